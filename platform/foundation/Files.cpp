@@ -1,0 +1,179 @@
+#include "platform/foundation/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#ifndef QV_RESOURCE_DIR
+#define QV_RESOURCE_DIR "resources"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace pf {
+
+namespace {
+std::mutex g_homeMutex;
+std::string g_home;
+
+void makeLayout(const std::string& root) {
+    std::error_code ec;
+    for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences", "tmp"})
+        fs::create_directories(fs::path(root) / sub, ec);
+}
+}  // namespace
+
+std::string Home::root() {
+    std::lock_guard lock(g_homeMutex);
+    if (g_home.empty()) {
+        if (const char* h = std::getenv("QELVORA_HOME"); h && *h) g_home = h;
+        else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) g_home = std::string(x) + "/qelvora";
+        else if (const char* u = std::getenv("HOME"); u && *u) g_home = std::string(u) + "/.local/share/qelvora";
+        else g_home = "/tmp/qelvora-home";
+        makeLayout(g_home);
+    }
+    return g_home;
+}
+
+void Home::setRoot(const std::string& path) {
+    std::lock_guard lock(g_homeMutex);
+    g_home = path;
+    makeLayout(g_home);
+}
+
+std::string Home::documents() { return root() + "/Documents"; }
+std::string Home::caches() { return root() + "/Library/Caches"; }
+std::string Home::preferences() { return root() + "/Library/Preferences"; }
+std::string Home::tmp() { return root() + "/tmp"; }
+
+bool Home::contains(const std::string& path) {
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(root(), ec);
+    fs::path p = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    auto rel = p.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+std::string resourceRoot() {
+    if (const char* r = std::getenv("QELVORA_RESOURCES"); r && *r) return r;
+    return QV_RESOURCE_DIR;
+}
+
+std::string resourcePath(const std::string& name) { return resourceRoot() + "/" + name; }
+
+std::string joinPath(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (a.back() == '/') return a + b;
+    return a + "/" + b;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool createDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return isDirectory(path);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view data, int mode) {
+    fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string tmpl = path + ".tmp-XXXXXX";
+    int fd = mkstemp(tmpl.data());
+    if (fd < 0) return false;
+    fchmod(fd, static_cast<mode_t>(mode));
+    const char* p = data.data();
+    std::size_t left = data.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool removeItem(const std::string& path) {
+    std::error_code ec;
+    return fs::remove_all(path, ec) > 0 && !ec;
+}
+
+bool copyItem(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::copy(from, to, fs::copy_options::recursive, ec);
+    return !ec;
+}
+
+std::vector<std::string> subpathsOfDirectory(const std::string& path) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        out.push_back(fs::relative(it->path(), path, ec).string());
+    return out;
+}
+
+std::vector<std::string> contentsOfDirectory(const std::string& path) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(path, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        out.push_back(it->path().filename().string());
+    return out;
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    std::error_code ec;
+    auto n = fs::file_size(path, ec);
+    return ec ? 0 : n;
+}
+
+std::string makeTemporaryDirectory(const std::string& prefix) {
+    std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    char* r = mkdtemp(tmpl.data());
+    return r ? std::string(r) : std::string();
+}
+
+}  // namespace pf

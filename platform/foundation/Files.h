@@ -1,0 +1,51 @@
+// The application's home folder with the phone's layout (Documents,
+// Library/Caches, Library/Preferences, tmp), the resources folder, and the
+// file operations the application uses. Tests give each case its own home.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+namespace pf {
+
+class Home {
+public:
+    // The home folder: QELVORA_HOME, else $XDG_DATA_HOME/qelvora, else
+    // ~/.local/share/qelvora. Created with its sub-folders on first use.
+    static std::string root();
+    static std::string documents();
+    static std::string caches();       // Library/Caches
+    static std::string preferences();  // Library/Preferences
+    static std::string tmp();
+    // Points the application at another home folder (tests); creates it.
+    static void setRoot(const std::string& path);
+    // True when path lies inside the home folder once resolved (no "..",
+    // no symbolic link out of it).
+    static bool contains(const std::string& path);
+};
+
+// Path of a file among the application's resources (QELVORA_RESOURCES, else
+// the resources folder of the source tree).
+std::string resourcePath(const std::string& name);
+std::string resourceRoot();
+
+std::string joinPath(const std::string& a, const std::string& b);
+bool fileExists(const std::string& path);
+bool isDirectory(const std::string& path);
+bool createDirectories(const std::string& path);
+std::optional<std::string> readFile(const std::string& path);
+// Writes through a temporary file in the same folder, fsync, rename: readers
+// see the old content or the new, never a torn file.
+bool writeFileAtomically(const std::string& path, std::string_view data, int mode = 0644);
+bool removeItem(const std::string& path);  // file or folder, recursively
+bool copyItem(const std::string& from, const std::string& to);
+// Every file under a folder, recursively, as paths relative to it.
+std::vector<std::string> subpathsOfDirectory(const std::string& path);
+std::vector<std::string> contentsOfDirectory(const std::string& path);
+std::uint64_t fileSize(const std::string& path);
+std::string makeTemporaryDirectory(const std::string& prefix);
+
+}  // namespace pf

@@ -1,0 +1,47 @@
+// Text helpers. Texts are UTF-8 in memory; lengths and ranges count UTF-16
+// units, as the phone does, so that limits such as "at most 11 characters"
+// and ranges handed to text-field delegates mean the same thing here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pf {
+
+struct NSRange {
+    std::size_t location = 0;
+    std::size_t length = 0;
+    friend bool operator==(const NSRange&, const NSRange&) = default;
+};
+inline constexpr std::size_t NSNotFound = static_cast<std::size_t>(-1);
+
+std::size_t utf16Length(std::string_view s);
+std::u16string toUtf16(std::string_view s);
+std::string fromUtf16(std::u16string_view s);
+// Substring by a range in UTF-16 units, clamped to the text.
+std::string substringWithRange(std::string_view s, NSRange r);
+std::string substringToIndex(std::string_view s, std::size_t index);
+std::string substringFromIndex(std::string_view s, std::size_t index);
+// Replaces the UTF-16 range r of s with replacement (the prospective text that
+// a text field's delegate is shown).
+std::string replaceCharactersInRange(std::string_view s, NSRange r, std::string_view replacement);
+// Range of the first occurrence of needle, in UTF-16 units.
+NSRange rangeOfString(std::string_view s, std::string_view needle);
+// One text per character (grapheme approximated by code point).
+std::vector<std::string> characters(std::string_view s);
+
+bool hasPrefix(std::string_view s, std::string_view prefix);
+bool hasSuffix(std::string_view s, std::string_view suffix);
+bool contains(std::string_view s, std::string_view needle);
+std::string replaceAll(std::string_view s, std::string_view from, std::string_view to);
+std::vector<std::string> componentsSeparatedByString(std::string_view s, std::string_view sep);
+std::string componentsJoinedByString(const std::vector<std::string>& parts, std::string_view sep);
+// Removes blanks and line breaks at both ends.
+std::string trimWhitespaceAndNewlines(std::string_view s);
+std::string uppercase(std::string_view s);
+std::string lowercase(std::string_view s);
+bool isValidUtf8(std::string_view s);
+
+}  // namespace pf

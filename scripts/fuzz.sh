@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each one briefly.
+#   QV_FUZZ_SECONDS=N (default 10) per target.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+scripts/build.sh fuzz
+seconds=${QV_FUZZ_SECONDS:-10}
+status=0
+for f in build/fuzz/fuzz/fuzz_*; do
+  [[ -x "$f" ]] || continue
+  name=$(basename "$f")
+  corpus="build/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  seeds=()
+  [[ -d "fuzz/seeds/$name" ]] && seeds=("fuzz/seeds/$name")
+  if "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" "${seeds[@]}" \
+       >"build/fuzz/$name.log" 2>&1; then
+    echo "fuzz: $name ran ${seconds}s without a finding"
+  else
+    echo "fuzz: $name FAILED, see build/fuzz/$name.log" >&2
+    tail -40 "build/fuzz/$name.log" >&2
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the application need,
+# when missing. Does nothing when all are there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libxml2-dev libxml2-utils
+  libsqlite3-dev sqlite3 libmp3lame-dev libssl-dev openssl libicu-dev libpng-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  lame mpg123 curl ca-certificates
+)
+# The browser test needs these as well; scripts/test.sh asks for them.
+if [[ "${QV_WITH_BROWSER:-0}" == 1 ]]; then
+  packages+=(chromium nodejs npm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) != 0 ]]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/NSObject.h"
+#include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
+
+using pf::Value;
+
+TEST(Value, ConversionsAsThePhoneMakesThem) {
+    struct Case {
+        Value v;
+        long long integer;
+        const char* described;
+    } cases[] = {
+        {Value("12abc"), 12, "12abc"}, {Value(), 0, "(null)"},       {Value::null(), 0, "<null>"},
+        {Value(12.0), 12, "12"},       {Value(2.5), 2, "2.5"},        {Value(true), 1, "1"},
+        {Value(" -7x"), -7, " -7x"},   {Value(""), 0, ""},            {Value(0.1), 0, "0.1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.v.integerValue(), c.integer) << c.described;
+        EXPECT_EQ(c.v.description(), c.described);
+    }
+    EXPECT_TRUE(Value("YES").boolValue());
+    EXPECT_TRUE(Value("true").boolValue());
+    EXPECT_FALSE(Value("0").boolValue());
+    EXPECT_DOUBLE_EQ(Value("3.25kg").doubleValue(), 3.25);
+}
+
+TEST(Value, LookupsNeverFail) {
+    Value d = Value::dict({{"a", Value::array({1, "two"})}});
+    EXPECT_TRUE(d["missing"].isNil());
+    EXPECT_TRUE(d["a"][5].isNil());
+    EXPECT_TRUE(Value()["x"]["y"].isNil());
+    EXPECT_TRUE(Value(3)[0].isNil());
+    EXPECT_EQ(d["a"][1], "two");
+}
+
+TEST(Value, ContainersAreCopiedOnWrite) {
+    Value a = Value::dict({{"k", 1}});
+    Value b = a;
+    b.setObject(2, "k");
+    b.setObject("new", "n");
+    EXPECT_EQ(a["k"].integerValue(), 1);
+    EXPECT_FALSE(a.containsKey("n"));
+    EXPECT_EQ(b["k"].integerValue(), 2);
+    // Setting nil removes, and the dictionary keeps insertion order.
+    b.setObject(Value(), "k");
+    EXPECT_EQ(b.dictValue().keys(), std::vector<std::string>{"n"});
+}
+
+TEST(Value, ObjectsKeepTheirIdentityAndClassChain) {
+    struct Thing : pf::NSObject {
+        PF_CLASS(Thing, pf::NSObject)
+    };
+    auto t = std::make_shared<Thing>();
+    Value v(t);
+    EXPECT_EQ(v.object(), t);
+    EXPECT_TRUE(v.object()->isKindOfClass("NSObject"));
+    EXPECT_TRUE(v.object()->isKindOfClass("Thing"));
+    EXPECT_FALSE(v.object()->isKindOfClass("Other"));
+}
+
+TEST(Format, CopiesSystemFormatsAsTheyStand) {
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {pf::format("%@/register/sendsms/%@?uType=%@", "http://h", "138", 1), "http://h/register/sendsms/138?uType=1"},
+        {pf::format("%@|%@|%@", Value(), Value::null(), 2.5), "(null)|<null>|2.5"},
+        {pf::format("%.2f", 3.14159), "3.14"},
+        {pf::format("%02d:%02d", 5, 7), "05:07"},
+        {pf::format("%ld%ld", 1, 22), "122"},
+        {pf::format("%lu", 42u), "42"},
+        {pf::format("%X", 255), "FF"},
+        {pf::format("0%@", "A"), "0A"},
+        {pf::format("100%%"), "100%"},
+        {pf::format("%.0f%%", 0.456 * 100), "46%"},
+        {pf::format("%d", "12abc"), "12"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(Text, CountsUtf16Units) {
+    EXPECT_EQ(pf::utf16Length("abc"), 3u);
+    EXPECT_EQ(pf::utf16Length("王医生"), 3u);
+    EXPECT_EQ(pf::utf16Length("😀"), 2u);  // outside the basic plane: a surrogate pair
+    EXPECT_EQ(Value("王医生").count(), 3u);
+    EXPECT_EQ(pf::substringWithRange("王医生好", {1, 2}), "医生");
+    EXPECT_EQ(pf::replaceCharactersInRange("1380013800", {10, 0}, "0"), "13800138000");
+    EXPECT_EQ(pf::replaceCharactersInRange("王医生", {1, 1}, ""), "王生");
+    EXPECT_EQ(pf::rangeOfString("a王b", "b"), (pf::NSRange{2, 1}));
+    EXPECT_EQ(pf::trimWhitespaceAndNewlines(" \n x y\t"), "x y");
+}
+
+TEST(JSON, ParsesFragmentsAndRejectsGarbage) {
+    EXPECT_EQ(pf::parseJSON("\"text\""), "text");
+    EXPECT_EQ(pf::parseJSON("12").integerValue(), 12);
+    EXPECT_TRUE(pf::parseJSON("null").isNull());
+    EXPECT_TRUE(pf::parseJSON("fail").isNil());
+    EXPECT_TRUE(pf::parseJSON("{\"a\":").isNil());
+    EXPECT_TRUE(pf::parseJSON("").isNil());
+    EXPECT_TRUE(pf::parseJSON(std::string(100000, '[')).isNil());
+    Value v = pf::parseJSON(R"({"success":"true","data":{"z":1,"a":[1.5,null]}})");
+    EXPECT_EQ(v["success"], "true");
+    EXPECT_EQ(v["data"].dictValue().keys(), (std::vector<std::string>{"z", "a"}));
+    EXPECT_TRUE(v["data"]["a"][1].isNull());
+    EXPECT_EQ(pf::toJSONString(v["data"]), R"({"z":1,"a":[1.5,null]})");
+}

@@ -1,0 +1,28 @@
+#include "tests/support/TestSupport.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+
+namespace qvtest {
+
+void AppTest::SetUp() {
+    pf::RunLoop::main();  // the test's thread is the main thread
+    home_ = pf::makeTemporaryDirectory("qv-test-home");
+    pf::Home::setRoot(home_);
+    pf::Settings::shared().reload();
+    pf::useVirtualClock();
+}
+
+void AppTest::TearDown() {
+    pf::RunLoop::main().reset();
+    pf::useRealClock();
+    pf::removeItem(home_);
+}
+
+bool waitFor(const std::function<bool()>& pred, double seconds) {
+    return pf::RunLoop::main().runUntil(pred, seconds);
+}
+
+}  // namespace qvtest

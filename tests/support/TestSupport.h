@@ -1,0 +1,22 @@
+// Shared fixture: every test gets a fresh temporary home folder, the virtual
+// clock and an empty main run loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace qvtest {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string home_;
+};
+
+// Pumps the main run loop until pred holds (bounded in real time).
+bool waitFor(const std::function<bool()>& pred, double seconds = 10.0);
+
+}  // namespace qvtest

@@ -127,7 +127,7 @@ Value Value::null() {
 }
 
 Value Value::array(std::initializer_list<Value> items) { return Value(pf::Array(items)); }
-Value Value::dict(std::initializer_list<Dict::Entry> entries) { return Value(pf::Dict(entries)); }
+Value Value::dict(std::initializer_list<std::pair<std::string, Value>> entries) { return Value(pf::Dict(entries)); }
 
 std::int64_t Value::integerValue() const {
     switch (type_) {

@@ -29,32 +29,7 @@ struct Date {
     friend bool operator==(const Date&, const Date&) = default;
 };
 
-// Insertion-ordered dictionary with text keys.
-class Dict {
-public:
-    using Entry = std::pair<std::string, Value>;
-
-    Dict() = default;
-    Dict(std::initializer_list<Entry> entries);
-
-    const Value* find(std::string_view key) const;
-    Value* find(std::string_view key);
-    // Setting nil removes the key, as setObject:forKey: with nil would.
-    void set(std::string key, Value value);
-    bool remove(std::string_view key);
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    std::vector<std::string> keys() const;
-
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
-
-    friend bool operator==(const Dict& a, const Dict& b);
-
-private:
-    std::vector<Entry> entries_;
-};
-
+class Dict;
 using Array = std::vector<Value>;
 
 class Value {
@@ -86,7 +61,7 @@ public:
 
     static Value null();
     static Value array(std::initializer_list<Value> items = {});
-    static Value dict(std::initializer_list<Dict::Entry> entries = {});
+    static Value dict(std::initializer_list<std::pair<std::string, Value>> entries = {});
 
     Type type() const { return type_; }
     bool isNil() const { return type_ == Type::Nil; }
@@ -147,7 +122,7 @@ public:
     // the asked kind; mutating a value of another kind replaces it.
     pf::Array& mutableArray();
     pf::Dict& mutableDict();
-    void setObject(Value v, std::string key) { mutableDict().set(std::move(key), std::move(v)); }
+    void setObject(Value v, std::string key);
     void removeObjectForKey(std::string_view key);
     void addObject(Value v) { mutableArray().push_back(std::move(v)); }
     void addObjectsFromArray(const Value& other);
@@ -169,6 +144,34 @@ private:
     // Heap payload shared between copies until one of them is changed.
     std::shared_ptr<void> p_;
 };
+
+// Insertion-ordered dictionary with text keys.
+class Dict {
+public:
+    using Entry = std::pair<std::string, Value>;
+
+    Dict() = default;
+    Dict(std::initializer_list<Entry> entries);
+
+    const Value* find(std::string_view key) const;
+    Value* find(std::string_view key);
+    // Setting nil removes the key, as setObject:forKey: with nil would.
+    void set(std::string key, Value value);
+    bool remove(std::string_view key);
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    std::vector<std::string> keys() const;
+
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+    friend bool operator==(const Dict& a, const Dict& b);
+
+private:
+    std::vector<Entry> entries_;
+};
+
+inline void Value::setObject(Value v, std::string key) { mutableDict().set(std::move(key), std::move(v)); }
 
 // Number formatting as the phone writes a number's description.
 std::string describeNumber(double d);

@@ -30,11 +30,30 @@ struct RunLoop::Impl {
 };
 
 RunLoop::RunLoop() : impl_(std::make_unique<Impl>()) {}
+RunLoop::~RunLoop() = default;
 
-RunLoop& RunLoop::main() {
-    static RunLoop* loop = new RunLoop();  // lives for the whole process
+namespace {
+std::shared_ptr<RunLoop>& mainRef() {
+    // Lives for the whole process.
+    static auto* loop = new std::shared_ptr<RunLoop>();
     return *loop;
 }
+}  // namespace
+
+RunLoop& RunLoop::main() {
+    static std::once_flag once;
+    std::call_once(once, [] { mainRef().reset(new RunLoop()); });
+    return *mainRef();
+}
+
+std::shared_ptr<RunLoop> RunLoop::currentRef() {
+    RunLoop& m = main();
+    if (m.isMainThread()) return mainRef();
+    thread_local std::shared_ptr<RunLoop> loop(new RunLoop());
+    return loop;
+}
+
+RunLoop& RunLoop::current() { return *currentRef(); }
 
 bool RunLoop::isMainThread() const { return std::this_thread::get_id() == impl_->mainThread; }
 

@@ -22,7 +22,15 @@ class NSTimer;
 class RunLoop {
 public:
     static RunLoop& main();
+    // The loop of the calling thread: the main loop on the main thread, else
+    // a loop of that thread's own (made on first use), which the thread runs
+    // with runUntil() while it waits, e.g. for a connection's callbacks.
+    static RunLoop& current();
+    // A reference that keeps the calling thread's loop alive, for work that
+    // posts back to it from elsewhere.
+    static std::shared_ptr<RunLoop> currentRef();
 
+    // True on the main thread (for the main loop) or on the loop's own thread.
     bool isMainThread() const;
     // Queue a task for the main thread. Safe from any thread.
     void post(Task task);
@@ -64,6 +72,8 @@ public:
 
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
+
+    ~RunLoop();
 
 private:
     RunLoop();

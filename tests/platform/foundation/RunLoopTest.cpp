@@ -75,3 +75,16 @@ TEST_F(RunLoopTest, SerialQueuesRunInOrderAndHandBackThroughTheMainQueue) {
     EXPECT_EQ(onMain.load(), 50);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
 }
+
+TEST_F(RunLoopTest, AThreadCanWaitOnItsOwnLoopForWorkPostedBack) {
+    std::atomic<bool> ok{false};
+    auto q = DispatchQueue::createSerial("own-loop");
+    q->async([&] {
+        auto loop = RunLoop::currentRef();
+        EXPECT_NE(loop.get(), &RunLoop::main());
+        bool delivered = false;
+        std::thread([loop, &delivered] { loop->post([&delivered] { delivered = true; }); }).join();
+        ok = loop->runUntil([&] { return delivered; }, 5);
+    });
+    ASSERT_TRUE(qvtest::waitFor([&] { return ok.load(); }));
+}

@@ -1,0 +1,78 @@
+// AllMethod: the application's shared class methods. Each group of methods is
+// one block below, implemented in its own AllMethod+<group>.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+
+namespace pf {
+class SQLiteDatabase;
+}
+
+namespace qv {
+
+class AllMethod {
+public:
+    AllMethod() = delete;
+
+    // ---- Shared utilities (AllMethod+Utilities.cpp, +Database.cpp, +Alerts.cpp)
+    // The standard alert: title "提示", the message, one button "确定"; a
+    // message that is nil, empty or not a text shows "网络异常".
+    static void showAltMsg(const pf::Value& message);
+
+    // Validators; none of them raises, whatever the value.
+    // A text of exactly 11 characters whose first is the digit 1.
+    static bool isValidateMobile(const pf::Value& mobile);
+    // A landline "ddd-dddddddd" or "dddd-ddddddd", or 1 and ten more digits.
+    static bool validatePhoneNo(std::string_view phone);
+    // Every value is accepted (callers rely on it).
+    static bool isValidateIDCardNumber(const pf::Value& value);
+    // nil, null, or a text of nothing but blanks and line breaks.
+    static bool isBlankString(const pf::Value& value);
+    // Characters left once every space is removed.
+    static bool isValueValid(std::string_view text);
+    // The whole text reads as one integer / one floating number; leading
+    // blanks and line breaks are allowed, nothing after the number.
+    static bool isPureInt(std::string_view text);
+    static bool isPureFloat(std::string_view text);
+
+    // Null cleaning of server dictionaries.
+    // A copy in which every null is the empty text, in nested dictionaries
+    // too; arrays are kept as they are, nulls inside them included.
+    static pf::Value getRidOfNullInDic(const pf::Value& dic);
+    // The value, or "" when it is missing or null.
+    static pf::Value trimNullInDic(const pf::Value& dic, std::string_view key);
+    // The value, or "" when the dictionary is nil or the value missing.
+    static pf::Value getDictinary(const pf::Value& dic, std::string_view key);
+
+    // The text percent-escaped in UTF-8: everything but letters, digits and
+    // "-._~" is escaped.
+    static std::string encodeToPercentEscapeString(std::string_view text);
+    // The date moved by a signed number of hours; nil for a value that is
+    // not a date.
+    static pf::Value getPriousDateFromDate(const pf::Value& date, std::int64_t hours);
+
+    // The system version as a number (8.1 for "8.1.2", from the setting
+    // device.systemVersion), and the insets that depend on it.
+    static double sysversion();
+    static double getHeaderEdge();
+    static double getEdge();
+    static std::string getFontNameWithBold(bool bold);
+
+    // The folder "data" in the application's Documents folder, made when
+    // missing.
+    static std::string applicationDocumentsDirectory();
+    // The database of that name in the data folder; copied there from the
+    // resources on first use and then opened; nil (after the alert "无法打开
+    // 数据库") when it cannot be opened.
+    static std::shared_ptr<pf::SQLiteDatabase> openDatabaseWithName(const std::string& name);
+    // The body part of the symptom database with its terms for a sex:
+    // {name, bid, term: [{bid, sid, name, sex}, ...]}, texts throughout.
+    static pf::Value getAllTermsWithBid(const std::string& bid, int sex);
+};
+
+}  // namespace qv

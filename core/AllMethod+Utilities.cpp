@@ -137,11 +137,6 @@ std::string AllMethod::encodeToPercentEscapeString(std::string_view text) {
     return out;
 }
 
-pf::Value AllMethod::getPriousDateFromDate(const pf::Value& date, std::int64_t hours) {
-    if (!date.isDate()) return {};
-    return pf::Value(pf::Date{date.dateValue().seconds + static_cast<double>(hours) * 3600.0});
-}
-
 double AllMethod::sysversion() {
     return pf::Value(pf::Settings::shared().string("device.systemVersion")).doubleValue();
 }

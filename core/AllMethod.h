@@ -52,9 +52,19 @@ public:
     // The text percent-escaped in UTF-8: everything but letters, digits and
     // "-._~" is escaped.
     static std::string encodeToPercentEscapeString(std::string_view text);
+    // Dates and ages (AllMethod+Dates.cpp), in the device's time zone.
+    // "刚刚", "%d分钟前", "%d小时前", "昨天", "前天" or "%d天前" for a time
+    // "yyyy-MM-dd HH:mm:ss"; "" for a text that is not such a time.
+    static std::string getTimeSpace(std::string_view time);
+    // "%ld岁" for a birthday "yyyy-MM-dd"; "" for nil, "" or a text that is
+    // not a date.
+    static std::string ageWithDateOfBirthday(const pf::Value& birthday);
     // The date moved by a signed number of hours; nil for a value that is
     // not a date.
     static pf::Value getPriousDateFromDate(const pf::Value& date, std::int64_t hours);
+    // The date of the text's first ten characters read as "yyyy-MM-dd";
+    // nil for null, a shorter text or one that does not read.
+    static pf::Value convertDateFromString(const pf::Value& text);
 
     // The system version as a number (8.1 for "8.1.2", from the setting
     // device.systemVersion), and the insets that depend on it.

@@ -117,13 +117,6 @@ TEST_F(UtilitiesTest, PercentEscapingCoversTheReservedCharacters) {
     EXPECT_EQ(AllMethod::encodeToPercentEscapeString("a-Z_0.9~ 头"), "a-Z_0.9~%20%E5%A4%B4");
 }
 
-TEST_F(UtilitiesTest, DatesMoveByHours) {
-    Value d(pf::Date{1000000.0});
-    EXPECT_EQ(AllMethod::getPriousDateFromDate(d, -5).dateValue().seconds, 1000000.0 - 5 * 3600);
-    EXPECT_EQ(AllMethod::getPriousDateFromDate(d, 48).dateValue().seconds, 1000000.0 + 48 * 3600);
-    EXPECT_TRUE(AllMethod::getPriousDateFromDate(Value(), 1).isNil());
-}
-
 TEST_F(UtilitiesTest, SystemVersionAndInsets) {
     struct Case {
         const char* version;

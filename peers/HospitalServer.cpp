@@ -252,6 +252,9 @@ HospitalServer::HospitalServer(std::string dataDir) : impl_(std::make_unique<Imp
 #endif
     impl_->dataDir = std::move(dataDir);
     xmlInitParser();
+    // One request per connection: stop() then never waits out an idle
+    // keep-alive connection.
+    impl_->server.set_keep_alive_max_count(1);
     impl_->server.Post(R"(/(.*/)?PXR\.PublicService\.cls)",
                        [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res); });
 }
@@ -280,6 +283,8 @@ void HospitalServer::stop() {
 }
 
 int HospitalServer::port() const { return impl_->port; }
+
+const std::string& HospitalServer::dataDirectory() const { return impl_->dataDir; }
 
 std::string HospitalServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/"; }
 

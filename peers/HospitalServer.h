@@ -52,6 +52,8 @@ public:
     int start(int port = 0);
     void stop();
     int port() const;
+    // The folder of the fixture documents.
+    const std::string& dataDirectory() const;
     // "http://127.0.0.1:<port>/": a hospital's base address (its `internet`).
     std::string baseURL() const;
 

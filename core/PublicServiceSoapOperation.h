@@ -66,7 +66,25 @@ private:
     std::string responseData_;
     std::shared_ptr<pf::NSURLConnection> urlConnection_;
     bool told_ = false;
-    bool ended_ = false;
+};
+
+// An operation with its parameters message.
+template <class Parameters>
+class PublicServiceSoapOperationWith : public PublicServiceSoapOperation {
+public:
+    // initWithBinding:delegate:parameters:
+    PublicServiceSoapOperationWith(std::shared_ptr<PublicServiceSoap> binding,
+                                   std::weak_ptr<PublicServiceSoapResponseDelegate> delegate,
+                                   std::shared_ptr<Parameters> parameters)
+        : PublicServiceSoapOperation(std::move(binding), std::move(delegate)), parameters_(std::move(parameters)) {}
+
+    const std::shared_ptr<Parameters>& parameters() const { return parameters_; }
+
+protected:
+    std::shared_ptr<const SoapObject> parametersObject() const override { return parameters_; }
+
+private:
+    std::shared_ptr<Parameters> parameters_;
 };
 
 }  // namespace qv

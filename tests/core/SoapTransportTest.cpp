@@ -8,6 +8,8 @@
 #include "core/PublicServiceSvc.h"
 #include "core/PublicServiceSvc_RequestSubmit.h"
 #include "core/PublicServiceSvc_RequestSubmitResponse.h"
+#include "core/PublicServiceSvc_Test.h"
+#include "core/PublicServiceSvc_TestResponse.h"
 #include "core/SOAPFault.h"
 #include "core/SoapXML.h"
 #include "peers/HospitalServer.h"
@@ -135,6 +137,24 @@ TEST_F(SoapTransportTest, EnvelopeAndHeadersOnTheWire) {
     EXPECT_EQ(binding->cookies()->front().name(), "JSESSIONID");
     callSync(binding, submit("20113", "<Request/>"));
     EXPECT_EQ(server.requests().back().header("Cookie"), "JSESSIONID=abc123");
+}
+
+TEST_F(SoapTransportTest, TestOperation) {
+    auto binding = PublicServiceSvc::PublicServiceSoapWithStrUrl(server.baseURL());
+    std::shared_ptr<PublicServiceSoapResponse> response;
+    std::atomic<bool> done{false};
+    pf::DispatchQueue::createSerial("test")->async([&] {
+        response = binding->TestUsingParameters(std::make_shared<PublicServiceSvc_Test>());
+        done = true;
+    });
+    ASSERT_TRUE(qvtest::waitFor([&] { return done.load(); }));
+    ASSERT_TRUE(response->bodyParts() && response->bodyParts()->size() == 1);
+    auto answer = std::dynamic_pointer_cast<PublicServiceSvc_TestResponse>(response->bodyParts()->front());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->TestResult(), "OK");
+    const auto r = server.requests().back();
+    EXPECT_EQ(r.header("SOAPAction"), "http://ws.kavelink.example/PXR.PublicService.Test");
+    EXPECT_TRUE(pf::contains(r.body, "<soap:Body>\n    <Test xsi:type=\"PublicServiceSvc:Test\"/>\n  </soap:Body>"));
 }
 
 TEST_F(SoapTransportTest, AddressRules) {

@@ -61,12 +61,14 @@ void NSURLConnection::scheduleInRunLoop(std::shared_ptr<RunLoop> loop) {
     if (!started_) loop_ = std::move(loop);
 }
 
-void NSURLConnection::post(Task task) { loop_->post(std::move(task)); }
+void NSURLConnection::post(Task task) {
+    if (auto loop = loop_.lock()) loop->post(std::move(task));
+}
 
 void NSURLConnection::start() {
     if (started_ || cancelled_) return;
     started_ = true;
-    if (!loop_) loop_ = RunLoop::currentRef();
+    if (loop_.expired()) loop_ = RunLoop::currentRef();
     keepAlive_ = self<NSURLConnection>();
     auto url = NSURL::URLWithString(request_.URL());
     if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
@@ -216,11 +218,12 @@ void NSURLConnection::cancel() {
     if (cancelled_.exchange(true)) return;
     bool wasFinished = finished_.exchange(true);
     if (!wasFinished && transfer_) CurlEngine::shared().cancel(transfer_);
-    if (!loop_ || loop_->isMainThread()) {
+    auto loop = loop_.lock();
+    if (!loop || loop->isMainThread()) {
         end();
     } else {
         auto me = self<NSURLConnection>();
-        loop_->post([me] { me->end(); });
+        loop->post([me] { me->end(); });
     }
 }
 

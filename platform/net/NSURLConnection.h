@@ -93,7 +93,9 @@ private:
 
     NSURLRequest request_;
     std::shared_ptr<NSURLConnectionDelegate> delegate_;
-    std::shared_ptr<RunLoop> loop_;
+    // Held weakly: a loop ends with its thread, and work posted to it after
+    // that is dropped rather than kept alive with this connection.
+    std::weak_ptr<RunLoop> loop_;
     std::shared_ptr<NSURLConnection> keepAlive_;
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};

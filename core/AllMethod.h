@@ -1,9 +1,9 @@
-// AllMethod: the application's shared class methods. Each group of methods is
-// one block below, implemented in its own AllMethod+<group>.cpp.
+// AllMethod: the application's shared class operations.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +19,7 @@ class AllMethod {
 public:
     AllMethod() = delete;
 
-    // ---- Shared utilities (AllMethod+Utilities.cpp, +Database.cpp, +Alerts.cpp)
+    // ---- Shared utilities (AllMethod+Utilities.cpp, +Dates.cpp, +Database.cpp, +Alerts.cpp) ----
     // The standard alert: title "提示", the message, one button "确定"; a
     // message that is nil, empty or not a text shows "网络异常".
     static void showAltMsg(const pf::Value& message);
@@ -83,6 +83,25 @@ public:
     // The body part of the symptom database with its terms for a sex:
     // {name, bid, term: [{bid, sid, name, sex}, ...]}, texts throughout.
     static pf::Value getAllTermsWithBid(const std::string& bid, int sex);
+    // ---- end of shared utilities ----
+
+    // ---- Hospital payment: order string and signing (AllMethod+Payment.cpp) ----
+    //
+    // The order string of a hospital payment (a registration fee or an
+    // outpatient bill): partner, seller_id, out_trade_no, subject, body,
+    // total_fee, notify_url from the arguments as they stand (a nil argument
+    // leaves its entry out), then service, payment_type, _input_charset,
+    // it_b_pay and show_url (setting alipay.showUrl).
+    static std::string getOrderInfoWithPid(const pf::Value& pid, const pf::Value& sid, const pf::Value& orderNo,
+                                           const pf::Value& productName, const pf::Value& productDesc,
+                                           const pf::Value& notifyUrl, const pf::Value& totalFee);
+    // Signs the text's UTF-8 bytes with RSA-SHA1 (PKCS #1 v1.5) under a PKCS#8
+    // private key given as Base64 text (line breaks allowed; the key is read
+    // in memory only). Answers the signature in Base64, percent-escaped with
+    // every character but letters, digits and "-._~" escaped; nullopt when
+    // the key cannot be read or the signature cannot be made.
+    static std::optional<std::string> doRsa(std::string_view text, std::string_view privateKey);
+    // ---- end of hospital payment ----
 };
 
 }  // namespace qv

@@ -1,0 +1,312 @@
+#include "platform/net/CurlEngine.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/NSURLError.h"
+
+namespace pf {
+
+namespace {
+
+// Longest sleep of the network thread while transfers run: the granularity
+// of time-outs on a virtual clock.
+constexpr int kPollMillis = 4;
+
+struct Transfer {
+    CurlEngine::TransferId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string url, body;
+    TransferHandlers handlers;
+    TimeInterval timeout = 60;
+    TimeInterval lastActivity = 0;
+    int status = 0;
+    HeaderLines lines;
+    bool responseSent = false;
+    curl_off_t lastSent = -1;
+    char errbuf[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+
+    void sendResponse() {
+        if (responseSent) return;
+        responseSent = true;
+        char* effective = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+        if (handlers.response) handlers.response(NSHTTPURLResponse(effective ? effective : url, status, lines));
+    }
+};
+
+std::string stripLineBreaks(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+size_t onHeader(char* buf, size_t size, size_t n, void* ud) {
+    auto* t = static_cast<Transfer*>(ud);
+    std::string_view line(buf, size * n);
+    t->lastActivity = clockNow();
+    if (line.starts_with("HTTP/")) {
+        // A new head: an interim answer or a redirect came before.
+        t->lines.clear();
+        auto sp = line.find(' ');
+        t->status = sp == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
+        return size * n;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos) return size * n;
+    t->lines.emplace_back(trimWhitespaceAndNewlines(line.substr(0, colon)),
+                          trimWhitespaceAndNewlines(line.substr(colon + 1)));
+    return size * n;
+}
+
+size_t onBody(char* buf, size_t size, size_t n, void* ud) {
+    auto* t = static_cast<Transfer*>(ud);
+    t->lastActivity = clockNow();
+    t->sendResponse();
+    if (t->handlers.data) t->handlers.data(std::string(buf, size * n));
+    return size * n;
+}
+
+int onProgress(void* ud, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
+    auto* t = static_cast<Transfer*>(ud);
+    if (ulnow != t->lastSent && ultotal > 0) {
+        if (t->lastSent >= 0) t->lastActivity = clockNow();
+        t->lastSent = ulnow;
+        if (t->handlers.uploadProgress) t->handlers.uploadProgress(ulnow, ultotal);
+    }
+    return 0;
+}
+
+int urlErrorCode(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST: return NSURLErrorCannotFindHost;
+        case CURLE_COULDNT_CONNECT: return NSURLErrorCannotConnectToHost;
+        case CURLE_OPERATION_TIMEDOUT: return NSURLErrorTimedOut;
+        case CURLE_URL_MALFORMAT: return NSURLErrorBadURL;
+        case CURLE_PEER_FAILED_VERIFICATION: return NSURLErrorServerCertificateUntrusted;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ENGINE_INITFAILED: return NSURLErrorSecureConnectionFailed;
+        case CURLE_TOO_MANY_REDIRECTS: return NSURLErrorHTTPTooManyRedirects;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE: return NSURLErrorNetworkConnectionLost;
+        // Not HTTP at all (the scheme was checked before, so this is an
+        // answer curl could not read as HTTP).
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING: return NSURLErrorBadServerResponse;
+        default: return NSURLErrorUnknown;
+    }
+}
+
+}  // namespace
+
+struct CurlEngine::Impl {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<TransferId> cancels;
+    std::atomic<TransferId> nextId{1};
+    std::atomic<std::size_t> active{0};
+    CURLM* multi = nullptr;
+    std::map<TransferId, std::unique_ptr<Transfer>> running;  // network thread only
+
+    void loop();
+    void takeCommands();
+    void finish(Transfer& t, std::optional<NSError> error);
+    void remove(TransferId id);
+};
+
+CurlEngine::CurlEngine() : impl_(new Impl) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    impl_->multi = curl_multi_init();
+    std::thread([impl = impl_] { impl->loop(); }).detach();
+}
+
+CurlEngine& CurlEngine::shared() {
+    static CurlEngine* engine = new CurlEngine();
+    return *engine;
+}
+
+std::size_t CurlEngine::activeCount() const { return impl_->active.load(); }
+
+CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHandlers handlers) {
+    auto t = std::make_unique<Transfer>();
+    t->id = impl_->nextId++;
+    t->url = request.URL();
+    t->body = request.HTTPBody();
+    t->handlers = std::move(handlers);
+    t->timeout = request.timeoutInterval() > 0 ? request.timeoutInterval() : NSURLRequest::defaultTimeoutInterval;
+    t->lastActivity = clockNow();
+
+    CURL* e = t->easy = curl_easy_init();
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::string caFile = Settings::shared().string("net.caFile");
+    if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+
+    const std::string& method = request.HTTPMethod();
+    if (method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
+    }
+
+    bool expect = false;
+    for (const auto& [name, value] : request.allHTTPHeaderFields()) {
+        std::string n = stripLineBreaks(name), v = stripLineBreaks(value.stringValue());
+        if (n.empty() || n.find(':') != std::string::npos) continue;
+        expect = expect || headerNameEquals(n, "Expect");
+        // "Name;" is curl's way to send a field with an empty value.
+        t->headers = curl_slist_append(t->headers, (v.empty() ? n + ";" : n + ": " + v).c_str());
+    }
+    // The body goes at once; no waiting for "100 Continue".
+    if (!expect) t->headers = curl_slist_append(t->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+
+    TransferId id = t->id;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->incoming.push_back(std::move(t));
+    }
+    ++impl_->active;
+    curl_multi_wakeup(impl_->multi);
+    return id;
+}
+
+void CurlEngine::cancel(TransferId id) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->cancels.push_back(id);
+    }
+    curl_multi_wakeup(impl_->multi);
+}
+
+void CurlEngine::Impl::takeCommands() {
+    std::vector<std::unique_ptr<Transfer>> added;
+    std::vector<TransferId> cancelled;
+    {
+        std::lock_guard lock(mutex);
+        added.swap(incoming);
+        cancelled.swap(cancels);
+    }
+    for (auto& t : added) {
+        t->lastActivity = clockNow();
+        curl_multi_add_handle(multi, t->easy);
+        TransferId id = t->id;
+        running.emplace(id, std::move(t));
+    }
+    for (TransferId id : cancelled) remove(id);
+}
+
+void CurlEngine::Impl::remove(TransferId id) {
+    auto it = running.find(id);
+    if (it == running.end()) return;
+    curl_multi_remove_handle(multi, it->second->easy);
+    running.erase(it);
+    --active;
+}
+
+void CurlEngine::Impl::finish(Transfer& t, std::optional<NSError> error) {
+    TransferHandlers h = std::move(t.handlers);
+    TransferId id = t.id;
+    remove(id);  // destroys t
+    if (h.complete) h.complete(std::move(error));
+}
+
+void CurlEngine::Impl::loop() {
+    while (true) {
+        takeCommands();
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            if (!t) continue;
+            CURLcode result = msg->data.result;
+            if (result == CURLE_OK) {
+                t->sendResponse();
+                finish(*t, std::nullopt);
+            } else {
+                finish(*t, makeURLError(urlErrorCode(result), t->url));
+            }
+        }
+
+        // Time-outs on the application clock.
+        TimeInterval now = clockNow();
+        std::vector<Transfer*> late;
+        for (auto& [id, t] : running)
+            if (now - t->lastActivity >= t->timeout) late.push_back(t.get());
+        for (Transfer* t : late) finish(*t, makeURLError(NSURLErrorTimedOut, t->url));
+
+        curl_multi_poll(multi, nullptr, 0, running.empty() ? 1000 : kPollMillis, nullptr);
+    }
+}
+
+NSError makeURLError(int code, const std::string& failingURL) {
+    const char* text = "unknown error";
+    switch (code) {
+        case NSURLErrorCancelled: text = "cancelled"; break;
+        case NSURLErrorBadURL: text = "bad URL"; break;
+        case NSURLErrorTimedOut: text = "The request timed out."; break;
+        case NSURLErrorUnsupportedURL: text = "unsupported URL"; break;
+        case NSURLErrorCannotFindHost: text = "A server with the specified hostname could not be found."; break;
+        case NSURLErrorCannotConnectToHost: text = "Could not connect to the server."; break;
+        case NSURLErrorNetworkConnectionLost: text = "The network connection was lost."; break;
+        case NSURLErrorHTTPTooManyRedirects: text = "too many HTTP redirects"; break;
+        case NSURLErrorNotConnectedToInternet: text = "The Internet connection appears to be offline."; break;
+        case NSURLErrorBadServerResponse: text = "bad server response"; break;
+        case NSURLErrorUserCancelledAuthentication: text = "The operation couldn’t be completed. (NSURLErrorDomain error -1012.)"; break;
+        case NSURLErrorSecureConnectionFailed:
+            text = "An SSL error has occurred and a secure connection to the server cannot be made.";
+            break;
+        case NSURLErrorServerCertificateUntrusted: text = "The certificate for this server is invalid."; break;
+        default: break;
+    }
+    Dict info;
+    info.set(NSURLErrorFailingURLStringErrorKey, Value(failingURL));
+    return NSError(NSURLErrorDomain, code, text, std::move(info));
+}
+
+}  // namespace pf

@@ -1,0 +1,60 @@
+// The one network thread under every HTTP exchange of the application: a
+// curl multi handle that runs all transfers. Handlers run on that thread;
+// the connection loader and the HTTP client move results to run loops.
+//
+// Time-outs are measured on the application clock: a transfer that has seen
+// no traffic for its request's time-out is ended with NSURLErrorTimedOut,
+// whether the clock is real or virtual. The thread wakes at least every few
+// milliseconds while transfers run, so moving the virtual clock past a
+// deadline ends the transfer at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "platform/net/NSHTTPURLResponse.h"
+#include "platform/net/NSURLRequest.h"
+
+namespace pf {
+
+struct TransferHandlers {
+    // Once, before the first body bytes (or before completion when there are
+    // none), with the head of the final answer after redirects.
+    std::function<void(NSHTTPURLResponse)> response;
+    std::function<void(std::string chunk)> data;
+    // Body bytes handed to the network so far, and the body's size.
+    std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
+    // Last, once: nullopt on success, else an error of NSURLErrorDomain.
+    std::function<void(std::optional<NSError>)> complete;
+};
+
+class CurlEngine {
+public:
+    using TransferId = std::uint64_t;
+
+    static CurlEngine& shared();
+
+    // Starts sending the request. The URL must be an absolute http or https
+    // URL (checked by the caller). Certificates are verified against the
+    // system store, or the CA file of the setting "net.caFile" when set.
+    TransferId start(const NSURLRequest& request, TransferHandlers handlers);
+    // Ends a transfer. Handlers already running may still finish; no new
+    // one starts once the network thread has seen the cancel.
+    void cancel(TransferId id);
+    // Number of transfers running (for tests and diagnostics).
+    std::size_t activeCount() const;
+
+    CurlEngine(const CurlEngine&) = delete;
+    CurlEngine& operator=(const CurlEngine&) = delete;
+
+private:
+    CurlEngine();
+    struct Impl;
+    Impl* impl_;  // lives for the whole process, as does its thread
+};
+
+}  // namespace pf

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include <httplib.h>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Settings.h"
+#include "platform/net/CurlEngine.h"
+#include "platform/net/NSURLConnection.h"
+#include "platform/net/NSURLError.h"
+#include "tests/platform/net/RawServer.h"
+#include "tests/support/TestSupport.h"
+
+using namespace pf;
+using qvtest::httpAnswer;
+using qvtest::RawServer;
+
+namespace {
+
+// Records what a connection tells its delegate, and on which thread.
+struct Recorder : NSURLConnectionDelegate {
+    std::vector<std::string> events;
+    std::optional<NSHTTPURLResponse> response;
+    std::string body;
+    std::optional<NSError> error;
+    std::vector<std::int64_t> sent;
+    std::thread::id thread;
+    bool done = false;
+    std::function<void(NSURLConnection&, const NSURLAuthenticationChallenge&)> onChallenge;
+
+    void connectionDidReceiveResponse(NSURLConnection&, const NSHTTPURLResponse& r) override {
+        events.push_back("response");
+        response = r;
+        thread = std::this_thread::get_id();
+    }
+    void connectionDidReceiveData(NSURLConnection&, const std::string& d) override {
+        if (events.back() != "data") events.push_back("data");
+        body += d;
+    }
+    void connectionDidSendBodyData(NSURLConnection&, std::int64_t, std::int64_t total, std::int64_t) override {
+        sent.push_back(total);
+    }
+    void connectionDidFinishLoading(NSURLConnection&) override {
+        events.push_back("finish");
+        done = true;
+    }
+    void connectionDidFailWithError(NSURLConnection&, const NSError& e) override {
+        events.push_back("fail");
+        error = e;
+        thread = std::this_thread::get_id();
+        done = true;
+    }
+    void connectionDidReceiveAuthenticationChallenge(NSURLConnection& c, const NSURLAuthenticationChallenge& ch) override {
+        events.push_back("challenge " + std::to_string(ch.previousFailureCount()));
+        if (onChallenge) onChallenge(c, ch);
+        else NSURLConnectionDelegate::connectionDidReceiveAuthenticationChallenge(c, ch);
+    }
+};
+
+class NSURLConnectionTest : public qvtest::AppTest {
+protected:
+    std::shared_ptr<Recorder> load(const NSURLRequest& request) {
+        auto rec = std::make_shared<Recorder>();
+        connection_ = NSURLConnection::connectionWithRequest(request, rec);
+        EXPECT_TRUE(qvtest::waitFor([&] { return rec->done; }));
+        return rec;
+    }
+    std::shared_ptr<NSURLConnection> connection_;
+};
+
+}  // namespace
+
+TEST_F(NSURLConnectionTest, SendsTheRequestAsBuiltAndDeliversTheAnswerOnTheMainLoop) {
+    RawServer server([](const std::string&) {
+        return httpAnswer(201, {"Content-Type: Text/XML; charset=\"utf-8\"", "Set-Cookie: a=1", "Set-Cookie: b=2"},
+                          std::string(100000, 'x'));
+    });
+    NSURLRequest request(server.url("/svc/PXR.PublicService.cls?x=1"),
+                         NSURLRequestCachePolicy::ReloadIgnoringLocalAndRemoteCacheData, 10);
+    request.setHTTPMethod("POST");
+    request.setValue("first", "X-One");
+    request.setValue("", "duvededkey");
+    request.setValue("second", "X-Two");
+    request.setValue("replaced", "x-one");  // same field, other case: replaced in place
+    request.setValue("evil\r\nInjected: yes", "X-Three");
+    std::string body("\0\x01binary\xff", 10);
+    request.setHTTPBody(body);
+
+    auto rec = load(request);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"response", "data", "finish"}));
+    EXPECT_EQ(rec->thread, std::this_thread::get_id());
+    ASSERT_TRUE(rec->response);
+    EXPECT_EQ(rec->response->statusCode(), 201);
+    EXPECT_EQ(rec->response->MIMEType(), "text/xml");
+    EXPECT_EQ(rec->response->textEncodingName(), "utf-8");
+    EXPECT_EQ(rec->response->expectedContentLength(), 100000);
+    EXPECT_EQ(Value(rec->response->allHeaderFields())["Set-Cookie"], "a=1, b=2");
+    EXPECT_EQ(rec->body.size(), 100000u);
+    EXPECT_EQ(rec->sent.back(), 10);
+
+    std::string wire = server.requests().at(0);
+    EXPECT_TRUE(wire.starts_with("POST /svc/PXR.PublicService.cls?x=1 HTTP/1.1\r\n")) << wire;
+    auto one = wire.find("X-One: replaced\r\n"), key = wire.find("duvededkey:\r\n"), two = wire.find("X-Two: second\r\n");
+    ASSERT_NE(one, std::string::npos) << wire;
+    ASSERT_NE(key, std::string::npos) << wire;
+    EXPECT_TRUE(one < key && key < two) << wire;
+    EXPECT_NE(wire.find("X-Three: evilInjected: yes\r\n"), std::string::npos) << wire;
+    EXPECT_NE(wire.find("Content-Length: 10\r\n"), std::string::npos);
+    EXPECT_EQ(wire.find("Expect:"), std::string::npos);
+    EXPECT_TRUE(wire.ends_with(body));
+}
+
+TEST_F(NSURLConnectionTest, TransportFailuresComeAsURLErrors) {
+    RawServer halfAnswer([](const std::string&) -> std::optional<std::string> {
+        return std::string("HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n\r\nshort");
+    });
+    RawServer silent([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
+    RawServer garbage([](const std::string&) -> std::optional<std::string> {
+        return std::string("\x16\x03\x01 not http at all\r\n\r\n", 24) + "Connection: close";
+    });
+    int closedPort;
+    {
+        RawServer gone([](const std::string&) { return std::string(); });
+        closedPort = gone.port();
+    }
+    struct Case {
+        std::string url;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/", NSURLErrorCannotConnectToHost, "Could not connect to the server."},
+        {halfAnswer.url(), NSURLErrorNetworkConnectionLost, "The network connection was lost."},
+        {silent.url(), NSURLErrorNetworkConnectionLost, "The network connection was lost."},
+        {garbage.url(), NSURLErrorBadServerResponse, "bad server response"},
+        {"http://127.0.0.1:1/a b", NSURLErrorBadURL, "bad URL"},
+        {"file:///etc/passwd", NSURLErrorUnsupportedURL, "unsupported URL"},
+    };
+    for (const auto& c : cases) {
+        auto rec = load(NSURLRequest(c.url));
+        ASSERT_TRUE(rec->error) << c.url;
+        EXPECT_EQ(rec->error->domain(), NSURLErrorDomain) << c.url;
+        EXPECT_EQ(rec->error->code(), c.code) << c.url;
+        EXPECT_EQ(rec->error->localizedDescription(), c.text) << c.url;
+        EXPECT_EQ(rec->events.back(), "fail");
+    }
+}
+
+TEST_F(NSURLConnectionTest, TimeOutIsMeasuredOnTheApplicationClock) {
+    RawServer server([](const std::string&) { return httpAnswer(200, {}, "late"); });
+    server.hold();
+    NSURLRequest request(server.url(), NSURLRequestCachePolicy::UseProtocolCachePolicy, 20);
+    auto rec = std::make_shared<Recorder>();
+    connection_ = NSURLConnection::connectionWithRequest(request, rec);
+    ASSERT_TRUE(qvtest::waitFor([&] { return server.requests().size() == 1; }));
+    RunLoop::main().runFor(0.05);
+    RunLoop::main().advance(19);
+    RunLoop::main().runFor(0.05);
+    EXPECT_FALSE(rec->done) << "nothing may end before 20 s on the clock";
+    RunLoop::main().advance(1.5);
+    ASSERT_TRUE(qvtest::waitFor([&] { return rec->done; }, 2));
+    ASSERT_TRUE(rec->error);
+    EXPECT_EQ(rec->error->code(), NSURLErrorTimedOut);
+    EXPECT_EQ(rec->error->localizedDescription(), "The request timed out.");
+}
+
+TEST_F(NSURLConnectionTest, CancelledConnectionTellsNothingMore) {
+    RawServer server([](const std::string&) { return httpAnswer(200, {}, "answer"); });
+    server.hold();
+    auto rec = std::make_shared<Recorder>();
+    auto c = NSURLConnection::connectionWithRequest(NSURLRequest(server.url()), rec);
+    ASSERT_TRUE(qvtest::waitFor([&] { return server.requests().size() == 1; }));
+    c->cancel();
+    server.release();
+    RunLoop::main().runFor(0.1);
+    EXPECT_TRUE(rec->events.empty());
+    EXPECT_TRUE(c->isFinished());
+    EXPECT_TRUE(qvtest::waitFor([] { return CurlEngine::shared().activeCount() == 0; }, 2));
+}
+
+TEST_F(NSURLConnectionTest, BasicChallengeIsAnsweredWithTheCredentialThenRefused) {
+    RawServer server([](const std::string& req) {
+        // "qv:secret" in Base64
+        if (req.find("Authorization: Basic cXY6c2VjcmV0\r\n") != std::string::npos)
+            return httpAnswer(200, {"Content-Type: text/plain"}, "welcome");
+        return httpAnswer(401, {"WWW-Authenticate: Basic realm=\"hospital\""}, "who are you");
+    });
+    struct Case {
+        std::string password;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"secret", {"challenge 0", "response", "data", "finish"}},
+        {"wrong", {"challenge 0", "challenge 1", "fail"}},
+    };
+    for (const auto& c : cases) {
+        auto rec = std::make_shared<Recorder>();
+        std::string realm;
+        rec->onChallenge = [&](NSURLConnection& conn, const NSURLAuthenticationChallenge& ch) {
+            realm = ch.protectionSpace().realm;
+            if (ch.previousFailureCount() > 0) conn.cancelAuthenticationChallenge(ch);
+            else ch.sender()->useCredential(NSURLCredential("qv", c.password), ch);
+        };
+        connection_ = NSURLConnection::connectionWithRequest(NSURLRequest(server.url()), rec);
+        ASSERT_TRUE(qvtest::waitFor([&] { return rec->done; }));
+        EXPECT_EQ(rec->events, c.events) << c.password;
+        EXPECT_EQ(realm, "hospital");
+        if (rec->error) EXPECT_EQ(rec->error->code(), NSURLErrorUserCancelledAuthentication);
+        else EXPECT_EQ(rec->body, "welcome");
+    }
+    // A delegate that does not answer challenges gets the 401 as it came.
+    auto rec = load(NSURLRequest(server.url()));
+    EXPECT_EQ(rec->response->statusCode(), 401);
+    EXPECT_EQ(rec->body, "who are you");
+}
+
+TEST_F(NSURLConnectionTest, BackgroundThreadWaitsOnItsOwnLoop) {
+    RawServer server([](const std::string& req) { return httpAnswer(200, {"Content-Type: text/xml"}, "<ok/>"); });
+    std::atomic<bool> finished{false};
+    std::string body;
+    std::optional<NSHTTPURLResponse> response;
+    std::thread::id callbackThread, queueThread;
+    auto queue = DispatchQueue::createSerial("login");
+    queue->async([&] {
+        queueThread = std::this_thread::get_id();
+        std::optional<NSError> error;
+        body = NSURLConnection::sendSynchronousRequest(NSURLRequest(server.url()), &response, &error);
+        // The asynchronous form, waited for on this thread's loop.
+        auto rec = std::make_shared<Recorder>();
+        auto c = NSURLConnection::connectionWithRequest(NSURLRequest(server.url()), rec);
+        RunLoop::current().runUntil([&] { return rec->done; }, 10);
+        callbackThread = rec->thread;
+        finished = true;
+    });
+    // The main loop stays idle and is not needed.
+    for (int i = 0; i < 1000 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(body, "<ok/>");
+    EXPECT_EQ(response->MIMEType(), "text/xml");
+    EXPECT_EQ(callbackThread, queueThread);
+}
+
+TEST_F(NSURLConnectionTest, VerifiesCertificatesAgainstTheSystemStoreOrTheConfiguredFile) {
+    std::string dir = pf::makeTemporaryDirectory("qv-tls");
+    std::string cert = dir + "/cert.pem", key = dir + "/key.pem";
+    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+                      "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    tls.set_keep_alive_max_count(1);  // stops at once
+    tls.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { tls.listen_after_bind(); });
+    std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+
+    auto untrusted = load(NSURLRequest(url));
+    ASSERT_TRUE(untrusted->error);
+    EXPECT_EQ(untrusted->error->code(), NSURLErrorServerCertificateUntrusted);
+
+    Settings::shared().set("net.caFile", Value(cert));
+    auto trusted = load(NSURLRequest(url));
+    EXPECT_FALSE(trusted->error);
+    EXPECT_EQ(trusted->body, "secure");
+
+    tls.stop();
+    t.join();
+    pf::removeItem(dir);
+}
+
+TEST(NSHTTPURLResponse, StandardStatusTexts) {
+    std::pair<int, const char*> cases[] = {{200, "no error"}, {404, "not found"}, {500, "internal server error"},
+                                           {503, "service unavailable"}, {418, "client error"}, {299, "success"}};
+    for (auto [code, text] : cases) EXPECT_EQ(NSHTTPURLResponse::localizedStringForStatusCode(code), text) << code;
+}

@@ -1,0 +1,151 @@
+// A loopback HTTP server for the connection loader's tests that sees the
+// request exactly as it came on the wire and answers with bytes the test
+// scripts: any status line and fields, a half answer, garbage, or nothing
+// until it is released.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qvtest {
+
+class RawServer {
+public:
+    // Answer bytes for a raw request; nullopt closes the connection without
+    // a word.
+    using Script = std::function<std::optional<std::string>(const std::string& request)>;
+
+    explicit RawServer(Script script) : script_(std::move(script)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        ::listen(fd_, 16);
+        acceptor_ = std::thread([this] { acceptLoop(); });
+    }
+
+    ~RawServer() {
+        release();
+        stopping_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        acceptor_.join();
+        {
+            // Wakes the workers that wait on kept-alive connections.
+            std::lock_guard lock(mutex_);
+            for (int c : clients_) ::shutdown(c, SHUT_RDWR);
+        }
+        for (auto& t : workers_) t.join();
+        for (int c : clients_) ::close(c);
+    }
+
+    std::string url(const std::string& path = "/") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int port() const { return port_; }
+
+    // Requests as they came, in order.
+    std::vector<std::string> requests() {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+    // While held, answers wait (a server that stalls).
+    void hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        cv_.notify_all();
+    }
+
+private:
+    void acceptLoop() {
+        while (!stopping_) {
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            {
+                std::lock_guard lock(mutex_);
+                clients_.push_back(c);
+            }
+            workers_.emplace_back([this, c] { serve(c); });
+        }
+    }
+
+    static std::size_t contentLength(const std::string& head) {
+        std::string lower;
+        for (char ch : head) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        auto p = lower.find("\r\ncontent-length:");
+        return p == std::string::npos ? 0 : std::stoul(head.substr(p + 17));
+    }
+
+    void serve(int c) {
+        while (true) {
+            std::string request;
+            char buf[65536];
+            std::size_t headEnd = std::string::npos;
+            while (headEnd == std::string::npos || request.size() < headEnd + 4 + contentLength(request.substr(0, headEnd))) {
+                ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) return;
+                request.append(buf, static_cast<std::size_t>(n));
+                headEnd = request.find("\r\n\r\n");
+            }
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(request);
+            }
+            {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [&] { return !held_; });
+            }
+            auto answer = script_(request);
+            if (!answer) break;
+            ::send(c, answer->data(), answer->size(), MSG_NOSIGNAL);
+            if (answer->find("Connection: close") != std::string::npos) break;
+        }
+        ::shutdown(c, SHUT_RDWR);
+    }
+
+    Script script_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool held_ = false;
+    std::vector<std::string> requests_;
+    std::vector<int> clients_;  // closed when the server goes
+};
+
+// "HTTP/1.1 <status>" with the fields and a body with its Content-Length.
+inline std::string httpAnswer(int status, const std::vector<std::string>& fields, const std::string& body) {
+    std::string s = "HTTP/1.1 " + std::to_string(status) + " X\r\n";
+    for (const auto& f : fields) s += f + "\r\n";
+    s += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    return s;
+}
+
+}  // namespace qvtest

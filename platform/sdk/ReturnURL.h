@@ -1,6 +1,7 @@
 // The parts of a URL through which another application returns to this one:
 // "scheme://host/path?name=value&name=value". Values are taken as they stand
-// (the stand-ins write nothing that needs decoding).
+// (the stand-ins write nothing that needs decoding); nothing for a text that
+// is not a URL.
 #pragma once
 
 #include <string>

@@ -61,6 +61,10 @@ void HTTPRequestOperation::connectionDidFinishLoading(NSURLConnection&) {
 }
 
 void HTTPRequestOperation::connectionDidFailWithError(NSURLConnection&, const NSError& error) {
+    // An answer cut off on the way is no answer: its head and the bytes that
+    // came are dropped with it.
+    response_.reset();
+    data_.clear();
     error_ = error;
     auto me = self<HTTPRequestOperation>();
     dispatchAsyncMain([me] { me->complete(); });

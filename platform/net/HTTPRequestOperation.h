@@ -2,8 +2,9 @@
 // connection loader, collects the answer, checks it with its response
 // serializer and calls the success or the failure block on the main queue.
 // Success means a status of 200 to 299 and an acceptable content type; on
-// failure the answer (response, data, text) is still there. No answer at all
-// (no server, time-out) fails with the loader's error and no response.
+// failure the answer (response, data, text) is still there. No whole answer
+// (no server, time-out, connection lost half-way) fails with the loader's
+// error and no response.
 #pragma once
 
 #include <functional>

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+
+#include "platform/foundation/Clock.h"
 
 #ifndef QV_RESOURCE_DIR
 #define QV_RESOURCE_DIR "resources"
@@ -134,6 +138,28 @@ bool writeFileAtomically(const std::string& path, std::string_view data, int mod
         ::close(dfd);
     }
     return true;
+}
+
+std::string moveDamagedFileAside(const std::string& path) {
+    std::time_t t = static_cast<std::time_t>(clockNow());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string base = path + ".damaged-" + stamp;
+    for (int i = 0; i < 1000; ++i) {
+        std::string aside = i == 0 ? base : base + "-" + std::to_string(i);
+        // link() refuses an existing name, so no earlier copy is replaced.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: rename, having checked the name.
+        if (!fileExists(aside) && ::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        break;
+    }
+    return {};
 }
 
 bool removeItem(const std::string& path) {

@@ -40,6 +40,10 @@ std::optional<std::string> readFile(const std::string& path);
 // Writes through a temporary file in the same folder, fsync, rename: readers
 // see the old content or the new, never a torn file.
 bool writeFileAtomically(const std::string& path, std::string_view data, int mode = 0644);
+// Sets a file that could not be read aside as "<path>.damaged-<time>" (UTC,
+// by the application's clock; a counter keeps the name unique), so that it is
+// kept and never replaced. Answers the new path, or "" when it stays in place.
+std::string moveDamagedFileAside(const std::string& path);
 bool removeItem(const std::string& path);  // file or folder, recursively
 bool copyItem(const std::string& from, const std::string& to);
 // Every file under a folder, recursively, as paths relative to it.

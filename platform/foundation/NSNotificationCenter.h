@@ -27,6 +27,7 @@ public:
     // address for removal; the handler is called on the posting thread.
     void addObserver(const void* observer, const std::string& name, Handler handler, const Value& object = {});
     void removeObserver(const void* observer);
+    // Removes the observer's registrations for name (empty: for every name).
     void removeObserver(const void* observer, const std::string& name);
     void postNotificationName(const std::string& name, const Value& object = {}, const Value& userInfo = {});
 

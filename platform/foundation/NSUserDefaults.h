@@ -1,7 +1,8 @@
 // The user-defaults store: the signed-in user, the chosen hospital and
 // patient card, screen settings. Persisted as one JSON file under
-// Library/Preferences, written atomically; a damaged file is set aside, never
-// silently replaced. Safe to read and write from any thread.
+// Library/Preferences, written atomically before each change returns; a
+// damaged file is set aside, never silently replaced. Safe to read and write
+// from any thread.
 #pragma once
 
 #include <mutex>

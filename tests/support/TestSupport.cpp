@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 
@@ -13,6 +15,8 @@ void AppTest::SetUp() {
     pf::Home::setRoot(home_);
     pf::Settings::shared().reload();
     pf::useVirtualClock();
+    pf::NSNotificationCenter::defaultCenter().reset();
+    pf::NSUserDefaults::standardUserDefaults().reload();
 }
 
 void AppTest::TearDown() {

@@ -1,5 +1,6 @@
-// Shared fixture: every test gets a fresh temporary home folder, the virtual
-// clock and an empty main run loop.
+// Shared fixture: every test gets a fresh temporary home folder (with empty
+// user defaults), the virtual clock, an empty main run loop and a
+// notification centre without observers.
 #pragma once
 
 #include <gtest/gtest.h>

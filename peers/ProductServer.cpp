@@ -217,7 +217,7 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
     if (fault && fault->kind == Fault::Kind::Status) answer.status = fault->status;
     if (fault && fault->kind == Fault::Kind::ContentType) answer.contentType = fault->contentType;
 
-    bool byRule = r.hasHeader("duvededkey") && r.header("duvededkey") != "1";
+    bool byRule = r.header("duvededkey") != "1" && !req.is_multipart_form_data();
     bool encrypt = answer.cipher == Answer::Cipher::Always || (answer.cipher == Answer::Cipher::ByRule && byRule);
     std::string type = answer.contentType.value_or(req.is_multipart_form_data() ? "application/json;charset=UTF-8"
                                                                                  : "text/plain;charset=UTF-8");

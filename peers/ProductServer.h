@@ -7,11 +7,13 @@
 // status, another content type, a stall past the client's time-out, a
 // connection closed half-way, or garbage bytes.
 //
-// Wire rules of the answers: the answer text is encrypted when the request
-// carries a `duvededkey` other than "1" (POSTs, encrypted GETs and care-plan
-// GETs) and sent as it is otherwise (plain GETs, uploads). Answers go as
-// "text/plain;charset=UTF-8", or "application/json;charset=UTF-8" to a
-// multipart upload.
+// Wire rules of the answers: the answer text is sent as it is to a request
+// with `duvededkey` "1" (plain GETs) and to a multipart upload, and encrypted
+// for every other request (POSTs, encrypted GETs, care-plan calls). Answers
+// go as "text/plain;charset=UTF-8", or "application/json;charset=UTF-8" to a
+// multipart upload. (cpp-httplib drops header fields with an empty value, so
+// the empty `duvededkey` of an encrypted GET is not among the recorded
+// headers.)
 #pragma once
 
 #include <functional>

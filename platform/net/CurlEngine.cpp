@@ -191,9 +191,6 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     }
 
     bool expect = false;
-    // A POST without body goes without Content-Length unless one is set.
-    if (method != "GET" && method != "HEAD" && t->body.empty() && !request.hasHTTPHeaderField("Content-Length"))
-        t->headers = curl_slist_append(t->headers, "Content-Length:");
     for (const auto& [name, value] : request.allHTTPHeaderFields()) {
         std::string n = stripLineBreaks(name), v = stripLineBreaks(value.stringValue());
         if (n.empty() || n.find(':') != std::string::npos) continue;

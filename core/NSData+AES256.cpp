@@ -27,12 +27,17 @@ std::optional<CipherParameters> parameters() {
     return CipherParameters{std::move(*key), std::move(*iv)};
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// The value of each hexadecimal digit, -1 for any other byte.
+struct DigitTable {
+    signed char value[256];
+    constexpr DigitTable() : value() {
+        for (int c = 0; c < 256; ++c) value[c] = -1;
+        for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<signed char>(c - '0');
+        for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<signed char>(c - 'a' + 10);
+        for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<signed char>(c - 'A' + 10);
+    }
+};
+constexpr DigitTable kDigits;
 }  // namespace
 
 std::optional<std::string> NSData_AES256::AES256EncryptWithPlainText(std::string_view plain) {
@@ -56,23 +61,23 @@ std::optional<std::string> NSData_AES256::AES256DecryptWithCiphertext(std::strin
 
 std::string NSData_AES256::parseByte2HexString(const std::uint8_t* bytes, std::size_t length) {
     static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(length * 2);
+    std::string out(length * 2, '\0');
+    char* o = out.data();
     for (std::size_t i = 0; i < length; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
+        *o++ = digits[bytes[i] >> 4];
+        *o++ = digits[bytes[i] & 15];
     }
     return out;
 }
 
 std::optional<pf::Bytes> NSData_AES256::hexToBytes(std::string_view hex) {
     if (hex.empty()) return std::nullopt;
-    pf::Bytes out;
-    out.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
+    pf::Bytes out(hex.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        int hi = kDigits.value[static_cast<unsigned char>(hex[2 * i])];
+        int lo = kDigits.value[static_cast<unsigned char>(hex[2 * i + 1])];
+        if ((hi | lo) < 0) return std::nullopt;
+        out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
     }
     return out;
 }

@@ -61,7 +61,31 @@ void NSURLConnection::scheduleInRunLoop(std::shared_ptr<RunLoop> loop) {
     if (!started_) loop_ = std::move(loop);
 }
 
-void NSURLConnection::post(Task task) { loop_->post(std::move(task)); }
+void NSURLConnection::post(Task task) {
+    bool schedule = false;
+    {
+        std::lock_guard lock(eventsMutex_);
+        events_.push_back(std::move(task));
+        schedule = !std::exchange(eventsScheduled_, true);
+    }
+    if (schedule) loop_->post([me = self<NSURLConnection>()] { me->runEvents(); });
+}
+
+void NSURLConnection::runEvents() {
+    while (true) {
+        Task task;
+        {
+            std::lock_guard lock(eventsMutex_);
+            if (events_.empty()) {
+                eventsScheduled_ = false;
+                return;
+            }
+            task = std::move(events_.front());
+            events_.pop_front();
+        }
+        task();
+    }
+}
 
 void NSURLConnection::start() {
     if (started_ || cancelled_) return;

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +84,7 @@ public:
 private:
     void send();
     void post(Task task);
+    void runEvents();
     void onResponse(int attempt, NSHTTPURLResponse response);
     void onData(int attempt, std::string data);
     void onProgress(int attempt, std::int64_t sent, std::int64_t total);
@@ -95,6 +98,11 @@ private:
     std::shared_ptr<NSURLConnectionDelegate> delegate_;
     std::shared_ptr<RunLoop> loop_;
     std::shared_ptr<NSURLConnection> keepAlive_;
+    // Events from the network thread wait here; one task on the loop runs
+    // all that have come, so a small answer costs the loop one wake-up.
+    std::mutex eventsMutex_;
+    std::deque<Task> events_;
+    bool eventsScheduled_ = false;
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};
     std::atomic<std::uint64_t> transfer_{0};

@@ -88,39 +88,11 @@ Answer Answer::text(std::string body, int status) {
 
 Answer Answer::json(const pf::Value& value, int status) { return text(pf::toJSONString(value), status); }
 
-Fault Fault::withStatus(int status) {
-    Fault f;
-    f.kind = Kind::Status;
-    f.status = status;
-    return f;
-}
-
-Fault Fault::withContentType(std::string type) {
-    Fault f;
-    f.kind = Kind::ContentType;
-    f.contentType = std::move(type);
-    return f;
-}
-
-Fault Fault::stall(double seconds) {
-    Fault f;
-    f.kind = Kind::Stall;
-    f.seconds = seconds;
-    return f;
-}
-
-Fault Fault::closeConnection() {
-    Fault f;
-    f.kind = Kind::Close;
-    return f;
-}
-
-Fault Fault::garbage(std::string bytes) {
-    Fault f;
-    f.kind = Kind::Garbage;
-    f.bytes = std::move(bytes);
-    return f;
-}
+Fault Fault::withStatus(int status) { return {.kind = Kind::Status, .status = status}; }
+Fault Fault::withContentType(std::string type) { return {.kind = Kind::ContentType, .contentType = std::move(type)}; }
+Fault Fault::stall(double seconds) { return {.kind = Kind::Stall, .seconds = seconds}; }
+Fault Fault::closeConnection() { return {.kind = Kind::Close}; }
+Fault Fault::garbage(std::string bytes) { return {.kind = Kind::Garbage, .bytes = std::move(bytes)}; }
 
 const std::vector<std::string>& ProductServer::mounts() {
     static const std::vector<std::string> m{"/vudadedUza/rest/", "/csm/zorvApi/", "/duveded/zorvApi/", "/zorvApi/"};

@@ -71,9 +71,9 @@ struct Fault {
 
     Kind kind = Kind::Status;
     int status = 500;
-    std::string contentType;
+    std::string contentType = {};
     double seconds = 0;
-    std::string bytes;
+    std::string bytes = {};
 
     // The route's answer with this status.
     static Fault withStatus(int status);

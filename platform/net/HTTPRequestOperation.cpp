@@ -19,8 +19,9 @@ void HTTPRequestOperation::setCompletionBlockWithSuccess(Success success, Failur
 void HTTPRequestOperation::start() {
     if (started_ || cancelled_) return;
     started_ = true;
-    // The main loop, not owned: it lives for the whole process.
-    std::shared_ptr<RunLoop> mainLoop(std::shared_ptr<RunLoop>(), &RunLoop::main());
+    // The main loop lives for the whole process; this handle to it never
+    // expires.
+    static const std::shared_ptr<RunLoop> mainLoop(&RunLoop::main(), [](RunLoop*) {});
     connection_ = NSURLConnection::create(request_, self<HTTPRequestOperation>(), false);
     connection_->scheduleInRunLoop(mainLoop);
     connection_->start();

@@ -62,13 +62,20 @@ void NSURLConnection::scheduleInRunLoop(std::shared_ptr<RunLoop> loop) {
 }
 
 void NSURLConnection::post(Task task) {
+    auto loop = loop_.lock();
+    std::deque<Task> dropped;
     bool schedule = false;
     {
         std::lock_guard lock(eventsMutex_);
-        events_.push_back(std::move(task));
-        schedule = !std::exchange(eventsScheduled_, true);
+        if (loop) {
+            events_.push_back(std::move(task));
+            schedule = !std::exchange(eventsScheduled_, true);
+        } else {
+            // The loop ended with its thread: nothing is delivered any more.
+            dropped.swap(events_);
+        }
     }
-    if (schedule) loop_->post([me = self<NSURLConnection>()] { me->runEvents(); });
+    if (schedule) loop->post([me = self<NSURLConnection>()] { me->runEvents(); });
 }
 
 void NSURLConnection::runEvents() {
@@ -90,14 +97,13 @@ void NSURLConnection::runEvents() {
 void NSURLConnection::start() {
     if (started_ || cancelled_) return;
     started_ = true;
-    if (!loop_) loop_ = RunLoop::currentRef();
+    if (loop_.expired()) loop_ = RunLoop::currentRef();
     keepAlive_ = self<NSURLConnection>();
     auto url = NSURL::URLWithString(request_.URL());
     if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
         int code = url ? NSURLErrorUnsupportedURL : NSURLErrorBadURL;
-        auto me = keepAlive_;
-        post([me, err = makeURLError(code, request_.URL())] {
-            if (!me->cancelled_) me->fail(err);
+        post([this, err = makeURLError(code, request_.URL())] {
+            if (!cancelled_) fail(err);
         });
         return;
     }
@@ -115,19 +121,22 @@ void NSURLConnection::send() {
     if (credential_)
         request.setValue("Basic " + base64Encode(credential_->user() + ":" + credential_->password()), "Authorization");
 
+    // The engine's handlers keep the connection alive until the transfer
+    // ends; the queued events need not (runEvents' task keeps it while they
+    // run), so a loop that ends with events queued leaves no cycle.
     auto me = self<NSURLConnection>();
     TransferHandlers h;
     h.response = [me, attempt](NSHTTPURLResponse r) {
-        me->post([me, attempt, r = std::move(r)]() mutable { me->onResponse(attempt, std::move(r)); });
+        me->post([c = me.get(), attempt, r = std::move(r)]() mutable { c->onResponse(attempt, std::move(r)); });
     };
     h.data = [me, attempt](std::string chunk) {
-        me->post([me, attempt, chunk = std::move(chunk)]() mutable { me->onData(attempt, std::move(chunk)); });
+        me->post([c = me.get(), attempt, chunk = std::move(chunk)]() mutable { c->onData(attempt, std::move(chunk)); });
     };
     h.uploadProgress = [me, attempt](std::int64_t sent, std::int64_t total) {
-        me->post([me, attempt, sent, total] { me->onProgress(attempt, sent, total); });
+        me->post([c = me.get(), attempt, sent, total] { c->onProgress(attempt, sent, total); });
     };
     h.complete = [me, attempt](std::optional<NSError> error) {
-        me->post([me, attempt, error = std::move(error)]() mutable { me->onComplete(attempt, std::move(error)); });
+        me->post([c = me.get(), attempt, error = std::move(error)]() mutable { c->onComplete(attempt, std::move(error)); });
     };
     transfer_ = CurlEngine::shared().start(request, std::move(h));
 }
@@ -240,11 +249,12 @@ void NSURLConnection::cancel() {
     if (cancelled_.exchange(true)) return;
     bool wasFinished = finished_.exchange(true);
     if (!wasFinished && transfer_) CurlEngine::shared().cancel(transfer_);
-    if (!loop_ || loop_->isMainThread()) {
+    auto loop = loop_.lock();
+    if (!loop || loop->isMainThread()) {
         end();
     } else {
         auto me = self<NSURLConnection>();
-        loop_->post([me] { me->end(); });
+        loop->post([me] { me->end(); });
     }
 }
 

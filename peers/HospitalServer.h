@@ -1,0 +1,80 @@
+// A loopback stand-in of one hospital's SOAP 1.1 web service
+// (".../PXR.PublicService.cls", operations RequestSubmit and Test). It checks
+// the SOAPAction and the envelope, reads RequestCode and the RequestXML
+// document, answers from the fixture documents under peers/data/hospital
+// (one "<code>.xml" per request code), and records every request. Tests can
+// make it fail in each of the ways a real service does.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+namespace qv::peers {
+
+class HospitalServer {
+public:
+    enum class Mode {
+        Answer,         // the fixture document of the request code
+        Fault,          // 500 text/xml with a soap:Fault
+        HtmlNotFound,   // 404 text/html error page
+        HtmlOK,         // 200 text/html page
+        NotXml,         // 200 text/xml whose body is not XML
+        EmptyBody,      // 200 text/xml with no body
+        Stall,          // no answer until released or stopped
+        AuthChallenge,  // 401 Basic until the right credentials come
+    };
+
+    struct Request {
+        std::string method, path, body;
+        std::multimap<std::string, std::string> headers;  // names as sent
+        std::string header(const std::string& name) const;  // case-insensitive, "" when absent
+        std::string soapAction;
+        std::string operation;                 // "RequestSubmit", "Test" or "" when unrecognised
+        std::optional<std::string> requestCode, requestXML;
+        pf::Value requestFields;               // children of the Request document, in order (a dictionary)
+        std::string problem;                   // why the envelope was refused, "" when it was fine
+    };
+
+    // Answers from the fixtures in dataDir (default: peers/data/hospital).
+    explicit HospitalServer(std::string dataDir = {});
+    ~HospitalServer();
+    HospitalServer(const HospitalServer&) = delete;
+    HospitalServer& operator=(const HospitalServer&) = delete;
+
+    // Listens on 127.0.0.1 (port 0: a free one); answers the bound port, or
+    // -1 when it cannot listen.
+    int start(int port = 0);
+    void stop();
+    int port() const;
+    // The folder of the fixture documents.
+    const std::string& dataDirectory() const;
+    // "http://127.0.0.1:<port>/": a hospital's base address (its `internet`).
+    std::string baseURL() const;
+
+    void setMode(Mode mode);
+    // Replaces the answer document of a request code.
+    void setAnswer(const std::string& requestCode, const std::string& responseDocument);
+    // The fault that Mode::Fault sends.
+    void setFault(const std::string& faultcode, const std::string& faultstring);
+    // Credentials that Mode::AuthChallenge accepts.
+    void setCredentials(const std::string& user, const std::string& password);
+    // A Set-Cookie header value sent with every answer ("" for none).
+    void setResponseCookie(const std::string& setCookie);
+    // Lets stalled requests go (stop() does too).
+    void releaseStalls();
+
+    std::vector<Request> requests() const;
+    void clearRequests();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qv::peers

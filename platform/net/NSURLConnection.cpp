@@ -61,19 +61,19 @@ void NSURLConnection::scheduleInRunLoop(std::shared_ptr<RunLoop> loop) {
     if (!started_) loop_ = std::move(loop);
 }
 
-void NSURLConnection::post(Task task) {
+void NSURLConnection::enqueue(Task task) {
+    std::lock_guard lock(eventsMutex_);
+    events_.push_back(std::move(task));
+}
+
+void NSURLConnection::flushEvents() {
     auto loop = loop_.lock();
     std::deque<Task> dropped;
     bool schedule = false;
     {
         std::lock_guard lock(eventsMutex_);
-        if (loop) {
-            events_.push_back(std::move(task));
-            schedule = !std::exchange(eventsScheduled_, true);
-        } else {
-            // The loop ended with its thread: nothing is delivered any more.
-            dropped.swap(events_);
-        }
+        if (!loop) dropped.swap(events_);  // the loop ended with its thread: nothing is delivered any more
+        else if (!events_.empty()) schedule = !std::exchange(eventsScheduled_, true);
     }
     if (schedule) loop->post([me = self<NSURLConnection>()] { me->runEvents(); });
 }
@@ -127,17 +127,18 @@ void NSURLConnection::send() {
     auto me = self<NSURLConnection>();
     TransferHandlers h;
     h.response = [me, attempt](NSHTTPURLResponse r) {
-        me->post([c = me.get(), attempt, r = std::move(r)]() mutable { c->onResponse(attempt, std::move(r)); });
+        me->enqueue([c = me.get(), attempt, r = std::move(r)]() mutable { c->onResponse(attempt, std::move(r)); });
     };
     h.data = [me, attempt](std::string chunk) {
-        me->post([c = me.get(), attempt, chunk = std::move(chunk)]() mutable { c->onData(attempt, std::move(chunk)); });
+        me->enqueue([c = me.get(), attempt, chunk = std::move(chunk)]() mutable { c->onData(attempt, std::move(chunk)); });
     };
     h.uploadProgress = [me, attempt](std::int64_t sent, std::int64_t total) {
-        me->post([c = me.get(), attempt, sent, total] { c->onProgress(attempt, sent, total); });
+        me->enqueue([c = me.get(), attempt, sent, total] { c->onProgress(attempt, sent, total); });
     };
     h.complete = [me, attempt](std::optional<NSError> error) {
-        me->post([c = me.get(), attempt, error = std::move(error)]() mutable { c->onComplete(attempt, std::move(error)); });
+        me->enqueue([c = me.get(), attempt, error = std::move(error)]() mutable { c->onComplete(attempt, std::move(error)); });
     };
+    h.flush = [me] { me->flushEvents(); };
     transfer_ = CurlEngine::shared().start(request, std::move(h));
 }
 

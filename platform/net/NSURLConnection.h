@@ -83,7 +83,13 @@ public:
 
 private:
     void send();
-    void post(Task task);
+    // Queues an event for the loop; flushEvents hands the queued ones over.
+    void enqueue(Task task);
+    void flushEvents();
+    void post(Task task) {
+        enqueue(std::move(task));
+        flushEvents();
+    }
     void runEvents();
     void onResponse(int attempt, NSHTTPURLResponse response);
     void onData(int attempt, std::string data);
@@ -100,8 +106,9 @@ private:
     // that is dropped rather than kept alive with this connection.
     std::weak_ptr<RunLoop> loop_;
     std::shared_ptr<NSURLConnection> keepAlive_;
-    // Events from the network thread wait here; one task on the loop runs
-    // all that have come, so a small answer costs the loop one wake-up.
+    // Events from the network thread wait here; the engine flushes after
+    // each burst and one task on the loop runs all that have come, so a
+    // small answer costs the loop one wake-up.
     std::mutex eventsMutex_;
     std::deque<Task> events_;
     bool eventsScheduled_ = false;

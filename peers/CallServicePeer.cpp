@@ -61,6 +61,9 @@ bool CallServicePeer::start(int port) {
         server_.reset();
         return false;
     }
+    // One request per connection: stop() then never waits out an idle
+    // keep-alive connection.
+    server_->tls.set_keep_alive_max_count(1);
     auto route = [this](const httplib::Request& req, httplib::Response& res) {
         Request request{req.method, req.path, req.get_param_value("sig"), {}, req.body};
         for (const char* field : {"Content-Type", "Authorization", "Accept"})

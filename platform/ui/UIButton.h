@@ -67,7 +67,6 @@ public:
     void layoutSubviews() override;
     CGSize sizeThatFits(CGSize size) const override;
     void inspect(Dict& node) const override;
-    std::string visibleText() const override { return currentTitle(); }
 
 private:
     template <class T>

@@ -237,9 +237,4 @@ void UINavigationBar::inspect(Dict& node) const {
     if (auto top = topItem()) node.set("title", top->title());
 }
 
-std::string UINavigationBar::visibleText() const {
-    auto top = topItem();
-    return top ? top->title() : std::string();
-}
-
 }  // namespace pf

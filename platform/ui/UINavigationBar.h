@@ -75,7 +75,6 @@ public:
 
     void layoutSubviews() override;
     void inspect(Dict& node) const override;
-    std::string visibleText() const override;
 
 private:
     void rebuild();

@@ -27,7 +27,6 @@ public:
     void layoutSubviews() override;
     bool handleTap(const UITouch& touch) override;
     void inspect(Dict& node) const override;
-    std::string visibleText() const override { return item_->title(); }
 
 private:
     std::shared_ptr<UITabBarItem> item_;

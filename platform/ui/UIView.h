@@ -194,7 +194,8 @@ public:
     // Adds what a person sees of this view to an inspector node; subclasses
     // add their own keys after the base's (see Inspector.h).
     virtual void inspect(Dict& node) const;
-    // The text a person reads on this view, if any (labels, titles, fields).
+    // The text this view draws itself, if any (labels, fields, text
+    // views); a button's title is drawn by its title label.
     virtual std::string visibleText() const { return {}; }
 
 private:

@@ -8,9 +8,10 @@
 namespace pf {
 
 namespace {
+// Never destroyed: windows held by other statics unregister during exit.
 std::vector<UIWindow*>& registry() {
-    static std::vector<UIWindow*> windows;
-    return windows;
+    static auto* windows = new std::vector<UIWindow*>;
+    return *windows;
 }
 UIWindow*& keyWindowPointer() {
     static UIWindow* key = nullptr;
@@ -71,6 +72,8 @@ void UIWindow::makeKeyAndVisible() {
 }
 
 void UIWindow::makeKeyWindow() { keyWindowPointer() = this; }
+
+void UIWindow::clearKeyWindow() { keyWindowPointer() = nullptr; }
 
 bool UIWindow::isKeyWindow() const { return keyWindowPointer() == this; }
 

@@ -38,6 +38,8 @@ public:
     void setHidden(bool hidden) override;
 
     static std::shared_ptr<UIWindow> keyWindow();
+    // No window is key any more (between tests).
+    static void clearKeyWindow();
     // Every window alive, in the order made.
     static std::vector<std::shared_ptr<UIWindow>> allWindows();
     // The visible windows from the lowest level to the highest; among

@@ -1,0 +1,27 @@
+// Fixture for tests of screens: the application fixture (fresh home,
+// virtual clock, empty run loop) plus a clean screen layer (no windows,
+// alerts, overlay, keyboard or notification observers left from another
+// test), and a key window to show a controller in.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/UIKit.h"
+#include "tests/support/TestSupport.h"
+
+namespace qvtest {
+
+class ScreenTest : public AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes a key window of the screen's size showing the controller.
+    std::shared_ptr<pf::UIWindow> show(const std::shared_ptr<pf::UIViewController>& root);
+    // Moves the virtual clock past any animation or transition.
+    void finishAnimations(double seconds = 1.0);
+
+    std::shared_ptr<pf::UIWindow> window_;
+};
+
+}  // namespace qvtest

@@ -9,6 +9,7 @@
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -141,6 +142,7 @@ void UIApplication::reset() {
     if (auto fr = UIResponder::currentFirstResponder()) UIResponder::setCurrentFirstResponder(nullptr);
     UIKeyboard::reset();
     KeyboardManager::sharedManager().reset();
+    UINavigationBar::resetAppearance();
     for (auto& w : UIWindow::allWindows()) w->setHidden(true);
     UIWindow::clearKeyWindow();
     app->delegate_.reset();

@@ -108,7 +108,8 @@ public:
     bool receiveOpenURL(const std::string& url, const std::string& sourceApplication, const Value& annotation = {});
 
     // Drops the delegate, windows, alerts, the overlay, the keyboard, the
-    // first responder and any pending transition (between tests).
+    // first responder, the bars' appearance and any pending transition
+    // (between tests).
     static void reset();
 
 private:

@@ -11,6 +11,11 @@ namespace {
 UINavigationBar* appearanceInstance = nullptr;
 }
 
+// The appearance proxy, when one has been made and this is not it.
+static const UINavigationBar* fallbackFor(const UINavigationBar* bar) {
+    return appearanceInstance && appearanceInstance != bar ? appearanceInstance : nullptr;
+}
+
 std::shared_ptr<UINavigationBar> UINavigationBar::appearance() {
     static auto proxy = [] {
         auto bar = std::make_shared<UINavigationBar>();
@@ -18,6 +23,15 @@ std::shared_ptr<UINavigationBar> UINavigationBar::appearance() {
         return bar;
     }();
     return proxy;
+}
+
+void UINavigationBar::resetAppearance() {
+    auto proxy = appearance();
+    proxy->barTint_.reset();
+    proxy->backgrounds_.clear();
+    proxy->shadowImage_.reset();
+    proxy->titleAttributes_.reset();
+    proxy->itemTint_.reset();
 }
 
 UINavigationBar::UINavigationBar(const CGRect& frame) : UIView(frame) {
@@ -36,7 +50,7 @@ UINavigationBar::~UINavigationBar() {
 // ---- look, with the appearance proxy's values as fall-back ----
 
 #define PF_BAR_FALLBACK(member) \
-    (member ? member : (this != appearanceInstance ? appearance()->member : decltype(member){}))
+    (member ? member : (fallbackFor(this) ? fallbackFor(this)->member : decltype(member){}))
 
 std::optional<UIColor> UINavigationBar::barTintColor() const { return PF_BAR_FALLBACK(barTint_); }
 
@@ -53,8 +67,8 @@ void UINavigationBar::setTranslucent(bool on) {
 
 std::shared_ptr<UIImage> UINavigationBar::backgroundImageForBarMetrics(UIBarMetrics metrics) const {
     if (auto it = backgrounds_.find(metrics); it != backgrounds_.end()) return it->second;
-    if (this != appearanceInstance) return appearance()->backgroundImageForBarMetrics(metrics);
-    return nullptr;
+    auto* proxy = fallbackFor(this);
+    return proxy ? proxy->backgroundImageForBarMetrics(metrics) : nullptr;
 }
 
 void UINavigationBar::setBackgroundImage(std::shared_ptr<UIImage> image, UIBarMetrics metrics) {
@@ -64,11 +78,13 @@ void UINavigationBar::setBackgroundImage(std::shared_ptr<UIImage> image, UIBarMe
 
 std::shared_ptr<UIImage> UINavigationBar::shadowImage() const {
     if (shadowImage_) return *shadowImage_;
-    return this != appearanceInstance ? appearance()->shadowImage() : nullptr;
+    auto* proxy = fallbackFor(this);
+    return proxy ? proxy->shadowImage() : nullptr;
 }
 
 bool UINavigationBar::hasShadowImage() const {
-    return shadowImage_.has_value() || (this != appearanceInstance && appearance()->hasShadowImage());
+    auto* proxy = fallbackFor(this);
+    return shadowImage_.has_value() || (proxy && proxy->hasShadowImage());
 }
 
 void UINavigationBar::setShadowImage(std::shared_ptr<UIImage> image) {

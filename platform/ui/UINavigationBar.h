@@ -42,6 +42,8 @@ public:
 
     // The settings every bar uses where it has none of its own.
     static std::shared_ptr<UINavigationBar> appearance();
+    // Forgets what was set on the appearance proxy (between tests).
+    static void resetAppearance();
 
     std::optional<UIColor> barTintColor() const;
     void setBarTintColor(std::optional<UIColor> c);

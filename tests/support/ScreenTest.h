@@ -5,9 +5,18 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 
 #include "platform/ui/UIKit.h"
 #include "tests/support/TestSupport.h"
+
+// Readable geometry in test failures.
+namespace pf {
+inline void PrintTo(const CGRect& r, std::ostream* os) { *os << NSStringFromCGRect(r); }
+inline void PrintTo(const CGPoint& p, std::ostream* os) { *os << NSStringFromCGPoint(p); }
+inline void PrintTo(const CGSize& s, std::ostream* os) { *os << NSStringFromCGSize(s); }
+inline void PrintTo(const NSIndexPath& ip, std::ostream* os) { *os << ip.description(); }
+}  // namespace pf
 
 namespace qvtest {
 

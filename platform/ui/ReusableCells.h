@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,22 @@ public:
     }
 
     const std::map<NSIndexPath, std::shared_ptr<Cell>>& visible() const { return visible_; }
+    // The visible cells and their index paths, in index-path order.
+    std::vector<std::shared_ptr<Cell>> visibleCells() const {
+        std::vector<std::shared_ptr<Cell>> out;
+        for (const auto& [ip, c] : visible_) out.push_back(c);
+        return out;
+    }
+    std::vector<NSIndexPath> visibleIndexPaths() const {
+        std::vector<NSIndexPath> out;
+        for (const auto& [ip, c] : visible_) out.push_back(ip);
+        return out;
+    }
+    std::optional<NSIndexPath> indexPathOf(const Cell* cell) const {
+        for (const auto& [ip, c] : visible_)
+            if (c.get() == cell) return ip;
+        return std::nullopt;
+    }
     std::shared_ptr<Cell> visibleAt(const NSIndexPath& ip) const {
         auto it = visible_.find(ip);
         return it == visible_.end() ? nullptr : it->second;

@@ -115,11 +115,7 @@ void TabBarControllerBase::loadView() {
 
 void TabBarControllerBase::installSelected() {
     if (!isViewLoaded()) return;
-    auto sel = selectedViewController();
-    auto selView = sel ? sel->view() : nullptr;
-    for (auto& v : std::vector(content_->subviews()))
-        if (v != selView) v->removeFromSuperview();
-    if (selView && selView->superviewPointer() != content_.get()) content_->addSubview(selView);
+    showChildView(*content_, selectedViewController());
     layoutContent();
 }
 

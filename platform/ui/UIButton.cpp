@@ -12,6 +12,12 @@ std::shared_ptr<UIButton> UIButton::buttonWithType(UIButtonType type) {
 
 UIButton::UIButton(const CGRect& frame, UIButtonType type) : UIControl(frame), type_(type) {}
 
+template <class T, class V>
+void UIButton::store(std::map<UIControlState, T>& m, UIControlState s, V value) {
+    if (value) m[s] = std::move(*value);
+    else m.erase(s);
+}
+
 template <class T>
 std::optional<T> UIButton::lookup(const std::map<UIControlState, T>& m, UIControlState s) {
     if (auto it = m.find(s); it != m.end()) return it->second;
@@ -20,8 +26,7 @@ std::optional<T> UIButton::lookup(const std::map<UIControlState, T>& m, UIContro
 }
 
 void UIButton::setTitle(std::optional<std::string> title, UIControlState state) {
-    if (title) titles_[state] = std::move(*title);
-    else titles_.erase(state);
+    store(titles_, state, std::move(title));
     refreshContent();
 }
 
@@ -33,8 +38,7 @@ std::string UIButton::currentTitle() const {
 }
 
 void UIButton::setTitleColor(std::optional<UIColor> color, UIControlState state) {
-    if (color) titleColors_[state] = std::move(*color);
-    else titleColors_.erase(state);
+    store(titleColors_, state, std::move(color));
     refreshContent();
 }
 
@@ -49,8 +53,7 @@ UIColor UIButton::currentTitleColor() const {
 }
 
 void UIButton::setAttributedTitle(std::optional<NSAttributedString> title, UIControlState state) {
-    if (title) attributedTitles_[state] = std::move(*title);
-    else attributedTitles_.erase(state);
+    store(attributedTitles_, state, std::move(title));
     refreshContent();
 }
 
@@ -59,8 +62,7 @@ std::optional<NSAttributedString> UIButton::attributedTitleForState(UIControlSta
 }
 
 void UIButton::setImage(std::shared_ptr<UIImage> image, UIControlState state) {
-    if (image) images_[state] = std::move(image);
-    else images_.erase(state);
+    store(images_, state, image ? std::optional(std::move(image)) : std::nullopt);
     refreshContent();
 }
 
@@ -70,8 +72,7 @@ std::shared_ptr<UIImage> UIButton::imageForState(UIControlState state) const {
 std::shared_ptr<UIImage> UIButton::currentImage() const { return imageForState(state()); }
 
 void UIButton::setBackgroundImage(std::shared_ptr<UIImage> image, UIControlState state) {
-    if (image) backgrounds_[state] = std::move(image);
-    else backgrounds_.erase(state);
+    store(backgrounds_, state, image ? std::optional(std::move(image)) : std::nullopt);
     refreshContent();
 }
 

@@ -69,6 +69,8 @@ public:
     void inspect(Dict& node) const override;
 
 private:
+    template <class T, class V>
+    static void store(std::map<UIControlState, T>& m, UIControlState s, V value);
     template <class T>
     static std::optional<T> lookup(const std::map<UIControlState, T>& m, UIControlState s);
     void refreshContent();

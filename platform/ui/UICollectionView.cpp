@@ -131,9 +131,7 @@ std::optional<NSIndexPath> UICollectionView::indexPathForItemAtPoint(CGPoint p) 
 
 std::optional<NSIndexPath> UICollectionView::indexPathForCell(const UICollectionViewCell* cell) {
     layoutIfNeeded();
-    for (const auto& [ip, c] : cells_.visible())
-        if (c.get() == cell) return ip;
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
 void UICollectionView::scrollToItemAtIndexPath(const NSIndexPath& ip, UICollectionViewScrollPosition position,
@@ -157,16 +155,12 @@ void UICollectionView::scrollToItemAtIndexPath(const NSIndexPath& ip, UICollecti
 
 std::vector<std::shared_ptr<UICollectionViewCell>> UICollectionView::visibleCells() {
     layoutIfNeeded();
-    std::vector<std::shared_ptr<UICollectionViewCell>> out;
-    for (const auto& [ip, c] : cells_.visible()) out.push_back(c);
-    return out;
+    return cells_.visibleCells();
 }
 
 std::vector<NSIndexPath> UICollectionView::indexPathsForVisibleItems() {
     layoutIfNeeded();
-    std::vector<NSIndexPath> out;
-    for (const auto& [ip, c] : cells_.visible()) out.push_back(ip);
-    return out;
+    return cells_.visibleIndexPaths();
 }
 
 std::shared_ptr<UICollectionViewCell> UICollectionView::cellForItemAtIndexPath(const NSIndexPath& ip) {

@@ -137,6 +137,21 @@ void deliverTap(const std::shared_ptr<UIView>& hit, CGPoint p) {
     hit->touchesEnded(touch);
 }
 
+// A tap on the cell itself (not on a control inside it), when nothing
+// covers the list there.
+bool tapCell(const std::shared_ptr<UIView>& cell, const UIView& list) {
+    if (!cell) return false;
+    CGPoint p = screenCentre(*cell);
+    auto hit = hitAt(p);
+    if (!hit || !hit->isDescendantOfView(&list)) {
+        logLine("UIEvents: " + describe(*cell) + " of " + describe(list) + " is covered");
+        return false;
+    }
+    deliverTap(cell, p);
+    UIEvents::settle();
+    return true;
+}
+
 UITextInput* textInput(const std::shared_ptr<UIView>& v) { return dynamic_cast<UITextInput*>(v.get()); }
 
 bool focus(const std::shared_ptr<UIView>& input) {
@@ -325,17 +340,7 @@ bool UIEvents::selectRow(const std::shared_ptr<UITableView>& table, const NSInde
     if (!table || !table->window() || row.row >= table->numberOfRowsInSection(row.section)) return false;
     table->scrollToRowAtIndexPath(row, UITableViewScrollPosition::None, false);
     settle();
-    auto cell = table->cellForRowAtIndexPath(row);
-    if (!cell) return false;
-    CGPoint p = screenCentre(*cell);
-    auto hit = hitAt(p);
-    if (!hit || !hit->isDescendantOfView(table.get())) {
-        logLine("UIEvents: row " + row.description() + " of " + describe(*table) + " is covered");
-        return false;
-    }
-    deliverTap(cell, p);
-    settle();
-    return true;
+    return tapCell(table->cellForRowAtIndexPath(row), *table);
 }
 
 bool UIEvents::deleteRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row) {
@@ -350,14 +355,7 @@ bool UIEvents::selectItem(const std::shared_ptr<UICollectionView>& grid, const N
     if (!grid || !grid->window() || item.row >= grid->numberOfItemsInSection(item.section)) return false;
     grid->scrollToItemAtIndexPath(item, UICollectionViewScrollPosition::None, false);
     settle();
-    auto cell = grid->cellForItemAtIndexPath(item);
-    if (!cell) return false;
-    CGPoint p = screenCentre(*cell);
-    auto hit = hitAt(p);
-    if (!hit || !hit->isDescendantOfView(grid.get())) return false;
-    deliverTap(cell, p);
-    settle();
-    return true;
+    return tapCell(grid->cellForItemAtIndexPath(item), *grid);
 }
 
 bool UIEvents::scroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {

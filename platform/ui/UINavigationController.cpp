@@ -50,11 +50,7 @@ void UINavigationController::stackChanged() {
 
 void UINavigationController::installTop() {
     if (!isViewLoaded()) return;
-    auto top = topViewController();
-    auto topView = top ? top->view() : nullptr;
-    for (auto& v : std::vector(transitionView_->subviews()))
-        if (v != topView) v->removeFromSuperview();
-    if (topView && topView->superviewPointer() != transitionView_.get()) transitionView_->addSubview(topView);
+    showChildView(*transitionView_, topViewController());
     layoutContent();
 }
 

@@ -91,28 +91,25 @@ void UIScrollView::scrollRectToVisible(const CGRect& r, bool animated) {
     setContentOffset({std::clamp(o.x, min.x, max.x), std::clamp(o.y, min.y, max.y)}, animated);
 }
 
-void UIScrollView::setRefreshHeader(std::shared_ptr<RefreshHeader> header) {
-    if (header_) {
-        removeScrollObserver(header_.get());
-        header_->removeFromSuperview();
+template <class Component>
+void UIScrollView::replaceRefreshComponent(std::shared_ptr<Component>& slot, std::shared_ptr<Component> component) {
+    if (slot) {
+        removeScrollObserver(slot.get());
+        slot->removeFromSuperview();
     }
-    header_ = std::move(header);
-    if (!header_) return;
-    insertSubviewAtIndex(header_, 0);
-    addScrollObserver(header_);
-    header_->scrollViewDidChangeContentSize(*this);
+    slot = std::move(component);
+    if (!slot) return;
+    insertSubviewAtIndex(slot, 0);
+    addScrollObserver(slot);
+    slot->scrollViewDidChangeContentSize(*this);
+}
+
+void UIScrollView::setRefreshHeader(std::shared_ptr<RefreshHeader> header) {
+    replaceRefreshComponent(header_, std::move(header));
 }
 
 void UIScrollView::setRefreshFooter(std::shared_ptr<RefreshFooter> footer) {
-    if (footer_) {
-        removeScrollObserver(footer_.get());
-        footer_->removeFromSuperview();
-    }
-    footer_ = std::move(footer);
-    if (!footer_) return;
-    insertSubviewAtIndex(footer_, 0);
-    addScrollObserver(footer_);
-    footer_->scrollViewDidChangeContentSize(*this);
+    replaceRefreshComponent(footer_, std::move(footer));
 }
 
 void UIScrollView::setEmptyDataSet(std::shared_ptr<EmptyDataSet> set) {

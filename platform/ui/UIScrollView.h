@@ -126,6 +126,8 @@ private:
     template <class F>
     void forEachObserver(F&& f);
     CGPoint settledOffset(CGPoint offset) const;
+    template <class Component>
+    void replaceRefreshComponent(std::shared_ptr<Component>& slot, std::shared_ptr<Component> component);
 
     CGSize contentSize_;
     UIEdgeInsets contentInset_, indicatorInsets_;

@@ -155,6 +155,11 @@ void UITableView::loadIfNeeded() {
     notifyReload(rows);
 }
 
+std::vector<std::int64_t> UITableView::expectedCounts() {
+    loadIfNeeded();
+    return updateDepth_ > 0 && pendingWhat_ ? pendingExpected_ : counts();
+}
+
 void UITableView::update(const char* what, const std::vector<std::int64_t>& expected) {
     if (updateDepth_ > 0) {
         pendingExpected_ = expected;
@@ -193,16 +198,14 @@ void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& rows, U
 }
 
 void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& rows, UITableViewRowAnimation) {
-    loadIfNeeded();
-    auto expected = updateDepth_ > 0 && pendingWhat_ ? pendingExpected_ : counts();
+    auto expected = expectedCounts();
     for (const auto& ip : rows)
         if (ip.section >= 0 && static_cast<std::size_t>(ip.section) < expected.size()) ++expected[ip.section];
     update("insertRows", expected);
 }
 
 void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& rows, UITableViewRowAnimation) {
-    loadIfNeeded();
-    auto expected = updateDepth_ > 0 && pendingWhat_ ? pendingExpected_ : counts();
+    auto expected = expectedCounts();
     for (const auto& ip : rows)
         if (ip.section >= 0 && static_cast<std::size_t>(ip.section) < expected.size()) --expected[ip.section];
     if (selected_ && std::find(rows.begin(), rows.end(), *selected_) != rows.end()) selected_.reset();
@@ -210,16 +213,14 @@ void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& rows, U
 }
 
 void UITableView::reloadSections(const std::vector<std::int64_t>& sections, UITableViewRowAnimation) {
-    loadIfNeeded();
-    auto expected = updateDepth_ > 0 && pendingWhat_ ? pendingExpected_ : counts();
+    auto expected = expectedCounts();
     for (auto s : sections)
         if (s >= 0 && static_cast<std::size_t>(s) < expected.size()) expected[s] = -1;
     update("reloadSections", expected);
 }
 
 void UITableView::insertSections(const std::vector<std::int64_t>& sections, UITableViewRowAnimation) {
-    loadIfNeeded();
-    auto expected = updateDepth_ > 0 && pendingWhat_ ? pendingExpected_ : counts();
+    auto expected = expectedCounts();
     auto sorted = sections;
     std::sort(sorted.begin(), sorted.end());
     for (auto s : sorted) expected.insert(expected.begin() + std::clamp<std::int64_t>(s, 0, expected.size()), -1);
@@ -227,8 +228,7 @@ void UITableView::insertSections(const std::vector<std::int64_t>& sections, UITa
 }
 
 void UITableView::deleteSections(const std::vector<std::int64_t>& sections, UITableViewRowAnimation) {
-    loadIfNeeded();
-    auto expected = updateDepth_ > 0 && pendingWhat_ ? pendingExpected_ : counts();
+    auto expected = expectedCounts();
     auto sorted = sections;
     std::sort(sorted.rbegin(), sorted.rend());
     for (auto s : sorted)
@@ -298,9 +298,7 @@ std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(CGPoint p) {
 
 std::optional<NSIndexPath> UITableView::indexPathForCell(const UITableViewCell* cell) {
     layoutIfNeeded();
-    for (const auto& [ip, c] : cells_.visible())
-        if (c.get() == cell) return ip;
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
 void UITableView::scrollToRowAtIndexPath(const NSIndexPath& ip, UITableViewScrollPosition position, bool animated) {
@@ -325,16 +323,12 @@ void UITableView::scrollToRowAtIndexPath(const NSIndexPath& ip, UITableViewScrol
 
 std::vector<std::shared_ptr<UITableViewCell>> UITableView::visibleCells() {
     layoutIfNeeded();
-    std::vector<std::shared_ptr<UITableViewCell>> out;
-    for (const auto& [ip, c] : cells_.visible()) out.push_back(c);
-    return out;
+    return cells_.visibleCells();
 }
 
 std::vector<NSIndexPath> UITableView::indexPathsForVisibleRows() {
     layoutIfNeeded();
-    std::vector<NSIndexPath> out;
-    for (const auto& [ip, c] : cells_.visible()) out.push_back(ip);
-    return out;
+    return cells_.visibleIndexPaths();
 }
 
 std::shared_ptr<UITableViewCell> UITableView::cellForRowAtIndexPath(const NSIndexPath& ip) {
@@ -346,6 +340,12 @@ std::shared_ptr<UIView> UITableView::headerViewForSection(std::int64_t section) 
     layoutIfNeeded();
     auto it = headers_.find(section);
     return it == headers_.end() ? nullptr : it->second;
+}
+
+void UITableView::setBounds(const CGRect& b) {
+    bool widthChanged = b.size.width != bounds().size.width;
+    UIScrollView::setBounds(b);
+    if (widthChanged) setContentSize({b.size.width, contentSize().height});
 }
 
 void UITableView::layoutSubviews() {

@@ -198,6 +198,7 @@ public:
     bool userDeleteRow(const NSIndexPath& ip);
 
     void layoutSubviews() override;
+    void setBounds(const CGRect& bounds) override;
     void inspect(Dict& node) const override;
 
 private:
@@ -208,6 +209,9 @@ private:
     void loadIfNeeded();
     void update(const char* what, const std::vector<std::int64_t>& expectedCounts);
     std::vector<std::int64_t> counts() const;
+    // The counts before the next update: those of the pending batch, or
+    // the loaded ones.
+    std::vector<std::int64_t> expectedCounts();
     std::shared_ptr<UIView> makeHeaderFooter(std::int64_t section, bool header);
     void tileHeaderFooters(const CGRect& visible);
     bool validIndexPath(const NSIndexPath& ip) const;

@@ -115,6 +115,13 @@ std::shared_ptr<CustomTabBarController> UIViewController::customTabBarController
     return ancestorOfKind<CustomTabBarController>(this);
 }
 
+void UIViewController::showChildView(UIView& container, const std::shared_ptr<UIViewController>& child) {
+    auto childView = child ? child->view() : nullptr;
+    for (auto& v : std::vector(container.subviews()))
+        if (v != childView) v->removeFromSuperview();
+    if (childView && childView->superviewPointer() != &container) container.addSubview(childView);
+}
+
 UIViewController* UIViewController::rootAncestor() const {
     const UIViewController* c = this;
     while (c->parent_) c = c->parent_;

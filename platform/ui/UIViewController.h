@@ -119,6 +119,8 @@ public:
 protected:
     // The root of this controller's hierarchy (no parent).
     UIViewController* rootAncestor() const;
+    // Makes the child's view the container's only subview (none for null).
+    static void showChildView(UIView& container, const std::shared_ptr<UIViewController>& child);
 
 private:
     std::shared_ptr<UIView> view_;

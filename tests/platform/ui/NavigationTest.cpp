@@ -207,7 +207,10 @@ TEST_F(TabsTest, TappingATabSelectsItThroughTheDelegate) {
         item->setTitle(titles[i]);
         item->setFinishedSelectedImage(UIImage::imageNamed(pf::format("%@_selected", names[i])),
                                        UIImage::imageNamed(pf::format("%@_unselected", names[i])));
-        item->setTitleTextAttributes({UIFont::systemFontOfSize(12), UIColor::rgb255(98, 188, 120)}, UIControlStateSelected);
+        TextAttributes selected;
+        selected.font = UIFont::systemFontOfSize(12);
+        selected.foregroundColor = UIColor::rgb255(98, 188, 120);
+        item->setTitleTextAttributes(selected, UIControlStateSelected);
         item->setTitlePositionAdjustment({0, 3});
     }
     calls.clear();

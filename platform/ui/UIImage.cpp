@@ -22,6 +22,16 @@ std::map<std::string, std::shared_ptr<UIImage>>& namedCache() {
     static std::map<std::string, std::shared_ptr<UIImage>> cache;
     return cache;
 }
+// Images with pixels by identifier, for the simulator to fetch (a lock of
+// their own: named images are decoded under the cache's).
+std::mutex& identifierMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::weak_ptr<UIImage>>& byIdentifier() {
+    static std::map<std::string, std::weak_ptr<UIImage>> images;
+    return images;
+}
 
 bool decodePNG(const std::uint8_t* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& out) {
     png_image image{};
@@ -59,7 +69,21 @@ std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeigh
     auto img = std::make_shared<UIImage>();
     img->width_ = pixelWidth, img->height_ = pixelHeight, img->scale_ = scale > 0 ? scale : 1;
     img->pixels_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
-    return img;
+    return remember(img);
+}
+
+std::shared_ptr<UIImage> UIImage::remember(std::shared_ptr<UIImage> image) {
+    std::lock_guard lock(identifierMutex());
+    auto& images = byIdentifier();
+    std::erase_if(images, [](const auto& e) { return e.second.expired(); });
+    images[image->identifier()] = image;
+    return image;
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithIdentifier(const std::string& identifier) {
+    std::lock_guard lock(identifierMutex());
+    auto it = byIdentifier().find(identifier);
+    return it == byIdentifier().end() ? nullptr : it->second.lock();
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data, double scale) {
@@ -106,7 +130,7 @@ std::shared_ptr<UIImage> UIImage::derived() const {
     auto img = std::make_shared<UIImage>();
     img->name_ = name_, img->width_ = width_, img->height_ = height_, img->scale_ = scale_;
     img->pixels_ = pixels_, img->capInsets_ = capInsets_, img->renderingMode_ = renderingMode_;
-    return img;
+    return hasPicture() ? remember(img) : img;
 }
 
 std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(UIEdgeInsets insets) const {

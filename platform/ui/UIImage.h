@@ -34,6 +34,8 @@ public:
 
     // "img<n>": stable for the image's life; the simulator fetches pixels by it.
     std::string identifier() const { return "img" + std::to_string(id_); }
+    // A live image with pixels, by its identifier.
+    static std::shared_ptr<UIImage> imageWithIdentifier(const std::string& identifier);
     const std::string& name() const { return name_; }
     bool hasPicture() const { return !pixels_->empty(); }
     CGSize size() const;  // in points
@@ -57,6 +59,7 @@ public:
 
 private:
     std::shared_ptr<UIImage> derived() const;
+    static std::shared_ptr<UIImage> remember(std::shared_ptr<UIImage> image);
     std::uint64_t id_;
     std::string name_;
     int width_ = 0, height_ = 0;

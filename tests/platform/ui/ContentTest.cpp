@@ -190,3 +190,29 @@ TEST_F(ContentTest, TheSnapshotDescribesWhatAPersonSees) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageTest, PicturesRoundTripThroughPNGAndNamesSurviveWithoutAPicture) {
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 9, 9, 9, 0};
+    auto image = UIImage::imageWithPixels(2, 2, px, 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (CGSize{1, 1})) << "two pixels a point";
+    auto again = UIImage::imageWithData(UIImagePNGRepresentation(image));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rgba(), px);
+    EXPECT_EQ(UIImage::imageWithIdentifier(again->identifier()), again);
+    EXPECT_FALSE(UIImage::imageWithData(Bytes{'n', 'o', 't'}));
+    EXPECT_FALSE(UIImage::imageWithPixels(2, 2, {1, 2, 3})) << "too few bytes for the size";
+
+    auto missing = UIImage::imageNamed("tabbar_background");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->name(), "tabbar_background");
+    EXPECT_FALSE(missing->hasPicture());
+    EXPECT_EQ(UIImage::imageNamed("tabbar_background"), missing) << "named images are cached";
+    EXPECT_FALSE(UIImage::imageNamed(""));
+    auto capped = image->stretchableImageWithLeftCapWidth(0, 0);
+    EXPECT_EQ(capped->rgba(), px);
+}
+
+}  // namespace

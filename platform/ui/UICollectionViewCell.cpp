@@ -8,10 +8,7 @@ UICollectionViewCell::UICollectionViewCell(const CGRect& frame) : UIView(frame) 
 }
 
 void UICollectionViewCell::setBackgroundView(std::shared_ptr<UIView> v) {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(v);
-    if (backgroundView_) insertSubviewAtIndex(backgroundView_, 0);
-    setNeedsLayout();
+    replaceOwnedSubview(backgroundView_, std::move(v), 0);
 }
 
 void UICollectionViewCell::setSelected(bool selected) {

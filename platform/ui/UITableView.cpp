@@ -50,25 +50,16 @@ void UITableView::setEditing(bool editing, bool animated) {
 }
 
 void UITableView::setTableHeaderView(std::shared_ptr<UIView> v) {
-    if (tableHeader_) tableHeader_->removeFromSuperview();
-    tableHeader_ = std::move(v);
-    if (tableHeader_) addSubview(tableHeader_);
+    replaceOwnedSubview(tableHeader_, std::move(v));
     reloadData();
 }
 
 void UITableView::setTableFooterView(std::shared_ptr<UIView> v) {
-    if (tableFooter_) tableFooter_->removeFromSuperview();
-    tableFooter_ = std::move(v);
-    if (tableFooter_) addSubview(tableFooter_);
+    replaceOwnedSubview(tableFooter_, std::move(v));
     reloadData();
 }
 
-void UITableView::setBackgroundView(std::shared_ptr<UIView> v) {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(v);
-    if (backgroundView_) insertSubviewAtIndex(backgroundView_, 0);
-    setNeedsLayout();
-}
+void UITableView::setBackgroundView(std::shared_ptr<UIView> v) { replaceOwnedSubview(backgroundView_, std::move(v), 0); }
 
 // ---- cells ----
 
@@ -93,13 +84,17 @@ void UITableView::registerCell(const std::string& identifier,
 void UITableView::reloadData() {
     needsLoad_ = true;
     cells_.enqueueAll();
+    dropSectionViews();
+    selected_.reset();
+    setNeedsLayout();
+}
+
+void UITableView::dropSectionViews() {
     for (auto* m : {&headers_, &footers_}) {
         for (auto& [s, v] : *m)
             if (v) v->removeFromSuperview();
         m->clear();
     }
-    selected_.reset();
-    setNeedsLayout();
 }
 
 std::vector<std::int64_t> UITableView::counts() const {
@@ -175,11 +170,7 @@ void UITableView::update(const char* what, const std::vector<std::int64_t>& expe
         logLine(std::string("UITableView: invalid update (") + what +
                 "): the data source's counts do not match the update; the table is reloaded");
     cells_.enqueueAll();
-    for (auto* m : {&headers_, &footers_}) {
-        for (auto& [s, v] : *m)
-            if (v) v->removeFromSuperview();
-        m->clear();
-    }
+    dropSectionViews();
     setNeedsLayout();
 }
 

@@ -214,6 +214,7 @@ private:
     std::vector<std::int64_t> expectedCounts();
     std::shared_ptr<UIView> makeHeaderFooter(std::int64_t section, bool header);
     void tileHeaderFooters(const CGRect& visible);
+    void dropSectionViews();
     bool validIndexPath(const NSIndexPath& ip) const;
 
     UITableViewStyle style_;

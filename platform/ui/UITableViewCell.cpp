@@ -60,19 +60,9 @@ std::shared_ptr<UIImageView> UITableViewCell::imageView() {
     return imageView_;
 }
 
-void UITableViewCell::setAccessoryView(std::shared_ptr<UIView> v) {
-    if (accessoryView_) accessoryView_->removeFromSuperview();
-    accessoryView_ = std::move(v);
-    if (accessoryView_) addSubview(accessoryView_);
-    setNeedsLayout();
-}
+void UITableViewCell::setAccessoryView(std::shared_ptr<UIView> v) { replaceOwnedSubview(accessoryView_, std::move(v)); }
 
-void UITableViewCell::setBackgroundView(std::shared_ptr<UIView> v) {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(v);
-    if (backgroundView_) insertSubviewAtIndex(backgroundView_, 0);
-    setNeedsLayout();
-}
+void UITableViewCell::setBackgroundView(std::shared_ptr<UIView> v) { replaceOwnedSubview(backgroundView_, std::move(v), 0); }
 
 void UITableViewCell::setSelected(bool selected, bool) {
     selected_ = selected;

@@ -12,19 +12,9 @@ void UITextField::setText(std::string text) {
     selection_ = {utf16Length(text_), 0};
 }
 
-void UITextField::setLeftView(std::shared_ptr<UIView> v) {
-    if (leftView_) leftView_->removeFromSuperview();
-    leftView_ = std::move(v);
-    if (leftView_) addSubview(leftView_);
-    setNeedsLayout();
-}
+void UITextField::setLeftView(std::shared_ptr<UIView> v) { replaceOwnedSubview(leftView_, std::move(v)); }
 
-void UITextField::setRightView(std::shared_ptr<UIView> v) {
-    if (rightView_) rightView_->removeFromSuperview();
-    rightView_ = std::move(v);
-    if (rightView_) addSubview(rightView_);
-    setNeedsLayout();
-}
+void UITextField::setRightView(std::shared_ptr<UIView> v) { replaceOwnedSubview(rightView_, std::move(v)); }
 
 bool UITextField::handleTap(const UITouch&) {
     if (!isEnabled()) return true;

@@ -214,6 +214,13 @@ void UIView::removeFromSuperview() {
     didMoveToSuperview();
 }
 
+void UIView::replaceOwnedSubview(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view, std::size_t index) {
+    if (slot && slot != view) slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot) insertSubviewAtIndex(slot, std::min(index, subviews_.size()));
+    setNeedsLayout();
+}
+
 void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& view) {
     if (view && view->superview_ == this) insertSubviewAtIndex(view, subviews_.size());
 }

@@ -198,6 +198,13 @@ public:
     // views); a button's title is drawn by its title label.
     virtual std::string visibleText() const { return {}; }
 
+protected:
+    // Puts a view this one owns into a slot (a table's header, a field's
+    // side view): the slot's old view leaves, the new one goes in at the
+    // index (at the end when past it), and this view is laid out again.
+    void replaceOwnedSubview(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view,
+                             std::size_t index = static_cast<std::size_t>(-1));
+
 private:
     void detachFromSuperview(bool notify);
     void moveToWindow(UIWindow* oldWindow, UIWindow* newWindow);

@@ -2,8 +2,8 @@
 // cleaning, percent-escaping, dates, the system version and the data folder.
 #include "core/AllMethod.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/UIDevice.h"
 
 namespace qv {
 
@@ -137,9 +137,7 @@ std::string AllMethod::encodeToPercentEscapeString(std::string_view text) {
     return out;
 }
 
-double AllMethod::sysversion() {
-    return pf::Value(pf::Settings::shared().string("device.systemVersion")).doubleValue();
-}
+double AllMethod::sysversion() { return pf::Value(pf::UIDevice::currentDevice()->systemVersion()).doubleValue(); }
 
 double AllMethod::getHeaderEdge() { return sysversion() >= 7 ? 64 : 0; }
 

@@ -8,8 +8,19 @@ CallJournal& CallJournal::shared() {
 }
 
 void CallJournal::record(std::string component, std::string call, Value args) {
+    std::function<void(const CallRecord&)> observer;
+    CallRecord entry{std::move(component), std::move(call), std::move(args)};
+    {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(entry);
+        observer = observer_;
+    }
+    if (observer) observer(entry);
+}
+
+void CallJournal::setObserver(std::function<void(const CallRecord&)> observer) {
     std::lock_guard lock(mutex_);
-    entries_.push_back({std::move(component), std::move(call), std::move(args)});
+    observer_ = std::move(observer);
 }
 
 std::vector<CallRecord> CallJournal::entries() const {
@@ -48,6 +59,7 @@ CallRecord CallJournal::last(std::string_view component, std::string_view call) 
 void CallJournal::clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
+    observer_ = nullptr;
 }
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/NSURL.h"
 #include "platform/ui/UIDevice.h"
 
 namespace qv {
@@ -120,22 +121,7 @@ pf::Value AllMethod::getDictinary(const pf::Value& dic, std::string_view key) {
     return v.isNil() ? pf::Value("") : v;
 }
 
-std::string AllMethod::encodeToPercentEscapeString(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (alnum || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string AllMethod::encodeToPercentEscapeString(std::string_view text) { return pf::percentEscape(text); }
 
 double AllMethod::sysversion() { return pf::Value(pf::UIDevice::currentDevice()->systemVersion()).doubleValue(); }
 

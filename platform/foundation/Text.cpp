@@ -264,4 +264,35 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
+std::string addingPercentEscapes(std::string_view s) {
+    static const char* hex = "0123456789ABCDEF";
+    static constexpr std::string_view keep = "!#$&'()*+,-./:;=?@_~";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || (c < 0x80 && keep.find(static_cast<char>(c)) != std::string_view::npos)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string replacingPercentEscapes(std::string_view s) {
+    auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    auto value = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10; };
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && digit(s[i + 1]) && digit(s[i + 2])) {
+            out += static_cast<char>(value(s[i + 1]) * 16 + value(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace pf

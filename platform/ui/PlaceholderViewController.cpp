@@ -12,19 +12,14 @@ void PlaceholderViewController::registerPlaceholder(const std::string& className
 }
 
 void PlaceholderViewController::setValueForKey(const Value& value, const std::string& key) {
-    values_.set(key, value.isNil() ? Value::null() : value);
+    record_.recordValue(value, key);
     if (key == "title") setTitle(value.stringValue());
 }
 
-Value PlaceholderViewController::valueForKey(const std::string& key) const {
-    const Value* v = values_.find(key);
-    return v && !v->isNull() ? *v : Value();
-}
+Value PlaceholderViewController::valueForKey(const std::string& key) const { return record_.value(key); }
 
 Value PlaceholderViewController::performSelector(std::string_view selector, const std::vector<Value>& args) {
-    Value a = Value::array();
-    for (const auto& v : args) a.addObject(v);
-    performed_.push_back(Value::dict({{"selector", std::string(selector)}, {"arguments", a}}));
+    record_.recordSelector(selector, args);
     return {};
 }
 
@@ -41,9 +36,7 @@ void PlaceholderViewController::viewDidLoad() {
 
 void PlaceholderViewController::inspect(Dict& node) const {
     UIViewController::inspect(node);
-    node.set("placeholder", true);
-    node.set("recordedValues", Value(values_));
-    node.set("performedSelectors", Value(performed_));
+    record_.inspect(node);
 }
 
 }  // namespace pf

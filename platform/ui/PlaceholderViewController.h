@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/ui/PlaceholderRecord.h"
 #include "platform/ui/UIViewController.h"
 
 namespace pf {
@@ -32,17 +33,16 @@ public:
     Value performSelector(std::string_view selector, const std::vector<Value>& args = {}) override;
 
     // Properties set, in order of first setting, with their last value.
-    const Dict& recordedValues() const { return values_; }
+    const Dict& recordedValues() const { return record_.values(); }
     // {"selector", "arguments"} for each operation performed.
-    const Array& performedSelectors() const { return performed_; }
+    const Array& performedSelectors() const { return record_.performed(); }
 
     void viewDidLoad() override;
     void inspect(Dict& node) const override;
 
 private:
     std::string name_;
-    Dict values_;
-    Array performed_;
+    PlaceholderRecord record_;
 };
 
 }  // namespace pf

@@ -7,6 +7,7 @@
 
 #include "peers/CallServicePeer.h"
 #include "peers/ProductServer.h"
+#include "peers/UserCentreDemo.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/NSURL.h"
 
@@ -26,6 +27,13 @@ int main() {
         std::fprintf(stderr, "qelvora-peers: demo data: %s\n", error.c_str());
         return 1;
     }
+    // Family members and messages of the user centre.
+    peers::UserCentreDemo centre;
+    if (!centre.load(peers::userCentreDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: user centre demo: %s\n", error.c_str());
+        return 1;
+    }
+    centre.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

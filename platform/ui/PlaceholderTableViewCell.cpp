@@ -4,9 +4,9 @@
 
 namespace pf {
 
-PlaceholderTableViewCell::PlaceholderTableViewCell(std::string standsFor)
-    : UITableViewCell(UITableViewCellStyle::Subtitle), name_(std::move(standsFor)) {
-    textLabel()->setText(name_ + " not built yet");
+PlaceholderTableViewCell::PlaceholderTableViewCell(std::string name)
+    : PlaceholderOf(std::move(name), UITableViewCellStyle::Subtitle) {
+    textLabel()->setText(standsFor() + " not built yet");
     textLabel()->setTextColor(UIColor::grayColor());
 }
 
@@ -15,14 +15,8 @@ void PlaceholderTableViewCell::registerPlaceholder(const std::string& className)
                                        [className] { return std::make_shared<PlaceholderTableViewCell>(className); });
 }
 
-void PlaceholderTableViewCell::setValueForKey(const Value& value, const std::string& key) {
-    record_.recordValue(value, key);
-}
-
-Value PlaceholderTableViewCell::valueForKey(const std::string& key) const { return record_.value(key); }
-
 Value PlaceholderTableViewCell::performSelector(std::string_view selector, const std::vector<Value>& args) {
-    record_.recordSelector(selector, args);
+    PlaceholderOf::performSelector(selector, args);
     if (!args.empty() && detailTextLabel()->text().empty()) {
         const Value& first = args.front();
         detailTextLabel()->setText(first["name"].isString() ? first["name"].str() : first.stringValue());
@@ -32,7 +26,7 @@ Value PlaceholderTableViewCell::performSelector(std::string_view selector, const
 
 void PlaceholderTableViewCell::inspect(Dict& node) const {
     UITableViewCell::inspect(node);
-    record_.inspect(node);
+    inspectRecord(node);
 }
 
 }  // namespace pf

@@ -13,31 +13,17 @@
 
 namespace pf {
 
-class PlaceholderTableViewCell : public UITableViewCell {
+class PlaceholderTableViewCell : public PlaceholderOf<UITableViewCell> {
 public:
-    explicit PlaceholderTableViewCell(std::string standsFor);
+    explicit PlaceholderTableViewCell(std::string name);
 
     static void registerPlaceholder(const std::string& className);
 
-    const std::string& standsFor() const { return name_; }
-    const char* className() const override { return name_.c_str(); }
     bool isKindOfClass(std::string_view n) const override {
-        return n == name_ || n == "PlaceholderTableViewCell" || UITableViewCell::isKindOfClass(n);
+        return n == "PlaceholderTableViewCell" || PlaceholderOf::isKindOfClass(n);
     }
-
-    void setValueForKey(const Value& value, const std::string& key) override;
-    Value valueForKey(const std::string& key) const override;
-    bool respondsToSelector(std::string_view) const override { return true; }
     Value performSelector(std::string_view selector, const std::vector<Value>& args = {}) override;
-
-    const Dict& recordedValues() const { return record_.values(); }
-    const Array& performedSelectors() const { return record_.performed(); }
-
     void inspect(Dict& node) const override;
-
-private:
-    std::string name_;
-    PlaceholderRecord record_;
 };
 
 }  // namespace pf

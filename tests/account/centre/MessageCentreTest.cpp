@@ -183,8 +183,12 @@ TEST_F(MessageCentreTest, UnreadMessagesAreMarkedReadBeforeTheyOpen) {
     open();
     until([&] { return screen->messageTotalArr().count() == 3; }, "the list");
 
+    server.fail("GET", "/duveded/zorvApi/message/updateStatus/{status}/{id}", peers::Fault::stall(10));
     ASSERT_TRUE(pf::UIEvents::selectRow(screen->messageTableView(), {0, 0}));
+    until([&] { return requestsTo(kRead + "31").size() == 1; }, "the read mark");
     EXPECT_EQ(top(), screen) << "nothing opens before the read mark is answered";
+    server.clearFaults();
+    server.releaseStalls();
     until([&] { return top() != screen; }, "the thread");
     EXPECT_EQ(requestsTo(kRead + "31").size(), 1u);
     EXPECT_EQ(requestsTo(kRead + "31")[0].header("duvededkey"), "1");
@@ -226,8 +230,9 @@ TEST_F(MessageCentreTest, ConsultationMessagesWithAnOrderNumberOpenTheThreadAfte
     open();
     until([&] { return screen->messageTotalArr().count() == 2; }, "the list");
 
+    std::size_t shows = pf::ProgressHUD::history().size();
     pf::UIEvents::selectRow(screen->messageTableView(), {0, 0});
-    EXPECT_TRUE(pf::Inspector::hud().visible);
+    EXPECT_EQ(pf::ProgressHUD::history().size(), shows + 1) << "the overlay shows while the order detail loads";
     until([&] { return top() != screen; }, "the thread");
     auto detail = requestsTo("/vudadedUza/rest/order/orderDetail/").at(0);
     EXPECT_TRUE(detail.pathWasEncrypted);

@@ -6,7 +6,7 @@
 #include "platform/foundation/Settings.h"
 
 int main() {
-    std::printf("Qelvora: foundation only; the application window is not built yet.\n");
+    std::printf("Qelvora: the application window is not built yet (foundation, HTTP and REST layer only).\n");
     std::printf("home folder: %s\n", pf::Home::root().c_str());
     std::printf("product server: %s\n", pf::Settings::shared().string("server.product").c_str());
     return 0;

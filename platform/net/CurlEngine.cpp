@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -32,6 +33,7 @@ struct Transfer {
     int status = 0;
     HeaderLines lines;
     bool responseSent = false;
+    bool calledSinceFlush = false;
     curl_off_t lastSent = -1;
     char errbuf[CURL_ERROR_SIZE] = {};
 
@@ -43,6 +45,7 @@ struct Transfer {
     void sendResponse() {
         if (responseSent) return;
         responseSent = true;
+        calledSinceFlush = true;
         char* effective = nullptr;
         curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
         if (handlers.response) handlers.response(NSHTTPURLResponse(effective ? effective : url, status, lines));
@@ -78,6 +81,7 @@ size_t onBody(char* buf, size_t size, size_t n, void* ud) {
     auto* t = static_cast<Transfer*>(ud);
     t->lastActivity = clockNow();
     t->sendResponse();
+    t->calledSinceFlush = true;
     if (t->handlers.data) t->handlers.data(std::string(buf, size * n));
     return size * n;
 }
@@ -87,6 +91,7 @@ int onProgress(void* ud, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t 
     if (ulnow != t->lastSent && ultotal > 0) {
         if (t->lastSent >= 0) t->lastActivity = clockNow();
         t->lastSent = ulnow;
+        t->calledSinceFlush = true;
         if (t->handlers.uploadProgress) t->handlers.uploadProgress(ulnow, ultotal);
     }
     return 0;
@@ -250,6 +255,7 @@ void CurlEngine::Impl::finish(Transfer& t, std::optional<NSError> error) {
     TransferId id = t.id;
     remove(id);  // destroys t
     if (h.complete) h.complete(std::move(error));
+    if (h.flush) h.flush();
 }
 
 void CurlEngine::Impl::loop() {
@@ -279,6 +285,9 @@ void CurlEngine::Impl::loop() {
         for (auto& [id, t] : running)
             if (now - t->lastActivity >= t->timeout) late.push_back(t.get());
         for (Transfer* t : late) finish(*t, makeURLError(NSURLErrorTimedOut, t->url));
+
+        for (auto& [id, t] : running)
+            if (std::exchange(t->calledSinceFlush, false) && t->handlers.flush) t->handlers.flush();
 
         curl_multi_poll(multi, nullptr, 0, running.empty() ? 1000 : kPollMillis, nullptr);
     }

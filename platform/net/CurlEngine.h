@@ -30,6 +30,10 @@ struct TransferHandlers {
     std::function<void(std::int64_t sent, std::int64_t total)> uploadProgress;
     // Last, once: nullopt on success, else an error of NSURLErrorDomain.
     std::function<void(std::optional<NSError>)> complete;
+    // After each burst of the calls above (what one turn of the network
+    // thread produced, completion included), so that a receiver can hand
+    // them on together.
+    std::function<void()> flush;
 };
 
 class CurlEngine {

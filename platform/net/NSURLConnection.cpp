@@ -61,8 +61,37 @@ void NSURLConnection::scheduleInRunLoop(std::shared_ptr<RunLoop> loop) {
     if (!started_) loop_ = std::move(loop);
 }
 
-void NSURLConnection::post(Task task) {
-    if (auto loop = loop_.lock()) loop->post(std::move(task));
+void NSURLConnection::enqueue(Task task) {
+    std::lock_guard lock(eventsMutex_);
+    events_.push_back(std::move(task));
+}
+
+void NSURLConnection::flushEvents() {
+    auto loop = loop_.lock();
+    std::deque<Task> dropped;
+    bool schedule = false;
+    {
+        std::lock_guard lock(eventsMutex_);
+        if (!loop) dropped.swap(events_);  // the loop ended with its thread: nothing is delivered any more
+        else if (!events_.empty()) schedule = !std::exchange(eventsScheduled_, true);
+    }
+    if (schedule) loop->post([me = self<NSURLConnection>()] { me->runEvents(); });
+}
+
+void NSURLConnection::runEvents() {
+    while (true) {
+        Task task;
+        {
+            std::lock_guard lock(eventsMutex_);
+            if (events_.empty()) {
+                eventsScheduled_ = false;
+                return;
+            }
+            task = std::move(events_.front());
+            events_.pop_front();
+        }
+        task();
+    }
 }
 
 void NSURLConnection::start() {
@@ -73,9 +102,8 @@ void NSURLConnection::start() {
     auto url = NSURL::URLWithString(request_.URL());
     if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
         int code = url ? NSURLErrorUnsupportedURL : NSURLErrorBadURL;
-        auto me = keepAlive_;
-        post([me, err = makeURLError(code, request_.URL())] {
-            if (!me->cancelled_) me->fail(err);
+        post([this, err = makeURLError(code, request_.URL())] {
+            if (!cancelled_) fail(err);
         });
         return;
     }
@@ -93,20 +121,24 @@ void NSURLConnection::send() {
     if (credential_)
         request.setValue("Basic " + base64Encode(credential_->user() + ":" + credential_->password()), "Authorization");
 
+    // The engine's handlers keep the connection alive until the transfer
+    // ends; the queued events need not (runEvents' task keeps it while they
+    // run), so a loop that ends with events queued leaves no cycle.
     auto me = self<NSURLConnection>();
     TransferHandlers h;
     h.response = [me, attempt](NSHTTPURLResponse r) {
-        me->post([me, attempt, r = std::move(r)]() mutable { me->onResponse(attempt, std::move(r)); });
+        me->enqueue([c = me.get(), attempt, r = std::move(r)]() mutable { c->onResponse(attempt, std::move(r)); });
     };
     h.data = [me, attempt](std::string chunk) {
-        me->post([me, attempt, chunk = std::move(chunk)]() mutable { me->onData(attempt, std::move(chunk)); });
+        me->enqueue([c = me.get(), attempt, chunk = std::move(chunk)]() mutable { c->onData(attempt, std::move(chunk)); });
     };
     h.uploadProgress = [me, attempt](std::int64_t sent, std::int64_t total) {
-        me->post([me, attempt, sent, total] { me->onProgress(attempt, sent, total); });
+        me->enqueue([c = me.get(), attempt, sent, total] { c->onProgress(attempt, sent, total); });
     };
     h.complete = [me, attempt](std::optional<NSError> error) {
-        me->post([me, attempt, error = std::move(error)]() mutable { me->onComplete(attempt, std::move(error)); });
+        me->enqueue([c = me.get(), attempt, error = std::move(error)]() mutable { c->onComplete(attempt, std::move(error)); });
     };
+    h.flush = [me] { me->flushEvents(); };
     transfer_ = CurlEngine::shared().start(request, std::move(h));
 }
 

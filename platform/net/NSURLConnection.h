@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,7 +83,14 @@ public:
 
 private:
     void send();
-    void post(Task task);
+    // Queues an event for the loop; flushEvents hands the queued ones over.
+    void enqueue(Task task);
+    void flushEvents();
+    void post(Task task) {
+        enqueue(std::move(task));
+        flushEvents();
+    }
+    void runEvents();
     void onResponse(int attempt, NSHTTPURLResponse response);
     void onData(int attempt, std::string data);
     void onProgress(int attempt, std::int64_t sent, std::int64_t total);
@@ -97,6 +106,12 @@ private:
     // that is dropped rather than kept alive with this connection.
     std::weak_ptr<RunLoop> loop_;
     std::shared_ptr<NSURLConnection> keepAlive_;
+    // Events from the network thread wait here; the engine flushes after
+    // each burst and one task on the loop runs all that have come, so a
+    // small answer costs the loop one wake-up.
+    std::mutex eventsMutex_;
+    std::deque<Task> events_;
+    bool eventsScheduled_ = false;
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};
     std::atomic<std::uint64_t> transfer_{0};

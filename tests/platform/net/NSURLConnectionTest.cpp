@@ -86,7 +86,7 @@ TEST_F(NSURLConnectionTest, SendsTheRequestAsBuiltAndDeliversTheAnswerOnTheMainL
     request.setValue("second", "X-Two");
     request.setValue("replaced", "x-one");  // same field, other case: replaced in place
     request.setValue("evil\r\nInjected: yes", "X-Three");
-    std::string body("\0\x01binary\xff", 10);
+    std::string body = std::string("\0\x01", 2) + "binary" + "\xff";
     request.setHTTPBody(body);
 
     auto rec = load(request);
@@ -99,7 +99,7 @@ TEST_F(NSURLConnectionTest, SendsTheRequestAsBuiltAndDeliversTheAnswerOnTheMainL
     EXPECT_EQ(rec->response->expectedContentLength(), 100000);
     EXPECT_EQ(Value(rec->response->allHeaderFields())["Set-Cookie"], "a=1, b=2");
     EXPECT_EQ(rec->body.size(), 100000u);
-    EXPECT_EQ(rec->sent.back(), 10);
+    EXPECT_EQ(rec->sent.back(), 9);
 
     std::string wire = server.requests().at(0);
     EXPECT_TRUE(wire.starts_with("POST /svc/PXR.PublicService.cls?x=1 HTTP/1.1\r\n")) << wire;
@@ -108,7 +108,7 @@ TEST_F(NSURLConnectionTest, SendsTheRequestAsBuiltAndDeliversTheAnswerOnTheMainL
     ASSERT_NE(key, std::string::npos) << wire;
     EXPECT_TRUE(one < key && key < two) << wire;
     EXPECT_NE(wire.find("X-Three: evilInjected: yes\r\n"), std::string::npos) << wire;
-    EXPECT_NE(wire.find("Content-Length: 10\r\n"), std::string::npos);
+    EXPECT_NE(wire.find("Content-Length: 9\r\n"), std::string::npos);
     EXPECT_EQ(wire.find("Expect:"), std::string::npos);
     EXPECT_TRUE(wire.ends_with(body));
 }

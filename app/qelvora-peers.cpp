@@ -1,0 +1,52 @@
+// The demo's local servers: starts the product server's stand-in with its
+// demo data on the port of the setting "server.product" and serves until
+// Ctrl-C.
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "peers/ProductServer.h"
+#include "platform/foundation/Settings.h"
+#include "platform/net/NSURL.h"
+
+int main() {
+    std::string address = pf::Settings::shared().string("server.product");
+    auto url = pf::NSURL::URLWithString(address);
+    if (!url || url->port() <= 0 || (url->host() != "127.0.0.1" && url->host() != "localhost")) {
+        std::fprintf(stderr, "qelvora-peers: server.product must be http://127.0.0.1:<port>, not \"%s\"\n",
+                     address.c_str());
+        return 2;
+    }
+
+    peers::ProductServer server;
+    std::string error;
+    std::string data = peers::demoDataDirectory();
+    if (!server.loadRoutesFromDirectory(data, &error)) {
+        std::fprintf(stderr, "qelvora-peers: demo data: %s\n", error.c_str());
+        return 1;
+    }
+
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the server's threads start
+
+    if (server.start(url->port()) < 0) {
+        std::fprintf(stderr, "qelvora-peers: cannot listen on 127.0.0.1:%d\n", url->port());
+        return 1;
+    }
+    std::printf("Product server stand-in on %s (demo data from %s)\n", server.baseURL().c_str(), data.c_str());
+    std::printf("Serves:");
+    for (const auto& m : peers::ProductServer::mounts()) std::printf(" %s...", m.c_str());
+    std::printf("\nDemo routes:\n");
+    for (const auto& r : server.routeList()) std::printf("  %s\n", r.c_str());
+    std::printf("Press Ctrl-C to stop.\n");
+    std::fflush(stdout);
+
+    int sig = 0;
+    sigwait(&signals, &sig);
+    server.stop();
+    std::printf("\nstopped\n");
+    return 0;
+}

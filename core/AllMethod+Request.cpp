@@ -1,0 +1,293 @@
+// The REST request layer and the text cipher wrappers of AllMethod.
+#include <set>
+
+#include "core/AllMethod.h"
+#include "core/AllMethodDelegate.h"
+#include "core/NSData+AES256.h"
+#include "core/NSString+ToJSON.h"
+#include "core/ServerBase.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/HTTPRequestOperationManager.h"
+#include "platform/net/JSONRequestSerializer.h"
+#include "platform/net/JSONResponseSerializer.h"
+
+namespace qv {
+
+namespace {
+
+using pf::HTTPRequestOperation;
+using pf::Value;
+using Delegate = std::shared_ptr<pf::NSObject>;
+
+AllMethod::UploadProgressHandler& progressHandler() {
+    static AllMethod::UploadProgressHandler handler;
+    return handler;
+}
+
+std::string displayName() { return pf::Settings::shared().string("app.displayName"); }
+std::string shortVersion() { return pf::Settings::shared().string("app.shortVersion"); }
+
+// How one form of the call differs from the others.
+struct CallStyle {
+    enum class GetHeaders { Main, MainKeyOnlyWithoutFlag, CarePlan };
+    GetHeaders getHeaders;
+    std::string_view splitAfter;  // the URL's tail after this is encrypted
+    bool alwaysEncryptPath;       // else only with the flag
+    bool decryptEverySuccess;     // else a GET success only with the flag
+    bool shortForm, longForm;
+};
+
+constexpr CallStyle kMain{CallStyle::GetHeaders::Main, "vudadedUza/rest/", false, false, true, true};
+constexpr CallStyle kMainWithoutObject{CallStyle::GetHeaders::MainKeyOnlyWithoutFlag, "vudadedUza/rest/", true, true,
+                                       true, false};
+constexpr CallStyle kZorvApi{CallStyle::GetHeaders::CarePlan, "zorvApi/", true, true, true, true};
+
+enum class Order { ShortThenLong, LongThenShort };
+
+void callForms(const Delegate& delegate, HTTPRequestOperation& op, const std::string& text, long tag,
+               const Value& object, bool shortForm, bool longForm, Order order) {
+    auto* s = shortForm ? dynamic_cast<AFOperationDelegate*>(delegate.get()) : nullptr;
+    auto* l = longForm ? dynamic_cast<AFOperationObjectDelegate*>(delegate.get()) : nullptr;
+    if (order == Order::ShortThenLong && s) s->afOperation(op, text, tag);
+    if (l) l->afOperationAndObject(op, text, tag, object);
+    if (order == Order::LongThenShort && s) s->afOperation(op, text, tag);
+}
+
+// The answer text: decrypted when asked and it is ciphertext, else as it
+// came, else "fail".
+std::string answerText(const HTTPRequestOperation& op, bool decrypt) {
+    auto raw = op.responseString();
+    if (!raw) return "fail";
+    if (decrypt)
+        if (auto plain = AllMethod::dencryContent(*raw)) return *plain;
+    return *raw;
+}
+
+// The request body: a text as it is, a dictionary or array as JSON, then
+// encrypted; nothing for any other value. False when encryption fails.
+bool bodyText(const Value& data, std::optional<std::string>* body) {
+    std::optional<std::string> plain;
+    if (data.isString()) plain = data.str();
+    else if (data.isDict()) plain = NSString_ToJSON::jsonStringWithDictionary(data);
+    else if (data.isArray()) plain = NSString_ToJSON::jsonStringWithArray(data);
+    if (!plain) return true;
+    *body = AllMethod::encryContent(*plain);
+    return body->has_value();
+}
+
+// The URL with everything after the first `marker` replaced by its
+// ciphertext; unchanged without the marker; nullopt when encryption fails.
+std::optional<std::string> encryptTail(const std::string& url, std::string_view marker) {
+    auto at = url.find(marker);
+    if (at == std::string::npos) return url;
+    std::size_t cut = at + marker.size();
+    auto cipher = AllMethod::encryContent(std::string_view(url).substr(cut));
+    if (!cipher) return std::nullopt;
+    return url.substr(0, cut) + *cipher;
+}
+
+// The answer "fail" for a request that could not be sent at all.
+void deliverUnsent(const pf::NSURLRequest& request, std::function<void(HTTPRequestOperation&)> deliver) {
+    auto op = std::make_shared<HTTPRequestOperation>(request);
+    pf::dispatchAsyncMain([op, deliver = std::move(deliver)] { deliver(*op); });
+}
+
+void send(const Value& data, const Delegate& delegate, const std::string& url, long requestType, long tag,
+          const Value& object, bool isEncrypt, const CallStyle& style) {
+    auto manager = pf::HTTPRequestOperationManager::manager();
+    auto responses = pf::HTTPResponseSerializer::serializer();
+    responses->setAcceptableContentTypes(std::set<std::string>{"text/plain", "text/xml"});
+    manager->setResponseSerializer(responses);
+    pf::HTTPRequestSerializer& headers = *manager->requestSerializer();
+    switch (style.getHeaders) {
+        case CallStyle::GetHeaders::Main:
+            headers.setValue(displayName(), "uuid");
+            headers.setValue(shortVersion(), "version");
+            headers.setValue(isEncrypt ? "" : "1", "duvededkey");
+            break;
+        case CallStyle::GetHeaders::MainKeyOnlyWithoutFlag:
+            headers.setValue(displayName(), "uuid");
+            headers.setValue(shortVersion(), "version");
+            if (!isEncrypt) headers.setValue("1", "duvededkey");
+            break;
+        case CallStyle::GetHeaders::CarePlan: headers.setValue("4", "duvededkey"); break;
+    }
+
+    auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm](
+                       HTTPRequestOperation& op, bool decrypt) {
+        callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm, Order::ShortThenLong);
+    };
+    bool decryptSuccess = style.decryptEverySuccess || requestType != 0 || isEncrypt;
+    auto success = [deliver, decryptSuccess](HTTPRequestOperation& op, const Value&) { deliver(op, decryptSuccess); };
+    auto failure = [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op, true); };
+
+    std::optional<std::string> body;
+    bool encrypted = bodyText(data, &body);
+    std::optional<std::string> target = style.alwaysEncryptPath || isEncrypt ? encryptTail(url, style.splitAfter) : url;
+    if (!encrypted || !target) {
+        // No key to encrypt with: nothing goes out in the clear.
+        deliverUnsent(pf::NSURLRequest(url), [deliver](HTTPRequestOperation& op) { deliver(op, false); });
+        return;
+    }
+    if (requestType != 0) {
+        auto op = manager->HTTPRequestOperationWithRequest(AllMethod::postRequestWithURL(*target, body), success,
+                                                           failure);
+        manager->operationQueue().addOperation(op);
+    } else {
+        manager->GET(*target, Value(), success, failure);
+    }
+}
+
+// The file name of an upload: the date and time now in the medium styles,
+// ".png" or the given extension in its place, blanks removed.
+std::string uploadFileName(std::string_view extension) {
+    pf::NSDateFormatter formatter;
+    formatter.setDateStyle(pf::NSDateFormatterStyle::MediumStyle);
+    formatter.setTimeStyle(pf::NSDateFormatterStyle::MediumStyle);
+    std::string name = pf::format("%@.png", formatter.stringFromDate(pf::dateNow()));
+    if (extension != "png") name = pf::replaceAll(name, "png", extension);
+    return pf::replaceAll(name, " ", "");
+}
+
+}  // namespace
+
+std::optional<std::string> AllMethod::encryContent(std::string_view text) {
+    return NSData_AES256::AES256EncryptWithPlainText(text);
+}
+
+std::optional<std::string> AllMethod::dencryContent(std::string_view text) {
+    return NSData_AES256::AES256DecryptWithCiphertext(text);
+}
+
+void AllMethod::postData(const Value& data, const Delegate& delegate, const std::string& url, long requestType,
+                         long tag, const Value& object, bool isEncrypt) {
+    send(data, delegate, url, requestType, tag, object, isEncrypt, kMain);
+}
+
+void AllMethod::postDataIsEncrypt(const Value& data, const Delegate& delegate, const std::string& url,
+                                  long requestType, long tag, bool isEncrypt) {
+    send(data, delegate, url, requestType, tag, Value(), isEncrypt, kMainWithoutObject);
+}
+
+void AllMethod::postDataAndObject(const Value& data, const Delegate& delegate, const std::string& url,
+                                  long requestType, long tag, const Value& object) {
+    send(data, delegate, url, requestType, tag, object, false, kZorvApi);
+}
+
+void AllMethod::followUpPostData(const Value& data, const Delegate& delegate, const std::string& url,
+                                 long requestType, long tag) {
+    send(data, delegate, url, requestType, tag, Value(), false, kZorvApi);
+}
+
+void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, long tag, const Value& object,
+                               const std::string& businessType) {
+    bool voice = tag == 12;
+    std::string fileName = uploadFileName(voice ? "mp3" : "png");
+    std::string mimeType = voice ? "audio/mpeg" : "image/png";
+
+    Value businessId, handedBack;
+    if (object.isString()) {
+        businessId = handedBack = object;
+    } else if (object.isDict()) {
+        businessId = object["businessId"];
+        handedBack = object["message"];
+    } else {
+        businessId = ret32bitString();
+        handedBack = object;
+    }
+    std::string url =
+        pf::format("%@/attachment/upload?businessType=%@&businessId=%@", restBase(), businessType, businessId);
+
+    auto manager = pf::HTTPRequestOperationManager::manager();
+    manager->setRequestSerializer(pf::JSONRequestSerializer::serializer());
+    manager->setResponseSerializer(pf::JSONResponseSerializer::serializer());
+    pf::HTTPRequestSerializer& headers = *manager->requestSerializer();
+    headers.setValue("multipart/form-data", "Content-Type");
+    headers.setValue(displayName(), "uuid");
+    headers.setValue(shortVersion(), "version");
+    if (!businessId.isNil()) headers.setValue(businessId.description(), "businessId");
+
+    auto deliver = [delegate, tag, handedBack](HTTPRequestOperation& op) {
+        callForms(delegate, op, answerText(op, false), tag, handedBack, true, true, Order::LongThenShort);
+    };
+    auto op = manager->POSTConstructingBodyWithBlock(
+        url, Value(),
+        [&](pf::MultipartFormData& form) { form.appendPartWithFileData(data, "upload", fileName, mimeType); },
+        [deliver](HTTPRequestOperation& op, const Value&) { deliver(op); },
+        [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op); });
+    op->setUploadProgressBlock([](std::int64_t, std::int64_t sent, std::int64_t expected) {
+        const auto& show = progressHandler();
+        if (!show || expected <= 0) return;
+        double fraction = static_cast<double>(sent) / static_cast<double>(expected);
+        show(fraction, pf::format("%.0f%%", fraction * 100));
+    });
+}
+
+void AllMethod::postFile(const pf::Bytes& data, const Value& para, const Delegate& delegate, const std::string& url,
+                         long tag, long index) {
+    std::string extension = "png", mimeType = "image/png";
+    if (tag == 12) extension = "mp3", mimeType = "audio/mpeg";
+    if (tag == 13) extension = "MOV", mimeType = "video/quicktime";
+    std::string fileName = uploadFileName(extension);
+
+    auto manager = pf::HTTPRequestOperationManager::manager();
+    manager->setRequestSerializer(pf::JSONRequestSerializer::serializer());
+    pf::HTTPRequestSerializer& headers = *manager->requestSerializer();
+    headers.setValue("file", "Content-Type");
+    headers.setValue(displayName(), "uuid");
+    headers.setValue(shortVersion(), "version");
+
+    auto deliver = [delegate, tag, index](HTTPRequestOperation& op) {
+        if (auto* d = dynamic_cast<AFOperationIndexDelegate*>(delegate.get()))
+            d->afOperationAndIndex(op, answerText(op, false), tag, index);
+    };
+    manager->POSTConstructingBodyWithBlock(
+        url, para,
+        [&](pf::MultipartFormData& form) { form.appendPartWithFileData(data, "upload", fileName, mimeType); },
+        [deliver](HTTPRequestOperation& op, const Value&) { deliver(op); },
+        [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op); });
+}
+
+pf::NSURLRequest AllMethod::postRequestWithURL(const std::string& url, const std::optional<std::string>& postBody) {
+    pf::NSURLRequest request(url);
+    request.setHTTPMethod("POST");
+    request.setTimeoutInterval(20);
+    request.setValue("application/json", "Content-Type");
+    request.setValue("4", "duvededkey");
+    if (postBody) {
+        request.setValue(pf::format("%lu", postBody->size()), "Content-Length");
+        request.setHTTPBody(*postBody);
+    }
+    return request;
+}
+
+std::string AllMethod::ret32bitString() {
+    std::string out;
+    for (int i = 0; i < 32; ++i) out += static_cast<char>('A' + pf::randomUniform(26));
+    return out;
+}
+
+std::string AllMethod::getHostUrlWithSuffix(const std::optional<std::string>& suffix) {
+    static const char* keys[] = {"server.localTest", "server.staging1", "server.staging2", "server.product",
+                                 "server.localDev"};
+    auto address = [](const char* key) { return pf::Settings::shared().string(key); };
+    if (suffix == "all") {
+        std::vector<std::string> all;
+        for (const char* key : keys) all.push_back(address(key));
+        return pf::componentsJoinedByString(all, ",");
+    }
+    std::int64_t host = pf::NSUserDefaults::standardUserDefaults().integerForKey("host");
+    std::string server = host >= 0 && host < 5 ? address(keys[host]) : "";
+    if (suffix && !suffix->empty()) return pf::format("%@/%@", server, *suffix);
+    return server;
+}
+
+void AllMethod::setUploadProgressHandler(UploadProgressHandler handler) { progressHandler() = std::move(handler); }
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+// The informal callback of the REST request layer. A delegate implements the
+// forms it wants by deriving from them; the layer asks for each form and
+// calls every one the delegate has, in the order each call documents.
+#pragma once
+
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "platform/net/HTTPRequestOperation.h"
+
+namespace qv {
+
+// afOperation:didFinishRequestData:withTag:
+class AFOperationDelegate {
+public:
+    virtual ~AFOperationDelegate() = default;
+    virtual void afOperation(pf::HTTPRequestOperation& operation, const std::string& data, long tag) = 0;
+};
+
+// afOperation:didFinishRequestData:withTag:andObject:
+class AFOperationObjectDelegate {
+public:
+    virtual ~AFOperationObjectDelegate() = default;
+    virtual void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
+                                      const pf::Value& object) = 0;
+};
+
+// afOperation:didFinishRequestData:withTag:andIndex:
+class AFOperationIndexDelegate {
+public:
+    virtual ~AFOperationIndexDelegate() = default;
+    virtual void afOperationAndIndex(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
+                                     long index) = 0;
+};
+
+}  // namespace qv

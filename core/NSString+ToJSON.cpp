@@ -1,0 +1,70 @@
+#include "core/NSString+ToJSON.h"
+
+#include <cstdio>
+
+namespace qv {
+
+std::optional<std::string> NSString_ToJSON::jsonStringWithObject(const pf::Value& object) {
+    switch (object.type()) {
+        case pf::Value::Type::Nil: return std::nullopt;
+        case pf::Value::Type::String: return jsonStringWithString(object.str());
+        case pf::Value::Type::Dict: return jsonStringWithDictionary(object);
+        case pf::Value::Type::Array: return jsonStringWithArray(object);
+        case pf::Value::Type::Null: return std::string("\"\"");
+        default: return object.description();
+    }
+}
+
+std::string NSString_ToJSON::jsonStringWithString(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += buf;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string NSString_ToJSON::jsonStringWithArray(const pf::Value& array) {
+    std::string out = "[";
+    bool first = true;
+    for (const auto& element : array.arrayValue()) {
+        auto text = jsonStringWithObject(element);
+        if (!text) continue;
+        if (!first) out += ',';
+        out += *text;
+        first = false;
+    }
+    return out + "]";
+}
+
+std::string NSString_ToJSON::jsonStringWithDictionary(const pf::Value& dictionary) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : dictionary.dictValue()) {
+        auto text = jsonStringWithObject(value);
+        if (!first) out += ',';
+        out += jsonStringWithString(key);
+        out += ':';
+        out += text.value_or("");
+        first = false;
+    }
+    return out + "}";
+}
+
+}  // namespace qv

@@ -1,0 +1,164 @@
+#include "platform/ui/Inspector.h"
+
+#include <functional>
+
+#include "platform/ui/AlertPopup.h"
+#include "platform/ui/TabBarControllerBase.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+
+namespace pf {
+
+namespace {
+// Calls f on every view a person can see, in drawing order, with its
+// visible rectangle (window coordinates).
+void walkVisible(const std::shared_ptr<UIView>& v, CGRect clip, const std::function<void(const std::shared_ptr<UIView>&)>& f) {
+    if (v->isHidden() || v->alpha() < 0.01) return;
+    CGRect r = v->convertRectToView(v->bounds(), nullptr);
+    CGRect shown = CGRectIntersection(r, clip);
+    if (!CGRectIsEmpty(shown)) f(v);
+    CGRect inner = v->clipsToBounds() ? shown : clip;
+    if (v->clipsToBounds() && CGRectIsEmpty(shown)) return;
+    for (auto& s : std::vector(v->subviews())) walkVisible(s, inner, f);
+}
+
+Value arrayOfRect(const CGRect& r) { return Value::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
+}  // namespace
+
+Value Inspector::describeView(const UIView& view) {
+    Dict node;
+    view.inspect(node);
+    if (!view.isHidden() && !view.subviews().empty()) {
+        Value children = Value::array();
+        for (const auto& s : view.subviews()) children.addObject(describeView(*s));
+        node.set("children", children);
+    }
+    return Value(std::move(node));
+}
+
+Value Inspector::describeController(const UIViewController& vc) {
+    Dict node;
+    vc.inspect(node);
+    if (!vc.childViewControllers().empty()) {
+        Value children = Value::array();
+        for (const auto& c : vc.childViewControllers()) children.addObject(describeController(*c));
+        node.set("children", children);
+    }
+    if (!vc.parentPointer())
+        if (auto p = vc.presentedViewController()) node.set("presented", describeController(*p));
+    return Value(std::move(node));
+}
+
+Value Inspector::snapshot() {
+    UIWindow::runDisplayPass();
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    Dict root;
+    root.set("screen", Value::dict({{"width", screen.size.width},
+                                    {"height", screen.size.height},
+                                    {"scale", UIScreen::mainScreen()->scale()}}));
+    Value windows = Value::array();
+    for (auto& w : UIWindow::visibleWindows()) windows.addObject(describeView(*w));
+    root.set("windows", windows);
+    root.set("keyboard", Value::dict({{"visible", UIKeyboard::isVisible()}, {"frame", arrayOfRect(UIKeyboard::frame())}}));
+    ProgressHUDState h = ProgressHUD::state();
+    const char* kinds[] = {"spinner", "progress", "success", "error", "info"};
+    root.set("hud", Value::dict({{"visible", h.visible},
+                                 {"kind", kinds[static_cast<int>(h.kind)]},
+                                 {"status", h.status},
+                                 {"progress", h.progress},
+                                 {"maskType", static_cast<int>(h.maskType)}}));
+    Value alerts = Value::array();
+    for (auto& a : AlertQueue::visible()) alerts.addObject(a->record());
+    root.set("alerts", alerts);
+    if (auto key = UIWindow::keyWindow(); key && key->rootViewController())
+        root.set("controllers", describeController(*key->rootViewController()));
+    return Value(std::move(root));
+}
+
+std::shared_ptr<UIView> Inspector::viewWithIdentifier(std::string_view identifier) {
+    std::function<std::shared_ptr<UIView>(const std::shared_ptr<UIView>&)> find =
+        [&](const std::shared_ptr<UIView>& v) -> std::shared_ptr<UIView> {
+        if (v->identifier() == identifier) return v;
+        for (auto& s : v->subviews())
+            if (auto f = find(s)) return f;
+        return nullptr;
+    };
+    for (auto& w : UIWindow::visibleWindows())
+        if (auto v = find(w)) return v;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<UIView>> Inspector::visibleViews() {
+    UIWindow::runDisplayPass();
+    std::vector<std::shared_ptr<UIView>> out;
+    auto windows = UIWindow::visibleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        std::vector<std::shared_ptr<UIView>> inWindow;
+        walkVisible(*it, UIScreen::mainScreen()->bounds(), [&](const auto& v) { inWindow.push_back(v); });
+        out.insert(out.end(), inWindow.rbegin(), inWindow.rend());
+    }
+    return out;
+}
+
+bool Inspector::isOnScreen(const UIView& view) {
+    for (auto& v : visibleViews())
+        if (v.get() == &view) return true;
+    return false;
+}
+
+std::shared_ptr<UIView> Inspector::viewWithText(std::string_view text) {
+    auto views = visibleViews();
+    for (auto& v : views)
+        if (v->visibleText() == text) return v;
+    for (auto& v : views)
+        if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentTitle() == text) return b;
+    return nullptr;
+}
+
+std::shared_ptr<UIButton> Inspector::buttonWithTitle(std::string_view title) {
+    for (auto& v : visibleViews())
+        if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentTitle() == title) return b;
+    return nullptr;
+}
+
+std::vector<std::string> Inspector::visibleTexts() {
+    auto views = visibleViews();
+    std::vector<std::string> out;
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (auto t = (*it)->visibleText(); !t.empty()) out.push_back(std::move(t));
+    return out;
+}
+
+std::shared_ptr<UIViewController> Inspector::topViewController() {
+    auto key = UIWindow::keyWindow();
+    auto vc = key ? key->rootViewController() : nullptr;
+    while (vc) {
+        if (!vc->parentPointer())
+            if (auto p = vc->presentedViewController()) {
+                vc = p;
+                continue;
+            }
+        if (auto nav = std::dynamic_pointer_cast<UINavigationController>(vc); nav && nav->topViewController()) {
+            vc = nav->topViewController();
+        } else if (auto tabs = std::dynamic_pointer_cast<TabBarControllerBase>(vc); tabs && tabs->selectedViewController()) {
+            vc = tabs->selectedViewController();
+        } else {
+            break;
+        }
+    }
+    return vc;
+}
+
+std::shared_ptr<UINavigationController> Inspector::topNavigationController() {
+    auto top = topViewController();
+    return top ? top->navigationController() : nullptr;
+}
+
+const Array& Inspector::alertLog() { return AlertQueue::log(); }
+std::shared_ptr<AlertPopup> Inspector::visibleAlert() { return AlertQueue::front(); }
+ProgressHUDState Inspector::hud() { return ProgressHUD::state(); }
+
+}  // namespace pf

@@ -1,0 +1,101 @@
+#include "platform/ui/NSAttributedString.h"
+
+#include <algorithm>
+
+namespace pf {
+
+namespace {
+// Attributes per UTF-16 unit; the text stays short, so this keeps the range
+// arithmetic obvious.
+std::vector<TextAttributes> expand(const std::vector<NSAttributedString::Run>& runs, std::size_t length) {
+    std::vector<TextAttributes> units(length);
+    for (const auto& r : runs)
+        for (std::size_t i = r.range.location; i < r.range.location + r.range.length && i < length; ++i)
+            units[i] = r.attributes;
+    return units;
+}
+
+std::vector<NSAttributedString::Run> compress(const std::vector<TextAttributes>& units) {
+    std::vector<NSAttributedString::Run> runs;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (!runs.empty() && runs.back().attributes == units[i]) {
+            ++runs.back().range.length;
+        } else {
+            runs.push_back({{i, 1}, units[i]});
+        }
+    }
+    return runs;
+}
+
+NSRange clamp(NSRange r, std::size_t length) {
+    std::size_t loc = std::min(r.location, length);
+    return {loc, std::min(r.length, length - loc)};
+}
+}  // namespace
+
+NSAttributedString::NSAttributedString(std::string text, TextAttributes attributes)
+    : text_(std::move(text)), length_(utf16Length(text_)) {
+    if (length_ > 0) runs_.push_back({{0, length_}, std::move(attributes)});
+}
+
+TextAttributes NSAttributedString::attributesAtIndex(std::size_t index) const {
+    for (const auto& r : runs_)
+        if (index >= r.range.location && index < r.range.location + r.range.length) return r.attributes;
+    return {};
+}
+
+void NSAttributedString::addAttributes(const TextAttributes& attributes, NSRange range) {
+    auto units = expand(runs_, length_);
+    range = clamp(range, length_);
+    for (std::size_t i = range.location; i < range.location + range.length; ++i) units[i] = units[i].merged(attributes);
+    runs_ = compress(units);
+}
+
+void NSAttributedString::setAttributes(const TextAttributes& attributes, NSRange range) {
+    auto units = expand(runs_, length_);
+    range = clamp(range, length_);
+    for (std::size_t i = range.location; i < range.location + range.length; ++i) units[i] = attributes;
+    runs_ = compress(units);
+}
+
+void NSAttributedString::appendAttributedString(const NSAttributedString& other) {
+    auto units = expand(runs_, length_);
+    auto more = expand(other.runs_, other.length_);
+    units.insert(units.end(), more.begin(), more.end());
+    text_ += other.text_;
+    length_ += other.length_;
+    runs_ = compress(units);
+}
+
+void NSAttributedString::appendString(const std::string& text, const TextAttributes& attributes) {
+    appendAttributedString(NSAttributedString(text, attributes));
+}
+
+void NSAttributedString::replaceCharactersInRange(NSRange range, const std::string& text) {
+    range = clamp(range, length_);
+    auto units = expand(runs_, length_);
+    // The new characters take the attributes of the first replaced one, or
+    // of the one before them.
+    TextAttributes fill;
+    if (range.location < units.size()) fill = units[range.location];
+    else if (!units.empty()) fill = units.back();
+    std::size_t added = utf16Length(text);
+    units.erase(units.begin() + static_cast<long>(range.location),
+                units.begin() + static_cast<long>(range.location + range.length));
+    units.insert(units.begin() + static_cast<long>(range.location), added, fill);
+    text_ = pf::replaceCharactersInRange(text_, range, text);
+    length_ = utf16Length(text_);
+    runs_ = compress(units);
+}
+
+Value NSAttributedString::toValue() const {
+    Value out = Value::array();
+    for (const auto& r : runs_) {
+        Dict d = r.attributes.toDict();
+        d.set("text", substringWithRange(text_, r.range));
+        out.addObject(Value(std::move(d)));
+    }
+    return out;
+}
+
+}  // namespace pf

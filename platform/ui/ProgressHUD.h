@@ -1,0 +1,84 @@
+// The progress overlay: one for the whole application, shown in a window
+// of its own above everything. A spinner with an optional status text, a
+// progress with its status, or a success, error or info text that goes away
+// by itself (after 0.06 s a character plus 0.5 s, at least 1.5 s and at
+// most 5 s). A second show replaces the first. The mask decides the
+// touches: None lets them through to the screen, the others stop them
+// (Black and Gradient also dim the screen).
+//
+// Its state can be read at any time, and every show is kept in history()
+// for tests.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UIView.h"
+
+namespace pf {
+
+class UIWindow;
+class UILabel;
+class UIImageView;
+class UIActivityIndicatorView;
+
+enum class ProgressHUDMaskType { None = 1, Clear = 2, Black = 3, Gradient = 4 };
+enum class ProgressHUDKind { Spinner, Progress, Success, Error, Info };
+
+struct ProgressHUDState {
+    bool visible = false;
+    ProgressHUDKind kind = ProgressHUDKind::Spinner;
+    std::string status;
+    double progress = -1;  // 0...1 while a progress shows
+    ProgressHUDMaskType maskType = ProgressHUDMaskType::None;
+    friend bool operator==(const ProgressHUDState&, const ProgressHUDState&) = default;
+};
+
+class ProgressHUD : public UIView {
+    PF_CLASS(ProgressHUD, UIView)
+public:
+    static void show();
+    static void showWithMaskType(ProgressHUDMaskType mask);
+    static void showWithStatus(const std::string& status);
+    static void showWithStatus(const std::string& status, ProgressHUDMaskType mask);
+    static void showProgress(double progress, const std::string& status = {});
+    static void showProgress(double progress, const std::string& status, ProgressHUDMaskType mask);
+    static void showSuccessWithStatus(const std::string& text);
+    static void showErrorWithStatus(const std::string& text);
+    static void showInfoWithStatus(const std::string& text);
+    static void dismiss();
+    // The older names of the success and error texts.
+    static void dismissWithSuccess(const std::string& text) { showSuccessWithStatus(text); }
+    static void dismissWithError(const std::string& text) { showErrorWithStatus(text); }
+    static bool isVisible();
+    // The mask of shows that name none (None at start).
+    static void setDefaultMaskType(ProgressHUDMaskType mask);
+
+    static ProgressHUDState state();
+    static const std::vector<ProgressHUDState>& history();
+    // Hides the overlay and forgets the history and the default mask
+    // (between tests).
+    static void reset();
+
+    void inspect(Dict& node) const override;
+
+    ProgressHUD();
+
+private:
+    static ProgressHUD& shared();
+    void present(ProgressHUDState s);
+    void hide();
+    void arrange();
+
+    ProgressHUDState state_;
+    std::vector<ProgressHUDState> history_;
+    ProgressHUDMaskType defaultMask_ = ProgressHUDMaskType::None;
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<UIWindow> window_;
+    std::shared_ptr<UIActivityIndicatorView> spinner_;
+    std::shared_ptr<UIImageView> image_;
+    std::shared_ptr<UILabel> label_;
+};
+
+}  // namespace pf

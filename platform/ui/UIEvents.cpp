@@ -1,0 +1,430 @@
+#include "platform/ui/UIEvents.h"
+
+#include <functional>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/AlertPopup.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TabBarControllerBase.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UILongPressGestureRecognizer.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPinchGestureRecognizer.h"
+#include "platform/ui/UIRotationGestureRecognizer.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UIWindow.h"
+
+namespace pf {
+
+namespace {
+using State = UIGestureRecognizerState;
+
+std::string describe(const UIView& v) { return v.identifier() + " (" + v.className() + ")"; }
+
+// The view a tap at the screen point reaches: the topmost visible window
+// that takes it.
+std::shared_ptr<UIView> hitAt(CGPoint p) {
+    auto windows = UIWindow::visibleWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        CGPoint origin = (*it)->frame().origin;
+        if (auto hit = (*it)->hitTest({p.x - origin.x, p.y - origin.y})) return hit;
+    }
+    return nullptr;
+}
+
+CGPoint screenCentre(const UIView& v) {
+    CGRect r = v.convertRectToView(v.bounds(), nullptr);
+    CGPoint origin = v.window() ? v.window()->frame().origin : CGPointZero;
+    return {CGRectGetMidX(r) + origin.x, CGRectGetMidY(r) + origin.y};
+}
+
+struct Hit {
+    std::shared_ptr<UIView> view;
+    CGPoint point;
+};
+
+// The hit at the view's centre, when it is the view, inside it, or the
+// control that holds it; else nothing (logged).
+std::optional<Hit> hitOn(const std::shared_ptr<UIView>& view) {
+    UIEvents::settle();
+    if (!view) return std::nullopt;
+    auto window = view->window();
+    if (!window || window->isHidden()) {
+        logLine("UIEvents: " + describe(*view) + " is not on screen");
+        return std::nullopt;
+    }
+    CGPoint p = screenCentre(*view);
+    auto hit = hitAt(p);
+    if (!hit || !(hit->isDescendantOfView(view.get()) || view->isDescendantOfView(hit.get()))) {
+        logLine("UIEvents: a touch on " + describe(*view) + " missed it: " +
+                (hit ? describe(*hit) + " is there" : std::string("nothing takes touches there")));
+        return std::nullopt;
+    }
+    return Hit{hit, p};
+}
+
+void resignOnTouchOutside(const std::shared_ptr<UIView>& hit) {
+    auto& km = KeyboardManager::sharedManager();
+    if (!km.isEnabled() || !km.shouldResignOnTouchOutside()) return;
+    auto editing = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder());
+    if (!editing || hit->isDescendantOfView(editing.get())) return;
+    if (dynamic_cast<UIControl*>(hit.get())) return;
+    for (UIView* v = hit.get(); v; v = v->superviewPointer())
+        if (dynamic_cast<UINavigationBar*>(v)) return;
+    editing->resignFirstResponder();
+}
+
+template <class R>
+std::shared_ptr<R> findRecognizer(const std::shared_ptr<UIView>& hit, const UITouch& touch,
+                                  const std::function<bool(R&)>& accept = {}) {
+    for (UIView* v = hit.get(); v; v = v->superviewPointer())
+        for (auto& r : std::vector(v->gestureRecognizers()))
+            if (auto k = std::dynamic_pointer_cast<R>(r); k && (!accept || accept(*k)) && k->receivesTouch(touch))
+                return k;
+    return nullptr;
+}
+
+void deliverTap(const std::shared_ptr<UIView>& hit, CGPoint p) {
+    auto keep = hit;
+    UITouch touch{p, hit, 1, UITouchPhase::Ended};
+    resignOnTouchOutside(hit);
+    bool control = dynamic_cast<UIControl*>(hit.get()) != nullptr;
+    for (UIView* v = hit.get(); v; v = v->superviewPointer()) {
+        if (control && v != hit.get()) break;  // a control keeps its tap from its ancestors' recognisers
+        bool recognized = false;
+        for (auto& r : std::vector(v->gestureRecognizers())) {
+            auto tap = std::dynamic_pointer_cast<UITapGestureRecognizer>(r);
+            if (!tap || tap->numberOfTapsRequired != 1 || tap->numberOfTouchesRequired != 1) continue;
+            if (!tap->receivesTouch(touch)) continue;
+            if (!tap->shouldBegin()) {
+                tap->transition(State::Failed, p);
+                continue;
+            }
+            tap->transition(State::Recognized, p);
+            if (tap->cancelsTouchesInView()) return;
+            recognized = true;
+            break;
+        }
+        if (recognized) break;
+    }
+    for (auto v = hit; v; v = v->superview()) {
+        if (v->handleTap(touch)) return;
+        if (auto* cell = dynamic_cast<UITableViewCell*>(v.get())) {
+            for (UIView* t = cell->superviewPointer(); t; t = t->superviewPointer())
+                if (auto* table = dynamic_cast<UITableView*>(t)) {
+                    if (auto ip = table->indexPathForCell(cell)) table->userSelectRow(*ip);
+                    return;
+                }
+        }
+        if (auto* cell = dynamic_cast<UICollectionViewCell*>(v.get())) {
+            for (UIView* t = cell->superviewPointer(); t; t = t->superviewPointer())
+                if (auto* grid = dynamic_cast<UICollectionView*>(t)) {
+                    if (auto ip = grid->indexPathForCell(cell)) grid->userSelectItem(*ip);
+                    return;
+                }
+        }
+    }
+    hit->touchesBegan(touch);
+    touch.phase = UITouchPhase::Ended;
+    hit->touchesEnded(touch);
+}
+
+// A tap on the cell itself (not on a control inside it), when nothing
+// covers the list there.
+bool tapCell(const std::shared_ptr<UIView>& cell, const UIView& list) {
+    if (!cell) return false;
+    CGPoint p = screenCentre(*cell);
+    auto hit = hitAt(p);
+    if (!hit || !hit->isDescendantOfView(&list)) {
+        logLine("UIEvents: " + describe(*cell) + " of " + describe(list) + " is covered");
+        return false;
+    }
+    deliverTap(cell, p);
+    UIEvents::settle();
+    return true;
+}
+
+UITextInput* textInput(const std::shared_ptr<UIView>& v) { return dynamic_cast<UITextInput*>(v.get()); }
+
+bool focus(const std::shared_ptr<UIView>& input) {
+    if (input->isFirstResponder()) return true;
+    UIEvents::tap(input);
+    return input->isFirstResponder();
+}
+
+// Drives a continuous gesture: Began at the start, Changed at each step,
+// Ended at the last place.
+template <class R>
+bool continuous(const std::shared_ptr<UIView>& view, std::size_t steps,
+                const std::function<CGPoint(R&, std::size_t, CGPoint)>& step,
+                const std::function<bool(R&)>& accept = {}) {
+    auto h = hitOn(view);
+    if (!h) return false;
+    UITouch touch{h->point, h->view, 1, UITouchPhase::Began};
+    auto r = findRecognizer<R>(h->view, touch, accept);
+    if (!r) return false;
+    if (!r->shouldBegin()) {
+        r->transition(State::Failed, h->point);
+        return false;
+    }
+    CGPoint at = steps > 0 ? step(*r, 0, h->point) : h->point;
+    r->transition(State::Began, at);
+    for (std::size_t i = 1; i < steps; ++i) r->transition(State::Changed, at = step(*r, i, h->point));
+    r->transition(State::Ended, at);
+    UIEvents::settle();
+    return true;
+}
+}  // namespace
+
+void UIEvents::settle() {
+    UIWindow::runDisplayPass();
+    RunLoop::main().drain();
+    UIWindow::runDisplayPass();
+}
+
+bool UIEvents::tap(const std::shared_ptr<UIView>& view) {
+    auto h = hitOn(view);
+    if (!h) return false;
+    deliverTap(h->view, h->point);
+    settle();
+    return true;
+}
+
+bool UIEvents::tapAt(CGPoint p) {
+    settle();
+    auto hit = hitAt(p);
+    if (!hit) return false;
+    deliverTap(hit, p);
+    settle();
+    return true;
+}
+
+bool UIEvents::tapIdentifier(const std::string& identifier) {
+    settle();
+    auto v = Inspector::viewWithIdentifier(identifier);
+    return v && tap(v);
+}
+
+bool UIEvents::tapText(const std::string& text) {
+    settle();
+    auto v = Inspector::viewWithText(text);
+    if (!v) logLine("UIEvents: no view on screen shows \"" + text + "\"");
+    return v && tap(v);
+}
+
+bool UIEvents::longPress(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& moves) {
+    return continuous<UILongPressGestureRecognizer>(view, moves.size() + 1,
+                                                    [&](auto&, std::size_t i, CGPoint start) {
+                                                        return i == 0 ? start : moves[i - 1];
+                                                    });
+}
+
+bool UIEvents::pan(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& translations) {
+    return continuous<UIPanGestureRecognizer>(
+        view, translations.size() + 1,
+        [&](UIPanGestureRecognizer& r, std::size_t i, CGPoint start) {
+            CGPoint t = i == 0 ? CGPointZero : translations[i - 1];
+            r.setTranslation(t, nullptr);
+            return CGPoint{start.x + t.x, start.y + t.y};
+        },
+        [](UIPanGestureRecognizer& r) { return !r.isKindOfClass("UIScreenEdgePanGestureRecognizer"); });
+}
+
+bool UIEvents::pinch(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& scales) {
+    return continuous<UIPinchGestureRecognizer>(view, scales.size(),
+                                                [&](UIPinchGestureRecognizer& r, std::size_t i, CGPoint start) {
+                                                    r.scale = scales[i];
+                                                    return start;
+                                                });
+}
+
+bool UIEvents::rotate(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& angles) {
+    return continuous<UIRotationGestureRecognizer>(view, angles.size(),
+                                                   [&](UIRotationGestureRecognizer& r, std::size_t i, CGPoint start) {
+                                                       r.rotation = angles[i];
+                                                       return start;
+                                                   });
+}
+
+bool UIEvents::swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecognizerDirection direction) {
+    auto h = hitOn(view);
+    if (!h) return false;
+    UITouch touch{h->point, h->view, 1, UITouchPhase::Ended};
+    auto r = findRecognizer<UISwipeGestureRecognizer>(
+        h->view, touch, [direction](UISwipeGestureRecognizer& s) { return (s.direction & direction) != 0; });
+    if (!r || !r->shouldBegin()) return false;
+    r->transition(State::Recognized, h->point);
+    settle();
+    return true;
+}
+
+bool UIEvents::swipeBack(const std::shared_ptr<UINavigationController>& nav) {
+    settle();
+    if (!nav || nav->viewControllers().size() < 2 || !nav->isViewLoaded()) return false;
+    auto r = nav->interactivePopGestureRecognizer();
+    CGRect b = nav->view()->convertRectToView(nav->view()->bounds(), nullptr);
+    CGPoint p{b.origin.x + 5, CGRectGetMidY(b)};
+    UITouch touch{p, nav->view(), 1, UITouchPhase::Began};
+    if (!r->receivesTouch(touch) || !r->shouldBegin()) return false;
+    r->transition(State::Began, p);
+    r->transition(State::Ended, {p.x + b.size.width / 2, p.y});
+    nav->popViewControllerAnimated(true);
+    settle();
+    return true;
+}
+
+bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& text) {
+    settle();
+    auto* ti = textInput(input);
+    if (!ti || !focus(input)) return false;
+    bool all = true;
+    for (const auto& c : characters(text)) {
+        if (c == "\n" && dynamic_cast<UITextField*>(input.get())) ti->pressReturnKey();
+        else all = ti->insertText(c) && all;
+    }
+    settle();
+    return all;
+}
+
+bool UIEvents::paste(const std::shared_ptr<UIView>& input, const std::string& text) {
+    settle();
+    auto* ti = textInput(input);
+    if (!ti || !focus(input)) return false;
+    bool ok = ti->insertText(text);
+    settle();
+    return ok;
+}
+
+bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count) {
+    settle();
+    auto* ti = textInput(input);
+    if (!ti || !focus(input)) return false;
+    bool any = false;
+    for (int i = 0; i < count; ++i) any = ti->deleteBackward() || any;
+    settle();
+    return any;
+}
+
+bool UIEvents::pressReturn(const std::shared_ptr<UIView>& input) {
+    auto* ti = textInput(input);
+    if (!ti || !input->isFirstResponder()) return false;
+    bool ok = ti->pressReturnKey();
+    settle();
+    return ok;
+}
+
+bool UIEvents::clearText(const std::shared_ptr<UITextField>& field) {
+    if (!field || !focus(field)) return false;
+    bool ok = field->clearText();
+    settle();
+    return ok;
+}
+
+bool UIEvents::dismissKeyboard() {
+    auto fr = UIResponder::currentFirstResponder();
+    bool ok = fr && fr->resignFirstResponder();
+    settle();
+    return ok;
+}
+
+bool UIEvents::selectRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row) {
+    settle();
+    if (!table || !table->window() || row.row >= table->numberOfRowsInSection(row.section)) return false;
+    table->scrollToRowAtIndexPath(row, UITableViewScrollPosition::None, false);
+    settle();
+    return tapCell(table->cellForRowAtIndexPath(row), *table);
+}
+
+bool UIEvents::deleteRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row) {
+    settle();
+    bool ok = table && table->userDeleteRow(row);
+    settle();
+    return ok;
+}
+
+bool UIEvents::selectItem(const std::shared_ptr<UICollectionView>& grid, const NSIndexPath& item) {
+    settle();
+    if (!grid || !grid->window() || item.row >= grid->numberOfItemsInSection(item.section)) return false;
+    grid->scrollToItemAtIndexPath(item, UICollectionViewScrollPosition::None, false);
+    settle();
+    return tapCell(grid->cellForItemAtIndexPath(item), *grid);
+}
+
+bool UIEvents::scroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {
+    settle();
+    if (!sv || !sv->isScrollEnabled()) return false;
+    sv->dragTo(offset);
+    settle();
+    return true;
+}
+
+bool UIEvents::pullToRefresh(const std::shared_ptr<UIScrollView>& sv) {
+    if (!sv) return false;
+    return scroll(sv, {sv->contentOffset().x, sv->minimumContentOffset().y - RefreshHeader::kHeight - 10});
+}
+
+bool UIEvents::scrollToEnd(const std::shared_ptr<UIScrollView>& sv) {
+    if (!sv) return false;
+    settle();
+    return scroll(sv, {sv->contentOffset().x, sv->maximumContentOffset().y});
+}
+
+bool UIEvents::chooseSegment(const std::shared_ptr<UISegmentedControl>& control, std::int64_t index) {
+    settle();
+    if (!control || index < 0 || static_cast<std::size_t>(index) >= control->numberOfSegments()) return false;
+    auto h = hitOn(control);
+    if (!h) return false;
+    CGRect r = control->convertRectToView(control->bounds(), nullptr);
+    CGFloat w = r.size.width / static_cast<CGFloat>(control->numberOfSegments());
+    CGPoint p{r.origin.x + w * (static_cast<CGFloat>(index) + 0.5), CGRectGetMidY(r)};
+    return tapAt(p);
+}
+
+bool UIEvents::selectTab(const std::shared_ptr<TabBarControllerBase>& tabs, std::size_t index) {
+    if (!tabs) return false;
+    settle();
+    const auto& buttons = tabs->tabBar()->itemButtons();
+    return index < buttons.size() && tap(buttons[index]);
+}
+
+bool UIEvents::chooseAlertButton(std::int64_t index) {
+    settle();
+    auto front = AlertQueue::front();
+    bool ok = front && front->clickButtonAtIndex(index);
+    settle();
+    return ok;
+}
+
+bool UIEvents::chooseAlertButton(const std::string& title) {
+    auto front = AlertQueue::front();
+    if (!front) return false;
+    for (std::int64_t i = 0; i < front->numberOfButtons(); ++i)
+        if (front->buttonTitleAtIndex(i) == title) return chooseAlertButton(i);
+    return false;
+}
+
+void UIEvents::enterBackground() {
+    UIApplication::sharedApplication()->enterBackground();
+    settle();
+}
+
+void UIEvents::enterForeground() {
+    UIApplication::sharedApplication()->enterForeground();
+    settle();
+}
+
+bool UIEvents::openURL(const std::string& url, const std::string& sourceApplication) {
+    bool ok = UIApplication::sharedApplication()->receiveOpenURL(url, sourceApplication);
+    settle();
+    return ok;
+}
+
+}  // namespace pf

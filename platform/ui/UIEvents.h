@@ -1,0 +1,102 @@
+// What a person can do, as injectable events. Tests and the simulator use
+// the same calls; each lays out the windows first and answers whether the
+// event reached something.
+//
+// A tap goes where the phone would send it: hit-testing from the topmost
+// visible window down (an alert or a progress overlay with a mask stops it),
+// then the tap gesture recognisers of the hit view and its ancestors (a
+// control keeps its tap from its ancestors' recognisers; one that cancels
+// touches ends the tap there), then the first view up the chain that acts
+// on taps (controls, text inputs, tab buttons), or the row or item of the
+// cell it lies in, else touchesBegan/touchesEnded up the responder chain.
+// With the keyboard manager's resign-on-touch-outside, a tap outside the
+// field being edited, and not on a control, ends the editing first.
+//
+// tap(view) taps the view's centre and fails (answers false, with a line in
+// the log) when something else is on top there, so a test sees what a
+// person would. Typing goes through the field's delegate one character at a
+// time, as the keyboard does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/NSIndexPath.h"
+#include "platform/ui/UISwipeGestureRecognizer.h"
+
+namespace pf {
+
+class UIView;
+class UIScrollView;
+class UITableView;
+class UICollectionView;
+class UINavigationController;
+class TabBarControllerBase;
+class UISegmentedControl;
+class UITextField;
+
+class UIEvents {
+public:
+    // Lays out every visible window and runs the work that is ready on the
+    // main run loop, without moving the clock.
+    static void settle();
+
+    // Taps.
+    static bool tap(const std::shared_ptr<UIView>& view);
+    // At a point of the screen (window coordinates).
+    static bool tapAt(CGPoint point);
+    // The view with the inspector's identifier ("v42").
+    static bool tapIdentifier(const std::string& identifier);
+    // The first view on screen showing the text (see Inspector::viewWithText).
+    static bool tapText(const std::string& text);
+
+    // Gestures on the view's centre; moves and translations in points.
+    static bool longPress(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& moves = {});
+    static bool pan(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& translations);
+    static bool pinch(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& scales);
+    static bool rotate(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& angles);
+    static bool swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecognizerDirection direction);
+    // The edge swipe that pops a navigation controller (never its root).
+    static bool swipeBack(const std::shared_ptr<UINavigationController>& nav);
+
+    // Typing into a text field or text view: it is tapped first when it is
+    // not being edited. Answers whether every character went in.
+    static bool type(const std::shared_ptr<UIView>& input, const std::string& text);
+    // The whole text as one change (pasting).
+    static bool paste(const std::shared_ptr<UIView>& input, const std::string& text);
+    static bool deleteBackward(const std::shared_ptr<UIView>& input, int count = 1);
+    static bool pressReturn(const std::shared_ptr<UIView>& input);
+    // The text field's clear button.
+    static bool clearText(const std::shared_ptr<UITextField>& field);
+    // The keyboard's own dismissal: the first responder resigns.
+    static bool dismissKeyboard();
+
+    // Lists: the row or item is scrolled into view and tapped.
+    static bool selectRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row);
+    // A swipe on the row and a tap on its delete button.
+    static bool deleteRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row);
+    static bool selectItem(const std::shared_ptr<UICollectionView>& grid, const NSIndexPath& item);
+    // A drag that ends at the content offset.
+    static bool scroll(const std::shared_ptr<UIScrollView>& scrollView, CGPoint offset);
+    // A drag down past the top, released: the refresh header begins.
+    static bool pullToRefresh(const std::shared_ptr<UIScrollView>& scrollView);
+    // A drag to the end of the content: the load-more footer begins.
+    static bool scrollToEnd(const std::shared_ptr<UIScrollView>& scrollView);
+
+    // Controls.
+    static bool chooseSegment(const std::shared_ptr<UISegmentedControl>& control, std::int64_t index);
+    static bool selectTab(const std::shared_ptr<TabBarControllerBase>& tabs, std::size_t index);
+
+    // The frontmost alert or action sheet.
+    static bool chooseAlertButton(std::int64_t index);
+    static bool chooseAlertButton(const std::string& title);
+
+    // The application.
+    static void enterBackground();
+    static void enterForeground();
+    static bool openURL(const std::string& url, const std::string& sourceApplication);
+};
+
+}  // namespace pf

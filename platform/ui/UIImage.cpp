@@ -1,0 +1,176 @@
+#include "platform/ui/UIImage.h"
+
+#include <png.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
+
+namespace pf {
+
+namespace {
+std::atomic<std::uint64_t> nextImageID{1};
+
+std::mutex& cacheMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<UIImage>>& namedCache() {
+    static std::map<std::string, std::shared_ptr<UIImage>> cache;
+    return cache;
+}
+// Images with pixels by identifier, for the simulator to fetch (a lock of
+// their own: named images are decoded under the cache's).
+std::mutex& identifierMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::weak_ptr<UIImage>>& byIdentifier() {
+    static std::map<std::string, std::weak_ptr<UIImage>> images;
+    return images;
+}
+
+bool decodePNG(const std::uint8_t* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    image.format = PNG_FORMAT_RGBA;
+    // Refuse absurd dimensions before allocating (a damaged or hostile file).
+    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+        png_image_free(&image);
+        return false;
+    }
+    out.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    return true;
+}
+
+double scaleOfFileName(const std::string& path) {
+    if (contains(path, "@3x")) return 3;
+    if (contains(path, "@2x")) return 2;
+    return 1;
+}
+}  // namespace
+
+UIImage::UIImage() : id_(nextImageID++), pixels_(std::make_shared<const std::vector<std::uint8_t>>()) {}
+
+std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba,
+                                                  double scale) {
+    if (pixelWidth <= 0 || pixelHeight <= 0 ||
+        rgba.size() != static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) * 4)
+        return nullptr;
+    auto img = std::make_shared<UIImage>();
+    img->width_ = pixelWidth, img->height_ = pixelHeight, img->scale_ = scale > 0 ? scale : 1;
+    img->pixels_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    return remember(img);
+}
+
+std::shared_ptr<UIImage> UIImage::remember(std::shared_ptr<UIImage> image) {
+    std::lock_guard lock(identifierMutex());
+    auto& images = byIdentifier();
+    std::erase_if(images, [](const auto& e) { return e.second.expired(); });
+    images[image->identifier()] = image;
+    return image;
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithIdentifier(const std::string& identifier) {
+    std::lock_guard lock(identifierMutex());
+    auto it = byIdentifier().find(identifier);
+    return it == byIdentifier().end() ? nullptr : it->second.lock();
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data, double scale) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    if (data.empty() || !decodePNG(data.data(), data.size(), w, h, px)) return nullptr;
+    return imageWithPixels(w, h, std::move(px), scale);
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
+    auto text = readFile(path);
+    if (!text) return nullptr;
+    return imageWithData(Bytes(text->begin(), text->end()), scaleOfFileName(path));
+}
+
+std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
+    if (name.empty()) return nullptr;
+    std::lock_guard lock(cacheMutex());
+    auto& cache = namedCache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+
+    std::string base = hasSuffix(name, ".png") ? name.substr(0, name.size() - 4) : name;
+    std::shared_ptr<UIImage> img;
+    for (const char* suffix : {"@2x.png", "@3x.png", ".png", ""}) {
+        std::string path = resourcePath("images/" + base + suffix);
+        if (!fileExists(path) || isDirectory(path)) continue;
+        img = imageWithContentsOfFile(path);
+        if (img) break;
+    }
+    if (!img) img = std::make_shared<UIImage>();
+    img->name_ = name;
+    cache[name] = img;
+    return img;
+}
+
+void UIImage::clearNamedCache() {
+    std::lock_guard lock(cacheMutex());
+    namedCache().clear();
+}
+
+CGSize UIImage::size() const { return {width_ / scale_, height_ / scale_}; }
+
+std::shared_ptr<UIImage> UIImage::derived() const {
+    auto img = std::make_shared<UIImage>();
+    img->name_ = name_, img->width_ = width_, img->height_ = height_, img->scale_ = scale_;
+    img->pixels_ = pixels_, img->capInsets_ = capInsets_, img->renderingMode_ = renderingMode_;
+    return hasPicture() ? remember(img) : img;
+}
+
+std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(UIEdgeInsets insets) const {
+    auto img = derived();
+    img->capInsets_ = insets;
+    return img;
+}
+
+std::shared_ptr<UIImage> UIImage::stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const {
+    CGSize s = size();
+    UIEdgeInsets insets{static_cast<CGFloat>(topCapHeight), static_cast<CGFloat>(leftCapWidth), 0, 0};
+    if (topCapHeight > 0) insets.bottom = std::max<CGFloat>(0, s.height - topCapHeight - 1);
+    if (leftCapWidth > 0) insets.right = std::max<CGFloat>(0, s.width - leftCapWidth - 1);
+    return resizableImageWithCapInsets(insets);
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithRenderingMode(UIImageRenderingMode mode) const {
+    auto img = derived();
+    img->renderingMode_ = mode;
+    return img;
+}
+
+std::string UIImage::description() const {
+    if (!name_.empty()) return name_;
+    return identifier() + " " + NSStringFromCGSize(size());
+}
+
+Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image) {
+    if (!image || !image->hasPicture()) return {};
+    png_image out{};
+    out.version = PNG_IMAGE_VERSION;
+    out.width = static_cast<png_uint_32>(image->pixelWidth());
+    out.height = static_cast<png_uint_32>(image->pixelHeight());
+    out.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&out, nullptr, &size, 0, image->rgba().data(), 0, nullptr)) return {};
+    Bytes data(size);
+    if (!png_image_write_to_memory(&out, data.data(), &size, 0, image->rgba().data(), 0, nullptr)) return {};
+    data.resize(size);
+    return data;
+}
+
+}  // namespace pf

@@ -1,0 +1,72 @@
+#include "platform/ui/UIKeyboard.h"
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/NSValue.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
+
+namespace pf {
+
+namespace {
+struct State {
+    bool visible = false;
+    CGRect frame;
+    int handovers = 0;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+CGFloat heightFor(const UIView& input) {
+    std::shared_ptr<UIView> inputView, accessory;
+    if (auto* f = dynamic_cast<const UITextField*>(&input)) inputView = f->inputView(), accessory = f->inputAccessoryView();
+    if (auto* t = dynamic_cast<const UITextView*>(&input)) inputView = t->inputView(), accessory = t->inputAccessoryView();
+    CGFloat h = inputView ? inputView->frame().size.height : kKeyboardHeight;
+    if (accessory) h += accessory->frame().size.height;
+    else if (KeyboardManager::sharedManager().isEnabled() && KeyboardManager::sharedManager().enableAutoToolbar()) h += 44;
+    return h;
+}
+
+void post(const char* will, const char* did, const CGRect& from, const CGRect& to) {
+    Value info = Value::dict({{UIKeyboardFrameBeginUserInfoKey, NSValue::valueWithCGRect(from)},
+                              {UIKeyboardFrameEndUserInfoKey, NSValue::valueWithCGRect(to)},
+                              {UIKeyboardAnimationDurationUserInfoKey, 0.25},
+                              {UIKeyboardAnimationCurveUserInfoKey, 7}});
+    auto& nc = NSNotificationCenter::defaultCenter();
+    nc.postNotificationName(UIKeyboardWillChangeFrameNotification, {}, info);
+    nc.postNotificationName(will, {}, info);
+    nc.postNotificationName(UIKeyboardDidChangeFrameNotification, {}, info);
+    nc.postNotificationName(did, {}, info);
+}
+}  // namespace
+
+bool UIKeyboard::isVisible() { return state().visible; }
+CGRect UIKeyboard::frame() { return state().visible ? state().frame : CGRectZero; }
+
+void UIKeyboard::inputDidBegin(const UIView& input) {
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    CGFloat h = heightFor(input);
+    CGRect to = CGRectMake(0, screen.size.height - h, screen.size.width, h);
+    CGRect from = state().visible ? state().frame : CGRectMake(0, screen.size.height, screen.size.width, h);
+    state().visible = true;
+    state().frame = to;
+    post(UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, from, to);
+}
+
+void UIKeyboard::inputDidEnd() {
+    if (state().handovers > 0 || !state().visible) return;
+    CGRect from = state().frame;
+    CGRect to = CGRectOffset(from, 0, from.size.height);
+    state().visible = false;
+    post(UIKeyboardWillHideNotification, UIKeyboardDidHideNotification, from, to);
+}
+
+UIKeyboard::Handover::Handover() { ++state().handovers; }
+UIKeyboard::Handover::~Handover() { --state().handovers; }
+
+void UIKeyboard::reset() { state() = State{}; }
+
+}  // namespace pf

@@ -1,0 +1,138 @@
+#include "platform/ui/UITableViewCell.h"
+
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+
+namespace pf {
+
+namespace {
+constexpr CGFloat kMargin = 15;
+}
+
+UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : UIView(CGRectMake(0, 0, 320, 44)), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {
+    setBackgroundColor(UIColor::whiteColor());
+    contentView_ = std::make_shared<UIView>(bounds());
+    addSubview(contentView_);
+}
+
+std::shared_ptr<UILabel> UITableViewCell::textLabel() {
+    if (!textLabel_) {
+        textLabel_ = std::make_shared<UILabel>();
+        bool small = style_ == UITableViewCellStyle::Value2;
+        textLabel_->setFont(small ? UIFont::boldSystemFontOfSize(15)
+                                  : UIFont::systemFontOfSize(style_ == UITableViewCellStyle::Value1 ? 17 : 18));
+        if (small) {
+            textLabel_->setTextColor(UIColor::systemTintColor());
+            textLabel_->setTextAlignment(NSTextAlignment::Right);
+        }
+        contentView_->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_;
+}
+
+std::shared_ptr<UILabel> UITableViewCell::detailTextLabel() {
+    if (style_ == UITableViewCellStyle::Default) return nullptr;
+    if (!detailTextLabel_) {
+        detailTextLabel_ = std::make_shared<UILabel>();
+        switch (style_) {
+            case UITableViewCellStyle::Value1:
+                detailTextLabel_->setFont(UIFont::systemFontOfSize(17));
+                detailTextLabel_->setTextColor(UIColor::rgb255(142, 142, 147));
+                detailTextLabel_->setTextAlignment(NSTextAlignment::Right);
+                break;
+            case UITableViewCellStyle::Value2: detailTextLabel_->setFont(UIFont::systemFontOfSize(15)); break;
+            default: detailTextLabel_->setFont(UIFont::systemFontOfSize(12));
+        }
+        contentView_->addSubview(detailTextLabel_);
+        setNeedsLayout();
+    }
+    return detailTextLabel_;
+}
+
+std::shared_ptr<UIImageView> UITableViewCell::imageView() {
+    if (!imageView_) {
+        imageView_ = std::make_shared<UIImageView>();
+        contentView_->addSubview(imageView_);
+        setNeedsLayout();
+    }
+    return imageView_;
+}
+
+void UITableViewCell::setAccessoryView(std::shared_ptr<UIView> v) { replaceOwnedSubview(accessoryView_, std::move(v)); }
+
+void UITableViewCell::setBackgroundView(std::shared_ptr<UIView> v) { replaceOwnedSubview(backgroundView_, std::move(v), 0); }
+
+void UITableViewCell::setSelected(bool selected, bool) {
+    selected_ = selected;
+    if (selectedBackgroundView_ && selectionStyle_ != UITableViewCellSelectionStyle::None) {
+        if (selected) {
+            selectedBackgroundView_->setFrame(bounds());
+            insertSubviewAtIndex(selectedBackgroundView_, backgroundView_ ? 1 : 0);
+        } else {
+            selectedBackgroundView_->removeFromSuperview();
+        }
+    }
+}
+
+void UITableViewCell::setHighlighted(bool highlighted, bool) { highlighted_ = highlighted; }
+
+void UITableViewCell::layoutSubviews() {
+    CGRect b = bounds();
+    if (backgroundView_) backgroundView_->setFrame(b);
+    CGFloat accessoryWidth = 0;
+    if (accessoryView_) {
+        CGSize s = accessoryView_->frame().size;
+        accessoryView_->setFrame(CGRectMake(b.size.width - kMargin - s.width, (b.size.height - s.height) / 2, s.width, s.height));
+        accessoryWidth = s.width + kMargin;
+    } else if (accessoryType_ != UITableViewCellAccessoryType::None) {
+        accessoryWidth = 33;
+    }
+    contentView_->setFrame(CGRectMake(0, 0, b.size.width - accessoryWidth, b.size.height));
+
+    CGFloat W = contentView_->bounds().size.width, H = b.size.height, x = kMargin;
+    if (imageView_ && imageView_->image()) {
+        CGSize s = imageView_->image()->size();
+        imageView_->setFrame(CGRectMake(kMargin, (H - s.height) / 2, s.width, s.height));
+        x += s.width + kMargin;
+    }
+    auto size = [](const std::shared_ptr<UILabel>& l) { return l ? l->sizeThatFits(CGSizeZero) : CGSizeZero; };
+    CGSize ts = size(textLabel_), ds = size(detailTextLabel_);
+    CGFloat room = std::max<CGFloat>(0, W - x - kMargin);
+    switch (style_) {
+        case UITableViewCellStyle::Default:
+            if (textLabel_) textLabel_->setFrame(CGRectMake(x, 0, room, H));
+            break;
+        case UITableViewCellStyle::Value1:
+            if (detailTextLabel_) {
+                ds.width = std::min(ds.width, room);
+                detailTextLabel_->setFrame(CGRectMake(W - kMargin - ds.width, (H - ds.height) / 2, ds.width, ds.height));
+            }
+            if (textLabel_)
+                textLabel_->setFrame(CGRectMake(x, (H - ts.height) / 2, std::min(ts.width, std::max<CGFloat>(0, room - ds.width - 6)), ts.height));
+            break;
+        case UITableViewCellStyle::Value2:
+            if (textLabel_) textLabel_->setFrame(CGRectMake(kMargin, (H - ts.height) / 2, 67, ts.height));
+            if (detailTextLabel_)
+                detailTextLabel_->setFrame(CGRectMake(kMargin + 73, (H - ds.height) / 2, std::max<CGFloat>(0, W - kMargin * 2 - 73), ds.height));
+            break;
+        case UITableViewCellStyle::Subtitle: {
+            CGFloat top = (H - ts.height - ds.height) / 2;
+            if (textLabel_) textLabel_->setFrame(CGRectMake(x, top, room, ts.height));
+            if (detailTextLabel_) detailTextLabel_->setFrame(CGRectMake(x, top + ts.height, room, ds.height));
+            break;
+        }
+    }
+}
+
+void UITableViewCell::inspect(Dict& node) const {
+    UIView::inspect(node);
+    if (!reuseIdentifier_.empty()) node.set("reuseIdentifier", reuseIdentifier_);
+    static const char* accessories[] = {"none", "disclosureIndicator", "detailDisclosureButton", "checkmark", "detailButton"};
+    if (accessoryType_ != UITableViewCellAccessoryType::None)
+        node.set("accessory", accessories[static_cast<int>(accessoryType_)]);
+    if (selected_) node.set("selected", true);
+}
+
+}  // namespace pf

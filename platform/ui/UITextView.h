@@ -1,0 +1,94 @@
+// A multi-line, scrolling text view with its delegate. Like the text field,
+// a person's edits go through textViewShouldChangeTextInRange with the
+// range and the replacement; the return key types a line feed through the
+// same question. Each accepted edit calls textViewDidChange and posts
+// UITextViewTextDidChangeNotification with the view as object.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/TextAttributes.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextInput.h"
+
+namespace pf {
+
+class UITextView;
+
+inline constexpr const char* UITextViewTextDidBeginEditingNotification = "UITextViewTextDidBeginEditingNotification";
+inline constexpr const char* UITextViewTextDidEndEditingNotification = "UITextViewTextDidEndEditingNotification";
+inline constexpr const char* UITextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
+
+class UITextViewDelegate : public UIScrollViewDelegate {
+public:
+    virtual bool textViewShouldBeginEditing(UITextView& textView) { return true; }
+    virtual void textViewDidBeginEditing(UITextView& textView) {}
+    virtual bool textViewShouldEndEditing(UITextView& textView) { return true; }
+    virtual void textViewDidEndEditing(UITextView& textView) {}
+    virtual bool textViewShouldChangeTextInRange(UITextView& textView, NSRange range, const std::string& text) {
+        return true;
+    }
+    virtual void textViewDidChange(UITextView& textView) {}
+    virtual void textViewDidChangeSelection(UITextView& textView) {}
+};
+
+class UITextView : public UIScrollView, public UITextInput {
+    PF_CLASS(UITextView, UIScrollView)
+public:
+    explicit UITextView(const CGRect& frame = CGRectZero);
+
+    const std::string& text() const override { return text_; }
+    void setText(std::string text);
+    const UIFont& font() const { return font_; }
+    void setFont(UIFont f);
+    const UIColor& textColor() const { return textColor_; }
+    void setTextColor(UIColor c) { textColor_ = std::move(c); }
+    NSTextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(NSTextAlignment a) { alignment_ = a; }
+    bool isEditable() const { return editable_; }
+    void setEditable(bool on) { editable_ = on; }
+    bool isSelectable() const { return selectable_; }
+    void setSelectable(bool on) { selectable_ = on; }
+    UIEdgeInsets textContainerInset() const { return containerInset_; }
+    void setTextContainerInset(UIEdgeInsets i) { containerInset_ = i, updateContentSize(); }
+
+    std::weak_ptr<UITextViewDelegate> textViewDelegate() const { return delegate_; }
+    // Also the scroll view's delegate.
+    void setDelegate(std::weak_ptr<UITextViewDelegate> d);
+
+    bool canBecomeFirstResponder() const override { return editable_; }
+    bool becomeFirstResponder() override { return startEditing(*this); }
+    bool resignFirstResponder() override { return stopEditing(*this); }
+    bool handleTap(const UITouch& touch) override;
+    // Types a line feed.
+    bool pressReturnKey() override;
+
+    CGSize sizeThatFits(CGSize size) const override;
+    void setFrame(const CGRect& frame) override;
+    void inspect(Dict& node) const override;
+    std::string visibleText() const override { return text_; }
+
+protected:
+    bool canEdit() const override { return editable_; }
+    bool shouldBeginEditing() override;
+    void didBeginEditing() override;
+    bool shouldEndEditing() override;
+    void didEndEditing() override;
+    bool shouldChangeText(NSRange range, const std::string& replacement) override;
+    void storeText(std::string text) override;
+    void didChangeText() override;
+    UIView& inputOwner() override { return *this; }
+
+private:
+    void updateContentSize();
+    std::string text_;
+    UIFont font_ = UIFont::systemFontOfSize(12);
+    UIColor textColor_ = UIColor::blackColor();
+    NSTextAlignment alignment_ = NSTextAlignment::Left;
+    bool editable_ = true, selectable_ = true;
+    UIEdgeInsets containerInset_{8, 0, 8, 0};
+    std::weak_ptr<UITextViewDelegate> delegate_;
+};
+
+}  // namespace pf

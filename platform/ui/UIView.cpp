@@ -1,0 +1,440 @@
+#include "platform/ui/UIView.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewAnimations.h"
+
+namespace pf {
+
+namespace {
+std::atomic<std::uint64_t> nextViewID{1};
+
+CGRect boundingBox(const CGPoint (&p)[4]) {
+    CGFloat x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const auto& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    return CGRectMake(x0, y0, x1 - x0, y1 - y0);
+}
+
+template <class F>
+void forSubtree(UIView& v, const F& f) {
+    f(v);
+    auto subs = v.subviews();
+    for (auto& s : subs) forSubtree(*s, f);
+}
+}  // namespace
+
+UIView::UIView(const CGRect& frame) : id_(nextViewID++), layer_(std::make_shared<CALayer>(this)) {
+    center_ = {CGRectGetMidX(frame), CGRectGetMidY(frame)};
+    bounds_ = {{0, 0}, frame.size};
+}
+
+UIView::~UIView() {
+    for (auto& s : subviews_) s->superview_ = nullptr;
+    for (auto& g : gestures_) g->attachToView(nullptr);
+}
+
+// ---- geometry ----
+
+CGRect UIView::frame() const {
+    CGRect local = CGRectMake(-bounds_.size.width / 2, -bounds_.size.height / 2, bounds_.size.width, bounds_.size.height);
+    CGRect r = CGAffineTransformIsIdentity(transform_) ? local : CGRectApplyAffineTransform(local, transform_);
+    return CGRectOffset(r, center_.x, center_.y);
+}
+
+void UIView::setFrame(const CGRect& f) {
+    CGPoint c{CGRectGetMidX(f), CGRectGetMidY(f)};
+    setCenter(c);
+    if (f.size != bounds_.size) setBounds({bounds_.origin, f.size});
+}
+
+void UIView::setBounds(const CGRect& b) {
+    if (b == bounds_) return;
+    CGSize old = bounds_.size;
+    ViewAnimations::propertyWillChange(id_, ViewAnimations::Bounds);
+    bounds_ = b;
+    if (old != b.size && autoresizesSubviews_) autoresizeSubviews(old);
+    setNeedsLayout();
+}
+
+void UIView::setCenter(CGPoint c) {
+    if (c == center_) return;
+    ViewAnimations::propertyWillChange(id_, ViewAnimations::Position);
+    center_ = c;
+}
+
+void UIView::setTransform(const CGAffineTransform& t) {
+    if (t == transform_) return;
+    ViewAnimations::propertyWillChange(id_, ViewAnimations::Transform);
+    transform_ = t;
+}
+
+void UIView::autoresizeSubviews(CGSize old) {
+    CGFloat dw = bounds_.size.width - old.width, dh = bounds_.size.height - old.height;
+    // Each flexible part of an axis takes a share of the change in
+    // proportion to its present length (equal shares when all are zero).
+    auto distribute = [](CGFloat delta, bool flex[3], CGFloat len[3], CGFloat out[3]) {
+        CGFloat total = 0;
+        int n = 0;
+        for (int i = 0; i < 3; ++i) if (flex[i]) total += len[i], ++n;
+        for (int i = 0; i < 3; ++i) {
+            out[i] = len[i];
+            if (!flex[i] || n == 0) continue;
+            out[i] += total > 0 ? delta * len[i] / total : delta / n;
+        }
+    };
+    for (auto& s : subviews_) {
+        UIViewAutoresizing m = s->autoresizingMask_;
+        if (m == UIViewAutoresizingNone) continue;
+        CGRect f = s->frame();
+        CGRect nf = f;
+        if (dw != 0) {
+            bool flex[3] = {bool(m & UIViewAutoresizingFlexibleLeftMargin), bool(m & UIViewAutoresizingFlexibleWidth),
+                            bool(m & UIViewAutoresizingFlexibleRightMargin)};
+            CGFloat len[3] = {f.origin.x, f.size.width, old.width - CGRectGetMaxX(f)}, out[3];
+            distribute(dw, flex, len, out);
+            nf.origin.x = out[0], nf.size.width = std::max<CGFloat>(0, out[1]);
+        }
+        if (dh != 0) {
+            bool flex[3] = {bool(m & UIViewAutoresizingFlexibleTopMargin), bool(m & UIViewAutoresizingFlexibleHeight),
+                            bool(m & UIViewAutoresizingFlexibleBottomMargin)};
+            CGFloat len[3] = {f.origin.y, f.size.height, old.height - CGRectGetMaxY(f)}, out[3];
+            distribute(dh, flex, len, out);
+            nf.origin.y = out[0], nf.size.height = std::max<CGFloat>(0, out[1]);
+        }
+        if (nf != f) s->setFrame(nf);
+    }
+}
+
+// ---- the tree ----
+
+std::shared_ptr<UIView> UIView::superview() const { return superview_ ? superview_->self<UIView>() : nullptr; }
+
+UIWindow* UIView::rootWindow() const {
+    const UIView* v = this;
+    while (v->superview_) v = v->superview_;
+    return dynamic_cast<UIWindow*>(const_cast<UIView*>(v));
+}
+
+std::shared_ptr<UIWindow> UIView::window() const {
+    UIWindow* w = rootWindow();
+    return w ? w->self<UIWindow>() : nullptr;
+}
+
+bool UIView::isDescendantOfView(const UIView* view) const {
+    for (const UIView* v = this; v; v = v->superview_)
+        if (v == view) return true;
+    return false;
+}
+
+void UIView::addSubview(const std::shared_ptr<UIView>& view) {
+    insertSubviewAtIndex(view, subviews_.size());
+}
+
+void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size_t index) {
+    if (!view) return;
+    if (isDescendantOfView(view.get())) {
+        logLine("UIView: refused to add a view inside itself");
+        return;
+    }
+    auto keep = view;
+    if (view->superview_ == this) {
+        auto it = std::find(subviews_.begin(), subviews_.end(), view);
+        std::size_t old = static_cast<std::size_t>(it - subviews_.begin());
+        subviews_.erase(it);
+        if (old < index) --index;
+        subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), view);
+        setNeedsLayout();
+        return;
+    }
+    UIWindow* oldWindow = view->rootWindow();
+    UIWindow* newWindow = rootWindow();
+    view->willMoveToSuperview(this);
+    if (oldWindow != newWindow) view->moveToWindow(oldWindow, newWindow);  // "will" half
+    if (view->superview_) view->detachFromSuperview(true);
+    subviews_.insert(subviews_.begin() + static_cast<long>(std::min(index, subviews_.size())), view);
+    view->superview_ = this;
+    if (oldWindow != newWindow) {
+        forSubtree(*view, [](UIView& v) {
+            v.didMoveToWindow();
+            if (v.needsLayout_) UIWindow::scheduleDisplayPass();
+        });
+    }
+    view->didMoveToSuperview();
+    didAddSubview(view.get());
+    setNeedsLayout();
+}
+
+void UIView::insertSubviewBelowSubview(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& sibling) {
+    auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+    if (it == subviews_.end()) return addSubview(view);
+    insertSubviewAtIndex(view, static_cast<std::size_t>(it - subviews_.begin()));
+}
+
+void UIView::insertSubviewAboveSubview(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& sibling) {
+    auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+    if (it == subviews_.end()) return addSubview(view);
+    insertSubviewAtIndex(view, static_cast<std::size_t>(it - subviews_.begin()) + 1);
+}
+
+void UIView::moveToWindow(UIWindow* oldWindow, UIWindow* newWindow) {
+    forSubtree(*this, [newWindow](UIView& v) {
+        v.willMoveToWindow(newWindow);
+        // A field leaving the screen stops being edited.
+        if (v.isFirstResponder() && !v.resignFirstResponder()) {
+            UIResponder::setCurrentFirstResponder(nullptr);  // refused, but it cannot stay
+            UIKeyboard::inputDidEnd();
+        }
+    });
+}
+
+void UIView::detachFromSuperview(bool notify) {
+    UIView* parent = superview_;
+    if (notify) parent->willRemoveSubview(this);
+    std::erase_if(parent->subviews_, [this](const auto& s) { return s.get() == this; });
+    superview_ = nullptr;
+    parent->setNeedsLayout();
+}
+
+void UIView::removeFromSuperview() {
+    if (!superview_) return;
+    auto keep = self<UIView>();
+    UIWindow* oldWindow = rootWindow();
+    willMoveToSuperview(nullptr);
+    if (oldWindow) moveToWindow(oldWindow, nullptr);
+    if (!superview_) return;  // a hook removed it already
+    detachFromSuperview(true);
+    if (oldWindow) forSubtree(*this, [](UIView& v) { v.didMoveToWindow(); });
+    didMoveToSuperview();
+}
+
+void UIView::replaceOwnedSubview(std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view, std::size_t index) {
+    if (slot && slot != view) slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot) insertSubviewAtIndex(slot, std::min(index, subviews_.size()));
+    setNeedsLayout();
+}
+
+void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& view) {
+    if (view && view->superview_ == this) insertSubviewAtIndex(view, subviews_.size());
+}
+
+void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
+    if (view && view->superview_ == this) insertSubviewAtIndex(view, 0);
+}
+
+void UIView::exchangeSubviewAtIndex(std::size_t a, std::size_t b) {
+    if (a < subviews_.size() && b < subviews_.size()) std::swap(subviews_[a], subviews_[b]);
+}
+
+std::shared_ptr<UIView> UIView::viewWithTag(std::int64_t tag) {
+    if (tag_ == tag) return self<UIView>();
+    for (auto& s : subviews_)
+        if (auto v = s->viewWithTag(tag)) return v;
+    return nullptr;
+}
+
+// ---- look ----
+
+void UIView::setHidden(bool hidden) { hidden_ = hidden; }
+
+void UIView::setAlpha(double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == alpha_) return;
+    ViewAnimations::propertyWillChange(id_, ViewAnimations::Alpha);
+    alpha_ = alpha;
+}
+
+void UIView::setBackgroundColor(std::optional<UIColor> color) {
+    if (color == backgroundColor_) return;
+    ViewAnimations::propertyWillChange(id_, ViewAnimations::BackgroundColor);
+    backgroundColor_ = std::move(color);
+}
+
+UIColor UIView::tintColor() const {
+    for (const UIView* v = this; v; v = v->superview_)
+        if (v->tintColor_) return *v->tintColor_;
+    return UIColor::systemTintColor();
+}
+
+void UIView::setTintColor(std::optional<UIColor> color) { tintColor_ = std::move(color); }
+
+// ---- layout ----
+
+void UIView::layoutSubviews() {}
+
+void UIView::setNeedsLayout() {
+    needsLayout_ = true;
+    if (rootWindow()) UIWindow::scheduleDisplayPass();
+}
+
+void UIView::layoutIfNeeded() {
+    auto keep = self<UIView>();
+    if (needsLayout_) {
+        needsLayout_ = false;
+        if (controller_) controller_->viewWillLayoutSubviews();
+        layoutSubviews();
+        if (controller_) controller_->viewDidLayoutSubviews();
+    }
+    auto subs = subviews_;
+    for (auto& s : subs) s->layoutIfNeeded();
+}
+
+CGSize UIView::sizeThatFits(CGSize) const { return bounds_.size; }
+
+void UIView::sizeToFit() {
+    CGRect f = frame();
+    CGSize s = sizeThatFits(f.size);
+    setFrame({f.origin, s});
+}
+
+// ---- conversion ----
+
+CGPoint UIView::pointToSuperview(CGPoint p) const {
+    CGPoint anchor{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
+    CGPoint v{p.x - anchor.x, p.y - anchor.y};
+    CGPoint w = CGAffineTransformIsIdentity(transform_) ? v : CGPointApplyAffineTransform(v, transform_);
+    return {center_.x + w.x, center_.y + w.y};
+}
+
+CGPoint UIView::pointFromSuperview(CGPoint q) const {
+    CGPoint anchor{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
+    CGPoint w{q.x - center_.x, q.y - center_.y};
+    CGPoint v =
+        CGAffineTransformIsIdentity(transform_) ? w : CGPointApplyAffineTransform(w, CGAffineTransformInvert(transform_));
+    return {v.x + anchor.x, v.y + anchor.y};
+}
+
+CGPoint UIView::convertPointToView(CGPoint p, const UIView* view) const {
+    if (view) return view->convertPointFromView(p, this);
+    for (const UIView* v = this; v->superview_; v = v->superview_) p = v->pointToSuperview(p);
+    return p;
+}
+
+CGPoint UIView::convertPointFromView(CGPoint p, const UIView* view) const {
+    // First into the coordinates of this view's root.
+    const UIView* myRoot = this;
+    while (myRoot->superview_) myRoot = myRoot->superview_;
+    if (view) {
+        const UIView* theirRoot = view;
+        while (theirRoot->superview_) p = theirRoot->pointToSuperview(p), theirRoot = theirRoot->superview_;
+        if (theirRoot != myRoot) p = myRoot->pointFromSuperview(theirRoot->pointToSuperview(p));
+    }
+    // Then down the chain from the root to this view.
+    std::vector<const UIView*> chain;
+    for (const UIView* v = this; v->superview_; v = v->superview_) chain.push_back(v);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = (*it)->pointFromSuperview(p);
+    return p;
+}
+
+CGRect UIView::convertRectToView(const CGRect& r, const UIView* view) const {
+    CGPoint p[4] = {convertPointToView(r.origin, view), convertPointToView({CGRectGetMaxX(r), r.origin.y}, view),
+                    convertPointToView({r.origin.x, CGRectGetMaxY(r)}, view),
+                    convertPointToView({CGRectGetMaxX(r), CGRectGetMaxY(r)}, view)};
+    return boundingBox(p);
+}
+
+CGRect UIView::convertRectFromView(const CGRect& r, const UIView* view) const {
+    CGPoint p[4] = {convertPointFromView(r.origin, view), convertPointFromView({CGRectGetMaxX(r), r.origin.y}, view),
+                    convertPointFromView({r.origin.x, CGRectGetMaxY(r)}, view),
+                    convertPointFromView({CGRectGetMaxX(r), CGRectGetMaxY(r)}, view)};
+    return boundingBox(p);
+}
+
+// ---- hit-testing ----
+
+std::shared_ptr<UIView> UIView::hitTest(CGPoint p) {
+    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInside(p)) return nullptr;
+    auto subs = subviews_;
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (auto hit = (*it)->hitTest((*it)->pointFromSuperview(p))) return hit;
+    return self<UIView>();
+}
+
+bool UIView::pointInside(CGPoint p) const { return CGRectContainsPoint(bounds_, p); }
+
+// ---- gestures ----
+
+void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& r) {
+    if (!r) return;
+    if (auto owner = r->view(); owner && owner.get() != this) owner->removeGestureRecognizer(r);
+    if (std::find(gestures_.begin(), gestures_.end(), r) != gestures_.end()) return;
+    gestures_.push_back(r);
+    r->attachToView(this);
+}
+
+void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& r) {
+    auto it = std::find(gestures_.begin(), gestures_.end(), r);
+    if (it == gestures_.end()) return;
+    (*it)->attachToView(nullptr);
+    gestures_.erase(it);
+}
+
+bool UIView::endEditing(bool) {
+    auto fr = std::dynamic_pointer_cast<UIView>(currentFirstResponder());
+    if (fr && fr->isDescendantOfView(this)) return fr->resignFirstResponder();
+    return true;
+}
+
+// ---- animations ----
+
+void UIView::animateWithDuration(double duration, double delay, UIViewAnimationOptions,
+                                 const std::function<void()>& animations, std::function<void(bool)> completion) {
+    ViewAnimations::animate(duration, delay, animations, std::move(completion));
+}
+
+void UIView::animateWithDuration(double duration, const std::function<void()>& animations,
+                                 std::function<void(bool)> completion) {
+    ViewAnimations::animate(duration, 0, animations, std::move(completion));
+}
+
+void UIView::transitionWithView(const std::shared_ptr<UIView>&, double duration, UIViewAnimationOptions,
+                                const std::function<void()>& animations, std::function<void(bool)> completion) {
+    ViewAnimations::performWithoutAnimation(animations ? animations : [] {});
+    RunLoop::main().after(duration, [completion = std::move(completion)] {
+        if (completion) completion(true);
+    });
+}
+
+void UIView::performWithoutAnimation(const std::function<void()>& actions) {
+    ViewAnimations::performWithoutAnimation(actions);
+}
+
+// ---- responder chain and inspection ----
+
+UIResponder* UIView::nextResponder() const {
+    if (controller_) return controller_;
+    return superview_;
+}
+
+void UIView::inspect(Dict& node) const {
+    node.set("id", identifier());
+    node.set("class", className());
+    CGRect f = convertRectToView(bounds_, nullptr);
+    node.set("frame", Value::array({f.origin.x, f.origin.y, f.size.width, f.size.height}));
+    if (hidden_) node.set("hidden", true);
+    if (alpha_ != 1) node.set("alpha", alpha_);
+    if (backgroundColor_ && (backgroundColor_->alpha > 0 || backgroundColor_->patternImage))
+        node.set("backgroundColor", backgroundColor_->description());
+    if (layer_->cornerRadius > 0) node.set("cornerRadius", layer_->cornerRadius);
+    if (layer_->borderWidth > 0) {
+        node.set("borderWidth", layer_->borderWidth);
+        node.set("borderColor", layer_->borderColor.value_or(UIColor::blackColor()).description());
+    }
+    if (layer_->masksToBounds) node.set("clips", true);
+    if (!CGAffineTransformIsIdentity(transform_))
+        node.set("transform", Value::array({transform_.a, transform_.b, transform_.c, transform_.d, transform_.tx,
+                                            transform_.ty}));
+    if (tag_ != 0) node.set("tag", tag_);
+    if (!userInteractionEnabled_) node.set("interactive", false);
+    if (!accessibilityIdentifier_.empty()) node.set("accessibilityIdentifier", accessibilityIdentifier_);
+    if (!accessibilityLabel_.empty()) node.set("accessibilityLabel", accessibilityLabel_);
+}
+
+}  // namespace pf

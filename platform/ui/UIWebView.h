@@ -1,0 +1,97 @@
+// The web view, as a model: what it was asked to load (a URL or an HTML
+// text with its base URL), the delegate's questions and reports, and the
+// page's title. Nothing is fetched here: an HTML text finishes loading on
+// the next turn of the run loop; a URL finishes when the driver (a test, or
+// the simulator that shows the page) says it has, optionally with the
+// page's HTML, or fails.
+//
+// stringByEvaluatingJavaScriptFromString answers "document.title" from the
+// loaded HTML's <title>; any other script is recorded and answers "".
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UIScrollView.h"
+
+namespace pf {
+
+class UIWebView;
+
+enum class UIWebViewNavigationType { LinkClicked = 0, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+class UIWebViewDelegate {
+public:
+    virtual ~UIWebViewDelegate() = default;
+    virtual bool webViewShouldStartLoadWithRequest(UIWebView& webView, const std::string& url,
+                                                   UIWebViewNavigationType navigationType) {
+        return true;
+    }
+    virtual void webViewDidStartLoad(UIWebView& webView) {}
+    virtual void webViewDidFinishLoad(UIWebView& webView) {}
+    // error: {"domain", "code", "localizedDescription"}.
+    virtual void webViewDidFailLoadWithError(UIWebView& webView, const Value& error) {}
+};
+
+class UIWebView : public UIView {
+    PF_CLASS(UIWebView, UIView)
+public:
+    explicit UIWebView(const CGRect& frame = CGRectZero);
+
+    std::weak_ptr<UIWebViewDelegate> delegate() const { return delegate_; }
+    void setDelegate(std::weak_ptr<UIWebViewDelegate> d) { delegate_ = std::move(d); }
+
+    // A request for the URL.
+    void loadRequest(const std::string& url);
+    void loadHTMLString(const std::string& html, const std::string& baseURL);
+    void reload();
+    void stopLoading();
+    void goBack();
+    void goForward();
+    bool canGoBack() const { return historyIndex_ > 0; }
+    bool canGoForward() const { return historyIndex_ + 1 < history_.size(); }
+    bool isLoading() const { return loading_; }
+
+    // The address shown: the request's URL, or the base URL of an HTML text.
+    const std::string& url() const { return url_; }
+    // The page's HTML when known.
+    const std::string& html() const { return html_; }
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+    const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+    const std::shared_ptr<UIScrollView>& scrollView() const { return scrollView_; }
+
+    // Driven by tests and the simulator.
+    // The page that is loading has arrived (its HTML when known).
+    void finishLoad(const std::string& html = {});
+    void failLoad(const Value& error);
+    // A person follows a link in the page.
+    bool clickLink(const std::string& url);
+
+    void layoutSubviews() override;
+    void inspect(Dict& node) const override;
+
+private:
+    struct Entry {
+        std::string url, html;
+        bool isHTML = false;
+    };
+    bool start(const Entry& entry, UIWebViewNavigationType type, bool record);
+
+    std::weak_ptr<UIWebViewDelegate> delegate_;
+    std::shared_ptr<UIScrollView> scrollView_;
+    std::string url_, html_;
+    bool loading_ = false, scalesPageToFit_ = false;
+    std::uint64_t generation_ = 0;
+    std::vector<Entry> history_;
+    std::size_t historyIndex_ = 0;
+    std::vector<std::string> scripts_;
+};
+
+// The text of the first <title> element of an HTML text, entities decoded
+// and blanks collapsed; "" when there is none.
+std::string htmlDocumentTitle(const std::string& html);
+
+}  // namespace pf

@@ -1,0 +1,60 @@
+// Windows: the application's window holds the root controller's view;
+// alerts, action sheets and the progress overlay show in windows of their
+// own above it (by window level). The key window is the one the inspector
+// and the simulator start from.
+//
+// The display pass lays out every visible window; it is scheduled on the
+// main run loop whenever a view in a window needs layout.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/UIView.h"
+
+namespace pf {
+
+using UIWindowLevel = double;
+inline constexpr UIWindowLevel UIWindowLevelNormal = 0;
+inline constexpr UIWindowLevel UIWindowLevelStatusBar = 1000;
+inline constexpr UIWindowLevel UIWindowLevelAlert = 2000;
+
+class UIWindow : public UIView {
+    PF_CLASS(UIWindow, UIView)
+public:
+    explicit UIWindow(const CGRect& frame = CGRectZero);
+    ~UIWindow() override;
+
+    UIWindowLevel windowLevel() const { return level_; }
+    void setWindowLevel(UIWindowLevel level) { level_ = level; }
+
+    std::shared_ptr<UIViewController> rootViewController() const { return root_; }
+    void setRootViewController(const std::shared_ptr<UIViewController>& controller);
+
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    // Shows or hides the window; the root controller appears or disappears.
+    void setHidden(bool hidden) override;
+
+    static std::shared_ptr<UIWindow> keyWindow();
+    // No window is key any more (between tests).
+    static void clearKeyWindow();
+    // Every window alive, in the order made.
+    static std::vector<std::shared_ptr<UIWindow>> allWindows();
+    // The visible windows from the lowest level to the highest; among
+    // windows of one level, the one made later is on top.
+    static std::vector<std::shared_ptr<UIWindow>> visibleWindows();
+
+    static void scheduleDisplayPass();
+    // Lays out every visible window now.
+    static void runDisplayPass();
+
+    void inspect(Dict& node) const override;
+
+private:
+    UIWindowLevel level_ = UIWindowLevelNormal;
+    std::shared_ptr<UIViewController> root_;
+};
+
+}  // namespace pf

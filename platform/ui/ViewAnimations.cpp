@@ -1,0 +1,89 @@
+#include "platform/ui/ViewAnimations.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace pf {
+
+namespace {
+struct Animation {
+    std::set<std::pair<std::uint64_t, int>> touched;
+    bool interrupted = false;
+};
+
+struct State {
+    // Weak: a run loop reset (between tests) drops the pending completions.
+    std::map<std::uint64_t, std::weak_ptr<Animation>> running;
+    std::vector<Animation*> open;  // animations blocks being run, innermost last
+    int suppressed = 0;            // inside performWithoutAnimation
+    std::uint64_t nextID = 1;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void ViewAnimations::animate(double duration, double delay, const std::function<void()>& animations,
+                             std::function<void(bool)> completion) {
+    auto& s = state();
+    auto anim = std::make_shared<Animation>();
+    std::uint64_t id = s.nextID++;
+    s.open.push_back(anim.get());
+    if (animations) animations();
+    s.open.pop_back();
+    bool changed = !anim->touched.empty();
+    s.running[id] = anim;
+    RunLoop::main().after(changed ? delay + duration : 0, [id, anim, completion = std::move(completion)] {
+        state().running.erase(id);
+        if (completion) completion(!anim->interrupted);
+    });
+}
+
+void ViewAnimations::performWithoutAnimation(const std::function<void()>& actions) {
+    auto& s = state();
+    auto saved = std::move(s.open);
+    s.open.clear();
+    ++s.suppressed;
+    actions();
+    --s.suppressed;
+    s.open = std::move(saved);
+}
+
+void ViewAnimations::propertyWillChange(std::uint64_t viewID, Property property) {
+    auto& s = state();
+    if (s.open.empty()) return;  // a change outside an animation leaves running ones alone
+    Animation* current = s.open.back();
+    std::pair<std::uint64_t, int> key{viewID, property};
+    for (auto& [id, weak] : s.running) {
+        auto anim = weak.lock();
+        if (anim && anim.get() != current && anim->touched.erase(key)) anim->interrupted = true;
+    }
+    current->touched.insert(key);
+}
+
+void ViewAnimations::interruptView(std::uint64_t viewID) {
+    for (auto& [id, weak] : state().running) {
+        auto anim = weak.lock();
+        if (!anim) continue;
+        bool hit = false;
+        for (auto it = anim->touched.begin(); it != anim->touched.end();) {
+            if (it->first == viewID) it = anim->touched.erase(it), hit = true;
+            else ++it;
+        }
+        if (hit) anim->interrupted = true;
+    }
+}
+
+int ViewAnimations::runningCount() {
+    auto& running = state().running;
+    std::erase_if(running, [](const auto& e) { return e.second.expired(); });
+    return static_cast<int>(running.size());
+}
+
+}  // namespace pf

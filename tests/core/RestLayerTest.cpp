@@ -1,0 +1,388 @@
+// The REST request layer against the product server's stand-in, over real
+// HTTP on loopback.
+#include <gtest/gtest.h>
+
+#include "core/AllMethod.h"
+#include "core/AllMethodDelegate.h"
+#include "core/ServerBase.h"
+#include "peers/ProductServer.h"
+#include "peers/ServerCipher.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "tests/support/TestSupport.h"
+
+using peers::Answer;
+using peers::Fault;
+using peers::RecordedRequest;
+using pf::Value;
+using qv::AllMethod;
+
+namespace {
+
+struct Call {
+    std::string form;  // "short", "long" or "index"
+    std::string data;
+    long tag = 0;
+    Value object = {};
+    long index = -1;
+};
+
+// A screen that implements every callback form and records the calls.
+class Screen : public pf::NSObject,
+               public qv::AFOperationDelegate,
+               public qv::AFOperationObjectDelegate,
+               public qv::AFOperationIndexDelegate {
+public:
+    std::vector<Call> calls;
+    void afOperation(pf::HTTPRequestOperation&, const std::string& data, long tag) override {
+        calls.push_back({"short", data, tag});
+    }
+    void afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag, const Value& o) override {
+        calls.push_back({"long", data, tag, o});
+    }
+    void afOperationAndIndex(pf::HTTPRequestOperation&, const std::string& data, long tag, long index) override {
+        calls.push_back({"index", data, tag, Value(), index});
+    }
+};
+
+// A screen with only the long form.
+class LongFormScreen : public pf::NSObject, public qv::AFOperationObjectDelegate {
+public:
+    std::vector<Call> calls;
+    void afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag, const Value& o) override {
+        calls.push_back({"long", data, tag, o});
+    }
+};
+
+std::vector<std::string> forms(const std::vector<Call>& calls) {
+    std::vector<std::string> out;
+    for (const auto& c : calls) out.push_back(c.form);
+    return out;
+}
+
+const std::string kAnswer = R"({"success":"true","data":{"id":"7","name":"王小明"}})";
+
+class RestLayerTest : public qvtest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_GT(server.start(), 0);
+        pf::Settings::shared().set("server.product", Value(server.baseURL()));
+        screen = std::make_shared<Screen>();
+    }
+    void TearDown() override {
+        server.stop();
+        AllMethod::setUploadProgressHandler(nullptr);
+        AppTest::TearDown();
+    }
+    // Waits for n callbacks of the screen.
+    void answered(std::size_t n = 1) { ASSERT_TRUE(qvtest::waitFor([&] { return screen->calls.size() >= n; })); }
+    RecordedRequest only() {
+        auto all = server.requests();
+        EXPECT_EQ(all.size(), 1u);
+        return all.empty() ? RecordedRequest{} : all.front();
+    }
+
+    peers::ProductServer server;
+    peers::ServerCipher cipher;
+    std::shared_ptr<Screen> screen;
+};
+
+}  // namespace
+
+TEST_F(RestLayerTest, EncryptedPostCarriesCipherPathBodyAndHeaders) {
+    server.route("POST", "/vudadedUza/rest/user/login", Answer::text(kAnswer));
+    Value params = Value::dict({{"phone", "13800000000"}, {"n", 12}, {"note", "a\"b\nc"}});
+    AllMethod::postData(params, screen, qv::restBase() + "/user/login", 1, 5, Value("obj"), true);
+    answered(2);
+
+    RecordedRequest r = only();
+    std::string hexTail = r.path.substr(std::string("/vudadedUza/rest/").size());
+    EXPECT_EQ(hexTail, AllMethod::encryContent("user/login"));
+    EXPECT_EQ(r.decryptedPath, "/vudadedUza/rest/user/login");
+    EXPECT_EQ(r.header("duvededkey"), "4");
+    EXPECT_EQ(r.header("Content-Type"), "application/json");
+    EXPECT_EQ(r.header("Content-Length"), std::to_string(r.body.size()));
+    EXPECT_EQ(r.body.find_first_not_of("0123456789ABCDEF"), std::string::npos) << r.body;
+    EXPECT_EQ(r.decryptedBody, R"({"phone":"13800000000","n":12,"note":"a\"b\nc"})");
+    EXPECT_FALSE(r.hasHeader("uuid"));
+    EXPECT_FALSE(r.hasHeader("version"));
+
+    EXPECT_EQ(forms(screen->calls), (std::vector<std::string>{"short", "long"}));
+    for (const auto& c : screen->calls) {
+        EXPECT_EQ(c.data, kAnswer) << "the ciphertext answer arrives decrypted";
+        EXPECT_EQ(c.tag, 5);
+    }
+    EXPECT_EQ(screen->calls[1].object, "obj");
+}
+
+TEST_F(RestLayerTest, GetsFollowTheFlag) {
+    Answer cipherAnswer = Answer::text(kAnswer);
+    cipherAnswer.cipher = Answer::Cipher::Always;
+    server.route("GET", "/vudadedUza/rest/user/accountInfo/{id}", cipherAnswer);
+
+    // Flag off: URL as it is, duvededkey "1", the answer reaches the screen
+    // as it came even though it is ciphertext.
+    std::string url = qv::restBase() + "/user/accountInfo/U1?from=me";
+    AllMethod::postData(Value(), screen, url, 0, 1, Value(), false);
+    answered(2);
+    RecordedRequest plain = only();
+    EXPECT_EQ(plain.target, "/vudadedUza/rest/user/accountInfo/U1?from=me");
+    EXPECT_FALSE(plain.pathWasEncrypted);
+    EXPECT_EQ(plain.header("duvededkey"), "1");
+    EXPECT_EQ(plain.header("uuid"), pf::Settings::shared().string("app.displayName"));
+    EXPECT_EQ(plain.header("version"), pf::Settings::shared().string("app.shortVersion"));
+    EXPECT_FALSE(plain.hasHeader("Content-Length"));
+    EXPECT_EQ(screen->calls[0].data, cipher.encrypt(kAnswer));
+
+    // Flag on: path and query encrypted, empty duvededkey, answer decrypted.
+    server.clearRequests();
+    screen->calls.clear();
+    AllMethod::postData(Value(), screen, url, 0, 2, Value(), true);
+    answered(2);
+    RecordedRequest hidden = only();
+    EXPECT_TRUE(hidden.pathWasEncrypted);
+    EXPECT_EQ(hidden.query, "");
+    EXPECT_EQ(hidden.decryptedPath, "/vudadedUza/rest/user/accountInfo/U1");
+    EXPECT_EQ(hidden.decryptedQuery, "from=me");
+    EXPECT_EQ(hidden.header("duvededkey"), "");  // sent empty; the stand-in does not keep empty fields
+    EXPECT_EQ(screen->calls[0].data, kAnswer);
+}
+
+TEST_F(RestLayerTest, FailurePathsDeliverWhatCame) {
+    server.route("POST", "/vudadedUza/rest/order/*", Answer::text(R"({"success":"false","msg":"库存不足"})"));
+    server.route("GET", "/duveded/zorvApi/message/*", Answer::text(R"({"success":"true"})"));
+    server.fail("POST", "/vudadedUza/rest/order/500", Fault::withStatus(500));
+    server.fail("GET", "/duveded/zorvApi/message/json", Fault::withContentType("application/json"));
+    server.fail("POST", "/vudadedUza/rest/order/closed", Fault::closeConnection());
+    server.fail("POST", "/vudadedUza/rest/order/garbage", Fault::garbage());
+    int gone;
+    {
+        peers::ProductServer other;
+        gone = other.start();
+    }
+    struct Case {
+        std::string url;
+        long type;
+        std::string expected;
+    } cases[] = {
+        // a 500 whose body is ciphertext arrives decrypted
+        {qv::restBase() + "/order/500", 1, R"({"success":"false","msg":"库存不足"})"},
+        // "application/json" takes the failure path; the text arrives raw
+        {server.baseURL() + "/duveded/zorvApi/message/json", 0, R"({"success":"true"})"},
+        {qv::restBase() + "/order/closed", 1, "fail"},
+        {qv::restBase() + "/order/garbage", 1, "fail"},
+        {"http://127.0.0.1:" + std::to_string(gone) + "/vudadedUza/rest/user/login", 1, "fail"},
+        {qv::restBase() + "/not a url/中文", 1, "fail"},
+    };
+    for (const auto& c : cases) {
+        screen->calls.clear();
+        AllMethod::postData(Value::dict({{"a", 1}}), screen, c.url, c.type, 9, Value(), false);
+        answered(2);
+        EXPECT_EQ(screen->calls[0].data, c.expected) << c.url;
+        EXPECT_EQ(screen->calls[1].data, c.expected) << c.url;
+    }
+}
+
+TEST_F(RestLayerTest, TimeOutAfterTwentySecondsGivesFail) {
+    server.fail("POST", "/vudadedUza/rest/slow", Fault::stall());
+    AllMethod::postData(Value(), screen, qv::restBase() + "/slow", 1, 3, Value(), true);
+    ASSERT_TRUE(server.waitForRequests(1));
+    RecordedRequest r = only();
+    EXPECT_TRUE(r.body.empty()) << "a POST without data has no body";
+    pf::RunLoop::main().advance(19);
+    pf::RunLoop::main().runFor(0.05);
+    EXPECT_TRUE(screen->calls.empty());
+    pf::RunLoop::main().advance(1.5);
+    answered(2);
+    EXPECT_EQ(screen->calls[0].data, "fail");
+}
+
+TEST_F(RestLayerTest, ZorvApiCallsSplitAfterZorvApi) {
+    server.route("GET", "/csm/zorvApi/plan/list", Answer::text(kAnswer));
+    server.route("POST", "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{tel}/{pw}", Answer::text(kAnswer));
+
+    // The care-plan call: the whole tail after "zorvApi/" encrypted; only
+    // duvededkey "4"; a delegate with only the long form gets a nil object.
+    auto longOnly = std::make_shared<LongFormScreen>();
+    AllMethod::followUpPostData(Value(), longOnly, qv::carePlanBase() + "/plan/list?page=1&zorvApi/x=2", 0, 4);
+    ASSERT_TRUE(qvtest::waitFor([&] { return !longOnly->calls.empty(); }));
+    RecordedRequest plan = only();
+    EXPECT_TRUE(pf::hasPrefix(plan.target, "/csm/zorvApi/"));
+    EXPECT_EQ(plan.decryptedPath, "/csm/zorvApi/plan/list");
+    EXPECT_EQ(plan.decryptedQuery, "page=1&zorvApi/x=2");
+    EXPECT_EQ(plan.header("duvededkey"), "4");
+    EXPECT_FALSE(plan.hasHeader("uuid"));
+    ASSERT_EQ(longOnly->calls.size(), 1u);
+    EXPECT_EQ(longOnly->calls[0].data, kAnswer);
+    EXPECT_TRUE(longOnly->calls[0].object.isNil());
+
+    // The main call's form without flag splits after "zorvApi/" too.
+    server.clearRequests();
+    AllMethod::postDataAndObject(Value::array({Value::dict({{"cardNo", "0001"}})}), screen,
+                                 qv::restBase() + "/zorvApi/user/phoneHosRegister/138/pw", 1, 6, Value(42));
+    answered(2);
+    RecordedRequest reg = only();
+    EXPECT_EQ(reg.decryptedPath, "/vudadedUza/rest/zorvApi/user/phoneHosRegister/138/pw");
+    EXPECT_EQ(reg.decryptedBody, R"([{"cardNo":"0001"}])");
+    EXPECT_EQ(forms(screen->calls), (std::vector<std::string>{"short", "long"}));
+    EXPECT_EQ(screen->calls[1].object, 42);
+}
+
+TEST_F(RestLayerTest, FormWithoutObjectEncryptsThePathAlways) {
+    server.route("GET", "/vudadedUza/rest/*", Answer::text(kAnswer));
+    std::string url = qv::restBase() + "/a/vudadedUza/rest/b";
+    struct Case {
+        bool flag;
+        bool hasKey;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        server.clearRequests();
+        screen->calls.clear();
+        AllMethod::postDataIsEncrypt(Value(), screen, url, 0, 8, c.flag);
+        answered(1);
+        RecordedRequest r = only();
+        EXPECT_EQ(r.decryptedPath, "/vudadedUza/rest/a/vudadedUza/rest/b") << "split after the first occurrence only";
+        EXPECT_EQ(r.hasHeader("duvededkey"), c.hasKey);
+        if (c.hasKey) {
+            EXPECT_EQ(r.header("duvededkey"), "1");
+        }
+        EXPECT_EQ(r.header("uuid"), pf::Settings::shared().string("app.displayName"));
+        pf::RunLoop::main().runFor(0.02);
+        EXPECT_EQ(forms(screen->calls), std::vector<std::string>{"short"});
+        // Without the flag the server answers plainly; with it, in ciphertext:
+        // every answer is decrypted where it can be.
+        EXPECT_EQ(screen->calls[0].data, kAnswer);
+    }
+}
+
+TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
+    server.route("POST", "/vudadedUza/rest/attachment/upload", [](const RecordedRequest& r) {
+        return Answer::json(Value::dict({{"success", "true"},
+                                         {"data", Value::array({Value::dict({{"id", "3"}, {"businessId", r.header("businessId")}})})}}));
+    });
+    std::vector<std::pair<double, std::string>> progress;
+    AllMethod::setUploadProgressHandler([&](double f, const std::string& s) { progress.emplace_back(f, s); });
+    pf::Bytes voice(200000, 0x49);
+
+    struct Case {
+        long tag;
+        Value object;
+        std::string extension, type;
+        std::string businessId;  // "" for a fresh random one
+        Value handedBack;
+    } cases[] = {
+        {12, Value::dict({{"businessId", "B77"}, {"message", "M"}}), ".mp3", "audio/mpeg", "B77", Value("M")},
+        {13, Value("T5"), ".png", "image/png", "T5", Value("T5")},
+        {1, Value(), ".png", "image/png", "", Value()},
+    };
+    for (const auto& c : cases) {
+        server.clearRequests();
+        screen->calls.clear();
+        AllMethod::postSingleFile(voice, screen, c.tag, c.object, "SJ");
+        answered(2);
+        RecordedRequest r = only();
+        ASSERT_EQ(r.parts.size(), 1u);
+        const auto& part = r.parts[0];
+        EXPECT_EQ(part.name, "upload");
+        EXPECT_TRUE(pf::hasSuffix(part.fileName, c.extension)) << part.fileName;
+        EXPECT_TRUE(pf::contains(part.fileName, "2026")) << part.fileName;
+        EXPECT_FALSE(pf::contains(part.fileName, " ")) << part.fileName;
+        EXPECT_EQ(part.contentType, c.type);
+        EXPECT_EQ(part.content.size(), voice.size());
+        EXPECT_TRUE(pf::hasPrefix(r.header("Content-Type"), "multipart/form-data; boundary="));
+        EXPECT_EQ(r.header("uuid"), pf::Settings::shared().string("app.displayName"));
+        std::string id = r.header("businessId");
+        if (c.businessId.empty()) {
+            EXPECT_EQ(id.size(), 32u);
+            EXPECT_EQ(id.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << id;
+        } else {
+            EXPECT_EQ(id, c.businessId);
+        }
+        EXPECT_EQ(r.decryptedQuery, "businessType=SJ&businessId=" + id);
+        EXPECT_EQ(forms(screen->calls), (std::vector<std::string>{"long", "short"}));
+        EXPECT_EQ(screen->calls[0].object, c.handedBack);
+        EXPECT_EQ(screen->calls[0].data, R"({"success":"true","data":[{"id":"3","businessId":")" + id + "\"}]}")
+            << "the upload answer is never decrypted";
+    }
+    ASSERT_FALSE(progress.empty());
+    EXPECT_DOUBLE_EQ(progress.back().first, 1.0);
+    EXPECT_EQ(progress.back().second, "100%");
+}
+
+TEST_F(RestLayerTest, PostFileAnswersThroughTheIndexForm) {
+    server.route("POST", "/vudadedUza/rest/consult/addFile", Answer::text(R"({"success":"true"})"));
+    AllMethod::postFile(pf::Bytes{1, 2, 3}, Value::dict({{"orderId", "88"}}), screen,
+                        qv::restBase() + "/consult/addFile", 13, 2);
+    answered(1);
+    RecordedRequest r = only();
+    ASSERT_EQ(r.parts.size(), 2u);
+    const auto& file = r.parts[0].name == "upload" ? r.parts[0] : r.parts[1];
+    const auto& field = r.parts[0].name == "upload" ? r.parts[1] : r.parts[0];
+    EXPECT_TRUE(pf::hasSuffix(file.fileName, ".MOV")) << file.fileName;
+    EXPECT_EQ(file.contentType, "video/quicktime");
+    EXPECT_EQ(field.name, "orderId");
+    EXPECT_EQ(field.content, "88");
+    ASSERT_EQ(screen->calls.size(), 1u);
+    EXPECT_EQ(screen->calls[0].form, "index");
+    EXPECT_EQ(screen->calls[0].index, 2);
+    EXPECT_EQ(screen->calls[0].data, R"({"success":"true"})");
+}
+
+TEST_F(RestLayerTest, TheLayerHoldsTheDelegateUntilItsAnswer) {
+    server.route("POST", "/vudadedUza/rest/feedback", Answer::text(kAnswer));
+    std::vector<std::string> seen;
+    struct Closing : pf::NSObject, qv::AFOperationDelegate {
+        std::vector<std::string>* seen;
+        void afOperation(pf::HTTPRequestOperation&, const std::string& data, long) override { seen->push_back(data); }
+    };
+    auto closing = std::make_shared<Closing>();
+    closing->seen = &seen;
+    std::weak_ptr<Closing> watch = closing;
+    AllMethod::postData(Value("text body"), closing, qv::restBase() + "/feedback", 1, 1, Value(), true);
+    closing.reset();  // the screen is closed
+    ASSERT_TRUE(qvtest::waitFor([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen[0], kAnswer);
+    EXPECT_EQ(only().decryptedBody, "text body");
+    pf::RunLoop::main().runFor(0.02);
+    EXPECT_TRUE(watch.expired()) << "let go once the answer is delivered";
+}
+
+TEST_F(RestLayerTest, HostChoiceAndRandomIdentifiers) {
+    auto& settings = pf::Settings::shared();
+    const char* keys[] = {"server.localTest", "server.staging1", "server.staging2", "server.product", "server.localDev"};
+    for (int i = 0; i < 5; ++i) settings.set(keys[i], Value("http://127.0.0.1:" + std::to_string(9000 + i)));
+    auto& defaults = pf::NSUserDefaults::standardUserDefaults();
+    EXPECT_EQ(AllMethod::getHostUrlWithSuffix(std::nullopt), "http://127.0.0.1:9000");
+    EXPECT_EQ(AllMethod::getHostUrlWithSuffix("all"),
+              "http://127.0.0.1:9000,http://127.0.0.1:9001,http://127.0.0.1:9002,http://127.0.0.1:9003,http://127.0.0.1:9004");
+    struct Case {
+        Value host;
+        std::string expected;
+    } cases[] = {{Value(0), "http://127.0.0.1:9000/x"}, {Value(3), "http://127.0.0.1:9003/x"},
+                 {Value("4"), "http://127.0.0.1:9004/x"}, {Value(5), "/x"}, {Value(-1), "/x"}};
+    for (const auto& c : cases) {
+        defaults.setObject(c.host, "host");
+        EXPECT_EQ(AllMethod::getHostUrlWithSuffix("x"), c.expected) << c.host.description();
+    }
+    defaults.setInteger(1, "host");
+    EXPECT_EQ(AllMethod::getHostUrlWithSuffix(""), "http://127.0.0.1:9001");
+
+    std::array<int, 26> counts{};
+    for (int i = 0; i < 400; ++i)
+        for (char ch : AllMethod::ret32bitString()) ++counts.at(static_cast<std::size_t>(ch - 'A'));
+    for (int n : counts) EXPECT_GT(n, 300) << "every letter drawn";  // 492 on average
+}
+
+TEST(AllMethod, PreparedPostRequest) {
+    pf::NSURLRequest none = AllMethod::postRequestWithURL("http://127.0.0.1:1/vudadedUza/rest/x", std::nullopt);
+    EXPECT_EQ(none.HTTPMethod(), "POST");
+    EXPECT_EQ(none.timeoutInterval(), 20);
+    EXPECT_EQ(Value(none.allHTTPHeaderFields()),
+              Value::dict({{"Content-Type", "application/json"}, {"duvededkey", "4"}}));
+    EXPECT_TRUE(none.HTTPBody().empty());
+    pf::NSURLRequest some = AllMethod::postRequestWithURL("http://127.0.0.1:1/x", std::string("ABCD"));
+    EXPECT_EQ(some.valueForHTTPHeaderField("Content-Length"), "4");
+    EXPECT_EQ(some.HTTPBody(), "ABCD");
+}

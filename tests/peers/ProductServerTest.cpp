@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "peers/ProductServer.h"
+#include "peers/ServerCipher.h"
+#include "platform/foundation/JSON.h"
+#include "tests/support/TestSupport.h"
+
+using peers::Answer;
+using peers::Fault;
+using peers::ProductServer;
+
+namespace {
+
+class ProductServerTest : public qvtest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_GT(server.start(), 0);
+        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+        client->set_read_timeout(5, 0);
+    }
+    void TearDown() override {
+        server.stop();
+        AppTest::TearDown();
+    }
+    ProductServer server;
+    peers::ServerCipher cipher;
+    std::unique_ptr<httplib::Client> client;
+};
+
+}  // namespace
+
+TEST_F(ProductServerTest, DecryptsPathAndBodyAndAnswersByTheWireRules) {
+    server.route("POST", "/vudadedUza/rest/user/login/{phone}/{password}", [](const peers::RecordedRequest& r) {
+        return Answer::json(pf::Value::dict({{"success", "true"}, {"phone", r.param("phone")}}));
+    });
+    server.route("GET", "/duveded/zorvApi/message/list", Answer::text(R"({"success":"true"})"));
+
+    std::string path = "/vudadedUza/rest/" + cipher.encrypt("user/login/13800000000/pw?from=app");
+    auto res = client->Post(path.c_str(), {{"duvededkey", "4"}}, cipher.encrypt(R"({"a":1})"), "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain;charset=UTF-8");
+    EXPECT_EQ(cipher.decrypt(res->body), R"({"success":"true","phone":"13800000000"})");
+
+    auto plain = client->Get("/duveded/zorvApi/message/list?page=1", {{"duvededkey", "1"}});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->body, R"({"success":"true"})");
+
+    auto recorded = server.requests();
+    ASSERT_EQ(recorded.size(), 2u);
+    const auto& login = recorded[0];
+    EXPECT_TRUE(login.pathWasEncrypted);
+    EXPECT_EQ(login.decryptedPath, "/vudadedUza/rest/user/login/13800000000/pw");
+    EXPECT_EQ(login.decryptedQuery, "from=app");
+    EXPECT_EQ(login.decryptedBody, R"({"a":1})");
+    EXPECT_EQ(login.header("DUVEDEDKEY"), "4");
+    EXPECT_FALSE(login.hasHeader("REMOTE_ADDR"));
+    EXPECT_FALSE(recorded[1].pathWasEncrypted);
+    EXPECT_EQ(recorded[1].query, "page=1");
+    EXPECT_FALSE(recorded[1].decryptedBody);
+}
+
+TEST_F(ProductServerTest, RecordsMultipartPartsAndAnswersThemInJSON) {
+    server.route("POST", "/vudadedUza/rest/attachment/upload", Answer::text(R"({"success":"true"})"));
+    httplib::MultipartFormDataItems items{{"upload", "ID3\x04", "20260105.mp3", "audio/mpeg"}};
+    auto res = client->Post("/vudadedUza/rest/attachment/upload?businessType=A&businessId=B7", {{"businessId", "B7"}}, items);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, R"({"success":"true"})");
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json;charset=UTF-8");
+    auto r = server.requests().at(0);
+    ASSERT_EQ(r.parts.size(), 1u);
+    EXPECT_EQ(r.parts[0].name, "upload");
+    EXPECT_EQ(r.parts[0].fileName, "20260105.mp3");
+    EXPECT_EQ(r.parts[0].contentType, "audio/mpeg");
+    EXPECT_EQ(r.parts[0].content, "ID3\x04");
+    EXPECT_EQ(r.decryptedQuery, "businessType=A&businessId=B7");
+}
+
+TEST_F(ProductServerTest, FailsRoutesAsTold) {
+    server.route("POST", "/csm/zorvApi/*", Answer::text(R"({"success":"false"})"));
+    server.fail("POST", "/csm/zorvApi/plan/status", Fault::withStatus(500));
+    server.fail("POST", "/csm/zorvApi/plan/type", Fault::withContentType("application/json"));
+    server.fail("POST", "/csm/zorvApi/plan/garbage", Fault::garbage());
+    server.fail("POST", "/csm/zorvApi/plan/closed", Fault::closeConnection());
+    httplib::Headers h{{"duvededkey", "4"}};
+
+    auto status = client->Post("/csm/zorvApi/plan/status", h, "", "text/plain");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->status, 500);
+    EXPECT_EQ(cipher.decrypt(status->body), R"({"success":"false"})");
+
+    auto type = client->Post("/csm/zorvApi/plan/type", h, "", "text/plain");
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->get_header_value("Content-Type"), "application/json");
+
+    auto garbage = client->Post("/csm/zorvApi/plan/garbage", h, "", "text/plain");
+    ASSERT_TRUE(garbage);
+    EXPECT_EQ(garbage->body, Fault::garbage().bytes);
+
+    EXPECT_FALSE(client->Post("/csm/zorvApi/plan/closed", h, "", "text/plain"));
+
+    server.fail("GET", "/zorvApi/slow", Fault::stall());
+    auto started = std::chrono::steady_clock::now();
+    std::thread later([&] {
+        server.waitForRequests(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server.releaseStalls();
+    });
+    auto slow = client->Get("/zorvApi/slow");
+    later.join();
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->status, 404);  // no route: the stall was all
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+}
+
+TEST_F(ProductServerTest, ServesTheDemoDataAndOnlyItsMounts) {
+    std::string error;
+    ASSERT_TRUE(server.loadRoutesFromDirectory(peers::demoDataDirectory(), &error)) << error;
+    EXPECT_FALSE(server.routeList().empty());
+    std::string path = "/vudadedUza/rest/" + cipher.encrypt("user/login/13800000000/123456");
+    auto login = client->Post(path.c_str(), {{"duvededkey", "4"}}, "", "application/json");
+    ASSERT_TRUE(login);
+    pf::Value answer = pf::parseJSON(cipher.decrypt(login->body).value_or(""));
+    EXPECT_EQ(answer["success"], "true");
+    EXPECT_FALSE(answer["data"]["id"].str().empty());
+
+    auto unknown = client->Get("/vudadedUza/rest/no/such/thing", {{"duvededkey", "1"}});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
+    EXPECT_EQ(pf::parseJSON(unknown->body)["success"], "false");
+    auto outside = client->Get("/etc/passwd");
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->status, 404);
+    EXPECT_EQ(outside->body, "not found");
+}

@@ -1,0 +1,270 @@
+// Navigation, tabs and presentation: stacks, the order of the life-cycle
+// calls, bars, and what the person sees on top.
+#include <gmock/gmock.h>
+
+#include "platform/foundation/Format.h"
+#include "tests/support/ScreenTest.h"
+
+using namespace pf;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Screen : public UIViewController {
+public:
+    explicit Screen(std::string name = "screen") : name_(std::move(name)) {}
+    void viewDidLoad() override { calls.push_back(name_ + " load"); }
+    void viewWillAppear(bool) override { calls.push_back(name_ + " willAppear"); }
+    void viewDidAppear(bool) override { calls.push_back(name_ + " didAppear"); }
+    void viewWillDisappear(bool) override { calls.push_back(name_ + " willDisappear"); }
+    void viewDidDisappear(bool) override { calls.push_back(name_ + " didDisappear"); }
+
+private:
+    std::string name_;
+};
+
+class NavigationTest : public qvtest::ScreenTest {
+protected:
+    std::shared_ptr<Screen> a = std::make_shared<Screen>("A");
+    std::shared_ptr<UINavigationController> nav = std::make_shared<UINavigationController>(a);
+    void SetUp() override {
+        ScreenTest::SetUp();
+        calls.clear();
+        a->setTitle("首页");
+        show(nav);
+    }
+};
+
+TEST_F(NavigationTest, PushAndPopRunTheLifeCycleInThePhonesOrder) {
+    EXPECT_THAT(calls, ElementsAre("A load", "A willAppear", "A didAppear"));
+    calls.clear();
+
+    auto b = std::make_shared<Screen>("B");
+    nav->pushViewController(b, true);
+    // The stack and the will-calls come at once; the did-calls when the
+    // transition is over.
+    EXPECT_THAT(nav->viewControllers(), ElementsAre(a, b));
+    EXPECT_EQ(b->navigationController(), nav);
+    EXPECT_THAT(calls, ElementsAre("B load", "A willDisappear", "B willAppear"));
+    finishAnimations();
+    EXPECT_THAT(calls, ElementsAre("B load", "A willDisappear", "B willAppear", "A didDisappear", "B didAppear"));
+    EXPECT_EQ(Inspector::topViewController(), b);
+    EXPECT_EQ(b->view()->frame(), CGRectMake(0, 0, 320, 568)) << "under the translucent bar";
+
+    calls.clear();
+    EXPECT_EQ(nav->popViewControllerAnimated(false), b);
+    EXPECT_THAT(calls, ElementsAre("B willDisappear", "A willAppear", "B didDisappear", "A didAppear"));
+    EXPECT_FALSE(b->parentViewController());
+    EXPECT_EQ(nav->popViewControllerAnimated(false), nullptr) << "the root stays";
+}
+
+TEST_F(NavigationTest, PopToRootTellsOnlyTheTopAndTheRoot) {
+    auto b = std::make_shared<Screen>("B"), c = std::make_shared<Screen>("C");
+    nav->pushViewController(b, false);
+    nav->pushViewController(c, false);
+    calls.clear();
+    auto popped = nav->popToRootViewControllerAnimated(true);
+    EXPECT_THAT(popped, ElementsAre(b, c));
+    finishAnimations();
+    EXPECT_THAT(calls, ElementsAre("C willDisappear", "A willAppear", "C didDisappear", "A didAppear"));
+    EXPECT_THAT(nav->viewControllers(), ElementsAre(a));
+}
+
+TEST_F(NavigationTest, ANewTransitionFirstCompletesThePendingOne) {
+    auto b = std::make_shared<Screen>("B"), c = std::make_shared<Screen>("C");
+    nav->pushViewController(b, true);
+    nav->pushViewController(c, true);
+    calls.clear();
+    finishAnimations();
+    EXPECT_THAT(calls, ElementsAre("B didDisappear", "C didAppear"));
+    EXPECT_EQ(b->appearance(), UIViewController::Appearance::Disappeared);
+}
+
+TEST_F(NavigationTest, TheBarShowsTheTopItemAndItsBackButtonPops) {
+    auto b = std::make_shared<Screen>("B");
+    b->setTitle("登录");
+    bool saved = false;
+    b->navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(
+        "保存", UIBarButtonItemStyle::Plain, b, "save", [&](auto&) { saved = true; }));
+    nav->pushViewController(b, false);
+    UIEvents::settle();
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "登录");
+    EXPECT_EQ(nav->navigationBar()->backButton()->currentTitle(), "首页");
+
+    ASSERT_TRUE(UIEvents::tap(Inspector::buttonWithTitle("保存")));
+    EXPECT_TRUE(saved);
+    ASSERT_TRUE(UIEvents::tap(nav->navigationBar()->backButton()));
+    finishAnimations();
+    EXPECT_THAT(nav->viewControllers(), ElementsAre(a));
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "首页");
+}
+
+TEST_F(NavigationTest, ViewsStartBelowAnOpaqueBarAndFillTheScreenWithoutOne) {
+    auto b = std::make_shared<Screen>("B");
+    nav->navigationBar()->setTranslucent(false);
+    nav->pushViewController(b, false);
+    EXPECT_EQ(b->view()->frame(), CGRectMake(0, 64, 320, 504));
+    nav->setNavigationBarHidden(true);
+    EXPECT_EQ(b->view()->frame(), CGRectMake(0, 0, 320, 568));
+    EXPECT_TRUE(nav->navigationBar()->isHidden());
+}
+
+TEST_F(NavigationTest, AppearanceProxySetsEveryBarThatSetsNothingItself) {
+    auto background = UIImage::imageNamed("icon_nav_bg")->stretchableImageWithLeftCapWidth(250, 1);
+    UINavigationBar::appearance()->setBackgroundImage(background, UIBarMetrics::Default);
+    UINavigationBar::appearance()->setShadowImage(std::make_shared<UIImage>());
+    auto other = std::make_shared<UINavigationController>(std::make_shared<Screen>());
+    EXPECT_EQ(other->navigationBar()->backgroundImageForBarMetrics(UIBarMetrics::Default), background);
+    EXPECT_TRUE(other->navigationBar()->hasShadowImage());
+    nav->navigationBar()->setBackgroundImage(nullptr, UIBarMetrics::Default);
+    EXPECT_EQ(nav->navigationBar()->backgroundImageForBarMetrics(UIBarMetrics::Default), nullptr);
+    UINavigationBar::appearance()->setBackgroundImage(nullptr, UIBarMetrics::Default);
+}
+
+class Delegate : public UINavigationControllerDelegate, public UIGestureRecognizerDelegate {
+public:
+    std::vector<std::string> shown;
+    void navigationControllerWillShowViewController(UINavigationController& nav, UIViewController& vc, bool) override {
+        shown.push_back(std::string("will ") + vc.className());
+        nav.setNavigationBarHidden(vc.isKindOfClass("UITabBarController"));
+    }
+    void navigationControllerDidShowViewController(UINavigationController&, UIViewController& vc, bool) override {
+        shown.push_back(std::string("did ") + vc.className());
+    }
+};
+
+TEST_F(NavigationTest, DelegateHearsWillShowBeforeTheScreenAppears) {
+    auto d = std::make_shared<Delegate>();
+    nav->setDelegate(d);
+    auto tabs = std::make_shared<UITabBarController>();
+    nav->pushViewController(tabs, true);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    finishAnimations();
+    EXPECT_THAT(d->shown, ElementsAre("will UITabBarController", "did UITabBarController"));
+}
+
+TEST_F(NavigationTest, SwipeBackPopsButNeverTheRoot) {
+    auto d = std::make_shared<Delegate>();  // a gesture delegate that answers nothing itself
+    nav->interactivePopGestureRecognizer()->setDelegate(d);
+    EXPECT_FALSE(UIEvents::swipeBack(nav));
+    nav->pushViewController(std::make_shared<Screen>("B"), false);
+    EXPECT_TRUE(UIEvents::swipeBack(nav));
+    finishAnimations();
+    EXPECT_THAT(nav->viewControllers(), ElementsAre(a));
+}
+
+TEST_F(NavigationTest, PresentingCoversTheScreenAndDismissingRunsTheCompletion) {
+    auto m = std::make_shared<Screen>("M");
+    bool presented = false, dismissed = false;
+    calls.clear();
+    a->presentViewController(m, true, [&] { presented = true; });
+    EXPECT_EQ(a->presentedViewController(), m);
+    EXPECT_EQ(m->presentingViewController(), nav);
+    EXPECT_FALSE(presented);
+    finishAnimations();
+    EXPECT_TRUE(presented);
+    EXPECT_THAT(calls, ElementsAre("M load", "A willDisappear", "M willAppear", "A didDisappear", "M didAppear"));
+    EXPECT_EQ(Inspector::topViewController(), m);
+    EXPECT_FALSE(Inspector::isOnScreen(*a->view()));
+
+    calls.clear();
+    m->dismissViewControllerAnimated(false, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    EXPECT_THAT(calls, ElementsAre("M willDisappear", "A willAppear", "M didDisappear", "A didAppear"));
+    EXPECT_FALSE(a->presentedViewController());
+    EXPECT_EQ(Inspector::topViewController(), a);
+}
+
+// Tabs: the platform's controller and the one with custom item images.
+class TabsTest : public qvtest::ScreenTest {
+protected:
+    std::shared_ptr<Screen> home = std::make_shared<Screen>("home"), me = std::make_shared<Screen>("me");
+    std::shared_ptr<UINavigationController> homeNav = std::make_shared<UINavigationController>(home);
+    std::shared_ptr<UINavigationController> meNav = std::make_shared<UINavigationController>(me);
+};
+
+class TabsDelegate : public UITabBarControllerDelegate {
+public:
+    bool allow = true;
+    std::vector<std::string> selected;
+    bool tabBarControllerShouldSelectViewController(TabBarControllerBase&, UIViewController&) override { return allow; }
+    void tabBarControllerDidSelectViewController(TabBarControllerBase& tabs, UIViewController&) override {
+        selected.push_back(std::to_string(tabs.selectedIndex()));
+    }
+};
+
+TEST_F(TabsTest, TappingATabSelectsItThroughTheDelegate) {
+    auto tabs = std::make_shared<CustomTabBarController>();
+    auto d = std::make_shared<TabsDelegate>();
+    tabs->setDelegate(d);
+    tabs->setViewControllers({homeNav, meNav});
+    const char* names[] = {"main", "user"};
+    const char* titles[] = {"首页", "我的"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto item = tabs->viewControllers()[i]->tabBarItem();
+        item->setTitle(titles[i]);
+        item->setFinishedSelectedImage(UIImage::imageNamed(pf::format("%@_selected", names[i])),
+                                       UIImage::imageNamed(pf::format("%@_unselected", names[i])));
+        TextAttributes selected;
+        selected.font = UIFont::systemFontOfSize(12);
+        selected.foregroundColor = UIColor::rgb255(98, 188, 120);
+        item->setTitleTextAttributes(selected, UIControlStateSelected);
+        item->setTitlePositionAdjustment({0, 3});
+    }
+    calls.clear();
+    show(tabs);
+    EXPECT_THAT(calls, ElementsAre("home load", "home willAppear", "home didAppear"));
+    EXPECT_EQ(me->isViewLoaded(), false) << "a tab's screen loads when first shown";
+
+    auto buttons = tabs->tabBar()->itemButtons();
+    Dict node;
+    buttons[0]->inspect(node);
+    EXPECT_EQ(node.find("image")->str(), "main_selected");
+
+    calls.clear();
+    ASSERT_TRUE(UIEvents::tapText("我的"));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_THAT(d->selected, ElementsAre("1"));
+    EXPECT_THAT(calls, ElementsAre("me load", "home willDisappear", "me willAppear", "home didDisappear", "me didAppear"));
+    node = {};
+    buttons[0]->inspect(node);
+    EXPECT_EQ(node.find("image")->str(), "main_unselected");
+
+    d->allow = false;
+    UIEvents::selectTab(tabs, 0);
+    EXPECT_EQ(tabs->selectedIndex(), 1u) << "the delegate refused";
+
+    // The kind with custom images hides its bar only when told.
+    meNav->pushViewController(std::make_shared<Screen>("detail"), false);
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    tabs->setTabBarHidden(true, true);
+    EXPECT_TRUE(tabs->tabBar()->isHidden());
+    EXPECT_EQ(tabs->tabBar()->frame().origin.y, 568);
+    EXPECT_FALSE(me->tabBarController()) << "it is not the platform's tab bar controller";
+    EXPECT_EQ(me->customTabBarController(), tabs);
+}
+
+TEST_F(TabsTest, ThePlatformsTabBarHidesForScreensPushedWithHidesBottomBar) {
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({homeNav, meNav});
+    show(tabs);
+    EXPECT_EQ(tabs->tabBar()->frame(), CGRectMake(0, 519, 320, 49));
+    EXPECT_EQ(home->tabBarController(), tabs);
+    // The content runs under the translucent bar; a screen that does not
+    // extend under the bottom bar stops above it.
+    auto detail = std::make_shared<Screen>("detail");
+    detail->setEdgesForExtendedLayout(UIRectEdgeNone);
+    homeNav->pushViewController(detail, false);
+    EXPECT_EQ(detail->view()->frame(), CGRectMake(0, 64, 320, 455));
+
+    auto login = std::make_shared<Screen>("login");
+    login->setHidesBottomBarWhenPushed(true);
+    homeNav->pushViewController(login, true);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    homeNav->popViewControllerAnimated(true);
+    EXPECT_FALSE(tabs->isTabBarHidden());
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Alerts, action sheets and the progress overlay: buttons by index, the
+// delegate's calls, the log, and which touches get through.
+#include <gmock/gmock.h>
+
+#include "platform/foundation/RunLoop.h"
+#include "tests/support/ScreenTest.h"
+
+using namespace pf;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Listener : public UIViewController, public UIAlertViewDelegate, public UIActionSheetDelegate {
+public:
+    std::vector<std::string> heard;
+    void alertViewClickedButtonAtIndex(UIAlertView& a, std::int64_t i) override {
+        heard.push_back("clicked " + std::to_string(i) + " " + a.buttonTitleAtIndex(i));
+    }
+    void alertViewWillDismissWithButtonIndex(UIAlertView&, std::int64_t i) override { heard.push_back("willDismiss " + std::to_string(i)); }
+    void alertViewDidDismissWithButtonIndex(UIAlertView&, std::int64_t i) override { heard.push_back("didDismiss " + std::to_string(i)); }
+    void actionSheetClickedButtonAtIndex(UIActionSheet& s, std::int64_t i) override {
+        heard.push_back("sheet " + std::to_string(i) + " " + s.buttonTitleAtIndex(i));
+    }
+};
+
+class OverlayTest : public qvtest::ScreenTest {
+protected:
+    std::shared_ptr<Listener> screen = std::make_shared<Listener>();
+    std::shared_ptr<UIButton> button = UIButton::buttonWithType(UIButtonType::System);
+    int taps = 0;
+    void SetUp() override {
+        ScreenTest::SetUp();
+        show(screen);
+        button->setFrame(screen->view()->bounds());
+        button->addTarget(nullptr, "tap", [this](auto&) { ++taps; }, UIControlEventTouchUpInside);
+        screen->view()->addSubview(button);
+    }
+};
+
+TEST_F(OverlayTest, ChoosingAnAlertButtonTellsTheDelegateAndDismisses) {
+    auto alert = std::make_shared<UIAlertView>("提示", "网络异常", screen, "取消", std::vector<std::string>{"确定"});
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    EXPECT_EQ(alert->firstOtherButtonIndex(), 1);
+    alert->show();
+    EXPECT_EQ(Inspector::visibleAlert(), alert);
+    EXPECT_THAT(Inspector::visibleTexts(), ::testing::IsSupersetOf({"提示", "网络异常", "取消", "确定"}));
+    UIEvents::tapAt({10, 10});
+    EXPECT_EQ(taps, 0) << "the alert stops touches to the screen";
+
+    ASSERT_TRUE(UIEvents::chooseAlertButton("确定"));
+    EXPECT_THAT(screen->heard, ElementsAre("clicked 1 确定", "willDismiss 1", "didDismiss 1"));
+    EXPECT_FALSE(Inspector::visibleAlert());
+    ASSERT_EQ(Inspector::alertLog().size(), 1u);
+    const Value& shown = Inspector::alertLog()[0];
+    EXPECT_EQ(shown["kind"].str(), "alert");
+    EXPECT_EQ(shown["message"].str(), "网络异常");
+    EXPECT_EQ(shown["chosen"].intValue(), 1);
+    EXPECT_TRUE(UIEvents::tapAt({10, 10}));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(OverlayTest, AButtonOfTheAlertCanBeTappedOnTheScreenToo) {
+    auto alert = std::make_shared<UIAlertView>("提示", "无法打开数据库", screen, "确定");
+    alert->show();
+    ASSERT_TRUE(UIEvents::tapText("确定"));
+    EXPECT_THAT(screen->heard, ElementsAre("clicked 0 确定", "willDismiss 0", "didDismiss 0"));
+}
+
+TEST_F(OverlayTest, AnActionSheetNumbersDestructiveFirstAndCancelLast) {
+    auto sheet = std::make_shared<UIActionSheet>("", screen, "取消", "", std::vector<std::string>{"拍照", "相册"});
+    sheet->showInView(screen->view());
+    EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+    UIEvents::chooseAlertButton(1);
+    UIEvents::settle();
+    EXPECT_THAT(screen->heard, ElementsAre("sheet 1 相册"));
+
+    auto withDelete = std::make_shared<UIActionSheet>("删除就诊人", screen, "取消", "删除", std::vector<std::string>{"编辑"});
+    EXPECT_EQ(withDelete->destructiveButtonIndex(), 0);
+    EXPECT_EQ(withDelete->buttonTitleAtIndex(1), "编辑");
+    EXPECT_EQ(withDelete->cancelButtonIndex(), 2);
+}
+
+TEST_F(OverlayTest, TheProgressOverlayShowsStatusAndItsMaskDecidesTheTouches) {
+    ProgressHUD::showWithStatus("正在登录...", ProgressHUDMaskType::Clear);
+    ProgressHUDState s = Inspector::hud();
+    EXPECT_TRUE(s.visible);
+    EXPECT_EQ(s.status, "正在登录...");
+    EXPECT_TRUE(UIEvents::tapAt({10, 10}));
+    EXPECT_EQ(taps, 0) << "a masked overlay keeps touches from the screen";
+
+    ProgressHUD::show();  // replaces the first, without a mask
+    EXPECT_EQ(Inspector::hud().status, "");
+    UIEvents::tapAt({10, 10});
+    EXPECT_EQ(taps, 1) << "without a mask touches pass through";
+
+    ProgressHUD::showProgress(0.42, "42%");
+    EXPECT_EQ(Inspector::hud().progress, 0.42);
+    ProgressHUD::dismiss();
+    EXPECT_FALSE(ProgressHUD::isVisible());
+    EXPECT_EQ(ProgressHUD::history().size(), 3u);
+}
+
+TEST_F(OverlayTest, SuccessAndErrorTextsGoAwayByThemselves) {
+    ProgressHUD::showErrorWithStatus("加载数据失败");  // 6 characters: shown 1.5 s
+    RunLoop::main().advance(1.4);
+    EXPECT_TRUE(ProgressHUD::isVisible());
+    RunLoop::main().advance(0.2);
+    EXPECT_FALSE(ProgressHUD::isVisible());
+
+    // A new show before the time is up is not taken away by the old timer.
+    ProgressHUD::showSuccessWithStatus("支付成功");
+    RunLoop::main().advance(1.0);
+    ProgressHUD::showWithStatus("正在提交");
+    RunLoop::main().advance(5.0);
+    EXPECT_TRUE(ProgressHUD::isVisible());
+    EXPECT_EQ(Inspector::hud().kind, ProgressHUDKind::Spinner);
+}
+
+}  // namespace

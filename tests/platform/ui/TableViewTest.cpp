@@ -1,0 +1,237 @@
+// Tables ask only for the rows a person can see and reuse their cells;
+// rows are selected, updated and refreshed as on the phone.
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "platform/foundation/Format.h"
+#include "tests/support/ScreenTest.h"
+
+using namespace pf;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Rows : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    std::vector<std::int64_t> counts{100};
+    std::vector<NSIndexPath> asked;          // cells asked for, in order
+    int made = 0, reused = 0;                // new cells and cells from the pool
+    std::vector<std::string> events;         // selection calls
+    std::optional<NSIndexPath> redirect;     // what willSelect answers instead
+    std::shared_ptr<UITableView> table;
+
+    void viewDidLoad() override {
+        table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440));
+        table->setDataSource(self<Rows>());
+        table->setDelegate(self<Rows>());
+        view()->addSubview(table);
+    }
+    std::int64_t numberOfSectionsInTableView(UITableView&) override { return static_cast<std::int64_t>(counts.size()); }
+    std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t s) override { return counts[s]; }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& tv, const NSIndexPath& ip) override {
+        asked.push_back(ip);
+        auto cell = tv.dequeueReusableCellWithIdentifier("row");
+        if (cell) ++reused;
+        else ++made, cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "row");
+        cell->textLabel()->setText(pf::format("row %ld", ip.row));
+        return cell;
+    }
+    std::optional<NSIndexPath> tableViewWillSelectRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
+        events.push_back("willSelect " + ip.description());
+        return redirect ? redirect : std::optional(ip);
+    }
+    void tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
+        events.push_back("didSelect " + ip.description());
+    }
+    void tableViewDidDeselectRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
+        events.push_back("didDeselect " + ip.description());
+    }
+};
+
+std::set<std::int64_t> rowsOf(const std::vector<NSIndexPath>& ips) {
+    std::set<std::int64_t> rows;
+    for (const auto& ip : ips) rows.insert(ip.row);
+    return rows;
+}
+
+std::set<std::int64_t> range(std::int64_t from, std::int64_t to) {
+    std::set<std::int64_t> s;
+    for (auto i = from; i < to; ++i) s.insert(i);
+    return s;
+}
+
+class TableViewTest : public qvtest::ScreenTest {
+protected:
+    std::shared_ptr<Rows> screen = std::make_shared<Rows>();
+    void SetUp() override {
+        ScreenTest::SetUp();
+        show(screen);
+    }
+};
+
+TEST_F(TableViewTest, AsksOnlyForVisibleRowsAndReusesCellsWhenScrolling) {
+    // 440 points of 44-point rows: rows 0 to 9 are on screen.
+    EXPECT_EQ(rowsOf(screen->asked), range(0, 10));
+    EXPECT_EQ(screen->made, 10);
+    EXPECT_EQ(screen->table->contentSize().height, 4400);
+
+    screen->asked.clear();
+    UIEvents::scroll(screen->table, {0, 440});
+    EXPECT_EQ(rowsOf(screen->asked), range(10, 20));
+    EXPECT_EQ(screen->made, 10) << "scrolled-in rows take the cells that scrolled out";
+    EXPECT_EQ(screen->reused, 10);
+    EXPECT_EQ(rowsOf(screen->table->indexPathsForVisibleRows()), range(10, 20));
+    EXPECT_FALSE(screen->table->cellForRowAtIndexPath({0, 0})) << "a row off screen has no cell";
+    auto cell = screen->table->cellForRowAtIndexPath({0, 15});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel()->text(), "row 15");
+
+    // Half a row past: eleven rows show, the partly visible ones included.
+    screen->asked.clear();
+    UIEvents::scroll(screen->table, {0, 462});
+    EXPECT_EQ(rowsOf(screen->table->indexPathsForVisibleRows()), range(10, 21));
+    EXPECT_EQ(rowsOf(screen->asked), std::set<std::int64_t>{20});
+}
+
+TEST_F(TableViewTest, ReloadAsksAgainOnlyForWhatIsVisible) {
+    screen->asked.clear();
+    screen->counts = {3};
+    screen->table->reloadData();
+    UIEvents::settle();
+    EXPECT_EQ(rowsOf(screen->asked), range(0, 3));
+    EXPECT_EQ(screen->table->visibleCells().size(), 3u);
+
+    // A row reload asks for that row alone.
+    screen->asked.clear();
+    screen->table->reloadRowsAtIndexPaths({{0, 1}}, UITableViewRowAnimation::None);
+    UIEvents::settle();
+    EXPECT_THAT(screen->asked, ElementsAre(NSIndexPath{0, 1}));
+}
+
+TEST_F(TableViewTest, InsertsAndDeletesFollowTheDataSourceAndSurviveAMismatch) {
+    screen->counts = {3};
+    screen->table->reloadData();
+    UIEvents::settle();
+
+    screen->counts = {4};
+    screen->table->insertRowsAtIndexPaths({{0, 3}}, UITableViewRowAnimation::Automatic);
+    EXPECT_EQ(screen->table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(screen->table->visibleCells().size(), 4u);
+
+    // The data source forgot to drop a row: the phone would stop here; the
+    // table reloads what the data source says.
+    screen->table->deleteRowsAtIndexPaths({{0, 0}}, UITableViewRowAnimation::Automatic);
+    EXPECT_EQ(screen->table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(screen->table->visibleCells().size(), 4u);
+}
+
+TEST_F(TableViewTest, SelectingARowScrollsItIntoViewAndTellsTheDelegate) {
+    ASSERT_TRUE(UIEvents::selectRow(screen->table, {0, 2}));
+    ASSERT_TRUE(UIEvents::selectRow(screen->table, {0, 30}));
+    EXPECT_THAT(screen->events, ElementsAre("willSelect {0, 2}", "didSelect {0, 2}", "willSelect {0, 30}",
+                                            "didDeselect {0, 2}", "didSelect {0, 30}"));
+    EXPECT_EQ(screen->table->indexPathForSelectedRow(), (NSIndexPath{0, 30}));
+    EXPECT_TRUE(screen->table->cellForRowAtIndexPath({0, 30})->isSelected());
+    // Scrolled the least needed: row 30 sits at the bottom edge.
+    EXPECT_EQ(screen->table->contentOffset().y, 31 * 44 - 440);
+
+    // willSelect may send the selection elsewhere, or nowhere.
+    screen->events.clear();
+    screen->redirect = NSIndexPath{0, 31};
+    UIEvents::selectRow(screen->table, {0, 29});
+    EXPECT_THAT(screen->events, ElementsAre("willSelect {0, 29}", "didDeselect {0, 30}", "didSelect {0, 31}"));
+}
+
+class Sections : public Rows {
+public:
+    std::vector<std::int64_t> headersAsked;
+    std::string tableViewTitleForHeaderInSection(UITableView&, std::int64_t s) override {
+        return s % 2 ? "" : pf::format("Section %ld", s);
+    }
+    CGFloat tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& ip) override { return ip.row == 0 ? 100 : 50; }
+    std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView&, std::int64_t s) override {
+        headersAsked.push_back(s);
+        return nullptr;
+    }
+};
+
+using SectionedTableTest = qvtest::ScreenTest;
+
+TEST_F(SectionedTableTest, HeadersTakeTheirRoomAndAreAskedForOnlyOnScreen) {
+    auto screen = std::make_shared<Sections>();
+    screen->counts = std::vector<std::int64_t>(10, 5);
+    show(screen);
+    auto table = screen->table;
+    // Titled sections get the 22-point header of a plain table; the others none.
+    EXPECT_EQ(table->rectForHeaderInSection(0).size.height, 22);
+    EXPECT_EQ(table->rectForHeaderInSection(1).size.height, 0);
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), CGRectMake(0, 22 + 300, 320, 100));
+    EXPECT_EQ(table->contentSize().height, 10 * 300 + 5 * 22);
+    // Sections 0 and 1 fill the 440 points; header 2 starts at 622.
+    EXPECT_THAT(screen->headersAsked, ElementsAre(0));
+    auto header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(Inspector::viewWithText("Section 0"), std::dynamic_pointer_cast<UITableViewHeaderFooterView>(header)->textLabel());
+
+    table->scrollToRowAtIndexPath({4, 0}, UITableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, table->rectForRowAtIndexPath({4, 0}).origin.y);
+    EXPECT_EQ(table->indexPathsForVisibleRows().front(), (NSIndexPath{4, 0}));
+}
+
+TEST_F(TableViewTest, EmptyDataSetShowsInPlaceOfNoRows) {
+    auto empty = std::make_shared<UILabel>();
+    empty->setText("暂无数据");
+    screen->table->setEmptyDataSet(std::make_shared<EmptyDataSet>(empty));
+    screen->counts = {0};
+    screen->table->reloadData();
+    UIEvents::settle();
+    EXPECT_TRUE(Inspector::viewWithText("暂无数据"));
+    EXPECT_EQ(empty->frame().size, (CGSize{320, 440}));
+
+    screen->counts = {2};
+    screen->table->reloadData();
+    UIEvents::settle();
+    EXPECT_FALSE(Inspector::viewWithText("暂无数据"));
+}
+
+TEST_F(TableViewTest, PullToRefreshAndLoadMore) {
+    auto header = std::make_shared<RefreshHeader>();
+    auto footer = std::make_shared<RefreshFooter>();
+    int refreshes = 0, loads = 0;
+    header->setRefreshingBlock([&] { ++refreshes; });
+    footer->setRefreshingTarget(screen, "loadMore", [&](auto&) { ++loads; });
+    screen->table->setRefreshHeader(header);
+    screen->table->setRefreshFooter(footer);
+
+    // A short pull is not enough.
+    UIEvents::scroll(screen->table, {0, -30});
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(screen->table->contentOffset().y, 0);
+
+    UIEvents::pullToRefresh(screen->table);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(header->isRefreshing());
+    EXPECT_EQ(screen->table->contentInset().top, RefreshHeader::kHeight) << "the header stays in view";
+    EXPECT_EQ(screen->table->contentOffset().y, -RefreshHeader::kHeight);
+    UIEvents::pullToRefresh(screen->table);
+    EXPECT_EQ(refreshes, 1) << "no second refresh while one runs";
+    header->endRefreshing();
+    EXPECT_EQ(screen->table->contentInset().top, 0);
+    EXPECT_EQ(screen->table->contentOffset().y, 0);
+
+    UIEvents::scrollToEnd(screen->table);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->state(), RefreshState::Refreshing);
+    footer->endRefreshingWithNoMoreData();
+    UIEvents::scroll(screen->table, {0, 0});
+    UIEvents::scrollToEnd(screen->table);
+    EXPECT_EQ(loads, 1) << "nothing more is asked for after no-more-data";
+    EXPECT_EQ(Inspector::viewWithText("已经全部加载完毕"), footer);
+    footer->resetNoMoreData();
+    UIEvents::scroll(screen->table, {0, 0});
+    UIEvents::scrollToEnd(screen->table);
+    EXPECT_EQ(loads, 2);
+}
+
+}  // namespace

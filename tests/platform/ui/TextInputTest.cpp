@@ -1,0 +1,151 @@
+// Typing goes through the delegates with UTF-16 ranges, as on the phone;
+// the keyboard comes and goes with its notifications.
+#include <gmock/gmock.h>
+
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "tests/support/ScreenTest.h"
+
+using namespace pf;
+using ::testing::ElementsAre;
+
+namespace {
+
+// A phone-number form: at most 11 characters, digits only; return moves on.
+class Form : public UIViewController, public UITextFieldDelegate, public UITextViewDelegate {
+public:
+    std::shared_ptr<UITextField> phone, code;
+    std::shared_ptr<UITextView> note;
+    std::vector<std::string> log;
+
+    void viewDidLoad() override {
+        phone = std::make_shared<UITextField>(CGRectMake(30, 30, 260, 40));
+        phone->setPlaceholder("填写手机号码");
+        code = std::make_shared<UITextField>(CGRectMake(30, 80, 160, 40));
+        code->setSecureTextEntry(true);
+        note = std::make_shared<UITextView>(CGRectMake(30, 140, 260, 100));
+        for (auto& f : {phone, code}) {
+            f->setDelegate(self<Form>());
+            view()->addSubview(f);
+        }
+        note->setDelegate(self<Form>());
+        view()->addSubview(note);
+    }
+    bool textFieldShouldChangeCharactersInRange(UITextField& f, NSRange range, const std::string& s) override {
+        std::string prospective = replaceCharactersInRange(f.text(), range, s);
+        log.push_back(pf::format("%@ %ld+%ld '%@'", prospective, range.location, range.length, s));
+        if (&f != phone.get()) return true;
+        for (char c : s)
+            if (c < '0' || c > '9') return false;
+        return utf16Length(prospective) <= 11;
+    }
+    bool textFieldShouldReturn(UITextField& f) override {
+        log.push_back("return");
+        if (&f == phone.get()) code->becomeFirstResponder();
+        return false;
+    }
+    void textFieldDidBeginEditing(UITextField& f) override { log.push_back(&f == phone.get() ? "begin phone" : "begin code"); }
+    void textFieldDidEndEditing(UITextField& f) override { log.push_back(&f == phone.get() ? "end phone" : "end code"); }
+    bool textViewShouldChangeTextInRange(UITextView& tv, NSRange range, const std::string& s) override {
+        return s != "\n";  // the return key sends instead of breaking the line
+    }
+};
+
+class TextInputTest : public qvtest::ScreenTest {
+protected:
+    std::shared_ptr<Form> form = std::make_shared<Form>();
+    std::vector<std::string> notes;
+    void SetUp() override {
+        ScreenTest::SetUp();
+        show(form);
+        auto& nc = NSNotificationCenter::defaultCenter();
+        for (const char* name : {UIKeyboardWillShowNotification, UIKeyboardWillHideNotification,
+                                 UITextFieldTextDidChangeNotification})
+            nc.addObserver(this, name, [this](const NSNotification& n) {
+                std::string entry = n.name;
+                if (n.name != UITextFieldTextDidChangeNotification)
+                    entry += " " + NSStringFromCGRect(rectFromValue(n.userInfo[UIKeyboardFrameEndUserInfoKey]));
+                notes.push_back(entry);
+            });
+    }
+};
+
+TEST_F(TextInputTest, TheDelegateSeesTheProspectiveTextAndCanRefuse) {
+    EXPECT_TRUE(UIEvents::type(form->phone, "138"));
+    EXPECT_FALSE(UIEvents::type(form->phone, "a")) << "a letter is refused";
+    EXPECT_EQ(form->phone->text(), "138");
+    EXPECT_THAT(form->log, ElementsAre("begin phone", "1 0+0 '1'", "13 1+0 '3'", "138 2+0 '8'", "138a 3+0 'a'"));
+    EXPECT_TRUE(UIEvents::type(form->phone, "12345678"));
+    EXPECT_FALSE(UIEvents::type(form->phone, "9"));
+    EXPECT_EQ(form->phone->text(), "13812345678");
+
+    form->log.clear();
+    UIEvents::deleteBackward(form->phone);
+    EXPECT_THAT(form->log, ElementsAre("1381234567 10+1 ''"));
+}
+
+TEST_F(TextInputTest, RangesCountUtf16UnitsSoAnEmojiIsTwo) {
+    UIEvents::type(form->code, "验证😀");
+    EXPECT_EQ(form->code->selectedRange(), (NSRange{4, 0}));
+    form->log.clear();
+    UIEvents::deleteBackward(form->code);
+    EXPECT_THAT(form->log, ElementsAre("验证 2+2 ''"));
+    EXPECT_EQ(form->code->text(), "验证");
+    // Deleting in an empty field asks nobody.
+    form->code->setText("");
+    form->log.clear();
+    EXPECT_FALSE(UIEvents::deleteBackward(form->code));
+    EXPECT_TRUE(form->log.empty());
+}
+
+TEST_F(TextInputTest, KeyboardShowsOnceAcrossFieldsAndHidesWhenEditingEnds) {
+    UIEvents::type(form->phone, "1");
+    ASSERT_TRUE(UIEvents::pressReturn(form->phone));  // the delegate moves on to the code field
+    EXPECT_TRUE(form->code->isFirstResponder());
+    EXPECT_TRUE(UIKeyboard::isVisible());
+    UIEvents::dismissKeyboard();
+    EXPECT_FALSE(UIKeyboard::isVisible());
+    EXPECT_THAT(form->log, ElementsAre("begin phone", "1 0+0 '1'", "return", "end phone", "begin code", "end code"));
+    EXPECT_THAT(notes, ElementsAre("UIKeyboardWillShowNotification {{0, 352}, {320, 216}}",
+                                   "UITextFieldTextDidChangeNotification",
+                                   "UIKeyboardWillShowNotification {{0, 352}, {320, 216}}",
+                                   "UIKeyboardWillHideNotification {{0, 568}, {320, 216}}"));
+}
+
+TEST_F(TextInputTest, TheKeyboardManagerResignsOnATouchOutsideButNotOnAButton) {
+    auto& km = KeyboardManager::sharedManager();
+    km.setEnable(true);
+    km.setShouldResignOnTouchOutside(true);
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame(CGRectMake(0, 400, 320, 44));
+    int taps = 0;
+    button->addTarget(nullptr, "tapped", [&](auto&) { ++taps; }, UIControlEventTouchUpInside);
+    form->view()->addSubview(button);
+
+    UIEvents::type(form->phone, "1");
+    EXPECT_EQ(UIKeyboard::frame().size.height, 216 + 44) << "with the manager's toolbar";
+    UIEvents::tap(button);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(form->phone->isFirstResponder());
+    UIEvents::tapAt({160, 300});
+    EXPECT_FALSE(form->phone->isFirstResponder());
+    EXPECT_FALSE(UIKeyboard::isVisible());
+}
+
+TEST_F(TextInputTest, TextViewsTypeThroughTheirDelegateToo) {
+    UIEvents::type(form->note, "不开心，\n写两句");
+    EXPECT_EQ(form->note->text(), "不开心，写两句") << "the delegate kept the line feed out";
+    EXPECT_TRUE(form->note->isFirstResponder());
+    EXPECT_GT(form->note->contentSize().height, 0);
+}
+
+TEST_F(TextInputTest, ASecureFieldNeverShowsItsText) {
+    UIEvents::type(form->code, "123456");
+    Value node = Inspector::describeView(*form->code);
+    EXPECT_EQ(node["text"].str(), "••••••");
+    auto texts = Inspector::visibleTexts();
+    EXPECT_THAT(texts, ::testing::Not(::testing::Contains("123456")));
+    EXPECT_THAT(texts, ::testing::Contains("填写手机号码")) << "an empty field shows its placeholder";
+}
+
+}  // namespace

@@ -99,6 +99,15 @@ void CNImageCollectionView::createUIKit() {
     setContentSize();
 }
 
+pf::UIAction CNImageCollectionView::senderAction(void (CNImageCollectionView::*method)(const pf::UIView&)) {
+    std::weak_ptr<CNImageCollectionView> weak = self<CNImageCollectionView>();
+    return [weak, method](const std::shared_ptr<pf::NSObject>& sender) {
+        auto grid = weak.lock();
+        auto view = std::dynamic_pointer_cast<pf::UIView>(sender);
+        if (grid && view) ((*grid).*method)(*view);
+    };
+}
+
 void CNImageCollectionView::addImageView(const std::string& url) {
     const auto n = std::int32_t(itemArray_.size());
     auto item = CNImageCollectionItem::itemWithFrame(frameAtIndex(n));
@@ -107,12 +116,7 @@ void CNImageCollectionView::addImageView(const std::string& url) {
     auto badge = std::make_shared<pf::UIButton>(CGRectMake(width_ - 15, 0, 15, 15));
     badge->setTag(kDeleteBadgeTag + n);
     badge->setBackgroundImage(pf::UIImage::imageNamed("cell_del"), pf::UIControlStateNormal);
-    badge->addTarget(self<pf::NSObject>(), "delButtonAction:",
-                     [weak](const std::shared_ptr<pf::NSObject>& sender) {
-                         auto grid = weak.lock();
-                         auto view = std::dynamic_pointer_cast<pf::UIView>(sender);
-                         if (grid && view) grid->delButtonAction(*view);
-                     },
+    badge->addTarget(self<pf::NSObject>(), "delButtonAction:", senderAction(&CNImageCollectionView::delButtonAction),
                      pf::UIControlEventTouchUpInside);
     item->addSubview(badge);
     item->setIndex(n);
@@ -129,12 +133,7 @@ void CNImageCollectionView::addImageView(const std::string& url) {
         play->setTag(kPlayButtonTag + n);
         play->setTitle("播放", pf::UIControlStateNormal);
         play->setTitleColor(pf::UIColor::blackColor(), pf::UIControlStateNormal);
-        play->addTarget(self<pf::NSObject>(), "audioAction:",
-                        [weak](const std::shared_ptr<pf::NSObject>& sender) {
-                            auto grid = weak.lock();
-                            auto view = std::dynamic_pointer_cast<pf::UIView>(sender);
-                            if (grid && view) grid->audioAction(*view);
-                        },
+        play->addTarget(self<pf::NSObject>(), "audioAction:", senderAction(&CNImageCollectionView::audioAction),
                         pf::UIControlEventTouchUpInside);
         item->insertSubviewBelowSubview(play, badge);
     }

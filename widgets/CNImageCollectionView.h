@@ -72,6 +72,8 @@ public:
 
 private:
     void setContentSize();
+    // A button action that hands the button to one of the grid's actions.
+    pf::UIAction senderAction(void (CNImageCollectionView::*method)(const pf::UIView&));
     // The tap of a picture item: the pager over the screen.
     void openPager(std::int32_t index, bool fromDataList);
 

@@ -228,31 +228,27 @@ bool UIEvents::dragTouch(bool insideControl) {
     return true;
 }
 
-bool UIEvents::touchUp() {
+namespace {
+// Lifts the held finger, sending the event that ends the touch.
+bool endTouch(bool cancelled) {
     auto held = heldTouch();
     heldTouch() = {};
     auto control = held.control.lock();
     if (!control) return false;
     if (control->isEnabled()) {
         control->setHighlighted(false);
-        control->sendActionsForControlEvents(held.inside ? UIControlEventTouchUpInside : UIControlEventTouchUpOutside);
+        control->sendActionsForControlEvents(cancelled     ? UIControlEventTouchCancel
+                                             : held.inside ? UIControlEventTouchUpInside
+                                                           : UIControlEventTouchUpOutside);
     }
-    settle();
+    UIEvents::settle();
     return true;
 }
+}  // namespace
 
-bool UIEvents::cancelTouch() {
-    auto held = heldTouch();
-    heldTouch() = {};
-    auto control = held.control.lock();
-    if (!control) return false;
-    if (control->isEnabled()) {
-        control->setHighlighted(false);
-        control->sendActionsForControlEvents(UIControlEventTouchCancel);
-    }
-    settle();
-    return true;
-}
+bool UIEvents::touchUp() { return endTouch(false); }
+
+bool UIEvents::cancelTouch() { return endTouch(true); }
 
 bool UIEvents::isTouchHeld() { return !heldTouch().control.expired(); }
 

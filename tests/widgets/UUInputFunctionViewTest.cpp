@@ -184,6 +184,22 @@ TEST_F(UUInputFunctionViewTest, TheCountdownTurnsRedFromNinePointNine) {
     EXPECT_TRUE(spy->voices.empty());
 }
 
+TEST_F(UUInputFunctionViewTest, AShowDuringTheFadeKeepsTheOverlay) {
+    UUProgressHUD::show();
+    UIEvents::settle();
+    UUProgressHUD::dismissWithError("Cancel");
+    UIEvents::settle();
+    RunLoop::main().advance(0.3);
+    UUProgressHUD::show();
+    finishAnimations();
+    EXPECT_TRUE(UUProgressHUD::sharedView()->hasOverlayWindow());
+    EXPECT_EQ(UUProgressHUD::sharedView()->alpha(), 1);
+    EXPECT_EQ(overlayText().substr(0, 2), "59");  // counting down again
+    UUProgressHUD::dismissWithSuccess("成功");
+    finishAnimations();
+    EXPECT_FALSE(UUProgressHUD::sharedView()->hasOverlayWindow());
+}
+
 TEST_F(UUInputFunctionViewTest, ThePictureButtonOffersCameraAndLibrary) {
     ASSERT_TRUE(UIEvents::tap(bar->btnSendMessage()));
     ASSERT_EQ(spy->firstResponderAsks.size(), 1u);

@@ -171,7 +171,7 @@ TEST_F(UUMessageCellTest, BubblesAndAvatarsBySide) {
     EXPECT_EQ(other->headImageBackView()->frame(), other->messageFrame()->iconF());
     EXPECT_EQ(other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->name(), "placeholder_image");
     ASSERT_TRUE(qvtest::waitFor([&] {
-        return other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->hasPicture();
+        return other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 8;
     }));
 
     ASSERT_TRUE(UIEvents::tap(other->btnHeadImage()));

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ImageDownloaderTest, APictureSeenOnceComesFromMemoryThenFromDiskWithoutTheNetwork) {
     auto first = loaded(url("a.png"));
-    ASSERT_TRUE(first->image()->hasPicture());
+    ASSERT_NE(first->image()->name(), "pic_placeholder");
     EXPECT_EQ(first->image()->pixelWidth(), 4);
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_TRUE(fileExists(SDImageCache::sharedImageCache().diskPathForKey(url("a.png"))));
@@ -79,7 +79,7 @@ TEST_F(ImageDownloaderTest, AViewAskedForAnotherPictureMeanwhileKeepsTheNewerOne
     auto button = std::make_shared<UIButton>();
     sd_setBackgroundImageWithURL(button, url("b.png"), UIControlStateNormal, UIImage::imageNamed("placeholder_image"));
     EXPECT_EQ(button->backgroundImageForState(UIControlStateNormal)->name(), "placeholder_image");
-    ASSERT_TRUE(qvtest::waitFor([&] { return button->backgroundImageForState(UIControlStateNormal)->hasPicture(); }));
+    ASSERT_TRUE(qvtest::waitFor([&] { return button->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 2; }));
 }
 
 }  // namespace

@@ -103,6 +103,13 @@ TEST_F(UUMessageCellTest, ASecondVoiceStopsTheFirstAndEachPlaysToItsEnd) {
     ASSERT_TRUE(UIEvents::tap(a->btnContent()));
     EXPECT_FALSE(playing(*a));
     EXPECT_FALSE(shared->player()->isPlaying());
+
+    // Leaving the application stops a voice played from bytes.
+    ASSERT_TRUE(UIEvents::tap(b->btnContent()));
+    EXPECT_TRUE(playing(*b));
+    UIEvents::enterBackground();
+    EXPECT_FALSE(playing(*b));
+    EXPECT_FALSE(shared->player()->isPlaying());
 }
 
 TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicatorTurns) {

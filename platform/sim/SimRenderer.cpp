@@ -162,6 +162,20 @@ SimElement SimRenderer::render(const Value& snapshot) {
         k.key = "keyboard";
         k.attr("class", "keyboard").attr("aria-hidden", "false");
         position(k, boxOf(kb["frame"]));
+        // Rows of keys, for the look: typing comes from the person's own keyboard.
+        SimRect kf = boxOf(kb["frame"]);
+        const int rows[] = {10, 9, 7, 1};
+        double keyH = (kf.h - 50) / 4, gap = 6, unit = (kf.w - gap) / 10;
+        for (int r = 0; r < 4; ++r) {
+            double width = r == 3 ? unit * 5 : unit, left = (kf.w - rows[r] * width) / 2;
+            for (int i = 0; i < rows[r]; ++i) {
+                SimElement key;
+                key.key = "keyboard:" + std::to_string(r) + "." + std::to_string(i);
+                key.attr("class", "key");
+                position(key, {left + i * width + gap / 2, 40 + r * keyH + gap / 2, width - gap, keyH - gap});
+                k.children.push_back(std::move(key));
+            }
+        }
         SimElement hide;
         hide.key = "keyboard:hide";
         hide.attr("class", "kbd-hide").attr("role", "button").attr("tabindex", "0").attr("aria-label", "Hide keyboard");

@@ -11,7 +11,7 @@
 
 #include "platform/foundation/Format.h"
 #include "platform/sim/SimElement.h"
-#include "tests/support/ScreenTest.h"
+#include "platform/ui/UIKit.h"
 
 namespace qvtest {
 
@@ -39,6 +39,7 @@ public:
         button->setTitle("登录", UIControlStateNormal);
         button->setTitle("已登录", UIControlStateSelected);
         button->layer()->cornerRadius = 6;
+        button->setBackgroundColor(UIColor::rgb255(98, 188, 120));
         button->addTarget(nullptr, "tapped", [this](auto&) { heard.push_back("tapped"); }, UIControlEventTouchUpInside);
         field = std::make_shared<UITextField>(CGRectMake(120, 80, 190, 40));
         field->setPlaceholder("手机号");
@@ -66,8 +67,10 @@ public:
         cell->setAccessoryType(pf::UITableViewCellAccessoryType::DisclosureIndicator);
         return cell;
     }
-    void tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) override {
+    void tableViewDidSelectRowAtIndexPath(pf::UITableView& tv, const pf::NSIndexPath& ip) override {
         heard.push_back("row " + std::to_string(ip.row));
+        title->setText(pf::format("医生 %ld", ip.row + 1));
+        tv.deselectRowAtIndexPath(ip, false);
     }
     bool textFieldShouldChangeCharactersInRange(pf::UITextField&, pf::NSRange, const std::string& s) override {
         return s != "x";

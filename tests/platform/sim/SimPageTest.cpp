@@ -7,6 +7,7 @@
 #include "platform/sim/SimPage.h"
 #include "platform/sim/SimRenderer.h"
 #include "tests/platform/sim/SimFixture.h"
+#include "tests/support/ScreenTest.h"
 
 using namespace pf;
 using ::testing::HasSubstr;

@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimServer.h"
 #include "tests/platform/sim/SimFixture.h"
+#include "tests/support/ScreenTest.h"
 
 using namespace pf;
 using ::testing::HasSubstr;

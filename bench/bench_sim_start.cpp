@@ -94,7 +94,7 @@ int main() {
     std::vector<double> app, reference;
     for (int i = 0; i < runs + 1; ++i) {
         auto start = Clock::now();
-        pid_t p = spawnProgram("/bin/true");
+        pid_t p = spawnProgram(QV_EMPTY_BINARY);
         int status = 0;
         waitpid(p, &status, 0);
         answers(product);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Qelvora in the simulator: starts the demo servers
 # of peers/ on loopback with their demo data, starts the application pointed
-# at them through the settings (server.product, server.hospitalCentral, ...),
-# and prints the address to open in a browser. Ctrl-C stops everything.
+# at them through the settings (server.product, server.hospitalCentral,
+# callService.base), and prints the address to open in a browser, where its
+# window with the four tabs shows. Ctrl-C stops everything.
 #
 #   scripts/run.sh                  demo servers and the application
 #   scripts/run.sh --servers FILE   no demo servers: the application talks to

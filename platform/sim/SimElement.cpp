@@ -1,5 +1,7 @@
 #include "platform/sim/SimElement.h"
 
+#include "platform/foundation/Text.h"
+
 namespace pf {
 
 namespace {
@@ -28,21 +30,7 @@ const std::string* SimElement::styleValue(std::string_view property) const {
     return nullptr;
 }
 
-std::string escapeHTML(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string escapeHTML(std::string_view text) { return escapeMarkupText(text); }
 
 void SimElement::appendHTML(std::string& out) const {
     out += '<';

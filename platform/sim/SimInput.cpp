@@ -1,5 +1,6 @@
 #include "platform/sim/SimInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/foundation/Log.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/UIEvents.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWebView.h"
-#include "platform/ui/UIWindow.h"
 
 namespace pf {
 
@@ -16,20 +16,11 @@ namespace {
 
 bool finite(const Value& v) { return v.isNumber() && std::isfinite(v.doubleValue()); }
 
-std::shared_ptr<UIView> hitAt(CGPoint p) {
-    auto windows = UIWindow::visibleWindows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        CGPoint origin = (*it)->frame().origin;
-        if (auto hit = (*it)->hitTest({p.x - origin.x, p.y - origin.y})) return hit;
-    }
-    return nullptr;
-}
-
 // The wheel or a drag at the point: the innermost scroll view under it
 // that can move along the delta takes it.
 bool scrollAt(CGPoint p, CGFloat dx, CGFloat dy, bool drag) {
     UIEvents::settle();
-    for (auto v = hitAt(p); v; v = v->superview()) {
+    for (auto v = UIEvents::hitView(p); v; v = v->superview()) {
         auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
         if (!sv || !sv->isScrollEnabled()) continue;
         CGPoint o = sv->contentOffset(), min = sv->minimumContentOffset(), max = sv->maximumContentOffset();
@@ -61,7 +52,7 @@ bool SimInput::apply(const Value& event) {
     if (type == "longPress") {
         if (!hasPoint) return false;
         UIEvents::settle();
-        auto v = hitAt(at);
+        auto v = UIEvents::hitView(at);
         return v && UIEvents::longPress(v);
     }
     if (type == "scroll") {

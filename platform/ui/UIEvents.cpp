@@ -184,6 +184,8 @@ bool continuous(const std::shared_ptr<UIView>& view, std::size_t steps,
 }
 }  // namespace
 
+std::shared_ptr<UIView> UIEvents::hitView(CGPoint point) { return hitAt(point); }
+
 void UIEvents::settle() {
     UIWindow::runDisplayPass();
     RunLoop::main().drain();

@@ -128,10 +128,9 @@ test('the page draws the screen and takes clicks and typing', async () => {
   await page.keyboard.press('Backspace');
   await waitUntil('the deletion', async () => (await field.inputValue()) === '13', 5000);
 
-  // A row of the table.
+  // A row of the table: its text shows in the heading too.
   await screen.getByRole('button', { name: '医生 2' }).click();
-  await screen.getByText('医生 2', { exact: true }).first().waitFor();
-  assert.equal(await screen.locator('[data-view-id] >> text="医生 2"').count(), 2);
+  await waitUntil('the heading', async () => (await screen.getByText('医生 2', { exact: true }).count()) === 2, 5000);
 
   await page.screenshot({ path: path.join(shots, 'simulator-fixture.png') });
   assert.deepEqual(page.problems, []);

@@ -252,6 +252,8 @@ bool UIEvents::cancelTouch() { return endTouch(true); }
 
 bool UIEvents::isTouchHeld() { return !heldTouch().control.expired(); }
 
+std::shared_ptr<UIView> UIEvents::hitView(CGPoint point) { return hitAt(point); }
+
 void UIEvents::settle() {
     UIWindow::runDisplayPass();
     RunLoop::main().drain();

@@ -43,6 +43,10 @@ public:
     // main run loop, without moving the clock.
     static void settle();
 
+    // The view a touch at the screen point reaches: hit-tested from the
+    // topmost visible window that takes it; null when none does.
+    static std::shared_ptr<UIView> hitView(CGPoint point);
+
     // Taps.
     static bool tap(const std::shared_ptr<UIView>& view);
     // At a point of the screen (window coordinates).

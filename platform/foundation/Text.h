@@ -43,6 +43,9 @@ std::string trimWhitespaceAndNewlines(std::string_view s);
 std::string uppercase(std::string_view s);
 std::string lowercase(std::string_view s);
 bool isValidUtf8(std::string_view s);
+// Text escaped for XML and HTML content and attribute values: & < > " '
+// become entity references.
+std::string escapeMarkupText(std::string_view s);
 
 // What stringByAddingPercentEscapesUsingEncoding: does with UTF-8: every
 // byte that cannot stand in a URL is escaped as %XX (blanks, quotes, braces,

@@ -58,6 +58,12 @@ public:
     static bool pinch(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& scales);
     static bool rotate(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& angles);
     static bool swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecognizerDirection direction);
+    // A finger put down on the view, moved and lifted (or taken away by
+    // the system: cancelled), for views that follow touches themselves;
+    // points in the view's coordinates, the first where the finger lands.
+    // No gesture recogniser or control takes these touches.
+    static bool touch(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& points,
+                      bool cancelled = false);
     // The edge swipe that pops a navigation controller (never its root).
     static bool swipeBack(const std::shared_ptr<UINavigationController>& nav);
 

@@ -396,6 +396,14 @@ bool UIEvents::scroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {
     return true;
 }
 
+bool UIEvents::holdScroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {
+    settle();
+    if (!sv || !sv->isScrollEnabled()) return false;
+    sv->holdDragAt(offset);
+    settle();
+    return true;
+}
+
 bool UIEvents::pullToRefresh(const std::shared_ptr<UIScrollView>& sv) {
     if (!sv) return false;
     return scroll(sv, {sv->contentOffset().x, sv->minimumContentOffset().y - RefreshHeader::kHeight - 10});

@@ -86,6 +86,9 @@ public:
     static bool selectItem(const std::shared_ptr<UICollectionView>& grid, const NSIndexPath& item);
     // A drag that ends at the content offset.
     static bool scroll(const std::shared_ptr<UIScrollView>& scrollView, CGPoint offset);
+    // A drag to the offset with the finger still down (a pull held before
+    // letting go); a following scroll goes on with it and lets go.
+    static bool holdScroll(const std::shared_ptr<UIScrollView>& scrollView, CGPoint offset);
     // A drag down past the top, released: the refresh header begins.
     static bool pullToRefresh(const std::shared_ptr<UIScrollView>& scrollView);
     // A drag to the end of the content: the load-more footer begins.

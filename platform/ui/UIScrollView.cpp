@@ -143,9 +143,7 @@ void UIScrollView::dragTo(CGPoint offset) {
     if (!scrollEnabled_) return;
     auto keep = self<UIScrollView>();
     auto d = delegate_.lock();
-    dragging_ = true;
-    if (d) d->scrollViewWillBeginDragging(*this);
-    setContentOffset(offset);
+    holdDragAt(offset);
     dragging_ = false;
     // From the lift of the finger to the end of the settling, the scroll
     // view moves its content itself.
@@ -169,6 +167,16 @@ void UIScrollView::dragTo(CGPoint offset) {
     setContentOffset(settled);
     decelerating_ = false;
     if (d) d->scrollViewDidEndDecelerating(*this);
+}
+
+void UIScrollView::holdDragAt(CGPoint offset) {
+    if (!scrollEnabled_) return;
+    auto keep = self<UIScrollView>();
+    if (!dragging_) {
+        dragging_ = true;
+        if (auto d = delegate_.lock()) d->scrollViewWillBeginDragging(*this);
+    }
+    setContentOffset(offset);
 }
 
 void UIScrollView::flashScrollIndicators() { ++indicatorFlashes_; }

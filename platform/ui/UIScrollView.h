@@ -117,6 +117,9 @@ public:
     // delegate hears begin and end of dragging, the offset then settles
     // into range (or onto a page) and the delegate hears the deceleration.
     void dragTo(CGPoint offset);
+    // The same drag with the finger kept down; the next dragTo (or hold)
+    // goes on with it.
+    void holdDragAt(CGPoint offset);
     // A tap on the status bar.
     void scrollToTop();
     // Shows the indicators for a moment; counted for tests.

@@ -22,9 +22,11 @@ struct ClassState {
     std::vector<std::shared_ptr<WebContentView>> cache;
 };
 
+// Never destroyed, so that no cached view goes after the notification
+// centre at exit.
 ClassState& classState() {
-    static ClassState s;
-    return s;
+    static auto* s = new ClassState;
+    return *s;
 }
 
 // Only these leave the application, and only when the delegate agrees.

@@ -239,10 +239,17 @@ void CGContext::clearRect(const CGRect& r) {
     if (isBitmap()) paintRect(r, UIColor::clearColor());
 }
 
-void CGContext::drawImage(const CGRect& rect, const std::shared_ptr<UIImage>& image) {
+void CGContext::drawImage(const CGRect& rect, const std::shared_ptr<UIImage>& image) { placeImage(rect, image, true); }
+
+void CGContext::drawImageUpright(const CGRect& rect, const std::shared_ptr<UIImage>& image) {
+    placeImage(rect, image, false);
+}
+
+void CGContext::placeImage(const CGRect& rect, const std::shared_ptr<UIImage>& image, bool rowsUp) {
     if (!image) return;
-    // The picture's rows run upwards from the rectangle's larger y.
-    CGAffineTransform flip{1, 0, 0, -1, 0, 2 * rect.origin.y + rect.size.height};
+    // Rows running upwards start from the rectangle's larger y.
+    CGAffineTransform flip = rowsUp ? CGAffineTransform{1, 0, 0, -1, 0, 2 * rect.origin.y + rect.size.height}
+                                    : CGAffineTransformIdentity;
     CGDrawingOp op;
     op.kind = CGDrawingOp::Image;
     op.image = image;
@@ -250,27 +257,12 @@ void CGContext::drawImage(const CGRect& rect, const std::shared_ptr<UIImage>& im
     op.imageTransform = CGAffineTransformConcat(flip, state_.ctm);
     op.alpha = state_.alpha;
     op.clips = state_.clips;
-    ops_.push_back(op);
-    if (isBitmap() && image->pixelWidth() > 0) {
-        CGFloat sx = rect.size.width / image->pixelWidth(), sy = rect.size.height / image->pixelHeight();
-        paintImage(CGAffineTransformConcat({sx, 0, 0, -sy, rect.origin.x, CGRectGetMaxY(rect)}, state_.ctm), *image);
-    }
-}
-
-void CGContext::drawImageUpright(const CGRect& rect, const std::shared_ptr<UIImage>& image) {
-    if (!image) return;
-    CGDrawingOp op;
-    op.kind = CGDrawingOp::Image;
-    op.image = image;
-    op.imageRect = rect;
-    op.imageTransform = state_.ctm;
-    op.alpha = state_.alpha;
-    op.clips = state_.clips;
-    ops_.push_back(op);
-    if (isBitmap() && image->pixelWidth() > 0) {
-        CGFloat sx = rect.size.width / image->pixelWidth(), sy = rect.size.height / image->pixelHeight();
-        paintImage(CGAffineTransformConcat({sx, 0, 0, sy, rect.origin.x, rect.origin.y}, state_.ctm), *image);
-    }
+    ops_.push_back(std::move(op));
+    if (!isBitmap() || image->pixelWidth() <= 0) return;
+    CGFloat sx = rect.size.width / image->pixelWidth(), sy = rect.size.height / image->pixelHeight();
+    CGAffineTransform toUser = rowsUp ? CGAffineTransform{sx, 0, 0, -sy, rect.origin.x, CGRectGetMaxY(rect)}
+                                      : CGAffineTransform{sx, 0, 0, sy, rect.origin.x, rect.origin.y};
+    paintImage(CGAffineTransformConcat(toUser, state_.ctm), *image);
 }
 
 // imageToDevice maps the picture's pixel coordinates (rows downwards) to

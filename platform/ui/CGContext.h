@@ -152,7 +152,8 @@ private:
     };
     CGDrawingOp pathOp(CGPath path, bool fill, bool stroke, bool evenOdd) const;
     CGFloat ctmScale() const;
-    void paintImage(const CGAffineTransform& imageToUser, const UIImage& image);
+    void placeImage(const CGRect& rect, const std::shared_ptr<UIImage>& image, bool rowsUp);
+    void paintImage(const CGAffineTransform& imageToDevice, const UIImage& image);
     void paintRect(const CGRect& r, const UIColor& color);
 
     CGRect bounds_;

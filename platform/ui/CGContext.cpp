@@ -19,6 +19,12 @@ ContextStack& stack() {
     return s;
 }
 
+CGPath rectPath(const CGRect& r) {
+    CGPath p;
+    p.addRect(r);
+    return p;
+}
+
 Value rectValue(const CGRect& r) { return Value::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
 }  // namespace
 
@@ -143,11 +149,7 @@ void CGContext::addArc(CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle,
     }
 }
 
-void CGContext::addRect(const CGRect& r) {
-    CGPath p;
-    p.addRect(r);
-    addPath(p);
-}
+void CGContext::addRect(const CGRect& r) { addPath(rectPath(r)); }
 
 void CGContext::addEllipseInRect(const CGRect& r) {
     CGPath p;
@@ -216,24 +218,16 @@ void CGContext::fillPathWith(const CGPath& path, bool evenOdd) {
 void CGContext::clipTo(const CGPath& path, bool) { state_.clips.push_back(path.transformed(state_.ctm)); }
 
 void CGContext::fillRect(const CGRect& r) {
-    CGPath p;
-    p.addRect(r);
-    fillPathWith(p, false);
+    fillPathWith(rectPath(r), false);
     if (isBitmap()) paintRect(r, state_.fill);
 }
 
-void CGContext::strokeRect(const CGRect& r) {
-    CGPath p;
-    p.addRect(r);
-    strokePathWith(p);
-}
+void CGContext::strokeRect(const CGRect& r) { strokePathWith(rectPath(r)); }
 
 void CGContext::clearRect(const CGRect& r) {
-    CGPath p;
-    p.addRect(r);
     CGDrawingOp op;
     op.kind = CGDrawingOp::Clear;
-    op.path = p.transformed(state_.ctm);
+    op.path = rectPath(r).transformed(state_.ctm);
     op.clips = state_.clips;
     ops_.push_back(std::move(op));
     if (isBitmap()) paintRect(r, UIColor::clearColor());

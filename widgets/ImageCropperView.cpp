@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/UIImage+Rotation.h"
+
 using namespace pf;
 
 namespace qv {
@@ -11,23 +13,6 @@ namespace {
 CGPoint previousTranslation;
 CGFloat previousScale = 1;
 CGFloat previousRotation = 0;
-
-// The picture turned clockwise about its centre on a transparent canvas
-// just large enough, one pixel a point.
-std::shared_ptr<UIImage> imageRotatedByRadians(const std::shared_ptr<UIImage>& image, double radians) {
-    CGSize size = image->size();
-    CGSize canvas = CGRectApplyAffineTransform(CGRectMake(0, 0, size.width, size.height),
-                                               CGAffineTransformMakeRotation(radians)).size;
-    UIGraphicsBeginImageContextWithOptions(canvas, false, 1);
-    CGContext* c = UIGraphicsGetCurrentContext();
-    c->translateCTM(canvas.width / 2, canvas.height / 2);
-    c->rotateCTM(radians);
-    c->scaleCTM(1, -1);
-    c->drawImage(CGRectMake(-size.width / 2, -size.height / 2, size.width, size.height), image);
-    auto turned = UIGraphicsGetImageFromCurrentImageContext();
-    UIGraphicsEndImageContext();
-    return turned;
-}
 }  // namespace
 
 ImageCropperView::ImageCropperView(const CGRect& frame) : UIView(frame) {
@@ -109,7 +94,7 @@ void ImageCropperView::finishCropping() {
     CGRect shown = imageView_->frame();
     double ox = -shown.origin.x / a, oy = -shown.origin.y / a;
 
-    auto turned = imageRotatedByRadians(image_, theta);
+    auto turned = UIImage_Rotation::imageRotatedByRadians(*image_, theta);
     auto whole = [](double v) { return static_cast<CGFloat>(static_cast<long long>(v)); };
     auto cut = CGImageCreateWithImageInRect(
         turned, CGRectMake(whole(ratio * ox), whole(ratio * oy), whole(ratio * f), whole(ratio * g)));

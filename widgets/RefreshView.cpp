@@ -1,8 +1,8 @@
 #include "widgets/RefreshView.h"
 
 #include <cmath>
-#include <cstdlib>
 
+#include "core/AllMethod.h"
 #include "platform/foundation/RunLoop.h"
 
 using namespace pf;
@@ -91,9 +91,8 @@ void RefreshView::build(bool withScrollView) {
 }
 
 double RefreshView::topEdge() const {
-    if (!shouldAddHead_) return 0;
-    // Under the status and navigation bars from system version 7 on.
-    return std::atof(UIDevice::currentDevice()->systemVersion().c_str()) >= 7 ? 64 : 0;
+    // Under the status and navigation bars when the owner asks for it.
+    return shouldAddHead_ ? AllMethod::getHeaderEdge() : 0;
 }
 
 void RefreshView::setScrollView(const std::shared_ptr<UIScrollView>& scrollView) {

@@ -136,6 +136,10 @@ public:
     // Bitmap contexts.
     bool isBitmap() const { return pixelWidth_ > 0; }
     std::shared_ptr<UIImage> makeImage() const;
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    // Straight (not premultiplied) RGBA, rows downwards.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
 private:
     struct State {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Text.h"
 
 #ifndef QV_RESOURCE_DIR
 #define QV_RESOURCE_DIR "resources"
@@ -200,6 +201,52 @@ std::string makeTemporaryDirectory(const std::string& prefix) {
     std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     char* r = mkdtemp(tmpl.data());
     return r ? std::string(r) : std::string();
+}
+
+std::string fileURLWithPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    std::string_view("-._~/!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
+        if (keep) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> pathOfFileURL(std::string_view url) {
+    if (url.size() < 7 || lowercase(url.substr(0, 7)) != "file://") return std::nullopt;
+    std::string_view rest = url.substr(7);
+    if (auto q = rest.find_first_of("?#"); q != std::string_view::npos) rest = rest.substr(0, q);
+    if (!hasPrefix(rest, "/")) {
+        // file://localhost/path
+        auto slash = rest.find('/');
+        if (slash == std::string_view::npos || rest.substr(0, slash) != "localhost") return std::nullopt;
+        rest = rest.substr(slash);
+    }
+    auto value = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() && value(rest[i + 1]) >= 0 && value(rest[i + 2]) >= 0) {
+            path += static_cast<char>(value(rest[i + 1]) * 16 + value(rest[i + 2]));
+            i += 2;
+        } else {
+            path += rest[i];
+        }
+    }
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    return path;
 }
 
 }  // namespace pf

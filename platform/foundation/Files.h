@@ -52,4 +52,10 @@ std::vector<std::string> contentsOfDirectory(const std::string& path);
 std::uint64_t fileSize(const std::string& path);
 std::string makeTemporaryDirectory(const std::string& prefix);
 
+// The file URL of a path ("file:///..." with blanks and other characters
+// outside the URL's set percent-escaped), and the path of a file URL
+// (nullopt for any other URL); query and fragment are dropped.
+std::string fileURLWithPath(const std::string& path);
+std::optional<std::string> pathOfFileURL(std::string_view url);
+
 }  // namespace pf

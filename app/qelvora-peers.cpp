@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "peers/AccountDemo.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/NSURL.h"
@@ -25,6 +26,13 @@ int main() {
         std::fprintf(stderr, "qelvora-peers: demo data: %s\n", error.c_str());
         return 1;
     }
+    // The accounts behind sign-in, registration and the me tab.
+    peers::AccountDemo accounts;
+    if (!accounts.load(peers::accountDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: demo accounts: %s\n", error.c_str());
+        return 1;
+    }
+    accounts.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

@@ -230,21 +230,7 @@ std::optional<std::string> pathOfFileURL(std::string_view url) {
         if (slash == std::string_view::npos || rest.substr(0, slash) != "localhost") return std::nullopt;
         rest = rest.substr(slash);
     }
-    auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && value(rest[i + 1]) >= 0 && value(rest[i + 2]) >= 0) {
-            path += static_cast<char>(value(rest[i + 1]) * 16 + value(rest[i + 2]));
-            i += 2;
-        } else {
-            path += rest[i];
-        }
-    }
+    std::string path = replacingPercentEscapes(rest);
     if (path.find('\0') != std::string::npos) return std::nullopt;
     return path;
 }

@@ -44,4 +44,12 @@ std::string uppercase(std::string_view s);
 std::string lowercase(std::string_view s);
 bool isValidUtf8(std::string_view s);
 
+// What stringByAddingPercentEscapesUsingEncoding: does with UTF-8: every
+// byte that cannot stand in a URL is escaped as %XX (blanks, quotes, braces,
+// "%", non-ASCII, ...); letters, digits and !#$&'()*+,-./:;=?@_~ stay.
+std::string addingPercentEscapes(std::string_view s);
+// The reverse: every %XX becomes its byte; a "%" not followed by two
+// hexadecimal digits stays as it is.
+std::string replacingPercentEscapes(std::string_view s);
+
 }  // namespace pf

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
 namespace pf {
 
 namespace {
@@ -300,6 +303,18 @@ std::string replacingPercentEscapes(std::string_view s) {
         }
     }
     return out;
+}
+
+bool matchesPattern(std::string_view text, std::string_view pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto toICU = [](std::string_view v) {
+        return icu::UnicodeString::fromUTF8(icu::StringPiece(v.data(), static_cast<int32_t>(v.size())));
+    };
+    const icu::UnicodeString regex = toICU(pattern), input = toICU(text);  // the matcher keeps the input
+    icu::RegexMatcher matcher(regex, input, 0, status);
+    if (U_FAILURE(status)) return false;
+    bool whole = matcher.matches(status);
+    return U_SUCCESS(status) && whole;
 }
 
 }  // namespace pf

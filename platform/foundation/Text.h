@@ -44,6 +44,11 @@ std::string uppercase(std::string_view s);
 std::string lowercase(std::string_view s);
 bool isValidUtf8(std::string_view s);
 
+// What a predicate "SELF MATCHES pattern" answers: the whole text matches
+// the regular expression (ICU syntax, the phone's own engine). False for a
+// pattern that does not compile.
+bool matchesPattern(std::string_view text, std::string_view pattern);
+
 // What stringByAddingPercentEscapesUsingEncoding: does with UTF-8: every
 // byte that cannot stand in a URL is escaped as %XX (blanks, quotes, braces,
 // "%", non-ASCII, ...); letters, digits and !#$&'()*+,-./:;=?@_~ stay.

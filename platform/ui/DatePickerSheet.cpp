@@ -48,6 +48,7 @@ void DatePickerSheet::dismiss() { setHidden(true); }
 
 void DatePickerSheet::confirm() {
     auto keep = self<DatePickerSheet>();
+    dismiss();
     if (auto d = delegate_.lock()) d->datePickerSheetDidConfirm(*this, picker_->date());
 }
 

@@ -1,7 +1,7 @@
 // The date picker sheet (a third-party kind): a bar with "取消", a title and
 // "确定" above a date picker, shown at the bottom of the view it is put in.
-// "确定" hands the picked date to the delegate, "取消" only hides the sheet;
-// a screen hides it itself with dismiss().
+// "确定" hides the sheet and hands the picked date to the delegate, "取消"
+// only hides it; a screen can hide it itself with dismiss().
 #pragma once
 
 #include <memory>
@@ -19,7 +19,7 @@ class UILabel;
 class DatePickerSheetDelegate {
 public:
     virtual ~DatePickerSheetDelegate() = default;
-    // "确定": the date on the wheels. The sheet stays until dismissed.
+    // "确定": the date on the wheels (the sheet is hidden by then).
     virtual void datePickerSheetDidConfirm(DatePickerSheet& sheet, Date date) = 0;
     virtual void datePickerSheetDidCancel(DatePickerSheet& sheet) {}
 };

@@ -93,8 +93,9 @@ TEST_F(KitsTest, TheDatePickerSheetHandsOverThePickedDateOnConfirm) {
     EXPECT_EQ(sheet->datePicker()->visibleText(), "1990-03-04");
     ASSERT_TRUE(UIEvents::tap(Inspector::buttonWithTitle("确定")));
     EXPECT_THAT(owner->confirmed, ElementsAre(picked));
-    EXPECT_TRUE(sheet->isShown()) << "the owner dismisses it";
+    EXPECT_FALSE(sheet->isShown());
 
+    sheet->showInView(root->view());
     ASSERT_TRUE(UIEvents::tap(Inspector::buttonWithTitle("取消")));
     EXPECT_EQ(owner->cancelled, 1);
     EXPECT_FALSE(sheet->isShown());

@@ -1,13 +1,18 @@
-// The application's entry. The screen layer is not built yet: for now the
-// binary only reports what it has and exits.
-#include <cstdio>
+// The application's entry: registers the classes that are made by name and
+// runs the application's main loop with the delegate class AppDelegate.
+//
+// With QELVORA_EXIT_AFTER_LAUNCH set, the loop stops on its first turn after
+// the launch (the start-up benchmark measures up to there).
+#include <cstdlib>
 
-#include "platform/foundation/Files.h"
-#include "platform/foundation/Settings.h"
+#include "core/CoreClasses.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIKit.h"
 
-int main() {
-    std::printf("Qelvora: the application window is not built yet (foundation, HTTP and REST layer only).\n");
-    std::printf("home folder: %s\n", pf::Home::root().c_str());
-    std::printf("product server: %s\n", pf::Settings::shared().string("server.product").c_str());
-    return 0;
+int main(int argc, char** argv) {
+    pf::registerUIKitClasses();
+    qv::registerCoreClasses();
+    if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
+    return pf::UIApplicationMain(argc, argv, "AppDelegate");
 }

@@ -1,11 +1,12 @@
 // The demo's local servers: starts the product server's stand-in with its
-// demo data on the port of the setting "server.product" and serves until
-// Ctrl-C.
+// demo data on the port of the setting "server.product" and the call
+// service's on the port of "callService.base", and serves until Ctrl-C.
 #include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "peers/AccountDemo.h"
+#include "peers/CallServicePeer.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/NSURL.h"
@@ -45,6 +46,14 @@ int main() {
         return 1;
     }
     std::printf("Product server stand-in on %s (demo data from %s)\n", server.baseURL().c_str(), data.c_str());
+
+    // The call service, over HTTPS with the loopback test CA's certificate.
+    peers::CallServicePeer callService;
+    auto callBase = pf::NSURL::URLWithString(pf::Settings::shared().string("callService.base"));
+    if (callBase && callBase->port() > 0 && callService.start(callBase->port()))
+        std::printf("Call service stand-in on %s\n", callService.baseURL().c_str());
+    else
+        std::fprintf(stderr, "qelvora-peers: the call service stand-in did not start (callService.base)\n");
     std::printf("Serves:");
     for (const auto& m : peers::ProductServer::mounts()) std::printf(" %s...", m.c_str());
     std::printf("\nDemo routes:\n");
@@ -54,6 +63,7 @@ int main() {
 
     int sig = 0;
     sigwait(&signals, &sig);
+    callService.stop();
     server.stop();
     std::printf("\nstopped\n");
     return 0;

@@ -20,27 +20,6 @@ Order::Text textOf(const pf::Value& v) {
     return v.description();
 }
 
-// Percent-escapes in UTF-8 everything but the unreserved characters, so
-// that "!*'();:@&=+$,/?%#[]" are escaped along with what URLs never allow.
-std::string percentEscapeStrictly(std::string_view s) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size() * 3);
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~';
-        if (keep) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
 struct PKeyFree {
     void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
 };
@@ -89,7 +68,7 @@ std::optional<std::string> AllMethod::doRsa(std::string_view text, std::string_v
         if (EVP_DigestSign(ctx.get(), signature.data(), &size, reinterpret_cast<const unsigned char*>(text.data()),
                            text.size()) == 1) {
             signature.resize(size);
-            result = percentEscapeStrictly(pf::base64Encode(signature));
+            result = AllMethod::encodeToPercentEscapeString(pf::base64Encode(signature));
         }
     }
     // Leave nothing about the key behind in the thread's error queue.

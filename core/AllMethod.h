@@ -1,6 +1,7 @@
 // AllMethod: the application's shared class operations.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,11 +12,149 @@
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/NSURLRequest.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/TargetAction.h"
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UIFont.h"
+
+namespace pf {
+class CGBitmapContext;
+class RefreshHeader;
+class SQLiteDatabase;
+class UIBarButtonItem;
+class UIImage;
+class UILabel;
+class UINavigationController;
+class UIScrollView;
+class UIView;
+class UIViewController;
+}
 
 namespace qv {
 
 class AllMethod {
 public:
+    AllMethod() = delete;
+
+    // ---- Shared utilities (AllMethod+Utilities.cpp, +Dates.cpp, +Database.cpp, +Alerts.cpp,
+    //      +Bars.cpp, +Screens.cpp, +Pixels.cpp) ----
+    // The standard alert: title "提示", the message, one button "确定"; a
+    // message that is nil, empty or not a text shows "网络异常".
+    static void showAltMsg(const pf::Value& message);
+
+    // Validators; none of them raises, whatever the value.
+    // A text of exactly 11 characters whose first is the digit 1.
+    static bool isValidateMobile(const pf::Value& mobile);
+    // A landline "ddd-dddddddd" or "dddd-ddddddd", or 1 and ten more digits.
+    static bool validatePhoneNo(std::string_view phone);
+    // Every value is accepted (callers rely on it).
+    static bool isValidateIDCardNumber(const pf::Value& value);
+    // nil, null, or a text of nothing but blanks and line breaks.
+    static bool isBlankString(const pf::Value& value);
+    // Characters left once every space is removed.
+    static bool isValueValid(std::string_view text);
+    // The whole text reads as one integer / one floating number; leading
+    // blanks and line breaks are allowed, nothing after the number.
+    static bool isPureInt(std::string_view text);
+    static bool isPureFloat(std::string_view text);
+
+    // Null cleaning of server dictionaries.
+    // A copy in which every null is the empty text, in nested dictionaries
+    // too; arrays are kept as they are, nulls inside them included.
+    static pf::Value getRidOfNullInDic(const pf::Value& dic);
+    // The value, or "" when it is missing or null.
+    static pf::Value trimNullInDic(const pf::Value& dic, std::string_view key);
+    // The value, or "" when the dictionary is nil or the value missing.
+    static pf::Value getDictinary(const pf::Value& dic, std::string_view key);
+
+    // The text percent-escaped in UTF-8: everything but letters, digits and
+    // "-._~" is escaped.
+    static std::string encodeToPercentEscapeString(std::string_view text);
+    // Dates and ages (AllMethod+Dates.cpp), in the device's time zone.
+    // "刚刚", "%d分钟前", "%d小时前", "昨天", "前天" or "%d天前" for a time
+    // "yyyy-MM-dd HH:mm:ss"; "" for a text that is not such a time.
+    static std::string getTimeSpace(std::string_view time);
+    // "%ld岁" for a birthday "yyyy-MM-dd"; "" for nil, "" or a text that is
+    // not a date.
+    static std::string ageWithDateOfBirthday(const pf::Value& birthday);
+    // The date moved by a signed number of hours; nil for a value that is
+    // not a date.
+    static pf::Value getPriousDateFromDate(const pf::Value& date, std::int64_t hours);
+    // The date of the text's first ten characters read as "yyyy-MM-dd";
+    // nil for null, a shorter text or one that does not read.
+    static pf::Value convertDateFromString(const pf::Value& text);
+
+    // The system version as a number (8.1 for "8.1.2"), and the insets that
+    // depend on it.
+    static double sysversion();
+    static double getHeaderEdge();
+    static double getEdge();
+    static std::string getFontNameWithBold(bool bold);
+
+    // The folder "data" in the application's Documents folder, made when
+    // missing.
+    static std::string applicationDocumentsDirectory();
+    // The database of that name in the data folder; copied there from the
+    // resources on first use and then opened; nil (after the alert "无法打开
+    // 数据库") when it cannot be opened.
+    static std::shared_ptr<pf::SQLiteDatabase> openDatabaseWithName(const std::string& name);
+    // The body part of the symptom database with its terms for a sex:
+    // {name, bid, term: [{bid, sid, name, sex}, ...]}, texts throughout.
+    static pf::Value getAllTermsWithBid(const std::string& bid, int sex);
+
+    // Views, bar buttons, fonts, the tab bar, mainNav, animations, pixels.
+    // A label as wide as the screen, 60 high, system font 18, centred,
+    // grey 200, any number of lines.
+    static std::shared_ptr<pf::UILabel> getEmptyShowView(const std::string& text);
+    // A screen-sized view with a label on top: 100 high, centred, grey 180,
+    // font 20.
+    static std::shared_ptr<pf::UIView> getTableViewEmptyViewWithString(const std::string& text);
+    // A screen-sized view with a button on top, half the screen high,
+    // showing the image and sending the action on touch-up inside.
+    static std::shared_ptr<pf::UIView> getTableViewEmptyViewWithImage(const std::shared_ptr<pf::UIImage>& image,
+                                                                      const std::string& action,
+                                                                      const std::shared_ptr<pf::NSObject>& target,
+                                                                      pf::UIAction handler = {});
+    // Bar button items around a custom button that glows when touched and
+    // sends the action on touch-up inside (handler, when given, runs in
+    // place of performSelector on the target).
+    static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithImageName(const std::string& imageName,
+                                                                              const std::string& select,
+                                                                              const std::shared_ptr<pf::NSObject>& target,
+                                                                              pf::UIAction handler = {});
+    static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithTitle(const std::string& title,
+                                                                          const std::string& select,
+                                                                          const std::shared_ptr<pf::NSObject>& target,
+                                                                          pf::UIAction handler = {});
+    static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithImageNameAndTitle(
+        const std::string& imageName, const std::string& title, const std::string& select,
+        const std::shared_ptr<pf::NSObject>& target, pf::UIAction handler = {});
+    static pf::UIFont getFontWithSize(double size, bool bold);
+    static pf::UIFont getFontWithSize(double size);
+    // Moves the platform tab bar of the screen's platform tab bar
+    // controller out of sight or back, in 0.3 s; nothing without one.
+    static void hidesTabBar(bool hidden, const std::shared_ptr<pf::UIViewController>& controller);
+    // The application delegate's mainNav.
+    static std::shared_ptr<pf::UINavigationController> getMainNavCtrl();
+    // A pull-to-refresh control in the scroll view that sends the action
+    // when it begins refreshing.
+    static std::shared_ptr<pf::RefreshHeader> initRefreshControlWithScrollView(
+        const std::shared_ptr<pf::UIScrollView>& scrollView, const std::shared_ptr<pf::NSObject>& target,
+        const std::string& selector, pf::UIAction handler = {});
+    // A horizontal shake of the view's layer under the key "shake".
+    static void addShakeAnimationForView(const std::shared_ptr<pf::UIView>& view, double duration);
+    // A 1 x 1 picture of the colour.
+    static std::shared_ptr<pf::UIImage> createImageWithColor(const pf::UIColor& color);
+    // An ARGB premultiplied bitmap of the image's pixel size; nil (with a
+    // line in the log) when it cannot be made.
+    static std::shared_ptr<pf::CGBitmapContext> createARGBBitmapContextFromImage(const pf::UIImage& image);
+    // Writes red, green and blue of the pixel at the point (rounded) into
+    // color; writes nothing for a point outside the picture or below the
+    // screen's height.
+    static void getPixelColorAtLocation(pf::CGPoint point, const std::shared_ptr<pf::UIImage>& image,
+                                        std::array<std::int32_t, 3>& color);
+    // ---- end of shared utilities ----
+
     // ---- Text cipher and REST request layer (AllMethod+Request.cpp) --------
     //
     // Calls are made on the main thread and return at once; the answer comes

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLError.h"
@@ -180,7 +181,9 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A relative CA file names one among the resources (the loopback test CA).
     std::string caFile = Settings::shared().string("net.caFile");
+    if (!caFile.empty() && caFile.front() != '/') caFile = resourcePath(caFile);
     if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
 
     const std::string& method = request.HTTPMethod();

@@ -1,27 +1,11 @@
 #include "platform/net/HTTPRequestSerializer.h"
 
-#include <cctype>
-
 #include "platform/foundation/Text.h"
+#include "platform/net/NSURL.h"
 
 namespace pf {
 
 namespace {
-std::string percentEscape(std::string_view s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 void appendPairs(std::vector<std::string>& out, const std::string& key, const Value& v) {
     if (v.isDict()) {
         for (const auto& [k, sub] : v.dictValue()) appendPairs(out, key.empty() ? k : key + "[" + k + "]", sub);

@@ -28,4 +28,8 @@ private:
     int port_ = -1;
 };
 
+// The text percent-escaped in UTF-8, everything but letters, digits and
+// "-._~" escaped (upper-case hexadecimal): safe in any part of a URL.
+std::string percentEscape(std::string_view text);
+
 }  // namespace pf

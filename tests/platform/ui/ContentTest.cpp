@@ -205,11 +205,11 @@ TEST(ImageTest, PicturesRoundTripThroughPNGAndNamesSurviveWithoutAPicture) {
     EXPECT_FALSE(UIImage::imageWithData(Bytes{'n', 'o', 't'}));
     EXPECT_FALSE(UIImage::imageWithPixels(2, 2, {1, 2, 3})) << "too few bytes for the size";
 
-    auto missing = UIImage::imageNamed("tabbar_background");
+    auto missing = UIImage::imageNamed("no_such_picture");
     ASSERT_TRUE(missing);
-    EXPECT_EQ(missing->name(), "tabbar_background");
+    EXPECT_EQ(missing->name(), "no_such_picture");
     EXPECT_FALSE(missing->hasPicture());
-    EXPECT_EQ(UIImage::imageNamed("tabbar_background"), missing) << "named images are cached";
+    EXPECT_EQ(UIImage::imageNamed("no_such_picture"), missing) << "named images are cached";
     EXPECT_FALSE(UIImage::imageNamed(""));
     auto capped = image->stretchableImageWithLeftCapWidth(0, 0);
     EXPECT_EQ(capped->rgba(), px);

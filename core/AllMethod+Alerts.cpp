@@ -1,0 +1,51 @@
+// The standard alert and the empty-list views.
+#include "core/AllMethod.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+
+namespace qv {
+
+void AllMethod::showAltMsg(const pf::Value& message) {
+    std::string text = message.isString() && !message.str().empty() ? message.str() : "网络异常";
+    auto alert = std::make_shared<pf::UIAlertView>("提示", text, std::weak_ptr<pf::UIAlertViewDelegate>(), "确定");
+    alert->show();
+}
+
+std::shared_ptr<pf::UILabel> AllMethod::getEmptyShowView(const std::string& text) {
+    auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, pf::UIScreen::mainScreen()->bounds().size.width, 60));
+    label->setFont(pf::UIFont::systemFontOfSize(18));
+    label->setTextAlignment(pf::NSTextAlignment::Center);
+    label->setTextColor(pf::UIColor::rgb255(200, 200, 200));
+    label->setNumberOfLines(0);
+    label->setText(text);
+    return label;
+}
+
+std::shared_ptr<pf::UIView> AllMethod::getTableViewEmptyViewWithString(const std::string& text) {
+    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    auto view = std::make_shared<pf::UIView>(screen);
+    auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, screen.size.width, 100));
+    label->setTextAlignment(pf::NSTextAlignment::Center);
+    label->setTextColor(pf::UIColor::rgb255(180, 180, 180));
+    label->setFont(getFontWithSize(20, false));
+    label->setText(text);
+    view->addSubview(label);
+    return view;
+}
+
+std::shared_ptr<pf::UIView> AllMethod::getTableViewEmptyViewWithImage(const std::shared_ptr<pf::UIImage>& image,
+                                                                      const std::string& action,
+                                                                      const std::shared_ptr<pf::NSObject>& target,
+                                                                      pf::UIAction handler) {
+    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    auto view = std::make_shared<pf::UIView>(screen);
+    auto button = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height / 2));
+    button->setImage(image, pf::UIControlStateNormal);
+    button->addTarget(target, action, std::move(handler), pf::UIControlEventTouchUpInside);
+    view->addSubview(button);
+    return view;
+}
+
+}  // namespace qv

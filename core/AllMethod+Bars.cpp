@@ -1,0 +1,65 @@
+// Bar button items and the font rule.
+#include "core/AllMethod.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+
+namespace qv {
+
+namespace {
+
+std::shared_ptr<pf::UIButton> barButton(double width, const std::string& select,
+                                        const std::shared_ptr<pf::NSObject>& target, pf::UIAction handler) {
+    auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    button->setFrame(pf::CGRectMake(0, 0, width, 32));
+    button->addTarget(target, select, std::move(handler), pf::UIControlEventTouchUpInside);
+    button->setShowsTouchWhenHighlighted(true);
+    return button;
+}
+
+void setWhiteTitle(pf::UIButton& button, const std::string& title) {
+    button.setTitle(title, pf::UIControlStateNormal);
+    button.setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
+    button.titleLabel()->setFont(AllMethod::getFontWithSize(16, false));
+}
+
+}  // namespace
+
+std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageName(const std::string& imageName,
+                                                                              const std::string& select,
+                                                                              const std::shared_ptr<pf::NSObject>& target,
+                                                                              pf::UIAction handler) {
+    auto button = barButton(32, select, target, std::move(handler));
+    button->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
+    return std::make_shared<pf::UIBarButtonItem>(button);
+}
+
+std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithTitle(const std::string& title,
+                                                                          const std::string& select,
+                                                                          const std::shared_ptr<pf::NSObject>& target,
+                                                                          pf::UIAction handler) {
+    auto button = barButton(17.0 * pf::utf16Length(title) + 10, select, target, std::move(handler));
+    setWhiteTitle(*button, title);
+    button->titleLabel()->sizeToFit();
+    return std::make_shared<pf::UIBarButtonItem>(button);
+}
+
+std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageNameAndTitle(
+    const std::string& imageName, const std::string& title, const std::string& select,
+    const std::shared_ptr<pf::NSObject>& target, pf::UIAction handler) {
+    auto button = barButton(17.0 * pf::utf16Length(title) + 32, select, target, std::move(handler));
+    button->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
+    setWhiteTitle(*button, pf::format("  %@", title));
+    button->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
+    return std::make_shared<pf::UIBarButtonItem>(button);
+}
+
+pf::UIFont AllMethod::getFontWithSize(double size, bool bold) {
+    return bold ? pf::UIFont::boldSystemFontOfSize(size) : pf::UIFont::systemFontOfSize(size);
+}
+
+pf::UIFont AllMethod::getFontWithSize(double size) { return pf::UIFont::systemFontOfSize(size); }
+
+}  // namespace qv

@@ -1,0 +1,77 @@
+// The symptom database: its working copy in the data folder and the terms
+// of one body part.
+#include <filesystem>
+
+#include "core/AllMethod.h"
+#include "platform/foundation/Files.h"
+#include "platform/sdk/SQLiteDatabase.h"
+
+namespace qv {
+
+namespace {
+
+// Copies a resource into place through a temporary file, so that a copy cut
+// short never leaves a damaged database where the next launch would find it.
+void copyResource(const std::string& name, const std::string& path) {
+    std::string tmp = path + ".tmp-copy";
+    pf::removeItem(tmp);
+    if (!pf::copyItem(pf::resourcePath(name), tmp)) {
+        pf::removeItem(tmp);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) pf::removeItem(tmp);
+}
+
+}  // namespace
+
+std::shared_ptr<pf::SQLiteDatabase> AllMethod::openDatabaseWithName(const std::string& name) {
+    const std::string path = pf::joinPath(applicationDocumentsDirectory(), name);
+    if (pf::fileExists(path)) return std::make_shared<pf::SQLiteDatabase>(path);
+
+    copyResource(name, path);
+    auto db = std::make_shared<pf::SQLiteDatabase>(path);
+    // Opened without creating: a copy that failed leaves no empty database
+    // behind that later launches would take for the real one.
+    if (db->open(false)) return db;
+    showAltMsg(pf::Value("无法打开数据库"));
+    return nullptr;
+}
+
+pf::Value AllMethod::getAllTermsWithBid(const std::string& bid, int sex) {
+    pf::Value answer = pf::Value::dict();
+    auto db = openDatabaseWithName("symptom_sqlite3.db");
+    if (!db || !db->open(false)) {
+        answer.setObject(pf::Value::array(), "term");
+        return answer;
+    }
+
+    pf::Value terms = pf::Value::array();
+    pf::Value bodies = db->executeQuery("select * from 'main'.'symptom_bodies' where bid=?", {pf::Value(bid)});
+    for (const pf::Value& body : bodies.arrayValue()) {
+        const std::string bodyBid = body["bid"].stringValue();
+        pf::Value rows = db->executeQuery(
+            "select * from 'main'.'symptom_term' where sid=? and(sex=? or sex=3) order by name_order asc",
+            {pf::Value(body["sid"].stringValue()), pf::Value(sex)});
+        for (const pf::Value& row : rows.arrayValue()) {
+            if (row["name"].isNilOrNull()) continue;
+            pf::Value entry = pf::Value::dict();
+            if (!body["bid"].isNilOrNull()) entry.setObject(pf::Value(bodyBid), "bid");
+            for (const char* column : {"sid", "name", "sex"})
+                if (!row[column].isNilOrNull()) entry.setObject(pf::Value(row[column].stringValue()), column);
+            terms.addObject(std::move(entry));
+        }
+        if (!answer.containsKey("name")) {
+            pf::Value part = db->executeQuery("select * from 'main'.'bodypart' where id=?", {pf::Value(bodyBid)});
+            pf::Value partName = part[0]["name"];
+            if (!partName.isNilOrNull()) answer.setObject(pf::Value(partName.stringValue()), "name");
+            answer.setObject(pf::Value(bodyBid), "bid");
+        }
+    }
+    db->close();
+    answer.setObject(terms, "term");
+    return answer;
+}
+
+}  // namespace qv

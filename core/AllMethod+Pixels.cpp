@@ -1,0 +1,36 @@
+// The pixel reader of the body picture and its bitmap.
+#include <cmath>
+
+#include "core/AllMethod.h"
+#include "platform/foundation/Log.h"
+#include "platform/media/CGBitmapContext.h"
+#include "platform/ui/UIScreen.h"
+
+namespace qv {
+
+std::shared_ptr<pf::CGBitmapContext> AllMethod::createARGBBitmapContextFromImage(const pf::UIImage& image) {
+    auto context =
+        pf::CGBitmapContext::createBitmap(image.pixelWidth(), image.pixelHeight(), pf::CGImageAlphaInfo::PremultipliedFirst);
+    if (!context) pf::logLine("Context not created!");
+    return context;
+}
+
+void AllMethod::getPixelColorAtLocation(pf::CGPoint point, const std::shared_ptr<pf::UIImage>& image,
+                                        std::array<std::int32_t, 3>& color) {
+    if (!image || point.y > pf::UIScreen::mainScreen()->bounds().size.height) return;
+    // Halves round away from zero; a point outside the picture reads nothing.
+    const double x = std::round(point.x), y = std::round(point.y);
+    if (x < 0 || y < 0 || x >= image->pixelWidth() || y >= image->pixelHeight()) return;
+
+    auto context = createARGBBitmapContextFromImage(*image);
+    if (!context) return;
+    context->drawImage(pf::CGRectMake(0, 0, image->pixelWidth(), image->pixelHeight()), *image);
+    const std::size_t offset = 4 * (static_cast<std::size_t>(image->pixelWidth()) * static_cast<std::size_t>(y) +
+                                    static_cast<std::size_t>(x));
+    const auto& data = context->data();
+    color[0] = data[offset + 1];
+    color[1] = data[offset + 2];
+    color[2] = data[offset + 3];
+}
+
+}  // namespace qv

@@ -1,0 +1,81 @@
+// The application delegate: the launch sequence (libraries, remote
+// notifications, the window with mainNav holding the root tabs, the
+// sub-account lookup one second later), the URLs through which the payment
+// applications return, the WeChat library's pay response, the push device
+// token, the life cycle, and mainNav's delegate.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/sdk/MapManager.h"
+#include "platform/sdk/WeChatMessages.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+
+namespace qv {
+
+class CallServiceSubAccount;
+
+class AppDelegate : public pf::UIResponder,
+                    public pf::UIApplicationDelegate,
+                    public pf::UINavigationControllerDelegate,
+                    public pf::WeChatSDKDelegate {
+    PF_CLASS(AppDelegate, pf::UIResponder)
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // The running application's delegate; nullptr when there is none.
+    static std::shared_ptr<AppDelegate> shared();
+
+    const std::shared_ptr<pf::UIWindow>& window() const { return window_; }
+    void setWindow(std::shared_ptr<pf::UIWindow> w) { window_ = std::move(w); }
+    const std::shared_ptr<pf::UINavigationController>& mainNav() const { return mainNav_; }
+    void setMainNav(std::shared_ptr<pf::UINavigationController> nav) { mainNav_ = std::move(nav); }
+    const std::shared_ptr<pf::MapManager>& mapManager() const { return mapManager_; }
+
+    bool applicationDidFinishLaunchingWithOptions(pf::UIApplication& app, const pf::Value& options) override;
+    void customNavbar();
+
+    // Payment returns; YES for every URL.
+    bool applicationOpenURL(pf::UIApplication& app, const std::string& url, const std::string& sourceApplication,
+                            const pf::Value& annotation) override;
+    bool applicationHandleOpenURL(pf::UIApplication& app, const std::string& url) override;
+    // The WeChat library's response.
+    void onResp(const pf::WeChatBaseResp& resp) override;
+
+    void applicationDidRegisterForRemoteNotificationsWithDeviceToken(pf::UIApplication& app,
+                                                                     const pf::Bytes& token) override;
+    void applicationDidFailToRegisterForRemoteNotificationsWithError(pf::UIApplication&, const pf::Value&) override {}
+
+    void applicationWillResignActive(pf::UIApplication&) override {}
+    void applicationDidEnterBackground(pf::UIApplication& app) override;
+    void applicationWillEnterForeground(pf::UIApplication& app) override;
+    void applicationDidBecomeActive(pf::UIApplication& app) override;
+    void applicationWillTerminate(pf::UIApplication&) override {}
+
+    void navigationControllerWillShowViewController(pf::UINavigationController& nav, pf::UIViewController& vc,
+                                                    bool animated) override;
+
+    // The call-service sub-account (its own object keeps the signature and
+    // authorisation of the current lookup).
+    void getVOIPSubAccount();
+    void createSubAccount();
+    void loginYTX();
+    static std::string md5(std::string_view text);
+    const std::string& sigString() const;
+    const std::string& authorEncoded() const;
+
+
+private:
+    std::shared_ptr<pf::NSObject> deviceDelegateHelper() const;
+
+    std::shared_ptr<pf::UIWindow> window_;
+    std::shared_ptr<pf::UINavigationController> mainNav_;
+    std::shared_ptr<pf::MapManager> mapManager_;
+    std::shared_ptr<CallServiceSubAccount> subAccount_;
+};
+
+}  // namespace qv

@@ -1,0 +1,104 @@
+#include "core/CallServiceSubAccount.h"
+
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/HTTPRequestOperationManager.h"
+#include "platform/net/JSONRequestSerializer.h"
+#include "platform/net/JSONResponseSerializer.h"
+#include "platform/sdk/CloudCallDevice.h"
+
+namespace qv {
+
+namespace {
+
+std::string setting(std::string_view key) { return pf::Settings::shared().string(key); }
+
+bool succeeded(const pf::Value& answer) { return answer["statusCode"].stringValue() == "000000"; }
+
+}  // namespace
+
+CallServiceSubAccount::CallServiceSubAccount(bool logSignInOutcome) : logSignInOutcome_(logSignInOutcome) {}
+
+CallServiceSubAccount::~CallServiceSubAccount() = default;
+
+std::string CallServiceSubAccount::md5(std::string_view text) { return pf::md5Hex(text); }
+
+void CallServiceSubAccount::getVOIPSubAccount() {
+    const std::string phone = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_telephone").stringValue();
+    if (phone.empty()) return;
+
+    const std::string account = setting("callService.accountSid");
+    const std::string stamp = pf::NSDateFormatter("yyyyMMddHHmmss").stringFromDate(pf::dateNow());
+    sigString_ = pf::uppercase(md5(pf::format("%@%@%@", account, setting("callService.authToken"), stamp)));
+    authorEncoded_ = pf::base64Encode(pf::format("%@:%@", account, stamp));
+    post("/QuerySubAccountByName?sig=", phone, true);
+}
+
+void CallServiceSubAccount::createSubAccount() {
+    const std::string phone = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_telephone").stringValue();
+    post("/SubAccounts?sig=", phone, false);
+}
+
+void CallServiceSubAccount::post(const std::string& operationPath, const std::string& friendlyName, bool isLookup) {
+    const std::string url =
+        setting("callService.base") + "/Accounts/" + setting("callService.accountSid") + operationPath + sigString_;
+    const pf::Value body =
+        pf::Value::dict({{"appId", pf::Value(setting("callService.appId"))}, {"friendlyName", pf::Value(friendlyName)}});
+
+    if (!manager_) {
+        manager_ = pf::HTTPRequestOperationManager::manager();
+        manager_->setResponseSerializer(pf::JSONResponseSerializer::serializer());
+    }
+    auto serializer = pf::JSONRequestSerializer::serializer();
+    serializer->setValue("application/json;charset=utf-8;", "Content-Type");
+    serializer->setValue(authorEncoded_, "Authorization");
+    serializer->setValue("application/json", "Accept");
+    manager_->setRequestSerializer(serializer);
+
+    auto self = this->self<CallServiceSubAccount>();
+    manager_->POST(
+        url, body,
+        [self, isLookup](pf::HTTPRequestOperation&, const pf::Value& answer) {
+            if (!succeeded(answer)) return;
+            const pf::Value subAccount = answer["SubAccount"];
+            if (isLookup && subAccount.isString())
+                self->createSubAccount();
+            else
+                self->storeAndSignIn(subAccount);
+        },
+        [](pf::HTTPRequestOperation&, const pf::NSError&) {});
+}
+
+void CallServiceSubAccount::storeAndSignIn(const pf::Value& subAccount) {
+    // Only a sub-account replaces the one kept: an answer without one keeps
+    // the last working account.
+    if (!subAccount.isDict()) return;
+    pf::NSUserDefaults::standardUserDefaults().setObject(subAccount, "voip_subaccount");
+    loginYTX();
+}
+
+void CallServiceSubAccount::loginYTX() {
+    const pf::Value subAccount = pf::NSUserDefaults::standardUserDefaults().dictionaryForKey("voip_subaccount");
+    if (!subAccount.isDict()) return;
+    pf::CloudCallLoginInfo info;
+    info.username = subAccount["voipAccount"].stringValue();
+    info.userPassword = subAccount["voipPwd"].stringValue();
+    info.appKey = setting("callService.appId");
+    info.authType = 3;
+    info.mode = 1;
+    const bool log = logSignInOutcome_;
+    pf::CloudCallDevice::sharedInstance().login(info, [log](const pf::CloudCallError& error) {
+        if (!log) return;
+        if (error.errorCode == 200)
+            pf::logLine("call service: signed in");
+        else
+            pf::logLine("call service: sign-in failed, code " + std::to_string(error.errorCode));
+    });
+}
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+// The call-service sub-account flow: looks the signed-in user's sub-account
+// up at the cloud-communication service by the user's mobile number, creates
+// it when there is none yet, keeps it in user defaults under voip_subaccount
+// and signs the cloud-communication library in with it.
+//
+// The application delegate runs it 1.0 s after launch and the login screens
+// right after a sign-in; each owner keeps its own object, so two runs never
+// share the signature of a lookup. The object stays alive while its requests
+// run. The service base, account identifier, auth token and application
+// identifier are the settings callService.*.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/NSObject.h"
+
+namespace pf {
+class HTTPRequestOperationManager;
+}
+
+namespace qv {
+
+class CallServiceSubAccount : public pf::NSObject {
+    PF_CLASS(CallServiceSubAccount, pf::NSObject)
+public:
+    // logSignInOutcome: write one diagnostic line with the outcome of the
+    // library's sign-in (the login screens' runs).
+    explicit CallServiceSubAccount(bool logSignInOutcome = false);
+    ~CallServiceSubAccount() override;
+
+    // The lookup; does nothing without qwz_telephone.
+    void getVOIPSubAccount();
+    // The creation, with the lookup's signature and authorisation.
+    void createSubAccount();
+    // Signs the library in with voip_subaccount.
+    void loginYTX();
+    // MD5 of the text's UTF-8 bytes, 32 lower-case hexadecimal digits.
+    static std::string md5(std::string_view text);
+
+    // The signature and the Authorization value of the current lookup.
+    const std::string& sigString() const { return sigString_; }
+    const std::string& authorEncoded() const { return authorEncoded_; }
+
+private:
+    void post(const std::string& operationPath, const std::string& friendlyName, bool isLookup);
+    void storeAndSignIn(const pf::Value& subAccount);
+
+    bool logSignInOutcome_;
+    std::string sigString_;
+    std::string authorEncoded_;
+    std::shared_ptr<pf::HTTPRequestOperationManager> manager_;
+};
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#include "core/QVKRootTabViewController.h"
+
+#include "platform/foundation/Format.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBarItem.h"
+
+namespace qv {
+
+namespace {
+
+struct Tab {
+    const char* title;
+    const char* imageBase;
+    const char* rootClass;
+};
+
+constexpr Tab kTabs[] = {
+    {"首页", "main", "MainCtrl"},
+    {"医院", "hospital", "QVKHostipalCtrl"},
+    {"订单", "discover", "QVKAdviceAndMedinceViewController"},
+    {"我的", "user", "QVKUserViewController"},
+};
+
+}  // namespace
+
+void QVKRootTabViewController::viewDidLoad() {
+    pf::CustomTabBarController::viewDidLoad();
+    setupViewControllers();
+}
+
+void QVKRootTabViewController::setupViewControllers() {
+    std::vector<std::shared_ptr<pf::UIViewController>> navs;
+    for (const Tab& tab : kTabs) {
+        auto root = pf::ClassRegistry::createAs<pf::UIViewController>(tab.rootClass);
+        if (!root) root = std::make_shared<pf::UIViewController>();
+        navs.push_back(std::make_shared<pf::UINavigationController>(root));
+    }
+    setViewControllers(navs);
+    customizeTabBarForController();
+}
+
+void QVKRootTabViewController::customizeTabBarForController() {
+    auto background = pf::UIImage::imageNamed("tabbar_background");
+    pf::TextAttributes selected, unselected;
+    selected.font = unselected.font = pf::UIFont::systemFontOfSize(12);
+    selected.foregroundColor = pf::UIColor::rgb255(98, 188, 120);
+    unselected.foregroundColor = pf::UIColor::rgb255(140, 140, 140);
+
+    std::size_t index = 0;
+    for (const auto& item : tabBar()->items()) {
+        if (index >= std::size(kTabs)) break;
+        const Tab& tab = kTabs[index++];
+        item->setTitlePositionAdjustment(pf::UIOffsetMake(0, 3));
+        item->setBackgroundSelectedImage(background, background);
+        item->setFinishedSelectedImage(pf::UIImage::imageNamed(pf::format("%@_selected", tab.imageBase)),
+                                       pf::UIImage::imageNamed(pf::format("%@_unselected", tab.imageBase)));
+        item->setTitle(tab.title);
+        item->setTitleTextAttributes(selected, pf::UIControlStateSelected);
+        item->setTitleTextAttributes(unselected, pf::UIControlStateNormal);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,49 @@
+#include "core/QVKWebViewCtrl.h"
+
+#include "core/AllMethod.h"
+#include "platform/ui/CustomTabBarController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIScreen.h"
+
+namespace qv {
+
+void QVKWebViewCtrl::viewDidLoad() {
+    pf::UIViewController::viewDidLoad();
+    auto weak = weakSelf<QVKWebViewCtrl>();
+    navigationItem()->setLeftBarButtonItem(
+        AllMethod::getButtonBarItemWithImageName("back_up", "dismissView", self<QVKWebViewCtrl>(), [weak](const auto&) {
+            if (auto self = weak.lock()) self->dismissView();
+        }));
+
+    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    webView_ = std::make_shared<pf::UIWebView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
+    webView_->setDelegate(weakSelf<QVKWebViewCtrl>());
+    view()->addSubview(webView_);
+    webView_->loadRequest(webURL_);
+}
+
+void QVKWebViewCtrl::viewWillAppear(bool animated) {
+    pf::UIViewController::viewWillAppear(animated);
+    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+}
+
+void QVKWebViewCtrl::viewWillDisappear(bool animated) {
+    pf::UIViewController::viewWillDisappear(animated);
+    pf::ProgressHUD::dismiss();
+}
+
+void QVKWebViewCtrl::dismissView() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void QVKWebViewCtrl::webViewDidStartLoad(pf::UIWebView&) { pf::ProgressHUD::show(); }
+
+void QVKWebViewCtrl::webViewDidFinishLoad(pf::UIWebView& webView) {
+    pf::ProgressHUD::dismiss();
+    setTitle(webView.stringByEvaluatingJavaScriptFromString("document.title"));
+}
+
+}  // namespace qv

@@ -1,0 +1,115 @@
+#include "platform/sdk/SQLiteDatabase.h"
+
+#include <sqlite3.h>
+
+namespace pf {
+
+namespace {
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& params) {
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt)) return false;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Value& v = params[i];
+        int idx = static_cast<int>(i) + 1;
+        int rc;
+        switch (v.type()) {
+            case Value::Type::Bool:
+            case Value::Type::Int: rc = sqlite3_bind_int64(stmt, idx, v.integerValue()); break;
+            case Value::Type::Double:
+            case Value::Type::Date: rc = sqlite3_bind_double(stmt, idx, v.doubleValue()); break;
+            case Value::Type::String:
+                rc = sqlite3_bind_text(stmt, idx, v.str().data(), static_cast<int>(v.str().size()), SQLITE_TRANSIENT);
+                break;
+            case Value::Type::Bytes:
+                rc = sqlite3_bind_blob(stmt, idx, v.bytesValue().data(), static_cast<int>(v.bytesValue().size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            case Value::Type::Nil:
+            case Value::Type::Null: rc = sqlite3_bind_null(stmt, idx); break;
+            default: rc = sqlite3_bind_text(stmt, idx, v.description().c_str(), -1, SQLITE_TRANSIENT); break;
+        }
+        if (rc != SQLITE_OK) return false;
+    }
+    return true;
+}
+
+Value columnValue(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, col)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, col));
+        case SQLITE_TEXT: {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+        }
+        case SQLITE_BLOB: {
+            auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, col));
+            int n = sqlite3_column_bytes(stmt, col);
+            return Value(Bytes(data, data + n));
+        }
+        default: return Value::null();
+    }
+}
+
+}  // namespace
+
+SQLiteDatabase::SQLiteDatabase(std::string path) : path_(std::move(path)) {}
+
+SQLiteDatabase::~SQLiteDatabase() { close(); }
+
+bool SQLiteDatabase::open(bool createIfMissing) {
+    if (db_) return true;
+    int flags = SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    db_ = db;
+    return true;
+}
+
+void SQLiteDatabase::close() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Value SQLiteDatabase::executeQuery(std::string_view sql, const std::vector<Value>& params) {
+    if (!db_) return {};
+    Statement s;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK) return {};
+    if (!bindAll(s.stmt, params)) return {};
+    Value rows = Value::array();
+    const int columns = sqlite3_column_count(s.stmt);
+    for (;;) {
+        int rc = sqlite3_step(s.stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) return {};
+        Value row = Value::dict();
+        for (int c = 0; c < columns; ++c) row.setObject(columnValue(s.stmt, c), sqlite3_column_name(s.stmt, c));
+        rows.addObject(std::move(row));
+    }
+    return rows;
+}
+
+bool SQLiteDatabase::executeUpdate(std::string_view sql, const std::vector<Value>& params) {
+    if (!db_) return false;
+    Statement s;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK) return false;
+    if (!bindAll(s.stmt, params)) return false;
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    }
+    return rc == SQLITE_DONE;
+}
+
+std::string SQLiteDatabase::lastErrorMessage() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
+
+std::int64_t SQLiteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+}  // namespace pf

@@ -1,0 +1,50 @@
+// A small wrapper of an SQLite database file, in the manner of the database
+// library the screens use: made for a path, opened and closed by its user,
+// queried with SQL whose values are always bound parameters ("?"), never
+// written into the SQL text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+struct sqlite3;
+
+namespace pf {
+
+class SQLiteDatabase {
+public:
+    explicit SQLiteDatabase(std::string path);
+    ~SQLiteDatabase();
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    const std::string& databasePath() const { return path_; }
+
+    // Opens the file for reading and writing; createIfMissing makes a new
+    // empty database when there is no file. Answers whether it is open.
+    bool open(bool createIfMissing = true);
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+
+    // The rows of a query, each a dictionary from column name to value
+    // (integer, floating number, text, bytes, or null for NULL), in order;
+    // nil when the database is not open or the statement fails. Parameters
+    // bind in order: integers and booleans as integers, floating numbers as
+    // reals, texts as text, bytes as blobs, nil and null as NULL.
+    Value executeQuery(std::string_view sql, const std::vector<Value>& params = {});
+    // A statement without rows; answers whether it ran.
+    bool executeUpdate(std::string_view sql, const std::vector<Value>& params = {});
+
+    std::string lastErrorMessage() const;
+    std::int64_t lastInsertRowId() const;
+
+private:
+    std::string path_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace pf

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
 

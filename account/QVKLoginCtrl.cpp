@@ -30,7 +30,7 @@ void QVKLoginCtrl::viewDidLoad() {
     setTitle("登录Qelvora");
     auto weak = weakSelf<QVKLoginCtrl>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", self(), [weak](auto&) {
+        "back_up", "dismissView", shared_from_this(), [weak](auto&) {
             if (auto s = weak.lock()) s->dismissView();
         }));
     buildLoginView();
@@ -59,7 +59,7 @@ void QVKLoginCtrl::buildLoginView() {
     usernameTF_->setDelegate(weakSelf<QVKLoginCtrl>());
     cmsUserName_ = LoginControls::inviteFlip(
         pf::CGRectMake(30, 30, W - 60, 40), 1, "login_user_btn", "          填写手机号码登录/注册Qelvora", usernameTF_,
-        "login_user", self(), "cmsBtnClicked:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
+        "login_user", shared_from_this(), "cmsBtnClicked:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
             if (auto s = weak.lock()) s->cmsBtnClicked(sender);
         });
     view()->addSubview(cmsUserName_);
@@ -81,12 +81,12 @@ void QVKLoginCtrl::buildLoginView() {
     sendMsgBtn_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     sendMsgBtn_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
     sendMsgBtn_->setTitle(std::string("获取验证码"), pf::UIControlStateNormal);
-    sendMsgBtn_->addTarget(self(), "sendMsgPwd", [weak](auto&) {
+    sendMsgBtn_->addTarget(shared_from_this(), "sendMsgPwd", [weak](auto&) {
         if (auto s = weak.lock()) s->sendMsgPwd();
     }, pf::UIControlEventTouchUpInside);
     view()->addSubview(sendMsgBtn_);
 
-    cmsLoginBtn_ = LoginControls::loginFlip(pf::CGRectMake(30, 140, W - 60, 40), 3, self(), "msgLogin", [weak](auto&) {
+    cmsLoginBtn_ = LoginControls::loginFlip(pf::CGRectMake(30, 140, W - 60, 40), 3, shared_from_this(), "msgLogin", [weak](auto&) {
         if (auto s = weak.lock()) s->msgLogin();
     });
     view()->addSubview(cmsLoginBtn_);
@@ -100,7 +100,7 @@ void QVKLoginCtrl::buildLoginView() {
     link->setTextColor(pf::UIColor::rgb255(77, 187, 254));
     link->setText("密码登录");
     link->setUserInteractionEnabled(true);
-    link->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(self(), "changeToPsw", [weak](auto&) {
+    link->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(shared_from_this(), "changeToPsw", [weak](auto&) {
         if (auto s = weak.lock()) s->changeToPsw();
     }));
     auto hint = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 30 - linkWidth - hintWidth, 190, hintWidth, 20));
@@ -150,7 +150,7 @@ void QVKLoginCtrl::sendMsgPwd() {
     if (phone.empty()) return AllMethod::showAltMsg("请输入手机号");
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     i_ = 60;
-    AllMethod::postData(pf::Value(), self(), pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), 0,
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), 0,
                         1, pf::Value(), true);
 }
 
@@ -171,7 +171,7 @@ void QVKLoginCtrl::msgLogin() {
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     if (pwdText_->text().empty()) return AllMethod::showAltMsg("请输入验证码");
     pf::ProgressHUD::showWithStatus("正在登录...");
-    AllMethod::postData(pf::Value(), self(),
+    AllMethod::postData(pf::Value(), shared_from_this(),
                         pf::format("%@/user/userCodeLogin/%@/%@/%@", restBase(), phone, pwdText_->text(), "M"), 1, 2,
                         pf::Value(), true);
 }

@@ -10,6 +10,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/CustomTabBarController.h"
+#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -35,7 +36,7 @@ void QVKPerfectInfoViewController::viewDidLoad() {
     setTitle("个人信息");
     AccountBars::setBackUpItem(*this);
     auto weak = weakSelf<QVKPerfectInfoViewController>();
-    auto save = std::make_shared<pf::UIBarButtonItem>("保存", pf::UIBarButtonItemStyle::Done, self(), "saveAction",
+    auto save = std::make_shared<pf::UIBarButtonItem>("保存", pf::UIBarButtonItemStyle::Done, shared_from_this(), "saveAction",
                                                       [weak](auto&) {
                                                           if (auto s = weak.lock()) s->saveAction();
                                                       });
@@ -206,7 +207,7 @@ void QVKPerfectInfoViewController::saveAction() {
         {"identityCardValue", noCardTextField_->text()},
         {"unifiedUserId", defaults.objectForKey("qwz_unifiedUserId").stringValue()},
     });
-    AllMethod::postData(NSString_ToJSON::jsonStringWithDictionary(body), self(),
+    AllMethod::postData(NSString_ToJSON::jsonStringWithDictionary(body), shared_from_this(),
                         restBase() + "/user/maintainUserInfo", 1, 1, pf::Value(), true);
 }
 

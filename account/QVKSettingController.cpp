@@ -76,7 +76,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSettingController::tableViewCellForRowAt
         button->setTitle(std::string("退出登录"), pf::UIControlStateNormal);
         button->titleLabel()->setFont(AllMethod::getFontWithSize(15));
         auto weak = weakSelf<QVKSettingController>();
-        button->addTarget(self(), "settingBtn", [weak](auto&) {
+        button->addTarget(shared_from_this(), "settingBtn", [weak](auto&) {
             if (auto s = weak.lock()) s->settingBtn();
         }, pf::UIControlEventTouchUpInside);
         cell->contentView()->addSubview(button);

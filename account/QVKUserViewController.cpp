@@ -52,7 +52,7 @@ void QVKUserViewController::viewDidLoad() {
 void QVKUserViewController::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
     pf::Value unified = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_unifiedUserId");
-    AllMethod::postData(pf::Value(), self(), pf::format("%@/user/accountInfo/%@", restBase(), unified), 0, 1,
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified), 0, 1,
                         pf::Value(), true);
     loadMessage();
     if (auto tabs = customTabBarController()) tabs->setTabBarHidden(false, true);
@@ -64,7 +64,7 @@ void QVKUserViewController::loadMessage() {
     pf::Value query = pf::Value::dict({{"user_id", userId}, {"enable", "0"}, {"status", "0"}});
     params_ = pf::toJSONString(query, true);
     std::string url = pf::format("%@/message/messageList/1/1?params=%@", messageBase(), params_);
-    AllMethod::postData(pf::Value(), self(), pf::addingPercentEscapes(url), 0, 101, pf::Value(), false);
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::addingPercentEscapes(url), 0, 101, pf::Value(), false);
 }
 
 void QVKUserViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

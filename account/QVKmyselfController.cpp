@@ -38,7 +38,7 @@ void QVKmyselfController::creatUI() {
     edit->setTitle(std::string("编辑"), pf::UIControlStateNormal);
     edit->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     edit->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
-    edit->addTarget(self(), "ClickBackAction", [weak](auto&) {
+    edit->addTarget(shared_from_this(), "ClickBackAction", [weak](auto&) {
         if (auto s = weak.lock()) s->ClickBackAction();
     }, pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(edit));

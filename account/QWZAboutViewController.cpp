@@ -60,7 +60,7 @@ void QWZAboutViewController::viewDidLoad() {
     call->layer()->borderWidth = 1;
     call->layer()->borderColor = pf::UIColor::grayColor();
     auto weak = weakSelf<QWZAboutViewController>();
-    call->addTarget(self(), "telePhoneBtnClicked", [weak](auto&) {
+    call->addTarget(shared_from_this(), "telePhoneBtnClicked", [weak](auto&) {
         if (auto s = weak.lock()) s->telePhoneBtnClicked();
     }, pf::UIControlEventTouchUpInside);
     view()->addSubview(call);

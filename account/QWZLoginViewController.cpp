@@ -60,7 +60,7 @@ void QWZLoginViewController::buildLoginView() {
     usernameTF_->setKeyboardType(pf::UIKeyboardType::NumberPad);
     usernameTF_->setDelegate(weakSelf<QWZLoginViewController>());
     cmsUserName_ = LoginControls::inviteFlip(pf::CGRectMake(30, 30, W - 60, 40), 1, "login_user_btn",
-                                             "        填写手机号登录", usernameTF_, "login_user", self(),
+                                             "        填写手机号登录", usernameTF_, "login_user", shared_from_this(),
                                              "cmsBtnClicked:", clicked);
     view()->addSubview(cmsUserName_);
 
@@ -68,10 +68,10 @@ void QWZLoginViewController::buildLoginView() {
     passwordTF_->setSecureTextEntry(true);
     passwordTF_->setDelegate(weakSelf<QWZLoginViewController>());
     cmsPassword_ = LoginControls::inviteFlip(pf::CGRectMake(30, 80, W - 60, 40), 2, "login_psd_btn", "        填写密码",
-                                             passwordTF_, "login_psd", self(), "cmsBtnClicked:", clicked);
+                                             passwordTF_, "login_psd", shared_from_this(), "cmsBtnClicked:", clicked);
     view()->addSubview(cmsPassword_);
 
-    cmsLoginBtn_ = LoginControls::loginFlip(pf::CGRectMake(30, 140, W - 60, 40), 0, self(), "login", [weak](auto&) {
+    cmsLoginBtn_ = LoginControls::loginFlip(pf::CGRectMake(30, 140, W - 60, 40), 0, shared_from_this(), "login", [weak](auto&) {
         if (auto s = weak.lock()) s->login();
     });
     view()->addSubview(cmsLoginBtn_);
@@ -80,7 +80,7 @@ void QWZLoginViewController::buildLoginView() {
     help->setFrame(pf::CGRectMake(W / 2 - 50, 190, 100, 30));
     help->setTitle(std::string("忘记密码？"), pf::UIControlStateNormal);
     help->setTitleColor(pf::UIColor::rgb255(140, 140, 140), pf::UIControlStateNormal);
-    help->addTarget(self(), "helpAction:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
+    help->addTarget(shared_from_this(), "helpAction:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
         if (auto s = weak.lock()) s->helpAction(sender);
     }, pf::UIControlEventTouchUpInside);
     view()->addSubview(help);
@@ -129,7 +129,7 @@ void QWZLoginViewController::login() {
     pf::ProgressHUD::showWithStatus("正在登录...");
     // The log names the request without its password.
     pf::logLine(pf::format("--%@", pf::format("%@/user/login/%@/%@", restBase(), phone, "******")));
-    AllMethod::postData(pf::Value(), self(),
+    AllMethod::postData(pf::Value(), shared_from_this(),
                         pf::format("%@/user/login/%@/%@", restBase(), phone, passwordTF_->text()), 1, 1, pf::Value(),
                         true);
 }

@@ -33,7 +33,7 @@ void QWZRegister2ViewController::viewDidLoad() {
                                                  pf::UIKeyboardType::NumberPad);
     view()->addSubview(verifyNumberTextField_);
     timeButton_ = AccountForms::resendButton(pf::CGRectMake(W - 140, 50, 120, 40));
-    timeButton_->addTarget(self(), "resendVerifyNumber:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
+    timeButton_->addTarget(shared_from_this(), "resendVerifyNumber:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
         if (auto s = weak.lock()) s->resendVerifyNumber(sender);
     }, pf::UIControlEventTouchUpInside);
     view()->addSubview(timeButton_);
@@ -67,13 +67,13 @@ void QWZRegister2ViewController::nextAction(const std::shared_ptr<pf::NSObject>&
     const std::string& code = verifyNumberTextField_->text();
     if (code.empty()) return AllMethod::showAltMsg("验证码为空");
     pf::ProgressHUD::showWithStatus("正在检测验证码");
-    AllMethod::postData(pf::Value(), self(), pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, code), 0,
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, code), 0,
                         1, pf::Value(), true);
 }
 
 void QWZRegister2ViewController::resendVerifyNumber(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
-    AllMethod::postData(pf::Value(), self(),
+    AllMethod::postData(pf::Value(), shared_from_this(),
                         pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), 0, 2,
                         pf::Value(), true);
 }

@@ -39,7 +39,7 @@ void QWZResetPasswordViewController2::viewDidLoad() {
         view()->addSubview(field);
     }
     timeButton_ = AccountForms::resendButton(pf::CGRectMake(W - 120, 20, 100, 40));
-    timeButton_->addTarget(self(), "resendVerifyCodeAction:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
+    timeButton_->addTarget(shared_from_this(), "resendVerifyCodeAction:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
         if (auto s = weak.lock()) s->resendVerifyCodeAction(sender);
     }, pf::UIControlEventTouchUpInside);
     view()->addSubview(timeButton_);
@@ -71,7 +71,7 @@ void QWZResetPasswordViewController2::startTime() {
 
 void QWZResetPasswordViewController2::resendVerifyCodeAction(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
-    AllMethod::postData(pf::Value(), self(),
+    AllMethod::postData(pf::Value(), shared_from_this(),
                         pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), 0, 1,
                         pf::Value(), true);
 }
@@ -82,7 +82,7 @@ void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSO
     if (pf::replaceAll(password, " ", "").empty()) return AllMethod::showAltMsg("密码不能为空");
     if (pf::replaceAll(code, " ", "").empty()) return AllMethod::showAltMsg("验证码不能为空");
     if (pf::matchesPattern(password, "^.*\\s.*$")) return AllMethod::showAltMsg("密码不能包含空格");
-    AllMethod::postData(pf::Value(), self(),
+    AllMethod::postData(pf::Value(), shared_from_this(),
                         pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_,
                                    password, code, "0"),
                         1, 2, pf::Value(), true);

@@ -5,6 +5,7 @@
 // the launch (the start-up benchmark measures up to there).
 #include <cstdlib>
 
+#include "account/AccountClasses.h"
 #include "core/CoreClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     pf::registerUIKitClasses();
     qv::registerCoreClasses();
+    qv::registerAccountClasses();
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::UIApplicationMain(argc, argv, "AppDelegate");
 }

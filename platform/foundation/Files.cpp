@@ -179,7 +179,7 @@ std::vector<std::string> subpathsOfDirectory(const std::string& path) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        out.push_back(fs::relative(it->path(), path, ec).string());
+        out.push_back(it->path().lexically_relative(path).string());  // never through a link
     return out;
 }
 

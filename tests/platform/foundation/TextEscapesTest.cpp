@@ -1,6 +1,9 @@
 // Regular-expression matching as a predicate answers it, URL escapes both
-// ways, and file URLs.
+// ways, file URLs, and listing a folder without leaving it.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
@@ -36,4 +39,22 @@ TEST(TextEscapesTest, FileURLsRoundTripAndOnlyFileURLsHaveAPath) {
     EXPECT_FALSE(pathOfFileURL("http://h/a"));
     EXPECT_FALSE(pathOfFileURL("file://other/a"));
     EXPECT_FALSE(pathOfFileURL("file:///a%00b"));
+}
+
+TEST(TextEscapesTest, AFolderListingNamesALinkAndNeverWhatItPointsTo) {
+    std::string root = makeTemporaryDirectory("qv-list");
+    std::string outside = makeTemporaryDirectory("qv-outside");
+    createDirectories(joinPath(root, "a/b"));
+    writeFileAtomically(joinPath(root, "a/b/c.txt"), "c");
+    writeFileAtomically(joinPath(outside, "keep.txt"), "keep");
+    std::filesystem::create_directory_symlink(outside, joinPath(root, "link"));
+
+    auto entries = subpathsOfDirectory(root);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"a", "a/b", "a/b/c.txt", "link"}));
+    for (const auto& e : entries) removeItem(joinPath(root, e));
+    EXPECT_TRUE(subpathsOfDirectory(root).empty());
+    EXPECT_TRUE(fileExists(joinPath(outside, "keep.txt")));
+    removeItem(root);
+    removeItem(outside);
 }

@@ -1,5 +1,7 @@
 // The application's entry: registers the classes that are made by name and
-// runs the application's main loop with the delegate class AppDelegate.
+// runs the application's main loop with the delegate class AppDelegate,
+// with the simulator's page server beside it (see SimApplication.h;
+// --headless or the setting sim.enabled false runs without it).
 //
 // With QELVORA_EXIT_AFTER_LAUNCH set, the loop stops on its first turn after
 // the launch (the start-up benchmark measures up to there).
@@ -8,7 +10,7 @@
 #include "account/AccountClasses.h"
 #include "core/CoreClasses.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/UIApplication.h"
+#include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +18,5 @@ int main(int argc, char** argv) {
     qv::registerCoreClasses();
     qv::registerAccountClasses();
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
-    return pf::UIApplicationMain(argc, argv, "AppDelegate");
+    return pf::SimApplication::main(argc, argv, "AppDelegate");
 }

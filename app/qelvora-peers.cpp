@@ -1,24 +1,37 @@
 // The demo's local servers: starts the product server's stand-in with its
-// demo data on the port of the setting "server.product" and the call
-// service's on the port of "callService.base", and serves until Ctrl-C.
+// demo data on the port of the setting "server.product", the hospital
+// service's on the port of "server.hospitalCentral" and the call service's
+// on the port of "callService.base", and serves until Ctrl-C.
 #include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
+#include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/NSURL.h"
 
-int main() {
-    std::string address = pf::Settings::shared().string("server.product");
+namespace {
+// The loopback port of a server setting, or 0 (with a message) when the
+// setting names no port on this machine.
+int loopbackPort(const char* key) {
+    std::string address = pf::Settings::shared().string(key);
     auto url = pf::NSURL::URLWithString(address);
     if (!url || url->port() <= 0 || (url->host() != "127.0.0.1" && url->host() != "localhost")) {
-        std::fprintf(stderr, "qelvora-peers: server.product must be http://127.0.0.1:<port>, not \"%s\"\n",
-                     address.c_str());
-        return 2;
+        std::fprintf(stderr, "qelvora-peers: %s must be http://127.0.0.1:<port>, not \"%s\"\n", key, address.c_str());
+        return 0;
     }
+    return url->port();
+}
+}  // namespace
+
+int main() {
+    int productPort = loopbackPort("server.product");
+    int hospitalPort = loopbackPort("server.hospitalCentral");
+    if (!productPort || !hospitalPort) return 2;
 
     peers::ProductServer server;
     std::string error;
@@ -41,11 +54,18 @@ int main() {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the server's threads start
 
-    if (server.start(url->port()) < 0) {
-        std::fprintf(stderr, "qelvora-peers: cannot listen on 127.0.0.1:%d\n", url->port());
+    if (server.start(productPort) < 0) {
+        std::fprintf(stderr, "qelvora-peers: cannot listen on 127.0.0.1:%d\n", productPort);
         return 1;
     }
     std::printf("Product server stand-in on %s (demo data from %s)\n", server.baseURL().c_str(), data.c_str());
+
+    qv::peers::HospitalServer hospital(pf::joinPath(data, "hospital"));
+    if (hospital.start(hospitalPort) < 0) {
+        std::fprintf(stderr, "qelvora-peers: cannot listen on 127.0.0.1:%d\n", hospitalPort);
+        return 1;
+    }
+    std::printf("Hospital service stand-in on %s\n", hospital.baseURL().c_str());
 
     // The call service, over HTTPS with the loopback test CA's certificate.
     peers::CallServicePeer callService;
@@ -64,6 +84,7 @@ int main() {
     int sig = 0;
     sigwait(&signals, &sig);
     callService.stop();
+    hospital.stop();
     server.stop();
     std::printf("\nstopped\n");
     return 0;

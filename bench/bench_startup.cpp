@@ -49,6 +49,7 @@ int main() {
     if (!home) return 1;
     setenv("QELVORA_HOME", home, 1);
     setenv("QELVORA_EXIT_AFTER_LAUNCH", "1", 1);
+    setenv("QELVORA_SIM_ENABLED", "false", 1);  // the window only; bench_sim_start times the simulator
 
     const int runs = 30;
     std::vector<double> app, empty;

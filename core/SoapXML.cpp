@@ -26,21 +26,7 @@ XMLDocPtr parseOutsideXML(std::string_view bytes) {
     return XMLDocPtr(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options));
 }
 
-std::string xmlEscapeText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string xmlEscapeText(std::string_view text) { return pf::escapeMarkupText(text); }
 
 bool isXMLText(std::string_view text) {
     if (!pf::isValidUtf8(text)) return false;

@@ -10,9 +10,13 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   lame mpg123 curl ca-certificates
 )
-# The browser test needs these as well; scripts/test.sh asks for them.
+# The browser test needs these as well (a font with Chinese glyphs for its
+# screenshots); scripts/test.sh asks for them. Node and npm count as present
+# when their commands are, whichever package brought them.
 if [[ "${QV_WITH_BROWSER:-0}" == 1 ]]; then
-  packages+=(chromium nodejs npm)
+  packages+=(chromium fonts-wqy-microhei)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

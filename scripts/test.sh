@@ -4,21 +4,42 @@
 #   scripts/test.sh            everything
 #   scripts/test.sh --asan     the tests in the AddressSanitizer/UBSan build
 #   scripts/test.sh -L label   only the tests of one folder (CTest label)
+#   scripts/test.sh --browser  only the browser test of the simulator
+# The full run also drives the simulator with Debian's chromium
+# (tests/browser, playwright-core from npm; never a browser download).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 asan=0
+browser_only=0
 ctest_args=()
 while (($#)); do
   case "$1" in
     --asan) asan=1 ;;
+    --browser) browser_only=1 ;;
     *) ctest_args+=("$1") ;;
   esac
   shift
 done
 
 scripts/setup.sh
+
+# The browser test: chromium, node and the npm package, when missing.
+browser_test() {
+  QV_WITH_BROWSER=1 scripts/setup.sh
+  if [[ ! -d tests/browser/node_modules/playwright-core ]] ||
+     [[ tests/browser/package-lock.json -nt tests/browser/node_modules/.package-lock.json ]]; then
+    (cd tests/browser && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+  fi
+  QV_BUILD_DIR="$root/build/release" node --test tests/browser/simulator.test.mjs
+}
+
+if ((browser_only)); then
+  scripts/build.sh release
+  browser_test
+  exit 0
+fi
 
 kind=release
 ((asan)) && kind=asan
@@ -33,5 +54,6 @@ if ((${#ctest_args[@]})) || ((asan)); then
   exit 0
 fi
 
+browser_test
 scripts/fuzz.sh
 scripts/bench.sh

@@ -43,6 +43,9 @@ std::string trimWhitespaceAndNewlines(std::string_view s);
 std::string uppercase(std::string_view s);
 std::string lowercase(std::string_view s);
 bool isValidUtf8(std::string_view s);
+// Text escaped for XML and HTML content and attribute values: & < > " '
+// become entity references.
+std::string escapeMarkupText(std::string_view s);
 
 // What a predicate "SELF MATCHES pattern" answers: the whole text matches
 // the regular expression (ICU syntax, the phone's own engine). False for a

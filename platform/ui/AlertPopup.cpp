@@ -118,7 +118,8 @@ Value AlertPopup::record() const {
 
 void AlertPopup::inspect(Dict& node) const {
     UIView::inspect(node);
-    for (const auto& [k, v] : record().dictValue()) node.set(k, v);
+    Value r = record();  // kept: the loop walks its dictionary
+    for (const auto& [k, v] : r.dictValue()) node.set(k, v);
 }
 
 std::vector<std::shared_ptr<AlertPopup>> AlertQueue::visible() { return queue().visible; }

@@ -10,7 +10,10 @@
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UIDevice.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UIMenuController.h"
+#include "platform/ui/UIPasteboard.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 
@@ -143,6 +146,9 @@ void UIApplication::reset() {
     UIKeyboard::reset();
     KeyboardManager::sharedManager().reset();
     UINavigationBar::resetAppearance();
+    UIMenuController::sharedMenuController()->reset();
+    UIPasteboard::generalPasteboard()->setString(std::nullopt);
+    UIDevice::currentDevice()->setProximityMonitoringEnabled(false);
     for (auto& w : UIWindow::allWindows()) w->setHidden(true);
     UIWindow::clearKeyWindow();
     app->delegate_.reset();

@@ -1,5 +1,6 @@
 #include "platform/ui/UIDevice.h"
 
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Settings.h"
 
 namespace pf {
@@ -10,5 +11,17 @@ std::shared_ptr<UIDevice> UIDevice::currentDevice() {
 }
 
 std::string UIDevice::systemVersion() const { return Settings::shared().string("device.systemVersion", "8.1.2"); }
+
+void UIDevice::setProximityMonitoringEnabled(bool on) {
+    proximityMonitoring_ = on;
+    if (!on) proximityState_ = false;
+}
+
+void UIDevice::sensorDetectsObjectNear(bool near) {
+    if (!proximityMonitoring_ || near == proximityState_) return;
+    proximityState_ = near;
+    NSNotificationCenter::defaultCenter().postNotificationName(UIDeviceProximityStateDidChangeNotification,
+                                                               Value(self<UIDevice>()));
+}
 
 }  // namespace pf

@@ -185,6 +185,76 @@ bool continuous(const std::shared_ptr<UIView>& view, std::size_t steps,
 }
 }  // namespace
 
+namespace {
+struct HeldTouch {
+    std::weak_ptr<UIControl> control;
+    bool inside = true;
+};
+HeldTouch& heldTouch() {
+    static HeldTouch held;
+    return held;
+}
+}  // namespace
+
+bool UIEvents::touchDown(const std::shared_ptr<UIView>& view) {
+    auto h = hitOn(view);
+    if (!h) return false;
+    std::shared_ptr<UIControl> control;
+    for (auto v = h->view; v && !control; v = v->superview()) control = std::dynamic_pointer_cast<UIControl>(v);
+    if (!control) {
+        logLine("UIEvents: no control under the finger on " + describe(*view));
+        return false;
+    }
+    heldTouch() = {control, true};
+    if (control->isEnabled()) {
+        control->setHighlighted(true);
+        control->sendActionsForControlEvents(UIControlEventTouchDown);
+    }
+    settle();
+    return true;
+}
+
+bool UIEvents::dragTouch(bool insideControl) {
+    auto& held = heldTouch();
+    auto control = held.control.lock();
+    if (!control) return false;
+    if (control->isEnabled()) {
+        UIControlEvents events = insideControl ? UIControlEventTouchDragInside : UIControlEventTouchDragOutside;
+        if (insideControl != held.inside) events |= insideControl ? UIControlEventTouchDragEnter : UIControlEventTouchDragExit;
+        control->setHighlighted(insideControl);
+        control->sendActionsForControlEvents(events);
+    }
+    held.inside = insideControl;
+    settle();
+    return true;
+}
+
+namespace {
+// Lifts the held finger, sending the event that ends the touch.
+bool endTouch(bool cancelled) {
+    auto held = heldTouch();
+    heldTouch() = {};
+    auto control = held.control.lock();
+    if (!control) return false;
+    if (control->isEnabled()) {
+        control->setHighlighted(false);
+        control->sendActionsForControlEvents(cancelled     ? UIControlEventTouchCancel
+                                             : held.inside ? UIControlEventTouchUpInside
+                                                           : UIControlEventTouchUpOutside);
+    }
+    UIEvents::settle();
+    return true;
+}
+}  // namespace
+
+bool UIEvents::touchUp() { return endTouch(false); }
+
+bool UIEvents::cancelTouch() { return endTouch(true); }
+
+bool UIEvents::isTouchHeld() { return !heldTouch().control.expired(); }
+
+std::shared_ptr<UIView> UIEvents::hitView(CGPoint point) { return hitAt(point); }
+
 void UIEvents::settle() {
     UIWindow::runDisplayPass();
     RunLoop::main().drain();

@@ -44,6 +44,10 @@ public:
     // main run loop, without moving the clock.
     static void settle();
 
+    // The view a touch at the screen point reaches: hit-tested from the
+    // topmost visible window that takes it; null when none does.
+    static std::shared_ptr<UIView> hitView(CGPoint point);
+
     // Taps.
     static bool tap(const std::shared_ptr<UIView>& view);
     // At a point of the screen (window coordinates).
@@ -62,6 +66,15 @@ public:
     // The edge swipe that pops a navigation controller (never its root).
     static bool swipeBack(const std::shared_ptr<UINavigationController>& nav);
 
+    // A finger held on a control: put down on its centre (touch down), moved
+    // off it or back onto it (drag exit and enter), then lifted (touch up
+    // inside or outside, where it was last) or taken away by the system
+    // (touch cancel). One finger at a time; answers whether there was one.
+    static bool touchDown(const std::shared_ptr<UIView>& view);
+    static bool dragTouch(bool insideControl);
+    static bool touchUp();
+    static bool cancelTouch();
+    static bool isTouchHeld();
     // Typing into a text field or text view: it is tapped first when it is
     // not being edited. Answers whether every character went in.
     static bool type(const std::shared_ptr<UIView>& input, const std::string& text);

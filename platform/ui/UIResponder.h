@@ -22,6 +22,11 @@ public:
     // Answers whether this became (or already was) the first responder.
     virtual bool becomeFirstResponder();
     virtual bool canResignFirstResponder() const { return true; }
+    // Whether the responder offers an edit-menu command ("copy:", "paste:",
+    // ...); the command itself is sent with performSelector.
+    virtual bool canPerformAction(std::string_view action, const std::shared_ptr<NSObject>& sender) const {
+        return false;
+    }
     // Answers whether this is no longer the first responder.
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;

@@ -1,0 +1,44 @@
+#include "platform/media/SDImageCache.h"
+
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Files.h"
+
+namespace pf {
+
+namespace {
+std::string cacheFolder() { return joinPath(Home::caches(), "ImageCache"); }
+}  // namespace
+
+SDImageCache& SDImageCache::sharedImageCache() {
+    static SDImageCache cache;
+    return cache;
+}
+
+std::string SDImageCache::diskPathForKey(const std::string& key) const { return joinPath(cacheFolder(), md5Hex(key)); }
+
+std::shared_ptr<UIImage> SDImageCache::imageFromMemoryCacheForKey(const std::string& key) const {
+    auto it = memory_.find(key);
+    return it == memory_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<UIImage> SDImageCache::imageFromDiskCacheForKey(const std::string& key) {
+    if (auto image = imageFromMemoryCacheForKey(key)) return image;
+    auto bytes = readFile(diskPathForKey(key));
+    if (!bytes) return nullptr;
+    auto image = UIImage::imageWithData(Bytes(bytes->begin(), bytes->end()));
+    if (image) memory_[key] = image;
+    return image;
+}
+
+void SDImageCache::storeImage(const std::shared_ptr<UIImage>& image, const Bytes& data, const std::string& key) {
+    if (!image) return;
+    memory_[key] = image;
+    createDirectories(cacheFolder());
+    writeFileAtomically(diskPathForKey(key), std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+}
+
+void SDImageCache::clearMemory() { memory_.clear(); }
+
+void SDImageCache::clearDisk() { removeItem(cacheFolder()); }
+
+}  // namespace pf

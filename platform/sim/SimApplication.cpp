@@ -1,0 +1,51 @@
+#include "platform/sim/SimApplication.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/sim/SimServer.h"
+#include "platform/ui/UIApplication.h"
+
+namespace pf {
+
+int SimApplication::main(int argc, char** argv, const std::string& delegateClassName) {
+    bool headless = !Settings::shared().boolean("sim.enabled", true);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0) headless = true;
+
+    // Ctrl-C and SIGTERM end the main loop; blocked before any thread starts
+    // so that only the waiting thread takes them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    RunLoop::main();
+    std::thread([signals] {
+        int sig = 0;
+        sigwait(&signals, &sig);
+        RunLoop::main().post([] { RunLoop::main().stop(); });
+    }).detach();
+
+    std::unique_ptr<SimServer> sim;
+    if (!headless) {
+        sim = std::make_unique<SimServer>();
+        if (sim->start() < 0) {
+            std::fprintf(stderr, "qelvora: the simulator cannot listen on 127.0.0.1:%lld (setting sim.port)\n",
+                         static_cast<long long>(Settings::shared().integer("sim.port", 8700)));
+            return 1;
+        }
+        std::printf("Qelvora is running: open %s in a browser (Ctrl-C stops it)\n", sim->address().c_str());
+        std::fflush(stdout);
+    }
+    int status = UIApplicationMain(argc, argv, delegateClassName);
+    if (sim) sim->stop();
+    return status;
+}
+
+}  // namespace pf

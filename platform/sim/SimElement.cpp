@@ -1,0 +1,82 @@
+#include "platform/sim/SimElement.h"
+
+#include "platform/foundation/Text.h"
+
+namespace pf {
+
+namespace {
+bool isVoid(const std::string& tag) { return tag == "img" || tag == "input"; }
+}  // namespace
+
+SimElement& SimElement::attr(std::string name, std::string value) {
+    attributes.emplace_back(std::move(name), std::move(value));
+    return *this;
+}
+
+SimElement& SimElement::css(std::string property, std::string value) {
+    style.emplace_back(std::move(property), std::move(value));
+    return *this;
+}
+
+const std::string* SimElement::attribute(std::string_view name) const {
+    for (const auto& [n, v] : attributes)
+        if (n == name) return &v;
+    return nullptr;
+}
+
+const std::string* SimElement::styleValue(std::string_view property) const {
+    for (const auto& [n, v] : style)
+        if (n == property) return &v;
+    return nullptr;
+}
+
+std::string escapeHTML(std::string_view text) { return escapeMarkupText(text); }
+
+void SimElement::appendHTML(std::string& out) const {
+    out += '<';
+    out += tag;
+    if (!key.empty()) out += " data-k=\"" + escapeHTML(key) + '"';
+    for (const auto& [n, v] : attributes) out += ' ' + n + "=\"" + escapeHTML(v) + '"';
+    if (!style.empty()) {
+        out += " style=\"";
+        for (const auto& [p, v] : style) out += escapeHTML(p) + ':' + escapeHTML(v) + ';';
+        out += '"';
+    }
+    out += '>';
+    if (isVoid(tag)) return;
+    out += escapeHTML(text);
+    for (const auto& c : children) c.appendHTML(out);
+    out += "</" + tag + '>';
+}
+
+std::string SimElement::html() const {
+    std::string out;
+    appendHTML(out);
+    return out;
+}
+
+Value SimElement::toValue() const {
+    Dict d;
+    d.set("t", tag);
+    d.set("k", key);
+    if (!attributes.empty()) {
+        Dict a;
+        for (const auto& [n, v] : attributes) a.set(n, v);
+        d.set("a", Value(std::move(a)));
+    }
+    if (!style.empty()) {
+        Dict s;
+        for (const auto& [p, v] : style) s.set(p, v);
+        d.set("s", Value(std::move(s)));
+    }
+    if (!text.empty()) d.set("x", text);
+    if (!children.empty()) {
+        Array c;
+        c.reserve(children.size());
+        for (const auto& e : children) c.push_back(e.toValue());
+        d.set("c", Value(std::move(c)));
+    }
+    return Value(std::move(d));
+}
+
+}  // namespace pf

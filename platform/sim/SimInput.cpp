@@ -1,0 +1,93 @@
+#include "platform/sim/SimInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/UIEvents.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIWebView.h"
+
+namespace pf {
+
+namespace {
+
+bool finite(const Value& v) { return v.isNumber() && std::isfinite(v.doubleValue()); }
+
+// The wheel or a drag at the point: the innermost scroll view under it
+// that can move along the delta takes it.
+bool scrollAt(CGPoint p, CGFloat dx, CGFloat dy, bool drag) {
+    UIEvents::settle();
+    for (auto v = UIEvents::hitView(p); v; v = v->superview()) {
+        auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
+        if (!sv || !sv->isScrollEnabled()) continue;
+        CGPoint o = sv->contentOffset(), min = sv->minimumContentOffset(), max = sv->maximumContentOffset();
+        CGPoint to{std::clamp(o.x + dx, min.x, max.x), std::clamp(o.y + dy, min.y, max.y)};
+        // A drag down at the top pulls past it, where a refresh header waits.
+        bool pull = drag && dy < 0 && o.y <= min.y && sv->refreshHeader();
+        if (to.x == o.x && to.y == o.y && !pull) continue;
+        if (pull) return UIEvents::pullToRefresh(sv);
+        return UIEvents::scroll(sv, to);
+    }
+    return false;
+}
+
+std::shared_ptr<UIView> viewOnScreen(const Value& id) {
+    UIEvents::settle();
+    auto v = Inspector::viewWithIdentifier(id.str());
+    if (!v) logLine("simulator: no view " + id.str() + " on screen");
+    return v;
+}
+
+}  // namespace
+
+bool SimInput::apply(const Value& event) {
+    const std::string& type = event["type"].str();
+    CGPoint at{event["x"].doubleValue(), event["y"].doubleValue()};
+    bool hasPoint = finite(event["x"]) && finite(event["y"]);
+
+    if (type == "tap") return hasPoint && UIEvents::tapAt(at);
+    if (type == "longPress") {
+        if (!hasPoint) return false;
+        UIEvents::settle();
+        auto v = UIEvents::hitView(at);
+        return v && UIEvents::longPress(v);
+    }
+    if (type == "scroll") {
+        if (!hasPoint || !finite(event["dx"]) || !finite(event["dy"])) return false;
+        return scrollAt(at, event["dx"].doubleValue(), event["dy"].doubleValue(), event["drag"].boolValue());
+    }
+    if (type == "type" || type == "paste") {
+        auto v = viewOnScreen(event["id"]);
+        const std::string& text = event["text"].str();
+        if (!v || text.empty()) return false;
+        return type == "type" ? UIEvents::type(v, text) : UIEvents::paste(v, text);
+    }
+    if (type == "delete") {
+        auto v = viewOnScreen(event["id"]);
+        std::int64_t n = std::clamp<std::int64_t>(event["count"].isNumber() ? event["count"].integerValue() : 1, 1, 10000);
+        return v && UIEvents::deleteBackward(v, static_cast<int>(n));
+    }
+    if (type == "return") {
+        auto v = viewOnScreen(event["id"]);
+        if (!v) return false;
+        if (!v->isFirstResponder()) UIEvents::tap(v);
+        return UIEvents::pressReturn(v);
+    }
+    if (type == "alertButton") return event["index"].isNumber() && UIEvents::chooseAlertButton(event["index"].integerValue());
+    if (type == "dismissKeyboard") return UIEvents::dismissKeyboard();
+    if (type == "webLoaded") {
+        auto web = std::dynamic_pointer_cast<UIWebView>(viewOnScreen(event["id"]));
+        // Only the load the page was asked for finishes; a page the person
+        // followed inside the frame is its own business.
+        if (!web || !web->isLoading() || web->url() != event["url"].str()) return false;
+        web->finishLoad();
+        UIEvents::settle();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace pf

@@ -1,0 +1,27 @@
+// The simulator's one page: a phone frame around the drawn screen, its
+// script and its style sheet (compiled in from platform/sim/web/), and the
+// security headers every answer carries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+class SimPage {
+public:
+    // The whole page with the screen already drawn in it (screenHTML), so
+    // the first answer shows the application; the script keeps it current.
+    // run names this run of the server: a page of an earlier run reloads.
+    static std::string html(const std::string& title, const std::string& run, std::uint64_t version,
+                            const std::string& screenHTML);
+    static std::string_view script();
+    static std::string_view style();
+    // Scripts and styles from this server only (inline style attributes,
+    // which carry no script, are allowed for the drawing), pictures from
+    // here, web views' pages in sandboxed frames, nothing else.
+    static const char* contentSecurityPolicy();
+};
+
+}  // namespace pf

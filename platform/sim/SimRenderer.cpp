@@ -1,0 +1,597 @@
+#include "platform/sim/SimRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/foundation/Text.h"
+#include "platform/ui/AlertPopup.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIActivityIndicatorView.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionViewCell.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UIPageControl.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UISwitch.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
+#include "platform/ui/UIWebView.h"
+#include "platform/ui/UIWindow.h"
+
+namespace pf {
+
+namespace {
+
+std::string px(double v) { return describeNumber(std::round(v * 100) / 100) + "px"; }
+
+SimRect boxOf(const Value& frame) {
+    return {frame[0].doubleValue(), frame[1].doubleValue(), frame[2].doubleValue(), frame[3].doubleValue()};
+}
+
+// Only colours as the screen layer describes them ("rgba(r,g,b,a)") reach
+// a style; anything else is dropped.
+std::string cssColor(const Value& v) {
+    const std::string& s = v.str();
+    if (!hasPrefix(s, "rgba(") || !hasSuffix(s, ")")) return {};
+    for (char c : s.substr(5, s.size() - 6))
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '.' || c == '-' || c == 'e')) return {};
+    return s;
+}
+
+void font(const Value& f, SimElement& el) {
+    if (!f.isDict()) return;
+    double size = f["size"].doubleValue();
+    if (size > 0) el.css("font-size", px(size));
+    if (f["bold"].boolValue()) el.css("font-weight", "600");
+}
+
+void textAlignment(const Value& a, SimElement& el) {
+    const std::string& s = a.str();
+    if (s == "center" || s == "right" || s == "justified") el.css("text-align", s == "justified" ? "justify" : s);
+}
+
+std::string inputMode(const std::string& keyboard) {
+    if (keyboard == "numberPad") return "numeric";
+    if (keyboard == "decimalPad") return "decimal";
+    if (keyboard == "phonePad" || keyboard == "namePhonePad") return "tel";
+    if (keyboard == "emailAddress") return "email";
+    if (keyboard == "url") return "url";
+    if (keyboard == "webSearch") return "search";
+    return "text";
+}
+
+std::string enterKeyHint(const std::string& returnKey) {
+    if (returnKey == "go" || returnKey == "route" || returnKey == "join") return "go";
+    if (returnKey == "next") return "next";
+    if (returnKey == "search" || returnKey == "google" || returnKey == "yahoo") return "search";
+    if (returnKey == "send") return "send";
+    if (returnKey == "done") return "done";
+    return "enter";
+}
+
+bool isWebAddress(const std::string& url) {
+    std::string l = lowercase(url.substr(0, 8));
+    return hasPrefix(l, "http://") || hasPrefix(l, "https://");
+}
+
+// The accessible name a view gives itself: its accessibility label, else
+// the text it is about.
+std::string accessibleName(const Value& node, const std::string& text) {
+    if (!node["accessibilityLabel"].str().empty()) return node["accessibilityLabel"].str();
+    return text;
+}
+
+// The rectangle an image of the given size takes in a view of the given
+// size under the content mode.
+SimRect placeImage(int mode, double vw, double vh, double iw, double ih) {
+    using M = UIViewContentMode;
+    auto m = static_cast<M>(mode);
+    if (m == M::ScaleToFill || m == M::Redraw || iw <= 0 || ih <= 0) return {0, 0, vw, vh};
+    if (m == M::ScaleAspectFit || m == M::ScaleAspectFill) {
+        double s = m == M::ScaleAspectFit ? std::min(vw / iw, vh / ih) : std::max(vw / iw, vh / ih);
+        return {(vw - iw * s) / 2, (vh - ih * s) / 2, iw * s, ih * s};
+    }
+    double x = (vw - iw) / 2, y = (vh - ih) / 2;
+    if (m == M::Top || m == M::TopLeft || m == M::TopRight) y = 0;
+    if (m == M::Bottom || m == M::BottomLeft || m == M::BottomRight) y = vh - ih;
+    if (m == M::Left || m == M::TopLeft || m == M::BottomLeft) x = 0;
+    if (m == M::Right || m == M::TopRight || m == M::BottomRight) x = vw - iw;
+    return {x, y, iw, ih};
+}
+
+void position(SimElement& el, const SimRect& b) {
+    el.css("left", px(b.x)).css("top", px(b.y)).css("width", px(b.w)).css("height", px(b.h));
+}
+
+}  // namespace
+
+struct SimRenderer::Context {
+    SimRect frame;                        // the parent's frame in window coordinates
+    const UIView* view = nullptr;     // the parent view
+    bool transformed = false;         // inside a transformed view: live geometry
+    std::string separatorColor;       // the parent is a table that draws separators
+    bool inAlert = false;             // the parent is an alert or action sheet
+};
+
+SimRenderer::SimRenderer(std::string imageToken) : token_(std::move(imageToken)) {}
+
+std::string SimRenderer::imageURL(const std::string& identifier) const {
+    return "/img/" + token_ + "/" + identifier + ".png";
+}
+
+SimElement SimRenderer::render() { return render(Inspector::snapshot()); }
+
+SimElement SimRenderer::render(const Value& snapshot) {
+    images_.clear();
+    views_.clear();
+    auto windows = UIWindow::visibleWindows();
+    std::function<void(const UIView&)> index = [&](const UIView& v) {
+        views_[v.identifier()] = &v;
+        if (!v.isHidden())
+            for (const auto& s : v.subviews()) index(*s);
+    };
+    for (const auto& w : windows) index(*w);
+
+    SimElement screen;
+    screen.key = "screen";
+    screen.attr("id", "screen").attr("class", "screen").attr("role", "application");
+    screen.css("width", px(snapshot["screen"]["width"].doubleValue()));
+    screen.css("height", px(snapshot["screen"]["height"].doubleValue()));
+    for (const auto& w : snapshot["windows"].arrayValue()) {
+        Context ctx;
+        auto it = views_.find(w["id"].str());
+        if (it != views_.end()) {
+            // A window's own frame is in screen coordinates; its views' in its own.
+            CGRect f = it->second->frame();
+            ctx.frame = {-f.origin.x, -f.origin.y, 0, 0};
+        }
+        drawView(w, ctx, screen);
+    }
+    const Value& kb = snapshot["keyboard"];
+    if (kb["visible"].boolValue()) {
+        SimElement k;
+        k.key = "keyboard";
+        k.attr("class", "keyboard").attr("aria-hidden", "false");
+        position(k, boxOf(kb["frame"]));
+        // Rows of keys, for the look: typing comes from the person's own keyboard.
+        SimRect kf = boxOf(kb["frame"]);
+        const int rows[] = {10, 9, 7, 1};
+        double keyH = (kf.h - 50) / 4, gap = 6, unit = (kf.w - gap) / 10;
+        for (int r = 0; r < 4; ++r) {
+            double width = r == 3 ? unit * 5 : unit, left = (kf.w - rows[r] * width) / 2;
+            for (int i = 0; i < rows[r]; ++i) {
+                SimElement key;
+                key.key = "keyboard:" + std::to_string(r) + "." + std::to_string(i);
+                key.attr("class", "key");
+                position(key, {left + i * width + gap / 2, 40 + r * keyH + gap / 2, width - gap, keyH - gap});
+                k.children.push_back(std::move(key));
+            }
+        }
+        SimElement hide;
+        hide.key = "keyboard:hide";
+        hide.attr("class", "kbd-hide").attr("role", "button").attr("tabindex", "0").attr("aria-label", "Hide keyboard");
+        hide.attr("data-action", "dismissKeyboard");
+        hide.text = "\u2304";
+        k.children.push_back(std::move(hide));
+        screen.children.push_back(std::move(k));
+    }
+    return screen;
+}
+
+void SimRenderer::drawView(const Value& node, const Context& parent, SimElement& into) {
+    if (node["hidden"].boolValue()) return;
+    const std::string& id = node["id"].str();
+    auto found = views_.find(id);
+    const UIView* view = found == views_.end() ? nullptr : found->second;
+
+    SimRect frame = boxOf(node["frame"]);
+    bool transformed = parent.transformed || node.containsKey("transform");
+    SimRect local{frame.x - parent.frame.x, frame.y - parent.frame.y, frame.w, frame.h};
+    if (view && parent.transformed && parent.view) {
+        // Inside a transformed view window coordinates no longer nest: the
+        // live geometry in the parent's coordinates does.
+        CGPoint c = view->center(), o = parent.view->bounds().origin;
+        CGSize s = view->bounds().size;
+        local = {c.x - o.x - s.width / 2, c.y - o.y - s.height / 2, s.width, s.height};
+    } else if (view && node.containsKey("transform")) {
+        // The untransformed box about the same centre, turned by CSS.
+        CGSize s = view->bounds().size;
+        local = {local.x + frame.w / 2 - s.width / 2, local.y + frame.h / 2 - s.height / 2, s.width, s.height};
+    }
+    if (!node.containsKey("children") && (local.w <= 0 || local.h <= 0)) return;
+
+    SimElement el;
+    el.key = id;
+    el.attr("data-view-id", id);
+    std::string classes = "v";
+    position(el, local);
+    if (auto c = cssColor(node["backgroundColor"]); !c.empty()) el.css("background-color", c);
+    else if (hasPrefix(node["backgroundColor"].str(), "pattern(")) {
+        std::string name = node["backgroundColor"].str();
+        name = name.substr(8, name.size() - 9);
+        double w = 0, h = 0;
+        std::string picture = resolveImage(Value(name), &w, &h);
+        if (!picture.empty()) {
+            el.css("background-image", "url(\"" + imageURL(picture) + "\")");
+            el.css("background-size", px(w) + " " + px(h));
+        }
+    }
+    if (double r = node["cornerRadius"].doubleValue(); r > 0) el.css("border-radius", px(r));
+    if (double bw = node["borderWidth"].doubleValue(); bw > 0) {
+        std::string colour = cssColor(node["borderColor"]);
+        el.css("border", px(bw) + " solid " + (colour.empty() ? "rgba(0,0,0,1)" : colour));
+    }
+    if (node.containsKey("alpha")) el.css("opacity", describeNumber(std::round(node["alpha"].doubleValue() * 1000) / 1000));
+    if (node["clips"].boolValue()) classes += " clip";
+    if (const Value& t = node["transform"]; t.isArray())
+        el.css("transform", "matrix(" + describeNumber(t[0].doubleValue()) + "," + describeNumber(t[1].doubleValue()) +
+                                "," + describeNumber(t[2].doubleValue()) + "," + describeNumber(t[3].doubleValue()) +
+                                ",0,0)");
+    if (!node["accessibilityIdentifier"].str().empty())
+        el.attr("data-ax-id", node["accessibilityIdentifier"].str());
+    el.attr("class", classes);
+
+    Context ctx;
+    ctx.frame = frame;
+    ctx.view = view;
+    ctx.transformed = transformed;
+    ctx.inAlert = dynamic_cast<const AlertPopup*>(view) != nullptr;
+    if (dynamic_cast<const UITableView*>(view)) ctx.separatorColor = cssColor(node["separatorColor"]);
+    if (parent.inAlert && dynamic_cast<const UIButton*>(view))
+        el.attr("data-alert-index", std::to_string(node["tag"].integerValue()));
+
+    drawContent(node, view, ctx, local, el);
+    if (!parent.separatorColor.empty() && dynamic_cast<const UITableViewCell*>(view)) {
+        SimElement sep;
+        sep.key = id + ":sep";
+        sep.attr("class", "sep");
+        sep.css("background-color", parent.separatorColor);
+        el.children.push_back(std::move(sep));
+    }
+    into.children.push_back(std::move(el));
+}
+
+void SimRenderer::drawContent(const Value& node, const UIView* view, const Context& ctx, const SimRect& box,
+                              SimElement& el) {
+    const std::string& id = node["id"].str();
+    auto addClass = [&](const std::string& c) {
+        for (auto& [n, v] : el.attributes)
+            if (n == "class") v += " " + c;
+    };
+    const double w = box.w, h = box.h;
+    auto children = [&] {
+        for (const auto& c : node["children"].arrayValue()) drawView(c, ctx, el);
+    };
+    auto textSpan = [&](const Value& textNode) {
+        SimElement t;
+        t.tag = "span";
+        t.key = id + ":t";
+        std::int64_t lines = textNode["numberOfLines"].integerValue();
+        t.attr("class", lines == 1 ? "t one" : lines > 1 ? "t clamp" : "t");
+        if (lines > 1) t.css("-webkit-line-clamp", std::to_string(lines));
+        if (const Value& runs = textNode["attributedText"]; runs.isArray() && !runs.arrayValue().empty()) {
+            std::size_t i = 0;
+            for (const auto& run : runs.arrayValue()) {
+                SimElement r;
+                r.tag = "span";
+                r.key = id + ":r" + std::to_string(i++);
+                r.text = run["text"].str();
+                if (auto c = cssColor(run["color"]); !c.empty()) r.css("color", c);
+                if (auto c = cssColor(run["backgroundColor"]); !c.empty()) r.css("background-color", c);
+                font(run["font"], r);
+                std::string deco;
+                if (run["underline"].boolValue()) deco += "underline ";
+                if (run["strikethrough"].boolValue()) deco += "line-through";
+                if (!deco.empty()) r.css("text-decoration", trimWhitespaceAndNewlines(deco));
+                t.children.push_back(std::move(r));
+            }
+        } else {
+            t.text = textNode["text"].str();
+        }
+        return t;
+    };
+
+    if (dynamic_cast<const UILabel*>(view)) {
+        addClass("label");
+        if (auto c = cssColor(node["textColor"]); !c.empty()) el.css("color", c);
+        font(node["font"], el);
+        textAlignment(node["textAlignment"], el);
+        if (node["enabled"].isBool()) addClass("disabled");
+        el.children.push_back(textSpan(node));
+        children();
+        return;
+    }
+
+    if (auto* field = dynamic_cast<const UITextField*>(view)) {
+        addClass("field");
+        int border = static_cast<int>(node["borderStyle"].integerValue());
+        if (border > 0) addClass("border" + std::to_string(border));
+        children();
+        SimElement in;
+        in.tag = "input";
+        in.key = id + ":in";
+        SimRect r = boxOf(node["textRect"]);
+        position(in, {r.x - ctx.frame.x, r.y - ctx.frame.y, r.w, r.h});
+        in.attr("class", "in");
+        in.attr("type", node["secure"].boolValue() ? "password" : "text");
+        in.attr("value", node["text"].str());
+        in.attr("data-input", id);
+        if (!node["placeholder"].str().empty()) in.attr("placeholder", node["placeholder"].str());
+        std::string name = accessibleName(node, node["placeholder"].str());
+        if (!name.empty()) in.attr("aria-label", name);
+        in.attr("inputmode", inputMode(node["keyboardType"].str()));
+        in.attr("enterkeyhint", enterKeyHint(node["returnKeyType"].str()));
+        in.attr("autocomplete", "off").attr("spellcheck", "false");
+        if (node["enabled"].isBool() || !field->isUserInteractionEnabled()) in.attr("readonly", "");
+        if (node["editing"].boolValue()) in.attr("data-editing", "1");
+        if (auto c = cssColor(node["textColor"]); !c.empty()) in.css("color", c);
+        if (auto c = cssColor(node["placeholderColor"]); !c.empty()) in.css("--placeholder", c);
+        font(node["font"], in);
+        textAlignment(node["textAlignment"], in);
+        el.children.push_back(std::move(in));
+        return;
+    }
+
+    if (dynamic_cast<const UITextView*>(view)) {
+        addClass("textview");
+        SimElement area;
+        area.tag = "textarea";
+        area.key = id + ":in";
+        position(area, {0, 0, w, h});
+        area.attr("class", "in");
+        area.attr("data-input", id);
+        area.text = node["text"].str();
+        std::string name = accessibleName(node, "");
+        if (!name.empty()) area.attr("aria-label", name);
+        area.attr("autocomplete", "off").attr("spellcheck", "false");
+        if (node["editable"].isBool()) area.attr("readonly", "");
+        if (node["editing"].boolValue()) area.attr("data-editing", "1");
+        if (auto c = cssColor(node["textColor"]); !c.empty()) area.css("color", c);
+        font(node["font"], area);
+        textAlignment(node["textAlignment"], area);
+        el.children.push_back(std::move(area));
+        children();
+        return;
+    }
+
+    if (dynamic_cast<const UIWebView*>(view)) {
+        addClass("web");
+        children();
+        SimElement frame;
+        frame.tag = "iframe";
+        frame.key = id + ":f";
+        position(frame, {0, 0, w, h});
+        frame.attr("class", "page");
+        // The page is shown in a sandbox of its own origin: no script, no
+        // form, no way to reach this page or navigate it.
+        frame.attr("sandbox", "");
+        frame.attr("referrerpolicy", "no-referrer");
+        const std::string& url = node["url"].str();
+        if (!node["html"].str().empty()) {
+            frame.attr("srcdoc", node["html"].str());
+        } else if (isWebAddress(url)) {
+            frame.attr("src", url);
+        }
+        frame.attr("data-web", id);
+        frame.attr("data-url", url);
+        if (node["loading"].boolValue()) frame.attr("data-loading", "1");
+        std::string title = node["title"].str();
+        frame.attr("title", title.empty() ? url : title);
+        el.children.push_back(std::move(frame));
+        return;
+    }
+
+    if (dynamic_cast<const UIImageView*>(view)) {
+        addClass("image");
+        if (node.containsKey("image")) drawImage(node["image"], view, w, h, el, id + ":i");
+        children();
+        return;
+    }
+
+    if (dynamic_cast<const UISwitch*>(view)) {
+        bool on = node["on"].boolValue();
+        addClass(on ? "switch on" : "switch");
+        el.attr("role", "switch").attr("tabindex", "0").attr("aria-checked", on ? "true" : "false");
+        if (!node["accessibilityLabel"].str().empty()) el.attr("aria-label", node["accessibilityLabel"].str());
+        if (on)
+            if (auto c = cssColor(node["onTintColor"]); !c.empty()) el.css("background-color", c);
+        SimElement knob;
+        knob.key = id + ":knob";
+        knob.attr("class", "knob");
+        el.children.push_back(std::move(knob));
+        children();
+        return;
+    }
+
+    if (dynamic_cast<const UISegmentedControl*>(view)) {
+        addClass("segments");
+        std::string tint = cssColor(node["tintColor"]);
+        if (!tint.empty()) el.css("border-color", tint).css("color", tint);
+        const auto& segs = node["segments"].arrayValue();
+        std::int64_t selected = node["selectedSegmentIndex"].integerValue();
+        for (std::size_t i = 0; i < segs.size(); ++i) {
+            SimElement s;
+            s.key = id + ":s" + std::to_string(i);
+            bool on = static_cast<std::int64_t>(i) == selected;
+            s.attr("class", on ? "seg on" : "seg").attr("role", "button").attr("tabindex", "0");
+            s.attr("aria-pressed", on ? "true" : "false");
+            double sw = w / static_cast<double>(segs.size());
+            position(s, {sw * static_cast<double>(i), 0, sw, h});
+            if (on && !tint.empty()) s.css("background-color", tint);
+            if (segs[i].containsKey("image")) {
+                drawImage(segs[i]["image"], nullptr, sw, h, s, s.key + ":i");
+                s.attr("aria-label", segs[i]["title"].str());
+            } else {
+                s.text = segs[i]["title"].str();
+            }
+            if (segs[i]["enabled"].isBool()) s.attr("aria-disabled", "true");
+            el.children.push_back(std::move(s));
+        }
+        children();
+        return;
+    }
+
+    if (dynamic_cast<const UIPageControl*>(view)) {
+        addClass("pages");
+        el.attr("role", "img");
+        std::int64_t pages = node["numberOfPages"].integerValue(), current = node["currentPage"].integerValue();
+        el.attr("aria-label", std::to_string(current + 1) + " / " + std::to_string(pages));
+        std::string tint = cssColor(node["pageIndicatorTintColor"]);
+        std::string currentTint = cssColor(node["currentPageIndicatorTintColor"]);
+        for (std::int64_t i = 0; i < std::min<std::int64_t>(pages, 50); ++i) {
+            SimElement dot;
+            dot.tag = "span";
+            dot.key = id + ":d" + std::to_string(i);
+            dot.attr("class", i == current ? "dot on" : "dot");
+            const std::string& c = i == current ? currentTint : tint;
+            if (!c.empty()) dot.css("background-color", c);
+            el.children.push_back(std::move(dot));
+        }
+        return;
+    }
+
+    if (dynamic_cast<const UIActivityIndicatorView*>(view)) {
+        if (node["animating"].boolValue()) {
+            addClass("spinner " + node["style"].str());
+            el.attr("role", "progressbar").attr("aria-label", "Loading");
+            if (auto c = cssColor(node["color"]); !c.empty()) el.css("color", c);
+        }
+        children();
+        return;
+    }
+
+    if (dynamic_cast<const ProgressHUD*>(view)) {
+        addClass("hud");
+        el.attr("role", "status").attr("aria-live", "polite");
+        children();
+        if (node.containsKey("progress")) {
+            SimElement bar;
+            bar.key = id + ":p";
+            bar.attr("class", "hud-progress").attr("role", "progressbar");
+            int percent = static_cast<int>(std::lround(node["progress"].doubleValue() * 100));
+            bar.attr("aria-valuenow", std::to_string(percent)).attr("aria-valuemin", "0").attr("aria-valuemax", "100");
+            SimElement fill;
+            fill.key = id + ":pf";
+            fill.attr("class", "fill");
+            fill.css("width", std::to_string(percent) + "%");
+            bar.children.push_back(std::move(fill));
+            el.children.push_back(std::move(bar));
+        }
+        return;
+    }
+
+    if (dynamic_cast<const AlertPopup*>(view)) {
+        addClass("popup " + node["kind"].str());
+        el.attr("role", "alertdialog").attr("aria-modal", "true");
+        std::string name = node["title"].str().empty() ? node["message"].str() : node["title"].str();
+        if (!name.empty()) el.attr("aria-label", name);
+        children();
+        return;
+    }
+
+    if (dynamic_cast<const UITabBar*>(view)) {
+        addClass("tabbar");
+        el.attr("role", "tablist");
+        children();
+        return;
+    }
+
+    if (dynamic_cast<const UITabBarButton*>(view)) {
+        bool selected = node["selected"].boolValue();
+        addClass(selected ? "tab on" : "tab");
+        el.attr("role", "tab").attr("tabindex", "0").attr("aria-selected", selected ? "true" : "false");
+        el.attr("aria-label", accessibleName(node, node["title"].str()));
+        if (node["enabled"].isBool()) el.attr("aria-disabled", "true");
+        children();
+        return;
+    }
+
+    if (dynamic_cast<const UIButton*>(view)) {
+        addClass("button");
+        el.attr("role", "button").attr("tabindex", "0");
+        std::string name = accessibleName(node, node["title"].str());
+        if (name.empty() && node.containsKey("image")) name = node["image"].str();
+        if (!name.empty()) el.attr("aria-label", name);
+        if (node["enabled"].isBool()) el.attr("aria-disabled", "true");
+        if (node["selected"].boolValue()) el.attr("aria-pressed", "true");
+        children();
+        return;
+    }
+
+    if (dynamic_cast<const UITableViewCell*>(view) || dynamic_cast<const UICollectionViewCell*>(view)) {
+        addClass(node["selected"].boolValue() ? "cell selected" : "cell");
+        el.attr("role", "button").attr("tabindex", "0");
+        children();
+        const std::string& accessory = node["accessory"].str();
+        if (!accessory.empty()) {
+            SimElement a;
+            a.tag = "span";
+            a.key = id + ":acc";
+            a.attr("class", "accessory").attr("aria-hidden", "true");
+            a.text = accessory == "checkmark" ? "\u2713" : accessory == "disclosureIndicator" ? "\u203A" : "\u24D8";
+            el.children.push_back(std::move(a));
+        }
+        return;
+    }
+
+    if (dynamic_cast<const UINavigationBar*>(view)) {
+        addClass("navbar");
+        el.attr("role", "navigation");
+        if (!node["title"].str().empty()) el.attr("aria-label", node["title"].str());
+        children();
+        return;
+    }
+
+    if (node.containsKey("contentOffset")) addClass("scroll");
+    if (!node["accessibilityLabel"].str().empty()) el.attr("aria-label", node["accessibilityLabel"].str());
+    children();
+}
+
+std::string SimRenderer::resolveImage(const Value& reference, double* pointWidth, double* pointHeight) {
+    const std::string& ref = reference.str();
+    if (ref.empty()) return {};
+    std::shared_ptr<UIImage> image;
+    bool identifierLike = hasPrefix(ref, "img") && ref.size() > 3 &&
+                          std::all_of(ref.begin() + 3, ref.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    if (identifierLike) image = UIImage::imageWithIdentifier(ref);
+    if (!image) image = UIImage::imageNamed(ref);
+    if (!image || !image->hasPicture()) return {};
+    CGSize s = image->size();
+    *pointWidth = s.width, *pointHeight = s.height;
+    images_.insert(image->identifier());
+    return image->identifier();
+}
+
+void SimRenderer::drawImage(const Value& reference, const UIView* view, double width, double height, SimElement& el,
+                            const std::string& key) {
+    if (width <= 0 || height <= 0) return;
+    double iw = 0, ih = 0;
+    std::string picture = resolveImage(reference, &iw, &ih);
+    SimElement img;
+    img.key = key;
+    if (picture.empty()) {
+        // No picture by that name yet: a labelled placeholder, never a
+        // broken image.
+        img.attr("class", "ph").attr("aria-hidden", "true");
+        position(img, {0, 0, width, height});
+        img.text = reference.str();
+        el.children.push_back(std::move(img));
+        return;
+    }
+    int mode = view ? static_cast<int>(view->contentMode()) : static_cast<int>(UIViewContentMode::ScaleToFill);
+    img.tag = "img";
+    img.attr("class", "pic").attr("alt", "").attr("src", imageURL(picture)).attr("draggable", "false");
+    position(img, placeImage(mode, width, height, iw, ih));
+    el.children.push_back(std::move(img));
+}
+
+}  // namespace pf

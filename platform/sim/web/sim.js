@@ -1,0 +1,337 @@
+// The simulator's page: keeps the drawn screen current and sends a
+// person's clicks, drags, wheel turns and typing back to the application.
+//
+// The drawing comes as a tree of elements ({t, k, a, s, x, c}: tag, key,
+// attributes, style, text, children). It is patched into the DOM by key
+// with createElement, setAttribute, style.setProperty and textContent only:
+// no text from the application is ever parsed as markup or run as script.
+'use strict';
+
+(() => {
+  const phone = document.querySelector('main.phone');
+  const status = document.getElementById('status');
+  let run = phone.dataset.run;
+  let version = Number(phone.dataset.version) || 0;
+
+  // ---- patching ----
+
+  const TAGS = new Set(['div', 'span', 'img', 'input', 'textarea', 'iframe']);
+  const ATTRIBUTE = /^(data-[a-z-]+|aria-[a-z]+|role|class|id|tabindex|alt|src|srcdoc|sandbox|referrerpolicy|placeholder|type|value|title|inputmode|enterkeyhint|autocomplete|spellcheck|readonly|draggable)$/;
+
+  function allowed(tag, name, value) {
+    if (!ATTRIBUTE.test(name)) return false;
+    if (name === 'src') {
+      if (tag === 'img') return value.startsWith('/img/');
+      if (tag === 'iframe') return /^https?:\/\//i.test(value);
+      return false;
+    }
+    if (name === 'srcdoc' || name === 'sandbox') return tag === 'iframe';
+    return true;
+  }
+
+  function setAttributes(el, node) {
+    const tag = node.t;
+    const want = node.a || {};
+    for (const name of el.getAttributeNames()) {
+      if (name !== 'data-k' && name !== 'style' && !(name in want)) el.removeAttribute(name);
+    }
+    // A frame's sandbox goes on before anything that loads it.
+    const names = Object.keys(want).sort((x, y) => (y === 'sandbox') - (x === 'sandbox'));
+    for (const name of names) {
+      const value = String(want[name]);
+      if (!allowed(tag, name, value)) continue;
+      if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+    }
+    if (tag === 'input' && 'value' in want && el.value !== want.value && !el.composing) {
+      el.value = want.value;
+      if (document.activeElement === el) el.setSelectionRange(el.value.length, el.value.length);
+    }
+    if (tag === 'iframe' && !('srcdoc' in want) && !('src' in want) && el.hasAttribute('src')) {
+      el.removeAttribute('src');
+    }
+  }
+
+  function setStyle(el, node) {
+    const want = node.s || {};
+    const had = el.sim_style || {};
+    for (const p of Object.keys(had)) if (!(p in want)) el.style.removeProperty(p);
+    for (const [p, v] of Object.entries(want)) if (had[p] !== v) el.style.setProperty(p, v);
+    el.sim_style = want;
+  }
+
+  function setText(el, node) {
+    const text = node.x || '';
+    if (node.t === 'textarea') {
+      if (el.value !== text && !el.composing) el.value = text;
+      return;
+    }
+    const first = el.firstChild;
+    if (first && first.nodeType === Node.TEXT_NODE) {
+      if (!text) first.remove();
+      else if (first.data !== text) first.data = text;
+    } else if (text) {
+      el.insertBefore(document.createTextNode(text), first);
+    }
+  }
+
+  function create(node) {
+    const el = document.createElement(TAGS.has(node.t) ? node.t : 'div');
+    el.setAttribute('data-k', node.k);
+    update(el, { ...node, t: el.localName });
+    return el;
+  }
+
+  function update(el, node) {
+    setAttributes(el, node);
+    setStyle(el, node);
+    setText(el, node);
+    if (node.t === 'input' || node.t === 'img') return;
+    const kids = node.c || [];
+    const old = new Map();
+    for (const child of el.children) old.set(child.getAttribute('data-k'), child);
+    let at = el.firstChild && el.firstChild.nodeType === Node.TEXT_NODE ? el.firstChild.nextSibling : el.firstChild;
+    for (const kid of kids) {
+      let child = old.get(kid.k);
+      if (child && child.localName === kid.t) {
+        old.delete(kid.k);
+        update(child, kid);
+      } else {
+        child = create(kid);
+      }
+      if (child !== at) el.insertBefore(child, at);
+      else at = at.nextSibling;
+    }
+    for (const gone of old.values()) gone.remove();
+  }
+
+  function show(answer) {
+    if (!answer || !answer.screen) return;
+    if (answer.run !== run) {
+      location.reload();
+      return;
+    }
+    if (answer.version <= version) return;
+    version = answer.version;
+    const screen = document.getElementById('screen');
+    if (screen) update(screen, answer.screen);
+    else phone.appendChild(create(answer.screen));
+    phone.dataset.version = String(version);
+    followFocus();
+  }
+
+  // The field the application is editing has the browser's focus.
+  function followFocus() {
+    const editing = document.querySelector('#screen [data-editing]');
+    const active = document.activeElement;
+    if (editing && active !== editing) {
+      editing.focus({ preventScroll: true });
+      if (editing.setSelectionRange) editing.setSelectionRange(editing.value.length, editing.value.length);
+    } else if (!editing && active && active.matches && active.matches('#screen [data-input]')) {
+      active.blur();
+    }
+  }
+
+  // ---- talking to the application ----
+
+  let queue = Promise.resolve();
+
+  function send(event) {
+    queue = queue.then(async () => {
+      try {
+        const res = await fetch('/event', {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify(event),
+          cache: 'no-store',
+        });
+        if (res.ok) show(await res.json());
+      } catch (e) {
+        status.textContent = 'The application does not answer.';
+      }
+    });
+    return queue;
+  }
+
+  async function watch() {
+    for (;;) {
+      try {
+        const res = await fetch('/screen?since=' + version, { cache: 'no-store' });
+        if (!res.ok) throw new Error(String(res.status));
+        show(await res.json());
+        status.textContent = '';
+      } catch (e) {
+        status.textContent = 'The application does not answer; trying again.';
+        await new Promise((r) => setTimeout(r, 1000));
+      }
+    }
+  }
+
+  // ---- a person's actions ----
+
+  function screenElement() {
+    return document.getElementById('screen');
+  }
+
+  // Page coordinates to the screen's points.
+  function pointOf(clientX, clientY) {
+    const screen = screenElement();
+    const r = screen.getBoundingClientRect();
+    const k = screen.offsetWidth / r.width || 1;
+    return { x: (clientX - r.left) * k, y: (clientY - r.top) * k };
+  }
+
+  function centreOf(el) {
+    const r = el.getBoundingClientRect();
+    return pointOf(r.left + r.width / 2, r.top + r.height / 2);
+  }
+
+  let press = null;
+  const DRAG = 6;
+  const LONG = 500;
+
+  phone.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0 || !e.target.closest('#screen')) return;
+    press = { id: e.pointerId, x: e.clientX, y: e.clientY, at: performance.now(), target: e.target, drag: false };
+  });
+
+  phone.addEventListener('pointermove', (e) => {
+    if (!press || press.id !== e.pointerId) return;
+    if (!press.drag && Math.hypot(e.clientX - press.x, e.clientY - press.y) > DRAG) {
+      press.drag = true;
+      try {
+        phone.setPointerCapture(e.pointerId);
+      } catch (_) { /* the pointer is gone */ }
+    }
+  });
+
+  phone.addEventListener('pointerup', (e) => {
+    if (!press || press.id !== e.pointerId) return;
+    const p = press;
+    press = null;
+    const start = pointOf(p.x, p.y);
+    if (p.drag) {
+      const end = pointOf(e.clientX, e.clientY);
+      send({ type: 'scroll', x: start.x, y: start.y, dx: start.x - end.x, dy: start.y - end.y, drag: true });
+      return;
+    }
+    const action = p.target.closest('[data-action]');
+    if (action) {
+      send({ type: action.getAttribute('data-action') });
+      return;
+    }
+    const alertButton = p.target.closest('[data-alert-index]');
+    if (alertButton) {
+      send({ type: 'alertButton', index: Number(alertButton.getAttribute('data-alert-index')) });
+      return;
+    }
+    if (performance.now() - p.at >= LONG) send({ type: 'longPress', x: start.x, y: start.y });
+    else send({ type: 'tap', x: start.x, y: start.y });
+  });
+
+  phone.addEventListener('pointercancel', () => {
+    press = null;
+  });
+
+  // The wheel: turns close together go as one scroll.
+  let wheel = null;
+  phone.addEventListener('wheel', (e) => {
+    if (!e.target.closest('#screen')) return;
+    e.preventDefault();
+    const k = e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? 400 : 1;
+    if (!wheel) {
+      const p = pointOf(e.clientX, e.clientY);
+      wheel = { x: p.x, y: p.y, dx: 0, dy: 0 };
+      setTimeout(() => {
+        const w = wheel;
+        wheel = null;
+        send({ type: 'scroll', x: w.x, y: w.y, dx: w.dx, dy: w.dy });
+      }, 50);
+    }
+    wheel.dx += e.deltaX * k;
+    wheel.dy += e.deltaY * k;
+  }, { passive: false });
+
+  // Keyboard users: Enter or Space on a button taps its centre.
+  phone.addEventListener('keydown', (e) => {
+    const el = e.target;
+    if (el.matches('[data-input]')) {
+      if (e.key === 'Enter' && el.localName === 'input' && !e.isComposing) {
+        e.preventDefault();
+        send({ type: 'return', id: el.getAttribute('data-input') });
+      }
+      return;
+    }
+    if ((e.key === 'Enter' || e.key === ' ') && el.matches('[role=button],[role=tab],[role=switch]')) {
+      e.preventDefault();
+      if (el.matches('[data-action]')) send({ type: el.getAttribute('data-action') });
+      else if (el.matches('[data-alert-index]')) send({ type: 'alertButton', index: Number(el.getAttribute('data-alert-index')) });
+      else send({ type: 'tap', ...centreOf(el) });
+    }
+  });
+
+  // Typing goes through the application's field; the field shows what the
+  // application kept.
+  phone.addEventListener('beforeinput', (e) => {
+    const el = e.target;
+    if (!el.matches || !el.matches('[data-input]')) return;
+    const id = el.getAttribute('data-input');
+    switch (e.inputType) {
+      case 'insertText':
+      case 'insertReplacementText':
+        e.preventDefault();
+        if (e.data) send({ type: 'type', id, text: e.data });
+        break;
+      case 'insertFromPaste':
+      case 'insertFromDrop': {
+        e.preventDefault();
+        const text = e.dataTransfer ? e.dataTransfer.getData('text/plain') : '';
+        if (text) send({ type: 'paste', id, text });
+        break;
+      }
+      case 'insertLineBreak':
+      case 'insertParagraph':
+        e.preventDefault();
+        if (el.localName === 'textarea') send({ type: 'type', id, text: '\n' });
+        else send({ type: 'return', id });
+        break;
+      case 'deleteContentBackward':
+      case 'deleteWordBackward':
+      case 'deleteSoftLineBackward':
+      case 'deleteHardLineBackward': {
+        e.preventDefault();
+        const selected = Math.abs((el.selectionEnd || 0) - (el.selectionStart || 0));
+        send({ type: 'delete', id, count: Math.max(1, selected) });
+        break;
+      }
+      case 'insertCompositionText':
+        el.composing = true;
+        break;
+      default:
+        e.preventDefault();
+    }
+  });
+
+  phone.addEventListener('compositionend', (e) => {
+    const el = e.target;
+    if (!el.matches || !el.matches('[data-input]')) return;
+    el.composing = false;
+    if (e.data) send({ type: 'type', id: el.getAttribute('data-input'), text: e.data });
+  });
+
+  // A web view's page has arrived in its frame.
+  document.addEventListener('load', (e) => {
+    const frame = e.target;
+    if (frame.localName !== 'iframe' || !frame.hasAttribute('data-loading')) return;
+    send({ type: 'webLoaded', id: frame.getAttribute('data-web'), url: frame.getAttribute('data-url') });
+  }, true);
+
+  // Frames that finished before this script listened.
+  window.addEventListener('load', () => {
+    for (const frame of document.querySelectorAll('#screen iframe[data-loading]')) {
+      send({ type: 'webLoaded', id: frame.getAttribute('data-web'), url: frame.getAttribute('data-url') });
+    }
+  });
+
+  followFocus();
+  watch();
+})();

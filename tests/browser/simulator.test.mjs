@@ -1,0 +1,184 @@
+// The simulator in a real browser: Debian's chromium driven by
+// playwright-core (never a browser download), against
+//  1. a small test application, for the page's own workings (patching,
+//     clicks, alerts, typing through the application's delegate, texts
+//     shown as text), and
+//  2. the application itself with the demo servers on free loopback ports:
+//     the four tabs, the "我的" tab, typing where a field shows.
+// Screenshots go to <build>/browser/.
+//
+//   node simulator.test.mjs      (QV_BUILD_DIR: the build, default build/release)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const build = path.resolve(process.env.QV_BUILD_DIR || path.join(root, 'build/release'));
+const shots = path.join(build, 'browser');
+const CHROMIUM = process.env.QV_CHROMIUM || '/usr/bin/chromium';
+const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--disable-quic'];
+
+const children = [];
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'qelvora-browser-'));
+let context;
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+function run(program, env) {
+  const child = spawn(program, [], { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+  child.output = '';
+  child.stdout.on('data', (d) => { child.output += d; });
+  child.stderr.on('data', (d) => { child.output += d; });
+  children.push(child);
+  return child;
+}
+
+async function waitUntil(what, check, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    try {
+      if (await check()) return;
+    } catch (_) { /* not yet */ }
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+const listening = (port) => new Promise((resolve) => {
+  const c = net.connect(port, '127.0.0.1', () => { c.destroy(); resolve(true); });
+  c.on('error', () => resolve(false));
+});
+
+// A page that fails the test on any script error, dialog or policy report.
+async function openPage(url) {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
+  page.on('dialog', (d) => { page.problems.push('dialog: ' + d.message()); d.dismiss(); });
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) page.problems.push('console: ' + m.text());
+  });
+  await page.goto(url);
+  return page;
+}
+
+const screenText = (page) => page.locator('#screen').innerText();
+
+before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  context = await chromium.launchPersistentContext(path.join(scratch, 'profile'), {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: FLAGS.filter((f) => f !== '--headless'),
+    viewport: { width: 480, height: 760 },
+  });
+});
+
+after(async () => {
+  if (context) await context.close();
+  for (const child of children) child.kill('SIGTERM');
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+test('the page draws the screen and takes clicks and typing', async () => {
+  const port = await freePort();
+  const app = run(path.join(build, 'tests/sim_fixture_app'), {
+    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
+    QELVORA_SIM_PORT: String(port),
+  });
+  await waitUntil('the test application', () => listening(port));
+  const page = await openPage(`http://127.0.0.1:${port}/`);
+  const screen = page.locator('#screen');
+
+  await assert.doesNotReject(screen.getByText('首页', { exact: true }).waitFor());
+  // A text that looks like markup is shown as it is, and runs nothing.
+  await screen.getByText('<script>alert("x")</script>').waitFor();
+
+  // The button's tap shows the application's alert over the screen.
+  await screen.getByRole('button', { name: '登录' }).click();
+  const alert = screen.getByRole('alertdialog', { name: '提示' });
+  await alert.waitFor();
+  await alert.getByText('<b>已点击</b>').waitFor();
+  await alert.getByRole('button', { name: '确定' }).click();
+  await alert.waitFor({ state: 'detached' });
+  await screen.getByText('已确定', { exact: true }).waitFor();
+
+  // Typing goes through the field's delegate, which refuses "x".
+  const field = screen.getByRole('textbox', { name: '手机号' });
+  await field.click();
+  await page.keyboard.type('13x8');
+  await waitUntil('the typed text', async () => (await field.inputValue()) === '138', 5000);
+  await page.keyboard.press('Backspace');
+  await waitUntil('the deletion', async () => (await field.inputValue()) === '13', 5000);
+
+  // A row of the table: its text shows in the heading too.
+  await screen.getByRole('button', { name: '医生 2' }).click();
+  await waitUntil('the heading', async () => (await screen.getByText('医生 2', { exact: true }).count()) === 2, 5000);
+
+  await page.screenshot({ path: path.join(shots, 'simulator-fixture.png') });
+  assert.deepEqual(page.problems, []);
+  app.kill('SIGTERM');
+});
+
+test('the application with its demo servers: four tabs, the me tab, typing', async () => {
+  const [product, hospital, callService, sim] = await Promise.all([freePort(), freePort(), freePort(), freePort()]);
+  const env = {
+    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
+    QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
+    QELVORA_SERVER_LOCALTEST: `http://127.0.0.1:${product}`,
+    QELVORA_SERVER_HOSPITALCENTRAL: `http://127.0.0.1:${hospital}`,
+    QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
+    QELVORA_SIM_PORT: String(sim),
+  };
+  const peers = run(path.join(build, 'app/qelvora-peers'), env);
+  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)));
+  const app = run(path.join(build, 'app/qelvora'), env);
+  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
+    throw new Error(e.message + '\n' + app.output);
+  });
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  for (const title of ['首页', '医院', '订单', '我的']) {
+    await screen.getByRole('tab', { name: title }).waitFor();
+  }
+  assert.equal(await screen.getByRole('tab', { name: '首页' }).getAttribute('aria-selected'), 'true');
+  await page.screenshot({ path: path.join(shots, 'simulator-home.png') });
+
+  const before = await screenText(page);
+  const me = screen.getByRole('tab', { name: '我的' });
+  await me.click();
+  await waitUntil('the me tab', async () => (await me.getAttribute('aria-selected')) === 'true', 5000);
+  await waitUntil('the screen to change', async () => (await screenText(page)) !== before, 5000);
+
+  const fields = screen.locator('input[data-input]:visible');
+  if ((await fields.count()) > 0) {
+    const field = fields.first();
+    await field.click();
+    await page.keyboard.type('13800000000');
+    await waitUntil('the typed text', async () => (await field.inputValue()).length > 0, 5000);
+  } else {
+    console.log('# the me tab shows no text field yet; nothing typed');
+  }
+  await page.screenshot({ path: path.join(shots, 'simulator-me.png') });
+  assert.deepEqual(page.problems, []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

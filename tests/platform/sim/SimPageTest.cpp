@@ -1,0 +1,187 @@
+// What the simulator's page draws of a small screen: every view at its
+// frame with its look, texts as text (never as markup), buttons in their
+// current state, a table's rows, pictures and placeholders, an alert over
+// the screen, and what a screen reader needs.
+#include <gmock/gmock.h>
+
+#include "platform/sim/SimPage.h"
+#include "platform/sim/SimRenderer.h"
+#include "tests/platform/sim/SimFixture.h"
+#include "tests/support/ScreenTest.h"
+
+using namespace pf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+class SimPageTest : public qvtest::ScreenTest {
+protected:
+    std::shared_ptr<qvtest::SimScreen> screen = std::make_shared<qvtest::SimScreen>();
+    SimRenderer renderer{"t0k3n"};
+    void SetUp() override {
+        ScreenTest::SetUp();
+        show(screen);
+    }
+    std::string html() { return renderer.render().html(); }
+};
+
+TEST_F(SimPageTest, DrawsEachViewAtItsFrameWithItsLook) {
+    std::string page = html();
+    std::string label = qvtest::openingTag(page, screen->title->identifier());
+    EXPECT_THAT(label, HasSubstr("data-view-id=\"" + screen->title->identifier() + "\""));
+    EXPECT_THAT(label, HasSubstr("left:10px;top:20px;width:300px;height:30px;"));
+    EXPECT_THAT(label, HasSubstr("color:rgba(98,188,120,1);"));
+    EXPECT_THAT(label, HasSubstr("text-align:center;"));
+    EXPECT_THAT(page, HasSubstr(">首页</span>"));
+    EXPECT_THAT(qvtest::openingTag(page, screen->button->identifier()), HasSubstr("border-radius:6px;"));
+
+    // Children sit relative to their parent: the rows of the table at the
+    // table's top, one under the other.
+    auto cells = screen->table->visibleCells();
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_THAT(qvtest::openingTag(page, cells[1]->identifier()), HasSubstr("left:0px;top:44px;width:320px;height:44px;"));
+    EXPECT_THAT(qvtest::openingTag(page, screen->table->identifier()), HasSubstr("class=\"v clip scroll\""));
+}
+
+TEST_F(SimPageTest, TextFromTheApplicationIsShownAsTextNeverAsMarkup) {
+    screen->field->setText("<img src=x onerror=alert(1)>");
+    std::string page = html();
+    EXPECT_THAT(page, HasSubstr("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"));
+    EXPECT_THAT(page, Not(HasSubstr("<script>")));
+    EXPECT_THAT(page, Not(HasSubstr("<img src=x")));
+    EXPECT_THAT(page, HasSubstr("value=\"&lt;img src=x onerror=alert(1)&gt;\""));
+
+    // The whole page: the drawing inside the phone frame; the one script
+    // comes from the server, under a policy that allows no other.
+    std::string whole = SimPage::html("Qel<vora>", "r1", 3, page);
+    EXPECT_THAT(whole, HasSubstr("<title>Qel&lt;vora&gt;</title>"));
+    EXPECT_THAT(whole, HasSubstr("<script src=\"/sim.js\" defer></script>"));
+    EXPECT_THAT(whole, HasSubstr("data-version=\"3\""));
+    EXPECT_THAT(std::string(SimPage::contentSecurityPolicy()), HasSubstr("script-src 'self';"));
+    EXPECT_THAT(std::string(SimPage::contentSecurityPolicy()), Not(HasSubstr("unsafe-eval")));
+}
+
+TEST_F(SimPageTest, AButtonShowsTheTitleOfItsCurrentState) {
+    std::string normal = html();
+    EXPECT_THAT(qvtest::openingTag(normal, screen->button->identifier()),
+                HasSubstr("role=\"button\" tabindex=\"0\" aria-label=\"登录\""));
+    EXPECT_THAT(normal, HasSubstr(">登录</span>"));
+
+    screen->button->setSelected(true);
+    std::string selected = html();
+    std::string tag = qvtest::openingTag(selected, screen->button->identifier());
+    EXPECT_THAT(tag, HasSubstr("aria-label=\"已登录\""));
+    EXPECT_THAT(tag, HasSubstr("aria-pressed=\"true\""));
+    EXPECT_THAT(selected, HasSubstr(">已登录</span>"));
+    EXPECT_THAT(selected, Not(HasSubstr(">登录</span>")));
+}
+
+TEST_F(SimPageTest, ATableDrawsItsVisibleRowsAsButtonsWithSeparatorsAndAccessories) {
+    screen->table->setFrame(CGRectMake(0, 130, 320, 100));  // the third row is half shown
+    UIEvents::settle();
+    std::string page = html();
+    for (int i = 1; i <= 3; ++i) EXPECT_THAT(page, HasSubstr(">医生 " + std::to_string(i) + "</span>"));
+    for (const auto& cell : screen->table->visibleCells()) {
+        EXPECT_THAT(qvtest::openingTag(page, cell->identifier()), HasSubstr("role=\"button\""));
+        EXPECT_THAT(page, HasSubstr("data-k=\"" + cell->identifier() + ":sep\""));
+        EXPECT_THAT(page, HasSubstr("data-k=\"" + cell->identifier() + ":acc\" class=\"accessory\" aria-hidden=\"true\">\u203A<"));
+    }
+}
+
+TEST_F(SimPageTest, PicturesAreServedByIdentifierAndMissingOnesAreLabelledPlaceholders) {
+    std::string page = html();
+    std::string id = screen->picture->image()->identifier();
+    EXPECT_THAT(page, HasSubstr("src=\"/img/t0k3n/" + id + ".png\""));
+    // 4 x 4 pixels at scale 2 fill the 40-point view (scale to fill).
+    EXPECT_THAT(page, HasSubstr("class=\"pic\" alt=\"\" src=\"/img/t0k3n/" + id +
+                                ".png\" draggable=\"false\" style=\"left:0px;top:0px;width:40px;height:40px;\""));
+    EXPECT_EQ(renderer.shownImages(), std::set<std::string>{id});
+
+    std::string placeholder = qvtest::openingTag(page, screen->missing->identifier() + ":i");
+    EXPECT_THAT(placeholder, HasSubstr("class=\"ph\""));
+    EXPECT_THAT(placeholder, HasSubstr("width:40px;height:40px;"));
+    EXPECT_THAT(page, HasSubstr(">no_picture_yet</div>"));
+    EXPECT_THAT(page, Not(HasSubstr("src=\"/img/t0k3n/no_picture_yet")));
+
+    // A centred picture keeps its size in points.
+    screen->picture->setContentMode(UIViewContentMode::Center);
+    EXPECT_THAT(html(), HasSubstr("left:19px;top:19px;width:2px;height:2px;"));
+}
+
+TEST_F(SimPageTest, AnAlertIsDrawnOverTheScreenWithItsButtonsByIndex) {
+    auto alert = std::make_shared<UIAlertView>("提示", "网络异常", screen, "取消", std::vector<std::string>{"确定"});
+    alert->show();
+    SimElement drawn = renderer.render();
+    ASSERT_GE(drawn.children.size(), 2u);
+    // The application's window first, the alert's window above it.
+    EXPECT_EQ(drawn.children.front().key, window_->identifier());
+    EXPECT_NE(qvtest::findElement(drawn.children.back(), alert->identifier()), nullptr);
+
+    std::string page = drawn.html();
+    std::string tag = qvtest::openingTag(page, alert->identifier());
+    EXPECT_THAT(tag, HasSubstr("role=\"alertdialog\" aria-modal=\"true\" aria-label=\"提示\""));
+    EXPECT_THAT(page, HasSubstr(">网络异常</span>"));
+    std::smatch m;
+    std::string rest = page;
+    std::vector<std::string> indexes;
+    std::regex button("data-alert-index=\"([0-9]+)\"[^>]*aria-label=\"([^\"]+)\"");
+    while (std::regex_search(rest, m, button)) {
+        indexes.push_back(m[1].str() + " " + m[2].str());
+        rest = m.suffix().str();
+    }
+    EXPECT_THAT(indexes, ::testing::UnorderedElementsAre("0 取消", "1 确定"));
+}
+
+TEST_F(SimPageTest, FieldsAreEditableInputsAndTheKeyboardShowsWhileEditing) {
+    std::string page = html();
+    std::string input = qvtest::openingTag(page, screen->field->identifier() + ":in");
+    EXPECT_THAT(input, HasSubstr("type=\"text\""));
+    EXPECT_THAT(input, HasSubstr("data-input=\"" + screen->field->identifier() + "\""));
+    EXPECT_THAT(input, HasSubstr("placeholder=\"手机号\" aria-label=\"手机号\""));
+    EXPECT_THAT(page, Not(HasSubstr("data-k=\"keyboard\"")));
+
+    UIEvents::type(screen->field, "138");
+    page = html();
+    input = qvtest::openingTag(page, screen->field->identifier() + ":in");
+    EXPECT_THAT(input, HasSubstr("value=\"138\""));
+    EXPECT_THAT(input, HasSubstr("data-editing=\"1\""));
+    EXPECT_THAT(page, HasSubstr("data-k=\"keyboard\""));
+
+    screen->field->setSecureTextEntry(true);
+    input = qvtest::openingTag(html(), screen->field->identifier() + ":in");
+    EXPECT_THAT(input, HasSubstr("type=\"password\""));
+    EXPECT_THAT(input, Not(HasSubstr("138")));
+}
+
+TEST_F(SimPageTest, AWebViewIsASandboxedFrameOfItsPageAndOnlyOfWebAddresses) {
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 350, 320, 200));
+    screen->view()->addSubview(web);
+    web->loadRequest("http://127.0.0.1:8701/article/1");
+    std::string frame = qvtest::openingTag(html(), web->identifier() + ":f");
+    EXPECT_THAT(frame, HasSubstr("<iframe"));
+    EXPECT_THAT(frame, HasSubstr("sandbox=\"\""));
+    EXPECT_THAT(frame, HasSubstr("src=\"http://127.0.0.1:8701/article/1\""));
+    EXPECT_THAT(frame, HasSubstr("data-loading=\"1\""));
+
+    web->loadRequest("javascript:alert(1)");
+    frame = qvtest::openingTag(html(), web->identifier() + ":f");
+    EXPECT_THAT(frame, Not(HasSubstr("src=")));
+
+    web->loadHTMLString("<p onclick=\"x()\">文章</p>", "");
+    frame = qvtest::openingTag(html(), web->identifier() + ":f");
+    EXPECT_THAT(frame, HasSubstr("srcdoc=\"&lt;p onclick=&quot;x()&quot;&gt;文章&lt;/p&gt;\""));
+}
+
+TEST_F(SimPageTest, TheJSONTreeCarriesTheSameElements) {
+    SimElement drawn = renderer.render();
+    Value v = drawn.toValue();
+    EXPECT_EQ(v["k"].str(), "screen");
+    EXPECT_EQ(v["s"]["width"].str(), "320px");
+    const SimElement* label = qvtest::findElement(drawn, screen->script->identifier() + ":t");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "<script>alert(\"x\")</script>");
+    EXPECT_EQ(label->toValue()["x"].str(), "<script>alert(\"x\")</script>");
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The simulator's server over loopback HTTP: the page and its headers,
+// a person's actions going into the application as injected events, the
+// drawing following changes the application makes by itself, pictures,
+// and requests that must be refused.
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <future>
+
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/sim/SimServer.h"
+#include "tests/platform/sim/SimFixture.h"
+#include "tests/support/ScreenTest.h"
+
+using namespace pf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+class SimServerTest : public qvtest::ScreenTest {
+protected:
+    std::shared_ptr<qvtest::SimScreen> screen = std::make_shared<qvtest::SimScreen>();
+    SimServer server;
+    int port = 0;
+
+    void SetUp() override {
+        ScreenTest::SetUp();
+        show(screen);
+        port = server.start(0);
+        ASSERT_GT(port, 0);
+    }
+    void TearDown() override {
+        server.stop();
+        ScreenTest::TearDown();
+    }
+
+    // Runs the request on another thread while this one, the main thread,
+    // keeps the run loop going, as the application does.
+    template <class F>
+    auto fromBrowser(F request) {
+        auto answer = std::async(std::launch::async, request);
+        RunLoop::main().runUntil(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15);
+        return answer.get();
+    }
+    httplib::Client client() {
+        httplib::Client c("127.0.0.1", port);
+        c.set_read_timeout(15, 0);
+        return c;
+    }
+    httplib::Result get(const std::string& path, httplib::Headers headers = {}) {
+        return fromBrowser([&] { return client().Get(path.c_str(), headers); });
+    }
+    // An action as the page sends it; answers the JSON the server gives back.
+    Value act(const Value& event) {
+        auto res = fromBrowser([&] { return client().Post("/event", toJSONString(event), "application/json"); });
+        EXPECT_TRUE(res);
+        if (!res) return {};
+        EXPECT_EQ(res->status, 200);
+        return parseJSON(res->body);
+    }
+};
+
+TEST_F(SimServerTest, ServesThePageWithTheScreenDrawnUnderAStrictPolicy) {
+    auto res = get("/");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_THAT(res->get_header_value("Content-Type"), HasSubstr("text/html"));
+    EXPECT_THAT(res->get_header_value("Content-Security-Policy"), HasSubstr("default-src 'none'; script-src 'self'"));
+    EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
+    EXPECT_THAT(res->body, HasSubstr("data-view-id=\"" + screen->title->identifier() + "\""));
+    EXPECT_THAT(res->body, HasSubstr("&lt;script&gt;alert"));
+
+    auto script = get("/sim.js");
+    ASSERT_TRUE(script);
+    EXPECT_THAT(script->get_header_value("Content-Type"), HasSubstr("text/javascript"));
+    EXPECT_THAT(script->body, HasSubstr("textContent"));
+    EXPECT_THAT(script->body, Not(HasSubstr("innerHTML")));
+    EXPECT_EQ(get("/nothing")->status, 404);
+}
+
+TEST_F(SimServerTest, AClickTapsTheViewUnderItAndTheAnswerShowsTheNewScreen) {
+    std::uint64_t before = server.version();
+    Value answer = act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}}));
+    EXPECT_TRUE(answer["ok"].boolValue());
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped"));
+
+    // A row of the table, then a click where nothing takes it.
+    act(Value::dict({{"type", "tap"}, {"x", 100}, {"y", 130 + 44 + 20}}));
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped", "row 1"));
+
+    screen->button->addTarget(nullptr, "select", [this](auto&) { screen->button->setSelected(true); },
+                              UIControlEventTouchUpInside);
+    answer = act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}}));
+    EXPECT_GT(answer["version"].integerValue(), static_cast<std::int64_t>(before));
+    EXPECT_THAT(toJSONString(answer["screen"]), HasSubstr("已登录"));
+}
+
+TEST_F(SimServerTest, TypingGoesThroughTheFieldsDelegate) {
+    std::string id = screen->field->identifier();
+    Value answer = act(Value::dict({{"type", "type"}, {"id", id}, {"text", "13x8"}}));
+    EXPECT_FALSE(answer["ok"].boolValue()) << "the delegate refused one character";
+    EXPECT_EQ(screen->field->text(), "138");
+    EXPECT_TRUE(screen->field->isFirstResponder());
+    EXPECT_THAT(toJSONString(answer["screen"]), HasSubstr("\"value\":\"138\""));
+
+    act(Value::dict({{"type", "delete"}, {"id", id}, {"count", 2}}));
+    EXPECT_EQ(screen->field->text(), "1");
+    act(Value::dict({{"type", "paste"}, {"id", id}, {"text", "3800000000"}}));
+    EXPECT_EQ(screen->field->text(), "13800000000");
+    EXPECT_TRUE(act(Value::dict({{"type", "dismissKeyboard"}}))["ok"].boolValue());
+    EXPECT_FALSE(screen->field->isFirstResponder());
+}
+
+TEST_F(SimServerTest, TheWheelScrollsTheTableUnderThePointer) {
+    screen->table->setFrame(CGRectMake(0, 130, 320, 88));
+    UIEvents::settle();
+    act(Value::dict({{"type", "scroll"}, {"x", 100}, {"y", 150}, {"dx", 0}, {"dy", 30}}));
+    EXPECT_EQ(screen->table->contentOffset().y, 30);
+    // Past the end it stops at the last row.
+    act(Value::dict({{"type", "scroll"}, {"x", 100}, {"y", 150}, {"dx", 0}, {"dy", 500}}));
+    EXPECT_EQ(screen->table->contentOffset().y, 44);
+}
+
+TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertGoes) {
+    auto alert = std::make_shared<UIAlertView>("提示", "网络异常", screen, "取消", std::vector<std::string>{"确定"});
+    alert->show();
+    act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}}));
+    EXPECT_TRUE(screen->heard.empty()) << "the alert covers the screen";
+    Value answer = act(Value::dict({{"type", "alertButton"}, {"index", 1}}));
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("alert 确定"));
+    EXPECT_THAT(toJSONString(answer["screen"]), Not(HasSubstr("网络异常")));
+}
+
+TEST_F(SimServerTest, AWatchingPageHearsOfChangesTheApplicationMakesByItself) {
+    ASSERT_EQ(get("/")->status, 200);  // the page as it was first served
+    std::uint64_t seen = server.version();
+    auto client = this->client();
+    auto poll = std::async(std::launch::async, [&] { return client.Get(("/screen?since=" + std::to_string(seen)).c_str()); });
+    RunLoop::main().runUntil([] { return false; }, 0.05);
+    // A timer of the application changes a text; the refresh timer draws it.
+    RunLoop::main().after(0.5, [this] { screen->title->setText("已更新"); });
+    for (int i = 0; i < 20 && poll.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; ++i)
+        RunLoop::main().advance(0.1), RunLoop::main().runUntil([] { return false; }, 0.01);
+    ASSERT_EQ(poll.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    auto res = poll.get();
+    ASSERT_TRUE(res);
+    Value answer = parseJSON(res->body);
+    EXPECT_GT(answer["version"].integerValue(), static_cast<std::int64_t>(seen));
+    EXPECT_THAT(toJSONString(answer["screen"]), HasSubstr("已更新"));
+}
+
+TEST_F(SimServerTest, ServesOnlyThePicturesOnScreen) {
+    auto page = get("/");
+    std::string id = screen->picture->image()->identifier();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(page->body, m, std::regex("/img/[0-9a-f]+/" + id + "\\.png")));
+    auto png = get(m.str());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->status, 200);
+    EXPECT_EQ(png->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(png->body.substr(1, 3), "PNG");
+
+    std::string token = m.str().substr(5, m.str().find('/', 5) - 5);
+    auto other = UIImage::imageWithPixels(1, 1, {0, 0, 0, 255});
+    for (std::string path : {"/img/" + token + "/" + other->identifier() + ".png", "/img/0000/" + id + ".png",
+                             "/img/" + token + "/../../../etc/passwd", "/img/" + token + "/%2e%2e%2fsettings.json"})
+        EXPECT_EQ(get(path)->status, 404) << path;
+}
+
+TEST_F(SimServerTest, RefusesActionsFromOtherPagesAndOtherHosts) {
+    // Another web site's page in the same browser: a form post, or a
+    // script with its own origin.
+    auto form = fromBrowser([&] {
+        return client().Post("/event", "{\"type\":\"tap\",\"x\":60,\"y\":100}", "text/plain");
+    });
+    EXPECT_EQ(form->status, 403);
+    auto foreign = fromBrowser([&] {
+        return client().Post("/event", {{"Origin", "http://evil.example"}}, "{\"type\":\"tap\",\"x\":60,\"y\":100}",
+                             "application/json");
+    });
+    EXPECT_EQ(foreign->status, 403);
+    // A name that resolves to this machine but is not its own.
+    EXPECT_EQ(get("/", {{"Host", "evil.example:" + std::to_string(port)}})->status, 421);
+    EXPECT_TRUE(screen->heard.empty());
+
+    auto garbage = fromBrowser([&] { return client().Post("/event", "{not json", "application/json"); });
+    EXPECT_EQ(garbage->status, 400);
+    EXPECT_FALSE(act(Value::dict({{"type", "type"}, {"id", "v999999"}, {"text", "1"}}))["ok"].boolValue());
+    EXPECT_FALSE(act(Value::dict({{"type", "launchMissiles"}}))["ok"].boolValue());
+}
+
+}  // namespace

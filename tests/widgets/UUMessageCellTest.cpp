@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "peers/ProductServer.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/media/AVAudioSession.h"
+#include "platform/media/SDImageCache.h"
+#include "platform/ui/UIKit.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/widgets/ChatTestSupport.h"
+#include "widgets/UUMessageCell.h"
+
+using namespace pf;
+using qv::UUAVAudioPlayer;
+using qv::UUMessage;
+using qv::UUMessageCell;
+using qv::UUMessageFrame;
+
+namespace {
+
+struct AvatarSpy : qv::UUMessageCellDelegate {
+    std::vector<std::string> taps;
+    void headImageDidClick(UUMessageCell&, const std::string& userId) override { taps.push_back(userId); }
+};
+
+class UUMessageCellTest : public qvtest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        AVAudioSession::sharedInstance()->reset();
+        SDImageCache::sharedImageCache().clearMemory();
+        ASSERT_GT(server.start(), 0);
+        screen = std::make_shared<UIViewController>();
+        show(screen);
+    }
+    void TearDown() override {
+        UUAVAudioPlayer::sharedInstance()->playSoundWithData(std::nullopt);  // silence between tests
+        UUAVAudioPlayer::sharedInstance()->setDelegate({});
+        server.stop();
+        ScreenTest::TearDown();
+    }
+
+    // A row on screen at the given height.
+    std::shared_ptr<UUMessageCell> row(Value dict, CGFloat y) {
+        auto m = std::make_shared<UUMessage>();
+        m->setWithDict(dict);
+        auto f = std::make_shared<UUMessageFrame>();
+        f->setMessage(m);
+        auto cell = std::make_shared<UUMessageCell>(UITableViewCellStyle::Default, "00");
+        cell->setFrame(CGRectMake(0, y, 320, f->cellHeight()));
+        cell->setMessageFrame(f);
+        cell->setDelegate(spy);
+        screen->view()->addSubview(cell);
+        return cell;
+    }
+    std::string url(const std::string& path) const { return server.baseURL() + path; }
+
+    peers::ProductServer server;
+    std::shared_ptr<UIViewController> screen;
+    std::shared_ptr<AvatarSpy> spy = std::make_shared<AvatarSpy>();
+};
+
+bool playing(const UUMessageCell& cell) {
+    return cell.contentVoiceIsPlaying() && cell.btnContent()->voice()->isAnimating();
+}
+
+TEST_F(UUMessageCellTest, ASecondVoiceStopsTheFirstAndEachPlaysToItsEnd) {
+    const Bytes first = qvtest::recordedVoice(3), second = qvtest::recordedVoice(2);
+    auto a = row(Value::dict({{"type", 2}, {"from", 0}, {"voice", first}}), 0);
+    auto b = row(Value::dict({{"type", 2}, {"from", 1}, {"voice", second}}), 200);
+    auto shared = UUAVAudioPlayer::sharedInstance();
+
+    ASSERT_TRUE(UIEvents::tap(a->btnContent()));
+    EXPECT_TRUE(playing(*a));
+    EXPECT_EQ(shared->player()->data(), first);
+    EXPECT_TRUE(shared->player()->isPlaying());
+    EXPECT_EQ(AVAudioSession::sharedInstance()->category(), AVAudioSessionCategoryPlayback);
+    EXPECT_TRUE(UIDevice::currentDevice()->isProximityMonitoringEnabled());
+
+    RunLoop::main().advance(1);
+    ASSERT_TRUE(UIEvents::tap(b->btnContent()));
+    EXPECT_FALSE(playing(*a));
+    EXPECT_FALSE(a->contentVoiceIsPlaying());
+    EXPECT_TRUE(playing(*b));
+    EXPECT_EQ(shared->player()->data(), second);
+
+    // To the ear and back while it plays.
+    UIDevice::currentDevice()->sensorDetectsObjectNear(true);
+    EXPECT_EQ(AVAudioSession::sharedInstance()->currentOutputPort(), AVAudioSessionPortBuiltInReceiver);
+    UIDevice::currentDevice()->sensorDetectsObjectNear(false);
+    EXPECT_EQ(AVAudioSession::sharedInstance()->currentOutputPort(), AVAudioSessionPortBuiltInSpeaker);
+
+    // The sound of two seconds ends by itself; the first never comes back.
+    RunLoop::main().advance(1.9);
+    EXPECT_TRUE(playing(*b));
+    RunLoop::main().advance(0.2);
+    EXPECT_FALSE(playing(*b));
+    EXPECT_FALSE(playing(*a));
+    EXPECT_FALSE(UIDevice::currentDevice()->isProximityMonitoringEnabled());
+
+    // A tap on a playing bubble stops it.
+    ASSERT_TRUE(UIEvents::tap(a->btnContent()));
+    EXPECT_TRUE(playing(*a));
+    ASSERT_TRUE(UIEvents::tap(a->btnContent()));
+    EXPECT_FALSE(playing(*a));
+    EXPECT_FALSE(shared->player()->isPlaying());
+
+    // Leaving the application stops a voice played from bytes.
+    ASSERT_TRUE(UIEvents::tap(b->btnContent()));
+    EXPECT_TRUE(playing(*b));
+    UIEvents::enterBackground();
+    EXPECT_FALSE(playing(*b));
+    EXPECT_FALSE(shared->player()->isPlaying());
+}
+
+TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicatorTurns) {
+    const Bytes mp3 = qvtest::recordedVoice(2);
+    peers::Answer answer{200, std::string(mp3.begin(), mp3.end()), "audio/mpeg", peers::Answer::Cipher::Never};
+    server.route("GET", "/vudadedUza/rest/attachment/v1.mp3", answer);
+    auto cell = row(Value::dict({{"type", 2}, {"from", 1}, {"voice", url("/vudadedUza/rest/attachment/v1.mp3")}}), 0);
+    auto bubble = cell->btnContent();
+
+    ASSERT_TRUE(UIEvents::tap(bubble));
+    EXPECT_TRUE(bubble->indicator()->isAnimating());
+    EXPECT_TRUE(bubble->voice()->isHidden());
+    ASSERT_TRUE(qvtest::waitFor([&] { return !bubble->indicator()->isAnimating(); }));
+    EXPECT_FALSE(bubble->voice()->isHidden());
+    EXPECT_TRUE(playing(*cell));
+    EXPECT_EQ(UUAVAudioPlayer::sharedInstance()->player()->data(), mp3);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].path, "/vudadedUza/rest/attachment/v1.mp3");
+
+    // An address that is not a web address is never fetched: there is
+    // nothing to hear, and the bubble animates until tapped again.
+    auto local = row(Value::dict({{"type", 2}, {"from", 1}, {"voice", "file:///etc/passwd"}}), 200);
+    ASSERT_TRUE(UIEvents::tap(local->btnContent()));
+    ASSERT_TRUE(qvtest::waitFor([&] { return !local->btnContent()->indicator()->isAnimating(); }));
+    EXPECT_FALSE(UUAVAudioPlayer::sharedInstance()->player());
+    EXPECT_TRUE(playing(*local));
+    EXPECT_FALSE(playing(*cell));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(UUMessageCellTest, ATextBubbleOffersOnlyCopyAndCopiesTheWholeText) {
+    const std::string text = "请按时服药，每日三次，饭后半小时服用。如有不适请及时复诊。";
+    auto cell = row(Value::dict({{"type", 0}, {"from", 1}, {"strContent", text}}), 0);
+    ASSERT_TRUE(UIEvents::tap(cell->btnContent()));
+    auto menu = UIMenuController::sharedMenuController();
+    ASSERT_TRUE(menu->isMenuVisible());
+    EXPECT_EQ(menu->visibleActions(), std::vector<std::string>{"copy:"});
+    EXPECT_EQ(menu->targetRect(), cell->btnContent()->frame());
+    ASSERT_TRUE(menu->chooseAction("copy:"));
+    EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), text);
+}
+
+TEST_F(UUMessageCellTest, BubblesAndAvatarsBySide) {
+    const auto png = UIImagePNGRepresentation(qvtest::pictureOfSize(8, 8));
+    server.route("GET", "/vudadedUza/rest/avatar.png",
+                 peers::Answer{200, std::string(png.begin(), png.end()), "image/png", peers::Answer::Cipher::Never});
+    auto other = row(Value::dict({{"type", 0}, {"from", 1}, {"strId", "D42"}, {"strContent", "你好"},
+                                  {"strIcon", url("/vudadedUza/rest/avatar.png")}}),
+                     0);
+    auto own = row(Value::dict({{"type", 0}, {"from", 0}, {"strContent", "谢谢"}}), 150);
+
+    auto ob = other->btnContent();
+    EXPECT_EQ(ob->backgroundImageForState(UIControlStateNormal)->name(), "chatfrom_bg_normal");
+    EXPECT_EQ(ob->backgroundImageForState(UIControlStateNormal)->capInsets(), (UIEdgeInsets{35, 22, 10, 10}));
+    EXPECT_EQ(ob->titleColorForState(UIControlStateNormal), UIColor::grayColor());
+    EXPECT_EQ(ob->contentEdgeInsets(), (UIEdgeInsets{15, 25, 15, 15}));
+    auto mb = own->btnContent();
+    EXPECT_EQ(mb->backgroundImageForState(UIControlStateHighlighted)->name(), "chatto_bg_normal");
+    EXPECT_EQ(mb->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
+    EXPECT_EQ(mb->contentEdgeInsets(), (UIEdgeInsets{15, 15, 15, 25}));
+    EXPECT_EQ(mb->currentTitle(), "谢谢");
+
+    // Own rows show no avatar; the doctor's shows the placeholder until the
+    // picture arrives.
+    EXPECT_EQ(own->headImageBackView()->frame(), CGRectZero);
+    EXPECT_EQ(other->headImageBackView()->frame(), other->messageFrame()->iconF());
+    EXPECT_EQ(other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->name(), "placeholder_image");
+    ASSERT_TRUE(qvtest::waitFor([&] {
+        return other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 8;
+    }));
+
+    ASSERT_TRUE(UIEvents::tap(other->btnHeadImage()));
+    EXPECT_EQ(spy->taps, std::vector<std::string>{"D42"});
+}
+
+TEST_F(UUMessageCellTest, APictureOpensFullScreenAndClosesBackOntoTheBubble) {
+    auto cell = row(Value::dict({{"type", 1}, {"from", 0}, {"picture", qvtest::pictureOfSize(200, 100)}}), 0);
+    auto picture = cell->btnContent()->backImageView();
+    EXPECT_FALSE(picture->isHidden());
+    ASSERT_TRUE(UIEvents::tap(cell->btnContent()));
+    finishAnimations();
+
+    auto zoomed = std::dynamic_pointer_cast<UIImageView>(window_->viewWithTag(1));
+    ASSERT_TRUE(zoomed);
+    EXPECT_EQ(zoomed->frame(), CGRectMake(0, (568 - 160) / 2.0, 320, 160));
+    EXPECT_EQ(picture->alpha(), 0);
+
+    auto background = zoomed->superview();
+    ASSERT_TRUE(UIEvents::tap(background));
+    EXPECT_EQ(zoomed->frame(), picture->convertRectToView(picture->bounds(), window_.get()));
+    finishAnimations();
+    EXPECT_FALSE(background->superview());
+    EXPECT_EQ(picture->alpha(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "widgets/UUAVAudioPlayer.h"
+
+#include <mutex>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/media/AVAudioSession.h"
+#include "platform/net/NSURL.h"
+#include "platform/net/NSURLConnection.h"
+#include "platform/ui/UIApplication.h"
+
+namespace qv {
+
+std::shared_ptr<UUAVAudioPlayer> UUAVAudioPlayer::sharedInstance() {
+    static std::once_flag once;
+    static std::shared_ptr<UUAVAudioPlayer> shared;
+    std::call_once(once, [] { shared = std::make_shared<UUAVAudioPlayer>(); });
+    return shared;
+}
+
+void UUAVAudioPlayer::playSongWithUrl(const std::string& url) {
+    if (auto d = delegate()) d->UUAVAudioPlayerBeiginLoadVoice();
+    auto self = this->self<UUAVAudioPlayer>();
+    pf::DispatchQueue::createSerial("playSoundFromUrl")->async([self, url] {
+        std::optional<pf::Bytes> bytes;
+        // A voice is fetched only from a web address.
+        auto parsed = pf::NSURL::URLWithString(url);
+        if (parsed && (parsed->scheme() == "http" || parsed->scheme() == "https")) {
+            std::optional<pf::NSHTTPURLResponse> response;
+            std::optional<pf::NSError> error;
+            const std::string body = pf::NSURLConnection::sendSynchronousRequest(pf::NSURLRequest(url), &response, &error);
+            if (!error && response && response->statusCode() / 100 == 2) bytes = pf::Bytes(body.begin(), body.end());
+        }
+        pf::dispatchAsyncMain([self, bytes = std::move(bytes)] { self->playSoundWithData(bytes); });
+    });
+}
+
+void UUAVAudioPlayer::playSongWithData(const pf::Bytes& data) {
+    setupPlaySound();
+    playSoundWithData(data);
+}
+
+void UUAVAudioPlayer::setupPlaySound() {
+    auto& center = pf::NSNotificationCenter::defaultCenter();
+    center.removeObserver(this, pf::UIApplicationWillResignActiveNotification);
+    center.addObserver(this, pf::UIApplicationWillResignActiveNotification,
+                       [this](const pf::NSNotification&) { applicationWillResignActive(); });
+    pf::AVAudioSession::sharedInstance()->setCategory(pf::AVAudioSessionCategoryPlayback);
+}
+
+void UUAVAudioPlayer::playSoundWithData(const std::optional<pf::Bytes>& data) {
+    if (player_) {
+        player_->stop();
+        player_->setDelegate({});
+        player_.reset();
+    }
+    if (data) player_ = pf::AVAudioPlayer::initWithData(*data, nullptr);
+    if (player_) {
+        player_->setVolume(1.0f);
+        player_->setDelegate(std::weak_ptr<pf::AVAudioPlayerDelegate>(self<UUAVAudioPlayer>()));
+        player_->play();
+    }
+    if (auto d = delegate()) d->UUAVAudioPlayerBeiginPlay();
+}
+
+void UUAVAudioPlayer::audioPlayerDidFinishPlaying(pf::AVAudioPlayer&, bool) {
+    if (auto d = delegate()) d->UUAVAudioPlayerDidFinishPlay();
+}
+
+void UUAVAudioPlayer::applicationWillResignActive() {
+    if (auto d = delegate()) d->UUAVAudioPlayerDidFinishPlay();
+}
+
+void UUAVAudioPlayer::stopSound() {
+    if (player_ && player_->isPlaying()) player_->stop();
+}
+
+}  // namespace qv

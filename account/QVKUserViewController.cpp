@@ -51,6 +51,10 @@ void QVKUserViewController::viewDidLoad() {
 
 void QVKUserViewController::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
+    // The rows are rebuilt from user defaults at each appearance, so the
+    // header shows who is signed in even when no answer comes to reload it
+    // (after log-out the account-info answer carries no data).
+    if (mainTable_) mainTable_->reloadData();
     pf::Value unified = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_unifiedUserId");
     AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified), 0, 1,
                         pf::Value(), true);

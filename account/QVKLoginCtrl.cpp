@@ -4,7 +4,6 @@
 #include "account/QWZLoginViewController.h"
 #include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
-#include "core/CallServiceSubAccount.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -20,7 +19,6 @@
 
 namespace qv {
 
-QVKLoginCtrl::QVKLoginCtrl() : subAccount_(std::make_shared<CallServiceSubAccount>(true)) {}
 QVKLoginCtrl::~QVKLoginCtrl() {
     if (myTimer_) myTimer_->invalidate();
 }
@@ -197,12 +195,5 @@ void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::st
         if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     }
 }
-
-void QVKLoginCtrl::getVOIPSubAccount() { subAccount_->getVOIPSubAccount(); }
-void QVKLoginCtrl::createSubAccount() { subAccount_->createSubAccount(); }
-void QVKLoginCtrl::loginYTX() { subAccount_->loginYTX(); }
-std::string QVKLoginCtrl::md5(std::string_view text) { return CallServiceSubAccount::md5(text); }
-const std::string& QVKLoginCtrl::sigString() const { return subAccount_->sigString(); }
-const std::string& QVKLoginCtrl::authorEncoded() const { return subAccount_->authorEncoded(); }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "account/LoginSubAccount.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AnimatedStatusIcon.h"
@@ -18,12 +19,10 @@
 
 namespace qv {
 
-class CallServiceSubAccount;
-
-class QVKLoginCtrl : public pf::UIViewController, public pf::UITextFieldDelegate, public AFOperationObjectDelegate {
+class QVKLoginCtrl : public pf::UIViewController, public pf::UITextFieldDelegate, public AFOperationObjectDelegate,
+                     public LoginSubAccount {
     PF_CLASS(QVKLoginCtrl, pf::UIViewController)
 public:
-    QVKLoginCtrl();
     ~QVKLoginCtrl() override;
 
     void viewDidLoad() override;
@@ -44,14 +43,6 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    // The call-service sub-account flow, run after a successful sign-in.
-    void getVOIPSubAccount();
-    void createSubAccount();
-    void loginYTX();
-    static std::string md5(std::string_view text);
-    const std::string& sigString() const;
-    const std::string& authorEncoded() const;
-
     const std::shared_ptr<pf::UITextField>& usernameTF() const { return usernameTF_; }
     const std::shared_ptr<pf::UITextField>& pwdText() const { return pwdText_; }
     const std::shared_ptr<pf::UIButton>& sendMsgBtn() const { return sendMsgBtn_; }
@@ -69,7 +60,6 @@ private:
     bool isShowLogin_ = false;
     int i_ = 60;
     std::shared_ptr<pf::NSTimer> myTimer_;
-    std::shared_ptr<CallServiceSubAccount> subAccount_;
 };
 
 }  // namespace qv

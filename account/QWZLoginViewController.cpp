@@ -6,7 +6,6 @@
 #include "account/QWZResetPasswordViewController.h"
 #include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
-#include "core/CallServiceSubAccount.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -21,7 +20,6 @@
 
 namespace qv {
 
-QWZLoginViewController::QWZLoginViewController() : subAccount_(std::make_shared<CallServiceSubAccount>(true)) {}
 
 void QWZLoginViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
@@ -154,12 +152,5 @@ void QWZLoginViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     getVOIPSubAccount();
 }
-
-void QWZLoginViewController::getVOIPSubAccount() { subAccount_->getVOIPSubAccount(); }
-void QWZLoginViewController::createSubAccount() { subAccount_->createSubAccount(); }
-void QWZLoginViewController::loginYTX() { subAccount_->loginYTX(); }
-std::string QWZLoginViewController::md5(std::string_view text) { return CallServiceSubAccount::md5(text); }
-const std::string& QWZLoginViewController::sigString() const { return subAccount_->sigString(); }
-const std::string& QWZLoginViewController::authorEncoded() const { return subAccount_->authorEncoded(); }
 
 }  // namespace qv

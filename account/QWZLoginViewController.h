@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "account/LoginSubAccount.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/ui/FlipView.h"
 #include "platform/ui/UIButton.h"
@@ -15,14 +16,12 @@
 
 namespace qv {
 
-class CallServiceSubAccount;
-
 class QWZLoginViewController : public pf::UIViewController,
                                public pf::UITextFieldDelegate,
-                               public AFOperationObjectDelegate {
+                               public AFOperationObjectDelegate,
+                               public LoginSubAccount {
     PF_CLASS(QWZLoginViewController, pf::UIViewController)
 public:
-    QWZLoginViewController();
 
     void viewDidLoad() override;
     void buildTitleView();
@@ -40,13 +39,6 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    void getVOIPSubAccount();
-    void createSubAccount();
-    void loginYTX();
-    static std::string md5(std::string_view text);
-    const std::string& sigString() const;
-    const std::string& authorEncoded() const;
-
     const std::shared_ptr<pf::UITextField>& usernameTF() const { return usernameTF_; }
     const std::shared_ptr<pf::UITextField>& passwordTF() const { return passwordTF_; }
     const std::shared_ptr<pf::FlipView>& cmsUserName() const { return cmsUserName_; }
@@ -60,7 +52,6 @@ private:
     std::shared_ptr<pf::FlipView> cmsUserName_, cmsPassword_, cmsLoginBtn_;
     std::shared_ptr<pf::UIButton> rightButton_;
     bool isShowLogin_ = false;
-    std::shared_ptr<CallServiceSubAccount> subAccount_;
 };
 
 }  // namespace qv

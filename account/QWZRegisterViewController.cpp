@@ -1,7 +1,5 @@
 #include "account/QWZRegisterViewController.h"
 
-#include "account/AccountBars.h"
-#include "account/AccountForms.h"
 #include "account/QWZRegister2ViewController.h"
 #include "core/AllMethod.h"
 #include "core/ServerBase.h"
@@ -10,28 +8,14 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
 void QWZRegisterViewController::viewDidLoad() {
-    QVKBackBaseViewController::viewDidLoad();
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
-    setTitle("验证手机");
-    view()->setBackgroundColor(AccountForms::background());
-    phoneTextField_ = AccountForms::field(pf::CGRectMake(20, 20, W - 40, 40), "请输入手机号", pf::UIKeyboardType::NumberPad);
-    view()->addSubview(phoneTextField_);
-    auto weak = weakSelf<QWZRegisterViewController>();
-    rightButton_ = AccountBars::setRightButton(*this, "下一步", "nextAction:", [weak] {
-        if (auto s = weak.lock()) s->nextAction(s->rightButton_);
-    });
+    PhoneStepViewController::viewDidLoad();
     std::string subviews;
     for (const auto& v : view()->subviews()) subviews += v->description() + " ";
     pf::logLine(subviews);
-}
-
-void QWZRegisterViewController::viewWillAppear(bool) {
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
 }
 
 void QWZRegisterViewController::nextAction(const std::shared_ptr<pf::NSObject>&) {

@@ -1,7 +1,5 @@
 #include "account/QWZResetPasswordViewController.h"
 
-#include "account/AccountBars.h"
-#include "account/AccountForms.h"
 #include "account/QWZResetPasswordViewController2.h"
 #include "core/AllMethod.h"
 #include "core/ServerBase.h"
@@ -10,26 +8,8 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
-
-void QWZResetPasswordViewController::viewDidLoad() {
-    QVKBackBaseViewController::viewDidLoad();
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
-    setTitle("忘记密码");
-    view()->setBackgroundColor(AccountForms::background());
-    phoneTextField_ = AccountForms::field(pf::CGRectMake(20, 20, W - 40, 40), "请输入手机号", pf::UIKeyboardType::NumberPad);
-    view()->addSubview(phoneTextField_);
-    auto weak = weakSelf<QWZResetPasswordViewController>();
-    rightButton_ = AccountBars::setRightButton(*this, "下一步", "nextAction:", [weak] {
-        if (auto s = weak.lock()) s->nextAction(s->rightButton_);
-    });
-}
-
-void QWZResetPasswordViewController::viewWillAppear(bool) {
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
-}
 
 void QWZResetPasswordViewController::nextAction(const std::shared_ptr<pf::NSObject>&) {
     const std::string& phone = phoneTextField_->text();

@@ -4,29 +4,19 @@
 
 #include <memory>
 
-#include "core/AllMethodDelegate.h"
-#include "core/QVKBackBaseViewController.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UITextField.h"
+#include "account/PhoneStepViewController.h"
 
 namespace qv {
 
-class QWZResetPasswordViewController : public QVKBackBaseViewController, public AFOperationObjectDelegate {
-    PF_CLASS(QWZResetPasswordViewController, QVKBackBaseViewController)
+class QWZResetPasswordViewController : public PhoneStepViewController {
+    PF_CLASS(QWZResetPasswordViewController, PhoneStepViewController)
 public:
-    void viewDidLoad() override;
-    // Shows the navigation bar, nothing else.
-    void viewWillAppear(bool animated) override;
-    void nextAction(const std::shared_ptr<pf::NSObject>& sender);
+    void nextAction(const std::shared_ptr<pf::NSObject>& sender) override;
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const std::shared_ptr<pf::UITextField>& phoneTextField() const { return phoneTextField_; }
-    const std::shared_ptr<pf::UIButton>& rightButton() const { return rightButton_; }
-
-private:
-    std::shared_ptr<pf::UITextField> phoneTextField_;
-    std::shared_ptr<pf::UIButton> rightButton_;
+protected:
+    std::string stepTitle() const override { return "忘记密码"; }
 };
 
 }  // namespace qv

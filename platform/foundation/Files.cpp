@@ -204,20 +204,7 @@ std::string makeTemporaryDirectory(const std::string& prefix) {
 }
 
 std::string fileURLWithPath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : path) {
-        bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    std::string_view("-._~/!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos;
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return "file://" + percentEscapeExcept(path, "-._~/!$&'()*+,;=:@");
 }
 
 std::optional<std::string> pathOfFileURL(std::string_view url) {

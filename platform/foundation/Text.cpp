@@ -283,9 +283,8 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string addingPercentEscapes(std::string_view s) {
+std::string percentEscapeExcept(std::string_view s, std::string_view kept) {
     static const char* hex = "0123456789ABCDEF";
-    static constexpr std::string_view kept = "!#$&'()*+,-./:;=?@_~";
     std::string out;
     out.reserve(s.size());
     for (unsigned char c : s) {
@@ -300,6 +299,8 @@ std::string addingPercentEscapes(std::string_view s) {
     }
     return out;
 }
+
+std::string addingPercentEscapes(std::string_view s) { return percentEscapeExcept(s, "!#$&'()*+,-./:;=?@_~"); }
 
 std::string replacingPercentEscapes(std::string_view s) {
     auto value = [](char c) -> int {

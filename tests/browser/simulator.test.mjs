@@ -252,6 +252,28 @@ test('a new number registers, signs in, sees the me tab signed in and logs out',
   await shows('13912345678');
   await page.screenshot({ path: path.join(shots, 'account-signed-in.png') });
 
+  // The profile: a name, a sex from the menu, a birth date from the wheels.
+  await screen.getByText('139*****78', { exact: true }).click();
+  await shows('手机号');
+  await button('编辑').click();
+  const form = screen.locator('input[data-input]:visible');
+  await form.nth(0).click();
+  for (let n = [...(await form.nth(0).inputValue())].length; n > 0; --n) await page.keyboard.press('Backspace');
+  await waitUntil('the name cleared', async () => (await form.nth(0).inputValue()) === '', 5000);
+  await typeInto(form.nth(0), '小明');
+  await form.nth(1).click();
+  await button('女').click();
+  await form.nth(2).click();
+  await screen.getByLabel('上一年', { exact: true }).click();
+  await button('确定').click();
+  await waitUntil('a birth date', async () => /^\d{4}-\d{2}-\d{2}$/.test(await form.nth(2).inputValue()), 5000);
+  await button('保存').click();
+  await shows('小明');
+  await shows('女');
+  await page.screenshot({ path: path.join(shots, 'account-profile.png') });
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await shows('139*****78');
+
   // Log-out from the settings.
   await screen.getByText('设置', { exact: true }).click();
   await screen.getByLabel('退出登录', { exact: true }).click();

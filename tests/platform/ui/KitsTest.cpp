@@ -90,9 +90,23 @@ TEST_F(KitsTest, TheDatePickerSheetHandsOverThePickedDateOnConfirm) {
     Date picked = *f.dateFromString("1990-03-04");
     ASSERT_TRUE(UIEvents::pickDate(sheet->datePicker(), picked));
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(sheet->datePicker()->visibleText(), "1990-03-04");
+    EXPECT_EQ(sheet->datePicker()->dateText(), "1990-03-04");
+    EXPECT_NE(Inspector::viewWithText("1990年"), nullptr);
+    EXPECT_NE(Inspector::viewWithText("04日"), nullptr);
+    // Each wheel turns by a step, as a person turns it.
+    auto wheelButton = [](const std::string& label) {
+        for (auto& b : Inspector::visibleViewsOfClass<UIButton>())
+            if (b->accessibilityLabel() == label) return b;
+        return std::shared_ptr<UIButton>();
+    };
+    ASSERT_TRUE(UIEvents::tap(wheelButton("下一日")));
+    ASSERT_TRUE(UIEvents::tap(wheelButton("上一年")));
+    EXPECT_EQ(sheet->datePicker()->dateText(), "1989-03-05");
+    EXPECT_EQ(changed, 3);
+    ASSERT_TRUE(UIEvents::pickDate(sheet->datePicker(), picked));
     ASSERT_TRUE(UIEvents::tap(Inspector::buttonWithTitle("确定")));
     EXPECT_THAT(owner->confirmed, ElementsAre(picked));
+    EXPECT_EQ(changed, 4);
     EXPECT_FALSE(sheet->isShown());
 
     sheet->showInView(root->view());

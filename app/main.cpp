@@ -3,6 +3,9 @@
 // with the simulator's page server beside it (see SimApplication.h;
 // --headless or the setting sim.enabled false runs without it).
 //
+// Classes with start-up work of their own (the content views' page engine
+// and cache) hook into the launch here, before it happens.
+//
 // With QELVORA_EXIT_AFTER_LAUNCH set, the loop stops on its first turn after
 // the launch (the start-up benchmark measures up to there).
 #include <cstdlib>
@@ -12,11 +15,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
+#include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
     pf::registerUIKitClasses();
     qv::registerCoreClasses();
     qv::registerAccountClasses();
+    qv::WebContentView::load();
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");
 }

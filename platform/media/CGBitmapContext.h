@@ -1,6 +1,7 @@
 // A bitmap drawing context: a buffer of 8-bit RGBA or ARGB pixels with
 // premultiplied alpha, a transformation of its user space, and the drawing
-// of images into it.
+// of images into it. The painting is the screen layer's bitmap context
+// (pf::CGContext); this adds the byte layouts the pixel readers ask for.
 //
 // Two kinds, as on the phone: a plain bitmap context has its user-space
 // origin at the bottom left with y going up; an image context (the one the
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/CGContext.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/UIImage.h"
 
@@ -29,17 +31,17 @@ public:
     // transparent unless opaque.
     static std::shared_ptr<CGBitmapContext> createImageContext(CGSize size, bool opaque, double scale);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    int bytesPerRow() const { return width_ * 4; }
+    int width() const { return canvas_->pixelWidth(); }
+    int height() const { return canvas_->pixelHeight(); }
+    int bytesPerRow() const { return width() * 4; }
     CGImageAlphaInfo alphaInfo() const { return info_; }
+    // The pixels, premultiplied, in the context's byte order.
     const std::vector<std::uint8_t>& data() const { return data_; }
-    std::vector<std::uint8_t>& data() { return data_; }
 
     void translateCTM(CGFloat tx, CGFloat ty);
     void rotateCTM(CGFloat radians);
     void scaleCTM(CGFloat sx, CGFloat sy);
-    const CGAffineTransform& ctm() const { return ctm_; }
+    CGAffineTransform ctm() const { return canvas_->getCTM(); }
 
     // Draws the image's pixels into the rectangle of user space (source
     // over, nearest pixel).
@@ -48,11 +50,10 @@ public:
     std::shared_ptr<UIImage> makeImage() const;
 
 private:
-    CGBitmapContext(int w, int h, CGImageAlphaInfo info, double scale, const CGAffineTransform& base);
-    int width_, height_;
+    CGBitmapContext(std::shared_ptr<CGContext> canvas, CGImageAlphaInfo info);
+    void updateData();
+    std::shared_ptr<CGContext> canvas_;
     CGImageAlphaInfo info_;
-    double scale_;
-    CGAffineTransform ctm_;
     std::vector<std::uint8_t> data_;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/foundation/Text.h"
+#include "platform/sim/SimVector.h"
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/ProgressHUD.h"
@@ -31,20 +32,10 @@ namespace pf {
 
 namespace {
 
-std::string px(double v) { return describeNumber(std::round(v * 100) / 100) + "px"; }
+std::string px(double v) { return simNumber(v) + "px"; }
 
 SimRect boxOf(const Value& frame) {
     return {frame[0].doubleValue(), frame[1].doubleValue(), frame[2].doubleValue(), frame[3].doubleValue()};
-}
-
-// Only colours as the screen layer describes them ("rgba(r,g,b,a)") reach
-// a style; anything else is dropped.
-std::string cssColor(const Value& v) {
-    const std::string& s = v.str();
-    if (!hasPrefix(s, "rgba(") || !hasSuffix(s, ")")) return {};
-    for (char c : s.substr(5, s.size() - 6))
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '.' || c == '-' || c == 'e')) return {};
-    return s;
 }
 
 void font(const Value& f, SimElement& el) {
@@ -214,7 +205,7 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     el.attr("data-view-id", id);
     std::string classes = "v";
     position(el, local);
-    if (auto c = cssColor(node["backgroundColor"]); !c.empty()) el.css("background-color", c);
+    if (auto c = simColor(node["backgroundColor"]); !c.empty()) el.css("background-color", c);
     else if (hasPrefix(node["backgroundColor"].str(), "pattern(")) {
         std::string name = node["backgroundColor"].str();
         name = name.substr(8, name.size() - 9);
@@ -227,7 +218,7 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     }
     if (double r = node["cornerRadius"].doubleValue(); r > 0) el.css("border-radius", px(r));
     if (double bw = node["borderWidth"].doubleValue(); bw > 0) {
-        std::string colour = cssColor(node["borderColor"]);
+        std::string colour = simColor(node["borderColor"]);
         el.css("border", px(bw) + " solid " + (colour.empty() ? "rgba(0,0,0,1)" : colour));
     }
     if (node.containsKey("alpha")) el.css("opacity", describeNumber(std::round(node["alpha"].doubleValue() * 1000) / 1000));
@@ -245,10 +236,20 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     ctx.view = view;
     ctx.transformed = transformed;
     ctx.inAlert = dynamic_cast<const AlertPopup*>(view) != nullptr;
-    if (dynamic_cast<const UITableView*>(view)) ctx.separatorColor = cssColor(node["separatorColor"]);
+    if (dynamic_cast<const UITableView*>(view)) ctx.separatorColor = simColor(node["separatorColor"]);
     if (parent.inAlert && dynamic_cast<const UIButton*>(view))
         el.attr("data-alert-index", std::to_string(node["tag"].integerValue()));
 
+    if (node["drawing"].isArray()) {
+        // What the view and its layers draw: over its background, under
+        // its content and subviews.
+        SimElement svg = SimVector::render(node["drawing"], id, local.w, local.h, [this](const Value& reference) {
+            double w = 0, h = 0;
+            std::string picture = resolveImage(reference, &w, &h);
+            return picture.empty() ? std::string() : imageURL(picture);
+        });
+        if (!svg.children.empty()) el.children.push_back(std::move(svg));
+    }
     drawContent(node, view, ctx, local, el);
     if (!parent.separatorColor.empty() && dynamic_cast<const UITableViewCell*>(view)) {
         SimElement sep;
@@ -285,8 +286,8 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                 r.tag = "span";
                 r.key = id + ":r" + std::to_string(i++);
                 r.text = run["text"].str();
-                if (auto c = cssColor(run["color"]); !c.empty()) r.css("color", c);
-                if (auto c = cssColor(run["backgroundColor"]); !c.empty()) r.css("background-color", c);
+                if (auto c = simColor(run["color"]); !c.empty()) r.css("color", c);
+                if (auto c = simColor(run["backgroundColor"]); !c.empty()) r.css("background-color", c);
                 font(run["font"], r);
                 std::string deco;
                 if (run["underline"].boolValue()) deco += "underline ";
@@ -302,7 +303,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
 
     if (dynamic_cast<const UILabel*>(view)) {
         addClass("label");
-        if (auto c = cssColor(node["textColor"]); !c.empty()) el.css("color", c);
+        if (auto c = simColor(node["textColor"]); !c.empty()) el.css("color", c);
         font(node["font"], el);
         textAlignment(node["textAlignment"], el);
         if (node["enabled"].isBool()) addClass("disabled");
@@ -333,8 +334,8 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         in.attr("autocomplete", "off").attr("spellcheck", "false");
         if (node["enabled"].isBool() || !field->isUserInteractionEnabled()) in.attr("readonly", "");
         if (node["editing"].boolValue()) in.attr("data-editing", "1");
-        if (auto c = cssColor(node["textColor"]); !c.empty()) in.css("color", c);
-        if (auto c = cssColor(node["placeholderColor"]); !c.empty()) in.css("--placeholder", c);
+        if (auto c = simColor(node["textColor"]); !c.empty()) in.css("color", c);
+        if (auto c = simColor(node["placeholderColor"]); !c.empty()) in.css("--placeholder", c);
         font(node["font"], in);
         textAlignment(node["textAlignment"], in);
         el.children.push_back(std::move(in));
@@ -355,7 +356,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         area.attr("autocomplete", "off").attr("spellcheck", "false");
         if (node["editable"].isBool()) area.attr("readonly", "");
         if (node["editing"].boolValue()) area.attr("data-editing", "1");
-        if (auto c = cssColor(node["textColor"]); !c.empty()) area.css("color", c);
+        if (auto c = simColor(node["textColor"]); !c.empty()) area.css("color", c);
         font(node["font"], area);
         textAlignment(node["textAlignment"], area);
         el.children.push_back(std::move(area));
@@ -403,7 +404,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         el.attr("role", "switch").attr("tabindex", "0").attr("aria-checked", on ? "true" : "false");
         if (!node["accessibilityLabel"].str().empty()) el.attr("aria-label", node["accessibilityLabel"].str());
         if (on)
-            if (auto c = cssColor(node["onTintColor"]); !c.empty()) el.css("background-color", c);
+            if (auto c = simColor(node["onTintColor"]); !c.empty()) el.css("background-color", c);
         SimElement knob;
         knob.key = id + ":knob";
         knob.attr("class", "knob");
@@ -414,7 +415,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
 
     if (dynamic_cast<const UISegmentedControl*>(view)) {
         addClass("segments");
-        std::string tint = cssColor(node["tintColor"]);
+        std::string tint = simColor(node["tintColor"]);
         if (!tint.empty()) el.css("border-color", tint).css("color", tint);
         const auto& segs = node["segments"].arrayValue();
         std::int64_t selected = node["selectedSegmentIndex"].integerValue();
@@ -445,8 +446,8 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         el.attr("role", "img");
         std::int64_t pages = node["numberOfPages"].integerValue(), current = node["currentPage"].integerValue();
         el.attr("aria-label", std::to_string(current + 1) + " / " + std::to_string(pages));
-        std::string tint = cssColor(node["pageIndicatorTintColor"]);
-        std::string currentTint = cssColor(node["currentPageIndicatorTintColor"]);
+        std::string tint = simColor(node["pageIndicatorTintColor"]);
+        std::string currentTint = simColor(node["currentPageIndicatorTintColor"]);
         for (std::int64_t i = 0; i < std::min<std::int64_t>(pages, 50); ++i) {
             SimElement dot;
             dot.tag = "span";
@@ -463,7 +464,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         if (node["animating"].boolValue()) {
             addClass("spinner " + node["style"].str());
             el.attr("role", "progressbar").attr("aria-label", "Loading");
-            if (auto c = cssColor(node["color"]); !c.empty()) el.css("color", c);
+            if (auto c = simColor(node["color"]); !c.empty()) el.css("color", c);
         }
         children();
         return;

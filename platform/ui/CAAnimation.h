@@ -1,8 +1,9 @@
 // Explicit layer animations (a shake, a spinning hand): a key path, a
-// duration and values. The layer holds an added animation for its duration
-// (times its repeat count) on the run loop and then removes it; the
-// delegate learns of the start and the stop, with finished = false when the
-// animation was removed early.
+// duration and values (numbers; a colour is given by its description).
+// The layer holds an added animation for its duration (times its repeat
+// count) on the run loop and then removes it, unless it is not to be
+// removed on completion; the delegate learns of the start and the stop,
+// with finished = false when the animation was removed early.
 #pragma once
 
 #include <memory>
@@ -30,6 +31,11 @@ public:
     double repeatCount = 0;  // 0 and 1 both play once; HUGE_VAL for ever
     bool removedOnCompletion = true;
     std::string timingFunction;  // "easeInEaseOut", "linear", ...
+    // Each repeat starts where the last one ended.
+    bool cumulative = false;
+    // "removed", "forwards", "backwards" or "both": whether the end value
+    // stays in view after the animation is over (when it is kept).
+    std::string fillMode = "removed";
     std::weak_ptr<CAAnimationDelegate> delegate;
 };
 

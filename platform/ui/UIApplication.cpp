@@ -130,6 +130,12 @@ void UIApplication::terminate() {
     post(UIApplicationWillTerminateNotification);
 }
 
+void UIApplication::receiveMemoryWarning() {
+    auto keep = self<UIApplication>();
+    if (delegate_) delegate_->applicationDidReceiveMemoryWarning(*this);
+    post(UIApplicationDidReceiveMemoryWarningNotification);
+}
+
 bool UIApplication::receiveOpenURL(const std::string& url, const std::string& sourceApplication,
                                    const Value& annotation) {
     if (!delegate_) return false;

@@ -24,6 +24,8 @@ inline constexpr const char* UIApplicationDidEnterBackgroundNotification = "UIAp
 inline constexpr const char* UIApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* UIApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 inline constexpr const char* UIApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+inline constexpr const char* UIApplicationDidReceiveMemoryWarningNotification =
+    "UIApplicationDidReceiveMemoryWarningNotification";
 
 enum class UIApplicationState { Active = 0, Inactive = 1, Background = 2 };
 
@@ -42,6 +44,7 @@ public:
     virtual void applicationWillEnterForeground(UIApplication& app) {}
     virtual void applicationDidBecomeActive(UIApplication& app) {}
     virtual void applicationWillTerminate(UIApplication& app) {}
+    virtual void applicationDidReceiveMemoryWarning(UIApplication& app) {}
     // A URL handed to the application by another one; the default hands it
     // to applicationHandleOpenURL, as the phone does when only that is there.
     virtual bool applicationOpenURL(UIApplication& app, const std::string& url, const std::string& sourceApplication,
@@ -104,6 +107,8 @@ public:
     void enterBackground();
     void enterForeground();
     void terminate();
+    // The system runs short of memory.
+    void receiveMemoryWarning();
     // Another application hands a URL back (a payment result, a callback).
     bool receiveOpenURL(const std::string& url, const std::string& sourceApplication, const Value& annotation = {});
 

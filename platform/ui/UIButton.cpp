@@ -151,12 +151,14 @@ CGSize UIButton::titleSize() const {
     return titleLabel_->sizeThatFits(CGSizeZero);
 }
 
-void UIButton::layoutSubviews() {
-    auto image = currentImage();
-    CGSize is = image ? image->size() : CGSizeZero;
+CGRect UIButton::contentRectForBounds(const CGRect& bounds) const { return UIEdgeInsetsInsetRect(bounds, contentInsets_); }
+
+// Image and title side by side, placed by the content alignments and moved
+// by their insets.
+CGRect UIButton::placeContent(const CGRect& content, bool image) const {
+    auto img = currentImage();
+    CGSize is = img ? img->size() : CGSizeZero;
     CGSize ts = titleSize();
-    CGRect content = UIEdgeInsetsInsetRect(bounds(), contentInsets_);
-    if (backgroundView_) backgroundView_->setFrame(bounds());
     ts.width = std::min(ts.width, std::max<CGFloat>(0, content.size.width - is.width));
     CGFloat total = is.width + ts.width;
     CGFloat x0;
@@ -167,18 +169,27 @@ void UIButton::layoutSubviews() {
         case UIControlContentHorizontalAlignment::Right: x0 = CGRectGetMaxX(content) - total; break;
         default: x0 = content.origin.x + (content.size.width - total) / 2;
     }
-    auto place = [&](CGFloat x, CGSize s, const UIEdgeInsets& in) {
-        CGFloat y;
-        switch (contentVerticalAlignment()) {
-            case UIControlContentVerticalAlignment::Top: y = content.origin.y; break;
-            case UIControlContentVerticalAlignment::Bottom: y = CGRectGetMaxY(content) - s.height; break;
-            default: y = content.origin.y + (content.size.height - s.height) / 2;
-        }
-        CGFloat dx = centred ? (in.left - in.right) / 2 : in.left - in.right;
-        return CGRectMake(x + dx, y + (in.top - in.bottom) / 2, s.width, s.height);
-    };
-    if (imageView_) imageView_->setFrame(place(x0, is, imageInsets_));
-    if (titleLabel_) titleLabel_->setFrame(place(x0 + is.width, ts, titleInsets_));
+    CGFloat x = image ? x0 : x0 + is.width;
+    CGSize sz = image ? is : ts;
+    const UIEdgeInsets& in = image ? imageInsets_ : titleInsets_;
+    CGFloat y;
+    switch (contentVerticalAlignment()) {
+        case UIControlContentVerticalAlignment::Top: y = content.origin.y; break;
+        case UIControlContentVerticalAlignment::Bottom: y = CGRectGetMaxY(content) - sz.height; break;
+        default: y = content.origin.y + (content.size.height - sz.height) / 2;
+    }
+    CGFloat dx = centred ? (in.left - in.right) / 2 : in.left - in.right;
+    return CGRectMake(x + dx, y + (in.top - in.bottom) / 2, sz.width, sz.height);
+}
+
+CGRect UIButton::titleRectForContentRect(const CGRect& content) const { return placeContent(content, false); }
+CGRect UIButton::imageRectForContentRect(const CGRect& content) const { return placeContent(content, true); }
+
+void UIButton::layoutSubviews() {
+    if (backgroundView_) backgroundView_->setFrame(bounds());
+    CGRect content = contentRectForBounds(bounds());
+    if (imageView_) imageView_->setFrame(imageRectForContentRect(content));
+    if (titleLabel_) titleLabel_->setFrame(titleRectForContentRect(content));
 }
 
 CGSize UIButton::sizeThatFits(CGSize) const {

@@ -64,6 +64,12 @@ public:
     void setSelected(bool selected) override;
     void setHighlighted(bool highlighted) override;
 
+    // Where the content, the title and the image go; subclasses that
+    // place them themselves override these.
+    virtual CGRect contentRectForBounds(const CGRect& bounds) const;
+    virtual CGRect titleRectForContentRect(const CGRect& contentRect) const;
+    virtual CGRect imageRectForContentRect(const CGRect& contentRect) const;
+
     void layoutSubviews() override;
     CGSize sizeThatFits(CGSize size) const override;
     void inspect(Dict& node) const override;
@@ -74,6 +80,7 @@ private:
     template <class T>
     static std::optional<T> lookup(const std::map<UIControlState, T>& m, UIControlState s);
     void refreshContent();
+    CGRect placeContent(const CGRect& content, bool image) const;
     CGSize titleSize() const;
 
     UIButtonType type_;

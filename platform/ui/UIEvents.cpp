@@ -337,6 +337,36 @@ bool UIEvents::swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecogniz
     return true;
 }
 
+bool UIEvents::touch(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& points, bool cancelled) {
+    settle();
+    if (!view || points.empty() || !view->window()) return false;
+    auto toScreen = [&](CGPoint p) {
+        CGPoint w = view->convertPointToView(p, nullptr);
+        CGPoint origin = view->window()->frame().origin;
+        return CGPoint{w.x + origin.x, w.y + origin.y};
+    };
+    CGPoint start = toScreen(points.front());
+    auto hit = hitAt(start);
+    if (!hit || !hit->isDescendantOfView(view.get())) {
+        logLine("UIEvents: a touch on " + describe(*view) + " missed it");
+        return false;
+    }
+    CGPoint windowOrigin = view->window()->frame().origin;
+    auto inWindow = [&](CGPoint screen) { return CGPoint{screen.x - windowOrigin.x, screen.y - windowOrigin.y}; };
+    UITouch t{inWindow(start), hit, 1, UITouchPhase::Began};
+    hit->touchesBegan(t);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        t.windowLocation = inWindow(toScreen(points[i]));
+        t.phase = UITouchPhase::Moved;
+        hit->touchesMoved(t);
+    }
+    t.phase = cancelled ? UITouchPhase::Cancelled : UITouchPhase::Ended;
+    if (cancelled) hit->touchesCancelled(t);
+    else hit->touchesEnded(t);
+    settle();
+    return true;
+}
+
 bool UIEvents::swipeBack(const std::shared_ptr<UINavigationController>& nav) {
     settle();
     if (!nav || nav->viewControllers().size() < 2 || !nav->isViewLoaded()) return false;
@@ -433,6 +463,14 @@ bool UIEvents::scroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {
     settle();
     if (!sv || !sv->isScrollEnabled()) return false;
     sv->dragTo(offset);
+    settle();
+    return true;
+}
+
+bool UIEvents::holdScroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {
+    settle();
+    if (!sv || !sv->isScrollEnabled()) return false;
+    sv->holdDragAt(offset);
     settle();
     return true;
 }

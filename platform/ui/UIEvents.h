@@ -63,6 +63,12 @@ public:
     static bool pinch(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& scales);
     static bool rotate(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& angles);
     static bool swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecognizerDirection direction);
+    // A finger put down on the view, moved and lifted (or taken away by
+    // the system: cancelled), for views that follow touches themselves;
+    // points in the view's coordinates, the first where the finger lands.
+    // No gesture recogniser or control takes these touches.
+    static bool touch(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& points,
+                      bool cancelled = false);
     // The edge swipe that pops a navigation controller (never its root).
     static bool swipeBack(const std::shared_ptr<UINavigationController>& nav);
 
@@ -94,6 +100,9 @@ public:
     static bool selectItem(const std::shared_ptr<UICollectionView>& grid, const NSIndexPath& item);
     // A drag that ends at the content offset.
     static bool scroll(const std::shared_ptr<UIScrollView>& scrollView, CGPoint offset);
+    // A drag to the offset with the finger still down (a pull held before
+    // letting go); a following scroll goes on with it and lets go.
+    static bool holdScroll(const std::shared_ptr<UIScrollView>& scrollView, CGPoint offset);
     // A drag down past the top, released: the refresh header begins.
     static bool pullToRefresh(const std::shared_ptr<UIScrollView>& scrollView);
     // A drag to the end of the content: the load-more footer begins.

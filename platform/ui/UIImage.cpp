@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -171,6 +172,24 @@ Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image) {
     if (!png_image_write_to_memory(&out, data.data(), &size, 0, image->rgba().data(), 0, nullptr)) return {};
     data.resize(size);
     return data;
+}
+
+std::shared_ptr<UIImage> CGImageCreateWithImageInRect(const std::shared_ptr<UIImage>& image, const CGRect& rect) {
+    if (!image || !image->hasPicture()) return nullptr;
+    auto whole = [](CGFloat v) { return static_cast<long long>(v); };  // toward zero
+    long long x0 = whole(rect.origin.x), y0 = whole(rect.origin.y);
+    long long x1 = x0 + whole(rect.size.width), y1 = y0 + whole(rect.size.height);
+    x0 = std::max(0LL, x0), y0 = std::max(0LL, y0);
+    x1 = std::min<long long>(image->pixelWidth(), x1), y1 = std::min<long long>(image->pixelHeight(), y1);
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+    const auto& src = image->rgba();
+    for (int y = 0; y < h; ++y) {
+        auto from = src.begin() + static_cast<std::ptrdiff_t>(((y0 + y) * image->pixelWidth() + x0) * 4);
+        std::copy(from, from + w * 4, out.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
+    }
+    return UIImage::imageWithPixels(w, h, std::move(out), image->scale());
 }
 
 }  // namespace pf

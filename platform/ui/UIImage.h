@@ -72,4 +72,9 @@ private:
 // PNG data of the image; empty when it has no pixels.
 Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image);
 
+// The pixels of the rectangle (in pixels, whole numbers toward zero) that
+// lie inside the picture, as a new picture of the same scale; nullptr when
+// none do.
+std::shared_ptr<UIImage> CGImageCreateWithImageInRect(const std::shared_ptr<UIImage>& image, const CGRect& rect);
+
 }  // namespace pf

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "platform/ui/AlertPopup.h"
+#include "platform/ui/AnalogClockView.h"
 #include "platform/ui/AnimatedStatusIcon.h"
 #include "platform/ui/CAAnimation.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/CAShapeLayer.h"
+#include "platform/ui/CGContext.h"
+#include "platform/ui/CGPath.h"
 #include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/DatePickerSheet.h"
 #include "platform/ui/EmptyDataSet.h"
@@ -32,6 +36,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIBezierPath.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UICollectionViewCell.h"

@@ -1,5 +1,8 @@
 #include "platform/ui/UILabel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/TextMetrics.h"
 
 namespace pf {
@@ -19,6 +22,18 @@ void UILabel::setAttributedText(std::optional<NSAttributedString> text) {
     text_ = text ? text->string() : std::string();
     attributed_ = std::move(text);
     setNeedsLayout();
+}
+
+CGRect UILabel::textRectForBounds(const CGRect& bounds, int numberOfLines) const {
+    CGFloat width = bounds.size.width > 0 ? bounds.size.width : TextMetrics::kUnlimited;
+    CGSize s = attributed_ ? TextMetrics::sizeOfAttributedText(*attributed_, font_, width, numberOfLines)
+                           : TextMetrics::sizeOfText(text_, font_, width, numberOfLines);
+    // Lines that do not fit the height are left out.
+    if (s.height > bounds.size.height && font_.lineHeight() > 0) {
+        CGFloat lines = std::max<CGFloat>(1, std::floor(bounds.size.height / font_.lineHeight()));
+        s.height = std::min(s.height, lines * font_.lineHeight());
+    }
+    return {bounds.origin, {std::min(s.width, bounds.size.width), s.height}};
 }
 
 CGSize UILabel::sizeThatFits(CGSize size) const {

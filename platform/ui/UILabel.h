@@ -49,6 +49,10 @@ public:
     // One line: the whole text's width. More lines: wrapped at size.width
     // (or the preferred width), at most numberOfLines.
     CGSize sizeThatFits(CGSize size) const override;
+    // The rectangle the text takes within the bounds, from their top-left
+    // corner, with at most numberOfLines lines (0: any); a person sees it
+    // centred vertically in the label.
+    virtual CGRect textRectForBounds(const CGRect& bounds, int numberOfLines) const;
 
     void inspect(Dict& node) const override;
     std::string visibleText() const override { return text_; }

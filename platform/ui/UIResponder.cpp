@@ -28,8 +28,16 @@ void UIResponder::touchesBegan(const UITouch& touch) {
     if (auto* next = nextResponder()) next->touchesBegan(touch);
 }
 
+void UIResponder::touchesMoved(const UITouch& touch) {
+    if (auto* next = nextResponder()) next->touchesMoved(touch);
+}
+
 void UIResponder::touchesEnded(const UITouch& touch) {
     if (auto* next = nextResponder()) next->touchesEnded(touch);
+}
+
+void UIResponder::touchesCancelled(const UITouch& touch) {
+    if (auto* next = nextResponder()) next->touchesCancelled(touch);
 }
 
 }  // namespace pf

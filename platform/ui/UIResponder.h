@@ -35,7 +35,9 @@ public:
     // A touch that no control, gesture recogniser or row took goes up the
     // chain; the default passes it to the next responder.
     virtual void touchesBegan(const UITouch& touch);
+    virtual void touchesMoved(const UITouch& touch);
     virtual void touchesEnded(const UITouch& touch);
+    virtual void touchesCancelled(const UITouch& touch);
 
     // For responders that take first-responder status (text inputs):
     // records the change, after the previous one has resigned.

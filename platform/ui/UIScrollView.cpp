@@ -46,6 +46,11 @@ void UIScrollView::setContentInset(UIEdgeInsets insets) {
     if (insets == contentInset_) return;
     contentInset_ = insets;
     setNeedsLayout();
+    // At rest, content that the new insets leave out of range slides back.
+    if (dragging_ || decelerating_ || settling_) return;
+    CGPoint o = contentOffset(), min = minimumContentOffset(), max = maximumContentOffset();
+    CGPoint in{std::clamp(o.x, min.x, max.x), std::clamp(o.y, min.y, max.y)};
+    if (in != o) setContentOffset(in);
 }
 
 CGPoint UIScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
@@ -138,10 +143,15 @@ void UIScrollView::dragTo(CGPoint offset) {
     if (!scrollEnabled_) return;
     auto keep = self<UIScrollView>();
     auto d = delegate_.lock();
-    dragging_ = true;
-    if (d) d->scrollViewWillBeginDragging(*this);
-    setContentOffset(offset);
+    holdDragAt(offset);
     dragging_ = false;
+    // From the lift of the finger to the end of the settling, the scroll
+    // view moves its content itself.
+    settling_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{settling_};
     forEachObserver([this](ScrollObserver& o) { o.scrollViewDidEndDragging(*this); });
     CGPoint settled = settledOffset(contentOffset());
     bool decelerate = settled != contentOffset();
@@ -149,10 +159,27 @@ void UIScrollView::dragTo(CGPoint offset) {
     if (!decelerate) return;
     decelerating_ = true;
     if (d) d->scrollViewWillBeginDecelerating(*this);
+    // The first frame of the deceleration is still where the finger let
+    // go; observers see it (a refresh header triggers there), and what
+    // they change (insets) decides where the content settles.
+    forEachObserver([this](ScrollObserver& o) { o.scrollViewDidChangeContentOffset(*this); });
+    settled = settledOffset(contentOffset());
     setContentOffset(settled);
     decelerating_ = false;
     if (d) d->scrollViewDidEndDecelerating(*this);
 }
+
+void UIScrollView::holdDragAt(CGPoint offset) {
+    if (!scrollEnabled_) return;
+    auto keep = self<UIScrollView>();
+    if (!dragging_) {
+        dragging_ = true;
+        if (auto d = delegate_.lock()) d->scrollViewWillBeginDragging(*this);
+    }
+    setContentOffset(offset);
+}
+
+void UIScrollView::flashScrollIndicators() { ++indicatorFlashes_; }
 
 void UIScrollView::scrollToTop() {
     auto d = delegate_.lock();

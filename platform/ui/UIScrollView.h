@@ -3,9 +3,13 @@
 // past the edges while the finger is down, then settles back into range,
 // or onto a page when paging, telling the delegate each step.
 //
-// Scroll observers (the refresh header and footer, the empty-data view)
-// follow the offset, the content size, the end of each drag and each reload
-// of a table's or grid's data.
+// Scroll observers (the refresh header and footer, the empty-data view,
+// views that watch the content offset) follow the offset, the content size,
+// the end of each drag and each reload of a table's or grid's data. When a
+// drag ends out of range, observers see the offset once more as the
+// content starts to settle, before it moves; at rest, insets that leave the
+// offset out of range move it back into range, as the phone's scroll view
+// does.
 #pragma once
 
 #include <memory>
@@ -113,8 +117,14 @@ public:
     // delegate hears begin and end of dragging, the offset then settles
     // into range (or onto a page) and the delegate hears the deceleration.
     void dragTo(CGPoint offset);
+    // The same drag with the finger kept down; the next dragTo (or hold)
+    // goes on with it.
+    void holdDragAt(CGPoint offset);
     // A tap on the status bar.
     void scrollToTop();
+    // Shows the indicators for a moment; counted for tests.
+    void flashScrollIndicators();
+    int indicatorFlashCount() const { return indicatorFlashes_; }
 
     void inspect(Dict& node) const override;
 
@@ -133,7 +143,8 @@ private:
     UIEdgeInsets contentInset_, indicatorInsets_;
     bool showsH_ = true, showsV_ = true, bounces_ = true, alwaysBounceV_ = false, alwaysBounceH_ = false;
     bool paging_ = false, scrollEnabled_ = true, scrollsToTop_ = true;
-    bool dragging_ = false, decelerating_ = false;
+    bool dragging_ = false, decelerating_ = false, settling_ = false;
+    int indicatorFlashes_ = 0;
     CGFloat zoomScale_ = 1, minZoom_ = 1, maxZoom_ = 1;
     std::weak_ptr<UIScrollViewDelegate> delegate_;
     std::vector<std::weak_ptr<ScrollObserver>> observers_;

@@ -59,7 +59,10 @@ void UIView::setBounds(const CGRect& b) {
     CGSize old = bounds_.size;
     ViewAnimations::propertyWillChange(id_, ViewAnimations::Bounds);
     bounds_ = b;
-    if (old != b.size && autoresizesSubviews_) autoresizeSubviews(old);
+    if (old != b.size) {
+        needsDisplay_ = true;
+        if (autoresizesSubviews_) autoresizeSubviews(old);
+    }
     setNeedsLayout();
 }
 
@@ -274,6 +277,11 @@ void UIView::setNeedsLayout() {
     if (rootWindow()) UIWindow::scheduleDisplayPass();
 }
 
+void UIView::setNeedsDisplay() {
+    needsDisplay_ = true;
+    if (rootWindow()) UIWindow::scheduleDisplayPass();
+}
+
 void UIView::layoutIfNeeded() {
     auto keep = self<UIView>();
     if (needsLayout_) {
@@ -413,6 +421,37 @@ UIResponder* UIView::nextResponder() const {
     return superview_;
 }
 
+void UIView::displayIfNeeded() {
+    auto keep = self<UIView>();
+    if (needsDisplay_) {
+        needsDisplay_ = false;
+        CGContext context(bounds_);
+        UIGraphicsPushContext(&context);
+        drawRect(bounds_);
+        UIGraphicsPopContext();
+        drawing_ = context.takeOperations();
+    }
+    auto subs = subviews_;
+    for (auto& s : subs) s->displayIfNeeded();
+}
+
+CGDrawing UIView::visibleDrawing() const {
+    CGAffineTransform fromBounds = CGAffineTransformMakeTranslation(-bounds_.origin.x, -bounds_.origin.y);
+    CGDrawing out;
+    if (!drawing_.empty()) {
+        out = drawing_;
+        if (bounds_.origin != CGPointZero)
+            for (auto& op : out) {
+                op.path.applyTransform(fromBounds);
+                for (auto& c : op.clips) c.applyTransform(fromBounds);
+                op.imageTransform = CGAffineTransformConcat(op.imageTransform, fromBounds);
+            }
+    }
+    for (const auto& sub : layer_->sublayers())
+        sub->appendDrawing(out, CGAffineTransformConcat(sub->transformToSuperlayer(), fromBounds));
+    return out;
+}
+
 void UIView::inspect(Dict& node) const {
     node.set("id", identifier());
     node.set("class", className());
@@ -435,6 +474,7 @@ void UIView::inspect(Dict& node) const {
     if (!userInteractionEnabled_) node.set("interactive", false);
     if (!accessibilityIdentifier_.empty()) node.set("accessibilityIdentifier", accessibilityIdentifier_);
     if (!accessibilityLabel_.empty()) node.set("accessibilityLabel", accessibilityLabel_);
+    if (CGDrawing d = visibleDrawing(); !d.empty()) node.set("drawing", CGDrawingToValue(d));
 }
 
 }  // namespace pf

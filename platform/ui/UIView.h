@@ -138,9 +138,22 @@ public:
     void layoutIfNeeded();
     virtual CGSize sizeThatFits(CGSize size) const;
     void sizeToFit();
-    // The view's content, drawn by the simulator; kept for screens that
-    // mark it.
-    void setNeedsDisplay() {}
+
+    // Drawing (CGContext.h). A view that draws itself overrides drawRect;
+    // the display pass, after layout, calls it for each view marked with
+    // setNeedsDisplay (every view at first, and after a change of its
+    // bounds' size) with the view's context current, and keeps what it drew.
+    virtual void drawRect(const CGRect& rect) {}
+    void setNeedsDisplay();
+    bool needsDisplay() const { return needsDisplay_; }
+    // Draws this view now if marked, then its subviews.
+    void displayIfNeeded();
+    // What drawRect drew at the last display, in the view's points from
+    // its bounds' origin.
+    const CGDrawing& drawing() const { return drawing_; }
+    // The recorded drawing followed by the sublayers' (shape layers, rings),
+    // with (0, 0) at the view's top-left corner; what the inspector shows.
+    CGDrawing visibleDrawing() const;
 
     // Hooks of the tree, as on the phone.
     virtual void willMoveToSuperview(UIView* newSuperview) {}
@@ -233,6 +246,8 @@ private:
     UIViewAutoresizing autoresizingMask_ = UIViewAutoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    bool needsDisplay_ = true;
+    CGDrawing drawing_;
     std::shared_ptr<CALayer> layer_;
 };
 

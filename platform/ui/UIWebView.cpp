@@ -1,10 +1,16 @@
 #include "platform/ui/UIWebView.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/UIFont.h"
 
 namespace pf {
 
@@ -51,6 +57,7 @@ bool UIWebView::start(const Entry& entry, UIWebViewNavigationType type, bool rec
     }
     url_ = entry.url;
     html_ = entry.html;
+    reportedHeight_.reset();
     loading_ = true;
     std::uint64_t gen = ++generation_;
     std::weak_ptr<UIWebView> weak = keep;
@@ -125,11 +132,27 @@ bool UIWebView::clickLink(const std::string& url) {
     return start({url, {}, false}, UIWebViewNavigationType::LinkClicked, true);
 }
 
+bool UIWebView::submitForm(const std::string& url) {
+    return start({url, {}, false}, UIWebViewNavigationType::FormSubmitted, true);
+}
+
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
-    if (trimWhitespaceAndNewlines(script) == "document.title") return htmlDocumentTitle(html_);
     scripts_.push_back(script);
+    std::string s = trimWhitespaceAndNewlines(script);
+    if (!s.empty() && s.back() == ';') s.pop_back();
+    if (s == "document.title") return htmlDocumentTitle(html_);
+    if (s == "document.body.offsetHeight" || s == "document.body.scrollHeight" ||
+        s == "document.documentElement.scrollHeight")
+        return std::to_string(static_cast<long long>(std::ceil(documentHeight())));
     return {};
 }
+
+CGFloat UIWebView::documentHeight() const {
+    if (reportedHeight_) return *reportedHeight_;
+    return html_.empty() ? 0 : estimatedHTMLHeight(html_, bounds().size.width);
+}
+
+CGSize UIWebView::sizeThatFits(CGSize) const { return {bounds().size.width, documentHeight()}; }
 
 void UIWebView::layoutSubviews() { scrollView_->setFrame(bounds()); }
 
@@ -169,6 +192,80 @@ std::string htmlDocumentTitle(const std::string& html) {
         out += c;
     }
     return out;
+}
+
+CGFloat estimatedHTMLHeight(const std::string& html, CGFloat width) {
+    static const char* const blocks[] = {"p", "div", "br", "h1", "h2", "h3", "h4", "h5", "h6", "li", "tr", "table",
+                                         "ul", "ol", "blockquote", "section", "article", "hr", "pre"};
+    std::string text, lower = html;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    CGFloat pictures = 0;
+    std::size_t i = 0;
+    auto lowerName = [](const std::string& tag) {
+        std::string name;
+        for (char c : tag) {
+            if (c == '/' && name.empty()) continue;
+            if (!std::isalnum(static_cast<unsigned char>(c))) break;
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return name;
+    };
+    while (i < html.size()) {
+        if (html[i] != '<') {
+            text += html[i++];
+            continue;
+        }
+        std::size_t close = html.find('>', i);
+        if (close == std::string::npos) break;
+        std::string tag = html.substr(i + 1, close - i - 1);
+        std::string name = lowerName(tag);
+        i = close + 1;
+        if (name == "head" || name == "script" || name == "style" || name == "title") {
+            if (!tag.empty() && tag[0] == '/') continue;
+            std::size_t end = lower.find("</" + name, i);
+            if (end == std::string::npos) break;
+            i = lower.find('>', end);
+            i = i == std::string::npos ? html.size() : i + 1;
+            continue;
+        }
+        if (name == "img") {
+            // A picture with a given height takes it (narrowed to the width).
+            auto attr = [&](const char* key) -> CGFloat {
+                auto at = tag.find(std::string(key) + "=");
+                if (at == std::string::npos) return 0;
+                at += std::strlen(key) + 1;
+                while (at < tag.size() && (tag[at] == '"' || tag[at] == '\'')) ++at;
+                return std::atof(tag.c_str() + at);
+            };
+            CGFloat w = attr("width"), h = attr("height");
+            if (h > 0) pictures += w > width && w > 0 ? h * width / w : h;
+            text += '\n';
+            continue;
+        }
+        for (const char* b : blocks)
+            if (name == b) {
+                text += '\n';
+                break;
+            }
+    }
+    static const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
+    for (const auto& [from, to] : entities) text = replaceAll(text, from, to);
+    // Blanks run together; empty lines take no room.
+    std::string lines, line;
+    auto flush = [&] {
+        std::string t = trimWhitespaceAndNewlines(line);
+        if (!t.empty()) lines += (lines.empty() ? "" : "\n") + t;
+        line.clear();
+    };
+    for (char c : text) {
+        if (c == '\n') flush();
+        else line += (c == '\t' || c == '\r') ? ' ' : c;
+    }
+    flush();
+    constexpr CGFloat margin = 8;
+    CGSize size = TextMetrics::sizeOfText(lines, UIFont::systemFontOfSize(16), std::max<CGFloat>(1, width - 2 * margin));
+    return size.height + pictures + 2 * margin;
 }
 
 }  // namespace pf

@@ -8,10 +8,19 @@
 // optionally with the page's HTML, or fails.
 //
 // stringByEvaluatingJavaScriptFromString answers "document.title" from the
-// loaded HTML's <title>; any other script is recorded and answers "".
+// loaded HTML's <title> and the document's height
+// ("document.body.offsetHeight", "document.body.scrollHeight",
+// "document.documentElement.scrollHeight") in whole points; every script
+// is recorded, and any other answers "".
+//
+// The document's height is what the driver's page engine reports
+// (setDocumentHeight), else an estimate from the page's text measured with
+// TextMetrics at the browser's default font (16 points, 8-point margins);
+// sizeThatFits answers the view's width by that height.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,8 +78,13 @@ public:
     // The page that is loading has arrived (its HTML when known).
     void finishLoad(const std::string& html = {});
     void failLoad(const Value& error);
-    // A person follows a link in the page.
+    // A person follows a link in the page, or sends a form of it.
     bool clickLink(const std::string& url);
+    bool submitForm(const std::string& url);
+    // The height of the laid-out page, as the driver's engine measured it.
+    void setDocumentHeight(CGFloat height) { reportedHeight_ = height; }
+    CGFloat documentHeight() const;
+    CGSize sizeThatFits(CGSize size) const override;
 
     void layoutSubviews() override;
     void inspect(Dict& node) const override;
@@ -90,7 +104,12 @@ private:
     std::vector<Entry> history_;
     std::size_t historyIndex_ = 0;
     std::vector<std::string> scripts_;
+    std::optional<CGFloat> reportedHeight_;
 };
+
+// A rough height of an HTML document laid out at the width: its text, with
+// a line break at each block element, at the default font and margins.
+CGFloat estimatedHTMLHeight(const std::string& html, CGFloat width);
 
 // The text of the first <title> element of an HTML text, entities decoded
 // and blanks collapsed; "" when there is none.

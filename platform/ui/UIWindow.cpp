@@ -109,7 +109,10 @@ void UIWindow::scheduleDisplayPass() {
 }
 
 void UIWindow::runDisplayPass() {
-    for (auto& w : visibleWindows()) w->layoutIfNeeded();
+    for (auto& w : visibleWindows()) {
+        w->layoutIfNeeded();
+        w->displayIfNeeded();
+    }
 }
 
 void UIWindow::inspect(Dict& node) const {

@@ -1,10 +1,52 @@
 // A small application for the browser test of the simulator's page: the
 // test screen of tests/platform/sim, where the button shows an alert, the
 // alert's "确定" and a row change the heading, and the field refuses "x".
+// With QV_FIXTURE_SCREEN=widgets it shows the shared widgets that draw
+// themselves instead: progress rings, a star rating, a dotted line and the
+// refresh header's clock.
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/sim/SimApplication.h"
 #include "tests/platform/sim/SimFixture.h"
+#include "widgets/DotLineView.h"
+#include "widgets/DrawCircle.h"
+#include "widgets/FFCircularProgressView.h"
+#include "widgets/RateView.h"
+#include "widgets/RefreshView.h"
 
 namespace {
+
+class WidgetsScreen : public pf::UIViewController {
+public:
+    void viewDidLoad() override {
+        using namespace pf;
+        view()->setBackgroundColor(UIColor::whiteColor());
+        auto ring = std::make_shared<qv::FFCircularProgressView>(CGRectMake(20, 40, 60, 60));
+        ring->setAccessibilityIdentifier("progress-ring");
+        ring->setLineWidth(2);
+        ring->setProgress(0.6);
+        auto circle = std::make_shared<qv::DrawCircle>(CGRectMake(110, 40, 60, 60));
+        circle->setAccessibilityIdentifier("draw-circle");
+        circle->setCircleBorderWidth(4);
+        circle->setCircleColor(UIColor::rgb255(98, 188, 120));
+        circle->setCurProgress(0.75);
+        auto stars = std::make_shared<qv::RateView>(CGRectMake(20, 130, 200, 30));
+        stars->setAccessibilityIdentifier("stars");
+        stars->setCanRate(false);
+        stars->setStarBorderColor(UIColor::whiteColor());
+        stars->setStarFillColor(UIColor::orangeColor());
+        stars->setStarNormalColor(UIColor::lightGrayColor());
+        stars->setStarSize(30);
+        stars->setStarFillMode(1);
+        stars->setRating(3.5);
+        auto dots = std::make_shared<qv::DotLineView>(CGRectMake(0, 190, 320, 2));
+        dots->setAccessibilityIdentifier("dot-line");
+        auto header = std::make_shared<qv::RefreshView>(CGRectMake(0, 220, 320, 68));
+        header->setAccessibilityIdentifier("refresh-header");
+        for (auto& v : std::vector<std::shared_ptr<UIView>>{ring, circle, stars, dots, header}) view()->addSubview(v);
+    }
+};
 
 class SimFixtureDelegate : public pf::NSObject, public pf::UIApplicationDelegate, public pf::UIAlertViewDelegate {
     PF_CLASS(SimFixtureDelegate, pf::NSObject)
@@ -14,6 +56,12 @@ public:
 
     bool applicationDidFinishLaunchingWithOptions(pf::UIApplication&, const pf::Value&) override {
         window = std::make_shared<pf::UIWindow>(pf::UIScreen::mainScreen()->bounds());
+        const char* which = std::getenv("QV_FIXTURE_SCREEN");
+        if (which && std::strcmp(which, "widgets") == 0) {
+            window->setRootViewController(std::make_shared<WidgetsScreen>());
+            window->makeKeyAndVisible();
+            return true;
+        }
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
         screen->button->addTarget(nullptr, "alert", [this](auto&) {

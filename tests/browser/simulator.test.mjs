@@ -137,6 +137,43 @@ test('the page draws the screen and takes clicks and typing', async () => {
   app.kill('SIGTERM');
 });
 
+test('views that draw themselves are vector graphics: rings, stars, a dotted line, the clock', async () => {
+  const port = await freePort();
+  const app = run(path.join(build, 'tests/sim_fixture_app'), {
+    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
+    QELVORA_SIM_PORT: String(port),
+    QV_FIXTURE_SCREEN: 'widgets',
+  });
+  await waitUntil('the test application', () => listening(port));
+  const page = await openPage(`http://127.0.0.1:${port}/`);
+  const drawn = (id) => page.locator(`#screen [data-ax-id="${id}"] svg.draw`);
+  for (const id of ['progress-ring', 'draw-circle', 'stars', 'dot-line', 'refresh-header']) {
+    await drawn(id).first().waitFor({ state: 'attached' });
+  }
+  // SVG elements in the SVG namespace, so the browser paints them.
+  const ns = await drawn('dot-line').evaluate((svg) => svg.namespaceURI);
+  assert.equal(ns, 'http://www.w3.org/2000/svg');
+
+  // The progress ring: a background ring and an arc with a wider stroke.
+  const ringPaths = drawn('progress-ring').locator('path');
+  assert.ok((await ringPaths.count()) >= 2);
+  // Five stars, each a clipped path; three and a half of them filled.
+  assert.equal(await drawn('stars').count(), 5);
+  assert.ok((await page.locator('#screen [data-ax-id="stars"] svg.draw [clip-path]').count()) >= 5);
+  // The dotted line is dashed.
+  assert.ok(await drawn('dot-line').locator('path[stroke-dasharray]').count() >= 1);
+  // The clock's face and hands.
+  assert.ok(await drawn('refresh-header').locator('path[stroke]').count() >= 3);
+
+  // Painted, not just present: the ring's arc has a real box.
+  const box = await drawn('progress-ring').locator('path').last().boundingBox();
+  assert.ok(box && box.width > 10 && box.height > 10, JSON.stringify(box));
+
+  await page.screenshot({ path: path.join(shots, 'simulator-widgets.png') });
+  assert.deepEqual(page.problems, []);
+  app.kill('SIGTERM');
+});
+
 test('the application with its demo servers: four tabs, the me tab, typing', async () => {
   const [product, hospital, callService, sim] = await Promise.all([freePort(), freePort(), freePort(), freePort()]);
   const env = {

@@ -18,7 +18,49 @@
   const TAGS = new Set(['div', 'span', 'img', 'input', 'textarea', 'iframe']);
   const ATTRIBUTE = /^(data-[a-z-]+|aria-[a-z]+|role|class|id|tabindex|alt|src|srcdoc|sandbox|referrerpolicy|placeholder|type|value|title|inputmode|enterkeyhint|autocomplete|spellcheck|readonly|draggable)$/;
 
+  // Vector drawing: SVG elements, each attribute with the form its value
+  // must have (numbers, the screen layer's colours, references inside the
+  // page, pictures from the server).
+  const SVG_NS = 'http://www.w3.org/2000/svg';
+  const SVG_TAGS = new Set(['svg', 'g', 'path', 'defs', 'clipPath', 'mask', 'rect', 'image']);
+  const NUMBER = /^-?[0-9]+(\.[0-9]+)?$/;
+  const NUMBERS = /^-?[0-9]+(\.[0-9]+)?( -?[0-9]+(\.[0-9]+)?)*$/;
+  const COLOUR = /^(none|rgba\([0-9.,e-]+\))$/;
+  const REFERENCE = /^url\(#[A-Za-z0-9-]+\)$/;
+  const SVG_ATTRIBUTE = {
+    d: /^([MLAZ][0-9 .-]*)*$/,
+    fill: COLOUR,
+    stroke: COLOUR,
+    'fill-rule': /^(nonzero|evenodd)$/,
+    'stroke-width': NUMBER,
+    'stroke-linecap': /^(butt|round|square)$/,
+    'stroke-linejoin': /^(miter|round|bevel)$/,
+    'stroke-dasharray': NUMBERS,
+    'stroke-dashoffset': NUMBER,
+    opacity: NUMBER,
+    'clip-path': REFERENCE,
+    mask: REFERENCE,
+    maskUnits: /^userSpaceOnUse$/,
+    transform: /^matrix\(-?[0-9]+(\.[0-9]+)?( -?[0-9]+(\.[0-9]+)?){5}\)$/,
+    x: NUMBER,
+    y: NUMBER,
+    width: NUMBER,
+    height: NUMBER,
+    viewBox: NUMBERS,
+    preserveAspectRatio: /^none$/,
+    focusable: /^false$/,
+    href: /^\/img\/[A-Za-z0-9._\/-]+$/,
+    id: /^[A-Za-z0-9-]+$/,
+    class: /^[a-z ]+$/,
+    'aria-hidden': /^true$/,
+  };
+
   function allowed(tag, name, value) {
+    if (SVG_TAGS.has(tag)) {
+      const form = Object.prototype.hasOwnProperty.call(SVG_ATTRIBUTE, name) ? SVG_ATTRIBUTE[name] : null;
+      if (!form || !form.test(value)) return false;
+      return name !== 'href' || tag === 'image';
+    }
     if (!ATTRIBUTE.test(name)) return false;
     if (name === 'src') {
       if (tag === 'img') return value.startsWith('/img/');
@@ -75,7 +117,9 @@
   }
 
   function create(node) {
-    const el = document.createElement(TAGS.has(node.t) ? node.t : 'div');
+    const el = SVG_TAGS.has(node.t)
+      ? document.createElementNS(SVG_NS, node.t)
+      : document.createElement(TAGS.has(node.t) ? node.t : 'div');
     el.setAttribute('data-k', node.k);
     update(el, { ...node, t: el.localName });
     return el;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "account/LoginSubAccount.h"
 #include "core/AllMethodDelegate.h"
+#include "core/SubAccountFlowOwner.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AnimatedStatusIcon.h"
 #include "platform/ui/FlipView.h"
@@ -20,9 +20,10 @@
 namespace qv {
 
 class QVKLoginCtrl : public pf::UIViewController, public pf::UITextFieldDelegate, public AFOperationObjectDelegate,
-                     public LoginSubAccount {
+                     public SubAccountFlowOwner {
     PF_CLASS(QVKLoginCtrl, pf::UIViewController)
 public:
+    QVKLoginCtrl() : SubAccountFlowOwner(true) {}
     ~QVKLoginCtrl() override;
 
     void viewDidLoad() override;

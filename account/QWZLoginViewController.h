@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "account/LoginSubAccount.h"
 #include "core/AllMethodDelegate.h"
+#include "core/SubAccountFlowOwner.h"
 #include "platform/ui/FlipView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
@@ -19,9 +19,10 @@ namespace qv {
 class QWZLoginViewController : public pf::UIViewController,
                                public pf::UITextFieldDelegate,
                                public AFOperationObjectDelegate,
-                               public LoginSubAccount {
+                               public SubAccountFlowOwner {
     PF_CLASS(QWZLoginViewController, pf::UIViewController)
 public:
+    QWZLoginViewController() : SubAccountFlowOwner(true) {}
 
     void viewDidLoad() override;
     void buildTitleView();

@@ -79,6 +79,26 @@ async function openPage(url) {
   return page;
 }
 
+// The application with its demo servers, each on a free loopback port.
+async function startApplication() {
+  const [product, hospital, callService, sim] = await Promise.all([freePort(), freePort(), freePort(), freePort()]);
+  const env = {
+    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
+    QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
+    QELVORA_SERVER_LOCALTEST: `http://127.0.0.1:${product}`,
+    QELVORA_SERVER_HOSPITALCENTRAL: `http://127.0.0.1:${hospital}`,
+    QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
+    QELVORA_SIM_PORT: String(sim),
+  };
+  const peers = run(path.join(build, 'app/qelvora-peers'), env);
+  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)));
+  const app = run(path.join(build, 'app/qelvora'), env);
+  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
+    throw new Error(e.message + '\n' + app.output);
+  });
+  return { sim, app, peers };
+}
+
 const screenText = (page) => page.locator('#screen').innerText();
 
 before(async () => {
@@ -175,21 +195,7 @@ test('views that draw themselves are vector graphics: rings, stars, a dotted lin
 });
 
 test('the application with its demo servers: four tabs, the me tab, typing', async () => {
-  const [product, hospital, callService, sim] = await Promise.all([freePort(), freePort(), freePort(), freePort()]);
-  const env = {
-    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
-    QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
-    QELVORA_SERVER_LOCALTEST: `http://127.0.0.1:${product}`,
-    QELVORA_SERVER_HOSPITALCENTRAL: `http://127.0.0.1:${hospital}`,
-    QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
-    QELVORA_SIM_PORT: String(sim),
-  };
-  const peers = run(path.join(build, 'app/qelvora-peers'), env);
-  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)));
-  const app = run(path.join(build, 'app/qelvora'), env);
-  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
-    throw new Error(e.message + '\n' + app.output);
-  });
+  const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
   const screen = page.locator('#screen');
@@ -221,19 +227,7 @@ test('the application with its demo servers: four tabs, the me tab, typing', asy
 });
 
 test('a new number registers, signs in, sees the me tab signed in and logs out', async () => {
-  const [product, hospital, callService, sim] = await Promise.all([freePort(), freePort(), freePort(), freePort()]);
-  const env = {
-    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
-    QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
-    QELVORA_SERVER_LOCALTEST: `http://127.0.0.1:${product}`,
-    QELVORA_SERVER_HOSPITALCENTRAL: `http://127.0.0.1:${hospital}`,
-    QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
-    QELVORA_SIM_PORT: String(sim),
-  };
-  const peers = run(path.join(build, 'app/qelvora-peers'), env);
-  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)));
-  const app = run(path.join(build, 'app/qelvora'), env);
-  await waitUntil('the application\'s page', () => listening(sim));
+  const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
   const screen = page.locator('#screen');

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "account/AccountClasses.h"
+#include "account/QVKLoginCtrl.h"
+#include "account/QWZLoginViewController.h"
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
 #include "peers/ProductServer.h"
@@ -43,6 +45,24 @@ protected:
         delegate = launch();
         tabs()->setSelectedIndex(3);
         finishAnimations();
+    }
+    // The me tab's settings row, signed out: the SMS-code login.
+    std::shared_ptr<qv::QVKLoginCtrl> openLogin() {
+        openMeTab();
+        EXPECT_TRUE(pf::UIEvents::tapText("设置"));
+        finishAnimations();
+        settleNetwork();
+        auto login = top<qv::QVKLoginCtrl>();
+        EXPECT_TRUE(login);
+        return login;
+    }
+    // Its "密码登录" link: the password login (with a number typed on the
+    // SMS-code login first, when given).
+    std::shared_ptr<qv::QWZLoginViewController> openPasswordLogin(const std::string& typedNumber = {}) {
+        openLogin()->usernameTF()->setText(typedNumber);
+        EXPECT_TRUE(pf::UIEvents::tapText("密码登录"));
+        finishAnimations();
+        return top<qv::QWZLoginViewController>();
     }
     std::shared_ptr<pf::TabBarControllerBase> tabs() const {
         return std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers().front());

@@ -18,16 +18,6 @@ namespace {
 
 class LoginTest : public AccountTest {
 protected:
-    // The me tab's settings row, signed out: the SMS-code login.
-    std::shared_ptr<qv::QVKLoginCtrl> openLogin() {
-        openMeTab();
-        EXPECT_TRUE(pf::UIEvents::tapText("设置"));
-        finishAnimations();
-        settleNetwork();
-        auto login = top<qv::QVKLoginCtrl>();
-        EXPECT_TRUE(login);
-        return login;
-    }
     static std::string title(const std::shared_ptr<pf::UIButton>& b) { return b->currentTitle(); }
 };
 
@@ -218,15 +208,7 @@ TEST_F(LoginTest, ComingBackFromThePasswordScreenRestartsARunningCountdown) {
     EXPECT_EQ(title(login->sendMsgBtn()), "(59)重新发送");
 }
 
-class PasswordLoginTest : public LoginTest {
-protected:
-    std::shared_ptr<qv::QWZLoginViewController> openPasswordLogin() {
-        openLogin();
-        EXPECT_TRUE(pf::UIEvents::tapText("密码登录"));
-        finishAnimations();
-        return top<qv::QWZLoginViewController>();
-    }
-};
+using PasswordLoginTest = LoginTest;
 
 TEST_F(PasswordLoginTest, FiveCharactersKeepTheControlInactiveAndANonDigitNumberIsRefused) {
     auto login = openPasswordLogin();

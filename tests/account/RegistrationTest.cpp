@@ -18,17 +18,12 @@ namespace {
 
 class RegistrationTest : public AccountTest {
 protected:
-    // The password login, reached as a person reaches it.
-    std::shared_ptr<qv::QWZLoginViewController> openPasswordLogin() {
-        openMeTab();
-        EXPECT_TRUE(pf::UIEvents::tapText("设置"));
-        finishAnimations();
-        top<qv::QVKLoginCtrl>()->usernameTF()->setText("13912345678");  // kept while registering
-        EXPECT_TRUE(pf::UIEvents::tapText("密码登录"));
-        finishAnimations();
+    // The password login, with a number typed on the SMS-code login.
+    std::shared_ptr<qv::QWZLoginViewController> openRegistrationStart() {
+        auto login = openPasswordLogin("13912345678");  // kept while registering
         settleNetwork();
         server.clearRequests();
-        return top<qv::QWZLoginViewController>();
+        return login;
     }
     // Runs the main loop until the countdown's main-queue update has come.
     static bool titleBecomes(const std::shared_ptr<pf::UIButton>& b, const std::string& title) {
@@ -37,7 +32,7 @@ protected:
 };
 
 TEST_F(RegistrationTest, ThreeScreensCreateTheAccountAndReturnToTheSMSLoginSignedOut) {
-    auto passwordLogin = openPasswordLogin();
+    auto passwordLogin = openRegistrationStart();
     ASSERT_TRUE(pf::UIEvents::tap(passwordLogin->rightButton()));
     finishAnimations();
     auto first = top<qv::QWZRegisterViewController>();
@@ -137,7 +132,7 @@ TEST_F(RegistrationTest, ThreeScreensCreateTheAccountAndReturnToTheSMSLoginSigne
 }
 
 TEST_F(RegistrationTest, ALostNumberCheckOnlyRemovesTheOverlay) {
-    auto passwordLogin = openPasswordLogin();
+    auto passwordLogin = openRegistrationStart();
     auto first = std::make_shared<qv::QWZRegisterViewController>();
     meNav()->pushViewController(first, false);
     server.fail("GET", "/vudadedUza/rest/register/isRegister/{phone}", peers::Fault::garbage());
@@ -151,7 +146,7 @@ TEST_F(RegistrationTest, ALostNumberCheckOnlyRemovesTheOverlay) {
 }
 
 TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToThePasswordLogin) {
-    auto passwordLogin = openPasswordLogin();
+    auto passwordLogin = openRegistrationStart();
     ASSERT_TRUE(pf::UIEvents::tapText("忘记密码？"));
     finishAnimations();
     auto first = top<qv::QWZResetPasswordViewController>();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
@@ -39,6 +40,13 @@ int main() {
         std::fprintf(stderr, "qelvora-peers: demo data: %s\n", error.c_str());
         return 1;
     }
+    // The accounts behind sign-in, registration and the me tab.
+    peers::AccountDemo accounts;
+    if (!accounts.load(peers::accountDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: demo accounts: %s\n", error.c_str());
+        return 1;
+    }
+    accounts.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

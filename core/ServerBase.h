@@ -9,5 +9,6 @@ namespace qv {
 std::string productServer();  // "http://host:port", from the settings
 std::string restBase();       // productServer() + "/vudadedUza/rest"
 std::string carePlanBase();   // productServer() + "/csm/zorvApi"
+std::string messageBase();    // productServer() + "/duveded/zorvApi", the older API of messages
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 // the launch (the start-up benchmark measures up to there).
 #include <cstdlib>
 
+#include "account/AccountClasses.h"
 #include "account/centre/UserCentreClasses.h"
 #include "core/CoreClasses.h"
 #include "platform/foundation/RunLoop.h"
@@ -20,6 +21,7 @@
 int main(int argc, char** argv) {
     pf::registerUIKitClasses();
     qv::registerCoreClasses();
+    qv::registerAccountClasses();
     qv::registerUserCentreClasses();
     qv::WebContentView::load();
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
@@ -40,6 +41,13 @@ int main() {
         std::fprintf(stderr, "qelvora-peers: demo data: %s\n", error.c_str());
         return 1;
     }
+    // The accounts behind sign-in, registration and the me tab.
+    peers::AccountDemo accounts;
+    if (!accounts.load(peers::accountDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: demo accounts: %s\n", error.c_str());
+        return 1;
+    }
+    accounts.install(server);
     // Family members and messages of the user centre.
     peers::UserCentreDemo centre;
     if (!centre.load(peers::userCentreDemoDataFile(), &error)) {

@@ -1,7 +1,6 @@
 #include "core/AppDelegate.h"
 
 #include "core/AllMethod.h"
-#include "core/CallServiceSubAccount.h"
 #include "core/QVKRootTabViewController.h"
 #include "core/SharedInstance.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -22,7 +21,7 @@
 
 namespace qv {
 
-AppDelegate::AppDelegate() : subAccount_(std::make_shared<CallServiceSubAccount>()) {}
+AppDelegate::AppDelegate() : SubAccountFlowOwner(false) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -183,12 +182,5 @@ void AppDelegate::navigationControllerWillShowViewController(pf::UINavigationCon
     else if (vc.isKindOfClass("UITabBarController"))
         nav.setNavigationBarHidden(true, false);
 }
-
-void AppDelegate::getVOIPSubAccount() { subAccount_->getVOIPSubAccount(); }
-void AppDelegate::createSubAccount() { subAccount_->createSubAccount(); }
-void AppDelegate::loginYTX() { subAccount_->loginYTX(); }
-std::string AppDelegate::md5(std::string_view text) { return CallServiceSubAccount::md5(text); }
-const std::string& AppDelegate::sigString() const { return subAccount_->sigString(); }
-const std::string& AppDelegate::authorEncoded() const { return subAccount_->authorEncoded(); }
 
 }  // namespace qv

@@ -3,11 +3,13 @@
 // sub-account lookup one second later), the URLs through which the payment
 // applications return, the WeChat library's pay response, the push device
 // token, the life cycle, and mainNav's delegate.
+// The call-service sub-account flow's operations come from SubAccountFlowOwner.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "core/SubAccountFlowOwner.h"
 #include "platform/sdk/MapManager.h"
 #include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/UIApplication.h"
@@ -16,12 +18,11 @@
 
 namespace qv {
 
-class CallServiceSubAccount;
-
 class AppDelegate : public pf::UIResponder,
                     public pf::UIApplicationDelegate,
                     public pf::UINavigationControllerDelegate,
-                    public pf::WeChatSDKDelegate {
+                    public pf::WeChatSDKDelegate,
+                    public SubAccountFlowOwner {
     PF_CLASS(AppDelegate, pf::UIResponder)
 public:
     AppDelegate();
@@ -59,14 +60,6 @@ public:
     void navigationControllerWillShowViewController(pf::UINavigationController& nav, pf::UIViewController& vc,
                                                     bool animated) override;
 
-    // The call-service sub-account (its own object keeps the signature and
-    // authorisation of the current lookup).
-    void getVOIPSubAccount();
-    void createSubAccount();
-    void loginYTX();
-    static std::string md5(std::string_view text);
-    const std::string& sigString() const;
-    const std::string& authorEncoded() const;
 
 
 private:
@@ -75,7 +68,6 @@ private:
     std::shared_ptr<pf::UIWindow> window_;
     std::shared_ptr<pf::UINavigationController> mainNav_;
     std::shared_ptr<pf::MapManager> mapManager_;
-    std::shared_ptr<CallServiceSubAccount> subAccount_;
 };
 
 }  // namespace qv

@@ -9,7 +9,6 @@ namespace qv {
 std::string productServer();  // "http://host:port", from the settings
 std::string restBase();       // productServer() + "/vudadedUza/rest"
 std::string carePlanBase();   // productServer() + "/csm/zorvApi"
-// The older API of the message lists and their read marks.
-std::string olderApiBase();   // productServer() + "/duveded/zorvApi"
+std::string messageBase();    // productServer() + "/duveded/zorvApi", the older API of messages
 
 }  // namespace qv

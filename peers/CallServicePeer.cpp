@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
@@ -95,6 +97,8 @@ bool CallServicePeer::start(int port) {
         port_ = port;
     }
     thread_ = std::thread([this] { server_->tls.listen_after_bind(); });
+    // A stop() before the loop runs would not reach it: wait until it does.
+    while (!server_->tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

@@ -150,10 +150,13 @@ void UserCentreDemo::install(ProductServer& server) {
     });
     on("GET", older + "/message/messageList/{pageSize}/{pageNo}", [](Impl& d, const RecordedRequest& r) {
         Value params = pf::parseJSON(queryItem(r.decryptedQuery, "params"));
-        std::string code = params["code_id"].stringValue();
+        // By kind and by read status when the params name them.
+        std::string code = params["code_id"].stringValue(), status = params["status"].stringValue();
         Value listed = Value::array();
         for (const auto& m : d.messagesOf(params["user_id"].stringValue()).arrayValue())
-            if (code.empty() || m["code_id"].stringValue() == code) listed.addObject(m);
+            if ((code.empty() || m["code_id"].stringValue() == code) &&
+                (status.empty() || m["status"].stringValue() == status))
+                listed.addObject(m);
         std::int64_t size = std::max<std::int64_t>(1, Value(r.param("pageSize")).integerValue());
         std::int64_t page = std::max<std::int64_t>(1, Value(r.param("pageNo")).integerValue());
         auto total = static_cast<std::int64_t>(listed.count());

@@ -1,8 +1,8 @@
 // The user centre of the product server's demo: each user's family members
 // (listed, added, edited and deleted) and the messages of the older API
-// (listed a page at a time, by kind, and marked read), kept in memory, so
-// that a person can manage family members and read messages against the
-// stand-in.
+// (listed a page at a time, by kind or read status, and marked read; the me
+// tab's unread count is the same list), kept in memory, so that a person can
+// manage family members and read messages against the stand-in.
 //
 // It starts from a data file ({"members": {"<user id>": [member, ...]},
 // "messages": [message, ...]}; peers/data/centre/demo.json for the demo):

@@ -21,11 +21,11 @@ std::string messageListParams(const Value& extra) {
 
 std::string messageListURL(int pageSize, long page, const std::string& params) {
     return pf::addingPercentEscapes(
-        pf::format("%@/message/messageList/%d/%ld?params=%@", olderApiBase(), pageSize, page, params));
+        pf::format("%@/message/messageList/%d/%ld?params=%@", messageBase(), pageSize, page, params));
 }
 
 std::string messageReadURL(const std::string& messageId) {
-    return pf::addingPercentEscapes(pf::format("%@/message/updateStatus/%@/%@", olderApiBase(), "1", messageId));
+    return pf::addingPercentEscapes(pf::format("%@/message/updateStatus/%@/%@", messageBase(), "1", messageId));
 }
 
 std::string orderDetailURL(const Value& orderNo) {

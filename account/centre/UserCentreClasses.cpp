@@ -1,7 +1,9 @@
 #include "account/centre/UserCentreClasses.h"
 
 #include "account/centre/QVKAccountViewController.h"
+#include "account/centre/QVKAddContactPerViewController.h"
 #include "account/centre/QVKArticalCollectViewController.h"
+#include "account/centre/QVKEditContactPerViewController.h"
 #include "account/centre/QVKEditQuickAskViewController.h"
 #include "account/centre/QVKMyCollectionViewController.h"
 #include "account/centre/QVKSystemMessageController.h"
@@ -24,6 +26,8 @@ void registerUserCentreClasses() {
     pf::ClassRegistry::add<QVKmyMessageController>();
     pf::ClassRegistry::add<QVKSystemMessageController>();
     pf::ClassRegistry::add<QVKEditQuickAskViewController>();
+    pf::ClassRegistry::add<QVKAddContactPerViewController>();
+    pf::ClassRegistry::add<QVKEditContactPerViewController>();
     pf::ClassRegistry::add<QVKArticalCollectViewController>();
     pf::ClassRegistry::add<QVKMyCollectionViewController>();
 

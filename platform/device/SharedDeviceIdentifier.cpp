@@ -4,12 +4,16 @@
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
 namespace pf {
 
 namespace {
+
+constexpr std::string_view kService = "shared device";
+constexpr std::string_view kAccount = "identifier";
 
 bool isIdentifier(const std::string& s) {
     if (s.size() != 40) return false;
@@ -26,18 +30,21 @@ std::string SharedDeviceIdentifier::value() {
 
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    const std::string path = joinPath(Home::preferences(), "device-identifier");
-    if (auto stored = readFile(path)) {
-        std::string id = trimWhitespaceAndNewlines(*stored);
-        if (isIdentifier(id)) return id;
-    }
-    static const char* hex = "0123456789abcdef";
+    auto& store = SecureStore::shared();
+    if (auto kept = store.get(kService, kAccount); kept && isIdentifier(*kept)) return *kept;
+
     std::string id;
-    for (std::uint8_t b : randomBytes(20)) {
-        id += hex[b >> 4];
-        id += hex[b & 15];
+    const std::string legacy = joinPath(Home::preferences(), "device-identifier");
+    if (auto stored = readFile(legacy)) id = trimWhitespaceAndNewlines(*stored);
+    if (!isIdentifier(id)) {
+        static const char* hex = "0123456789abcdef";
+        id.clear();
+        for (std::uint8_t b : randomBytes(20)) {
+            id += hex[b >> 4];
+            id += hex[b & 15];
+        }
     }
-    writeFileAtomically(path, id + "\n", 0600);
+    if (store.set(kService, kAccount, id)) removeItem(legacy);
     return id;
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Text.h"
 
 #ifndef QV_RESOURCE_DIR
 #define QV_RESOURCE_DIR "resources"
@@ -178,7 +179,7 @@ std::vector<std::string> subpathsOfDirectory(const std::string& path) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        out.push_back(fs::relative(it->path(), path, ec).string());
+        out.push_back(it->path().lexically_relative(path).string());  // never through a link
     return out;
 }
 
@@ -200,6 +201,25 @@ std::string makeTemporaryDirectory(const std::string& prefix) {
     std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     char* r = mkdtemp(tmpl.data());
     return r ? std::string(r) : std::string();
+}
+
+std::string fileURLWithPath(const std::string& path) {
+    return "file://" + percentEscapeExcept(path, "-._~/!$&'()*+,;=:@");
+}
+
+std::optional<std::string> pathOfFileURL(std::string_view url) {
+    if (url.size() < 7 || lowercase(url.substr(0, 7)) != "file://") return std::nullopt;
+    std::string_view rest = url.substr(7);
+    if (auto q = rest.find_first_of("?#"); q != std::string_view::npos) rest = rest.substr(0, q);
+    if (!hasPrefix(rest, "/")) {
+        // file://localhost/path
+        auto slash = rest.find('/');
+        if (slash == std::string_view::npos || rest.substr(0, slash) != "localhost") return std::nullopt;
+        rest = rest.substr(slash);
+    }
+    std::string path = replacingPercentEscapes(rest);
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    return path;
 }
 
 }  // namespace pf

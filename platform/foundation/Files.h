@@ -46,10 +46,17 @@ bool writeFileAtomically(const std::string& path, std::string_view data, int mod
 std::string moveDamagedFileAside(const std::string& path);
 bool removeItem(const std::string& path);  // file or folder, recursively
 bool copyItem(const std::string& from, const std::string& to);
-// Every file under a folder, recursively, as paths relative to it.
+// Every entry (files and folders) under a folder, at any depth, as paths
+// relative to it; symbolic links are listed, not followed.
 std::vector<std::string> subpathsOfDirectory(const std::string& path);
 std::vector<std::string> contentsOfDirectory(const std::string& path);
 std::uint64_t fileSize(const std::string& path);
 std::string makeTemporaryDirectory(const std::string& prefix);
+
+// The file URL of a path ("file:///..." with blanks and other characters
+// outside the URL's set percent-escaped), and the path of a file URL
+// (nullopt for any other URL); query and fragment are dropped.
+std::string fileURLWithPath(const std::string& path);
+std::optional<std::string> pathOfFileURL(std::string_view url);
 
 }  // namespace pf

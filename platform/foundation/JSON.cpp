@@ -98,8 +98,37 @@ Value parseJSON(std::string_view text, std::string* error) {
     return fromJson(j, 0);
 }
 
+namespace {
+// The platform's pretty form: two blanks a level, "key" : value, and an
+// empty container written over two lines.
+void writePretty(const json& j, int level, std::string& out) {
+    if (!j.is_object() && !j.is_array()) {
+        out += j.dump(-1, ' ', false, json::error_handler_t::replace);
+        return;
+    }
+    bool object = j.is_object();
+    out += object ? "{\n" : "[\n";
+    std::string inner(2 * (level + 1), ' ');
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += inner;
+        if (object) {
+            out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace);
+            out += " : ";
+        }
+        writePretty(it.value(), level + 1, out);
+    }
+    out += "\n" + std::string(2 * level, ' ') + (object ? "}" : "]");
+}
+}  // namespace
+
 std::string toJSONString(const Value& v, bool pretty) {
-    return toJson(v).dump(pretty ? 2 : -1, ' ', false, json::error_handler_t::replace);
+    if (!pretty) return toJson(v).dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string out;
+    writePretty(toJson(v), 0, out);
+    return out;
 }
 
 }  // namespace pf

@@ -13,9 +13,10 @@ namespace pf {
 // The parsed value, or nil when the text is not JSON (the error, if wanted,
 // goes to *error).
 Value parseJSON(std::string_view text, std::string* error = nullptr);
-// JSON text of a value as the platform's serialiser writes it: compact,
-// keys in the dictionary's order. Dates become their description, bytes
-// Base64, objects their description.
+// JSON text of a value as the platform's serialiser writes it: compact, or
+// pretty (two blanks a level, "key" : value), keys in the dictionary's
+// order. Dates become their description, bytes Base64, objects their
+// description.
 std::string toJSONString(const Value& v, bool pretty = false);
 
 }  // namespace pf

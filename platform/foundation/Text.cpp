@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
 namespace pf {
 
 namespace {
@@ -280,12 +283,13 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string addingPercentEscapes(std::string_view s) {
+std::string percentEscapeExcept(std::string_view s, std::string_view kept) {
     static const char* hex = "0123456789ABCDEF";
-    static constexpr std::string_view keep = "!#$&'()*+,-./:;=?@_~";
     std::string out;
+    out.reserve(s.size());
     for (unsigned char c : s) {
-        if (std::isalnum(c) || (c < 0x80 && keep.find(static_cast<char>(c)) != std::string_view::npos)) {
+        bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (alnum || (c < 0x80 && kept.find(static_cast<char>(c)) != std::string_view::npos)) {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -296,12 +300,19 @@ std::string addingPercentEscapes(std::string_view s) {
     return out;
 }
 
+std::string addingPercentEscapes(std::string_view s) { return percentEscapeExcept(s, "!#$&'()*+,-./:;=?@_~"); }
+
 std::string replacingPercentEscapes(std::string_view s) {
-    auto digit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    auto value = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10; };
+    auto value = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
     std::string out;
+    out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && digit(s[i + 1]) && digit(s[i + 2])) {
+        if (s[i] == '%' && i + 2 < s.size() && value(s[i + 1]) >= 0 && value(s[i + 2]) >= 0) {
             out += static_cast<char>(value(s[i + 1]) * 16 + value(s[i + 2]));
             i += 2;
         } else {
@@ -309,6 +320,18 @@ std::string replacingPercentEscapes(std::string_view s) {
         }
     }
     return out;
+}
+
+bool matchesPattern(std::string_view text, std::string_view pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto toICU = [](std::string_view v) {
+        return icu::UnicodeString::fromUTF8(icu::StringPiece(v.data(), static_cast<int32_t>(v.size())));
+    };
+    const icu::UnicodeString regex = toICU(pattern), input = toICU(text);  // the matcher keeps the input
+    icu::RegexMatcher matcher(regex, input, 0, status);
+    if (U_FAILURE(status)) return false;
+    bool whole = matcher.matches(status);
+    return U_SUCCESS(status) && whole;
 }
 
 }  // namespace pf

@@ -47,6 +47,15 @@ bool isValidUtf8(std::string_view s);
 // become entity references.
 std::string escapeMarkupText(std::string_view s);
 
+// What a predicate "SELF MATCHES pattern" answers: the whole text matches
+// the regular expression (ICU syntax, the phone's own engine). False for a
+// pattern that does not compile.
+bool matchesPattern(std::string_view text, std::string_view pattern);
+
+// The text's UTF-8 bytes percent-escaped (%XX, upper-case hexadecimal),
+// all but letters, digits and the ASCII characters of `kept`.
+std::string percentEscapeExcept(std::string_view s, std::string_view kept);
+
 // What stringByAddingPercentEscapesUsingEncoding: does with UTF-8: every
 // byte that cannot stand in a URL is escaped as %XX (blanks, quotes, braces,
 // "%", non-ASCII, ...); letters, digits and !#$&'()*+,-./:;=?@_~ stay.

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/foundation/Text.h"
+
 namespace pf {
 
 namespace {
@@ -48,22 +50,6 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
     return url;
 }
 
-std::string percentEscape(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        bool keep = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-                    c == '.' || c == '_' || c == '~';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string percentEscape(std::string_view text) { return percentEscapeExcept(text, "-._~"); }
 
 }  // namespace pf

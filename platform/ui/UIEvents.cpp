@@ -12,6 +12,7 @@
 #include "platform/ui/TabBarControllerBase.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
@@ -501,6 +502,14 @@ bool UIEvents::selectTab(const std::shared_ptr<TabBarControllerBase>& tabs, std:
     settle();
     const auto& buttons = tabs->tabBar()->itemButtons();
     return index < buttons.size() && tap(buttons[index]);
+}
+
+bool UIEvents::pickDate(const std::shared_ptr<UIDatePicker>& picker, Date date) {
+    // The wheels are turned where the picker shows: it must be reachable.
+    if (!picker || !Inspector::isOnScreen(*picker) || !hitOn(picker) || !picker->isEnabled()) return false;
+    picker->userPickDate(date);
+    settle();
+    return true;
 }
 
 bool UIEvents::chooseAlertButton(std::int64_t index) {

@@ -36,6 +36,7 @@ class UINavigationController;
 class TabBarControllerBase;
 class UISegmentedControl;
 class UITextField;
+class UIDatePicker;
 
 class UIEvents {
 public:
@@ -110,6 +111,8 @@ public:
     // Controls.
     static bool chooseSegment(const std::shared_ptr<UISegmentedControl>& control, std::int64_t index);
     static bool selectTab(const std::shared_ptr<TabBarControllerBase>& tabs, std::size_t index);
+    // Turning a date picker's wheels to the date (on screen, enabled).
+    static bool pickDate(const std::shared_ptr<UIDatePicker>& picker, Date date);
 
     // The frontmost alert or action sheet.
     static bool chooseAlertButton(std::int64_t index);

@@ -14,6 +14,9 @@ void registerUIKitClasses() {
     ClassRegistry::add<UITableViewCell>();
     ClassRegistry::add<UIWebView>();
     ClassRegistry::add<UISwitch>();
+    ClassRegistry::add<UIDatePicker>();
+    ClassRegistry::add<FlipView>();
+    ClassRegistry::add<AnimatedStatusIcon>();
     ClassRegistry::add<UIPageControl>();
     ClassRegistry::add<UIActivityIndicatorView>();
     ClassRegistry::add<UIViewController>();

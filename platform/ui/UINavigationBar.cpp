@@ -59,6 +59,16 @@ void UINavigationBar::setBarTintColor(std::optional<UIColor> c) {
     refreshLook();
 }
 
+bool UINavigationBar::isTranslucent() const {
+    if (translucent_) return *translucent_;
+    auto image = backgroundImageForBarMetrics(UIBarMetrics::Default);
+    if (!image || !image->hasPicture()) return true;
+    const auto& rgba = image->rgba();
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] < 255) return true;
+    return false;
+}
+
 void UINavigationBar::setTranslucent(bool on) {
     translucent_ = on;
     refreshLook();
@@ -114,7 +124,7 @@ void UINavigationBar::refreshLook() {
     auto image = backgroundImageForBarMetrics(UIBarMetrics::Default);
     background_->setImage(image);
     if (image) background_->setBackgroundColor(std::nullopt);
-    else background_->setBackgroundColor(barTintColor().value_or(UIColor::rgb255(247, 247, 247, translucent_ ? 0.82 : 1)));
+    else background_->setBackgroundColor(barTintColor().value_or(UIColor::rgb255(247, 247, 247, isTranslucent() ? 0.82 : 1)));
     if (hasShadowImage()) {
         hairline_->setImage(shadowImage());
         hairline_->setBackgroundColor(std::nullopt);
@@ -249,7 +259,7 @@ void UINavigationBar::inspect(Dict& node) const {
     UIView::inspect(node);
     if (auto c = barTintColor()) node.set("barTintColor", c->description());
     if (auto img = backgroundImageForBarMetrics(UIBarMetrics::Default)) node.set("backgroundImage", imageReference(img));
-    node.set("translucent", translucent_);
+    node.set("translucent", isTranslucent());
     if (auto top = topItem()) node.set("title", top->title());
 }
 

@@ -49,7 +49,9 @@ public:
     void setBarTintColor(std::optional<UIColor> c);
     UIBarStyle barStyle() const { return barStyle_; }
     void setBarStyle(UIBarStyle s) { barStyle_ = s; }
-    bool isTranslucent() const { return translucent_; }
+    // As on the phone: translucent unless told otherwise, or, when never
+    // told, opaque behind a background image with no transparent pixel.
+    bool isTranslucent() const;
     void setTranslucent(bool on);
     std::shared_ptr<UIImage> backgroundImageForBarMetrics(UIBarMetrics metrics) const;
     void setBackgroundImage(std::shared_ptr<UIImage> image, UIBarMetrics metrics);
@@ -85,7 +87,7 @@ private:
 
     std::optional<UIColor> barTint_;
     UIBarStyle barStyle_ = UIBarStyle::Default;
-    bool translucent_ = true;
+    std::optional<bool> translucent_;  // set explicitly
     std::map<UIBarMetrics, std::shared_ptr<UIImage>> backgrounds_;
     std::optional<std::shared_ptr<UIImage>> shadowImage_;
     std::optional<TextAttributes> titleAttributes_;

@@ -4,13 +4,41 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIFont.h"
 
 namespace pf {
+
+namespace {
+
+bool isInside(const std::string& path, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    fs::path p = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    auto rel = p.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// The page of a file URL: the file's text when the file lies among the
+// application's resources or in its home folder; nothing else is read.
+std::optional<std::string> localPage(const std::string& url) {
+    auto file = pathOfFileURL(url);
+    if (!file) return std::nullopt;
+    const std::string& path = *file;
+    if (!isInside(path, resourceRoot()) && !Home::contains(path)) return std::nullopt;
+    if (isDirectory(path)) return std::nullopt;
+    return readFile(path);
+}
+
+}  // namespace
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {
     scrollView_ = std::make_shared<UIScrollView>(bounds());
@@ -34,12 +62,23 @@ bool UIWebView::start(const Entry& entry, UIWebViewNavigationType type, bool rec
     std::uint64_t gen = ++generation_;
     std::weak_ptr<UIWebView> weak = keep;
     bool isHTML = entry.isHTML;
-    // The phone reports the start, and an HTML text's end, asynchronously.
-    RunLoop::main().post([weak, gen, isHTML] {
+    bool isFile = !isHTML && pathOfFileURL(entry.url).has_value();
+    // The phone reports the start, and the end of an HTML text or a local
+    // file, asynchronously.
+    RunLoop::main().post([weak, gen, isHTML, isFile] {
         auto web = weak.lock();
         if (!web || web->generation_ != gen) return;
         if (auto d = web->delegate_.lock()) d->webViewDidStartLoad(*web);
-        if (isHTML && web->generation_ == gen) web->finishLoad(web->html_);
+        if (web->generation_ != gen) return;
+        if (isHTML) web->finishLoad(web->html_);
+        if (!isFile) return;
+        if (auto page = localPage(web->url_)) {
+            web->finishLoad(page->empty() ? " " : *page);
+        } else {
+            web->failLoad(Value::dict({{"domain", "NSURLErrorDomain"},
+                                       {"code", -1100},
+                                       {"localizedDescription", "The requested URL was not found on this server."}}));
+        }
     });
     return true;
 }

@@ -1,9 +1,11 @@
 // The web view, as a model: what it was asked to load (a URL or an HTML
 // text with its base URL), the delegate's questions and reports, and the
 // page's title. Nothing is fetched here: an HTML text finishes loading on
-// the next turn of the run loop; a URL finishes when the driver (a test, or
-// the simulator that shows the page) says it has, optionally with the
-// page's HTML, or fails.
+// the next turn of the run loop, and so does a file URL of a file among the
+// application's resources or in its home folder, with the file's text (any
+// other file fails with NSURLErrorDomain -1100); a web URL finishes when the
+// driver (a test, or the simulator that shows the page) says it has,
+// optionally with the page's HTML, or fails.
 //
 // stringByEvaluatingJavaScriptFromString answers "document.title" from the
 // loaded HTML's <title> and the document's height

@@ -79,6 +79,26 @@ async function openPage(url) {
   return page;
 }
 
+// The application with its demo servers, each on a free loopback port.
+async function startApplication() {
+  const [product, hospital, callService, sim] = await Promise.all([freePort(), freePort(), freePort(), freePort()]);
+  const env = {
+    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
+    QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
+    QELVORA_SERVER_LOCALTEST: `http://127.0.0.1:${product}`,
+    QELVORA_SERVER_HOSPITALCENTRAL: `http://127.0.0.1:${hospital}`,
+    QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
+    QELVORA_SIM_PORT: String(sim),
+  };
+  const peers = run(path.join(build, 'app/qelvora-peers'), env);
+  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)));
+  const app = run(path.join(build, 'app/qelvora'), env);
+  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
+    throw new Error(e.message + '\n' + app.output);
+  });
+  return { sim, app, peers };
+}
+
 const screenText = (page) => page.locator('#screen').innerText();
 
 before(async () => {
@@ -175,21 +195,7 @@ test('views that draw themselves are vector graphics: rings, stars, a dotted lin
 });
 
 test('the application with its demo servers: four tabs, the me tab, typing', async () => {
-  const [product, hospital, callService, sim] = await Promise.all([freePort(), freePort(), freePort(), freePort()]);
-  const env = {
-    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
-    QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
-    QELVORA_SERVER_LOCALTEST: `http://127.0.0.1:${product}`,
-    QELVORA_SERVER_HOSPITALCENTRAL: `http://127.0.0.1:${hospital}`,
-    QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
-    QELVORA_SIM_PORT: String(sim),
-  };
-  const peers = run(path.join(build, 'app/qelvora-peers'), env);
-  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)));
-  const app = run(path.join(build, 'app/qelvora'), env);
-  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
-    throw new Error(e.message + '\n' + app.output);
-  });
+  const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
   const screen = page.locator('#screen');
@@ -215,6 +221,97 @@ test('the application with its demo servers: four tabs, the me tab, typing', asy
     console.log('# the me tab shows no text field yet; nothing typed');
   }
   await page.screenshot({ path: path.join(shots, 'simulator-me.png') });
+  assert.deepEqual(page.problems, []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('a new number registers, signs in, sees the me tab signed in and logs out', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const field = (name) => screen.getByRole('textbox', { name });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const typeInto = async (box, text) => {
+    await box.click();
+    await page.keyboard.type(text);
+    // A secure field shows one bullet a character.
+    await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
+  };
+  const acceptAlert = async (message, choice = '确定') => {
+    const alert = screen.getByRole('alertdialog');
+    await alert.getByText(message).waitFor();
+    await alert.getByRole('button', { name: choice }).click();
+    await alert.waitFor({ state: 'detached' });
+  };
+
+  await screen.getByRole('tab', { name: '我的' }).click();
+  await shows('设置个人信息');
+  await shows('登录账号');
+
+  // Signed out, the settings row opens the SMS-code login; from there the
+  // password login and its "注册".
+  await screen.getByText('设置', { exact: true }).click();
+  await shows('密码登录');
+  await screen.getByText('密码登录', { exact: true }).click();
+  await button('注册').click();
+
+  await typeInto(field('请输入手机号'), '13912345678');
+  await button('下一步').click();
+  await shows('已经向13912345678发送了短信验证码');
+  await typeInto(field('请输入验证码'), '123456');
+  await button('下一步').click();
+  await typeInto(field('请输入密码（至少6位）'), 'secret1');
+  await typeInto(field('请再次输入密码'), 'secret1');
+  await button('提交').click();
+  await acceptAlert('注册成功');
+  await shows('收不到验证码，试试');
+  await page.screenshot({ path: path.join(shots, 'account-registered.png') });
+
+  // Signed in by password with the new account.
+  await screen.getByText('密码登录', { exact: true }).click();
+  // Each invitation turns over to its field.
+  const inputs = screen.locator('input[data-input]:visible');
+  await screen.getByRole('button', { name: '填写手机号登录' }).click();
+  await typeInto(inputs.nth(0), '13912345678');
+  await screen.getByRole('button', { name: '填写密码' }).click();
+  await typeInto(inputs.nth(1), 'secret1');
+  await button('马上登录').click();
+  await shows('139*****78');
+  await shows('13912345678');
+  await page.screenshot({ path: path.join(shots, 'account-signed-in.png') });
+
+  // The profile: a name, a sex from the menu, a birth date from the wheels.
+  await screen.getByText('139*****78', { exact: true }).click();
+  await shows('手机号');
+  await button('编辑').click();
+  const form = screen.locator('input[data-input]:visible');
+  await form.nth(0).click();
+  for (let n = [...(await form.nth(0).inputValue())].length; n > 0; --n) await page.keyboard.press('Backspace');
+  await waitUntil('the name cleared', async () => (await form.nth(0).inputValue()) === '', 5000);
+  await typeInto(form.nth(0), '小明');
+  await form.nth(1).click();
+  await button('女').click();
+  await form.nth(2).click();
+  await screen.getByLabel('上一年', { exact: true }).click();
+  await button('确定').click();
+  await waitUntil('a birth date', async () => /^\d{4}-\d{2}-\d{2}$/.test(await form.nth(2).inputValue()), 5000);
+  await button('保存').click();
+  await shows('小明');
+  await shows('女');
+  await page.screenshot({ path: path.join(shots, 'account-profile.png') });
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await shows('139*****78');
+
+  // Log-out from the settings.
+  await screen.getByText('设置', { exact: true }).click();
+  await screen.getByLabel('退出登录', { exact: true }).click();
+  await acceptAlert('点击退出登录后,会清除缓存信息', '确定退出');
+  await shows('设置个人信息');
+  await shows('登录账号');
+  await page.screenshot({ path: path.join(shots, 'account-signed-out.png') });
   assert.deepEqual(page.problems, []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');

@@ -85,10 +85,17 @@ TEST_F(UserCentreDemoTest, MessagesArePagedFilteredAndMarkedRead) {
     Value kind = messages(R"({"user_id":"10001","enable":"0","code_id":"G"})", 10, 1);
     for (const auto& m : kind["data"]["pageData"].arrayValue()) EXPECT_EQ(m["code_id"], "G");
 
+    std::int64_t unread = messages(R"({"user_id":"10001","enable":"0","status":"0"})", 1, 1)["data"]["totals"].integerValue();
+    EXPECT_GT(unread, 0);
+    EXPECT_LT(unread, static_cast<std::int64_t>(all));
+
     std::string id = page["data"]["pageData"][0]["id"].stringValue();
     client->Get(("/duveded/zorvApi/message/updateStatus/1/" + id).c_str(), {{"duvededkey", "1"}});
     EXPECT_EQ(demo.messages("10001")[0]["status"].integerValue(), 1);
     EXPECT_EQ(messages(R"({"user_id":"10001","enable":"0"})", 4, 1)["data"]["pageData"][0]["status"].integerValue(), 1);
+    EXPECT_EQ(messages(R"({"user_id":"10001","enable":"0","status":"0"})", 1, 1)["data"]["totals"].integerValue(),
+              unread - 1)
+        << "the unread count goes down";
 }
 
 }  // namespace

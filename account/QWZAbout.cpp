@@ -1,0 +1,18 @@
+#include "account/QWZAbout.h"
+
+#include "account/AccountBars.h"
+#include "platform/foundation/Files.h"
+
+namespace qv {
+
+void QWZAbout::viewDidLoad() {
+    pf::UIViewController::viewDidLoad();
+    setTitle("免责声明");
+    AccountBars::setBackUpItem(*this);
+    mainWebView_ = std::make_shared<pf::UIWebView>(view()->bounds());
+    mainWebView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
+    view()->addSubview(mainWebView_);
+    mainWebView_->loadRequest(pf::fileURLWithPath(pf::resourcePath("about.html")));
+}
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+#include "account/QWZRegisterViewController.h"
+
+#include "account/QWZRegister2ViewController.h"
+#include "core/AllMethod.h"
+#include "core/ServerBase.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+
+namespace qv {
+
+void QWZRegisterViewController::viewDidLoad() {
+    PhoneStepViewController::viewDidLoad();
+    std::string subviews;
+    for (const auto& v : view()->subviews()) subviews += v->description() + " ";
+    pf::logLine(subviews);
+}
+
+void QWZRegisterViewController::nextAction(const std::shared_ptr<pf::NSObject>&) {
+    const std::string& phone = phoneTextField_->text();
+    if (phone.empty()) return AllMethod::showAltMsg("请先输入手机号");
+    if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
+    pf::ProgressHUD::showWithStatus("正在发送验证码");
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/register/isRegister/%@?userType=%@", restBase(), phone, "0"),
+                        0, 1, pf::Value(), true);
+}
+
+void QWZRegisterViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
+                                                     const pf::Value&) {
+    pf::ProgressHUD::dismiss();
+    pf::Value answer = pf::parseJSON(data);
+    const std::string& phone = phoneTextField_->text();
+    if (tag == 1) {
+        if (answer.isNil()) return;
+        if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);
+        if (!(answer["data"] == "true")) return AllMethod::showAltMsg("账号已注册");
+        AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"),
+                            0, 2, pf::Value(), true);
+    } else if (tag == 2) {
+        if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);
+        pf::logLine(answer["msg"].description());
+        auto next = std::make_shared<QWZRegister2ViewController>();
+        next->setPhoneNumber(phone);
+        phoneTextField_->resignFirstResponder();
+        if (auto nav = navigationController()) nav->pushViewController(next, true);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+#include "account/QWZResetPasswordViewController.h"
+
+#include "account/QWZResetPasswordViewController2.h"
+#include "core/AllMethod.h"
+#include "core/ServerBase.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+
+namespace qv {
+
+void QWZResetPasswordViewController::nextAction(const std::shared_ptr<pf::NSObject>&) {
+    const std::string& phone = phoneTextField_->text();
+    if (phone.empty()) return AllMethod::showAltMsg("请先输入手机号");
+    if (pf::utf16Length(phone) != 11) return AllMethod::showAltMsg("请输入11位手机号");
+    pf::ProgressHUD::showWithStatus("正在发送验证码");
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), 0,
+                        1, pf::Value(), true);
+}
+
+void QWZResetPasswordViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
+                                                          const pf::Value&) {
+    if (tag != 1) return;
+    pf::ProgressHUD::dismiss();
+    pf::Value answer = pf::parseJSON(data);
+    AllMethod::showAltMsg(answer["msg"]);
+    if (!(answer["success"] == "true")) return;
+    auto next = std::make_shared<QWZResetPasswordViewController2>();
+    next->setPhoneNumber(phoneTextField_->text());
+    phoneTextField_->resignFirstResponder();
+    if (auto nav = navigationController()) nav->pushViewController(next, true);
+}
+
+}  // namespace qv

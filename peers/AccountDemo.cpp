@@ -1,0 +1,184 @@
+#include "peers/AccountDemo.h"
+
+#include <map>
+#include <mutex>
+
+#include "peers/ProductServer.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
+
+namespace peers {
+
+namespace {
+
+using pf::Value;
+
+const char* kRest = "/vudadedUza/rest";
+const char* kMessages = "/duveded/zorvApi";
+
+Answer ok(Value data, const std::string& msg = "") {
+    Value a = Value::dict({{"success", "true"}, {"msg", msg}});
+    if (!data.isNil()) a.setObject(std::move(data), "data");
+    return Answer::json(a);
+}
+
+Answer refused(const std::string& msg) { return Answer::json(Value::dict({{"success", "false"}, {"msg", msg}})); }
+
+// The members a login answer carries.
+Value loginData(const Value& user) {
+    Value data = Value::dict();
+    for (const char* key : {"id", "unifiedUserId", "name", "telephone", "genderCode", "birthDate",
+                            "identityCardValue", "maritalCode"})
+        data.setObject(user[key].isNil() ? Value::null() : user[key], key);
+    return data;
+}
+
+// A query item's value, escapes undone.
+std::string queryItem(const std::string& query, const std::string& name) {
+    for (const auto& item : pf::componentsSeparatedByString(query, "&")) {
+        auto eq = item.find('=');
+        if (eq != std::string::npos && item.substr(0, eq) == name) return pf::replacingPercentEscapes(item.substr(eq + 1));
+    }
+    return {};
+}
+
+}  // namespace
+
+struct AccountDemo::Impl {
+    mutable std::mutex mutex;
+    std::string smsCode;
+    std::vector<Value> users;
+    std::map<std::string, std::string> sentCodes;  // telephone -> code
+    int nextId = 20001;
+
+    // Index of the user with the value under the key, or -1.
+    int find(const char* key, const std::string& value) const {
+        for (std::size_t i = 0; i < users.size(); ++i)
+            if (!value.empty() && users[i][key].stringValue() == value) return static_cast<int>(i);
+        return -1;
+    }
+    bool codeAccepted(const std::string& phone, const std::string& code) const {
+        auto it = sentCodes.find(phone);
+        return it != sentCodes.end() && it->second == code;
+    }
+    Value& newUser(const std::string& phone) {
+        int id = nextId++;
+        users.push_back(Value::dict({{"telephone", phone},
+                                     {"id", std::to_string(id)},
+                                     {"unifiedUserId", "U" + std::to_string(id)},
+                                     {"name", Value::null()},
+                                     {"genderCode", Value::null()},
+                                     {"birthDate", Value::null()},
+                                     {"identityCardValue", Value::null()},
+                                     {"maritalCode", Value::null()},
+                                     {"unread", 0},
+                                     {"account", Value::dict({{"lb", Value::dict({{"balance", 0}})},
+                                                              {"jf", Value::dict({{"balance", 0}})},
+                                                              {"yhj", 0}})}}));
+        return users.back();
+    }
+};
+
+AccountDemo::AccountDemo() : impl_(std::make_shared<Impl>()) {}
+AccountDemo::~AccountDemo() = default;
+
+bool AccountDemo::load(const std::string& jsonFile, std::string* error) {
+    auto text = pf::readFile(jsonFile);
+    std::string why;
+    Value doc = text ? pf::parseJSON(*text, &why) : Value();
+    if (!doc["smsCode"].isString() || !doc["users"].isArray()) {
+        if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no smsCode or users" : why);
+        return false;
+    }
+    std::lock_guard lock(impl_->mutex);
+    impl_->smsCode = doc["smsCode"].str();
+    impl_->users = doc["users"].arrayValue();
+    return true;
+}
+
+Value AccountDemo::user(const std::string& telephone) const {
+    std::lock_guard lock(impl_->mutex);
+    int i = impl_->find("telephone", telephone);
+    return i < 0 ? Value() : impl_->users[i];
+}
+
+void AccountDemo::install(ProductServer& server) {
+    std::weak_ptr<Impl> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        server.route(method, path, [weak, handler](const RecordedRequest& r) {
+            auto impl = weak.lock();
+            if (!impl) return refused("服务暂不可用");
+            std::lock_guard lock(impl->mutex);
+            return handler(*impl, r);
+        });
+    };
+    const std::string rest = kRest, messages = kMessages;
+
+    on("GET", rest + "/register/sendsms/{phone}", [](Impl& d, const RecordedRequest& r) {
+        d.sentCodes[r.param("phone")] = d.smsCode;
+        return ok(Value(), "验证码已发送");
+    });
+    on("POST", rest + "/user/userCodeLogin/{phone}/{code}/{kind}", [](Impl& d, const RecordedRequest& r) {
+        std::string phone = r.param("phone");
+        if (!d.codeAccepted(phone, r.param("code"))) return refused("验证码错误");
+        int i = d.find("telephone", phone);
+        const Value& user = i < 0 ? d.newUser(phone) : d.users[i];
+        return ok(loginData(user), "登录成功");
+    });
+    on("POST", rest + "/user/login/{phone}/{password}", [](Impl& d, const RecordedRequest& r) {
+        int i = d.find("telephone", r.param("phone"));
+        if (i < 0) return refused("账号不存在");
+        if (d.users[i]["password"].stringValue() != r.param("password")) return refused("密码错误");
+        return ok(loginData(d.users[i]), "登录成功");
+    });
+    on("GET", rest + "/register/isRegister/{phone}", [](Impl& d, const RecordedRequest& r) {
+        return ok(d.find("telephone", r.param("phone")) < 0 ? "true" : "false");
+    });
+    on("GET", rest + "/register/validate/{phone}/{code}", [](Impl& d, const RecordedRequest& r) {
+        if (!d.codeAccepted(r.param("phone"), r.param("code"))) return refused("验证码错误");
+        return ok("true", "验证成功");
+    });
+    on("POST", rest + "/register/userRegister/{phone}/{password}/{device}", [](Impl& d, const RecordedRequest& r) {
+        std::string phone = r.param("phone");
+        if (d.find("telephone", phone) >= 0) return refused("账号已注册");
+        d.newUser(phone).setObject(r.param("password"), "password");
+        return ok("true", "注册成功");
+    });
+    on("POST", rest + "/register/updatePwdByVeriCode/{phone}/{password}/{code}", [](Impl& d, const RecordedRequest& r) {
+        std::string phone = r.param("phone");
+        if (!d.codeAccepted(phone, r.param("code"))) return refused("验证码错误");
+        int i = d.find("telephone", phone);
+        if (i < 0) return refused("账号不存在");
+        d.users[i].setObject(r.param("password"), "password");
+        return ok("true", "密码修改成功");
+    });
+    on("GET", rest + "/user/accountInfo/{unifiedUserId}", [](Impl& d, const RecordedRequest& r) {
+        int i = d.find("unifiedUserId", r.param("unifiedUserId"));
+        if (i < 0) return refused("用户不存在");
+        return ok(d.users[i]["account"]);
+    });
+    on("POST", rest + "/user/maintainUserInfo", [](Impl& d, const RecordedRequest& r) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+        int i = d.find("unifiedUserId", body["unifiedUserId"].stringValue());
+        if (i < 0) return refused("用户不存在");
+        for (const char* key : {"name", "genderCode", "maritalCode", "birthDate", "identityCardValue"})
+            if (body[key].isString()) d.users[i].setObject(body[key], key);
+        return ok(loginData(d.users[i]), "保存成功");
+    });
+    // The older API's message list, as far as the me tab asks it: the number
+    // of unread messages of the user in `params` (status "0").
+    on("GET", messages + "/message/messageList/{pageSize}/{pageNo}", [](Impl& d, const RecordedRequest& r) {
+        Value params = pf::parseJSON(queryItem(r.decryptedQuery, "params"));
+        int i = d.find("id", params["user_id"].stringValue());
+        std::int64_t totals = i < 0 ? 0 : d.users[i]["unread"].integerValue();
+        return ok(Value::dict({{"totals", totals},
+                               {"pageSize", Value(r.param("pageSize")).integerValue()},
+                               {"pageData", Value::array()}}));
+    });
+}
+
+std::string accountDemoDataFile() { return pf::joinPath(demoDataDirectory(), "account/users.json"); }
+
+}  // namespace peers

@@ -1,0 +1,45 @@
+// The accounts of the product server's demo: a small in-memory user base
+// behind the sign-in, registration, password reset, personal information,
+// balances and unread-count services, so that a person can register, sign
+// in, edit the profile and log out against the stand-in.
+//
+// It starts from a data file ({"smsCode", "users": [...]}; peers/data/
+// account/users.json for the demo) and keeps every change in memory only.
+// The demo's SMS gateway sends every number the data file's code; a code is
+// accepted for a number only after one was sent to it. An SMS-code login of
+// an unknown number opens an account for it, as a first sign-in does.
+// Handlers run on the server's threads; the user base is guarded.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace peers {
+
+class ProductServer;
+
+class AccountDemo {
+public:
+    AccountDemo();
+    ~AccountDemo();
+
+    // Reads the data file; answers false (and why) when it is not like that.
+    bool load(const std::string& jsonFile, std::string* error = nullptr);
+    // Registers the account routes (replacing routes of the same patterns).
+    // The demo must outlive the server's use of them.
+    void install(ProductServer& server);
+
+    // The user of a phone number as the demo keeps it (nil when unknown).
+    pf::Value user(const std::string& telephone) const;
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+// The demo's data file: account/users.json in the demo data folder.
+std::string accountDemoDataFile();
+
+}  // namespace peers

@@ -1,0 +1,78 @@
+#include "platform/ui/PopoverMenu.h"
+
+#include <algorithm>
+
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIWindow.h"
+
+namespace pf {
+
+namespace {
+const UIFont kFont = UIFont::systemFontOfSize(15);
+}
+
+PopoverMenu::PopoverMenu(std::vector<std::string> items) : items_(std::move(items)) {
+    setBackgroundColor(UIColor::whiteColor());
+    layer()->cornerRadius = 4;
+    layer()->borderWidth = 0.5;
+    layer()->borderColor = UIColor::lightGrayColor();
+    layer()->masksToBounds = true;
+    CGFloat width = 0;
+    for (const auto& item : items_) width = std::max(width, TextMetrics::widthOfText(item, kFont));
+    width += 20;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        auto b = std::make_shared<UIButton>(CGRect{{0, kRowHeight * static_cast<CGFloat>(i)}, {width, kRowHeight}});
+        b->setTitle(items_[i], UIControlStateNormal);
+        b->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
+        b->titleLabel()->setFont(kFont);
+        auto index = static_cast<std::int64_t>(i);
+        b->addTarget(nullptr, "itemTapped", [this, index](auto&) { select(index); }, UIControlEventTouchUpInside);
+        addSubview(b);
+        buttons_.push_back(b);
+    }
+    setFrame({{0, 0}, {width, kRowHeight * static_cast<CGFloat>(items_.size())}});
+    overlay_ = std::make_shared<UIControl>();
+    overlay_->setBackgroundColor(UIColor::clearColor());
+    overlay_->addTarget(nullptr, "dismiss", [this](auto&) { dismiss(); }, UIControlEventTouchUpInside);
+}
+
+void PopoverMenu::showAtPoint(CGPoint point, const std::shared_ptr<UIView>& inView) {
+    if (!inView) return;
+    auto keep = self<PopoverMenu>();
+    std::shared_ptr<UIView> host = inView->window();
+    if (!host) host = inView;
+    CGPoint at = inView->convertPointToView(point, host.get());
+    arrow_ = inView->convertPointToView(point, nullptr);
+    overlay_->setFrame(host->bounds());
+    host->addSubview(overlay_);
+    CGSize size = frame().size;
+    CGRect hb = host->bounds();
+    CGFloat x = std::clamp(at.x - size.width / 2, CGFloat(5), std::max(CGFloat(5), hb.size.width - size.width - 5));
+    CGFloat y = at.y + size.height + 5 <= hb.size.height ? at.y + 5 : at.y - size.height - 5;
+    setFrame({{x, y}, size});
+    host->addSubview(keep);
+}
+
+void PopoverMenu::dismiss() {
+    if (!isShown()) return;
+    auto keep = self<PopoverMenu>();
+    overlay_->removeFromSuperview();
+    removeFromSuperview();
+    if (auto d = delegate_.lock()) d->popoverMenuDidDismiss(*this);
+}
+
+void PopoverMenu::select(std::int64_t index) {
+    auto keep = self<PopoverMenu>();
+    if (auto d = delegate_.lock()) d->popoverMenuDidSelectItemAtIndex(*this, index);
+}
+
+void PopoverMenu::inspect(Dict& node) const {
+    UIView::inspect(node);
+    Value items = Value::array();
+    for (const auto& item : items_) items.addObject(item);
+    node.set("items", items);
+}
+
+}  // namespace pf

@@ -1,0 +1,134 @@
+#include "platform/ui/UIDatePicker.h"
+
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+
+namespace pf {
+
+namespace {
+
+struct WheelKind {
+    NSCalendarUnit unit;
+    const char* format;  // of the value shown
+    const char* name;    // of the unit, for the buttons' labels
+};
+
+std::vector<WheelKind> wheelsOf(UIDatePickerMode mode) {
+    const WheelKind year{NSCalendarUnitYear, "%ld年", "年"}, month{NSCalendarUnitMonth, "%02ld月", "月"},
+        day{NSCalendarUnitDay, "%02ld日", "日"}, hour{NSCalendarUnitHour, "%02ld时", "时"},
+        minute{NSCalendarUnitMinute, "%02ld分", "分"};
+    switch (mode) {
+        case UIDatePickerMode::Date: return {year, month, day};
+        case UIDatePickerMode::DateAndTime: return {year, month, day, hour, minute};
+        default: return {hour, minute};
+    }
+}
+
+constexpr CGFloat kButtonHeight = 48;
+
+}  // namespace
+
+UIDatePicker::UIDatePicker(const CGRect& frame)
+    : UIControl(CGRectIsEmpty(frame) ? CGRect{frame.origin, {320, 216}} : frame), date_(dateNow()) {
+    buildWheels();
+}
+
+void UIDatePicker::setDatePickerMode(UIDatePickerMode m) {
+    mode_ = m;
+    buildWheels();
+}
+
+void UIDatePicker::setDate(Date d, bool) {
+    date_ = clamp(d);
+    showDate();
+}
+
+void UIDatePicker::setMinimumDate(std::optional<Date> d) {
+    minimum_ = d;
+    setDate(date_);
+}
+
+void UIDatePicker::setMaximumDate(std::optional<Date> d) {
+    maximum_ = d;
+    setDate(date_);
+}
+
+Date UIDatePicker::clamp(Date d) const {
+    if (minimum_ && d.seconds < minimum_->seconds) d = *minimum_;
+    if (maximum_ && d.seconds > maximum_->seconds) d = *maximum_;
+    return d;
+}
+
+void UIDatePicker::userPickDate(Date d) {
+    if (!isEnabled()) return;
+    Date picked = clamp(d);
+    if (picked == date_) return;
+    date_ = picked;
+    showDate();
+    sendActionsForControlEvents(UIControlEventValueChanged);
+}
+
+void UIDatePicker::buildWheels() {
+    for (auto& w : wheels_) w.column->removeFromSuperview();
+    wheels_.clear();
+    for (const WheelKind& kind : wheelsOf(mode_)) {
+        Wheel w{kind.unit, std::make_shared<UIView>(), std::make_shared<UILabel>()};
+        w.value->setTextAlignment(NSTextAlignment::Center);
+        w.value->setFont(UIFont::systemFontOfSize(20));
+        w.column->addSubview(w.value);
+        for (int step : {-1, 1}) {
+            auto b = std::make_shared<UIButton>(CGRectZero, UIButtonType::System);
+            b->setTitle(std::string(step < 0 ? "▲" : "▼"), UIControlStateNormal);
+            b->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
+            b->setAccessibilityLabel(std::string(step < 0 ? "上一" : "下一") + kind.name);
+            b->setTag(step);
+            NSCalendarUnit unit = kind.unit;
+            b->addTarget(nullptr, "turnWheel", [this, unit, step](auto&) {
+                userPickDate(NSCalendar::currentCalendar().dateByAddingUnit(unit, step, date_));
+            }, UIControlEventTouchUpInside);
+            w.column->addSubview(b);
+        }
+        addSubview(w.column);
+        wheels_.push_back(std::move(w));
+    }
+    showDate();
+    setNeedsLayout();
+}
+
+void UIDatePicker::showDate() {
+    auto kinds = wheelsOf(mode_);
+    NSCalendar calendar;
+    for (std::size_t i = 0; i < wheels_.size() && i < kinds.size(); ++i)
+        wheels_[i].value->setText(format(kinds[i].format, calendar.component(kinds[i].unit, date_)));
+}
+
+void UIDatePicker::layoutSubviews() {
+    CGRect b = bounds();
+    if (wheels_.empty()) return;
+    CGFloat w = b.size.width / static_cast<CGFloat>(wheels_.size());
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        auto& column = wheels_[i].column;
+        column->setFrame({{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
+        wheels_[i].value->setFrame({{0, kButtonHeight}, {w, b.size.height - 2 * kButtonHeight}});
+        for (auto& sub : column->subviews())
+            if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
+                button->setFrame({{0, button->tag() < 0 ? 0 : b.size.height - kButtonHeight}, {w, kButtonHeight}});
+    }
+}
+
+std::string UIDatePicker::dateText() const {
+    static const char* patterns[] = {"HH:mm", "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "HH:mm"};
+    return NSDateFormatter(patterns[static_cast<int>(mode_)]).stringFromDate(date_);
+}
+
+void UIDatePicker::inspect(Dict& node) const {
+    UIControl::inspect(node);
+    static const char* modes[] = {"time", "date", "dateAndTime", "countDownTimer"};
+    node.set("mode", modes[static_cast<int>(mode_)]);
+    node.set("date", date_);
+    node.set("dateText", dateText());
+}
+
+}  // namespace pf

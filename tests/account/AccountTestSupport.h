@@ -1,0 +1,115 @@
+// Fixture of the account screens' tests: the application launched as the
+// entry function launches it (root tabs in mainNav, the account classes
+// registered), the product server's stand-in with the demo's accounts, and
+// the call service's stand-in for the sub-account lookup after a sign-in.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/AccountClasses.h"
+#include "account/QVKLoginCtrl.h"
+#include "account/QWZLoginViewController.h"
+#include "peers/AccountDemo.h"
+#include "peers/CallServicePeer.h"
+#include "peers/ProductServer.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/net/CurlEngine.h"
+#include "tests/core/FrameTestSupport.h"
+
+namespace accounttest {
+
+class AccountTest : public frametest::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        qv::registerAccountClasses();
+        ASSERT_GT(server.start(), 0);
+        pf::Settings::shared().set("server.product", pf::Value(server.baseURL()));
+        ASSERT_TRUE(accounts.load(peers::accountDemoDataFile()));
+        accounts.install(server);
+        ASSERT_TRUE(calls.start());
+        pf::Settings::shared().set("callService.base", pf::Value(calls.baseURL()));
+    }
+    void TearDown() override {
+        settleNetwork();
+        server.stop();
+        calls.stop();
+        FrameTest::TearDown();
+    }
+
+    // The application on its "我的" tab.
+    void openMeTab() {
+        delegate = launch();
+        tabs()->setSelectedIndex(3);
+        finishAnimations();
+    }
+    // The me tab's settings row, signed out: the SMS-code login.
+    std::shared_ptr<qv::QVKLoginCtrl> openLogin() {
+        openMeTab();
+        EXPECT_TRUE(pf::UIEvents::tapText("设置"));
+        finishAnimations();
+        settleNetwork();
+        auto login = top<qv::QVKLoginCtrl>();
+        EXPECT_TRUE(login);
+        return login;
+    }
+    // Its "密码登录" link: the password login (with a number typed on the
+    // SMS-code login first, when given).
+    std::shared_ptr<qv::QWZLoginViewController> openPasswordLogin(const std::string& typedNumber = {}) {
+        openLogin()->usernameTF()->setText(typedNumber);
+        EXPECT_TRUE(pf::UIEvents::tapText("密码登录"));
+        finishAnimations();
+        return top<qv::QWZLoginViewController>();
+    }
+    std::shared_ptr<pf::TabBarControllerBase> tabs() const {
+        return std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers().front());
+    }
+    std::shared_ptr<pf::UINavigationController> meNav() const {
+        return std::dynamic_pointer_cast<pf::UINavigationController>(tabs()->viewControllers()[3]);
+    }
+    template <class T>
+    std::shared_ptr<T> top() const {
+        return std::dynamic_pointer_cast<T>(meNav()->topViewController());
+    }
+
+    // Runs the loop until every exchange has ended and its answer was handled.
+    static void settleNetwork() {
+        qvtest::waitFor([] { return pf::CurlEngine::shared().activeCount() == 0; });
+        pf::RunLoop::main().drain();
+        pf::UIEvents::settle();
+    }
+    // The requests the product server saw whose decrypted path ends so.
+    std::vector<peers::RecordedRequest> requestsTo(const std::string& tail) const {
+        std::vector<peers::RecordedRequest> out;
+        for (auto& r : server.requests())
+            if (pf::hasSuffix(r.decryptedPath, tail) || pf::contains(r.decryptedPath, tail + "/")) out.push_back(r);
+        return out;
+    }
+    static std::vector<std::string> alertMessages() {
+        std::vector<std::string> out;
+        for (const auto& a : pf::Inspector::alertLog()) out.push_back(a["message"].str());
+        return out;
+    }
+    // Waits for the n-th alert and chooses its button.
+    static bool answerAlert(std::size_t n, const std::string& button = "确定") {
+        if (!qvtest::waitFor([n] { return pf::Inspector::alertLog().size() >= n; })) return false;
+        return pf::UIEvents::chooseAlertButton(button);
+    }
+    static pf::NSUserDefaults& defaults() { return pf::NSUserDefaults::standardUserDefaults(); }
+    static void signIn(const char* id = "10001", const char* phone = "13800000000") {
+        defaults().setObject(pf::Value(id), "qwz_id");
+        defaults().setObject(pf::Value(id), "user_id");
+        defaults().setObject(pf::Value(std::string("U") + id), "qwz_unifiedUserId");
+        defaults().setObject(pf::Value(phone), "qwz_user_name");
+    }
+
+    peers::ProductServer server;
+    peers::AccountDemo accounts;
+    peers::CallServicePeer calls;
+    std::shared_ptr<qv::AppDelegate> delegate;
+};
+
+}  // namespace accounttest

@@ -1,0 +1,273 @@
+// Sign-in by SMS code and by password against the product server's
+// stand-in: the requests on the wire, the alerts, the countdown on the
+// virtual clock, the login control's faces, the record stored and the
+// sub-account lookup that follows.
+#include <gmock/gmock.h>
+
+#include "account/QVKLoginCtrl.h"
+#include "account/QWZLoginViewController.h"
+#include "core/UserSecrets.h"
+#include "tests/account/AccountTestSupport.h"
+
+using namespace accounttest;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+class LoginTest : public AccountTest {
+protected:
+    static std::string title(const std::shared_ptr<pf::UIButton>& b) { return b->currentTitle(); }
+};
+
+TEST_F(LoginTest, TheCodeAndTheLoginAreRefusedInOrderBeforeAnythingIsSent) {
+    auto login = openLogin();
+    server.clearRequests();
+    struct Case {
+        const char* phone;
+        const char* code;
+        const char* codeRequestAlert;
+        const char* loginAlert;
+    } cases[] = {
+        {"", "", "请输入手机号", "请输入手机号"},
+        {"", "123456", "请输入手机号", "请输入手机号"},
+        {"12345", "", "请输入正确格式的手机号", "请输入正确格式的手机号"},
+        {"1381234567a", "123456", "请输入正确格式的手机号", "请输入正确格式的手机号"},
+        {"13812345678", "", nullptr, "请输入验证码"},
+    };
+    std::size_t shown = 0;
+    for (const Case& c : cases) {
+        login->usernameTF()->setText(c.phone);
+        login->pwdText()->setText(c.code);
+        if (c.codeRequestAlert) {
+            login->sendMsgPwd();
+            ASSERT_TRUE(answerAlert(++shown)) << c.phone;
+            EXPECT_EQ(alertMessages().back(), c.codeRequestAlert) << c.phone;
+        }
+        login->msgLogin();
+        ASSERT_TRUE(answerAlert(++shown)) << c.phone;
+        EXPECT_EQ(alertMessages().back(), c.loginAlert) << c.phone;
+    }
+    settleNetwork();
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(LoginTest, TheCodeRequestStartsACountdownThatSwallowsTaps) {
+    auto login = openLogin();
+    server.clearRequests();
+    ASSERT_TRUE(pf::UIEvents::tap(login->cmsUserName()->frontView()));
+    EXPECT_TRUE(login->cmsUserName()->isFlipped());
+    EXPECT_TRUE(login->usernameTF()->isFirstResponder());
+    ASSERT_TRUE(pf::UIEvents::type(login->usernameTF(), "13812345678"));
+    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    settleNetwork();
+
+    auto sent = requestsTo("/register/sendsms/13812345678");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "GET");
+    EXPECT_TRUE(sent[0].pathWasEncrypted);
+    EXPECT_EQ(sent[0].decryptedQuery, "uType=0");
+    EXPECT_FALSE(sent[0].hasHeader("duvededkey")) << "an encrypted GET sends the key empty";
+    EXPECT_EQ(title(login->sendMsgBtn()), "获取验证码") << "the first tick comes a second later";
+
+    pf::RunLoop::main().advance(1);
+    EXPECT_EQ(title(login->sendMsgBtn()), "(59)重新发送");
+    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    pf::RunLoop::main().advance(57);
+    EXPECT_EQ(title(login->sendMsgBtn()), "(2)重新发送");
+    pf::RunLoop::main().advance(1);
+    EXPECT_EQ(title(login->sendMsgBtn()), "(1)重新发送");
+    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    settleNetwork();
+    EXPECT_EQ(requestsTo("/register/sendsms").size(), 1u) << "taps during the countdown send nothing";
+
+    pf::RunLoop::main().advance(1);
+    EXPECT_EQ(title(login->sendMsgBtn()), "发送验证码");
+    EXPECT_EQ(login->i(), 60);
+    pf::RunLoop::main().advance(5);
+    EXPECT_EQ(title(login->sendMsgBtn()), "发送验证码") << "paused after the 60th tick";
+    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    settleNetwork();
+    EXPECT_EQ(requestsTo("/register/sendsms").size(), 2u);
+}
+
+TEST_F(LoginTest, AFailedCodeRequestShowsTheServersMessageAndCanBeRepeatedAtOnce) {
+    auto login = openLogin();
+    server.route("GET", "/vudadedUza/rest/register/sendsms/{phone}",
+                 peers::Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "发送太频繁"}})));
+    login->usernameTF()->setText("13812345678");
+    login->sendMsgPwd();
+    ASSERT_TRUE(answerAlert(1));
+    EXPECT_EQ(alertMessages().back(), "发送太频繁");
+    server.fail("GET", "/vudadedUza/rest/register/sendsms/{phone}", peers::Fault::closeConnection());
+    login->sendMsgPwd();
+    ASSERT_TRUE(answerAlert(2));
+    EXPECT_EQ(alertMessages().back(), "网络异常");
+    EXPECT_EQ(login->myTimer(), nullptr);
+    EXPECT_EQ(requestsTo("/register/sendsms").size(), 2u);
+}
+
+TEST_F(LoginTest, TheLoginControlTurnsActiveAtSixCodeCharactersAndBack) {
+    auto login = openLogin();
+    auto phoneIcon = std::dynamic_pointer_cast<pf::AnimatedStatusIcon>(login->usernameTF()->rightView());
+    ASSERT_TRUE(pf::UIEvents::tap(login->cmsUserName()->frontView()));
+    ASSERT_TRUE(pf::UIEvents::type(login->usernameTF(), "1381234567"));
+    EXPECT_EQ(phoneIcon->shape(), pf::AnimatedStatusShape::Initial);
+    ASSERT_TRUE(pf::UIEvents::type(login->usernameTF(), "8"));
+    EXPECT_EQ(phoneIcon->shape(), pf::AnimatedStatusShape::Valid);
+
+    ASSERT_TRUE(pf::UIEvents::type(login->pwdText(), "12345"));
+    EXPECT_FALSE(login->isShowLogin());
+    EXPECT_EQ(pf::Inspector::buttonWithTitle("马上登录"), nullptr) << "only the inactive label shows";
+    ASSERT_TRUE(pf::UIEvents::type(login->pwdText(), "6"));
+    EXPECT_TRUE(login->isShowLogin());
+    EXPECT_TRUE(login->cmsLoginBtn()->isFlipped());
+    EXPECT_NE(pf::Inspector::buttonWithTitle("马上登录"), nullptr);
+    ASSERT_TRUE(pf::UIEvents::type(login->pwdText(), "7"));
+    EXPECT_TRUE(login->cmsLoginBtn()->isFlipped()) << "no second flip";
+    ASSERT_TRUE(pf::UIEvents::deleteBackward(login->pwdText(), 2));
+    EXPECT_FALSE(login->isShowLogin());
+    EXPECT_FALSE(login->cmsLoginBtn()->isFlipped());
+
+    // With the phone emptied, a deletion in the code field changes no mark.
+    login->usernameTF()->setText("");
+    login->pwdText()->setText("1234567");
+    ASSERT_TRUE(pf::UIEvents::deleteBackward(login->pwdText()));
+    EXPECT_EQ(phoneIcon->shape(), pf::AnimatedStatusShape::Valid);
+}
+
+TEST_F(LoginTest, AnSMSCodeLoginStoresTheRecordStartsTheSubAccountLookupAndPops) {
+    auto login = openLogin();
+    server.clearRequests();
+    ASSERT_TRUE(pf::UIEvents::tap(login->cmsUserName()->frontView()));
+    ASSERT_TRUE(pf::UIEvents::type(login->usernameTF(), "13800000000"));
+    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    settleNetwork();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(pf::UIEvents::type(login->pwdText(), "123456"));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("马上登录")));
+    EXPECT_EQ(pf::Inspector::hud().status, "正在登录...");
+    settleNetwork();
+    ASSERT_TRUE(qvtest::waitFor([&] { return !calls.requests().empty(); }));
+    settleNetwork();
+    std::string log = testing::internal::GetCapturedStderr();
+
+    auto sent = requestsTo("/user/userCodeLogin/13800000000/123456/M");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_TRUE(sent[0].pathWasEncrypted);
+    EXPECT_EQ(sent[0].header("duvededkey"), "4");
+    EXPECT_TRUE(sent[0].body.empty());
+    EXPECT_FALSE(pf::Inspector::hud().visible);
+
+    EXPECT_EQ(defaults().objectForKey("qwz_id"), "10001");
+    EXPECT_EQ(defaults().objectForKey("user_id"), "10001");
+    EXPECT_EQ(defaults().objectForKey("qwz_unifiedUserId"), "U10001");
+    EXPECT_EQ(defaults().objectForKey("user_name"), "王小明");
+    EXPECT_EQ(defaults().objectForKey("qwz_user_name"), "13800000000");
+    EXPECT_EQ(defaults().objectForKey("marryValue"), "未婚") << "maritalCode \"0\" at SMS-code login";
+    EXPECT_EQ(defaults().objectForKey("identityCardValue"), "") << "null takes the empty text";
+    EXPECT_TRUE(defaults().objectForKey("qwz_password").isNil()) << "the code is not kept in user defaults";
+    EXPECT_EQ(qv::UserSecrets::password(), "123456");
+    EXPECT_THAT(log, Not(HasSubstr("123456")));
+
+    // The lookup by the user's number, then (the number being new to the
+    // service) the creation; the sub-account is kept.
+    EXPECT_THAT(calls.requests()[0].path, HasSubstr("QuerySubAccountByName"));
+    EXPECT_EQ(pf::parseJSON(calls.requests()[0].body)["friendlyName"], "13800000000");
+    ASSERT_TRUE(qvtest::waitFor([] { return !defaults().objectForKey("voip_subaccount").isNil(); }));
+    finishAnimations();
+    EXPECT_EQ(meNav()->viewControllers().size(), 1u) << "back at the tab's root";
+}
+
+TEST_F(LoginTest, AFailedLoginWritesNothing) {
+    auto login = openLogin();
+    login->usernameTF()->setText("13800000000");
+    login->pwdText()->setText("654321");
+    login->msgLogin();
+    ASSERT_TRUE(answerAlert(1));
+    EXPECT_EQ(alertMessages().back(), "验证码错误") << "no code was sent to the number";
+    EXPECT_TRUE(defaults().objectForKey("qwz_id").isNil());
+    EXPECT_TRUE(qv::UserSecrets::password().isNil());
+    EXPECT_EQ(top<qv::QVKLoginCtrl>(), login);
+}
+
+TEST_F(LoginTest, ComingBackFromThePasswordScreenRestartsARunningCountdown) {
+    auto login = openLogin();
+    login->usernameTF()->setText("13800000000");
+    login->sendMsgPwd();
+    settleNetwork();
+    pf::RunLoop::main().advance(10);
+    EXPECT_EQ(title(login->sendMsgBtn()), "(50)重新发送");
+    ASSERT_TRUE(pf::UIEvents::tapText("密码登录"));
+    finishAnimations(0.5);
+    ASSERT_TRUE(top<qv::QWZLoginViewController>());
+    meNav()->popViewControllerAnimated(true);
+    finishAnimations(0.35);
+    EXPECT_EQ(title(login->sendMsgBtn()), "(59)重新发送");
+}
+
+using PasswordLoginTest = LoginTest;
+
+TEST_F(PasswordLoginTest, FiveCharactersKeepTheControlInactiveAndANonDigitNumberIsRefused) {
+    auto login = openPasswordLogin();
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(pf::UIEvents::tap(login->cmsUserName()->frontView()));
+    ASSERT_TRUE(pf::UIEvents::paste(login->usernameTF(), "1380000000x"));
+    ASSERT_TRUE(pf::UIEvents::tap(login->cmsPassword()->frontView()));
+    EXPECT_TRUE(login->passwordTF()->isSecureTextEntry());
+    ASSERT_TRUE(pf::UIEvents::type(login->passwordTF(), "12345"));
+    EXPECT_FALSE(login->isShowLogin());
+    auto passwordIcon = std::dynamic_pointer_cast<pf::AnimatedStatusIcon>(login->passwordTF()->rightView());
+    EXPECT_EQ(passwordIcon->shape(), pf::AnimatedStatusShape::Initial);
+    ASSERT_TRUE(pf::UIEvents::type(login->passwordTF(), "6"));
+    EXPECT_EQ(passwordIcon->shape(), pf::AnimatedStatusShape::Valid);
+    EXPECT_TRUE(login->isShowLogin()) << "11 characters starting with 1 look valid";
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("马上登录")));
+    ASSERT_TRUE(answerAlert(1));
+    EXPECT_EQ(alertMessages().back(), "请输入正确格式的手机号");
+    login->usernameTF()->setText("13800000000");
+    login->passwordTF()->setText("");
+    login->login();
+    ASSERT_TRUE(answerAlert(2));
+    EXPECT_EQ(alertMessages().back(), "请输入密码");
+
+    // A touch on the background closes the keyboard.
+    ASSERT_TRUE(login->passwordTF()->becomeFirstResponder());
+    ASSERT_TRUE(pf::UIEvents::tapAt({160, 400}));
+    EXPECT_FALSE(login->passwordTF()->isFirstResponder());
+}
+
+TEST_F(PasswordLoginTest, APasswordLoginKeepsThePasswordOutOfDefaultsAndLogs) {
+    auto login = openPasswordLogin();
+    server.clearRequests();
+    login->usernameTF()->setText("13800000000");
+    login->passwordTF()->setText("wrong-pw");
+    login->login();
+    ASSERT_TRUE(answerAlert(1));
+    EXPECT_EQ(alertMessages().back(), "密码错误");
+    EXPECT_TRUE(defaults().objectForKey("qwz_id").isNil());
+
+    testing::internal::CaptureStderr();
+    login->passwordTF()->setText("qelvora1");
+    login->login();
+    settleNetwork();
+    ASSERT_TRUE(qvtest::waitFor([&] { return !calls.requests().empty(); }));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(log, HasSubstr("/user/login/13800000000/******"));
+    EXPECT_THAT(log, Not(HasSubstr("qelvora1")));
+
+    auto sent = requestsTo("/user/login/13800000000/qelvora1");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(defaults().objectForKey("user_name"), "13800000000") << "the typed number, not the server's name";
+    EXPECT_EQ(defaults().objectForKey("qwz_name"), "王小明");
+    EXPECT_EQ(defaults().objectForKey("marryValue"), "0") << "maritalCode unchanged at password login";
+    EXPECT_EQ(qv::UserSecrets::password(), "qelvora1");
+    EXPECT_TRUE(defaults().objectForKey("qwz_password").isNil());
+    finishAnimations();
+    EXPECT_EQ(meNav()->viewControllers().size(), 1u) << "both login screens are gone";
+}
+
+}  // namespace

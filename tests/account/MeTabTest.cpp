@@ -1,0 +1,182 @@
+// The me tab, signed out and signed in: the requests of every appearance,
+// the badge, the balances, the masked account and where each row leads.
+#include <gmock/gmock.h>
+
+#include "account/QVKLoginCtrl.h"
+#include "account/QVKPersonalCenterTableViewCell.h"
+#include "account/QVKPersonalCenterYHJTableViewCell.h"
+#include "account/QVKPersonalMessageTableViewCell.h"
+#include "account/QVKUserViewController.h"
+#include "tests/account/AccountTestSupport.h"
+
+using namespace accounttest;
+using ::testing::ElementsAre;
+
+namespace {
+
+class MeTabTest : public AccountTest {
+protected:
+    std::shared_ptr<qv::QVKUserViewController> me() const {
+        return std::dynamic_pointer_cast<qv::QVKUserViewController>(meNav()->viewControllers().front());
+    }
+    template <class Cell>
+    std::shared_ptr<Cell> cell(std::int64_t section, std::int64_t row) const {
+        return std::dynamic_pointer_cast<Cell>(me()->mainTable()->cellForRowAtIndexPath({section, row}));
+    }
+    std::string badge() const { return cell<qv::QVKPersonalMessageTableViewCell>(1, 0)->badge()->text(); }
+    std::vector<std::string> balances() const {
+        std::vector<std::string> out;
+        for (auto& l : cell<qv::QVKPersonalCenterYHJTableViewCell>(0, 1)->valueLabels()) out.push_back(l->text());
+        return out;
+    }
+    // The tab appears again (as after coming back from a pushed screen).
+    void reappear() {
+        meNav()->pushViewController(std::make_shared<pf::UIViewController>(), false);
+        meNav()->popViewControllerAnimated(false);
+        settleNetwork();
+    }
+};
+
+TEST_F(MeTabTest, TheMeTabIsTheFourthRootAndSignedOutEveryRowButFamilyAsksForALogin) {
+    openMeTab();
+    settleNetwork();
+    ASSERT_TRUE(me()) << "the tab root placeholder is replaced";
+    EXPECT_EQ(me()->title(), "我的个人中心");
+    auto header = cell<qv::QVKPersonalCenterTableViewCell>(0, 0);
+    EXPECT_EQ(header->nameLabel()->text(), "设置个人信息");
+    EXPECT_EQ(header->accountLabel()->text(), "登录账号");
+    auto info = requestsTo("/user/accountInfo/(null)");
+    ASSERT_EQ(info.size(), 1u) << "asked even with nobody signed in";
+    EXPECT_TRUE(info[0].pathWasEncrypted);
+    EXPECT_TRUE(requestsTo("/message/messageList").empty());
+    EXPECT_EQ(badge(), "0");
+    EXPECT_THAT(balances(), ElementsAre("0.0", "0.0", "0"));
+
+    struct Row {
+        pf::NSIndexPath row;
+        const char* opens;
+    } rows[] = {{{0, 0}, "QVKLoginCtrl"}, {{1, 0}, "QVKLoginCtrl"}, {{1, 1}, "QVKLoginCtrl"},
+                {{1, 2}, "QVKEditQuickAskViewController"}, {{1, 3}, "QVKLoginCtrl"},
+                {{2, 0}, "QVKLoginCtrl"}, {{3, 0}, "QVKLoginCtrl"}};
+    for (const Row& r : rows) {
+        ASSERT_TRUE(pf::UIEvents::selectRow(me()->mainTable(), r.row)) << r.row.description();
+        finishAnimations();
+        EXPECT_TRUE(meNav()->topViewController()->isKindOfClass(r.opens)) << r.row.description();
+        meNav()->popToRootViewControllerAnimated(false);
+    }
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("积分")));
+    finishAnimations();
+    EXPECT_TRUE(meNav()->topViewController()->isKindOfClass("QVKLoginCtrl"));
+    EXPECT_TRUE(me()->hidesBottomBarWhenPushed());
+}
+
+TEST_F(MeTabTest, SignedInTheUnreadCountGoesToTheOlderAPIWithItsParamsEscaped) {
+    signIn();
+    defaults().setObject(pf::Value("王小明"), "user_name");
+    openMeTab();
+    settleNetwork();
+
+    auto counts = requestsTo("/message/messageList/1/1");
+    ASSERT_EQ(counts.size(), 2u) << "one from viewDidLoad, one from the first appearance";
+    const auto& r = counts[0];
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_FALSE(r.pathWasEncrypted);
+    EXPECT_EQ(r.header("duvededkey"), "1");
+    const std::string params = "{\n  \"user_id\" : \"10001\",\n  \"enable\" : \"0\",\n  \"status\" : \"0\"\n}";
+    EXPECT_EQ(me()->params(), params);
+    EXPECT_EQ(r.query, "params=" + pf::addingPercentEscapes(params));
+    EXPECT_EQ(r.query, "params=%7B%0A%20%20%22user_id%22%20:%20%2210001%22,%0A%20%20%22enable%22%20:%20%220%22,"
+                       "%0A%20%20%22status%22%20:%20%220%22%0A%7D");
+    EXPECT_EQ(requestsTo("/user/accountInfo/U10001").size(), 1u);
+
+    EXPECT_EQ(badge(), "3") << "the demo user's unread messages";
+    EXPECT_THAT(balances(), ElementsAre("12.0", "35.0", "3"));
+    auto header = cell<qv::QVKPersonalCenterTableViewCell>(0, 0);
+    EXPECT_EQ(header->nameLabel()->text(), "王小明");
+    EXPECT_EQ(header->accountLabel()->text(), "138*****00");
+}
+
+TEST_F(MeTabTest, TheBadgeIsCappedAndAFailureClearsIt) {
+    signIn();
+    openMeTab();
+    settleNetwork();
+    const std::string route = "/duveded/zorvApi/message/messageList/{pageSize}/{pageNo}";
+    struct Case {
+        pf::Value totals;
+        const char* shown;
+    } cases[] = {{150, "99"}, {100, "99"}, {99, "99"}, {37, "37"}, {"12", "12"}, {0, "0"}, {-3, "0"}};
+    for (const Case& c : cases) {
+        server.route("GET", route,
+                     peers::Answer::json(pf::Value::dict(
+                         {{"success", "true"}, {"data", pf::Value::dict({{"totals", c.totals}})}})));
+        reappear();
+        EXPECT_EQ(badge(), c.shown) << c.totals.description();
+    }
+    server.route("GET", route, peers::Answer::json(pf::Value::dict({{"success", "true"}, {"data", pf::Value::dict({{"totals", 5}})}})));
+    reappear();
+    server.fail("GET", route, peers::Fault::closeConnection());
+    reappear();
+    EXPECT_EQ(badge(), "0") << "a \"fail\" answer";
+}
+
+TEST_F(MeTabTest, BalancesShowTheLatestGoodAnswerAndOpenTheAccountScreen) {
+    signIn();
+    const std::string route = "/vudadedUza/rest/user/accountInfo/{unifiedUserId}";
+    server.route("GET", route,
+                 peers::Answer::json(pf::Value::dict(
+                     {{"success", "true"},
+                      {"data", pf::Value::dict({{"lb", pf::Value::dict({{"balance", "12"}})}, {"yhj", 3.0}})}})));
+    openMeTab();
+    settleNetwork();
+    EXPECT_THAT(balances(), ElementsAre("12.0", "0.0", "3"));
+
+    // A refusal that carries data keeps the previous balances; one without data changes nothing.
+    server.route("GET", route,
+                 peers::Answer::json(pf::Value::dict({{"success", "false"}, {"data", pf::Value::dict({{"yhj", 9}})}})));
+    reappear();
+    EXPECT_THAT(balances(), ElementsAre("12.0", "0.0", "3"));
+
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("积分")));
+    finishAnimations();
+    auto account = std::dynamic_pointer_cast<pf::PlaceholderViewController>(meNav()->topViewController());
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->standsFor(), "QVKAccountViewController");
+    EXPECT_EQ(account->recordedValues().find("index")->str(), "2");
+    EXPECT_EQ((*account->recordedValues().find("dataDict"))["lb"]["balance"], "12");
+}
+
+TEST_F(MeTabTest, SignedInRowsOpenTheirScreensTheMessageCentreWithoutAnimation) {
+    signIn();
+    openMeTab();
+    settleNetwork();
+    struct Row {
+        pf::NSIndexPath row;
+        const char* opens;
+        bool animated;
+    } rows[] = {{{0, 0}, "QVKmyselfController", true},
+                {{1, 0}, "QVKTotalMessageViewController", false},
+                {{1, 1}, "QVKMyAskRecordCOntrollerViewController", true},
+                {{1, 2}, "QVKEditQuickAskViewController", true},
+                {{1, 3}, "QVKShopCarViewController", true},
+                {{2, 0}, "QVKArticalCollectViewController", true},
+                {{3, 0}, "QVKSettingController", true}};
+    for (const Row& r : rows) {
+        ASSERT_TRUE(pf::UIEvents::selectRow(me()->mainTable(), r.row)) << r.row.description();
+        auto shown = meNav()->topViewController();
+        EXPECT_TRUE(shown->isKindOfClass(r.opens)) << r.row.description();
+        EXPECT_EQ(shown->appearance() == pf::UIViewController::Appearance::Appearing, r.animated) << r.opens;
+        finishAnimations();
+        meNav()->popToRootViewControllerAnimated(false);
+    }
+    EXPECT_FALSE(me()->hidesBottomBarWhenPushed()) << "no login was needed";
+}
+
+TEST(MaskedAccountTest, ShowsTheHeadAndTheTailFromTheTenthCharacter) {
+    struct Case {
+        const char *account, *shown;
+    } cases[] = {{"13812345678", "138*****78"}, {"1381234567890", "138*****7890"},
+                 {"123456789", "123*****"}, {"12", "12*****"}, {"王小明的账号名字很长啊", "王小明*****长啊"}};
+    for (const Case& c : cases) EXPECT_EQ(qv::QVKPersonalCenterTableViewCell::maskedAccount(c.account), c.shown);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Settings: dialling and rating, the disclaimer and about pages, the cache
+// count and clearing, and log-out.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "account/QVKSettingController.h"
+#include "account/QVKUserViewController.h"
+#include "account/QWZAbout.h"
+#include "account/QWZAboutViewController.h"
+#include "account/SignedInUserRecord.h"
+#include "core/UserSecrets.h"
+#include "platform/foundation/Files.h"
+#include "tests/account/AccountTestSupport.h"
+
+using namespace accounttest;
+using ::testing::ElementsAre;
+
+namespace {
+
+class SettingsTest : public AccountTest {
+protected:
+    std::shared_ptr<qv::QVKSettingController> openSettings() {
+        signIn();
+        openMeTab();
+        auto me = top<qv::QVKUserViewController>();
+        EXPECT_TRUE(pf::UIEvents::selectRow(me->mainTable(), {3, 0}));
+        finishAnimations();
+        settleNetwork();
+        return top<qv::QVKSettingController>();
+    }
+    static void makeCaches(const std::vector<std::string>& entries) {
+        for (const auto& e : entries) {
+            std::string path = pf::joinPath(pf::Home::caches(), e);
+            if (pf::hasSuffix(e, "/")) pf::createDirectories(path);
+            else pf::writeFileAtomically(path, "cached");
+        }
+    }
+    static std::size_t cacheEntries() { return pf::subpathsOfDirectory(pf::Home::caches()).size(); }
+};
+
+TEST_F(SettingsTest, TheRowsDialRateAndOpenTheDisclaimerAndAbout) {
+    auto settings = openSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->title(), "设置");
+    EXPECT_TRUE(tabs()->isTabBarHidden());
+    auto table = settings->setTableView();
+    ASSERT_TRUE(pf::UIEvents::tapText("Qelvora客服"));
+    ASSERT_TRUE(pf::UIEvents::tapText("为Qelvora打分"));
+    EXPECT_THAT(app()->openedURLs(),
+                ElementsAre("telprompt://4001234567",
+                            "https://apps.qelvora.example/cn/app/qelvora/id1000000001?l=zh&ls=1&mt=8"));
+    EXPECT_FALSE(table->indexPathForSelectedRow()) << "rows are deselected";
+
+    ASSERT_TRUE(pf::UIEvents::tapText("申明"));
+    finishAnimations();
+    auto disclaimer = top<qv::QWZAbout>();
+    ASSERT_TRUE(disclaimer);
+    EXPECT_EQ(disclaimer->title(), "免责声明");
+    EXPECT_EQ(disclaimer->mainWebView()->url(), pf::fileURLWithPath(pf::resourcePath("about.html")));
+    EXPECT_EQ(disclaimer->mainWebView()->stringByEvaluatingJavaScriptFromString("document.title"), "免责声明");
+    meNav()->popViewControllerAnimated(false);
+
+    ASSERT_TRUE(pf::UIEvents::tapText("关于我们"));
+    finishAnimations();
+    auto about = top<qv::QWZAboutViewController>();
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->labVer()->text(), "v1.0");
+    EXPECT_NE(pf::Inspector::viewWithText("v1.0"), nullptr);
+    EXPECT_NE(pf::Inspector::viewWithText("4001-234-567"), nullptr);
+    EXPECT_EQ(about->contentScrollview()->contentSize(), (pf::CGSize{320, 700}));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("客服电话")));
+    EXPECT_EQ(app()->openedURLs().back(), "telprompt://4001234567");
+}
+
+TEST_F(SettingsTest, TheCacheCountLeavesOneEntryOutAndClearingEmptiesTheFolder) {
+    auto settings = openSettings();
+    makeCaches({"only.png"});
+    ASSERT_TRUE(pf::UIEvents::tapText("清理存储空间"));
+    ASSERT_TRUE(answerAlert(1));
+    EXPECT_EQ(alertMessages().back(), "暂时没有缓存");
+    EXPECT_EQ(cacheEntries(), 1u);
+
+    makeCaches({"images/", "images/a.png", "b.db", "c.tmp"});
+    ASSERT_TRUE(pf::UIEvents::tapText("清理存储空间"));
+    ASSERT_TRUE(answerAlert(2, "取消"));
+    EXPECT_EQ(pf::Inspector::alertLog()[1]["title"], "提示");
+    EXPECT_EQ(alertMessages().back(), "缓存文件为4个.确定要清除缓存吗？");
+    EXPECT_EQ(cacheEntries(), 5u) << "取消 leaves every file";
+
+    // A link inside the caches goes; what it points to, outside, stays.
+    std::string outside = pf::makeTemporaryDirectory("qv-outside");
+    pf::writeFileAtomically(pf::joinPath(outside, "keep.txt"), "keep");
+    std::filesystem::create_directory_symlink(outside, pf::joinPath(pf::Home::caches(), "link"));
+    ASSERT_TRUE(pf::UIEvents::tapText("清理存储空间"));
+    ASSERT_TRUE(answerAlert(3));
+    ASSERT_TRUE(qvtest::waitFor([] { return pf::Inspector::alertLog().size() == 4; }));
+    EXPECT_EQ(alertMessages().back(), "清理成功");
+    EXPECT_EQ(cacheEntries(), 0u);
+    EXPECT_TRUE(pf::fileExists(pf::joinPath(outside, "keep.txt")));
+    pf::removeItem(outside);
+    EXPECT_EQ(top<qv::QVKSettingController>(), settings);
+}
+
+TEST_F(SettingsTest, LogOutRemovesTheUserAndTheCachesAndReturnsToTheTabRoot) {
+    auto settings = openSettings();
+    qv::SignedInUserRecord::storeLoginAnswer(
+        pf::Value::dict({{"id", "10001"}, {"unifiedUserId", "U10001"}, {"name", "王小明"},
+                         {"telephone", "13800000000"}, {"genderCode", "1"}, {"birthDate", "1991-01-01"},
+                         {"identityCardValue", "x"}, {"maritalCode", "0"}}),
+        "13800000000", "123456", qv::SignedInUserRecord::Login::SMSCode);
+    defaults().setObject(pf::Value("问题"), "ziXun");
+    defaults().setObject(pf::Value::dict({{"voipAccount", "8001"}}), "voip_subaccount");
+    makeCaches({"a.png", "dir/", "dir/b.png"});
+
+    // The button is wider than the screen; above it, the row takes no tap.
+    ASSERT_TRUE(pf::UIEvents::tapAt({160, 64 + 5 * 45.5 + 1.5}));
+    EXPECT_TRUE(pf::Inspector::alertLog().empty());
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("退出登录")));
+    ASSERT_TRUE(answerAlert(1, "取消"));
+    EXPECT_EQ(pf::Inspector::alertLog()[0]["title"], "退出登录");
+    EXPECT_EQ(alertMessages().back(), "点击退出登录后,会清除缓存信息");
+    EXPECT_EQ(defaults().objectForKey("qwz_id"), "10001");
+    EXPECT_EQ(cacheEntries(), 3u);
+
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("退出登录")));
+    ASSERT_TRUE(answerAlert(2, "确定退出"));
+    for (const char* gone : {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name",
+                             "qwz_unifiedUserId", "ziXun", "telephone", "marryValue", "identityCardValue"})
+        EXPECT_TRUE(defaults().objectForKey(gone).isNil()) << gone;
+    for (const char* kept : {"qwz_telephone", "genderCode", "birthDate", "user_info", "voip_subaccount"})
+        EXPECT_FALSE(defaults().objectForKey(kept).isNil()) << kept;
+    EXPECT_TRUE(qv::UserSecrets::password().isNil());
+    EXPECT_EQ(cacheEntries(), 0u);
+    EXPECT_EQ(pf::Inspector::alertLog().size(), 2u) << "no message";
+
+    finishAnimations();
+    settleNetwork();
+    EXPECT_EQ(meNav()->viewControllers().size(), 1u);
+    EXPECT_FALSE(tabs()->isTabBarHidden());
+    auto me = top<qv::QVKUserViewController>();
+    EXPECT_NE(pf::Inspector::viewWithText("设置个人信息"), nullptr);
+    EXPECT_NE(pf::Inspector::viewWithText("登录账号"), nullptr);
+    ASSERT_TRUE(pf::UIEvents::selectRow(me->mainTable(), {3, 0}));
+    finishAnimations();
+    EXPECT_TRUE(meNav()->topViewController()->isKindOfClass("QVKLoginCtrl"));
+}
+
+}  // namespace

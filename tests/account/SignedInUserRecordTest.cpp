@@ -1,0 +1,106 @@
+// The signed-in user record written from a login answer and removed at
+// log-out: nulls, missing members and the two logins' differences.
+#include <gtest/gtest.h>
+
+#include "account/SignedInUserRecord.h"
+#include "core/UserSecrets.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using pf::Value;
+using qv::SignedInUserRecord;
+using Login = SignedInUserRecord::Login;
+
+class SignedInUserRecordTest : public qvtest::AppTest {
+protected:
+    pf::NSUserDefaults& defaults = pf::NSUserDefaults::standardUserDefaults();
+    Value get(const char* key) const { return defaults.objectForKey(key); }
+
+    static Value answerData() {
+        return Value::dict({{"id", "7"},
+                            {"unifiedUserId", "U7"},
+                            {"name", "李雷"},
+                            {"telephone", "13900000007"},
+                            {"genderCode", "2"},
+                            {"birthDate", "1990-05-06"},
+                            {"identityCardValue", "110105199005060023"},
+                            {"maritalCode", "0"},
+                            {"extra", Value::dict({{"note", Value::null()}})}});
+    }
+};
+
+TEST_F(SignedInUserRecordTest, BothLoginsStoreTheTableAndDifferOnlyWhereTheyShould) {
+    struct Case {
+        Login login;
+        const char* userName;
+        const char* marryValue;
+    } cases[] = {{Login::SMSCode, "李雷", "未婚"}, {Login::Password, "13900000007", "0"}};
+    for (const Case& c : cases) {
+        SignedInUserRecord::storeLoginAnswer(answerData(), "13900000007", "secret", c.login);
+        EXPECT_EQ(get("qwz_id"), "7");
+        EXPECT_EQ(get("user_id"), "7");
+        EXPECT_EQ(get("qwz_unifiedUserId"), "U7");
+        EXPECT_EQ(get("qwz_name"), "李雷");
+        EXPECT_EQ(get("user_name"), c.userName);
+        EXPECT_EQ(get("qwz_user_name"), "13900000007");
+        EXPECT_EQ(get("qwz_telephone"), "13900000007");
+        EXPECT_EQ(get("telephone"), "13900000007");
+        EXPECT_EQ(get("genderCode"), "2");
+        EXPECT_EQ(get("birthDate"), "1990-05-06");
+        EXPECT_EQ(get("identityCardValue"), "110105199005060023");
+        EXPECT_EQ(get("marryValue"), c.marryValue);
+        EXPECT_EQ(get("user_info")["extra"]["note"], "") << "nulls cleaned, nested ones too";
+        EXPECT_TRUE(get("qwz_password").isNil());
+        EXPECT_EQ(qv::UserSecrets::password(), "secret");
+        EXPECT_TRUE(SignedInUserRecord::isSignedIn());
+    }
+}
+
+TEST_F(SignedInUserRecordTest, NullsTakeTheirFallbackOrKeepTheKeyAndMissingMembersRemoveIt) {
+    defaults.setObject("旧名字", "user_name");
+    defaults.setObject("1", "genderCode");
+    defaults.setObject("已婚", "marryValue");
+    defaults.setObject("1980-01-01", "birthDate");
+    Value data = answerData();
+    data.setObject(Value::null(), "name");
+    data.setObject(Value::null(), "identityCardValue");
+    data.setObject(Value::null(), "genderCode");
+    data.setObject(Value::null(), "maritalCode");
+    data.removeObjectForKey("birthDate");
+    SignedInUserRecord::storeLoginAnswer(data, "13900000007", "246810", Login::SMSCode);
+    EXPECT_EQ(get("qwz_name"), "13900000007") << "null name: the typed number";
+    EXPECT_EQ(get("user_name"), "旧名字") << "no fallback: the key keeps its value";
+    EXPECT_EQ(get("identityCardValue"), "");
+    EXPECT_EQ(get("genderCode"), "1");
+    EXPECT_EQ(get("marryValue"), "已婚");
+    EXPECT_TRUE(get("birthDate").isNil()) << "a missing member removes its key";
+
+    data.setObject("1", "maritalCode");
+    data.removeObjectForKey("identityCardValue");
+    SignedInUserRecord::storeLoginAnswer(data, "13900000007", "246810", Login::SMSCode);
+    EXPECT_EQ(get("marryValue"), "1");
+    EXPECT_TRUE(get("identityCardValue").isNil());
+}
+
+TEST_F(SignedInUserRecordTest, LogOutRemovesTheElevenKeysAndThePasswordOnly) {
+    SignedInUserRecord::storeLoginAnswer(answerData(), "13900000007", "secret", Login::Password);
+    defaults.setObject("还没发出的问题", "ziXun");
+    defaults.setObject(Value::dict({{"voipAccount", "8001"}}), "voip_subaccount");
+    defaults.setObject("legacy", "qwz_password");
+    SignedInUserRecord::removeSignedInKeys();
+
+    for (const char* gone : {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name",
+                             "qwz_unifiedUserId", "ziXun", "telephone", "marryValue", "identityCardValue"})
+        EXPECT_TRUE(get(gone).isNil()) << gone;
+    for (const char* kept : {"qwz_telephone", "genderCode", "birthDate", "user_info", "voip_subaccount"})
+        EXPECT_FALSE(get(kept).isNil()) << kept;
+    EXPECT_TRUE(qv::UserSecrets::password().isNil());
+    EXPECT_FALSE(SignedInUserRecord::isSignedIn());
+
+    defaults.reload();
+    EXPECT_TRUE(get("qwz_id").isNil()) << "saved at once";
+}
+
+}  // namespace

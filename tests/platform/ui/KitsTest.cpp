@@ -1,0 +1,191 @@
+// The third-party kinds the sign-in and profile screens use: the flip view,
+// the animated status icon, the date picker sheet and the pop-over menu; and
+// the web view of a local file.
+#include <gmock/gmock.h>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/support/ScreenTest.h"
+
+using namespace pf;
+using ::testing::ElementsAre;
+
+namespace {
+
+using KitsTest = qvtest::ScreenTest;
+
+TEST_F(KitsTest, AFlipViewShowsOneFaceAndOnlyThatFaceTakesTaps) {
+    auto root = std::make_shared<UIViewController>();
+    show(root);
+    auto flip = std::make_shared<FlipView>(CGRectMake(30, 30, 260, 40));
+    auto invite = std::make_shared<UIButton>();
+    invite->setTitle(std::string("填写手机号"), UIControlStateNormal);
+    int invited = 0;
+    invite->addTarget(nullptr, "invite", [&](auto&) { ++invited; }, UIControlEventTouchUpInside);
+    auto field = std::make_shared<UITextField>();
+    flip->setFrontView(invite);
+    flip->setBackView(field);
+    root->view()->addSubview(flip);
+    UIEvents::settle();
+
+    EXPECT_FALSE(flip->isFlipped());
+    EXPECT_FALSE(UIEvents::tap(field)) << "the back face is hidden at first";
+    ASSERT_TRUE(UIEvents::tap(invite));
+    EXPECT_EQ(invited, 1);
+
+    flip->flip();
+    EXPECT_TRUE(flip->isFlipped());
+    EXPECT_EQ(field->frame(), CGRectMake(0, 0, 260, 40)) << "each face fills the view";
+    EXPECT_TRUE(UIEvents::type(field, "138"));
+    EXPECT_FALSE(UIEvents::tap(invite));
+    EXPECT_EQ(Inspector::describeView(*flip)["face"], "back");
+
+    flip->flip();
+    EXPECT_FALSE(flip->isFlipped());
+    EXPECT_TRUE(UIEvents::tap(invite));
+    EXPECT_EQ(invited, 2);
+}
+
+TEST_F(KitsTest, TheStatusIconMorphsOnlyOnARealChange) {
+    auto icon = std::make_shared<AnimatedStatusIcon>(CGRectMake(0, 0, 20, 20));
+    EXPECT_EQ(icon->shape(), AnimatedStatusShape::Initial);
+    icon->setShape(AnimatedStatusShape::Initial);
+    EXPECT_EQ(icon->morphCount(), 0);
+    icon->setShape(AnimatedStatusShape::Valid);
+    icon->setShape(AnimatedStatusShape::Valid);
+    EXPECT_EQ(icon->shape(), AnimatedStatusShape::Valid);
+    EXPECT_EQ(icon->morphCount(), 1);
+    EXPECT_EQ(Inspector::describeView(*icon)["shape"], "valid");
+}
+
+class SheetOwner : public DatePickerSheetDelegate {
+public:
+    std::vector<Date> confirmed;
+    int cancelled = 0;
+    void datePickerSheetDidConfirm(DatePickerSheet&, Date d) override { confirmed.push_back(d); }
+    void datePickerSheetDidCancel(DatePickerSheet&) override { ++cancelled; }
+};
+
+TEST_F(KitsTest, TheDatePickerSheetHandsOverThePickedDateOnConfirm) {
+    auto root = std::make_shared<UIViewController>();
+    show(root);
+    auto owner = std::make_shared<SheetOwner>();
+    auto sheet = std::make_shared<DatePickerSheet>();
+    sheet->setDelegate(owner);
+    sheet->setTitle("日期");
+    sheet->datePicker()->setDatePickerMode(UIDatePickerMode::Date);
+    int changed = 0;
+    sheet->datePicker()->addTarget(nullptr, "changed", [&](auto&) { ++changed; }, UIControlEventValueChanged);
+    EXPECT_FALSE(sheet->isShown());
+
+    sheet->showInView(root->view());
+    finishAnimations();
+    ASSERT_TRUE(sheet->isShown());
+    EXPECT_EQ(sheet->frame().origin.y + sheet->frame().size.height, root->view()->bounds().size.height)
+        << "at the bottom of its view";
+    EXPECT_NE(Inspector::viewWithText("日期"), nullptr);
+
+    NSDateFormatter f("yyyy-MM-dd");
+    Date picked = *f.dateFromString("1990-03-04");
+    ASSERT_TRUE(UIEvents::pickDate(sheet->datePicker(), picked));
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(sheet->datePicker()->dateText(), "1990-03-04");
+    EXPECT_NE(Inspector::viewWithText("1990年"), nullptr);
+    EXPECT_NE(Inspector::viewWithText("04日"), nullptr);
+    // Each wheel turns by a step, as a person turns it.
+    auto wheelButton = [](const std::string& label) {
+        for (auto& b : Inspector::visibleViewsOfClass<UIButton>())
+            if (b->accessibilityLabel() == label) return b;
+        return std::shared_ptr<UIButton>();
+    };
+    ASSERT_TRUE(UIEvents::tap(wheelButton("下一日")));
+    ASSERT_TRUE(UIEvents::tap(wheelButton("上一年")));
+    EXPECT_EQ(sheet->datePicker()->dateText(), "1989-03-05");
+    EXPECT_EQ(changed, 3);
+    ASSERT_TRUE(UIEvents::pickDate(sheet->datePicker(), picked));
+    ASSERT_TRUE(UIEvents::tap(Inspector::buttonWithTitle("确定")));
+    EXPECT_THAT(owner->confirmed, ElementsAre(picked));
+    EXPECT_EQ(changed, 4);
+    EXPECT_FALSE(sheet->isShown());
+
+    sheet->showInView(root->view());
+    ASSERT_TRUE(UIEvents::tap(Inspector::buttonWithTitle("取消")));
+    EXPECT_EQ(owner->cancelled, 1);
+    EXPECT_FALSE(sheet->isShown());
+    EXPECT_FALSE(UIEvents::pickDate(sheet->datePicker(), picked)) << "a hidden picker cannot be turned";
+}
+
+class MenuOwner : public PopoverMenuDelegate {
+public:
+    std::vector<std::int64_t> chosen;
+    int dismissed = 0;
+    void popoverMenuDidSelectItemAtIndex(PopoverMenu& menu, std::int64_t i) override {
+        chosen.push_back(i);
+        menu.dismiss();
+    }
+    void popoverMenuDidDismiss(PopoverMenu&) override { ++dismissed; }
+};
+
+TEST_F(KitsTest, APopoverMenuReportsTheItemAndATapOutsideDismissesIt) {
+    auto root = std::make_shared<UIViewController>();
+    show(root);
+    auto owner = std::make_shared<MenuOwner>();
+    auto below = std::make_shared<UIButton>(CGRectMake(0, 400, 320, 100));
+    int belowTapped = 0;
+    below->addTarget(nullptr, "below", [&](auto&) { ++belowTapped; }, UIControlEventTouchUpInside);
+    root->view()->addSubview(below);
+
+    auto menu = std::make_shared<PopoverMenu>(std::vector<std::string>{"   男   ", "   女   "});
+    menu->setDelegate(owner);
+    menu->showAtPoint({160, 100}, root->view());
+    UIEvents::settle();
+    EXPECT_GE(menu->frame().origin.y, 100) << "opens below the point when there is room";
+    ASSERT_TRUE(UIEvents::tap(Inspector::buttonWithTitle("   女   ")));
+    EXPECT_THAT(owner->chosen, ElementsAre(1));
+    EXPECT_FALSE(menu->isShown());
+
+    menu->showAtPoint({160, 550}, root->view());
+    UIEvents::settle();
+    EXPECT_LT(menu->frame().origin.y, 550) << "above the point near the bottom";
+    EXPECT_TRUE(UIEvents::tapAt({160, 450})) << "the clear layer takes the tap";
+    EXPECT_EQ(belowTapped, 0);
+    EXPECT_FALSE(menu->isShown());
+    EXPECT_EQ(owner->dismissed, 2);
+    EXPECT_THAT(owner->chosen, ElementsAre(1));
+}
+
+class WebOwner : public UIWebViewDelegate {
+public:
+    int finished = 0;
+    Value error;
+    void webViewDidFinishLoad(UIWebView&) override { ++finished; }
+    void webViewDidFailLoadWithError(UIWebView&, const Value& e) override { error = e; }
+};
+
+TEST_F(KitsTest, AWebViewLoadsAFileOfTheHomeFolderButNoFileOutsideIt) {
+    std::string page = joinPath(Home::documents(), "免责 声明.html");
+    ASSERT_TRUE(writeFileAtomically(page, "<html><title>免责声明</title></html>"));
+    auto owner = std::make_shared<WebOwner>();
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 0, 320, 400));
+    web->setDelegate(owner);
+    std::string url = fileURLWithPath(page);
+    EXPECT_EQ(pathOfFileURL(url), page);
+    EXPECT_EQ(url.find(' '), std::string::npos);
+
+    web->loadRequest(url);
+    RunLoop::main().drain();
+    EXPECT_EQ(owner->finished, 1);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "免责声明");
+
+    std::string outside = makeTemporaryDirectory("qv-outside");
+    writeFileAtomically(joinPath(outside, "secret.html"), "secret");
+    web->loadRequest(fileURLWithPath(joinPath(outside, "secret.html")));
+    RunLoop::main().drain();
+    removeItem(outside);
+    EXPECT_EQ(owner->error["code"].integerValue(), -1100);
+    EXPECT_EQ(owner->finished, 1);
+    EXPECT_EQ(web->html().find("secret"), std::string::npos);
+}
+
+}  // namespace

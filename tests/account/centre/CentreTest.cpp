@@ -4,6 +4,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/CurlEngine.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
@@ -18,6 +19,7 @@ void CentreTest::SetUp() {
 }
 
 void CentreTest::TearDown() {
+    settleNetwork();
     nav_.reset();
     server.stop();
     ScreenTest::TearDown();
@@ -50,8 +52,12 @@ void CentreTest::until(const std::function<bool()>& condition, const char* what)
 
 void CentreTest::settleRequests(std::size_t n) {
     ASSERT_TRUE(server.waitForRequests(n)) << "the server saw " << server.requests().size() << " of " << n;
-    // The answers travel back through the network thread to the main loop.
-    waitFor([] { return false; }, 0.15);
+    settleNetwork();
+}
+
+void CentreTest::settleNetwork() {
+    waitFor([] { return pf::CurlEngine::shared().activeCount() == 0; });
+    pf::RunLoop::main().drain();
     pf::UIEvents::settle();
 }
 

@@ -29,6 +29,8 @@ protected:
     // Waits for the server to have seen n requests in all and for their
     // answers to be handled.
     void settleRequests(std::size_t n);
+    // Runs the loop until every exchange has ended and its answer was handled.
+    static void settleNetwork();
     // The recorded requests whose decrypted path starts with the prefix.
     std::vector<peers::RecordedRequest> requestsTo(const std::string& prefix) const;
     // The alert texts shown so far.

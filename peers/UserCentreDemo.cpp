@@ -4,35 +4,19 @@
 #include <map>
 #include <mutex>
 
+#include "peers/DemoSupport.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDateFormatter.h"
-#include "platform/foundation/Text.h"
 
 namespace peers {
 
 using pf::Value;
 
 namespace {
-
-Answer answer(const char* success, const char* msg, Value data = Value()) {
-    Value body = Value::dict({{"success", success}, {"msg", msg}});
-    if (!data.isNil()) body.setObject(std::move(data), "data");
-    return Answer::json(body);
-}
-
-// The value of one item of a query ("a=1&params=%7B...%7D"), unescaped.
-std::string queryItem(const std::string& query, const std::string& name) {
-    for (const auto& item : pf::componentsSeparatedByString(query, "&")) {
-        auto eq = item.find('=');
-        if (eq != std::string::npos && item.substr(0, eq) == name)
-            return pf::replacingPercentEscapes(item.substr(eq + 1));
-    }
-    return {};
-}
 
 // Whole years from a "yyyy-MM-dd" birthday to today; null when it does not
 // read.
@@ -100,17 +84,12 @@ void UserCentreDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
                               std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        server.route(method, path, [weak, handler](const RecordedRequest& r) {
-            auto d = weak.lock();
-            if (!d) return Answer::text("", 503);
-            std::lock_guard lock(d->mutex);
-            return handler(*d, r);
-        });
+        routeDemo(server, weak, method, path, std::move(handler));
     };
     const std::string rest = "/vudadedUza/rest", older = "/duveded/zorvApi";
 
     on("GET", rest + "/userFamily/familyList/{userId}", [](Impl& d, const RecordedRequest& r) {
-        return answer("true", "", d.membersOf(r.param("userId")));
+        return demoOk(d.membersOf(r.param("userId")));
     });
     on("GET", rest + "/userFamily/deleteFamilyUser/{id}", [](Impl& d, const RecordedRequest& r) {
         for (auto& [user, list] : d.members) {
@@ -119,14 +98,14 @@ void UserCentreDemo::install(ProductServer& server) {
                                    [&](const Value& m) { return m["id"].stringValue() == r.param("id"); });
             if (it != rows.end()) {
                 rows.erase(it);
-                return answer("true", "删除成功");
+                return demoOk(Value(), "删除成功");
             }
         }
-        return answer("false", "成员不存在");
+        return demoRefused("成员不存在");
     });
     on("POST", rest + "/userFamily/saveFamilyUser/{mode}/{userId}", [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
-        if (!body.isDict() || body["name"].stringValue().empty()) return answer("false", "姓名不能为空");
+        if (!body.isDict() || body["name"].stringValue().empty()) return demoRefused("姓名不能为空");
         Value member = Value::dict({{"id", Value()},
                                     {"name", body["name"]},
                                     {"gender_code", body["genderCode"]},
@@ -138,15 +117,15 @@ void UserCentreDemo::install(ProductServer& server) {
         if (r.param("mode") == "0") {
             member.setObject(std::to_string(d.nextMemberId++), "id");
             list.addObject(member);
-            return answer("true", "添加成功");
+            return demoOk(Value(), "添加成功");
         }
         for (auto& m : list.mutableArray())
             if (m["id"].stringValue() == body["id"].stringValue()) {
                 member.setObject(m["id"], "id");
                 m = member;
-                return answer("true", "保存成功");
+                return demoOk(Value(), "保存成功");
             }
-        return answer("false", "成员不存在");
+        return demoRefused("成员不存在");
     });
     on("GET", older + "/message/messageList/{pageSize}/{pageNo}", [](Impl& d, const RecordedRequest& r) {
         Value params = pf::parseJSON(queryItem(r.decryptedQuery, "params"));
@@ -164,15 +143,13 @@ void UserCentreDemo::install(ProductServer& server) {
         for (std::int64_t i = (page - 1) * size; i < std::min(total, page * size); ++i)
             pageData.addObject(listed[static_cast<std::size_t>(i)]);
         // pageSize: how many pages there are.
-        return answer("true", "", Value::dict({{"totals", total},
-                                              {"pageSize", (total + size - 1) / size},
-                                              {"pageData", pageData}}));
+        return demoOk(Value::dict({{"totals", total}, {"pageSize", (total + size - 1) / size}, {"pageData", pageData}}));
     });
     on("GET", older + "/message/updateStatus/{status}/{id}", [](Impl& d, const RecordedRequest& r) {
         for (auto& [user, list] : d.messages)
             for (auto& m : list.mutableArray())
                 if (m["id"].stringValue() == r.param("id")) m.setObject(Value(r.param("status")).integerValue(), "status");
-        return answer("true", "");
+        return demoOk(Value());
     });
 }
 

@@ -1,6 +1,7 @@
 #include "tests/account/centre/CentreTest.h"
 
 #include "account/centre/UserCentreClasses.h"
+#include "peers/DemoSupport.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
@@ -77,11 +78,7 @@ std::vector<std::string> CentreTest::alertMessages() {
 std::string jsonText(const pf::Value& v) { return pf::toJSONString(v); }
 
 std::string queryItem(const peers::RecordedRequest& r, const std::string& name) {
-    for (const auto& item : pf::componentsSeparatedByString(r.decryptedQuery, "&")) {
-        auto eq = item.find('=');
-        if (eq != std::string::npos && item.substr(0, eq) == name) return pf::replacingPercentEscapes(item.substr(eq + 1));
-    }
-    return {};
+    return peers::queryItem(r.decryptedQuery, name);
 }
 
 }  // namespace qvtest

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "account/AccountClasses.h"
+#include "account/centre/UserCentreClasses.h"
 #include "core/CoreClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimApplication.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     pf::registerUIKitClasses();
     qv::registerCoreClasses();
     qv::registerAccountClasses();
+    qv::registerUserCentreClasses();
     qv::WebContentView::load();
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");

@@ -10,6 +10,7 @@
 #include "peers/CallServicePeer.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
+#include "peers/UserCentreDemo.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/NSURL.h"
@@ -47,6 +48,13 @@ int main() {
         return 1;
     }
     accounts.install(server);
+    // Family members and messages of the user centre.
+    peers::UserCentreDemo centre;
+    if (!centre.load(peers::userCentreDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: user centre demo: %s\n", error.c_str());
+        return 1;
+    }
+    centre.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

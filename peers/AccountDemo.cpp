@@ -3,10 +3,10 @@
 #include <map>
 #include <mutex>
 
+#include "peers/DemoSupport.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
-#include "platform/foundation/Text.h"
 
 namespace peers {
 
@@ -17,13 +17,8 @@ using pf::Value;
 const char* kRest = "/vudadedUza/rest";
 const char* kMessages = "/duveded/zorvApi";
 
-Answer ok(Value data, const std::string& msg = "") {
-    Value a = Value::dict({{"success", "true"}, {"msg", msg}});
-    if (!data.isNil()) a.setObject(std::move(data), "data");
-    return Answer::json(a);
-}
-
-Answer refused(const std::string& msg) { return Answer::json(Value::dict({{"success", "false"}, {"msg", msg}})); }
+Answer ok(Value data, const std::string& msg = "") { return demoOk(std::move(data), msg); }
+Answer refused(const std::string& msg) { return demoRefused(msg); }
 
 // The members a login answer carries.
 Value loginData(const Value& user) {
@@ -32,15 +27,6 @@ Value loginData(const Value& user) {
                             "identityCardValue", "maritalCode"})
         data.setObject(user[key].isNil() ? Value::null() : user[key], key);
     return data;
-}
-
-// A query item's value, escapes undone.
-std::string queryItem(const std::string& query, const std::string& name) {
-    for (const auto& item : pf::componentsSeparatedByString(query, "&")) {
-        auto eq = item.find('=');
-        if (eq != std::string::npos && item.substr(0, eq) == name) return pf::replacingPercentEscapes(item.substr(eq + 1));
-    }
-    return {};
 }
 
 }  // namespace
@@ -107,12 +93,7 @@ void AccountDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
                               std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        server.route(method, path, [weak, handler](const RecordedRequest& r) {
-            auto impl = weak.lock();
-            if (!impl) return refused("服务暂不可用");
-            std::lock_guard lock(impl->mutex);
-            return handler(*impl, r);
-        });
+        routeDemo(server, weak, method, path, std::move(handler));
     };
     const std::string rest = kRest, messages = kMessages;
 

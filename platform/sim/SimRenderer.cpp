@@ -14,6 +14,7 @@
 #include "platform/ui/UICollectionViewCell.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIPageControl.h"
@@ -301,7 +302,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         return t;
     };
 
-    if (dynamic_cast<const UILabel*>(view)) {
+    if (dynamic_cast<const UILabel*>(view) || dynamic_cast<const RichTextLabel*>(view)) {
         addClass("label");
         if (auto c = simColor(node["textColor"]); !c.empty()) el.css("color", c);
         font(node["font"], el);

@@ -69,7 +69,8 @@ Value Inspector::snapshot() {
                                  {"kind", kinds[static_cast<int>(h.kind)]},
                                  {"status", h.status},
                                  {"progress", h.progress},
-                                 {"maskType", static_cast<int>(h.maskType)}}));
+                                 {"maskType", static_cast<int>(h.maskType)},
+                                 {"shimmering", h.shimmering}}));
     Value alerts = Value::array();
     for (auto& a : AlertQueue::visible()) alerts.addObject(a->record());
     root.set("alerts", alerts);

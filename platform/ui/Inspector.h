@@ -4,7 +4,8 @@
 //   {"screen":   {"width", "height", "scale"},
 //    "windows":  [view node, ...]   visible windows, lowest level first,
 //    "keyboard": {"visible", "frame"},
-//    "hud":      {"visible", "kind", "status", "progress", "maskType"},
+//    "hud":      {"visible", "kind", "status", "progress", "maskType",
+//                "shimmering"},
 //    "alerts":   [record, ...]      alerts and sheets on screen, front last,
 //    "controllers": controller node of the key window's root}
 // A view node has "id", "class", "frame" ([x, y, w, h] in window

@@ -4,34 +4,20 @@
 
 namespace pf {
 
-PlaceholderViewController::PlaceholderViewController(std::string standsFor) : name_(std::move(standsFor)) {}
-
 void PlaceholderViewController::registerPlaceholder(const std::string& className) {
     ClassRegistry::registerPlaceholder(className,
                                        [className] { return std::make_shared<PlaceholderViewController>(className); });
 }
 
 void PlaceholderViewController::setValueForKey(const Value& value, const std::string& key) {
-    values_.set(key, value.isNil() ? Value::null() : value);
+    PlaceholderOf::setValueForKey(value, key);
     if (key == "title") setTitle(value.stringValue());
-}
-
-Value PlaceholderViewController::valueForKey(const std::string& key) const {
-    const Value* v = values_.find(key);
-    return v && !v->isNull() ? *v : Value();
-}
-
-Value PlaceholderViewController::performSelector(std::string_view selector, const std::vector<Value>& args) {
-    Value a = Value::array();
-    for (const auto& v : args) a.addObject(v);
-    performed_.push_back(Value::dict({{"selector", std::string(selector)}, {"arguments", a}}));
-    return {};
 }
 
 void PlaceholderViewController::viewDidLoad() {
     view()->setBackgroundColor(UIColor::whiteColor());
     auto label = std::make_shared<UILabel>(view()->bounds());
-    label->setText(name_ + "\nnot built yet");
+    label->setText(standsFor() + "\nnot built yet");
     label->setNumberOfLines(0);
     label->setTextAlignment(NSTextAlignment::Center);
     label->setTextColor(UIColor::grayColor());
@@ -41,9 +27,7 @@ void PlaceholderViewController::viewDidLoad() {
 
 void PlaceholderViewController::inspect(Dict& node) const {
     UIViewController::inspect(node);
-    node.set("placeholder", true);
-    node.set("recordedValues", Value(values_));
-    node.set("performedSelectors", Value(performed_));
+    inspectRecord(node);
 }
 
 }  // namespace pf

@@ -8,41 +8,26 @@
 
 #include <string>
 
+#include "platform/ui/PlaceholderRecord.h"
 #include "platform/ui/UIViewController.h"
 
 namespace pf {
 
-class PlaceholderViewController : public UIViewController {
+class PlaceholderViewController : public PlaceholderOf<UIViewController> {
 public:
-    explicit PlaceholderViewController(std::string standsFor);
+    explicit PlaceholderViewController(std::string standsFor) : PlaceholderOf(std::move(standsFor)) {}
 
     // Registers a placeholder for the class name (a real class registered
     // under the name wins, whatever the order).
     static void registerPlaceholder(const std::string& className);
 
-    const std::string& standsFor() const { return name_; }
-    const char* className() const override { return name_.c_str(); }
     bool isKindOfClass(std::string_view n) const override {
-        return n == name_ || n == "PlaceholderViewController" || UIViewController::isKindOfClass(n);
+        return n == "PlaceholderViewController" || PlaceholderOf::isKindOfClass(n);
     }
-
     void setValueForKey(const Value& value, const std::string& key) override;
-    Value valueForKey(const std::string& key) const override;
-    bool respondsToSelector(std::string_view) const override { return true; }
-    Value performSelector(std::string_view selector, const std::vector<Value>& args = {}) override;
-
-    // Properties set, in order of first setting, with their last value.
-    const Dict& recordedValues() const { return values_; }
-    // {"selector", "arguments"} for each operation performed.
-    const Array& performedSelectors() const { return performed_; }
 
     void viewDidLoad() override;
     void inspect(Dict& node) const override;
-
-private:
-    std::string name_;
-    Dict values_;
-    Array performed_;
 };
 
 }  // namespace pf

@@ -97,6 +97,9 @@ void ProgressHUD::showWithStatus(const std::string& status) { showWithStatus(sta
 void ProgressHUD::showWithStatus(const std::string& status, ProgressHUDMaskType mask) {
     shared().present({true, ProgressHUDKind::Spinner, status, -1, mask});
 }
+void ProgressHUD::showWithShimmeringStatus(const std::string& status, ProgressHUDMaskType mask) {
+    shared().present({true, ProgressHUDKind::Spinner, status, -1, mask, true});
+}
 void ProgressHUD::showProgress(double progress, const std::string& status) {
     showProgress(progress, status, shared().defaultMask_);
 }
@@ -133,6 +136,7 @@ void ProgressHUD::inspect(Dict& node) const {
     node.set("status", state_.status);
     if (state_.progress >= 0) node.set("progress", state_.progress);
     node.set("maskType", static_cast<int>(state_.maskType));
+    if (state_.shimmering) node.set("shimmering", true);
 }
 
 }  // namespace pf

@@ -2,9 +2,9 @@
 // of its own above everything. A spinner with an optional status text, a
 // progress with its status, or a success, error or info text that goes away
 // by itself (after 0.06 s a character plus 0.5 s, at least 1.5 s and at
-// most 5 s). A second show replaces the first. The mask decides the
-// touches: None lets them through to the screen, the others stop them
-// (Black and Gradient also dim the screen).
+// most 5 s). A second show replaces the first; a waiting text may shimmer.
+// The mask decides the touches: None lets them through to the screen, the
+// others stop them (Black and Gradient also dim the screen).
 //
 // Its state can be read at any time, and every show is kept in history()
 // for tests.
@@ -32,6 +32,7 @@ struct ProgressHUDState {
     std::string status;
     double progress = -1;  // 0...1 while a progress shows
     ProgressHUDMaskType maskType = ProgressHUDMaskType::None;
+    bool shimmering = false;  // the status text shimmers
     friend bool operator==(const ProgressHUDState&, const ProgressHUDState&) = default;
 };
 
@@ -42,6 +43,8 @@ public:
     static void showWithMaskType(ProgressHUDMaskType mask);
     static void showWithStatus(const std::string& status);
     static void showWithStatus(const std::string& status, ProgressHUDMaskType mask);
+    // The spinner with a status text that shimmers while it shows.
+    static void showWithShimmeringStatus(const std::string& status, ProgressHUDMaskType mask);
     static void showProgress(double progress, const std::string& status = {});
     static void showProgress(double progress, const std::string& status, ProgressHUDMaskType mask);
     static void showSuccessWithStatus(const std::string& text);

@@ -316,3 +316,73 @@ test('a new number registers, signs in, sees the me tab signed in and logs out',
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });
+
+test('signed in, a family member is added, listed and deleted', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const typeInto = async (box, text) => {
+    await box.click();
+    await page.keyboard.type(text);
+    await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
+  };
+  const acceptAlert = async (message) => {
+    const alert = screen.getByRole('alertdialog');
+    await alert.getByText(message).waitFor();
+    await alert.getByRole('button', { name: '确定' }).click();
+    await alert.waitFor({ state: 'detached' });
+  };
+
+  // The demo's user signs in with the password.
+  await screen.getByRole('tab', { name: '我的' }).click();
+  await screen.getByText('设置', { exact: true }).click();
+  await screen.getByText('密码登录', { exact: true }).click();
+  const inputs = screen.locator('input[data-input]:visible');
+  await screen.getByRole('button', { name: '填写手机号登录' }).click();
+  await typeInto(inputs.nth(0), '13800000000');
+  await screen.getByRole('button', { name: '填写密码' }).click();
+  await typeInto(inputs.nth(1), 'qelvora1');
+  await button('马上登录').click();
+  await shows('138*****00');
+
+  // The family list with the demo's members.
+  await screen.getByText('家庭成员', { exact: true }).click();
+  await shows('+ 添加成员');
+  await shows('李芳');
+
+  // A new member.
+  await button('+ 添加成员').click();
+  await shows('添加成员');
+  await typeInto(screen.getByRole('textbox', { name: '请输入家庭成员姓名', exact: true }), '张三丰');
+  await button('女').click();
+  await button('请输入').click();
+  await screen.getByLabel('上一年', { exact: true }).click();
+  await screen.locator('xpath=//*[@aria-label="上一年"]/ancestor::*[.//*[@role="button" and @aria-label="确定"]][1]' +
+    '//*[@role="button" and @aria-label="确定"]').click();
+  await waitUntil('a birth date', async () => (await screen.getByRole('button', { name: /^\d{4}-\d{2}-\d{2}$/ }).count()) === 1, 5000);
+  // The form's rows are found by their titles.
+  const rowField = (title) => screen.getByRole('button').filter({ hasText: title }).getByRole('textbox');
+  await typeInto(rowField('手机号'), '13700000000');
+  await page.screenshot({ path: path.join(shots, 'family-add-form.png') });
+  await button('确定').first().click();
+  await acceptAlert('保存家庭成员成功');
+
+  // Back on the list, which shows it.
+  const row = screen.getByRole('button').filter({ hasText: '张三丰' });
+  await row.first().waitFor();
+  await shows('13700000000');
+  await page.screenshot({ path: path.join(shots, 'family-list-added.png') });
+
+  // Deleted again.
+  await row.first().getByText('删除', { exact: true }).click();
+  await acceptAlert('删除成功');
+  await waitUntil('the member gone', async () => (await screen.getByText('张三丰', { exact: true }).count()) === 0, 5000);
+  await shows('李芳');
+  await page.screenshot({ path: path.join(shots, 'family-list-deleted.png') });
+  assert.deepEqual(page.problems, []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

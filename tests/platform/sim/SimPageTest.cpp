@@ -62,6 +62,16 @@ TEST_F(SimPageTest, TextFromTheApplicationIsShownAsTextNeverAsMarkup) {
     EXPECT_THAT(std::string(SimPage::contentSecurityPolicy()), Not(HasSubstr("unsafe-eval")));
 }
 
+TEST_F(SimPageTest, ARichTextLabelIsDrawnAsItsColouredRuns) {
+    auto rich = std::make_shared<RichTextLabel>(CGRectMake(10, 60, 200, 30));
+    rich->setText("<font size=15 color='#8C8C8C'>女</font><font size=12 color='#333333'>  33岁</font>");
+    screen->view()->addSubview(rich);
+    std::string page = html();
+    EXPECT_THAT(qvtest::openingTag(page, rich->identifier()), HasSubstr("left:10px;top:60px;width:200px;height:30px;"));
+    EXPECT_THAT(page, HasSubstr("color:rgba(140,140,140,1);"));
+    EXPECT_THAT(page, HasSubstr(">  33岁</span>"));
+}
+
 TEST_F(SimPageTest, AButtonShowsTheTitleOfItsCurrentState) {
     std::string normal = html();
     EXPECT_THAT(qvtest::openingTag(normal, screen->button->identifier()),

@@ -1,0 +1,103 @@
+#include "account/centre/QVKArticalCollectViewController.h"
+
+#include <cmath>
+
+#include "account/centre/ScreenByName.h"
+#include "core/AllMethod.h"
+#include "core/ServerBase.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/NSUserDefaults.h"
+
+namespace qv {
+
+using pf::Value;
+
+void QVKArticalCollectViewController::viewDidLoad() {
+    QVKBackBaseViewController::viewDidLoad();
+    setTitle("我的收藏");
+    pageNumber_ = 1;
+    collectArray_ = Value::array();
+
+    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    mainTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
+    mainTableView_->setDelegate(self<QVKArticalCollectViewController>());
+    mainTableView_->setDataSource(self<QVKArticalCollectViewController>());
+    mainTableView_->setTableFooterView(std::make_shared<pf::UIView>());
+    mainTableView_->setEmptyDataSet(std::make_shared<pf::EmptyDataSet>(AllMethod::getEmptyShowView("没有收藏文章")));
+    view()->addSubview(mainTableView_);
+    getCollection();
+}
+
+void QVKArticalCollectViewController::viewWillAppear(bool animated) {
+    QVKBackBaseViewController::viewWillAppear(animated);
+    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, false);
+}
+
+void QVKArticalCollectViewController::getCollection() { requestPage(pageNumber_); }
+
+void QVKArticalCollectViewController::requestPage(int page) {
+    requestedPage_ = page;
+    std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_id").description();
+    std::string url =
+        pf::format("%@/attention/getAttArticleList/%@/%@/%@", restBase(), user, pf::format("%d", page), "15");
+    AllMethod::postData(Value(), shared_from_this(), url, 0, 1, Value(page), true);
+}
+
+void QVKArticalCollectViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
+                                                           const Value& object) {
+    if (tag != 1) return;
+    pf::ProgressHUD::dismiss();
+    int page = object.intValue();
+    if (page == requestedPage_) requestedPage_ = 0;
+    Value answer = pf::parseJSON(data);
+    if (answer["success"] != "true") {
+        AllMethod::showAltMsg(Value("查询失败"));
+        return;
+    }
+    Value d = answer["data"];
+    double pageSize = d["pageSize"].doubleValue();
+    totalPage_ = pageSize > 0 ? static_cast<int>(std::ceil(d["totals"].doubleValue() / pageSize)) : 0;
+    // A page that is already listed (an answer that came twice) adds nothing.
+    if (page > 1 && page <= pageNumber_) return;
+    pageNumber_ = std::max(pageNumber_, page);
+    collectArray_.addObjectsFromArray(d["pageData"]);
+    mainTableView_->reloadData();
+}
+
+std::int64_t QVKArticalCollectViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
+    return static_cast<std::int64_t>(collectArray_.count());
+}
+
+pf::CGFloat QVKArticalCollectViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
+    return 73;
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKArticalCollectViewController::tableViewCellForRowAtIndexPath(
+    pf::UITableView& tableView, const pf::NSIndexPath& ip) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("article");
+    if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, "article");
+    Value row = collectArray_[static_cast<std::size_t>(ip.row)];
+    cell->textLabel()->setText(row["title"].stringValue());
+    cell->textLabel()->setFont(pf::UIFont::systemFontOfSize(15));
+    cell->detailTextLabel()->setText(row["add_date"].stringValue());
+    cell->detailTextLabel()->setFont(pf::UIFont::systemFontOfSize(13));
+    cell->detailTextLabel()->setTextColor(pf::UIColor::colorWithRed(0.608, 0.608, 0.608, 1));
+    cell->setAccessoryType(pf::UITableViewCellAccessoryType::DisclosureIndicator);
+    cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+    return cell;
+}
+
+void QVKArticalCollectViewController::tableViewWillDisplayCell(pf::UITableView&, pf::UITableViewCell&,
+                                                               const pf::NSIndexPath& ip) {
+    bool lastRow = ip.row == static_cast<std::int64_t>(collectArray_.count()) - 1;
+    if (lastRow && pageNumber_ < totalPage_ && requestedPage_ == 0) requestPage(pageNumber_ + 1);
+}
+
+void QVKArticalCollectViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    Value row = collectArray_[static_cast<std::size_t>(ip.row)];
+    pushScreenNamed(navigationController(), "QWZArticalDetail",
+                    {{"doctorId", row["doctor_id"]}, {"articleId", row["id"]}}, true);
+}
+
+}  // namespace qv

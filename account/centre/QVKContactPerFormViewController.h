@@ -1,0 +1,84 @@
+// What the two family-member forms share: the five-row form (name, sex,
+// birth date, mobile number, identity card number), its checks, the save
+// request and the notifications after a save. The add form
+// (QVKAddContactPerViewController) and the edit form
+// (QVKEditContactPerViewController) say what differs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/AllMethodDelegate.h"
+#include "platform/ui/DatePickerSheet.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+class QVKContactPerFormViewController : public pf::UIViewController,
+                                        public pf::UITableViewDataSource,
+                                        public pf::UITableViewDelegate,
+                                        public pf::UITextFieldDelegate,
+                                        public pf::DatePickerSheetDelegate,
+                                        public AFOperationObjectDelegate {
+    PF_CLASS(QVKContactPerFormViewController, pf::UIViewController)
+public:
+    void viewDidLoad() override;
+    void initNavgationBar();
+    void initData();
+    void initTableView();
+    void initTextField();
+    void segmentAction(const std::shared_ptr<pf::UISegmentedControl>& control);
+    void birthDayTap();
+    void rightBtnAction();
+    void dismissView();
+
+    bool textFieldShouldBeginEditing(pf::UITextField& field) override;
+    bool textFieldShouldReturn(pf::UITextField& field) override;
+    void datePickerSheetDidConfirm(pf::DatePickerSheet& sheet, pf::Date date) override;
+
+    const std::shared_ptr<pf::UITextField>& nameTextField() const { return nameTextField_; }
+    const std::shared_ptr<pf::UISegmentedControl>& segmentedControl() const { return segmentedControl_; }
+    const std::shared_ptr<pf::UIButton>& birthdayBtn() const { return birthdayBtn_; }
+    const std::shared_ptr<pf::UITextField>& telTextField() const { return telTextField_; }
+    const std::shared_ptr<pf::UITextField>& cardTextField() const { return cardTextField_; }
+    const std::shared_ptr<pf::UIButton>& bottomButton() const { return bottomButton_; }
+    const std::shared_ptr<pf::DatePickerSheet>& datePicker() const { return datePicker_; }
+    const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
+    const std::string& sexIndex() const { return sexIndex_; }
+    const std::string& birthData() const { return birthData_; }
+    const pf::Value& tableArr() const { return tableArr_; }
+
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView& tableView, std::int64_t section) override;
+    pf::CGFloat tableViewHeightForFooterInSection(pf::UITableView& tableView, std::int64_t section) override;
+    void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
+                              const pf::Value& object) override;
+
+protected:
+    // What the two forms do differently.
+    virtual bool isEditForm() const = 0;
+    virtual std::string formTitle() const = 0;
+    virtual pf::UIColor bottomButtonColor() const = 0;
+    // The record being edited (nil in the add form).
+    virtual pf::Value editedRecord() const { return {}; }
+
+    bool birthBool_ = false;
+    std::string sexIndex_ = "1";
+    std::string birthData_;
+
+private:
+    std::shared_ptr<pf::UITextField> makeField(std::int64_t tag);
+    void savedSuccessfully();
+
+    pf::Value tableArr_;
+    std::shared_ptr<pf::UITextField> nameTextField_, telTextField_, cardTextField_;
+    std::shared_ptr<pf::UISegmentedControl> segmentedControl_;
+    std::shared_ptr<pf::UIButton> birthdayBtn_, bottomButton_;
+    std::shared_ptr<pf::DatePickerSheet> datePicker_;
+    std::shared_ptr<pf::UITableView> mytableView_;
+};
+
+}  // namespace qv

@@ -1,0 +1,234 @@
+#include "account/centre/QVKEditQuickAskViewController.h"
+
+#include "account/centre/ScreenByName.h"
+#include "core/AllMethod.h"
+#include "core/ServerBase.h"
+#include "core/UIButton+IndexPath.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Text.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+constexpr long kListTag = 1, kDeleteTag = 2;
+pf::CGFloat screenWidth() { return pf::UIScreen::mainScreen()->bounds().size.width; }
+}  // namespace
+
+QVKEditQuickAskViewController::~QVKEditQuickAskViewController() {
+    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QVKEditQuickAskViewController::viewDidLoad() {
+    searchContactPerson();
+    view()->setBackgroundColor(pf::UIColor::colorWithRed(0.929, 0.929, 0.929, 1));
+    setTitle("家庭成员");
+    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+        "back_up", "dismissView", shared_from_this(), [this](const auto&) { dismissView(); }));
+    initTableView();
+    pf::NSNotificationCenter::defaultCenter().addObserver(
+        this, kResfreshNotificationEdit, [this](const pf::NSNotification& n) { resfreshNotification(n); });
+}
+
+void QVKEditQuickAskViewController::viewWillAppear(bool) {
+    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+}
+
+void QVKEditQuickAskViewController::searchContactPerson() {
+    std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id").description();
+    std::string url = pf::format("%@/userFamily/familyList/%@", restBase(), user);
+    pf::logLine(url);
+    AllMethod::postData(Value(), shared_from_this(), url, 0, kListTag, Value(), true);
+}
+
+void QVKEditQuickAskViewController::resfreshNotification(const pf::NSNotification&) { searchContactPerson(); }
+
+void QVKEditQuickAskViewController::initTableView() {
+    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    mytableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
+    mytableView_->setDelegate(self<QVKEditQuickAskViewController>());
+    mytableView_->setDataSource(self<QVKEditQuickAskViewController>());
+    mytableView_->setTableHeaderView(buildHeadView());
+    view()->addSubview(mytableView_);
+}
+
+std::shared_ptr<pf::UIView> QVKEditQuickAskViewController::buildHeadView() {
+    pf::CGRect frame = pf::CGRectMake(0, 0, screenWidth(), 58.5);
+    auto head = std::make_shared<pf::UIView>(frame);
+    auto add = std::make_shared<pf::UIButton>(frame);
+    add->setTitle("+ 添加成员", pf::UIControlStateNormal);
+    add->titleLabel()->setFont(AllMethod::getFontWithSize(14, false));
+    add->setTitleColor(pf::UIColor::colorWithRed(0.239, 0.533, 0.718, 1), pf::UIControlStateNormal);
+    add->addTarget(shared_from_this(), "addContactPer:", [this](const auto& sender) { addContactPer(sender); },
+                   pf::UIControlEventTouchUpInside);
+    head->addSubview(add);
+    return head;
+}
+
+void QVKEditQuickAskViewController::addContactPer(const std::shared_ptr<pf::NSObject>&) {
+    pushScreenNamed(navigationController(), "QVKAddContactPerViewController", {}, true);
+}
+
+Value QVKEditQuickAskViewController::recordOfButton(const std::shared_ptr<pf::UIButton>& button) const {
+    if (!button) return {};
+    auto ip = UIButton_IndexPath::indexPath(*button);
+    return ip ? currArr_[static_cast<std::size_t>(ip->section)] : Value();
+}
+
+void QVKEditQuickAskViewController::editTap(const std::shared_ptr<pf::UIButton>& button) {
+    pushScreenNamed(navigationController(), "QVKEditContactPerViewController", {{"curItemDic", recordOfButton(button)}},
+                    true);
+}
+
+void QVKEditQuickAskViewController::delTap(const std::shared_ptr<pf::UIButton>& button) {
+    pf::ProgressHUD::showWithShimmeringStatus("正在删除", pf::ProgressHUDMaskType::Clear);
+    std::string url = pf::format("%@/userFamily/deleteFamilyUser/%@", restBase(), recordOfButton(button)["id"]);
+    AllMethod::postData(Value(), shared_from_this(), url, 0, kDeleteTag, Value(), true);
+}
+
+void QVKEditQuickAskViewController::dismissView() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void QVKEditQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
+                                                         const Value&) {
+    Value answer = pf::parseJSON(data);
+    if (tag == kListTag) {
+        if (answer.containsKey("data") && answer["success"] == "true") {
+            currArr_ = answer["data"];
+            mytableView_->reloadData();
+        }
+    } else if (tag == kDeleteTag) {
+        bool ok = answer["success"] == "true";
+        pf::ProgressHUD::dismiss();
+        if (ok) {
+            AllMethod::showAltMsg(answer["msg"]);
+            searchContactPerson();
+            pf::NSNotificationCenter::defaultCenter().postNotificationName(kResfreshDeleteNoti, Value(shared_from_this()));
+        } else {
+            AllMethod::showAltMsg(Value("删除就诊人失败"));
+        }
+    }
+}
+
+std::string QVKEditQuickAskViewController::genderText(const Value& record) {
+    Value code = record["gender_code"];
+    if (code.isNull()) return "";
+    return code == "1" ? "男" : "女";
+}
+
+std::string QVKEditQuickAskViewController::summaryMarkup(const Value& record, bool firstSection) {
+    std::string gender = genderText(record);
+    std::string markup;
+    if (!firstSection)
+        markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁</font>",
+                            gender, record["age"]);
+    else if (gender.empty())
+        markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@   %@</font>",
+                            gender, record["age"], record["telephone"]);
+    else
+        markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁   %@</font>",
+                            gender, record["age"], record["telephone"]);
+    return pf::replaceAll(markup, "<null>", "");
+}
+
+std::int64_t QVKEditQuickAskViewController::numberOfSectionsInTableView(pf::UITableView&) {
+    return currArr_.isArray() ? static_cast<std::int64_t>(currArr_.count()) : 0;
+}
+
+std::int64_t QVKEditQuickAskViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return 1; }
+
+pf::CGFloat QVKEditQuickAskViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    return ip.section == 0 ? 40 : 80;
+}
+
+pf::CGFloat QVKEditQuickAskViewController::tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) {
+    return 8.5;
+}
+
+pf::CGFloat QVKEditQuickAskViewController::tableViewHeightForFooterInSection(pf::UITableView&, std::int64_t) {
+    return 0.1;
+}
+
+std::shared_ptr<pf::UIButton> QVKEditQuickAskViewController::rowButton(const std::string& word, const std::string& image,
+                                                                       pf::CGFloat x, const pf::NSIndexPath& ip,
+                                                                       const std::string& selector) {
+    auto button = std::make_shared<pf::UIButton>(pf::CGRectMake(x, 45, 44, 30));
+    auto picture = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 7, 15, 15));
+    picture->setImage(pf::UIImage::imageNamed(image));
+    button->addSubview(picture);
+    auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 0, 29, 30));
+    label->setText(word);
+    label->setFont(AllMethod::getFontWithSize(12, false));
+    button->addSubview(label);
+    UIButton_IndexPath::setIndexPath(*button, ip);
+    bool edit = selector == "editTap:";
+    button->addTarget(shared_from_this(), selector,
+                      [this, edit](const auto& sender) {
+                          auto b = std::dynamic_pointer_cast<pf::UIButton>(sender);
+                          edit ? editTap(b) : delTap(b);
+                      },
+                      pf::UIControlEventTouchUpInside);
+    return button;
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKEditQuickAskViewController::tableViewCellForRowAtIndexPath(
+    pf::UITableView&, const pf::NSIndexPath& ip) {
+    Value record = currArr_[static_cast<std::size_t>(ip.section)];
+    bool first = ip.section == 0;
+    pf::CGFloat W = screenWidth();
+    auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, first ? "celld" : "cells");
+    auto content = cell->contentView();
+
+    auto name = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 5, 70, 30));
+    name->setFont(AllMethod::getFontWithSize(16, false));
+    name->setText(record["name"].stringValue());
+    content->addSubview(name);
+
+    auto summary = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(85, 10, 100, 30));
+    summary->setText(summaryMarkup(record, first));
+    content->addSubview(summary);
+
+    auto phone = std::make_shared<pf::UILabel>(pf::CGRectMake(185, 5, W - 17 - 185, 30));
+    phone->setTextAlignment(pf::NSTextAlignment::Right);
+    phone->setFont(AllMethod::getFontWithSize(15, false));
+    phone->setText(record["telephone"].stringValue());
+    content->addSubview(phone);
+
+    if (first) {
+        auto person = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, 23, 25));
+        person->setImage(pf::UIImage::imageNamed("defaultPer"));
+        content->addSubview(person);
+        return cell;
+    }
+    for (pf::CGFloat y : {40.0, 80.0}) {
+        auto line = std::make_shared<pf::UIView>(pf::CGRectMake(0, y, W, 1));
+        line->setBackgroundColor(pf::UIColor::colorWithRed(0.733, 0.733, 0.733, 1));
+        content->addSubview(line);
+    }
+    content->addSubview(rowButton("编辑", "editPer", W - 124.5, ip, "editTap:"));
+    content->addSubview(rowButton("删除", "delPer", W - 65.5, ip, "delTap:"));
+    return cell;
+}
+
+void QVKEditQuickAskViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView,
+                                                                     const pf::NSIndexPath& ip) {
+    tableView.deselectRowAtIndexPath(ip, false);
+    Value record = currArr_[static_cast<std::size_t>(ip.section)];
+    Value detail = Value::dict();
+    for (const char* key : {"name", "gender_code", "age", "telephone", "id"}) detail.setObject(record[key], key);
+    Value appoint = Value::dict();
+    for (const char* key : {"name", "id"}) appoint.setObject(record[key], key);
+    auto keep = self<QVKEditQuickAskViewController>();
+    auto& centre = pf::NSNotificationCenter::defaultCenter();
+    centre.postNotificationName(kResfreshDetailNoti, Value(keep), detail);
+    centre.postNotificationName(kAppointNoti, Value(keep), appoint);
+    if (transValueBlock_) transValueBlock_(record);
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+}  // namespace qv

@@ -1,0 +1,83 @@
+// "家庭成员": the signed-in user's family members, and the patient picker of
+// the consultation, appointment and record-book forms. Choosing a member
+// posts resfreshDetail_Noti and appoint_Noti, calls transValueBlock and
+// closes the list; the list adds, edits and deletes members too.
+//
+// The family-member notifications of the whole application:
+//   resfreshDetail_Noti     a member was chosen; user info {name, gender_code,
+//                           age, telephone, id} of the record, unchanged
+//   appoint_Noti            right after it; user info {name, id}
+//   resfreshDelete_Noti     a member was deleted; no user info
+//   resfreshNotification    a family form saved a member; no user info
+//   resfreshNotificationEdit right after it; this list reloads
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/AllMethodDelegate.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+inline constexpr const char* kResfreshDetailNoti = "resfreshDetail_Noti";
+inline constexpr const char* kAppointNoti = "appoint_Noti";
+inline constexpr const char* kResfreshDeleteNoti = "resfreshDelete_Noti";
+inline constexpr const char* kResfreshNotification = "resfreshNotification";
+inline constexpr const char* kResfreshNotificationEdit = "resfreshNotificationEdit";
+
+class QVKEditQuickAskViewController : public pf::UIViewController,
+                                      public pf::UITableViewDataSource,
+                                      public pf::UITableViewDelegate,
+                                      public AFOperationObjectDelegate {
+    PF_CLASS(QVKEditQuickAskViewController, pf::UIViewController)
+public:
+    using TransValueBlock = std::function<void(const pf::Value& member)>;
+
+    ~QVKEditQuickAskViewController() override;
+
+    const TransValueBlock& transValueBlock() const { return transValueBlock_; }
+    void setTransValueBlock(TransValueBlock block) { transValueBlock_ = std::move(block); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void searchContactPerson();
+    void resfreshNotification(const pf::NSNotification& notification);
+    void initTableView();
+    std::shared_ptr<pf::UIView> buildHeadView();
+    void addContactPer(const std::shared_ptr<pf::NSObject>& sender);
+    void editTap(const std::shared_ptr<pf::UIButton>& button);
+    void delTap(const std::shared_ptr<pf::UIButton>& button);
+    void dismissView();
+
+    const pf::Value& currArr() const { return currArr_; }
+    const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
+
+    // The gender word of a record ("男", "女", or "" for a null code) and
+    // the rich-text summary of a row (the first section shows the phone).
+    static std::string genderText(const pf::Value& record);
+    static std::string summaryMarkup(const pf::Value& record, bool firstSection);
+
+    std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView& tableView, std::int64_t section) override;
+    pf::CGFloat tableViewHeightForFooterInSection(pf::UITableView& tableView, std::int64_t section) override;
+    void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
+                              const pf::Value& object) override;
+
+private:
+    std::shared_ptr<pf::UIButton> rowButton(const std::string& word, const std::string& image, pf::CGFloat x,
+                                            const pf::NSIndexPath& ip, const std::string& selector);
+    pf::Value recordOfButton(const std::shared_ptr<pf::UIButton>& button) const;
+
+    pf::Value currArr_ = pf::Value::array();
+    TransValueBlock transValueBlock_;
+    std::shared_ptr<pf::UITableView> mytableView_;
+};
+
+}  // namespace qv

@@ -1,0 +1,110 @@
+#include "account/centre/QVKSystemMessageController.h"
+
+#include "account/centre/CentreBarItems.h"
+#include "account/centre/MessageRequests.h"
+#include "account/centre/QVKmyMessageCell.h"
+#include "account/centre/ScreenByName.h"
+#include "core/AllMethod.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+constexpr long kListTag = 1, kReadTag = 2, kOrderTag = 3;
+}
+
+void QVKSystemMessageController::setValueForKey(const Value& value, const std::string& key) {
+    if (key == "code_id") setCode_id(value);
+    else pf::UIViewController::setValueForKey(value, key);
+}
+
+Value QVKSystemMessageController::valueForKey(const std::string& key) const {
+    return key == "code_id" ? codeId_ : pf::UIViewController::valueForKey(key);
+}
+
+void QVKSystemMessageController::viewDidLoad() {
+    setTitle("消息");
+    view()->setBackgroundColor(pf::UIColor::whiteColor());
+    navigationItem()->setLeftBarButtonItem(
+        centreBackItem(shared_from_this(), "backButtonClick", [this](const auto&) { backButtonClick(); }));
+    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    messageTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
+    messageTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
+    messageTableView_->setDataSource(self<QVKSystemMessageController>());
+    messageTableView_->setDelegate(self<QVKSystemMessageController>());
+    view()->addSubview(messageTableView_);
+}
+
+void QVKSystemMessageController::viewWillAppear(bool) { loadData(); }
+
+void QVKSystemMessageController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
+
+void QVKSystemMessageController::backButtonClick() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void QVKSystemMessageController::loadData() {
+    std::string params = messageListParams(Value::dict({{"code_id", codeId_}}));
+    AllMethod::postData(Value(), shared_from_this(), messageListURL(10, 1, params), 0, kListTag, Value(), false);
+}
+
+void QVKSystemMessageController::updateMessageStatus(const std::string& messageId) {
+    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), 0, kReadTag, Value(), false);
+}
+
+void QVKSystemMessageController::messageDetailReply() {
+    // A message without an order number has no thread to open.
+    if (!orderNo_.isString() || orderNo_.str().empty()) return;
+    pf::ProgressHUD::show();
+    AllMethod::postData(Value(), shared_from_this(), orderDetailURL(orderNo_), 0, kOrderTag, Value(), true);
+}
+
+void QVKSystemMessageController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
+                                                      const Value&) {
+    pf::ProgressHUD::dismiss();
+    Value answer = pf::parseJSON(data);
+    if (pf::lowercase(answer["success"].stringValue()) != "true") {
+        if (answer.containsKey("msg")) AllMethod::showAltMsg(Value("获取消息失败"));
+        return;
+    }
+    if (tag == kListTag) {
+        dataArray_ = Value::array();
+        Value pageData = answer["data"]["pageData"];
+        if (pageData.isArray()) dataArray_.addObjectsFromArray(pageData);
+        messageTableView_->reloadData();
+    } else if (tag == kReadTag) {
+        if (codeId_ == "D") messageDetailReply();
+    } else if (tag == kOrderTag) {
+        long total = static_cast<long>(answer["data"]["total_amount"].integerValue());
+        pushScreenNamed(navigationController(), "QVKClinicPicturesViewController",
+                        {{"orderNo", orderNo_}, {"service_cost", Value(pf::format("%ld", total))}}, false);
+    }
+}
+
+std::int64_t QVKSystemMessageController::numberOfSectionsInTableView(pf::UITableView&) {
+    return static_cast<std::int64_t>(dataArray_.count());
+}
+
+std::int64_t QVKSystemMessageController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return 1; }
+
+pf::CGFloat QVKSystemMessageController::tableViewHeightForFooterInSection(pf::UITableView&, std::int64_t) { return 10; }
+
+std::shared_ptr<pf::UITableViewCell> QVKSystemMessageController::tableViewCellForRowAtIndexPath(
+    pf::UITableView&, const pf::NSIndexPath& ip) {
+    auto cell = std::make_shared<QVKmyMessageCell>();
+    cell->initwithDict2(dataArray_[static_cast<std::size_t>(ip.section)]);
+    return cell;
+}
+
+void QVKSystemMessageController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    Value record = dataArray_[static_cast<std::size_t>(ip.section)];
+    orderNo_ = record["order_no"];
+    if (record["status"].integerValue() != 0) messageDetailReply();
+    else updateMessageStatus(pf::format("%@", record["id"]));
+}
+
+}  // namespace qv

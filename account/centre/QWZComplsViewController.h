@@ -1,0 +1,54 @@
+// The feedback form "意见反馈": a text (required) and an optional contact
+// number, sent with complaint/saveComp. No screen of the application opens
+// it yet; a caller pushes it made with a plain init.
+#pragma once
+
+#include <memory>
+
+#include "core/AllMethodDelegate.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+class QWZComplsViewController : public pf::UIViewController,
+                                public pf::UITextViewDelegate,
+                                public pf::UITextFieldDelegate,
+                                public AFOperationObjectDelegate {
+    PF_CLASS(QWZComplsViewController, pf::UIViewController)
+public:
+    ~QWZComplsViewController() override;
+
+    void viewDidLoad() override;
+
+    void commitAction(const std::shared_ptr<pf::NSObject>& sender);
+    void keyboardWillShow(const pf::NSNotification& notification);
+    void keyboardWillHide(const pf::NSNotification& notification);
+    void hideKeyboard();
+    void animateTextView(pf::UITextView& textView, bool up);
+
+    bool textViewShouldBeginEditing(pf::UITextView& textView) override;
+    bool textViewShouldEndEditing(pf::UITextView& textView) override;
+    void textViewDidChange(pf::UITextView& textView) override;
+    bool textViewShouldChangeTextInRange(pf::UITextView& textView, pf::NSRange range, const std::string& text) override;
+    bool textFieldShouldReturn(pf::UITextField& field) override;
+    void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
+                              const pf::Value& object) override;
+
+    // The outlets of the form's layout.
+    const std::shared_ptr<pf::UIScrollView>& mainScrollView() const { return mainScrollView_; }
+    const std::shared_ptr<pf::PlaceholderTextView>& complsContent() const { return complsContent_; }
+    const std::shared_ptr<pf::UITextField>& contactTel() const { return contactTel_; }
+    const std::shared_ptr<pf::UIButton>& commitButton() const { return commitButton_; }
+
+private:
+    void buildForm();
+
+    std::shared_ptr<pf::UIScrollView> mainScrollView_;
+    std::shared_ptr<pf::PlaceholderTextView> complsContent_;
+    std::shared_ptr<pf::UITextField> contactTel_;
+    std::shared_ptr<pf::UIButton> commitButton_;
+    std::shared_ptr<pf::UITapGestureRecognizer> tapGesture_;
+};
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+// What the demos of the product server share: their answers ("success",
+// "msg", "data"), the query items of a request, and routes whose handlers
+// run with the demo's data locked (the data outlives no demo: once the demo
+// is gone a route refuses).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "peers/ProductServer.h"
+#include "platform/foundation/Value.h"
+
+namespace peers {
+
+// {"success": "true", "msg", "data"} (no "data" for nil).
+Answer demoOk(pf::Value data, const std::string& msg = "");
+// {"success": "false", "msg"}.
+Answer demoRefused(const std::string& msg);
+// A query item's value, escapes undone ("" when absent).
+std::string queryItem(const std::string& query, const std::string& name);
+
+// A route of a demo whose data (with a member `mutex`) the handler gets
+// locked.
+template <class Data>
+void routeDemo(ProductServer& server, const std::weak_ptr<Data>& data, const std::string& method,
+               const std::string& path, std::function<Answer(Data&, const RecordedRequest&)> handler) {
+    server.route(method, path, [data, handler](const RecordedRequest& r) {
+        auto d = data.lock();
+        if (!d) return demoRefused("服务暂不可用");
+        std::lock_guard lock(d->mutex);
+        return handler(*d, r);
+    });
+}
+
+}  // namespace peers

@@ -1,0 +1,67 @@
+// The rich-text label (a third-party kind): a label whose text is a simple
+// markup, laid out over as many lines as it needs.
+//
+//   <font size=15 color='#8C8C8C' face='Arial'>...</font>   a run's font
+//       size, colour ("#RRGGBB"; a colour that does not read keeps the enclosing
+//       one) and face; fonts nest
+//   <p align=center>...</p>   a paragraph on lines of its own, aligned
+//       left, center, right or justify
+//   <br>                      a line break
+//   a tab character           kept, four ASCII characters wide
+// Any other tag is left out and its content kept; text outside tags is
+// shown as it stands (blanks included). The line spacing goes between lines.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/NSAttributedString.h"
+#include "platform/ui/UIView.h"
+
+namespace pf {
+
+class RichTextLabel : public UIView {
+    PF_CLASS(RichTextLabel, UIView)
+public:
+    explicit RichTextLabel(const CGRect& frame = CGRectZero);
+
+    // The markup.
+    const std::string& text() const { return markup_; }
+    void setText(std::string markup);
+    // The text a person reads, and its runs.
+    const std::string& plainText() const { return attributed_.string(); }
+    const NSAttributedString& attributedText() const { return attributed_; }
+
+    // For runs that name no size, face or colour.
+    const UIFont& font() const { return font_; }
+    void setFont(UIFont f);
+    const UIColor& textColor() const { return textColor_; }
+    void setTextColor(UIColor c);
+    // For paragraphs that name no alignment.
+    NSTextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(NSTextAlignment a);
+    double lineSpacing() const { return lineSpacing_; }
+    void setLineSpacing(double spacing);
+
+    // The size the text needs at the label's width.
+    CGSize optimumSize() const;
+    CGSize sizeThatFits(CGSize size) const override;
+
+    // The markup as runs of text with their attributes.
+    static NSAttributedString parse(std::string_view markup, const UIFont& font, const UIColor& color,
+                                    NSTextAlignment alignment, double lineSpacing);
+
+    void inspect(Dict& node) const override;
+    std::string visibleText() const override { return plainText(); }
+
+private:
+    void rebuild();
+
+    std::string markup_;
+    NSAttributedString attributed_;
+    UIFont font_ = UIFont::systemFontOfSize(15);
+    UIColor textColor_ = UIColor::blackColor();
+    NSTextAlignment alignment_ = NSTextAlignment::Left;
+    double lineSpacing_ = 3;
+};
+
+}  // namespace pf

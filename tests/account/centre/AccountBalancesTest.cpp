@@ -1,0 +1,222 @@
+// The account screen: the three first pages, the tab it opens on, load-more
+// with its de-duplication and end of list, the balance and transaction
+// texts, and the coupon cell's expiry at the day boundary.
+#include <gtest/gtest.h>
+
+#include "account/centre/QVKAccountTableViewCell.h"
+#include "account/centre/QVKAccountViewController.h"
+#include "account/centre/QVKYouHuiQuanTableViewCell.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/Settings.h"
+#include "tests/account/centre/CentreTest.h"
+
+using peers::Answer;
+using pf::Value;
+using qv::QVKAccountViewController;
+
+namespace {
+
+Value records(std::initializer_list<const char*> ids) {
+    Value page = Value::array();
+    for (const char* id : ids)
+        page.addObject(Value::dict({{"id", id}, {"trans_note", "咨询支出"}, {"trans_date", "2016-05-09 10:00:00"},
+                                    {"trans_amount", -5}}));
+    return page;
+}
+
+Answer pageAnswer(const Value& pageData) {
+    return Answer::json(Value::dict({{"success", "true"}, {"data", Value::dict({{"pageData", pageData}})}}));
+}
+
+const std::string kDetail = "/vudadedUza/rest/user/accountDetail/U10001/";
+
+class AccountBalancesTest : public qvtest::CentreTest {
+protected:
+    std::shared_ptr<QVKAccountViewController> open(const std::string& index) {
+        auto screen = std::make_shared<QVKAccountViewController>();
+        screen->setDataDict(Value::dict({{"lb", Value::dict({{"balance", 12.34}})},
+                                         {"jf", Value::dict({{"balance", 30}})}}));
+        screen->setIndex(index);
+        push(screen);
+        return screen;
+    }
+    // Pages of the Qel币 list answered from a table: page number -> answer.
+    void servePages(std::map<std::string, Answer> pages) {
+        server.route("GET", kDetail + "{page}/10/{kind}", [pages](const peers::RecordedRequest& r) {
+            auto it = pages.find(r.param("kind") + r.param("page"));
+            return it == pages.end() ? pageAnswer(Value::array()) : it->second;
+        });
+    }
+    static std::string texts(const std::shared_ptr<pf::UITableView>& table, const pf::NSIndexPath& ip) {
+        std::string out;
+        auto cell = table->cellForRowAtIndexPath(ip);
+        if (!cell) return "(no cell)";
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) out += l->text() + "|";
+        return out;
+    }
+};
+
+TEST_F(AccountBalancesTest, OpensOnTheChosenTabAfterRequestingTheThreeFirstPages) {
+    struct Case {
+        std::string index;
+        int tab;
+    };
+    for (const Case& c : std::vector<Case>{{"1", 0}, {"2", 1}, {"3", 2}, {"", 2}}) {
+        SCOPED_TRACE("index \"" + c.index + "\"");
+        server.clearRequests();
+        servePages({});
+        auto screen = open(c.index);
+        ASSERT_TRUE(server.waitForRequests(3));
+        std::vector<std::string> paths;
+        for (const auto& r : server.requests()) {
+            paths.push_back(r.decryptedPath);
+            EXPECT_TRUE(r.pathWasEncrypted);
+            EXPECT_EQ(r.method, "GET");
+        }
+        std::sort(paths.begin(), paths.end());
+        EXPECT_EQ(paths, (std::vector<std::string>{kDetail + "1/10/J", kDetail + "1/10/L", kDetail + "1/10/Y"}));
+
+        pf::CGFloat W = 320, w = (W - 90) * 0.33;
+        EXPECT_DOUBLE_EQ(screen->lineLable()->frame().origin.x, c.tab * (w + 30) + 15);
+        std::shared_ptr<pf::UIView> panels[] = {screen->lbView(), screen->jfView(), screen->yhjView()};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(panels[i]->frame().origin.x, i < c.tab ? -W : i == c.tab ? 0 : W) << "panel " << i;
+    }
+}
+
+TEST_F(AccountBalancesTest, BalanceHeadersAndTabSwitching) {
+    servePages({});
+    auto screen = open("1");
+    EXPECT_EQ(texts(screen->mainTable(), {0, 0}), "￥12.3|");
+    EXPECT_EQ(texts(screen->jfTableView(), {0, 0}), "30个|");
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("积分")));
+    finishAnimations();
+    EXPECT_DOUBLE_EQ(screen->jfView()->frame().origin.x, 0);
+    EXPECT_DOUBLE_EQ(screen->lbView()->frame().origin.x, -320);
+    EXPECT_EQ(pf::Inspector::buttonWithTitle("积分")->currentTitleColor(), pf::UIColor::rgb255(77, 187, 254));
+    EXPECT_EQ(pf::Inspector::buttonWithTitle("Qel币")->currentTitleColor(), pf::UIColor::rgb255(65, 65, 65));
+}
+
+TEST_F(AccountBalancesTest, LoadMoreTakesRecordsUpToTheFirstRepeatAndThenEnds) {
+    servePages({{"L1", pageAnswer(records({"a", "b"}))}, {"L2", pageAnswer(records({"c", "d", "a", "e"}))}});
+    auto screen = open("1");
+    until([&] { return screen->lbArr().count() == 2; }, "the first page");
+
+    ASSERT_TRUE(pf::UIEvents::scrollToEnd(screen->mainTable()));
+    until([&] { return screen->lbLogo() == QVKAccountViewController::kEndOfList; }, "the second page");
+    std::vector<std::string> ids;
+    for (const auto& r : screen->lbArr().arrayValue()) ids.push_back(r["id"].str());
+    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(screen->lbPageNum(), 2);
+    EXPECT_EQ(screen->mainTable()->refreshFooter()->state(), pf::RefreshState::NoMoreData);
+    EXPECT_EQ(screen->mainTable()->numberOfRowsInSection(1), 4);
+
+    std::size_t before = server.requests().size();
+    pf::UIEvents::scrollToEnd(screen->mainTable());
+    settleRequests(before);
+    EXPECT_EQ(server.requests().size(), before) << "no page after the end of the list";
+}
+
+TEST_F(AccountBalancesTest, EmptyLoadMorePageEndsNormallyOnlyWhileRecordsAreListed) {
+    servePages({{"L1", pageAnswer(records({"a"}))}});
+    auto screen = open("1");
+    until([&] { return screen->lbArr().count() == 1; }, "the first page");
+    pf::UIEvents::scrollToEnd(screen->mainTable());
+    until([&] { return screen->lbPageNum() == 2; }, "page 2");
+    EXPECT_EQ(screen->mainTable()->refreshFooter()->state(), pf::RefreshState::Idle);
+    pf::UIEvents::scrollToEnd(screen->mainTable());
+    until([&] { return screen->lbPageNum() == 3; }, "page 3");
+    EXPECT_EQ(requestsTo(kDetail + "3/10/L").size(), 1u);
+
+    // Points: nothing listed and an empty page: the end.
+    pf::UIEvents::scrollToEnd(screen->jfTableView());
+    until([&] { return screen->jfPageNum() == 2; }, "points page 2");
+    EXPECT_EQ(screen->jfTableView()->refreshFooter()->state(), pf::RefreshState::NoMoreData);
+}
+
+TEST_F(AccountBalancesTest, AFailedLoadMorePageIsAskedForAgain) {
+    servePages({{"L1", pageAnswer(records({"a"}))}, {"L2", Answer::text("{\"success\":\"false\"}")}});
+    auto screen = open("1");
+    until([&] { return screen->lbArr().count() == 1; }, "the first page");
+    pf::UIEvents::scrollToEnd(screen->mainTable());
+    until([&] { return requestsTo(kDetail + "2/10/L").size() == 1 &&
+                       screen->mainTable()->refreshFooter()->state() == pf::RefreshState::Idle; },
+          "the failed page");
+    EXPECT_EQ(screen->lbPageNum(), 1);
+    EXPECT_EQ(screen->lbArr().count(), 1u);
+
+    servePages({{"L1", pageAnswer(records({"a"}))}, {"L2", pageAnswer(records({"b"}))}});
+    pf::UIEvents::scrollToEnd(screen->mainTable());
+    until([&] { return screen->lbArr().count() == 2; }, "page 2 again");
+    EXPECT_EQ(requestsTo(kDetail + "2/10/L").size(), 2u);
+    EXPECT_TRUE(requestsTo(kDetail + "3/10/L").empty());
+    EXPECT_EQ(screen->lbPageNum(), 2);
+}
+
+TEST_F(AccountBalancesTest, CouponTableHasTheRulesRowAndOneRowPerCoupon) {
+    Value coupons = Value::array({Value::dict({{"id", "y1"}, {"balance", 10}, {"end_date", "30/12/31"}}),
+                                  Value::dict({{"id", "y2"}, {"balance", 20}, {"end_date", "30/06/30"}}),
+                                  Value::dict({{"id", "y3"}, {"balance", 5}, {"end_date", "16/05/31"}})});
+    servePages({{"Y1", pageAnswer(coupons)}});
+    auto screen = open("3");
+    until([&] { return screen->yhjArr().count() == 3; }, "the coupons");
+    EXPECT_EQ(screen->yhjTableView()->numberOfRowsInSection(0), 4);
+    EXPECT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("使用规则")));
+    finishAnimations();
+    EXPECT_STREQ(top()->className(), "QVKUseRulesViewController");
+    EXPECT_EQ(top()->title(), "使用规则");
+}
+
+TEST(AccountTransactionCell, ShowsDateWeekdayAmountColourAndIcon) {
+    struct Case {
+        Value record;
+        std::string date, weekday, amount, icon;
+        bool red;
+    };
+    const std::vector<Case> cases = {
+        {Value::dict({{"trans_note", "注册赠送"}, {"trans_date", "2016-05-09 10:00:00"}, {"trans_amount", 5}}),
+         "2016-05-09 ", "星期一", "5", "注册赠送", false},
+        {Value::dict({{"trans_note", "首次登录"}, {"trans_date", "2016-05-15 08:00:00"}, {"trans_amount", -5}}),
+         "2016-05-15 ", "星期天", "-5", "首次登陆", true},
+        {Value::dict({{"trans_date", "2016-5-7"}, {"trans_amount", "0"}}), "2016-5-7", "星期六", "0", "Rectangle 196",
+         false},
+    };
+    for (const auto& c : cases) {
+        qv::QVKAccountTableViewCell cell(c.record);
+        EXPECT_EQ(cell.dateLabel()->text(), c.date);
+        EXPECT_EQ(cell.weekLabel()->text(), c.weekday);
+        EXPECT_EQ(cell.amountLabel()->text(), c.amount);
+        EXPECT_EQ(cell.icon()->image()->name(), c.icon);
+        EXPECT_EQ(cell.amountLabel()->textColor(),
+                  c.red ? pf::UIColor::rgb255(247, 108, 108) : pf::UIColor::rgb255(85, 161, 238));
+        EXPECT_DOUBLE_EQ(cell.amountLabel()->frame().origin.x + cell.amountLabel()->frame().size.width, 310);
+    }
+}
+
+class CouponCellTest : public qvtest::AppTest {};
+
+TEST_F(CouponCellTest, ExpiresFromTheDayAfterItsEndDate) {
+    pf::Settings::shared().set("device.timeZone", Value("Asia/Shanghai"));
+    pf::NSDateFormatter f("yyyy-MM-dd HH:mm:ss");
+    Value coupon = Value::dict({{"balance", 5}, {"end_date", "16/05/31"}});
+    struct Case {
+        const char* now;
+        bool expired;
+    };
+    for (const Case& c : {Case{"2016-05-31 00:00:00", false}, Case{"2016-05-31 23:59:59", false},
+                          Case{"2016-06-01 00:00:00", true}}) {
+        pf::useVirtualClock(f.dateFromString(c.now)->seconds);
+        qv::QVKYouHuiQuanTableViewCell cell(coupon);
+        EXPECT_EQ(cell.validityLabel()->text(), "有效期至2016-05-31") << c.now;
+        EXPECT_EQ(cell.monLable()->text(), "5");
+        EXPECT_EQ(cell.cardView()->image()->name(), c.expired ? "优惠券过期" : "优惠券") << c.now;
+        EXPECT_EQ(cell.validityLabel()->textColor(),
+                  c.expired ? pf::UIColor::rgb255(140, 140, 140) : pf::UIColor::rgb255(247, 108, 108));
+    }
+    qv::QVKYouHuiQuanTableViewCell plain(Value::dict({{"balance", 5}, {"end_date", "2030-01-01"}}));
+    EXPECT_EQ(plain.validityLabel()->text(), "有效期至2030-01-01");
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The family-member forms: the add form's check order, the body on the
+// wire, the notifications and the return to the list after a save, the
+// edit form's defaults from the record, and the birth date's day.
+#include <gtest/gtest.h>
+
+#include "account/centre/QVKAddContactPerViewController.h"
+#include "account/centre/QVKEditContactPerViewController.h"
+#include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/UIDatePicker.h"
+#include "tests/account/centre/FamilyFixture.h"
+
+using namespace qvtest;
+using pf::Value;
+
+namespace {
+
+class FamilyFormTest : public FamilyMembersTest {
+protected:
+    void SetUp() override {
+        FamilyMembersTest::SetUp();
+        saveAnswer(R"({"success":"true","msg":"ok"})");
+    }
+    void saveAnswer(const std::string& text) {
+        server.route("POST", "/vudadedUza/rest/userFamily/saveFamilyUser/{mode}/{user}", Answer::text(text));
+    }
+    std::vector<peers::RecordedRequest> saves() const {
+        return requestsTo("/vudadedUza/rest/userFamily/saveFamilyUser/");
+    }
+    std::shared_ptr<qv::QVKAddContactPerViewController> openAdd() {
+        open();
+        EXPECT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("+ 添加成员")));
+        finishAnimations();
+        auto form = std::dynamic_pointer_cast<qv::QVKAddContactPerViewController>(top());
+        EXPECT_TRUE(form);
+        return form;
+    }
+    static std::shared_ptr<pf::UIButton> sheetButton(const std::shared_ptr<pf::UIView>& view, const std::string& title) {
+        if (auto b = std::dynamic_pointer_cast<pf::UIButton>(view); b && b->currentTitle() == title) return b;
+        for (const auto& v : view->subviews())
+            if (auto b = sheetButton(v, title)) return b;
+        return nullptr;
+    }
+    // Turns the wheels to the day (local midnight) and confirms.
+    void pickBirthday(const std::shared_ptr<qv::QVKContactPerFormViewController>& form, int y, int m, int d) {
+        ASSERT_TRUE(pf::UIEvents::tap(form->birthdayBtn()));
+        finishAnimations();
+        pf::NSDateComponents c;
+        c.year = y, c.month = m, c.day = d, c.hour = 0, c.minute = 0, c.second = 0;
+        auto sheet = form->datePicker();
+        ASSERT_TRUE(sheet && sheet->isShown());
+        EXPECT_EQ(sheet->title(), "日期");
+        sheet->datePicker()->setDate(*pf::NSCalendar().dateFromComponents(c));
+        ASSERT_TRUE(pf::UIEvents::tap(sheetButton(sheet, "确定")));
+        EXPECT_FALSE(sheet->isShown());
+    }
+};
+
+TEST_F(FamilyFormTest, AddFormChecksInOrderAndSendsNothingUntilTheyPass) {
+    auto form = openAdd();
+    auto submit = [&] { form->rightBtnAction(); };
+    submit();
+    EXPECT_EQ(alertMessages().back(), "姓名不能为空");
+    EXPECT_TRUE(form->nameTextField()->isEditing());
+    pf::UIEvents::chooseAlertButton("确定");
+
+    pf::UIEvents::type(form->nameTextField(), "张\"三");
+    submit();
+    EXPECT_EQ(alertMessages().back(), "出生日期不能为空");
+    pf::UIEvents::chooseAlertButton("确定");
+
+    pickBirthday(form, 2016, 5, 9);
+    EXPECT_EQ(form->birthdayBtn()->currentTitle(), "2016-05-09");
+    submit();
+    EXPECT_EQ(alertMessages().back(), "手机号不能为空");
+    EXPECT_TRUE(form->telTextField()->isEditing());
+    pf::UIEvents::chooseAlertButton("确定");
+
+    pf::UIEvents::type(form->telTextField(), "2380000000");
+    submit();
+    EXPECT_EQ(alertMessages().back(), "手机号填写不正确");
+    pf::UIEvents::chooseAlertButton("确定");
+    EXPECT_TRUE(saves().empty());
+    EXPECT_EQ(pf::ProgressHUD::history().size(), 0u) << "refused checks show no overlay";
+}
+
+TEST_F(FamilyFormTest, AddFormSendsTheBodyAndNotifiesAfterTheSave) {
+    NotificationLog log;
+    auto form = openAdd();
+    pf::UIEvents::type(form->nameTextField(), "张\"三");
+    ASSERT_TRUE(pf::UIEvents::chooseSegment(form->segmentedControl(), 1));
+    pickBirthday(form, 2016, 5, 9);
+    pf::UIEvents::type(form->telTextField(), "13700000000");
+    ASSERT_TRUE(pf::UIEvents::tap(form->bottomButton()));
+    EXPECT_EQ(pf::Inspector::hud().status, "正在添加");
+    EXPECT_TRUE(pf::Inspector::hud().shimmering);
+    until([&] { return !alertMessages().empty(); }, "the save");
+
+    auto save = saves().at(0);
+    EXPECT_EQ(save.method, "POST");
+    EXPECT_EQ(save.decryptedPath, "/vudadedUza/rest/userFamily/saveFamilyUser/0/10001");
+    EXPECT_EQ(save.decryptedBody,
+              R"({"id":"","name":"张\"三","genderCode":"2","birthDate":"2016-05-09","identityCardValue":"","telephone":"13700000000"})");
+    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"保存家庭成员成功"}));
+    EXPECT_EQ(log.names(), (std::vector<std::string>{"resfreshNotification", "resfreshNotificationEdit"}));
+    EXPECT_EQ(top(), list) << "the form pops back to the list";
+    until([&] { return requestsTo(kList).size() == 2; }, "the list reloading");
+}
+
+TEST_F(FamilyFormTest, AddFormAnswersThatAreNotASuccess) {
+    struct Case {
+        std::string answer;
+        std::string alert;
+    };
+    for (const Case& c : {Case{R"({"success":"false","msg":"手机号已存在"})", "手机号已存在"},
+                          Case{"fail", "网络异常"}, Case{R"({"success":"TRUE"})", "保存家庭成员失败"}}) {
+        SCOPED_TRACE(c.answer);
+        saveAnswer(c.answer);
+        auto form = openAdd();
+        pf::UIEvents::type(form->nameTextField(), "张三");
+        pickBirthday(form, 2000, 1, 1);
+        pf::UIEvents::type(form->telTextField(), "13700000000");
+        std::size_t before = alertMessages().size();
+        form->rightBtnAction();
+        until([&] { return alertMessages().size() == before + 1; }, "the alert");
+        EXPECT_EQ(alertMessages().back(), c.alert);
+        EXPECT_EQ(top(), form) << "the form stays open";
+        EXPECT_EQ(form->nameTextField()->text(), "张三");
+        EXPECT_FALSE(pf::Inspector::hud().visible);
+        pf::UIEvents::chooseAlertButton("确定");
+    }
+}
+
+TEST_F(FamilyFormTest, EditFormSendsTheRecordsOwnValuesForWhatWasNotTouched) {
+    NotificationLog log;
+    open();
+    ASSERT_TRUE(pf::UIEvents::tap(button(row(1), "编辑")));
+    finishAnimations();
+    auto form = std::dynamic_pointer_cast<qv::QVKEditContactPerViewController>(top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), "编辑就诊人");
+    EXPECT_EQ(form->nameTextField()->text(), "李芳");
+    EXPECT_EQ(form->segmentedControl()->selectedSegmentIndex(), 1);
+    EXPECT_EQ(form->birthdayBtn()->currentTitle(), "1993-03-08");
+    form->cardTextField()->setText("");
+    form->rightBtnAction();
+    until([&] { return !alertMessages().empty(); }, "the save");
+    EXPECT_EQ(saves().at(0).decryptedPath, "/vudadedUza/rest/userFamily/saveFamilyUser/1/10001");
+    EXPECT_EQ(saves().at(0).decryptedBody,
+              R"({"id":"2","name":"李芳","genderCode":"2","birthDate":"1993-03-08","identityCardValue":"","telephone":"13900000001"})");
+    EXPECT_EQ(log.names(), (std::vector<std::string>{"resfreshNotification", "resfreshNotificationEdit"}));
+
+    saveAnswer(R"({"success":"false","msg":"x"})");
+    pf::UIEvents::chooseAlertButton("确定");
+    finishAnimations();
+    ASSERT_TRUE(pf::UIEvents::tap(button(row(2), "编辑")));
+    finishAnimations();
+    auto second = std::dynamic_pointer_cast<qv::QVKEditContactPerViewController>(top());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->segmentedControl()->selectedSegmentIndex(), pf::UISegmentedControlNoSegment);
+    second->rightBtnAction();
+    until([&] { return alertMessages().size() == 2; }, "the refusal");
+    EXPECT_EQ(alertMessages()[1], "手机号不能为空") << "a null telephone shows as an empty field";
+}
+
+TEST_F(FamilyFormTest, EditFormRefusalShowsItsOwnText) {
+    saveAnswer(R"({"success":"false","msg":"服务器的话"})");
+    open();
+    pf::UIEvents::tap(button(row(1), "编辑"));
+    finishAnimations();
+    auto form = std::dynamic_pointer_cast<qv::QVKEditContactPerViewController>(top());
+    ASSERT_TRUE(form);
+    form->rightBtnAction();
+    until([&] { return !alertMessages().empty(); }, "the refusal");
+    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"保存家庭成员失败"}));
+    EXPECT_EQ(top(), form);
+}
+
+TEST_F(FamilyFormTest, ABirthdayPickedAtLocalMidnightKeepsItsDayInEveryZone) {
+    for (const char* zone : {"Pacific/Pago_Pago", "Asia/Shanghai", "Pacific/Auckland", "America/New_York"}) {
+        SCOPED_TRACE(zone);
+        pf::Settings::shared().set("device.timeZone", Value(zone));
+        auto form = openAdd();
+        pickBirthday(form, 2016, 5, 9);
+        EXPECT_EQ(form->birthData(), "2016-05-09");
+    }
+}
+
+}  // namespace

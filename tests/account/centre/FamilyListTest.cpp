@@ -1,0 +1,81 @@
+// The family list as a screen and as the patient picker.
+#include <gtest/gtest.h>
+
+#include "tests/account/centre/FamilyFixture.h"
+
+using namespace qvtest;
+using pf::Value;
+
+namespace {
+
+TEST_F(FamilyMembersTest, RowsShowTheMembersAndOnlyLaterRowsHaveButtons) {
+    open();
+    EXPECT_EQ(requestsTo(kList).at(0).pathWasEncrypted, true);
+    EXPECT_EQ(summary(row(0)), "男  35岁   13800000000");
+    EXPECT_EQ(summary(row(1)), "女  33岁");
+    EXPECT_EQ(summary(row(2)), "  岁") << "a null sex and age show nothing, never <null>";
+    EXPECT_FALSE(button(row(0), "编辑"));
+    EXPECT_FALSE(button(row(0), "删除"));
+    EXPECT_TRUE(button(row(1), "编辑"));
+    EXPECT_TRUE(button(row(2), "删除"));
+    EXPECT_DOUBLE_EQ(list->mytableView()->rectForRowAtIndexPath({0, 0}).size.height, 40);
+    EXPECT_DOUBLE_EQ(list->mytableView()->rectForRowAtIndexPath({1, 0}).size.height, 80);
+
+    Value first = members()[0];
+    first.setObject(Value::null(), "gender_code");
+    EXPECT_EQ(pf::RichTextLabel::parse(QVKEditQuickAskViewController::summaryMarkup(first, true), {}, {}, {}, 0).string(),
+              "  35   13800000000")
+        << "without a sex the first row leaves out 岁";
+}
+
+TEST_F(FamilyMembersTest, ChoosingAMemberNotifiesCallsTheBlockAndCloses) {
+    NotificationLog log;
+    open();
+    std::vector<std::string> order;
+    Value passed;
+    list->setTransValueBlock([&](const Value& m) {
+        order.push_back("block after " + std::to_string(log.seen.size()) + " notifications");
+        passed = m;
+    });
+    ASSERT_TRUE(pf::UIEvents::selectRow(list->mytableView(), {0, 0}));
+    ASSERT_EQ(log.names(), (std::vector<std::string>{"resfreshDetail_Noti", "appoint_Noti"}));
+    EXPECT_EQ(log.seen[0].second, Value::dict({{"name", "王小明"}, {"gender_code", "1"}, {"age", 35},
+                                               {"telephone", "13800000000"}, {"id", 1}}))
+        << "the record's values unchanged: the id stays a number";
+    EXPECT_EQ(log.seen[1].second, Value::dict({{"name", "王小明"}, {"id", 1}}));
+    EXPECT_EQ(order, (std::vector<std::string>{"block after 2 notifications"}));
+    EXPECT_EQ(passed, members()[0]);
+    EXPECT_NE(top(), list) << "the list closes";
+    EXPECT_EQ(nav_->viewControllers().size(), 1u);
+}
+
+TEST_F(FamilyMembersTest, DeletingAMemberReportsReloadsAndNotifies) {
+    NotificationLog log;
+    server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}",
+                 Answer::text(R"({"success":"true","msg":"删除成功"})"));
+    open();
+    ASSERT_TRUE(pf::UIEvents::tap(button(row(1), "删除")));
+    EXPECT_EQ(pf::Inspector::hud().status, "正在删除");
+    EXPECT_TRUE(pf::Inspector::hud().shimmering);
+    EXPECT_EQ(pf::Inspector::hud().maskType, pf::ProgressHUDMaskType::Clear);
+    until([&] { return requestsTo(kList).size() == 2; }, "the reload");
+    auto del = requestsTo("/vudadedUza/rest/userFamily/deleteFamilyUser/");
+    ASSERT_EQ(del.size(), 1u);
+    EXPECT_EQ(del[0].decryptedPath, "/vudadedUza/rest/userFamily/deleteFamilyUser/2");
+    EXPECT_TRUE(del[0].pathWasEncrypted);
+    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"删除成功"}));
+    EXPECT_EQ(log.names(), (std::vector<std::string>{"resfreshDelete_Noti"}));
+    EXPECT_FALSE(pf::Inspector::hud().visible);
+
+    server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}", Answer::text(R"({"success":"false"})"));
+    pf::UIEvents::chooseAlertButton("确定");
+    until([&] { return list->currArr().count() == 3; }, "the list");
+    ASSERT_TRUE(pf::UIEvents::tap(button(row(2), "删除")));
+    until([&] { return alertMessages().size() == 2; }, "the refusal");
+    EXPECT_EQ(alertMessages()[1], "删除就诊人失败");
+    settleRequests(server.requests().size());
+    EXPECT_EQ(requestsTo(kList).size(), 2u) << "no reload after a refusal";
+    EXPECT_EQ(log.names().size(), 1u);
+}
+
+}  // namespace

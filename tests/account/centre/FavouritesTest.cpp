@@ -1,0 +1,147 @@
+// Saved articles and followed doctors: paging, the empty view, and the
+// screens a row opens.
+#include <gtest/gtest.h>
+
+#include "account/centre/QVKArticalCollectViewController.h"
+#include "account/centre/QVKMyCollectionViewController.h"
+#include "tests/account/centre/CentreTest.h"
+
+using peers::Answer;
+using pf::Value;
+
+namespace {
+
+const std::string kArticles = "/vudadedUza/rest/attention/getAttArticleList/10001/";
+const std::string kDoctors = "/vudadedUza/rest/attention/getAttDocList/10001/AD/";
+
+Value articles(int first, int count) {
+    Value rows = Value::array();
+    for (int i = first; i < first + count; ++i)
+        rows.addObject(Value::dict({{"id", std::to_string(i)}, {"doctor_id", "D" + std::to_string(i)},
+                                    {"title", "文章" + std::to_string(i)}, {"add_date", "2016-04-02"}}));
+    return rows;
+}
+
+Value doctors(std::initializer_list<const char*> ids) {
+    Value rows = Value::array();
+    for (const char* id : ids) rows.addObject(Value::dict({{"doctor_id", id}, {"name", std::string("医生") + id}}));
+    return rows;
+}
+
+Answer paged(const Value& rows, int totals, int pageSize) {
+    return Answer::json(Value::dict(
+        {{"success", "true"},
+         {"data", Value::dict({{"totals", totals}, {"pageSize", pageSize}, {"pageData", rows}})}}));
+}
+
+class FavouritesTest : public qvtest::CentreTest {
+protected:
+    // 31 saved articles, fifteen a page.
+    void serveArticles(int totals) {
+        server.route("GET", kArticles + "{page}/15", [totals](const peers::RecordedRequest& r) {
+            int page = std::stoi(r.param("page"));
+            int first = (page - 1) * 15;
+            return paged(articles(first, std::max(0, std::min(15, totals - first))), totals, 15);
+        });
+    }
+    std::size_t articlePages(int page) const { return requestsTo(kArticles + std::to_string(page) + "/15").size(); }
+};
+
+TEST_F(FavouritesTest, ArticlesLoadPageByPageUpToTheTotal) {
+    serveArticles(31);
+    auto screen = std::make_shared<qv::QVKArticalCollectViewController>();
+    push(screen);
+    until([&] { return screen->collectArray().count() == 15; }, "page 1");
+    EXPECT_EQ(screen->title(), "我的收藏");
+    EXPECT_EQ(screen->totalPage(), 3);
+    EXPECT_TRUE(requestsTo(kArticles + "1/15").at(0).pathWasEncrypted);
+
+    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    until([&] { return screen->collectArray().count() == 30; }, "page 2");
+    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    until([&] { return screen->collectArray().count() == 31; }, "page 3");
+    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    pf::UIEvents::scroll(screen->mainTableView(), {0, 0});
+    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    settleRequests(3);
+    EXPECT_EQ(server.requests().size(), 3u) << "no page past the third";
+    EXPECT_EQ(articlePages(2), 1u);
+    EXPECT_EQ(articlePages(3), 1u);
+    EXPECT_EQ(screen->mainTableView()->cellForRowAtIndexPath({0, 30})->textLabel()->text(), "文章30");
+
+    ASSERT_TRUE(pf::UIEvents::selectRow(screen->mainTableView(), {0, 30}));
+    auto detail = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->standsFor(), "QWZArticalDetail");
+    EXPECT_EQ(Value(detail->recordedValues()), Value::dict({{"doctorId", "D30"}, {"articleId", "30"}}));
+}
+
+TEST_F(FavouritesTest, NoSavedArticlesShowTheEmptyViewAndAskForNothingMore) {
+    serveArticles(0);
+    auto screen = std::make_shared<qv::QVKArticalCollectViewController>();
+    push(screen);
+    until([&] { return screen->mainTableView()->emptyDataSet()->isShowing(); }, "the empty view");
+    EXPECT_EQ(screen->totalPage(), 0);
+    EXPECT_TRUE(pf::Inspector::viewWithText("没有收藏文章"));
+    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    settleRequests(1);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(FavouritesTest, AFailedArticlePageIsReportedAndAskedForAgain) {
+    serveArticles(20);
+    auto screen = std::make_shared<qv::QVKArticalCollectViewController>();
+    push(screen);
+    until([&] { return screen->collectArray().count() == 15; }, "page 1");
+    server.fail("GET", kArticles + "{page}/15", peers::Fault::closeConnection());
+    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    until([&] { return !alertMessages().empty(); }, "the failure");
+    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"查询失败"}));
+    EXPECT_EQ(screen->pageNumber(), 1);
+    pf::UIEvents::chooseAlertButton("确定");
+
+    server.clearFaults();
+    pf::UIEvents::scroll(screen->mainTableView(), {0, 0});
+    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    until([&] { return screen->collectArray().count() == 20; }, "page 2 again");
+    EXPECT_EQ(articlePages(2), 2u);
+    EXPECT_EQ(screen->pageNumber(), 2);
+}
+
+TEST_F(FavouritesTest, FollowedDoctorsEndAtTheFirstRepeatedDoctor) {
+    server.route("GET", kDoctors + "{page}/10", [](const peers::RecordedRequest& r) {
+        if (r.param("page") == "1") return paged(doctors({"D1", "D2"}), 0, 0);
+        return paged(doctors({"D3", "D1", "D4"}), 0, 0);
+    });
+    auto screen = std::make_shared<qv::QVKMyCollectionViewController>();
+    push(screen);
+    EXPECT_EQ(pf::Inspector::hud().status, "正在加载");
+    EXPECT_TRUE(pf::Inspector::hud().shimmering);
+    until([&] { return screen->dataArray().count() == 2; }, "page 1");
+    EXPECT_EQ(screen->mainTableView()->dataSource().lock()->tableViewTitleForHeaderInSection(*screen->mainTableView(), 0),
+              "我关注的医生（2）");
+    auto cell = std::dynamic_pointer_cast<pf::PlaceholderTableViewCell>(
+        screen->mainTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->standsFor(), "QVKillIntroCell");
+    EXPECT_EQ(cell->performedSelectors()[0]["arguments"][0]["doctor_id"], "D1");
+
+    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    until([&] { return screen->logo() == qv::QVKMyCollectionViewController::kEndOfList; }, "page 2");
+    std::vector<std::string> ids;
+    for (const auto& d : screen->dataArray().arrayValue()) ids.push_back(d["doctor_id"].str());
+    EXPECT_EQ(ids, (std::vector<std::string>{"D1", "D2", "D3"}));
+    EXPECT_EQ(screen->mainTableView()->refreshFooter()->state(), pf::RefreshState::NoMoreData);
+    EXPECT_EQ(screen->docNumber(), 2) << "the header counts the first page only";
+
+    ASSERT_TRUE(pf::UIEvents::selectRow(screen->mainTableView(), {0, 2}));
+    auto page = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->standsFor(), "QVKDoctorInfomationController");
+    EXPECT_EQ(Value(page->recordedValues()), Value::dict({{"docID", "D3"}}));
+
+    nav_->popViewControllerAnimated(false);
+    until([&] { return requestsTo(kDoctors + "1/10").size() == 2; }, "page 1 again on return");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The demo's user centre: family members kept per user across requests, and
+// messages listed by page and kind and marked read.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include "peers/ProductServer.h"
+#include "peers/ServerCipher.h"
+#include "peers/UserCentreDemo.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
+#include "tests/support/TestSupport.h"
+
+using pf::Value;
+
+namespace {
+
+class UserCentreDemoTest : public qvtest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(demo.load(peers::userCentreDemoDataFile(), &error)) << error;
+        demo.install(server);
+        ASSERT_GT(server.start(), 0);
+        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+    }
+    void TearDown() override {
+        server.stop();
+        AppTest::TearDown();
+    }
+    // An encrypted REST call and its decrypted answer.
+    Value rest(const std::string& method, const std::string& tail, const std::string& body = {}) {
+        std::string path = "/vudadedUza/rest/" + cipher.encrypt(tail);
+        auto res = method == "GET" ? client->Get(path.c_str(), {{"duvededkey", ""}})
+                                   : client->Post(path.c_str(), {{"duvededkey", "4"}}, cipher.encrypt(body),
+                                                  "application/json");
+        return res ? pf::parseJSON(cipher.decrypt(res->body).value_or("")) : Value();
+    }
+    Value messages(const std::string& params, int size, int page) {
+        std::string path = "/duveded/zorvApi/message/messageList/" + std::to_string(size) + "/" + std::to_string(page) +
+                           "?params=" + pf::addingPercentEscapes(params);
+        auto res = client->Get(path.c_str(), {{"duvededkey", "1"}});
+        return res ? pf::parseJSON(res->body) : Value();
+    }
+    peers::ProductServer server;
+    peers::UserCentreDemo demo;
+    peers::ServerCipher cipher;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(UserCentreDemoTest, FamilyMembersAreAddedEditedAndDeletedPerUser) {
+    Value list = rest("GET", "userFamily/familyList/10001");
+    EXPECT_EQ(list["success"], "true");
+    std::size_t seeded = list["data"].count();
+    ASSERT_GT(seeded, 0u);
+    EXPECT_EQ(rest("GET", "userFamily/familyList/777")["data"], Value::array());
+
+    Value added = rest("POST", "userFamily/saveFamilyUser/0/777",
+                       R"({"id":"","name":"张三","genderCode":"2","birthDate":"2000-01-01","identityCardValue":"","telephone":"13700000000"})");
+    EXPECT_EQ(added["success"], "true");
+    Value member = rest("GET", "userFamily/familyList/777")["data"][0];
+    EXPECT_EQ(member["name"], "张三");
+    EXPECT_EQ(member["gender_code"], "2");
+    EXPECT_GT(member["age"].integerValue(), 20);
+
+    std::string id = member["id"].stringValue();
+    rest("POST", "userFamily/saveFamilyUser/1/777",
+         R"({"id":")" + id + R"(","name":"张四","genderCode":"1","birthDate":"2000-01-01","identityCardValue":"","telephone":"13700000000"})");
+    EXPECT_EQ(demo.members("777")[0]["name"], "张四");
+    EXPECT_EQ(rest("GET", "userFamily/deleteFamilyUser/" + id)["success"], "true");
+    EXPECT_EQ(demo.members("777").count(), 0u);
+    EXPECT_EQ(rest("GET", "userFamily/deleteFamilyUser/" + id)["success"], "false");
+    EXPECT_EQ(demo.members("10001").count(), seeded) << "other users keep theirs";
+}
+
+TEST_F(UserCentreDemoTest, MessagesArePagedFilteredAndMarkedRead) {
+    std::size_t all = demo.messages("10001").count();
+    Value page = messages(R"({"user_id":"10001","enable":"0"})", 4, 1);
+    EXPECT_EQ(page["data"]["totals"].integerValue(), static_cast<std::int64_t>(all));
+    EXPECT_EQ(page["data"]["pageSize"].integerValue(), static_cast<std::int64_t>((all + 3) / 4)) << "pages in all";
+    EXPECT_EQ(page["data"]["pageData"].count(), 4u);
+
+    Value kind = messages(R"({"user_id":"10001","enable":"0","code_id":"G"})", 10, 1);
+    for (const auto& m : kind["data"]["pageData"].arrayValue()) EXPECT_EQ(m["code_id"], "G");
+
+    std::int64_t unread = messages(R"({"user_id":"10001","enable":"0","status":"0"})", 1, 1)["data"]["totals"].integerValue();
+    EXPECT_GT(unread, 0);
+    EXPECT_LT(unread, static_cast<std::int64_t>(all));
+
+    std::string id = page["data"]["pageData"][0]["id"].stringValue();
+    client->Get(("/duveded/zorvApi/message/updateStatus/1/" + id).c_str(), {{"duvededkey", "1"}});
+    EXPECT_EQ(demo.messages("10001")[0]["status"].integerValue(), 1);
+    EXPECT_EQ(messages(R"({"user_id":"10001","enable":"0"})", 4, 1)["data"]["pageData"][0]["status"].integerValue(), 1);
+    EXPECT_EQ(messages(R"({"user_id":"10001","enable":"0","status":"0"})", 1, 1)["data"]["totals"].integerValue(),
+              unread - 1)
+        << "the unread count goes down";
+}
+
+}  // namespace

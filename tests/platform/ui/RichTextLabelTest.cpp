@@ -1,0 +1,85 @@
+// The rich-text label's markup, and the stand-in cell of a row class that is
+// not built yet.
+#include <gtest/gtest.h>
+
+#include "platform/ui/PlaceholderTableViewCell.h"
+#include "platform/ui/RichTextLabel.h"
+#include "tests/support/ScreenTest.h"
+
+using pf::NSAttributedString;
+using pf::RichTextLabel;
+using pf::UIColor;
+using pf::Value;
+
+namespace {
+
+NSAttributedString parse(const std::string& markup) {
+    return RichTextLabel::parse(markup, pf::UIFont::systemFontOfSize(15), UIColor::blackColor(),
+                                pf::NSTextAlignment::Left, 3);
+}
+
+TEST(RichTextLabel, FontRunsTakeSizeColourAndFaceAndNest) {
+    auto text = parse("<font  size=15 color='#8C8C8C'>男</font><font size=12 color=\"#333333\">  35岁"
+                      "<font face='Arial' size=10>x</font></font>plain");
+    EXPECT_EQ(text.string(), "男  35岁xplain");
+    auto at = [&](std::size_t i) { return text.attributesAtIndex(i); };
+    EXPECT_EQ(at(0).font->pointSize, 15);
+    EXPECT_EQ(*at(0).foregroundColor, UIColor::rgb255(140, 140, 140));
+    EXPECT_EQ(at(1).font->pointSize, 12);
+    EXPECT_EQ(*at(1).foregroundColor, UIColor::rgb255(0x33, 0x33, 0x33));
+    EXPECT_EQ(at(6).font->fontName, "Arial");
+    EXPECT_EQ(at(6).font->pointSize, 10);
+    EXPECT_EQ(*at(6).foregroundColor, UIColor::rgb255(0x33, 0x33, 0x33)) << "the enclosing colour";
+    EXPECT_EQ(at(7).font->pointSize, 15) << "back to the label's font after the last </font>";
+    EXPECT_EQ(*at(7).foregroundColor, UIColor::blackColor());
+}
+
+TEST(RichTextLabel, AColourThatDoesNotReadKeepsTheEnclosingOne) {
+    auto text = parse("<font color='#FF0000'>a<font color='##8C8C8C'>b</font><font color=red>c</font></font>");
+    EXPECT_EQ(*text.attributesAtIndex(1).foregroundColor, UIColor::rgb255(255, 0, 0));
+    EXPECT_EQ(*text.attributesAtIndex(2).foregroundColor, UIColor::rgb255(255, 0, 0));
+}
+
+TEST(RichTextLabel, ParagraphsBreaksTabsAndOtherTags) {
+    auto text = parse("<font size=17>名</font><p><font size=15>卡</font></p><p align=center>中</p>尾<br>下\t<a href='x'>链</a>"
+                      "<null> 1 < 2");
+    EXPECT_EQ(text.string(), "名\n卡\n中\n尾\n下\t链 1 < 2");
+    EXPECT_EQ(*text.attributesAtIndex(4).alignment, pf::NSTextAlignment::Center);
+    EXPECT_EQ(*text.attributesAtIndex(6).alignment, pf::NSTextAlignment::Left);
+    EXPECT_EQ(parse("<p>a</p>").string(), "a") << "no empty line before the first paragraph";
+}
+
+TEST(RichTextLabel, ReportsTheSizeItsLinesNeed) {
+    RichTextLabel label(pf::CGRectMake(0, 0, 100, 30));
+    label.setLineSpacing(6);
+    label.setText("<font size=10>ab</font><br><font size=20>c</font>");
+    pf::CGSize s = label.optimumSize();
+    EXPECT_DOUBLE_EQ(s.height, 10 * 1.2 + 6 + 20 * 1.2);
+    EXPECT_DOUBLE_EQ(s.width, 11);
+    EXPECT_EQ(label.visibleText(), "ab\nc");
+}
+
+class PlaceholderCellTest : public qvtest::ScreenTest {};
+
+TEST_F(PlaceholderCellTest, StandsForARowClassAndRecordsHowItWasBuilt) {
+    pf::PlaceholderTableViewCell::registerPlaceholder("LaterRowCell");
+    auto cell = pf::ClassRegistry::createAs<pf::UITableViewCell>("LaterRowCell");
+    ASSERT_TRUE(cell);
+    EXPECT_STREQ(cell->className(), "LaterRowCell");
+    EXPECT_TRUE(cell->isKindOfClass("UITableViewCell"));
+    cell->performSelector("initWithDict:", {Value::dict({{"name", "张明"}})});
+    auto placeholder = std::dynamic_pointer_cast<pf::PlaceholderTableViewCell>(cell);
+    EXPECT_EQ(placeholder->performedSelectors()[0]["selector"], "initWithDict:");
+    EXPECT_EQ(cell->textLabel()->text(), "LaterRowCell not built yet");
+    EXPECT_EQ(cell->detailTextLabel()->text(), "张明");
+}
+
+TEST_F(PlaceholderCellTest, ShimmeringStatusShowsInTheOverlayState) {
+    pf::ProgressHUD::showWithShimmeringStatus("正在删除", pf::ProgressHUDMaskType::Clear);
+    EXPECT_TRUE(pf::Inspector::hud().shimmering);
+    EXPECT_EQ(pf::Inspector::snapshot()["hud"]["shimmering"], Value(true));
+    pf::ProgressHUD::showWithStatus("x");
+    EXPECT_FALSE(pf::Inspector::hud().shimmering);
+}
+
+}  // namespace

@@ -62,9 +62,9 @@ std::string formatValues(std::string_view f, const std::vector<Value>& args) {
             break;
         }
         char conv = f[i];
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
+        std::string conversion = "%" + flags;
+        if (width >= 0) conversion += std::to_string(width);
+        if (precision >= 0) conversion += "." + std::to_string(precision);
         char buf[512];
         switch (conv) {
             case '@': {
@@ -81,7 +81,7 @@ std::string formatValues(std::string_view f, const std::vector<Value>& args) {
             }
             case 'd':
             case 'i': {
-                std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), static_cast<long long>(take().integerValue()));
+                std::snprintf(buf, sizeof buf, (conversion + "lld").c_str(), static_cast<long long>(take().integerValue()));
                 out += buf;
                 break;
             }
@@ -91,7 +91,7 @@ std::string formatValues(std::string_view f, const std::vector<Value>& args) {
             case 'o': {
                 (void)isUnsignedLong;
                 auto v = static_cast<unsigned long long>(take().integerValue());
-                std::snprintf(buf, sizeof buf, (spec + "ll" + conv).c_str(), v);
+                std::snprintf(buf, sizeof buf, (conversion + "ll" + conv).c_str(), v);
                 out += buf;
                 break;
             }
@@ -108,7 +108,7 @@ std::string formatValues(std::string_view f, const std::vector<Value>& args) {
             case 'G':
             case 'a':
             case 'A': {
-                std::snprintf(buf, sizeof buf, (spec + conv).c_str(), take().doubleValue());
+                std::snprintf(buf, sizeof buf, (conversion + conv).c_str(), take().doubleValue());
                 out += buf;
                 break;
             }

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
-#include "platform/media/UIImageView+WebCache.h"
+#include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/UITableViewCell.h"
 #include "widgets/CNImageCollectionVC.h"
 
@@ -123,7 +123,7 @@ void CNImageCollectionView::addImageView(const std::string& url) {
 
     const std::string tail = pf::lowercase(url.size() >= 3 ? url.substr(url.size() - 3) : url);
     if (tail == "png") {
-        pf::sd_setImageWithURL(item, url, pf::UIImage::imageNamed("pic_placeholder"));
+        pf::setImageWithURL(item, url, pf::UIImage::imageNamed("pic_placeholder"));
         item->setBlock([weak](std::int32_t index) {
             if (auto grid = weak.lock()) grid->openPager(index, false);
         });

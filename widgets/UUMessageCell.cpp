@@ -2,7 +2,7 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVAudioSession.h"
-#include "platform/media/UIImageView+WebCache.h"
+#include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIMenuController.h"
 #include "platform/ui/UIViewController.h"
@@ -72,7 +72,7 @@ void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
     if (m.from == UUMessageFromOther) {
         headImageBackView_->setFrame(messageFrame_->iconF());
         btnHeadImage_->setFrame(CGRectMake(2, 2, 40, 40));
-        pf::sd_setBackgroundImageWithURL(btnHeadImage_, m.strIcon, UIControlStateNormal,
+        pf::setBackgroundImageWithURL(btnHeadImage_, m.strIcon, UIControlStateNormal,
                                          pf::UIImage::imageNamed("placeholder_image"));
     }
 
@@ -109,8 +109,8 @@ void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
         case UUMessageTypePicture:
             btnContent_->backImageView()->setHidden(false);
             if (m.strPhotoUrl) {
-                pf::sd_setImageWithURL(btnContent_->backImageView(), *m.strPhotoUrl, m.picture,
-                                       pf::SDWebImageContinueInBackground);
+                pf::setImageWithURL(btnContent_->backImageView(), *m.strPhotoUrl, m.picture,
+                                       pf::ImageDownloadContinueInBackground);
             } else {
                 btnContent_->backImageView()->setImage(m.picture);
             }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/media/SDImageCache.h"
+#include "platform/media/ImageCache.h"
 #include "platform/ui/UIKit.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/widgets/ChatTestSupport.h"

@@ -3,7 +3,7 @@
 #include "peers/ProductServer.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVAudioSession.h"
-#include "platform/media/SDImageCache.h"
+#include "platform/media/ImageCache.h"
 #include "platform/ui/UIKit.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/widgets/ChatTestSupport.h"
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         AVAudioSession::sharedInstance()->reset();
-        SDImageCache::sharedImageCache().clearMemory();
+        ImageCache::sharedImageCache().clearMemory();
         ASSERT_GT(server.start(), 0);
         screen = std::make_shared<UIViewController>();
         show(screen);

@@ -4,8 +4,8 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
-#include "platform/media/SDImageCache.h"
-#include "platform/media/UIImageView+WebCache.h"
+#include "platform/media/ImageCache.h"
+#include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/UIKit.h"
 #include "tests/support/ScreenTest.h"
 
@@ -23,7 +23,7 @@ class ImageDownloaderTest : public qvtest::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        SDImageCache::sharedImageCache().clearMemory();
+        ImageCache::sharedImageCache().clearMemory();
         ASSERT_GT(server.start(), 0);
         server.route("GET", "/vudadedUza/rest/a.png", peers::Answer{200, pngOf(4, 3), "image/png", peers::Answer::Cipher::Never});
         server.route("GET", "/vudadedUza/rest/b.png", peers::Answer{200, pngOf(2, 2), "image/png", peers::Answer::Cipher::Never});
@@ -36,9 +36,9 @@ protected:
     std::string url(const char* path) const { return server.baseURL() + "/vudadedUza/rest/" + path; }
     std::shared_ptr<UIImageView> loaded(const std::string& address) {
         auto view = std::make_shared<UIImageView>();
-        sd_setImageWithURL(view, address, UIImage::imageNamed("pic_placeholder"));
+        setImageWithURL(view, address, UIImage::imageNamed("pic_placeholder"));
         EXPECT_EQ(view->image()->name(), "pic_placeholder");
-        qvtest::waitFor([&] { return SDWebImageManager::sharedManager().runningCount() == 0; });
+        qvtest::waitFor([&] { return ImageDownloader::sharedManager().runningCount() == 0; });
         RunLoop::main().drain();
         return view;
     }
@@ -50,11 +50,11 @@ TEST_F(ImageDownloaderTest, APictureSeenOnceComesFromMemoryThenFromDiskWithoutTh
     ASSERT_NE(first->image()->name(), "pic_placeholder");
     EXPECT_EQ(first->image()->pixelWidth(), 4);
     EXPECT_EQ(server.requests().size(), 1u);
-    EXPECT_TRUE(fileExists(SDImageCache::sharedImageCache().diskPathForKey(url("a.png"))));
-    EXPECT_TRUE(hasPrefix(SDImageCache::sharedImageCache().diskPathForKey(url("a.png")), Home::caches()));
+    EXPECT_TRUE(fileExists(ImageCache::sharedImageCache().diskPathForKey(url("a.png"))));
+    EXPECT_TRUE(hasPrefix(ImageCache::sharedImageCache().diskPathForKey(url("a.png")), Home::caches()));
 
     EXPECT_EQ(loaded(url("a.png"))->image(), first->image());  // memory
-    SDImageCache::sharedImageCache().clearMemory();
+    ImageCache::sharedImageCache().clearMemory();
     EXPECT_EQ(loaded(url("a.png"))->image()->pixelHeight(), 3);  // disk
     EXPECT_EQ(server.requests().size(), 1u);
 }
@@ -69,15 +69,15 @@ TEST_F(ImageDownloaderTest, WhatCannotBeLoadedLeavesThePlaceholder) {
 
 TEST_F(ImageDownloaderTest, AViewAskedForAnotherPictureMeanwhileKeepsTheNewerOne) {
     auto view = std::make_shared<UIImageView>();
-    sd_setImageWithURL(view, url("a.png"), nullptr);
-    sd_setImageWithURL(view, url("b.png"), nullptr);
-    ASSERT_TRUE(qvtest::waitFor([&] { return SDWebImageManager::sharedManager().runningCount() == 0; }));
+    setImageWithURL(view, url("a.png"), nullptr);
+    setImageWithURL(view, url("b.png"), nullptr);
+    ASSERT_TRUE(qvtest::waitFor([&] { return ImageDownloader::sharedManager().runningCount() == 0; }));
     RunLoop::main().drain();
     ASSERT_TRUE(view->image());
     EXPECT_EQ(view->image()->pixelWidth(), 2);
 
     auto button = std::make_shared<UIButton>();
-    sd_setBackgroundImageWithURL(button, url("b.png"), UIControlStateNormal, UIImage::imageNamed("placeholder_image"));
+    setBackgroundImageWithURL(button, url("b.png"), UIControlStateNormal, UIImage::imageNamed("placeholder_image"));
     EXPECT_EQ(button->backgroundImageForState(UIControlStateNormal)->name(), "placeholder_image");
     ASSERT_TRUE(qvtest::waitFor([&] { return button->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 2; }));
 }

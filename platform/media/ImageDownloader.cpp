@@ -1,7 +1,7 @@
-#include "platform/media/SDWebImageManager.h"
+#include "platform/media/ImageDownloader.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/media/SDImageCache.h"
+#include "platform/media/ImageCache.h"
 #include "platform/net/NSURL.h"
 #include "platform/net/NSURLConnection.h"
 #include "platform/net/NSURLError.h"
@@ -12,7 +12,7 @@ namespace {
 
 class Download : public NSURLConnectionDelegate {
 public:
-    Download(std::string url, SDWebImageOptions options, SDWebImageManager::Completion completion, int& running)
+    Download(std::string url, ImageDownloadOptions options, ImageDownloader::Completion completion, int& running)
         : url_(std::move(url)), options_(options), completion_(std::move(completion)), running_(running) {}
 
     void connectionDidReceiveResponse(NSURLConnection&, const NSHTTPURLResponse& response) override {
@@ -24,13 +24,13 @@ public:
         Bytes bytes(body_.begin(), body_.end());
         if (status_ / 100 == 2) image = UIImage::imageWithData(bytes);
         if (!image) {
-            finish(nullptr, NSError("SDWebImageErrorDomain", 0, "Downloaded image has 0 pixels"));
+            finish(nullptr, NSError("ImageDownloadErrorDomain", 0, "Downloaded image has 0 pixels"));
             return;
         }
-        if (options_ & SDWebImageCacheMemoryOnly) {
-            SDImageCache::sharedImageCache().storeImage(image, {}, url_);
+        if (options_ & ImageDownloadCacheMemoryOnly) {
+            ImageCache::sharedImageCache().storeImage(image, {}, url_);
         } else {
-            SDImageCache::sharedImageCache().storeImage(image, bytes, url_);
+            ImageCache::sharedImageCache().storeImage(image, bytes, url_);
         }
         finish(image, std::nullopt);
     }
@@ -39,12 +39,12 @@ public:
 private:
     void finish(std::shared_ptr<UIImage> image, std::optional<NSError> error) {
         --running_;
-        if (completion_) completion_(std::move(image), std::move(error), SDImageCacheType::None);
+        if (completion_) completion_(std::move(image), std::move(error), ImageCacheType::None);
     }
 
     std::string url_;
-    SDWebImageOptions options_;
-    SDWebImageManager::Completion completion_;
+    ImageDownloadOptions options_;
+    ImageDownloader::Completion completion_;
     int& running_;
     int status_ = 0;
     std::string body_;
@@ -52,14 +52,14 @@ private:
 
 }  // namespace
 
-SDWebImageManager& SDWebImageManager::sharedManager() {
-    static SDWebImageManager manager;
+ImageDownloader& ImageDownloader::sharedManager() {
+    static ImageDownloader manager;
     return manager;
 }
 
-void SDWebImageManager::downloadImageWithURL(const std::string& url, SDWebImageOptions options,
+void ImageDownloader::downloadImageWithURL(const std::string& url, ImageDownloadOptions options,
                                              Completion completion) {
-    auto answer = [completion](std::shared_ptr<UIImage> image, std::optional<NSError> error, SDImageCacheType type) {
+    auto answer = [completion](std::shared_ptr<UIImage> image, std::optional<NSError> error, ImageCacheType type) {
         RunLoop::main().post([=] {
             if (completion) completion(image, error, type);
         });
@@ -67,17 +67,17 @@ void SDWebImageManager::downloadImageWithURL(const std::string& url, SDWebImageO
     // Pictures come only from web addresses.
     auto parsed = NSURL::URLWithString(url);
     if (!parsed || (parsed->scheme() != "http" && parsed->scheme() != "https")) {
-        answer(nullptr, makeURLError(NSURLErrorUnsupportedURL, url), SDImageCacheType::None);
+        answer(nullptr, makeURLError(NSURLErrorUnsupportedURL, url), ImageCacheType::None);
         return;
     }
-    auto& cache = SDImageCache::sharedImageCache();
-    if (!(options & SDWebImageRefreshCached)) {
+    auto& cache = ImageCache::sharedImageCache();
+    if (!(options & ImageDownloadRefreshCached)) {
         if (auto image = cache.imageFromMemoryCacheForKey(url)) {
-            answer(image, std::nullopt, SDImageCacheType::Memory);
+            answer(image, std::nullopt, ImageCacheType::Memory);
             return;
         }
         if (auto image = cache.imageFromDiskCacheForKey(url)) {
-            answer(image, std::nullopt, SDImageCacheType::Disk);
+            answer(image, std::nullopt, ImageCacheType::Disk);
             return;
         }
     }

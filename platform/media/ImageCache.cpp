@@ -1,4 +1,4 @@
-#include "platform/media/SDImageCache.h"
+#include "platform/media/ImageCache.h"
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Files.h"
@@ -9,19 +9,19 @@ namespace {
 std::string cacheFolder() { return joinPath(Home::caches(), "ImageCache"); }
 }  // namespace
 
-SDImageCache& SDImageCache::sharedImageCache() {
-    static SDImageCache cache;
+ImageCache& ImageCache::sharedImageCache() {
+    static ImageCache cache;
     return cache;
 }
 
-std::string SDImageCache::diskPathForKey(const std::string& key) const { return joinPath(cacheFolder(), md5Hex(key)); }
+std::string ImageCache::diskPathForKey(const std::string& key) const { return joinPath(cacheFolder(), md5Hex(key)); }
 
-std::shared_ptr<UIImage> SDImageCache::imageFromMemoryCacheForKey(const std::string& key) const {
+std::shared_ptr<UIImage> ImageCache::imageFromMemoryCacheForKey(const std::string& key) const {
     auto it = memory_.find(key);
     return it == memory_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<UIImage> SDImageCache::imageFromDiskCacheForKey(const std::string& key) {
+std::shared_ptr<UIImage> ImageCache::imageFromDiskCacheForKey(const std::string& key) {
     if (auto image = imageFromMemoryCacheForKey(key)) return image;
     auto bytes = readFile(diskPathForKey(key));
     if (!bytes) return nullptr;
@@ -30,15 +30,15 @@ std::shared_ptr<UIImage> SDImageCache::imageFromDiskCacheForKey(const std::strin
     return image;
 }
 
-void SDImageCache::storeImage(const std::shared_ptr<UIImage>& image, const Bytes& data, const std::string& key) {
+void ImageCache::storeImage(const std::shared_ptr<UIImage>& image, const Bytes& data, const std::string& key) {
     if (!image) return;
     memory_[key] = image;
     createDirectories(cacheFolder());
     writeFileAtomically(diskPathForKey(key), std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
-void SDImageCache::clearMemory() { memory_.clear(); }
+void ImageCache::clearMemory() { memory_.clear(); }
 
-void SDImageCache::clearDisk() { removeItem(cacheFolder()); }
+void ImageCache::clearDisk() { removeItem(cacheFolder()); }
 
 }  // namespace pf

@@ -13,9 +13,9 @@
 
 namespace pf {
 
-class SDImageCache {
+class ImageCache {
 public:
-    static SDImageCache& sharedImageCache();
+    static ImageCache& sharedImageCache();
 
     std::shared_ptr<UIImage> imageFromMemoryCacheForKey(const std::string& key) const;
     // From memory, else from disk (and then kept in memory too).

@@ -17,5 +17,5 @@ esac
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake -S "$root" -B "$dir" -G Ninja "${opts[@]}" >/dev/null
 fi
-jobs=$(nproc)
+jobs=${QV_JOBS:-$(nproc)}
 cmake --build "$dir" --parallel "$jobs" ${1:+--target "$@"}

@@ -24,8 +24,9 @@ void AccountBars::setArrowBackItem(pf::UIViewController& controller, const std::
     button->setFrame(pf::CGRectMake(0, 0, 13, 25));
     button->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
     button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
-    button->addTarget(controller.shared_from_this(), selector, [handler = std::move(handler)](auto&) { handler(); },
-                      pf::UIControlEventTouchUpInside);
+    button->addTarget(
+        controller.shared_from_this(), selector, [handler = std::move(handler)](auto&) { handler(); },
+        pf::UIControlEventTouchUpInside);
     controller.navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(button));
 }
 
@@ -38,8 +39,9 @@ std::shared_ptr<pf::UIButton> AccountBars::setRightButton(pf::UIViewController& 
     button->setTintColor(pf::UIColor::whiteColor());
     button->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     button->titleLabel()->setFont(font);
-    button->addTarget(controller.shared_from_this(), selector, [handler = std::move(handler)](auto&) { handler(); },
-                      pf::UIControlEventTouchUpInside);
+    button->addTarget(
+        controller.shared_from_this(), selector, [handler = std::move(handler)](auto&) { handler(); },
+        pf::UIControlEventTouchUpInside);
     controller.navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(button));
     return button;
 }

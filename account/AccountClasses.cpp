@@ -33,9 +33,9 @@ void registerAccountClasses() {
     pf::ClassRegistry::add<QWZAboutViewController>();
 
     // Opened from the me tab, built by other subsystems.
-    for (const char* name : {"QVKShopCarViewController", "QVKTotalMessageViewController",
-                             "QVKMyAskRecordCOntrollerViewController", "QVKEditQuickAskViewController",
-                             "QVKArticalCollectViewController", "QVKAccountViewController"})
+    for (const char* name :
+         {"QVKShopCarViewController", "QVKTotalMessageViewController", "QVKMyAskRecordCOntrollerViewController",
+          "QVKEditQuickAskViewController", "QVKArticalCollectViewController", "QVKAccountViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

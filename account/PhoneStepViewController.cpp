@@ -12,7 +12,8 @@ void PhoneStepViewController::viewDidLoad() {
     const double W = pf::UIScreen::mainScreen()->bounds().size.width;
     setTitle(stepTitle());
     view()->setBackgroundColor(AccountForms::background());
-    phoneTextField_ = AccountForms::field(pf::CGRectMake(20, 20, W - 40, 40), "请输入手机号", pf::UIKeyboardType::NumberPad);
+    phoneTextField_ =
+        AccountForms::field(pf::CGRectMake(20, 20, W - 40, 40), "请输入手机号", pf::UIKeyboardType::NumberPad);
     view()->addSubview(phoneTextField_);
     auto weak = weakSelf<PhoneStepViewController>();
     rightButton_ = AccountBars::setRightButton(*this, "下一步", "nextAction:", [weak] {

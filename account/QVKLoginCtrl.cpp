@@ -27,8 +27,8 @@ void QVKLoginCtrl::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     setTitle("登录Qelvora");
     auto weak = weakSelf<QVKLoginCtrl>();
-    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [weak](auto&) {
+    navigationItem()->setLeftBarButtonItem(
+        AllMethod::getButtonBarItemWithImageName("back_up", "dismissView", shared_from_this(), [weak](auto&) {
             if (auto s = weak.lock()) s->dismissView();
         }));
     buildLoginView();
@@ -79,14 +79,18 @@ void QVKLoginCtrl::buildLoginView() {
     sendMsgBtn_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     sendMsgBtn_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
     sendMsgBtn_->setTitle(std::string("获取验证码"), pf::UIControlStateNormal);
-    sendMsgBtn_->addTarget(shared_from_this(), "sendMsgPwd", [weak](auto&) {
-        if (auto s = weak.lock()) s->sendMsgPwd();
-    }, pf::UIControlEventTouchUpInside);
+    sendMsgBtn_->addTarget(
+        shared_from_this(), "sendMsgPwd",
+        [weak](auto&) {
+            if (auto s = weak.lock()) s->sendMsgPwd();
+        },
+        pf::UIControlEventTouchUpInside);
     view()->addSubview(sendMsgBtn_);
 
-    cmsLoginBtn_ = LoginControls::loginFlip(pf::CGRectMake(30, 140, W - 60, 40), 3, shared_from_this(), "msgLogin", [weak](auto&) {
-        if (auto s = weak.lock()) s->msgLogin();
-    });
+    cmsLoginBtn_ =
+        LoginControls::loginFlip(pf::CGRectMake(30, 140, W - 60, 40), 3, shared_from_this(), "msgLogin", [weak](auto&) {
+            if (auto s = weak.lock()) s->msgLogin();
+        });
     view()->addSubview(cmsLoginBtn_);
 
     // "收不到验证码，试试" and the link "密码登录" below, at the right.
@@ -98,9 +102,10 @@ void QVKLoginCtrl::buildLoginView() {
     link->setTextColor(pf::UIColor::rgb255(77, 187, 254));
     link->setText("密码登录");
     link->setUserInteractionEnabled(true);
-    link->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(shared_from_this(), "changeToPsw", [weak](auto&) {
-        if (auto s = weak.lock()) s->changeToPsw();
-    }));
+    link->addGestureRecognizer(
+        std::make_shared<pf::UITapGestureRecognizer>(shared_from_this(), "changeToPsw", [weak](auto&) {
+            if (auto s = weak.lock()) s->changeToPsw();
+        }));
     auto hint = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 30 - linkWidth - hintWidth, 190, hintWidth, 20));
     hint->setFont(font);
     hint->setTextColor(pf::UIColor::rgb255(140, 140, 140));
@@ -130,7 +135,8 @@ void QVKLoginCtrl::cmsBtnClicked(const std::shared_ptr<pf::NSObject>& sender) {
     }
 }
 
-bool QVKLoginCtrl::textFieldShouldChangeCharactersInRange(pf::UITextField&, pf::NSRange, const std::string& replacement) {
+bool QVKLoginCtrl::textFieldShouldChangeCharactersInRange(pf::UITextField&, pf::NSRange,
+                                                          const std::string& replacement) {
     if (auto p = LoginControls::prospect(*usernameTF_, *pwdText_, replacement))
         LoginControls::updateMarks(*p, LoginControls::statusIcon(*usernameTF_).get(), nullptr, *cmsLoginBtn_,
                                    isShowLogin_);
@@ -148,8 +154,8 @@ void QVKLoginCtrl::sendMsgPwd() {
     if (phone.empty()) return AllMethod::showAltMsg("请输入手机号");
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     i_ = 60;
-    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), 0,
-                        1, pf::Value(), true);
+    AllMethod::postData(pf::Value(), shared_from_this(),
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), 0, 1, pf::Value(), true);
 }
 
 void QVKLoginCtrl::changeBtnTitle() {

@@ -19,7 +19,9 @@
 
 namespace qv {
 
-class QVKLoginCtrl : public pf::UIViewController, public pf::UITextFieldDelegate, public AFOperationObjectDelegate,
+class QVKLoginCtrl : public pf::UIViewController,
+                     public pf::UITextFieldDelegate,
+                     public AFOperationObjectDelegate,
                      public SubAccountFlowOwner {
     PF_CLASS(QVKLoginCtrl, pf::UIViewController)
 public:

@@ -10,10 +10,10 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/CustomTabBarController.h"
-#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -36,8 +36,8 @@ void QVKPerfectInfoViewController::viewDidLoad() {
     setTitle("个人信息");
     AccountBars::setBackUpItem(*this);
     auto weak = weakSelf<QVKPerfectInfoViewController>();
-    auto save = std::make_shared<pf::UIBarButtonItem>("保存", pf::UIBarButtonItemStyle::Done, shared_from_this(), "saveAction",
-                                                      [weak](auto&) {
+    auto save = std::make_shared<pf::UIBarButtonItem>("保存", pf::UIBarButtonItemStyle::Done, shared_from_this(),
+                                                      "saveAction", [weak](auto&) {
                                                           if (auto s = weak.lock()) s->saveAction();
                                                       });
     save->setTintColor(pf::UIColor::whiteColor());

@@ -7,7 +7,8 @@
 
 namespace qv {
 
-QVKPersonalAskTableViewCell::QVKPersonalAskTableViewCell() : pf::UITableViewCell(pf::UITableViewCellStyle::Default, {}) {
+QVKPersonalAskTableViewCell::QVKPersonalAskTableViewCell()
+    : pf::UITableViewCell(pf::UITableViewCellStyle::Default, {}) {
     QVKPersonalVIPTableViewCell::addIconAndTitle(*contentView(), "咨询icon copy", "咨询");
     const std::string hint = "图文、电话、视频、加号";
     const double W = pf::UIScreen::mainScreen()->bounds().size.width;
@@ -20,8 +21,8 @@ QVKPersonalAskTableViewCell::QVKPersonalAskTableViewCell() : pf::UITableViewCell
     contentView()->addSubview(label);
 }
 
-pf::CGSize QVKPersonalAskTableViewCell::sizeWithString(const std::string& text, std::int64_t fontSize,
-                                                       double maxSizeX, double maxSizeY) {
+pf::CGSize QVKPersonalAskTableViewCell::sizeWithString(const std::string& text, std::int64_t fontSize, double maxSizeX,
+                                                       double maxSizeY) {
     return AccountForms::sizeWithString(text, fontSize, maxSizeX, maxSizeY);
 }
 

@@ -26,9 +26,9 @@ QVKPersonalCenterYHJTableViewCell::QVKPersonalCenterYHJTableViewCell(const pf::V
         button->setTitleColor(pf::UIColor::rgb255(140, 140, 140), pf::UIControlStateNormal);
         button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(17));
         button->setTag(tag++);
-        button->addTarget(nullptr, "buttionAction:", [this](const std::shared_ptr<pf::NSObject>& sender) {
-            buttionAction(sender);
-        }, pf::UIControlEventTouchUpInside);
+        button->addTarget(
+            nullptr, "buttionAction:", [this](const std::shared_ptr<pf::NSObject>& sender) { buttionAction(sender); },
+            pf::UIControlEventTouchUpInside);
         contentView()->addSubview(button);
 
         pf::CGSize size = sizeWithString(c.value, 17, W, 32);

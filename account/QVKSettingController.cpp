@@ -59,7 +59,7 @@ std::int64_t QVKSettingController::tableViewNumberOfRowsInSection(pf::UITableVie
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKSettingController::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
-                                                                                       const pf::NSIndexPath& ip) {
+                                                                                          const pf::NSIndexPath& ip) {
     const double W = pf::UIScreen::mainScreen()->bounds().size.width;
     if (ip.section == 1) {
         auto cell = tableView.dequeueReusableCellWithIdentifier("dentifier");
@@ -76,9 +76,12 @@ std::shared_ptr<pf::UITableViewCell> QVKSettingController::tableViewCellForRowAt
         button->setTitle(std::string("退出登录"), pf::UIControlStateNormal);
         button->titleLabel()->setFont(AllMethod::getFontWithSize(15));
         auto weak = weakSelf<QVKSettingController>();
-        button->addTarget(shared_from_this(), "settingBtn", [weak](auto&) {
-            if (auto s = weak.lock()) s->settingBtn();
-        }, pf::UIControlEventTouchUpInside);
+        button->addTarget(
+            shared_from_this(), "settingBtn",
+            [weak](auto&) {
+                if (auto s = weak.lock()) s->settingBtn();
+            },
+            pf::UIControlEventTouchUpInside);
         cell->contentView()->addSubview(button);
         return cell;
     }
@@ -112,16 +115,23 @@ void QVKSettingController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tab
     if (ip.section != 0) return;
     auto nav = navigationController();
     switch (ip.row) {
-        case 0: pf::UIApplication::sharedApplication()->openURL("telprompt://" + servicePhone()); break;
-        case 1: pf::UIApplication::sharedApplication()->openURL(pf::Settings::shared().string("app.storePage")); break;
+        case 0:
+            pf::UIApplication::sharedApplication()->openURL("telprompt://" + servicePhone());
+            break;
+        case 1:
+            pf::UIApplication::sharedApplication()->openURL(pf::Settings::shared().string("app.storePage"));
+            break;
         case 2:
             if (nav) nav->pushViewController(std::make_shared<QWZAbout>(), true);
             break;
-        case 3: removeCache(); break;
+        case 3:
+            removeCache();
+            break;
         case 4:
             if (nav) nav->pushViewController(std::make_shared<QWZAboutViewController>(), true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -141,9 +151,9 @@ void QVKSettingController::removeCache() {
 }
 
 void QVKSettingController::settingBtn() {
-    auto alert = std::make_shared<pf::UIAlertView>("退出登录", "点击退出登录后,会清除缓存信息",
-                                                   weakSelf<QVKSettingController>(), "取消",
-                                                   std::vector<std::string>{"确定退出"});
+    auto alert =
+        std::make_shared<pf::UIAlertView>("退出登录", "点击退出登录后,会清除缓存信息", weakSelf<QVKSettingController>(),
+                                          "取消", std::vector<std::string>{"确定退出"});
     alert->setTag(kLogOutAlert);
     alert->show();
 }

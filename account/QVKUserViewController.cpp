@@ -56,8 +56,8 @@ void QVKUserViewController::viewWillAppear(bool animated) {
     // (after log-out the account-info answer carries no data).
     if (mainTable_) mainTable_->reloadData();
     pf::Value unified = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_unifiedUserId");
-    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified), 0, 1,
-                        pf::Value(), true);
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified), 0,
+                        1, pf::Value(), true);
     loadMessage();
     if (auto tabs = customTabBarController()) tabs->setTabBarHidden(false, true);
 }
@@ -92,8 +92,8 @@ std::int64_t QVKUserViewController::tableViewNumberOfRowsInSection(pf::UITableVi
     return section >= 0 && section < 4 ? rows[section] : 0;
 }
 
-std::shared_ptr<pf::UITableViewCell> QVKUserViewController::tableViewCellForRowAtIndexPath(
-    pf::UITableView& tableView, const pf::NSIndexPath& ip) {
+std::shared_ptr<pf::UITableViewCell> QVKUserViewController::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                                           const pf::NSIndexPath& ip) {
     std::shared_ptr<pf::UITableViewCell> cell;
     if (ip.section == 0 && ip.row == 0) {
         cell = std::make_shared<QVKPersonalCenterTableViewCell>();

@@ -38,9 +38,12 @@ void QVKmyselfController::creatUI() {
     edit->setTitle(std::string("编辑"), pf::UIControlStateNormal);
     edit->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     edit->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
-    edit->addTarget(shared_from_this(), "ClickBackAction", [weak](auto&) {
-        if (auto s = weak.lock()) s->ClickBackAction();
-    }, pf::UIControlEventTouchUpInside);
+    edit->addTarget(
+        shared_from_this(), "ClickBackAction",
+        [weak](auto&) {
+            if (auto s = weak.lock()) s->ClickBackAction();
+        },
+        pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(edit));
 
     myTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
@@ -49,7 +52,8 @@ void QVKmyselfController::creatUI() {
     myTableView_->setDelegate(weakSelf<QVKmyselfController>());
     myTableView_->setTableFooterView(std::make_shared<pf::UIView>());
     view()->addSubview(myTableView_);
-    if (auto nav = navigationController()) nav->interactivePopGestureRecognizer()->setDelegate(weakSelf<QVKmyselfController>());
+    if (auto nav = navigationController())
+        nav->interactivePopGestureRecognizer()->setDelegate(weakSelf<QVKmyselfController>());
 }
 
 void QVKmyselfController::viewWillAppear(bool animated) {
@@ -64,7 +68,8 @@ void QVKmyselfController::backButtonClick() {
 
 void QVKmyselfController::ClickBackAction() {
     if (!SignedInUserRecord::isSignedIn()) return AccountNavigation::pushLogin(*this);
-    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<QVKPerfectInfoViewController>(), true);
+    if (auto nav = navigationController())
+        nav->pushViewController(std::make_shared<QVKPerfectInfoViewController>(), true);
 }
 
 std::int64_t QVKmyselfController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
@@ -72,7 +77,7 @@ std::int64_t QVKmyselfController::tableViewNumberOfRowsInSection(pf::UITableView
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKmyselfController::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
-                                                                                      const pf::NSIndexPath& ip) {
+                                                                                         const pf::NSIndexPath& ip) {
     if (ip.section == 0) {
         auto cell = std::make_shared<QVKIconCell>(iconP_);
         cell->textLabel()->setText("头像");
@@ -89,15 +94,23 @@ std::shared_ptr<pf::UITableViewCell> QVKmyselfController::tableViewCellForRowAtI
     auto& defaults = pf::NSUserDefaults::standardUserDefaults();
     std::string detail;
     switch (ip.row) {
-        case 0: detail = defaults.objectForKey("user_name").stringValue(); break;
+        case 0:
+            detail = defaults.objectForKey("user_name").stringValue();
+            break;
         case 1: {
             pf::Value gender = defaults.objectForKey("genderCode");
             detail = gender == "1" ? "男" : gender == "2" ? "女" : "";
             break;
         }
-        case 2: detail = defaults.objectForKey("birthDate").stringValue(); break;
-        case 3: detail = defaults.objectForKey("marryValue").stringValue(); break;
-        default: detail = defaults.objectForKey("telephone").stringValue(); break;
+        case 2:
+            detail = defaults.objectForKey("birthDate").stringValue();
+            break;
+        case 3:
+            detail = defaults.objectForKey("marryValue").stringValue();
+            break;
+        default:
+            detail = defaults.objectForKey("telephone").stringValue();
+            break;
     }
     cell->detailTextLabel()->setText(detail);
     return cell;

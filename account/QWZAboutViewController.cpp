@@ -60,9 +60,12 @@ void QWZAboutViewController::viewDidLoad() {
     call->layer()->borderWidth = 1;
     call->layer()->borderColor = pf::UIColor::grayColor();
     auto weak = weakSelf<QWZAboutViewController>();
-    call->addTarget(shared_from_this(), "telePhoneBtnClicked", [weak](auto&) {
-        if (auto s = weak.lock()) s->telePhoneBtnClicked();
-    }, pf::UIControlEventTouchUpInside);
+    call->addTarget(
+        shared_from_this(), "telePhoneBtnClicked",
+        [weak](auto&) {
+            if (auto s = weak.lock()) s->telePhoneBtnClicked();
+        },
+        pf::UIControlEventTouchUpInside);
     view()->addSubview(call);
 
     const std::string number = QVKSettingController::servicePhoneShown();

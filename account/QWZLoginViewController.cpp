@@ -57,9 +57,9 @@ void QWZLoginViewController::buildLoginView() {
     usernameTF_ = std::make_shared<pf::UITextField>();
     usernameTF_->setKeyboardType(pf::UIKeyboardType::NumberPad);
     usernameTF_->setDelegate(weakSelf<QWZLoginViewController>());
-    cmsUserName_ = LoginControls::inviteFlip(pf::CGRectMake(30, 30, W - 60, 40), 1, "login_user_btn",
-                                             "        填写手机号登录", usernameTF_, "login_user", shared_from_this(),
-                                             "cmsBtnClicked:", clicked);
+    cmsUserName_ =
+        LoginControls::inviteFlip(pf::CGRectMake(30, 30, W - 60, 40), 1, "login_user_btn", "        填写手机号登录",
+                                  usernameTF_, "login_user", shared_from_this(), "cmsBtnClicked:", clicked);
     view()->addSubview(cmsUserName_);
 
     passwordTF_ = std::make_shared<pf::UITextField>();
@@ -69,18 +69,22 @@ void QWZLoginViewController::buildLoginView() {
                                              passwordTF_, "login_psd", shared_from_this(), "cmsBtnClicked:", clicked);
     view()->addSubview(cmsPassword_);
 
-    cmsLoginBtn_ = LoginControls::loginFlip(pf::CGRectMake(30, 140, W - 60, 40), 0, shared_from_this(), "login", [weak](auto&) {
-        if (auto s = weak.lock()) s->login();
-    });
+    cmsLoginBtn_ =
+        LoginControls::loginFlip(pf::CGRectMake(30, 140, W - 60, 40), 0, shared_from_this(), "login", [weak](auto&) {
+            if (auto s = weak.lock()) s->login();
+        });
     view()->addSubview(cmsLoginBtn_);
 
     auto help = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     help->setFrame(pf::CGRectMake(W / 2 - 50, 190, 100, 30));
     help->setTitle(std::string("忘记密码？"), pf::UIControlStateNormal);
     help->setTitleColor(pf::UIColor::rgb255(140, 140, 140), pf::UIControlStateNormal);
-    help->addTarget(shared_from_this(), "helpAction:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
-        if (auto s = weak.lock()) s->helpAction(sender);
-    }, pf::UIControlEventTouchUpInside);
+    help->addTarget(
+        shared_from_this(), "helpAction:",
+        [weak](const std::shared_ptr<pf::NSObject>& sender) {
+            if (auto s = weak.lock()) s->helpAction(sender);
+        },
+        pf::UIControlEventTouchUpInside);
     view()->addSubview(help);
 
     rightButton_ = AccountBars::setRightButton(*this, "注册", "pushToRegister", [weak] {

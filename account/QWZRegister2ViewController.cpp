@@ -29,13 +29,16 @@ void QWZRegister2ViewController::viewDidLoad() {
     headLabel_->setFont(pf::UIFont::systemFontOfSize(14));
     headLabel_->setTextColor(pf::UIColor::rgb255(90, 90, 90));
     view()->addSubview(headLabel_);
-    verifyNumberTextField_ = AccountForms::field(pf::CGRectMake(20, 50, W - 170, 40), "请输入验证码",
-                                                 pf::UIKeyboardType::NumberPad);
+    verifyNumberTextField_ =
+        AccountForms::field(pf::CGRectMake(20, 50, W - 170, 40), "请输入验证码", pf::UIKeyboardType::NumberPad);
     view()->addSubview(verifyNumberTextField_);
     timeButton_ = AccountForms::resendButton(pf::CGRectMake(W - 140, 50, 120, 40));
-    timeButton_->addTarget(shared_from_this(), "resendVerifyNumber:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
-        if (auto s = weak.lock()) s->resendVerifyNumber(sender);
-    }, pf::UIControlEventTouchUpInside);
+    timeButton_->addTarget(
+        shared_from_this(), "resendVerifyNumber:",
+        [weak](const std::shared_ptr<pf::NSObject>& sender) {
+            if (auto s = weak.lock()) s->resendVerifyNumber(sender);
+        },
+        pf::UIControlEventTouchUpInside);
     view()->addSubview(timeButton_);
 
     headLabel_->setText(pf::format("已经向%@发送了短信验证码", phoneNumber_));
@@ -67,15 +70,16 @@ void QWZRegister2ViewController::nextAction(const std::shared_ptr<pf::NSObject>&
     const std::string& code = verifyNumberTextField_->text();
     if (code.empty()) return AllMethod::showAltMsg("验证码为空");
     pf::ProgressHUD::showWithStatus("正在检测验证码");
-    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, code), 0,
-                        1, pf::Value(), true);
+    AllMethod::postData(pf::Value(), shared_from_this(),
+                        pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, code), 0, 1, pf::Value(),
+                        true);
 }
 
 void QWZRegister2ViewController::resendVerifyNumber(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), 0, 2,
-                        pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), 0, 2, pf::Value(),
+                        true);
 }
 
 void QWZRegister2ViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

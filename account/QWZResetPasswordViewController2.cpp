@@ -29,19 +29,22 @@ void QWZResetPasswordViewController2::viewDidLoad() {
         if (auto s = weak.lock()) s->commitAction(s->rightButton_);
     });
 
-    verifyCodeTextField_ = AccountForms::field(pf::CGRectMake(20, 20, W - 150, 40), "请输入验证码",
-                                               pf::UIKeyboardType::NumberPad);
-    passwordTextField_ = AccountForms::field(pf::CGRectMake(20, 70, W - 40, 40), "请输入新密码",
-                                             pf::UIKeyboardType::ASCIICapable, true);
+    verifyCodeTextField_ =
+        AccountForms::field(pf::CGRectMake(20, 20, W - 150, 40), "请输入验证码", pf::UIKeyboardType::NumberPad);
+    passwordTextField_ =
+        AccountForms::field(pf::CGRectMake(20, 70, W - 40, 40), "请输入新密码", pf::UIKeyboardType::ASCIICapable, true);
     for (const auto& field : {verifyCodeTextField_, passwordTextField_}) {
         field->setReturnKeyType(pf::UIReturnKeyType::Done);
         field->setDelegate(weakSelf<QWZResetPasswordViewController2>());
         view()->addSubview(field);
     }
     timeButton_ = AccountForms::resendButton(pf::CGRectMake(W - 120, 20, 100, 40));
-    timeButton_->addTarget(shared_from_this(), "resendVerifyCodeAction:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
-        if (auto s = weak.lock()) s->resendVerifyCodeAction(sender);
-    }, pf::UIControlEventTouchUpInside);
+    timeButton_->addTarget(
+        shared_from_this(), "resendVerifyCodeAction:",
+        [weak](const std::shared_ptr<pf::NSObject>& sender) {
+            if (auto s = weak.lock()) s->resendVerifyCodeAction(sender);
+        },
+        pf::UIControlEventTouchUpInside);
     view()->addSubview(timeButton_);
 
     timeButton_->setTitleColor(kGreen, pf::UIControlStateNormal);
@@ -72,8 +75,8 @@ void QWZResetPasswordViewController2::startTime() {
 void QWZResetPasswordViewController2::resendVerifyCodeAction(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), 0, 1,
-                        pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), 0, 1, pf::Value(),
+                        true);
 }
 
 void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSObject>&) {
@@ -82,10 +85,10 @@ void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSO
     if (pf::replaceAll(password, " ", "").empty()) return AllMethod::showAltMsg("密码不能为空");
     if (pf::replaceAll(code, " ", "").empty()) return AllMethod::showAltMsg("验证码不能为空");
     if (pf::matchesPattern(password, "^.*\\s.*$")) return AllMethod::showAltMsg("密码不能包含空格");
-    AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_,
-                                   password, code, "0"),
-                        1, 2, pf::Value(), true);
+    AllMethod::postData(
+        pf::Value(), shared_from_this(),
+        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_, password, code, "0"),
+        1, 2, pf::Value(), true);
 }
 
 void QWZResetPasswordViewController2::doneAction(const std::shared_ptr<pf::NSObject>& sender) {
@@ -97,8 +100,8 @@ bool QWZResetPasswordViewController2::textFieldShouldReturn(pf::UITextField& fie
     return true;
 }
 
-void QWZResetPasswordViewController2::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data,
-                                                           long tag, const pf::Value&) {
+void QWZResetPasswordViewController2::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
+                                                           const pf::Value&) {
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);

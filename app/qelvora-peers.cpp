@@ -80,8 +80,7 @@ int main() {
     auto callBase = pf::NSURL::URLWithString(pf::Settings::shared().string("callService.base"));
     if (callBase && callBase->port() > 0 && callService.start(callBase->port()))
         std::printf("Call service stand-in on %s\n", callService.baseURL().c_str());
-    else
-        std::fprintf(stderr, "qelvora-peers: the call service stand-in did not start (callService.base)\n");
+    else std::fprintf(stderr, "qelvora-peers: the call service stand-in did not start (callService.base)\n");
     std::printf("Serves:");
     for (const auto& m : peers::ProductServer::mounts()) std::printf(" %s...", m.c_str());
     std::printf("\nDemo routes:\n");

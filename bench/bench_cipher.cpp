@@ -32,7 +32,8 @@ volatile std::size_t sink;
 }  // namespace
 
 int main() {
-    std::string keyText = pf::Settings::shared().string("cipher.key"), ivText = pf::Settings::shared().string("cipher.iv");
+    std::string keyText = pf::Settings::shared().string("cipher.key"),
+                ivText = pf::Settings::shared().string("cipher.iv");
     unsigned char key[16] = {}, iv[16] = {};
     std::copy(keyText.begin(), keyText.end(), key);
     std::copy(ivText.begin(), ivText.end(), iv);
@@ -45,13 +46,14 @@ int main() {
         return a + b;
     };
 
-    std::printf("%-8s %14s %14s %8s %14s %14s %8s\n", "bytes", "encrypt ns", "EVP ns", "ratio", "decrypt ns",
-                "EVP ns", "ratio");
+    std::printf("%-8s %14s %14s %8s %14s %14s %8s\n", "bytes", "encrypt ns", "EVP ns", "ratio", "decrypt ns", "EVP ns",
+                "ratio");
     for (std::size_t size : {16u, 256u, 4096u, 65536u}) {
         std::string plain(size, 'a');
         std::vector<unsigned char> out(size + 32), back(size + 32);
         std::string hex = *qv::NSData_AES256::AES256EncryptWithPlainText(plain);
-        int cipherLen = evp(true, reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(size), out.data());
+        int cipherLen =
+            evp(true, reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(size), out.data());
 
         double ours = nanosPerCall([&] { sink = qv::NSData_AES256::AES256EncryptWithPlainText(plain)->size(); });
         double ref = nanosPerCall([&] {
@@ -59,7 +61,8 @@ int main() {
                 evp(true, reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(size), out.data()));
         });
         double oursD = nanosPerCall([&] { sink = qv::NSData_AES256::AES256DecryptWithCiphertext(hex)->size(); });
-        double refD = nanosPerCall([&] { sink = static_cast<std::size_t>(evp(false, out.data(), cipherLen, back.data())); });
+        double refD =
+            nanosPerCall([&] { sink = static_cast<std::size_t>(evp(false, out.data(), cipherLen, back.data())); });
         std::printf("%-8zu %14.0f %14.0f %7.2fx %14.0f %14.0f %7.2fx\n", size, ours, ref, ours / ref, oursD, refD,
                     oursD / refD);
     }

@@ -97,8 +97,8 @@ int main() {
     const double copying = bestSeconds(rounds, [&] { pf::writeFileAtomically(recorder->cafPath(), caf); });
     pf::removeItem(recorder->cafPath());
 
-    const std::string command = "lame --quiet -r -s 11.025 --bitwidth 16 --signed --little-endian -V 4 '" +
-                                rawPath + "' '" + lameOut + "' 2>/dev/null";
+    const std::string command = "lame --quiet -r -s 11.025 --bitwidth 16 --signed --little-endian -V 4 '" + rawPath +
+                                "' '" + lameOut + "' 2>/dev/null";
     int lameStatus = 0;
     const double lame = bestSeconds(rounds, [&] { lameStatus |= std::system(command.c_str()); });
 

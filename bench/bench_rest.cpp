@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"

@@ -50,7 +50,8 @@ int freePort() {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t n = sizeof a;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
         std::perror("bench_sim_start: no free port");
         std::exit(1);
     }
@@ -104,7 +105,8 @@ int main() {
         start = Clock::now();
         pid_t a = spawnProgram(QV_APP_BINARY);
         bool served = false;
-        while (!(served = fetchOK(sim, "/")) && ms(start) < 10000) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        while (!(served = fetchOK(sim, "/")) && ms(start) < 10000)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         double t = ms(start);
         kill(a, SIGTERM);
         waitpid(a, &status, 0);

@@ -77,7 +77,8 @@ int main() {
             return 1;
         }
         double ours = timeOf([&] {
-            auto envelope = qv::PublicServiceSoap_envelope::sharedInstance().serializedFormUsingHeaderElements({}, body);
+            auto envelope =
+                qv::PublicServiceSoap_envelope::sharedInstance().serializedFormUsingHeaderElements({}, body);
             auto read = qv::readSoapAnswer(answer, qv::SoapOperationKind::RequestSubmit);
             if (!envelope || !read.bodyParts) status = 1;
         });
@@ -87,8 +88,9 @@ int main() {
             if (!doc) status = 1;
             xmlFreeDoc(doc);
         });
-        std::printf("soap envelope + answer of %zu bytes: %.1f us; libxml2 parse of the same answer: %.1f us; ratio %.2f\n",
-                    answer.size(), ours, reference, ours / reference);
+        std::printf(
+            "soap envelope + answer of %zu bytes: %.1f us; libxml2 parse of the same answer: %.1f us; ratio %.2f\n",
+            answer.size(), ours, reference, ours / reference);
     }
     return status;
 }

@@ -14,7 +14,8 @@ void AllMethod::showAltMsg(const pf::Value& message) {
 }
 
 std::shared_ptr<pf::UILabel> AllMethod::getEmptyShowView(const std::string& text) {
-    auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, pf::UIScreen::mainScreen()->bounds().size.width, 60));
+    auto label =
+        std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, pf::UIScreen::mainScreen()->bounds().size.width, 60));
     label->setFont(pf::UIFont::systemFontOfSize(18));
     label->setTextAlignment(pf::NSTextAlignment::Center);
     label->setTextColor(pf::UIColor::rgb255(200, 200, 200));

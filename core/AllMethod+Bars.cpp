@@ -27,10 +27,9 @@ void setWhiteTitle(pf::UIButton& button, const std::string& title) {
 
 }  // namespace
 
-std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageName(const std::string& imageName,
-                                                                              const std::string& select,
-                                                                              const std::shared_ptr<pf::NSObject>& target,
-                                                                              pf::UIAction handler) {
+std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageName(
+    const std::string& imageName, const std::string& select, const std::shared_ptr<pf::NSObject>& target,
+    pf::UIAction handler) {
     auto button = barButton(32, select, target, std::move(handler));
     button->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
     return std::make_shared<pf::UIBarButtonItem>(button);

@@ -35,7 +35,8 @@ std::string AllMethod::ageWithDateOfBirthday(const pf::Value& birthday) {
 
 pf::Value AllMethod::getPriousDateFromDate(const pf::Value& date, std::int64_t hours) {
     if (!date.isDate()) return {};
-    return pf::Value(pf::NSCalendar::currentCalendar().dateByAddingUnit(pf::NSCalendarUnitHour, hours, date.dateValue()));
+    return pf::Value(
+        pf::NSCalendar::currentCalendar().dateByAddingUnit(pf::NSCalendarUnitHour, hours, date.dateValue()));
 }
 
 pf::Value AllMethod::convertDateFromString(const pf::Value& text) {

@@ -9,8 +9,8 @@
 namespace qv {
 
 std::shared_ptr<pf::CGBitmapContext> AllMethod::createARGBBitmapContextFromImage(const pf::UIImage& image) {
-    auto context =
-        pf::CGBitmapContext::createBitmap(image.pixelWidth(), image.pixelHeight(), pf::CGImageAlphaInfo::PremultipliedFirst);
+    auto context = pf::CGBitmapContext::createBitmap(image.pixelWidth(), image.pixelHeight(),
+                                                     pf::CGImageAlphaInfo::PremultipliedFirst);
     if (!context) pf::logLine("Context not created!");
     return context;
 }
@@ -25,8 +25,8 @@ void AllMethod::getPixelColorAtLocation(pf::CGPoint point, const std::shared_ptr
     auto context = createARGBBitmapContextFromImage(*image);
     if (!context) return;
     context->drawImage(pf::CGRectMake(0, 0, image->pixelWidth(), image->pixelHeight()), *image);
-    const std::size_t offset = 4 * (static_cast<std::size_t>(image->pixelWidth()) * static_cast<std::size_t>(y) +
-                                    static_cast<std::size_t>(x));
+    const std::size_t offset =
+        4 * (static_cast<std::size_t>(image->pixelWidth()) * static_cast<std::size_t>(y) + static_cast<std::size_t>(x));
     const auto& data = context->data();
     color[0] = data[offset + 1];
     color[1] = data[offset + 2];

@@ -44,8 +44,8 @@ struct CallStyle {
 };
 
 constexpr CallStyle kMain{CallStyle::GetHeaders::Main, "vudadedUza/rest/", false, false, true, true};
-constexpr CallStyle kMainWithoutObject{CallStyle::GetHeaders::MainKeyOnlyWithoutFlag, "vudadedUza/rest/", true, true,
-                                       true, false};
+constexpr CallStyle kMainWithoutObject{
+    CallStyle::GetHeaders::MainKeyOnlyWithoutFlag, "vudadedUza/rest/", true, true, true, false};
 constexpr CallStyle kZorvApi{CallStyle::GetHeaders::CarePlan, "zorvApi/", true, true, true, true};
 
 enum class Order { ShortThenLong, LongThenShort };
@@ -116,7 +116,9 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
             headers.setValue(shortVersion(), "version");
             if (!isEncrypt) headers.setValue("1", "duvededkey");
             break;
-        case CallStyle::GetHeaders::CarePlan: headers.setValue("4", "duvededkey"); break;
+        case CallStyle::GetHeaders::CarePlan:
+            headers.setValue("4", "duvededkey");
+            break;
     }
 
     auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm](
@@ -136,8 +138,8 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
         return;
     }
     if (requestType != 0) {
-        auto op = manager->HTTPRequestOperationWithRequest(AllMethod::postRequestWithURL(*target, body), success,
-                                                           failure);
+        auto op =
+            manager->HTTPRequestOperationWithRequest(AllMethod::postRequestWithURL(*target, body), success, failure);
         manager->operationQueue().addOperation(op);
     } else {
         manager->GET(*target, Value(), success, failure);
@@ -170,18 +172,18 @@ void AllMethod::postData(const Value& data, const Delegate& delegate, const std:
     send(data, delegate, url, requestType, tag, object, isEncrypt, kMain);
 }
 
-void AllMethod::postDataIsEncrypt(const Value& data, const Delegate& delegate, const std::string& url,
-                                  long requestType, long tag, bool isEncrypt) {
+void AllMethod::postDataIsEncrypt(const Value& data, const Delegate& delegate, const std::string& url, long requestType,
+                                  long tag, bool isEncrypt) {
     send(data, delegate, url, requestType, tag, Value(), isEncrypt, kMainWithoutObject);
 }
 
-void AllMethod::postDataAndObject(const Value& data, const Delegate& delegate, const std::string& url,
-                                  long requestType, long tag, const Value& object) {
+void AllMethod::postDataAndObject(const Value& data, const Delegate& delegate, const std::string& url, long requestType,
+                                  long tag, const Value& object) {
     send(data, delegate, url, requestType, tag, object, false, kZorvApi);
 }
 
-void AllMethod::followUpPostData(const Value& data, const Delegate& delegate, const std::string& url,
-                                 long requestType, long tag) {
+void AllMethod::followUpPostData(const Value& data, const Delegate& delegate, const std::string& url, long requestType,
+                                 long tag) {
     send(data, delegate, url, requestType, tag, Value(), false, kZorvApi);
 }
 

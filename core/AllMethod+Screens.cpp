@@ -60,7 +60,8 @@ void AllMethod::addShakeAnimationForView(const std::shared_ptr<pf::UIView>& view
 
 std::shared_ptr<pf::UIImage> AllMethod::createImageWithColor(const pf::UIColor& color) {
     auto byte = [](double c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255)); };
-    return pf::UIImage::imageWithPixels(1, 1, {byte(color.red), byte(color.green), byte(color.blue), byte(color.alpha)});
+    return pf::UIImage::imageWithPixels(1, 1,
+                                        {byte(color.red), byte(color.green), byte(color.blue), byte(color.alpha)});
 }
 
 }  // namespace qv

@@ -101,12 +101,9 @@ bool AllMethod::isPureFloat(std::string_view text) {
 pf::Value AllMethod::getRidOfNullInDic(const pf::Value& dic) {
     pf::Value out = pf::Value::dict();
     for (const auto& [key, value] : dic.dictValue()) {
-        if (value.isNull())
-            out.setObject(pf::Value(""), key);
-        else if (value.isDict())
-            out.setObject(getRidOfNullInDic(value), key);
-        else
-            out.setObject(value, key);
+        if (value.isNull()) out.setObject(pf::Value(""), key);
+        else if (value.isDict()) out.setObject(getRidOfNullInDic(value), key);
+        else out.setObject(value, key);
     }
     return out;
 }

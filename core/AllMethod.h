@@ -118,10 +118,9 @@ public:
     // Bar button items around a custom button that glows when touched and
     // sends the action on touch-up inside (handler, when given, runs in
     // place of performSelector on the target).
-    static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithImageName(const std::string& imageName,
-                                                                              const std::string& select,
-                                                                              const std::shared_ptr<pf::NSObject>& target,
-                                                                              pf::UIAction handler = {});
+    static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithImageName(
+        const std::string& imageName, const std::string& select, const std::shared_ptr<pf::NSObject>& target,
+        pf::UIAction handler = {});
     static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithTitle(const std::string& title,
                                                                           const std::string& select,
                                                                           const std::shared_ptr<pf::NSObject>& target,

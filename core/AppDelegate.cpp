@@ -177,10 +177,8 @@ void AppDelegate::applicationDidBecomeActive(pf::UIApplication&) {
 
 void AppDelegate::navigationControllerWillShowViewController(pf::UINavigationController& nav, pf::UIViewController& vc,
                                                              bool) {
-    if (vc.isKindOfClass("QVKTotalMessageViewController"))
-        nav.setNavigationBarHidden(false, false);
-    else if (vc.isKindOfClass("UITabBarController"))
-        nav.setNavigationBarHidden(true, false);
+    if (vc.isKindOfClass("QVKTotalMessageViewController")) nav.setNavigationBarHidden(false, false);
+    else if (vc.isKindOfClass("UITabBarController")) nav.setNavigationBarHidden(true, false);
 }
 
 }  // namespace qv

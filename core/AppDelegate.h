@@ -61,7 +61,6 @@ public:
                                                     bool animated) override;
 
 
-
 private:
     std::shared_ptr<pf::NSObject> deviceDelegateHelper() const;
 

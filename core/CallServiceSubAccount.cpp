@@ -47,8 +47,8 @@ void CallServiceSubAccount::createSubAccount() {
 void CallServiceSubAccount::post(const std::string& operationPath, const std::string& friendlyName, bool isLookup) {
     const std::string url =
         setting("callService.base") + "/Accounts/" + setting("callService.accountSid") + operationPath + sigString_;
-    const pf::Value body =
-        pf::Value::dict({{"appId", pf::Value(setting("callService.appId"))}, {"friendlyName", pf::Value(friendlyName)}});
+    const pf::Value body = pf::Value::dict(
+        {{"appId", pf::Value(setting("callService.appId"))}, {"friendlyName", pf::Value(friendlyName)}});
 
     if (!manager_) {
         manager_ = pf::HTTPRequestOperationManager::manager();
@@ -66,10 +66,8 @@ void CallServiceSubAccount::post(const std::string& operationPath, const std::st
         [self, isLookup](pf::HTTPRequestOperation&, const pf::Value& answer) {
             if (!succeeded(answer)) return;
             const pf::Value subAccount = answer["SubAccount"];
-            if (isLookup && subAccount.isString())
-                self->createSubAccount();
-            else
-                self->storeAndSignIn(subAccount);
+            if (isLookup && subAccount.isString()) self->createSubAccount();
+            else self->storeAndSignIn(subAccount);
         },
         [](pf::HTTPRequestOperation&, const pf::NSError&) {});
 }
@@ -94,10 +92,8 @@ void CallServiceSubAccount::loginYTX() {
     const bool log = logSignInOutcome_;
     pf::CloudCallDevice::sharedInstance().login(info, [log](const pf::CloudCallError& error) {
         if (!log) return;
-        if (error.errorCode == 200)
-            pf::logLine("call service: signed in");
-        else
-            pf::logLine("call service: sign-in failed, code " + std::to_string(error.errorCode));
+        if (error.errorCode == 200) pf::logLine("call service: signed in");
+        else pf::logLine("call service: sign-in failed, code " + std::to_string(error.errorCode));
     });
 }
 

@@ -19,8 +19,8 @@ void registerCoreClasses() {
 
     // The four tab roots, the consultation order screen that a WeChat Pay
     // response reloads, and the messaging delegate object.
-    for (const char* name : {"MainCtrl", "QVKHostipalCtrl", "QVKAdviceAndMedinceViewController", "QVKUserViewController",
-                             "QVKAdviceOrderViewController"})
+    for (const char* name : {"MainCtrl", "QVKHostipalCtrl", "QVKAdviceAndMedinceViewController",
+                             "QVKUserViewController", "QVKAdviceOrderViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
     DeviceDelegateHelperPlaceholder::registerPlaceholder();
 }

@@ -3,7 +3,8 @@
 namespace qv {
 
 void DeviceDelegateHelperPlaceholder::registerPlaceholder() {
-    pf::ClassRegistry::registerPlaceholder(kClassName, [] { return std::make_shared<DeviceDelegateHelperPlaceholder>(); });
+    pf::ClassRegistry::registerPlaceholder(kClassName,
+                                           [] { return std::make_shared<DeviceDelegateHelperPlaceholder>(); });
 }
 
 }  // namespace qv

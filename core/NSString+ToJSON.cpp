@@ -6,12 +6,18 @@ namespace qv {
 
 std::optional<std::string> NSString_ToJSON::jsonStringWithObject(const pf::Value& object) {
     switch (object.type()) {
-        case pf::Value::Type::Nil: return std::nullopt;
-        case pf::Value::Type::String: return jsonStringWithString(object.str());
-        case pf::Value::Type::Dict: return jsonStringWithDictionary(object);
-        case pf::Value::Type::Array: return jsonStringWithArray(object);
-        case pf::Value::Type::Null: return std::string("\"\"");
-        default: return object.description();
+        case pf::Value::Type::Nil:
+            return std::nullopt;
+        case pf::Value::Type::String:
+            return jsonStringWithString(object.str());
+        case pf::Value::Type::Dict:
+            return jsonStringWithDictionary(object);
+        case pf::Value::Type::Array:
+            return jsonStringWithArray(object);
+        case pf::Value::Type::Null:
+            return std::string("\"\"");
+        default:
+            return object.description();
     }
 }
 
@@ -21,11 +27,21 @@ std::string NSString_ToJSON::jsonStringWithString(std::string_view text) {
     out += '"';
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];

@@ -53,8 +53,8 @@ public:
     std::string description() const override;
 
 private:
-    Text partner_, seller_, tradeNO_, productName_, productDescription_, amount_, notifyURL_, service_,
-        paymentType_, inputCharset_, itBPay_, showUrl_, rsaDate_, appID_;
+    Text partner_, seller_, tradeNO_, productName_, productDescription_, amount_, notifyURL_, service_, paymentType_,
+        inputCharset_, itBPay_, showUrl_, rsaDate_, appID_;
     pf::Dict extraParams_;
 };
 

@@ -36,9 +36,8 @@ void PublicServiceSoap::addCookie(const std::optional<pf::NSHTTPCookie>& cookie)
 std::shared_ptr<PublicServiceSoapResponse> PublicServiceSoap::RequestSubmitUsingParameters(
     std::shared_ptr<PublicServiceSvc_RequestSubmit> parameters) {
     auto me = self<PublicServiceSoap>();
-    return performSynchronousOperation(
-        std::make_shared<PublicServiceSoap_RequestSubmit>(me, std::weak_ptr<PublicServiceSoapResponseDelegate>(me),
-                                                          std::move(parameters)));
+    return performSynchronousOperation(std::make_shared<PublicServiceSoap_RequestSubmit>(
+        me, std::weak_ptr<PublicServiceSoapResponseDelegate>(me), std::move(parameters)));
 }
 
 void PublicServiceSoap::RequestSubmitAsyncUsingParameters(std::shared_ptr<PublicServiceSvc_RequestSubmit> parameters,
@@ -56,8 +55,8 @@ std::shared_ptr<PublicServiceSoapResponse> PublicServiceSoap::TestUsingParameter
 
 void PublicServiceSoap::TestAsyncUsingParameters(std::shared_ptr<PublicServiceSvc_Test> parameters,
                                                  std::weak_ptr<PublicServiceSoapResponseDelegate> delegate) {
-    performAsynchronousOperation(
-        std::make_shared<PublicServiceSoap_Test>(self<PublicServiceSoap>(), std::move(delegate), std::move(parameters)));
+    performAsynchronousOperation(std::make_shared<PublicServiceSoap_Test>(self<PublicServiceSoap>(),
+                                                                          std::move(delegate), std::move(parameters)));
 }
 
 std::shared_ptr<PublicServiceSoapResponse> PublicServiceSoap::performSynchronousOperation(

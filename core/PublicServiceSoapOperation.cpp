@@ -47,7 +47,9 @@ void PublicServiceSoapOperation::main() {
                                     self<PublicServiceSoapOperation>());
 }
 
-bool PublicServiceSoapOperation::isFinished() const { return told_ || (urlConnection_ && urlConnection_->isFinished()); }
+bool PublicServiceSoapOperation::isFinished() const {
+    return told_ || (urlConnection_ && urlConnection_->isFinished());
+}
 
 void PublicServiceSoapOperation::tellDelegate() {
     if (told_) return;
@@ -82,16 +84,19 @@ void PublicServiceSoapOperation::connectionDidReceiveResponse(pf::NSURLConnectio
         pf::logLine(pf::format("ResponseStatus: %u\n", response.statusCode()));
         pf::logLine(pf::format("ResponseHeaders:\n%@", pf::toJSONString(fields, true)));
     }
-    binding_->setCookies(pf::NSHTTPCookie::cookiesWithResponseHeaderFields(response.allHeaderFields(), binding_->address()));
+    binding_->setCookies(
+        pf::NSHTTPCookie::cookiesWithResponseHeaderFields(response.allHeaderFields(), binding_->address()));
 
     const std::string& mime = response.MIMEType();
     if (!pf::contains(mime, "text/xml")) {
         connection.cancel();
         int status = response.statusCode();
         if (status < 400)
-            failWithError(pf::NSError(kHTTPErrorDomain, 1, pf::format("Unexpected response MIME type to SOAP call:%@", mime)));
+            failWithError(
+                pf::NSError(kHTTPErrorDomain, 1, pf::format("Unexpected response MIME type to SOAP call:%@", mime)));
         else
-            failWithError(pf::NSError(kHTTPErrorDomain, status, pf::NSHTTPURLResponse::localizedStringForStatusCode(status)));
+            failWithError(
+                pf::NSError(kHTTPErrorDomain, status, pf::NSHTTPURLResponse::localizedStringForStatusCode(status)));
     }
 }
 

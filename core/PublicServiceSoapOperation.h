@@ -52,8 +52,8 @@ public:
 
 protected:
     // What each operation of the service is made of.
-    virtual const char* bodyElementName() const = 0;   // "RequestSubmit"
-    virtual const char* soapActionName() const = 0;    // "PXR.PublicService.RequestSubmit"
+    virtual const char* bodyElementName() const = 0;  // "RequestSubmit"
+    virtual const char* soapActionName() const = 0;   // "PXR.PublicService.RequestSubmit"
     virtual SoapOperationKind answerKind() const = 0;
     virtual std::shared_ptr<const SoapObject> parametersObject() const = 0;
 

@@ -36,7 +36,8 @@ std::shared_ptr<qv::PublicServiceSoap> PublicServiceSvc::PublicServiceSoap() {
 
 std::shared_ptr<qv::PublicServiceSoap> PublicServiceSvc::PublicServiceSoapWithStrUrl(const std::string& address) {
     initialize();
-    return std::make_shared<qv::PublicServiceSoap>(pf::contains(address, kServiceName) ? address : address + kServiceName);
+    return std::make_shared<qv::PublicServiceSoap>(pf::contains(address, kServiceName) ? address
+                                                                                       : address + kServiceName);
 }
 
 std::shared_ptr<qv::PublicServiceSoap> PublicServiceSvc::PublicServiceSoapToGetHosList() {

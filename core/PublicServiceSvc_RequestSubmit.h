@@ -16,7 +16,9 @@ public:
     std::string xmlTypeName() const override { return "PublicServiceSvc:RequestSubmit"; }
     bool addElementsToNode(xmlNodePtr node) const override;
     void deserializeElementsFromNode(xmlNodePtr node) override;
-    static std::shared_ptr<PublicServiceSvc_RequestSubmit> deserializeNode(xmlNodePtr node) { return deserializeAs<PublicServiceSvc_RequestSubmit>(node); }
+    static std::shared_ptr<PublicServiceSvc_RequestSubmit> deserializeNode(xmlNodePtr node) {
+        return deserializeAs<PublicServiceSvc_RequestSubmit>(node);
+    }
 
     const std::optional<std::string>& RequestCode() const { return requestCode_; }
     void setRequestCode(std::optional<std::string> v) { requestCode_ = std::move(v); }

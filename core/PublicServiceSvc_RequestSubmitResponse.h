@@ -16,7 +16,9 @@ public:
     std::string xmlTypeName() const override { return "PublicServiceSvc:RequestSubmitResponse"; }
     bool addElementsToNode(xmlNodePtr node) const override;
     void deserializeElementsFromNode(xmlNodePtr node) override;
-    static std::shared_ptr<PublicServiceSvc_RequestSubmitResponse> deserializeNode(xmlNodePtr node) { return deserializeAs<PublicServiceSvc_RequestSubmitResponse>(node); }
+    static std::shared_ptr<PublicServiceSvc_RequestSubmitResponse> deserializeNode(xmlNodePtr node) {
+        return deserializeAs<PublicServiceSvc_RequestSubmitResponse>(node);
+    }
 
     const std::optional<std::string>& RequestSubmitResult() const { return result_; }
     void setRequestSubmitResult(std::optional<std::string> v) { result_ = std::move(v); }

@@ -14,7 +14,9 @@ public:
     std::string xmlTypeName() const override { return "PublicServiceSvc:Test"; }
     bool addElementsToNode(xmlNodePtr) const override { return true; }
     void deserializeElementsFromNode(xmlNodePtr) override {}
-    static std::shared_ptr<PublicServiceSvc_Test> deserializeNode(xmlNodePtr node) { return deserializeAs<PublicServiceSvc_Test>(node); }
+    static std::shared_ptr<PublicServiceSvc_Test> deserializeNode(xmlNodePtr node) {
+        return deserializeAs<PublicServiceSvc_Test>(node);
+    }
 };
 
 }  // namespace qv

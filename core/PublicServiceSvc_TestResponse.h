@@ -15,7 +15,9 @@ public:
     std::string xmlTypeName() const override { return "PublicServiceSvc:TestResponse"; }
     bool addElementsToNode(xmlNodePtr node) const override;
     void deserializeElementsFromNode(xmlNodePtr node) override;
-    static std::shared_ptr<PublicServiceSvc_TestResponse> deserializeNode(xmlNodePtr node) { return deserializeAs<PublicServiceSvc_TestResponse>(node); }
+    static std::shared_ptr<PublicServiceSvc_TestResponse> deserializeNode(xmlNodePtr node) {
+        return deserializeAs<PublicServiceSvc_TestResponse>(node);
+    }
 
     const std::optional<std::string>& TestResult() const { return result_; }
     void setTestResult(std::optional<std::string> v) { result_ = std::move(v); }

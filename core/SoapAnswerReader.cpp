@@ -24,7 +24,8 @@ SoapAnswer readSoapAnswer(std::string_view bytes, SoapOperationKind kind) {
     answer.wellFormed = true;
     xmlNodePtr root = xmlDocGetRootElement(doc.get());
     if (!root) return answer;
-    const std::string_view responseName = kind == SoapOperationKind::RequestSubmit ? "RequestSubmitResponse" : "TestResponse";
+    const std::string_view responseName =
+        kind == SoapOperationKind::RequestSubmit ? "RequestSubmitResponse" : "TestResponse";
     for (xmlNodePtr body = root->children; body; body = body->next) {
         if (body->type != XML_ELEMENT_NODE || nodeName(body) != "Body") continue;
         std::vector<pf::ObjectRef> parts;
@@ -33,8 +34,7 @@ SoapAnswer readSoapAnswer(std::string_view bytes, SoapOperationKind kind) {
             if (nodeName(c) == responseName) {
                 if (kind == SoapOperationKind::RequestSubmit)
                     parts.push_back(PublicServiceSvc_RequestSubmitResponse::deserializeNode(c));
-                else
-                    parts.push_back(PublicServiceSvc_TestResponse::deserializeNode(c));
+                else parts.push_back(PublicServiceSvc_TestResponse::deserializeNode(c));
             } else if (hasSoapPrefix(c) && nodeName(c) == "Fault") {
                 parts.push_back(SOAPFault::deserializeNode(c));
             }

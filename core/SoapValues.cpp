@@ -36,11 +36,13 @@ using TypeReader = std::function<pf::ObjectRef(xmlNodePtr)>;
 
 const std::map<std::string, TypeReader, std::less<>>& messageTypes() {
     static const std::map<std::string, TypeReader, std::less<>> types = {
-        {"PublicServiceSvc_RequestSubmit", [](xmlNodePtr n) { return PublicServiceSvc_RequestSubmit::deserializeNode(n); }},
+        {"PublicServiceSvc_RequestSubmit",
+         [](xmlNodePtr n) { return PublicServiceSvc_RequestSubmit::deserializeNode(n); }},
         {"PublicServiceSvc_RequestSubmitResponse",
          [](xmlNodePtr n) { return PublicServiceSvc_RequestSubmitResponse::deserializeNode(n); }},
         {"PublicServiceSvc_Test", [](xmlNodePtr n) { return PublicServiceSvc_Test::deserializeNode(n); }},
-        {"PublicServiceSvc_TestResponse", [](xmlNodePtr n) { return PublicServiceSvc_TestResponse::deserializeNode(n); }},
+        {"PublicServiceSvc_TestResponse",
+         [](xmlNodePtr n) { return PublicServiceSvc_TestResponse::deserializeNode(n); }},
     };
     return types;
 }
@@ -93,7 +95,8 @@ std::optional<pf::Bytes> readBytes(xmlNodePtr element) {
     std::string clean;
     for (char c : *text) {
         if (c == '=' || c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-        bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        bool alphabet =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
         if (!alphabet) return std::nullopt;
         clean += c;
     }

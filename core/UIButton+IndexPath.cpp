@@ -10,7 +10,8 @@ std::optional<pf::NSIndexPath> UIButton_IndexPath::indexPath(const pf::UIButton&
 
 void UIButton_IndexPath::setIndexPath(pf::UIButton& button, std::optional<pf::NSIndexPath> indexPath) {
     pf::Value v;
-    if (indexPath) v = pf::Value::dict({{"section", pf::Value(indexPath->section)}, {"row", pf::Value(indexPath->row)}});
+    if (indexPath)
+        v = pf::Value::dict({{"section", pf::Value(indexPath->section)}, {"row", pf::Value(indexPath->row)}});
     button.setValueForKey(v, "index_path");
 }
 

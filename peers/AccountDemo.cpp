@@ -23,8 +23,8 @@ Answer refused(const std::string& msg) { return demoRefused(msg); }
 // The members a login answer carries.
 Value loginData(const Value& user) {
     Value data = Value::dict();
-    for (const char* key : {"id", "unifiedUserId", "name", "telephone", "genderCode", "birthDate",
-                            "identityCardValue", "maritalCode"})
+    for (const char* key :
+         {"id", "unifiedUserId", "name", "telephone", "genderCode", "birthDate", "identityCardValue", "maritalCode"})
         data.setObject(user[key].isNil() ? Value::null() : user[key], key);
     return data;
 }

@@ -33,7 +33,8 @@ std::string randomDigits(std::size_t n) {
 }
 
 CallServicePeer::Answer status(const std::string& code, const std::string& message) {
-    return {200, pf::toJSONString(pf::Value::dict({{"statusCode", pf::Value(code)}, {"statusMsg", pf::Value(message)}}))};
+    return {200,
+            pf::toJSONString(pf::Value::dict({{"statusCode", pf::Value(code)}, {"statusMsg", pf::Value(message)}}))};
 }
 
 }  // namespace
@@ -138,10 +139,12 @@ CallServicePeer::Answer CallServicePeer::handle(const Request& request, const st
 
     // Authorization: Base64 of "<account>:<yyyyMMddHHmmss>"; sig: upper-case
     // MD5 of account, token and the same time stamp.
-    auto decoded = pf::base64Decode(request.headers.find("Authorization") ? request.headers.find("Authorization")->str() : "");
+    auto decoded =
+        pf::base64Decode(request.headers.find("Authorization") ? request.headers.find("Authorization")->str() : "");
     std::string auth = decoded ? std::string(decoded->begin(), decoded->end()) : std::string();
     auto colon = auth.find(':');
-    if (colon == std::string::npos || auth.substr(0, colon) != options_.accountSid) return status("111101", "bad authorization");
+    if (colon == std::string::npos || auth.substr(0, colon) != options_.accountSid)
+        return status("111101", "bad authorization");
     std::string stamp = auth.substr(colon + 1);
     std::string expected = pf::uppercase(pf::md5Hex(options_.accountSid + options_.authToken + stamp));
     if (stamp.size() != 14 || request.sig != expected) return status("111102", "bad signature");

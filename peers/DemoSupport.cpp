@@ -17,7 +17,8 @@ Answer demoRefused(const std::string& msg) { return Answer::json(Value::dict({{"
 std::string queryItem(const std::string& query, const std::string& name) {
     for (const auto& item : pf::componentsSeparatedByString(query, "&")) {
         auto eq = item.find('=');
-        if (eq != std::string::npos && item.substr(0, eq) == name) return pf::replacingPercentEscapes(item.substr(eq + 1));
+        if (eq != std::string::npos && item.substr(0, eq) == name)
+            return pf::replacingPercentEscapes(item.substr(eq + 1));
     }
     return {};
 }

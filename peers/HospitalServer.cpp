@@ -56,10 +56,17 @@ std::string escape(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -77,7 +84,8 @@ std::string faultEnvelope(const std::string& code, const std::string& text) {
     // The fault keeps the "soap" prefix, as the hospitals' service writes it.
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
-           "<faultcode>" + escape(code) + "</faultcode><faultstring>" + escape(text) +
+           "<faultcode>" +
+           escape(code) + "</faultcode><faultstring>" + escape(text) +
            "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
 }
 
@@ -125,7 +133,8 @@ struct HospitalServer::Impl {
     static std::string check(Request& r) {
         const std::string ns = pf::Settings::shared().string("soap.serviceNamespace");
         std::string action = r.soapAction;
-        if (action.size() >= 2 && action.front() == '"' && action.back() == '"') action = action.substr(1, action.size() - 2);
+        if (action.size() >= 2 && action.front() == '"' && action.back() == '"')
+            action = action.substr(1, action.size() - 2);
         std::string expected;
         if (action == ns + "/PXR.PublicService.RequestSubmit") expected = "RequestSubmit";
         else if (action == ns + "/PXR.PublicService.Test") expected = "Test";
@@ -160,8 +169,8 @@ struct HospitalServer::Impl {
             r.requestFields.setObject(pf::Value(textOf(c).value_or("")), std::string(name(c)));
         auto it = script.answers.find(*r.requestCode);
         if (it != script.answers.end()) return it->second;
-        bool digits = !r.requestCode->empty() &&
-                      std::all_of(r.requestCode->begin(), r.requestCode->end(), [](char c) { return c >= '0' && c <= '9'; });
+        bool digits = !r.requestCode->empty() && std::all_of(r.requestCode->begin(), r.requestCode->end(),
+                                                             [](char c) { return c >= '0' && c <= '9'; });
         if (digits) {
             if (auto fixture = pf::readFile(pf::joinPath(dataDir, *r.requestCode + ".xml")))
                 return pf::trimWhitespaceAndNewlines(*fixture);

@@ -32,13 +32,13 @@ public:
 
     struct Request {
         std::string method, path, body;
-        std::multimap<std::string, std::string> headers;  // names as sent
+        std::multimap<std::string, std::string> headers;    // names as sent
         std::string header(const std::string& name) const;  // case-insensitive, "" when absent
         std::string soapAction;
-        std::string operation;                 // "RequestSubmit", "Test" or "" when unrecognised
+        std::string operation;  // "RequestSubmit", "Test" or "" when unrecognised
         std::optional<std::string> requestCode, requestXML;
-        pf::Value requestFields;               // children of the Request document, in order (a dictionary)
-        std::string problem;                   // why the envelope was refused, "" when it was fine
+        pf::Value requestFields;  // children of the Request document, in order (a dictionary)
+        std::string problem;      // why the envelope was refused, "" when it was fine
     };
 
     // Answers from the fixtures in dataDir (default: peers/data/hospital).

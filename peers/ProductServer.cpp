@@ -44,7 +44,8 @@ std::vector<std::string> splitPath(std::string_view path) {
 }
 
 // Matches a path against a pattern's segments; fills {name} parameters.
-bool matches(const std::vector<std::string>& pattern, std::string_view path, std::map<std::string, std::string>* params) {
+bool matches(const std::vector<std::string>& pattern, std::string_view path,
+             std::map<std::string, std::string>* params) {
     auto segs = splitPath(path);
     std::map<std::string, std::string> found;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -155,7 +156,8 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
     {
         std::lock_guard lock(mutex);
         for (const auto& route : routes)
-            if (route.method == r.method && matches(route.segments, r.decryptedPath, &r.params)) handler = route.handler;
+            if (route.method == r.method && matches(route.segments, r.decryptedPath, &r.params))
+                handler = route.handler;
         for (const auto& rule : faults)
             if (rule.method == r.method && matches(rule.segments, r.decryptedPath, nullptr)) fault = rule.fault;
         requests.push_back(r);
@@ -175,7 +177,8 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
         cv.wait_for(lock, std::chrono::duration<double>(fault->seconds), [&] { return stallsReleased; });
     }
     if (fault && fault->kind == Fault::Kind::Close) {
-        res.set_content_provider(1024, "text/plain", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        res.set_content_provider(1024, "text/plain",
+                                 [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
         return;
     }
     if (fault && fault->kind == Fault::Kind::Garbage) {
@@ -184,15 +187,15 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
         return;
     }
 
-    Answer answer = handler ? handler(r)
-                            : Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "no such service"}}), 404);
+    Answer answer =
+        handler ? handler(r) : Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "no such service"}}), 404);
     if (fault && fault->kind == Fault::Kind::Status) answer.status = fault->status;
     if (fault && fault->kind == Fault::Kind::ContentType) answer.contentType = fault->contentType;
 
     bool byRule = r.header("duvededkey") != "1" && !req.is_multipart_form_data();
     bool encrypt = answer.cipher == Answer::Cipher::Always || (answer.cipher == Answer::Cipher::ByRule && byRule);
     std::string type = answer.contentType.value_or(req.is_multipart_form_data() ? "application/json;charset=UTF-8"
-                                                                                 : "text/plain;charset=UTF-8");
+                                                                                : "text/plain;charset=UTF-8");
     res.status = answer.status;
     res.set_content(encrypt ? cipher.encrypt(answer.body) : answer.body, type);
 }

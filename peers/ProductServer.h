@@ -45,9 +45,9 @@ struct RecordedRequest {
     bool pathWasEncrypted = false;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    std::optional<std::string> decryptedBody;  // when the body is ciphertext
-    std::vector<Part> parts;                   // of a multipart body
-    std::map<std::string, std::string> params; // the route's {name} segments
+    std::optional<std::string> decryptedBody;   // when the body is ciphertext
+    std::vector<Part> parts;                    // of a multipart body
+    std::map<std::string, std::string> params;  // the route's {name} segments
 
     bool hasHeader(std::string_view name) const;
     std::string header(std::string_view name) const;  // "" when absent

@@ -88,9 +88,8 @@ void UserCentreDemo::install(ProductServer& server) {
     };
     const std::string rest = "/vudadedUza/rest", older = "/duveded/zorvApi";
 
-    on("GET", rest + "/userFamily/familyList/{userId}", [](Impl& d, const RecordedRequest& r) {
-        return demoOk(d.membersOf(r.param("userId")));
-    });
+    on("GET", rest + "/userFamily/familyList/{userId}",
+       [](Impl& d, const RecordedRequest& r) { return demoOk(d.membersOf(r.param("userId"))); });
     on("GET", rest + "/userFamily/deleteFamilyUser/{id}", [](Impl& d, const RecordedRequest& r) {
         for (auto& [user, list] : d.members) {
             auto& rows = list.mutableArray();
@@ -143,12 +142,14 @@ void UserCentreDemo::install(ProductServer& server) {
         for (std::int64_t i = (page - 1) * size; i < std::min(total, page * size); ++i)
             pageData.addObject(listed[static_cast<std::size_t>(i)]);
         // pageSize: how many pages there are.
-        return demoOk(Value::dict({{"totals", total}, {"pageSize", (total + size - 1) / size}, {"pageData", pageData}}));
+        return demoOk(
+            Value::dict({{"totals", total}, {"pageSize", (total + size - 1) / size}, {"pageData", pageData}}));
     });
     on("GET", older + "/message/updateStatus/{status}/{id}", [](Impl& d, const RecordedRequest& r) {
         for (auto& [user, list] : d.messages)
             for (auto& m : list.mutableArray())
-                if (m["id"].stringValue() == r.param("id")) m.setObject(Value(r.param("status")).integerValue(), "status");
+                if (m["id"].stringValue() == r.param("id"))
+                    m.setObject(Value(r.param("status")).integerValue(), "status");
         return demoOk(Value());
     });
 }

@@ -6,9 +6,7 @@ using namespace pf;
 
 namespace qv {
 
-CEClickEffectView::CEClickEffectView(const CGRect& frame) : UIView(frame) {
-    setBackgroundColor(UIColor::clearColor());
-}
+CEClickEffectView::CEClickEffectView(const CGRect& frame) : UIView(frame) { setBackgroundColor(UIColor::clearColor()); }
 
 void CEClickEffectView::touchesBegan(const UITouch& touch) {
     CGPoint p = touch.locationInView(this);

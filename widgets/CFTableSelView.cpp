@@ -37,7 +37,7 @@ std::int64_t CFTableSelView::tableViewNumberOfRowsInSection(UITableView&, std::i
 }
 
 std::shared_ptr<UITableViewCell> CFTableSelView::tableViewCellForRowAtIndexPath(UITableView& tableView,
-                                                                               const NSIndexPath& indexPath) {
+                                                                                const NSIndexPath& indexPath) {
     std::string identifier = format("sel_cell_id_%d", indexPath.row + 1000 * indexPath.section);
     auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell) {

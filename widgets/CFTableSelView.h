@@ -21,9 +21,7 @@ public:
     virtual void tableSelViewDidSelectDic(CFTableSelView& view, const pf::Value& dic) {}
 };
 
-class CFTableSelView : public pf::UIViewController,
-                       public pf::UITableViewDataSource,
-                       public pf::UITableViewDelegate {
+class CFTableSelView : public pf::UIViewController, public pf::UITableViewDataSource, public pf::UITableViewDelegate {
     PF_CLASS(CFTableSelView, pf::UIViewController)
 public:
     CFTableSelView() = default;

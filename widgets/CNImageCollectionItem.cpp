@@ -9,8 +9,8 @@ std::shared_ptr<CNImageCollectionItem> CNImageCollectionItem::itemWithFrame(cons
     item->setUserInteractionEnabled(true);
     item->setContentMode(pf::UIViewContentMode::ScaleAspectFit);
     std::weak_ptr<CNImageCollectionItem> weak = item;
-    item->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
-        item, "tapAct:", [weak](const std::shared_ptr<pf::NSObject>&) {
+    item->addGestureRecognizer(
+        std::make_shared<pf::UITapGestureRecognizer>(item, "tapAct:", [weak](const std::shared_ptr<pf::NSObject>&) {
             if (auto i = weak.lock()) i->tapAct();
         }));
     return item;

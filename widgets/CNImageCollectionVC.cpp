@@ -12,11 +12,12 @@ void CNImageCollectionVC::viewDidLoad() {
     auto close = std::make_shared<pf::UIButton>(CGRectMake(10, 20, 80, 40), pf::UIButtonType::Custom);
     close->setTitle("关闭", pf::UIControlStateNormal);
     std::weak_ptr<CNImageCollectionVC> weak = self<CNImageCollectionVC>();
-    close->addTarget(self<pf::NSObject>(), "dmiss",
-                     [weak](const std::shared_ptr<pf::NSObject>&) {
-                         if (auto pager = weak.lock()) pager->dmiss();
-                     },
-                     pf::UIControlEventTouchUpInside);
+    close->addTarget(
+        self<pf::NSObject>(), "dmiss",
+        [weak](const std::shared_ptr<pf::NSObject>&) {
+            if (auto pager = weak.lock()) pager->dmiss();
+        },
+        pf::UIControlEventTouchUpInside);
     view()->addSubview(close);
 }
 
@@ -35,11 +36,12 @@ void CNImageCollectionVC::openAnimation() {
     view()->addSubview(zoom);
     const pf::CGRect full = CGRectMake(0, 0, view()->frame().size.width, view()->frame().size.height);
     std::weak_ptr<CNImageCollectionVC> weak = self<CNImageCollectionVC>();
-    pf::UIView::animateWithDuration(0.35, [zoom, full] { zoom->setFrame(full); },
-                                    [weak, zoom](bool) {
-                                        if (auto pager = weak.lock()) pager->loadScrollView();
-                                        zoom->removeFromSuperview();
-                                    });
+    pf::UIView::animateWithDuration(
+        0.35, [zoom, full] { zoom->setFrame(full); },
+        [weak, zoom](bool) {
+            if (auto pager = weak.lock()) pager->loadScrollView();
+            zoom->removeFromSuperview();
+        });
 }
 
 void CNImageCollectionVC::loadScrollView() {

@@ -60,11 +60,12 @@ void CNImageCollectionView::createButton() {
     addButton_->layer()->borderColor = pf::UIColor::colorWithRed(200 / 255.0, 200 / 255.0, 200 / 255.0, 1);
     addButton_->setImage(pf::UIImage::imageNamed("pic_add"), pf::UIControlStateNormal);
     std::weak_ptr<CNImageCollectionView> weak = self<CNImageCollectionView>();
-    addButton_->addTarget(self<pf::NSObject>(), "addImageAction",
-                          [weak](const std::shared_ptr<pf::NSObject>&) {
-                              if (auto grid = weak.lock()) grid->addImageAction();
-                          },
-                          pf::UIControlEventTouchUpInside);
+    addButton_->addTarget(
+        self<pf::NSObject>(), "addImageAction",
+        [weak](const std::shared_ptr<pf::NSObject>&) {
+            if (auto grid = weak.lock()) grid->addImageAction();
+        },
+        pf::UIControlEventTouchUpInside);
     scrollView_->addSubview(addButton_);
     addSubview(scrollView_);
     setContentSize();

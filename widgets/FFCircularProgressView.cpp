@@ -155,7 +155,8 @@ CGPath FFCircularProgressView::iconPath(double s) {
             iconLayer_->fillColor = std::nullopt;
             return moved(polygon({{0, 0}, {b, b / 2}, {0, b}}), 0.3 * s, 0.25 * s);
         }
-        case None: break;
+        case None:
+            break;
     }
     iconLayer_->fillColor = tickColor_;
     backgroundLayer_->fillColor = UIColor::clearColor();

@@ -58,8 +58,8 @@ void ImageCropperView::setImage(std::shared_ptr<UIImage> image) {
 void ImageCropperView::moveImage(UIPanGestureRecognizer& pan) {
     CGPoint t = pan.translationInView(this);
     if (pan.state() == UIGestureRecognizerState::Began) previousTranslation = CGPointZero;
-    imageView_->setTransform(CGAffineTransformTranslate(imageView_->transform(), t.x - previousTranslation.x,
-                                                        t.y - previousTranslation.y));
+    imageView_->setTransform(
+        CGAffineTransformTranslate(imageView_->transform(), t.x - previousTranslation.x, t.y - previousTranslation.y));
     previousTranslation = t;
 }
 
@@ -98,8 +98,8 @@ void ImageCropperView::finishCropping() {
     auto whole = [](double v) { return static_cast<CGFloat>(static_cast<long long>(v)); };
     auto cut = CGImageCreateWithImageInRect(
         turned, CGRectMake(whole(ratio * ox), whole(ratio * oy), whole(ratio * f), whole(ratio * g)));
-    croppedImage_ = cut ? UIImage::imageWithPixels(cut->pixelWidth(), cut->pixelHeight(), cut->rgba(), image_->scale())
-                        : nullptr;
+    croppedImage_ =
+        cut ? UIImage::imageWithPixels(cut->pixelWidth(), cut->pixelHeight(), cut->rgba(), image_->scale()) : nullptr;
 }
 
 void ImageCropperView::reset() { imageView_->setTransform(CGAffineTransformIdentity); }

@@ -59,7 +59,8 @@ void KQTCustomKeyBoard::textViewShowView(const std::shared_ptr<pf::UIViewControl
 
 void KQTCustomKeyBoard::keyboardWillShow(const pf::NSNotification& notification) {
     if (!backView_) return;
-    const pf::CGFloat keyboard = pf::rectFromValue(notification.userInfo[pf::UIKeyboardFrameEndUserInfoKey]).size.height;
+    const pf::CGFloat keyboard =
+        pf::rectFromValue(notification.userInfo[pf::UIKeyboardFrameEndUserInfoKey]).size.height;
     const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
     auto bar = backView_;
     const pf::CGFloat b = bar->frame().size.height;

@@ -122,8 +122,8 @@ bool Mp3Recorder::convertFile() {
     std::vector<unsigned char> mp3(kMP3BufferBytes);
     for (;;) {
         const std::size_t frames = std::fread(pcm.data(), 2 * sizeof(short), kPassFrames, pcmFile.get());
-        const int written = frames > 0 ? lame_encode_buffer_interleaved(lame.get(), pcm.data(), int(frames),
-                                                                         mp3.data(), int(mp3.size()))
+        const int written = frames > 0 ? lame_encode_buffer_interleaved(lame.get(), pcm.data(), int(frames), mp3.data(),
+                                                                        int(mp3.size()))
                                        : lame_encode_flush(lame.get(), mp3.data(), int(mp3.size()));
         if (written < 0) {
             pf::logLine(pf::format("%@", pf::Value(pf::format("LAME error %d", written))));

@@ -51,10 +51,14 @@ std::string NSDate_Utils::stringYearMonthDayWithDate(std::optional<pf::Date> dat
 
 std::string NSDate_Utils::stringYearMonthDayCompareToday(pf::Date date) {
     switch (daysBetweenCurrentDateAndDate(date)) {
-        case 0: return "今天";
-        case 1: return "明天";
-        case -1: return "昨天";
-        default: return stringYearMonthDay(date);
+        case 0:
+            return "今天";
+        case 1:
+            return "明天";
+        case -1:
+            return "昨天";
+        default:
+            return stringYearMonthDay(date);
     }
 }
 

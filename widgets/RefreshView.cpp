@@ -36,7 +36,8 @@ std::shared_ptr<RefreshView> RefreshView::refreshViewWithFrame(const CGRect& fra
     return view;
 }
 
-RefreshView::RefreshView(const CGRect& frame, WithScrollView) : UIView(frame), watcher_(std::make_shared<OffsetWatcher>(this)) {
+RefreshView::RefreshView(const CGRect& frame, WithScrollView)
+    : UIView(frame), watcher_(std::make_shared<OffsetWatcher>(this)) {
     build(true);
 }
 
@@ -51,8 +52,7 @@ RefreshView::~RefreshView() {
 
 void RefreshView::build(bool withScrollView) {
     CGSize size = frame().size;
-    clockView_ = std::make_shared<AnalogClockView>(
-        CGRectMake((size.width - 25) / 2, (size.height - 25) / 2, 25, 25));
+    clockView_ = std::make_shared<AnalogClockView>(CGRectMake((size.width - 25) / 2, (size.height - 25) / 2, 25, 25));
     clockView_->setTimeViaTouch = false;
     clockView_->enableGraduations = false;
     clockView_->realTime = false;
@@ -217,26 +217,28 @@ void RefreshView::finishRefresh() {
     labTip_->setText("刷新完成");
     std::weak_ptr<RefreshView> weak = keep;
     // A short pulse of the clock, then the content slides back.
-    UIView::animateWithDuration(0.25, [this] { clockView_->setTransform(CGAffineTransformMakeScale(1.3, 1.3)); },
-                                [weak](bool) {
-        auto v = weak.lock();
-        if (!v) return;
-        UIView::animateWithDuration(0.25, [&] { v->clockView_->setTransform(CGAffineTransformIdentity); },
-                                    [weak](bool) {
+    UIView::animateWithDuration(
+        0.25, [this] { clockView_->setTransform(CGAffineTransformMakeScale(1.3, 1.3)); },
+        [weak](bool) {
             auto v = weak.lock();
             if (!v) return;
             UIView::animateWithDuration(
-                0.25, 0.3, UIViewAnimationOptionCurveEaseIn,
-                [&] {
-                    if (auto sv = v->scrView_.lock()) sv->setContentInset({v->topEdge(), 0, 0, 0});
-                },
+                0.25, [&] { v->clockView_->setTransform(CGAffineTransformIdentity); },
                 [weak](bool) {
-                    RunLoop::main().after(0.2, [weak] {
-                        if (auto v = weak.lock()) v->setToOriginal();
-                    });
+                    auto v = weak.lock();
+                    if (!v) return;
+                    UIView::animateWithDuration(
+                        0.25, 0.3, UIViewAnimationOptionCurveEaseIn,
+                        [&] {
+                            if (auto sv = v->scrView_.lock()) sv->setContentInset({v->topEdge(), 0, 0, 0});
+                        },
+                        [weak](bool) {
+                            RunLoop::main().after(0.2, [weak] {
+                                if (auto v = weak.lock()) v->setToOriginal();
+                            });
+                        });
                 });
         });
-    });
 }
 
 void RefreshView::setToOriginal() {

@@ -31,8 +31,16 @@ void Star::drawRect(const CGRect& rect) {
     ctx->clearRect(rect);
 
     CGPath outline;
-    outline.addLines({{0, 0.35 * c}, {0.35 * c, 0.35 * c}, {0.5 * c, 0}, {0.65 * c, 0.35 * c}, {c, 0.35 * c},
-                      {0.75 * c, 0.6 * c}, {0.85 * c, c}, {0.5 * c, 0.75 * c}, {0.15 * c, c}, {0.25 * c, 0.6 * c}});
+    outline.addLines({{0, 0.35 * c},
+                      {0.35 * c, 0.35 * c},
+                      {0.5 * c, 0},
+                      {0.65 * c, 0.35 * c},
+                      {c, 0.35 * c},
+                      {0.75 * c, 0.6 * c},
+                      {0.85 * c, c},
+                      {0.5 * c, 0.75 * c},
+                      {0.15 * c, c},
+                      {0.25 * c, 0.6 * c}});
     outline.closeSubpath();
     if (borderColor_) {
         ctx->setLineWidth(1);
@@ -51,13 +59,18 @@ void Star::drawRect(const CGRect& rect) {
     double v = currentValue_;
     CGPoint p, q;
     switch (fillMode_) {
-        case 1: p = {0, 0.5 * c}, q = {c * v, 0.5 * c}; break;
-        case 2: p = {0.5 * c, c}, q = {0.5 * c, c - c * v}; break;
+        case 1:
+            p = {0, 0.5 * c}, q = {c * v, 0.5 * c};
+            break;
+        case 2:
+            p = {0.5 * c, c}, q = {0.5 * c, c - c * v};
+            break;
         case 3:
             if (v <= 0) return;
             p = {0, c}, q = {c * v / 1.07, c - c * v / std::sqrt(2.0)};
             break;
-        default: return;
+        default:
+            return;
     }
     if (!fillColor_) return;
     ctx->setLineWidth(2 * c);

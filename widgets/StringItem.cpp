@@ -20,8 +20,8 @@ std::vector<std::shared_ptr<StringItem>> StringItem::splitTitle(const std::strin
     std::size_t start = 0;
     for (std::size_t i = 1; i <= units.size(); ++i) {
         if (i < units.size() && chineseUnit(units[i]) == chineseUnit(units[start])) continue;
-        runs.push_back(std::make_shared<StringItem>(pf::fromUtf16(units.substr(start, i - start)),
-                                                    chineseUnit(units[start])));
+        runs.push_back(
+            std::make_shared<StringItem>(pf::fromUtf16(units.substr(start, i - start)), chineseUnit(units[start])));
         start = i;
     }
     return runs;

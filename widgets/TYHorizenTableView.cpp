@@ -57,7 +57,8 @@ std::size_t TYHorizenTableView::reuseQueueCount(const std::string& identifier) c
 }
 
 TYPosition TYHorizenTableView::TYPositonWithIndex(std::int64_t index) const {
-    if (itemWidth_ > 0) return {edgeInsets_.left + static_cast<double>(index) * (itemWidth_ + itemSpacing_), itemWidth_};
+    if (itemWidth_ > 0)
+        return {edgeInsets_.left + static_cast<double>(index) * (itemWidth_ + itemSpacing_), itemWidth_};
     if (index < 0 || static_cast<std::size_t>(index) >= positions_.size()) return {};
     return positions_[static_cast<std::size_t>(index)];
 }
@@ -165,8 +166,8 @@ void TYHorizenTableView::layoutCells(NSRange range, NSRange previous) {
 void TYHorizenTableView::addCell(const std::shared_ptr<TYHorizenTableViewCell>& cell, std::int64_t index) {
     cell->setIndex(index);
     TYPosition p = TYPositonWithIndex(index);
-    cell->setFrame(CGRectMake(p.originX, edgeInsets_.top, p.width,
-                              bounds().size.height - edgeInsets_.top - edgeInsets_.bottom));
+    cell->setFrame(
+        CGRectMake(p.originX, edgeInsets_.top, p.width, bounds().size.height - edgeInsets_.top - edgeInsets_.bottom));
     if (cell->superviewPointer() != this) addSubview(cell);
     else if (cell->isHidden()) cell->setHidden(false);
     visibleCells_[index] = cell;

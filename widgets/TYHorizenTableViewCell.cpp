@@ -4,7 +4,8 @@ namespace qv {
 
 TYHorizenTableViewCell::TYHorizenTableViewCell(const std::string& identifier) : identifier_(identifier) {}
 
-std::shared_ptr<TYHorizenTableViewCell> TYHorizenTableViewCell::cellWithNib(const Nib& nib, const std::string& identifier) {
+std::shared_ptr<TYHorizenTableViewCell> TYHorizenTableViewCell::cellWithNib(const Nib& nib,
+                                                                            const std::string& identifier) {
     auto cell = nib ? nib() : nullptr;
     if (cell) cell->setIdentifier(identifier);
     return cell;

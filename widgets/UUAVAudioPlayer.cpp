@@ -28,7 +28,8 @@ void UUAVAudioPlayer::playSongWithUrl(const std::string& url) {
         if (parsed && (parsed->scheme() == "http" || parsed->scheme() == "https")) {
             std::optional<pf::NSHTTPURLResponse> response;
             std::optional<pf::NSError> error;
-            const std::string body = pf::NSURLConnection::sendSynchronousRequest(pf::NSURLRequest(url), &response, &error);
+            const std::string body =
+                pf::NSURLConnection::sendSynchronousRequest(pf::NSURLRequest(url), &response, &error);
             if (!error && response && response->statusCode() / 100 == 2) bytes = pf::Bytes(body.begin(), body.end());
         }
         pf::dispatchAsyncMain([self, bytes = std::move(bytes)] { self->playSoundWithData(bytes); });

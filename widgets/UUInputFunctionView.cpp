@@ -51,11 +51,12 @@ void UUInputFunctionView::build() {
     btnSendAlert_ = std::make_shared<pf::UIButton>(CGRectMake(0, 5, W / 3, 30));
     btnSendAlert_->setImage(UIImage::imageNamed("text_icon_unselect"), UIControlStateNormal);
     btnSendAlert_->setImage(UIImage::imageNamed("text_icon_select"), UIControlStateHighlighted);
-    btnSendAlert_->addTarget(self<pf::NSObject>(), "becomeFirst:",
-                             [weak](const std::shared_ptr<pf::NSObject>& sender) {
-                                 if (auto bar = weak.lock()) bar->becomeFirst(pf::Value(sender));
-                             },
-                             pf::UIControlEventTouchUpInside);
+    btnSendAlert_->addTarget(
+        self<pf::NSObject>(), "becomeFirst:",
+        [weak](const std::shared_ptr<pf::NSObject>& sender) {
+            if (auto bar = weak.lock()) bar->becomeFirst(pf::Value(sender));
+        },
+        pf::UIControlEventTouchUpInside);
     addSubview(btnSendAlert_);
 
     for (pf::CGFloat x : {W / 3 - 1, 2 * W / 3 - 1}) {
@@ -163,9 +164,9 @@ void UUInputFunctionView::becomeFirst(const pf::Value& sender) {
 
 void UUInputFunctionView::sendMessage() {
     becomeFirst(pf::Value());
-    auto sheet = std::make_shared<pf::UIActionSheet>(
-        "", std::weak_ptr<pf::UIActionSheetDelegate>(self<UUInputFunctionView>()), "取消", "",
-        std::vector<std::string>{"拍照", "图片"});
+    auto sheet =
+        std::make_shared<pf::UIActionSheet>("", std::weak_ptr<pf::UIActionSheetDelegate>(self<UUInputFunctionView>()),
+                                            "取消", "", std::vector<std::string>{"拍照", "图片"});
     sheet->showInView(window());
 }
 
@@ -219,22 +220,21 @@ void UUInputFunctionView::imagePickerControllerDidCancel(pf::UIImagePickerContro
 }
 
 void UUInputFunctionView::keyboardWillShow(const pf::NSNotification& notification) {
-    const pf::CGFloat keyboard = pf::rectFromValue(notification.userInfo[pf::UIKeyboardFrameEndUserInfoKey]).size.height;
+    const pf::CGFloat keyboard =
+        pf::rectFromValue(notification.userInfo[pf::UIKeyboardFrameEndUserInfoKey]).size.height;
     const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
     const pf::CGFloat h = frame().size.height;
     auto keep = self<UUInputFunctionView>();
-    UIView::animateWithDuration(0.35, [=] {
-        keep->setFrame(CGRectMake(0, screen.height - keyboard - h - kNavigationArea, screen.width, h));
-    });
+    UIView::animateWithDuration(
+        0.35, [=] { keep->setFrame(CGRectMake(0, screen.height - keyboard - h - kNavigationArea, screen.width, h)); });
 }
 
 void UUInputFunctionView::textViewDidEndEditing() {
     const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
     const pf::CGFloat h = frame().size.height;
     auto keep = self<UUInputFunctionView>();
-    UIView::animateWithDuration(0.35, [=] {
-        keep->setFrame(CGRectMake(0, screen.height - h - kNavigationArea, screen.width, h));
-    });
+    UIView::animateWithDuration(
+        0.35, [=] { keep->setFrame(CGRectMake(0, screen.height - h - kNavigationArea, screen.width, h)); });
 }
 
 }  // namespace qv

@@ -56,7 +56,8 @@ std::string UUMessage::changeTheDateString(std::string_view text) const {
     if (!date) return s;
     const auto calendar = pf::NSCalendar::currentCalendar();
     std::string day;
-    if (calendar.component(pf::NSCalendarUnitYear, *date) == calendar.component(pf::NSCalendarUnitYear, pf::dateNow())) {
+    if (calendar.component(pf::NSCalendarUnitYear, *date) ==
+        calendar.component(pf::NSCalendarUnitYear, pf::dateNow())) {
         const std::int64_t n = NSDate_Utils::daysOffsetBetweenStartDate(*date, pf::dateNow());
         if (n == 0) return AllMethod::getTimeSpace(s);
         day = n > 2 ? NSDate_Utils::stringMonthDay(*date) : NSDate_Utils::stringYearMonthDayCompareToday(*date);

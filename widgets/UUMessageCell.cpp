@@ -35,8 +35,8 @@ UUMessageCell::UUMessageCell(pf::UITableViewCellStyle style, std::string reuseId
     btnHeadImage_ = std::make_shared<pf::UIButton>(pf::CGRectZero, pf::UIButtonType::Custom);
     btnHeadImage_->layer()->cornerRadius = 20;
     btnHeadImage_->setClipsToBounds(true);
-    btnHeadImage_->addTarget(nullptr, "btnHeadImageClick:", [this](auto&) { btnHeadImageClick(); },
-                             pf::UIControlEventTouchUpInside);
+    btnHeadImage_->addTarget(
+        nullptr, "btnHeadImageClick:", [this](auto&) { btnHeadImageClick(); }, pf::UIControlEventTouchUpInside);
     headImageBackView_->addSubview(btnHeadImage_);
 
     labelNum_ = std::make_shared<pf::UILabel>();
@@ -49,12 +49,13 @@ UUMessageCell::UUMessageCell(pf::UITableViewCellStyle style, std::string reuseId
     btnContent_->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
     btnContent_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
     btnContent_->titleLabel()->setNumberOfLines(0);
-    btnContent_->addTarget(nullptr, "btnContentClick", [this](auto&) { btnContentClick(); },
-                           pf::UIControlEventTouchUpInside);
+    btnContent_->addTarget(
+        nullptr, "btnContentClick", [this](auto&) { btnContentClick(); }, pf::UIControlEventTouchUpInside);
     contentView()->addSubview(btnContent_);
 
     auto& center = pf::NSNotificationCenter::defaultCenter();
-    center.addObserver(this, kVoicePlayHasInterrupt, [this](const pf::NSNotification&) { UUAVAudioPlayerDidFinishPlay(); });
+    center.addObserver(this, kVoicePlayHasInterrupt,
+                       [this](const pf::NSNotification&) { UUAVAudioPlayerDidFinishPlay(); });
     center.addObserver(this, pf::UIDeviceProximityStateDidChangeNotification,
                        [this](const pf::NSNotification&) { sensorStateChange(); });
 }
@@ -73,7 +74,7 @@ void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
         headImageBackView_->setFrame(messageFrame_->iconF());
         btnHeadImage_->setFrame(CGRectMake(2, 2, 40, 40));
         pf::setBackgroundImageWithURL(btnHeadImage_, m.strIcon, UIControlStateNormal,
-                                         pf::UIImage::imageNamed("placeholder_image"));
+                                      pf::UIImage::imageNamed("placeholder_image"));
     }
 
     labelNum_->setText("");
@@ -94,8 +95,8 @@ void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
     btnContent_->setIsMyMessage(mine);
 
     auto bubble = pf::UIImage::imageNamed(mine ? "chatto_bg_normal" : "chatfrom_bg_normal");
-    bubble = bubble->resizableImageWithCapInsets(mine ? pf::UIEdgeInsets{35, 10, 10, 22}
-                                                      : pf::UIEdgeInsets{35, 22, 10, 10});
+    bubble =
+        bubble->resizableImageWithCapInsets(mine ? pf::UIEdgeInsets{35, 10, 10, 22} : pf::UIEdgeInsets{35, 22, 10, 10});
     btnContent_->setTitleColor(mine ? UIColor::whiteColor() : UIColor::grayColor(), UIControlStateNormal);
     btnContent_->setContentEdgeInsets(mine ? pf::UIEdgeInsets{15, 15, 15, 25} : pf::UIEdgeInsets{15, 25, 15, 15});
     btnContent_->setBackgroundImage(bubble, UIControlStateNormal);
@@ -110,7 +111,7 @@ void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
             btnContent_->backImageView()->setHidden(false);
             if (m.strPhotoUrl) {
                 pf::setImageWithURL(btnContent_->backImageView(), *m.strPhotoUrl, m.picture,
-                                       pf::ImageDownloadContinueInBackground);
+                                    pf::ImageDownloadContinueInBackground);
             } else {
                 btnContent_->backImageView()->setImage(m.picture);
             }

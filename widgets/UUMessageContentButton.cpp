@@ -23,7 +23,8 @@ UUMessageContentButton::UUMessageContentButton(const pf::CGRect& frame) : UIButt
     second_->setFont(pf::UIFont::systemFontOfSize(14));
     voice_ = std::make_shared<pf::UIImageView>(CGRectMake(80, 5, 20, 20));
     voice_->setImage(UIImage::imageNamed("chat_animation_white3"));
-    voice_->setAnimationImages({UIImage::imageNamed("chat_animation_white1"), UIImage::imageNamed("chat_animation_white2"),
+    voice_->setAnimationImages({UIImage::imageNamed("chat_animation_white1"),
+                                UIImage::imageNamed("chat_animation_white2"),
                                 UIImage::imageNamed("chat_animation_white3")});
     voice_->setAnimationDuration(1.0);
     voice_->setAnimationRepeatCount(0);

@@ -36,8 +36,12 @@ void UUMessageFrame::setMessage(std::shared_ptr<UUMessage> message) {
             content = {t.width, t.height + 30};
             break;
         }
-        case UUMessageTypeVoice: content = {120, 50}; break;
-        default: content = {200, 230}; break;
+        case UUMessageTypeVoice:
+            content = {120, 50};
+            break;
+        default:
+            content = {200, 230};
+            break;
     }
     const pf::CGFloat x = other ? CGRectGetMaxX(iconF_) + 10 : W - content.width - 50;
     contentF_ = CGRectMake(x, iconF_.origin.y, content.width + 40, content.height);

@@ -101,10 +101,9 @@ void UUProgressHUD::showOverlay() {
         if (auto hud = weak.lock()) hud->startAnimation();
     });
 
-    UIView::animateWithDuration(0.5, 0,
-                                pf::UIViewAnimationOptionAllowUserInteraction |
-                                    pf::UIViewAnimationOptionBeginFromCurrentState,
-                                [keep] { keep->setAlpha(1); });
+    UIView::animateWithDuration(
+        0.5, 0, pf::UIViewAnimationOptionAllowUserInteraction | pf::UIViewAnimationOptionBeginFromCurrentState,
+        [keep] { keep->setAlpha(1); });
 }
 
 void UUProgressHUD::startAnimation() {

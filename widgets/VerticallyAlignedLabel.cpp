@@ -15,9 +15,14 @@ CGRect VerticallyAlignedLabel::textRect() const {
     CGRect b = bounds();
     CGRect r = textRectForBounds(b, numberOfLines());
     switch (verticalAlignment_) {
-        case 1: r.origin.y = b.origin.y; break;
-        case 2: r.origin.y = CGRectGetMaxY(b) - r.size.height; break;
-        default: r.origin.y = b.origin.y + (b.size.height - r.size.height) / 2;
+        case 1:
+            r.origin.y = b.origin.y;
+            break;
+        case 2:
+            r.origin.y = CGRectGetMaxY(b) - r.size.height;
+            break;
+        default:
+            r.origin.y = b.origin.y + (b.size.height - r.size.height) / 2;
     }
     return r;
 }

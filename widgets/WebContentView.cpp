@@ -124,7 +124,8 @@ const std::vector<std::shared_ptr<WebContentView>>& WebContentView::cachedViews(
 
 // ---- a content view ----
 
-WebContentView::WebContentView(const CGRect& frame) : UIView(frame), pageDelegate_(std::make_shared<PageDelegate>(this)) {
+WebContentView::WebContentView(const CGRect& frame)
+    : UIView(frame), pageDelegate_(std::make_shared<PageDelegate>(this)) {
     frameSize_ = CGSizeZero;
     if (CGRectIsEmpty(bounds())) setBounds(CGRectMake(bounds().origin.x, bounds().origin.y, 1, 1));
     scrollEnabled_ = true;
@@ -140,17 +141,17 @@ WebContentView::WebContentView(const CGRect& frame) : UIView(frame), pageDelegat
                                                       [this](const NSNotification&) { refreshStyles(); });
 
     // The picture-narrowing function, for the width of the page view now.
-    webView_->stringByEvaluatingJavaScriptFromString(format(
-        "var script = document.createElement('script');"
-        "script.type = 'text/javascript';"
-        "script.text = \"function ResizeImages() { "
-        "var myimg; var maxwidth = %@; "
-        "for (var i = 0; i < document.images.length; i++) { "
-        "myimg = document.images[i]; "
-        "if (myimg.width > maxwidth) { myimg.width = myimg.width * (maxwidth / myimg.width); } "
-        "} }\";"
-        "document.getElementsByTagName('head')[0].appendChild(script);",
-        webView_->frame().size.width));
+    webView_->stringByEvaluatingJavaScriptFromString(
+        format("var script = document.createElement('script');"
+               "script.type = 'text/javascript';"
+               "script.text = \"function ResizeImages() { "
+               "var myimg; var maxwidth = %@; "
+               "for (var i = 0; i < document.images.length; i++) { "
+               "myimg = document.images[i]; "
+               "if (myimg.width > maxwidth) { myimg.width = myimg.width * (maxwidth / myimg.width); } "
+               "} }\";"
+               "document.getElementsByTagName('head')[0].appendChild(script);",
+               webView_->frame().size.width));
 }
 
 WebContentView::~WebContentView() { NSNotificationCenter::defaultCenter().removeObserver(this); }

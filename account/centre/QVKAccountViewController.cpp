@@ -41,7 +41,8 @@ void QVKAccountViewController::viewDidLoad() {
     for (auto& k : kinds_) k.pageNum = 1, k.logo = kMoreMayFollow;
 
     if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-    navigationItem()->setLeftBarButtonItem(centreBackItem(shared_from_this(), "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
+    navigationItem()->setLeftBarButtonItem(
+        centreBackItem(shared_from_this(), "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
     setTitle("账户");
 
     pf::CGFloat W = pf::UIScreen::mainScreen()->bounds().size.width;
@@ -57,11 +58,10 @@ void QVKAccountViewController::viewDidLoad() {
         accountKindBtn_->setTintColor(kBlue);
         accountKindBtn_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(12));
         accountKindBtn_->setTitleColor(grey(65), pf::UIControlStateNormal);
-        accountKindBtn_->addTarget(shared_from_this(), "accountKindBtnClicked:",
-                                   [this](const auto& sender) {
-                                       accountKindBtnClicked(std::dynamic_pointer_cast<pf::UIButton>(sender));
-                                   },
-                                   pf::UIControlEventTouchUpInside);
+        accountKindBtn_->addTarget(
+            shared_from_this(), "accountKindBtnClicked:",
+            [this](const auto& sender) { accountKindBtnClicked(std::dynamic_pointer_cast<pf::UIButton>(sender)); },
+            pf::UIControlEventTouchUpInside);
         chickView_->addSubview(accountKindBtn_);
     }
 
@@ -74,12 +74,13 @@ void QVKAccountViewController::viewDidLoad() {
     createYhjView();
 
     void (QVKAccountViewController::*loaders[])() = {&QVKAccountViewController::loadMoreLBData,
-                                                      &QVKAccountViewController::loadMoreJFData,
-                                                      &QVKAccountViewController::loadMoreYHQData};
+                                                     &QVKAccountViewController::loadMoreJFData,
+                                                     &QVKAccountViewController::loadMoreYHQData};
     const char* selectors[] = {"loadMoreLBData", "loadMoreJFData", "loadMoreYHQData"};
     for (int i = 0; i < 3; ++i) {
         auto footer = std::make_shared<pf::RefreshFooter>();
-        footer->setRefreshingTarget(shared_from_this(), selectors[i], [this, load = loaders[i]](const auto&) { (this->*load)(); });
+        footer->setRefreshingTarget(shared_from_this(), selectors[i],
+                                    [this, load = loaders[i]](const auto&) { (this->*load)(); });
         kinds_[i].table->setRefreshFooter(footer);
     }
     move();
@@ -105,8 +106,12 @@ void QVKAccountViewController::createPanel(Kind& kind, pf::CGFloat x) {
 }
 
 void QVKAccountViewController::createLbView() { createPanel(kinds_[0], 0); }
-void QVKAccountViewController::createJfView() { createPanel(kinds_[1], pf::UIScreen::mainScreen()->bounds().size.width); }
-void QVKAccountViewController::createYhjView() { createPanel(kinds_[2], pf::UIScreen::mainScreen()->bounds().size.width); }
+void QVKAccountViewController::createJfView() {
+    createPanel(kinds_[1], pf::UIScreen::mainScreen()->bounds().size.width);
+}
+void QVKAccountViewController::createYhjView() {
+    createPanel(kinds_[2], pf::UIScreen::mainScreen()->bounds().size.width);
+}
 
 void QVKAccountViewController::requestPage(const Kind& kind, int page, long tag) {
     std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_unifiedUserId").description();
@@ -178,7 +183,8 @@ std::int64_t QVKAccountViewController::numberOfSectionsInTableView(pf::UITableVi
     return k == &kinds_[2] ? 1 : 2;
 }
 
-std::int64_t QVKAccountViewController::tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) {
+std::int64_t QVKAccountViewController::tableViewNumberOfRowsInSection(pf::UITableView& tableView,
+                                                                      std::int64_t section) {
     Kind* k = kindOfTable(tableView);
     if (!k) return 0;
     auto count = static_cast<std::int64_t>(k->records.isArray() ? k->records.count() : 0);
@@ -216,8 +222,9 @@ std::shared_ptr<pf::UIButton> QVKAccountViewController::rulesButton(const pf::UI
     button->sizeToFit();
     pf::CGSize s = button->frame().size;
     button->setFrame(pf::CGRectMake(W - 14 - s.width, 14, s.width, s.height));
-    button->addTarget(shared_from_this(), "useInfoBtnClicked", [this](const auto&) { useInfoBtnClicked(); },
-                      pf::UIControlEventTouchUpInside);
+    button->addTarget(
+        shared_from_this(), "useInfoBtnClicked", [this](const auto&) { useInfoBtnClicked(); },
+        pf::UIControlEventTouchUpInside);
     return button;
 }
 

@@ -99,7 +99,8 @@ private:
 
     pf::Value dataDict_;
     std::string index_;
-    std::array<Kind, 3> kinds_{{{"Qel币", "L", 1, 4, {}, {}}, {"积分", "J", 2, 5, {}, {}}, {"优惠券", "Y", 3, 6, {}, {}}}};
+    std::array<Kind, 3> kinds_{
+        {{"Qel币", "L", 1, 4, {}, {}}, {"积分", "J", 2, 5, {}, {}}, {"优惠券", "Y", 3, 6, {}, {}}}};
     std::shared_ptr<pf::UIView> chickView_;
     std::shared_ptr<pf::UIButton> accountKindBtn_;
     std::shared_ptr<pf::UILabel> lineLable_;

@@ -20,7 +20,8 @@ void QVKArticalCollectViewController::viewDidLoad() {
     collectArray_ = Value::array();
 
     pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
-    mainTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
+    mainTableView_ =
+        std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     mainTableView_->setDelegate(self<QVKArticalCollectViewController>());
     mainTableView_->setDataSource(self<QVKArticalCollectViewController>());
     mainTableView_->setTableFooterView(std::make_shared<pf::UIView>());
@@ -69,7 +70,8 @@ std::int64_t QVKArticalCollectViewController::tableViewNumberOfRowsInSection(pf:
     return static_cast<std::int64_t>(collectArray_.count());
 }
 
-pf::CGFloat QVKArticalCollectViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
+pf::CGFloat QVKArticalCollectViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
+                                                                              const pf::NSIndexPath&) {
     return 73;
 }
 

@@ -39,7 +39,9 @@ void QVKContactPerFormViewController::initNavgationBar() {
     done->setTitle("确定", pf::UIControlStateNormal);
     done->setTintColor(pf::UIColor::whiteColor());
     done->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
-    done->addTarget(shared_from_this(), "rightBtnAction", [this](const auto&) { rightBtnAction(); }, pf::UIControlEventTouchUpInside);
+    done->addTarget(
+        shared_from_this(), "rightBtnAction", [this](const auto&) { rightBtnAction(); },
+        pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(done));
 }
 
@@ -65,8 +67,9 @@ void QVKContactPerFormViewController::initTableView() {
     bottomButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     bottomButton_->setTitleColor(pf::UIColor::greenColor(), pf::UIControlStateHighlighted);
     bottomButton_->setBackgroundColor(bottomButtonColor());
-    bottomButton_->addTarget(shared_from_this(), "rightBtnAction", [this](const auto&) { rightBtnAction(); },
-                             pf::UIControlEventTouchUpInside);
+    bottomButton_->addTarget(
+        shared_from_this(), "rightBtnAction", [this](const auto&) { rightBtnAction(); },
+        pf::UIControlEventTouchUpInside);
     view()->addSubview(bottomButton_);
 }
 
@@ -86,11 +89,10 @@ void QVKContactPerFormViewController::initTextField() {
     segmentedControl_ = std::make_shared<pf::UISegmentedControl>(std::vector<std::string>{"男", "女"});
     segmentedControl_->setFrame(pf::CGRectMake(107.5, 7, 100, 23));
     segmentedControl_->setTintColor(pf::UIColor::colorWithRed(0.376, 0.753, 0.400, 1));
-    segmentedControl_->addTarget(shared_from_this(), "segmentAction:",
-                                 [this](const auto& sender) {
-                                     segmentAction(std::dynamic_pointer_cast<pf::UISegmentedControl>(sender));
-                                 },
-                                 pf::UIControlEventValueChanged);
+    segmentedControl_->addTarget(
+        shared_from_this(), "segmentAction:",
+        [this](const auto& sender) { segmentAction(std::dynamic_pointer_cast<pf::UISegmentedControl>(sender)); },
+        pf::UIControlEventValueChanged);
 
     birthdayBtn_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     birthdayBtn_->setFrame(pf::CGRectMake(107.5, 3, screenWidth() - 107.5, 40));
@@ -98,8 +100,8 @@ void QVKContactPerFormViewController::initTextField() {
     birthdayBtn_->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
     birthdayBtn_->titleLabel()->setFont(AllMethod::getFontWithSize(12, true));
     birthdayBtn_->setTitleColor(grey(0.471), pf::UIControlStateNormal);
-    birthdayBtn_->addTarget(shared_from_this(), "birthDayTap", [this](const auto&) { birthDayTap(); },
-                            pf::UIControlEventTouchUpInside);
+    birthdayBtn_->addTarget(
+        shared_from_this(), "birthDayTap", [this](const auto&) { birthDayTap(); }, pf::UIControlEventTouchUpInside);
 
     if (!isEditForm()) {
         nameTextField_->setPlaceholder("请输入家庭成员姓名");
@@ -116,7 +118,8 @@ void QVKContactPerFormViewController::initTextField() {
     telTextField_->setText(record["telephone"].stringValue());
     cardTextField_->setText(record["identity_card_value"].stringValue());
     std::int64_t segment = record["gender_code"].integerValue() - 1;
-    segmentedControl_->setSelectedSegmentIndex(segment == 0 || segment == 1 ? segment : pf::UISegmentedControlNoSegment);
+    segmentedControl_->setSelectedSegmentIndex(segment == 0 || segment == 1 ? segment
+                                                                            : pf::UISegmentedControlNoSegment);
     // Untouched, the sex control sends the record's own code.
     sexIndex_ = record["gender_code"].stringValue();
     birthdayBtn_->setTitle(record["birth_date"].stringValue(), pf::UIControlStateNormal);
@@ -176,8 +179,7 @@ void QVKContactPerFormViewController::rightBtnAction() {
 
     pf::ProgressHUD::showWithShimmeringStatus("正在添加", pf::ProgressHUDMaskType::Clear);
     std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id").description();
-    std::string url =
-        pf::format("%@/userFamily/saveFamilyUser/%@/%@", restBase(), isEditForm() ? "1" : "0", user);
+    std::string url = pf::format("%@/userFamily/saveFamilyUser/%@/%@", restBase(), isEditForm() ? "1" : "0", user);
 
     Value record = editedRecord();
     std::string birthDate = birthData_.empty() && isEditForm() ? record["birth_date"].stringValue() : birthData_;
@@ -187,8 +189,8 @@ void QVKContactPerFormViewController::rightBtnAction() {
                               {"birthDate", birthDate},
                               {"identityCardValue", cardTextField_->text()},
                               {"telephone", telTextField_->text()}});
-    AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(body)), shared_from_this(), url, 1, kSaveTag, Value(),
-                        true);
+    AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(body)), shared_from_this(), url, 1, kSaveTag,
+                        Value(), true);
 }
 
 void QVKContactPerFormViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -228,7 +230,8 @@ std::int64_t QVKContactPerFormViewController::tableViewNumberOfRowsInSection(pf:
     return static_cast<std::int64_t>(tableArr_.count());
 }
 
-pf::CGFloat QVKContactPerFormViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
+pf::CGFloat QVKContactPerFormViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
+                                                                              const pf::NSIndexPath&) {
     return 40;
 }
 

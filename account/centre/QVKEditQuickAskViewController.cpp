@@ -63,8 +63,9 @@ std::shared_ptr<pf::UIView> QVKEditQuickAskViewController::buildHeadView() {
     add->setTitle("+ 添加成员", pf::UIControlStateNormal);
     add->titleLabel()->setFont(AllMethod::getFontWithSize(14, false));
     add->setTitleColor(pf::UIColor::colorWithRed(0.239, 0.533, 0.718, 1), pf::UIControlStateNormal);
-    add->addTarget(shared_from_this(), "addContactPer:", [this](const auto& sender) { addContactPer(sender); },
-                   pf::UIControlEventTouchUpInside);
+    add->addTarget(
+        shared_from_this(), "addContactPer:", [this](const auto& sender) { addContactPer(sender); },
+        pf::UIControlEventTouchUpInside);
     head->addSubview(add);
     return head;
 }
@@ -108,7 +109,8 @@ void QVKEditQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperatio
         if (ok) {
             AllMethod::showAltMsg(answer["msg"]);
             searchContactPerson();
-            pf::NSNotificationCenter::defaultCenter().postNotificationName(kResfreshDeleteNoti, Value(shared_from_this()));
+            pf::NSNotificationCenter::defaultCenter().postNotificationName(kResfreshDeleteNoti,
+                                                                           Value(shared_from_this()));
         } else {
             AllMethod::showAltMsg(Value("删除就诊人失败"));
         }
@@ -131,8 +133,9 @@ std::string QVKEditQuickAskViewController::summaryMarkup(const Value& record, bo
         markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@   %@</font>",
                             gender, record["age"], record["telephone"]);
     else
-        markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁   %@</font>",
-                            gender, record["age"], record["telephone"]);
+        markup =
+            pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁   %@</font>",
+                       gender, record["age"], record["telephone"]);
     return pf::replaceAll(markup, "<null>", "");
 }
 
@@ -142,7 +145,8 @@ std::int64_t QVKEditQuickAskViewController::numberOfSectionsInTableView(pf::UITa
 
 std::int64_t QVKEditQuickAskViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return 1; }
 
-pf::CGFloat QVKEditQuickAskViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+pf::CGFloat QVKEditQuickAskViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
+                                                                            const pf::NSIndexPath& ip) {
     return ip.section == 0 ? 40 : 80;
 }
 
@@ -154,8 +158,9 @@ pf::CGFloat QVKEditQuickAskViewController::tableViewHeightForFooterInSection(pf:
     return 0.1;
 }
 
-std::shared_ptr<pf::UIButton> QVKEditQuickAskViewController::rowButton(const std::string& word, const std::string& image,
-                                                                       pf::CGFloat x, const pf::NSIndexPath& ip,
+std::shared_ptr<pf::UIButton> QVKEditQuickAskViewController::rowButton(const std::string& word,
+                                                                       const std::string& image, pf::CGFloat x,
+                                                                       const pf::NSIndexPath& ip,
                                                                        const std::string& selector) {
     auto button = std::make_shared<pf::UIButton>(pf::CGRectMake(x, 45, 44, 30));
     auto picture = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 7, 15, 15));
@@ -167,12 +172,13 @@ std::shared_ptr<pf::UIButton> QVKEditQuickAskViewController::rowButton(const std
     button->addSubview(label);
     UIButton_IndexPath::setIndexPath(*button, ip);
     bool edit = selector == "editTap:";
-    button->addTarget(shared_from_this(), selector,
-                      [this, edit](const auto& sender) {
-                          auto b = std::dynamic_pointer_cast<pf::UIButton>(sender);
-                          edit ? editTap(b) : delTap(b);
-                      },
-                      pf::UIControlEventTouchUpInside);
+    button->addTarget(
+        shared_from_this(), selector,
+        [this, edit](const auto& sender) {
+            auto b = std::dynamic_pointer_cast<pf::UIButton>(sender);
+            edit ? editTap(b) : delTap(b);
+        },
+        pf::UIControlEventTouchUpInside);
     return button;
 }
 

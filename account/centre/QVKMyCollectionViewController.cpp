@@ -29,7 +29,8 @@ void QVKMyCollectionViewController::viewDidLoad() {
         centreBackItem(shared_from_this(), "doClickBackAction", [this](const auto&) { doClickBackAction(); }));
 
     pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
-    mainTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
+    mainTableView_ =
+        std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     mainTableView_->setBackgroundColor(pf::UIColor::colorWithRed(0.941, 0.941, 0.941, 1));
     mainTableView_->setDataSource(self<QVKMyCollectionViewController>());
     mainTableView_->setDelegate(self<QVKMyCollectionViewController>());
@@ -105,7 +106,9 @@ std::string QVKMyCollectionViewController::tableViewTitleForHeaderInSection(pf::
     return pf::format("我关注的医生（%d）", docNumber_);
 }
 
-pf::CGFloat QVKMyCollectionViewController::tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) { return 35; }
+pf::CGFloat QVKMyCollectionViewController::tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) {
+    return 35;
+}
 
 pf::CGFloat QVKMyCollectionViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
     return 127.5;

@@ -32,7 +32,8 @@ void QVKSystemMessageController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(
         centreBackItem(shared_from_this(), "backButtonClick", [this](const auto&) { backButtonClick(); }));
     pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
-    messageTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
+    messageTableView_ =
+        std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     messageTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
     messageTableView_->setDataSource(self<QVKSystemMessageController>());
     messageTableView_->setDelegate(self<QVKSystemMessageController>());

@@ -48,13 +48,14 @@ void QVKTotalMessageViewController::createUI() {
 }
 
 void QVKTotalMessageViewController::createLeftNav() {
-    navigationItem()->setLeftBarButtonItem(centreBackItem(shared_from_this(), "clickBack:", [this](const auto&) { clickBack(); }));
+    navigationItem()->setLeftBarButtonItem(
+        centreBackItem(shared_from_this(), "clickBack:", [this](const auto&) { clickBack(); }));
 }
 
 void QVKTotalMessageViewController::createTableView() {
     pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
-    messageTableView_ = std::make_shared<pf::UITableView>(
-        pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
+    messageTableView_ =
+        std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     messageTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
     messageTableView_->setDelegate(self<QVKTotalMessageViewController>());
     messageTableView_->setDataSource(self<QVKTotalMessageViewController>());
@@ -75,8 +76,8 @@ void QVKTotalMessageViewController::createEmptyView() {
     emptImageView_->setContentMode(pf::UIViewContentMode::Center);
     emptImageView_->setUserInteractionEnabled(true);
     emptImageView_->setHidden(true);
-    emptImageView_->addGestureRecognizer(
-        std::make_shared<pf::UITapGestureRecognizer>(shared_from_this(), "tapAction:", [this](const auto&) { tapAction(); }));
+    emptImageView_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
+        shared_from_this(), "tapAction:", [this](const auto&) { tapAction(); }));
     view()->addSubview(emptImageView_);
 }
 
@@ -265,7 +266,8 @@ std::shared_ptr<pf::UITableViewCell> QVKTotalMessageViewController::tableViewCel
     icon->setImage(pf::UIImage::imageNamed(code == "N" || code == "M"    ? "visit"
                                            : code == "D" || code == "A6" ? "message2"
                                                                          : "message"));
-    std::dynamic_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(10003))->setText(record["title"].stringValue());
+    std::dynamic_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(10003))
+        ->setText(record["title"].stringValue());
     cell->contentView()->viewWithTag(10002)->setHidden(record["status"].integerValue() == 1);
     auto content = std::dynamic_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(10004));
     content->setText(record["content"].stringValue());

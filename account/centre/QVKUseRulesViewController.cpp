@@ -7,7 +7,8 @@ namespace qv {
 
 void QVKUseRulesViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::whiteColor());
-    navigationItem()->setLeftBarButtonItem(centreBackItem(shared_from_this(), "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
+    navigationItem()->setLeftBarButtonItem(
+        centreBackItem(shared_from_this(), "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
     setTitle("使用规则");
     pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
     webView_ = std::make_shared<pf::UIWebView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));

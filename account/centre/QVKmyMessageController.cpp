@@ -45,7 +45,8 @@ void QVKmyMessageController::backButtonClick() {
 
 void QVKmyMessageController::creatTableview() {
     pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
-    messageTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
+    messageTableView_ =
+        std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     messageTableView_->setBackgroundColor(pf::UIColor::rgb255(242, 242, 242));
     messageTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
     messageTableView_->setTableFooterView(std::make_shared<pf::UIView>());
@@ -80,7 +81,8 @@ void QVKmyMessageController::creatNSArray() {
     }
     if (hfArray_.count() > 0) {
         totalArr_.addObject(hfArray_);
-        messageArray_.addObject(Value::dict({{"image", "message2"}, {"title", "消息"}, {"label", hfArray_[0]["content"]}}));
+        messageArray_.addObject(
+            Value::dict({{"image", "message2"}, {"title", "消息"}, {"label", hfArray_[0]["content"]}}));
     }
 }
 
@@ -99,7 +101,7 @@ pf::CGFloat QVKmyMessageController::tableViewHeightForHeaderInSection(pf::UITabl
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKmyMessageController::tableViewCellForRowAtIndexPath(pf::UITableView&,
-                                                                                           const pf::NSIndexPath& ip) {
+                                                                                            const pf::NSIndexPath& ip) {
     auto cell = std::make_shared<QVKmyMessageCell>();
     cell->initwithDict(messageArray_[static_cast<std::size_t>(ip.section)]);
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);

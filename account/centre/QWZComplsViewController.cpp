@@ -67,8 +67,9 @@ void QWZComplsViewController::viewDidLoad() {
     commitButton_->setTitle("提交", pf::UIControlStateNormal);
     commitButton_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(16));
     commitButton_->setTitleColor(pf::UIColor::lightGrayColor(), pf::UIControlStateNormal);
-    commitButton_->addTarget(shared_from_this(), "commitAction:", [this](const auto& sender) { commitAction(sender); },
-                             pf::UIControlEventTouchDown);
+    commitButton_->addTarget(
+        shared_from_this(), "commitAction:", [this](const auto& sender) { commitAction(sender); },
+        pf::UIControlEventTouchDown);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(commitButton_));
     commitButton_->setEnabled(false);
 }
@@ -97,7 +98,8 @@ void QWZComplsViewController::commitAction(const std::shared_ptr<pf::NSObject>&)
     std::string text = pf::toJSONString(body, true);
     for (const char* c : {"\n", "\r", "\t"}) text = pf::replaceAll(text, c, "");
 
-    AllMethod::postData(Value(text), shared_from_this(), pf::format("%@/complaint/saveComp", restBase()), 1, 1, Value(), true);
+    AllMethod::postData(Value(text), shared_from_this(), pf::format("%@/complaint/saveComp", restBase()), 1, 1, Value(),
+                        true);
 }
 
 void QWZComplsViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

@@ -5,8 +5,8 @@
 namespace qv {
 
 std::shared_ptr<pf::UIViewController> pushScreenNamed(const std::shared_ptr<pf::UINavigationController>& nav,
-                                                      const std::string& className,
-                                                      const ScreenProperties& properties, bool animated) {
+                                                      const std::string& className, const ScreenProperties& properties,
+                                                      bool animated) {
     auto screen = pf::ClassRegistry::createAs<pf::UIViewController>(className);
     if (!screen || !nav) {
         pf::logLine("cannot open " + className);

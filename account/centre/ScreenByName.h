@@ -17,7 +17,7 @@ using ScreenProperties = std::vector<std::pair<std::string, pf::Value>>;
 // The pushed screen; none (and a line in the log) when no class has the name
 // or there is no navigation controller.
 std::shared_ptr<pf::UIViewController> pushScreenNamed(const std::shared_ptr<pf::UINavigationController>& nav,
-                                                      const std::string& className,
-                                                      const ScreenProperties& properties, bool animated);
+                                                      const std::string& className, const ScreenProperties& properties,
+                                                      bool animated);
 
 }  // namespace qv

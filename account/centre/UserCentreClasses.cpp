@@ -32,10 +32,10 @@ void registerUserCentreClasses() {
     pf::ClassRegistry::add<QVKMyCollectionViewController>();
 
     // What messages and favourites open in other subsystems.
-    for (const char* name : {"QVKAppointOrderViewController", "QVKDoctorInfomationController",
-                             "QVKAdviceDetailViewController", "QVKClinicPicturesViewController",
-                             "QVKEINformationDetailCtrl", "QVKFormDetailViewController",
-                             "QVKConversationViewController", "QWZArticalDetail"})
+    for (const char* name :
+         {"QVKAppointOrderViewController", "QVKDoctorInfomationController", "QVKAdviceDetailViewController",
+          "QVKClinicPicturesViewController", "QVKEINformationDetailCtrl", "QVKFormDetailViewController",
+          "QVKConversationViewController", "QWZArticalDetail"})
         pf::PlaceholderViewController::registerPlaceholder(name);
     pf::PlaceholderTableViewCell::registerPlaceholder("QVKillIntroCell");
 }

@@ -29,11 +29,13 @@ std::optional<Bytes> base64Decode(std::string_view text) {
     if (clean.empty()) return Bytes{};
     if (clean.size() % 4 != 0) return std::nullopt;
     for (char c : clean) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+                  c == '=';
         if (!ok) return std::nullopt;
     }
     Bytes out(clean.size() / 4 * 3);
-    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()),
+                            static_cast<int>(clean.size()));
     if (n < 0) return std::nullopt;
     std::size_t pad = 0;
     if (clean.ends_with("==")) pad = 2;

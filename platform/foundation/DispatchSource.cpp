@@ -73,8 +73,8 @@ void DispatchSource::arm() {
             interval = d.interval;
         }
         // The timer holds the source: a resumed source lives until cancelled.
-        d.timer = NSTimer::timerWithTimeInterval(std::max(interval, 0.0), interval > 0,
-                                                 [self](NSTimer&) { self->tick(); });
+        d.timer =
+            NSTimer::timerWithTimeInterval(std::max(interval, 0.0), interval > 0, [self](NSTimer&) { self->tick(); });
         d.timer->setFireDate(Date{first});
         RunLoop::main().addTimer(d.timer);
     };

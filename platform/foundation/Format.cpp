@@ -81,7 +81,8 @@ std::string formatValues(std::string_view f, const std::vector<Value>& args) {
             }
             case 'd':
             case 'i': {
-                std::snprintf(buf, sizeof buf, (conversion + "lld").c_str(), static_cast<long long>(take().integerValue()));
+                std::snprintf(buf, sizeof buf, (conversion + "lld").c_str(),
+                              static_cast<long long>(take().integerValue()));
                 out += buf;
                 break;
             }

@@ -12,16 +12,21 @@ using json = nlohmann::ordered_json;
 Value fromJson(const json& j, int depth) {
     if (depth > 512) return {};
     switch (j.type()) {
-        case json::value_t::null: return Value::null();
-        case json::value_t::boolean: return Value(j.get<bool>());
-        case json::value_t::number_integer: return Value(j.get<std::int64_t>());
+        case json::value_t::null:
+            return Value::null();
+        case json::value_t::boolean:
+            return Value(j.get<bool>());
+        case json::value_t::number_integer:
+            return Value(j.get<std::int64_t>());
         case json::value_t::number_unsigned: {
             auto u = j.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(INT64_MAX)) return Value(static_cast<double>(u));
             return Value(static_cast<std::int64_t>(u));
         }
-        case json::value_t::number_float: return Value(j.get<double>());
-        case json::value_t::string: return Value(j.get_ref<const std::string&>());
+        case json::value_t::number_float:
+            return Value(j.get<double>());
+        case json::value_t::string:
+            return Value(j.get_ref<const std::string&>());
         case json::value_t::array: {
             Array a;
             a.reserve(j.size());
@@ -33,18 +38,24 @@ Value fromJson(const json& j, int depth) {
             for (auto it = j.begin(); it != j.end(); ++it) d.set(it.key(), fromJson(it.value(), depth + 1));
             return Value(std::move(d));
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
 json toJson(const Value& v) {
     switch (v.type()) {
         case Value::Type::Nil:
-        case Value::Type::Null: return nullptr;
-        case Value::Type::Bool: return v.boolValue();
-        case Value::Type::Int: return v.integerValue();
-        case Value::Type::Double: return v.doubleValue();
-        case Value::Type::String: return v.str();
+        case Value::Type::Null:
+            return nullptr;
+        case Value::Type::Bool:
+            return v.boolValue();
+        case Value::Type::Int:
+            return v.integerValue();
+        case Value::Type::Double:
+            return v.doubleValue();
+        case Value::Type::String:
+            return v.str();
         case Value::Type::Array: {
             json a = json::array();
             for (const auto& e : v.arrayValue()) a.push_back(toJson(e));
@@ -55,9 +66,11 @@ json toJson(const Value& v) {
             for (const auto& [k, e] : v.dictValue()) o[k] = toJson(e);
             return o;
         }
-        case Value::Type::Bytes: return base64Encode(v.bytesValue());
+        case Value::Type::Bytes:
+            return base64Encode(v.bytesValue());
         case Value::Type::Date:
-        case Value::Type::Object: return v.description();
+        case Value::Type::Object:
+            return v.description();
     }
     return nullptr;
 }

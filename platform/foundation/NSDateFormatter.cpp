@@ -11,11 +11,16 @@ namespace pf {
 namespace {
 icu::DateFormat::EStyle icuStyle(NSDateFormatterStyle s) {
     switch (s) {
-        case NSDateFormatterStyle::NoStyle: return icu::DateFormat::kNone;
-        case NSDateFormatterStyle::ShortStyle: return icu::DateFormat::kShort;
-        case NSDateFormatterStyle::MediumStyle: return icu::DateFormat::kMedium;
-        case NSDateFormatterStyle::LongStyle: return icu::DateFormat::kLong;
-        case NSDateFormatterStyle::FullStyle: return icu::DateFormat::kFull;
+        case NSDateFormatterStyle::NoStyle:
+            return icu::DateFormat::kNone;
+        case NSDateFormatterStyle::ShortStyle:
+            return icu::DateFormat::kShort;
+        case NSDateFormatterStyle::MediumStyle:
+            return icu::DateFormat::kMedium;
+        case NSDateFormatterStyle::LongStyle:
+            return icu::DateFormat::kLong;
+        case NSDateFormatterStyle::FullStyle:
+            return icu::DateFormat::kFull;
     }
     return icu::DateFormat::kNone;
 }

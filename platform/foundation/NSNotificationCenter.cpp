@@ -61,8 +61,7 @@ void NSNotificationCenter::removeObserver(const void* observer) {
 }
 
 void NSNotificationCenter::removeObserver(const void* observer, const std::string& name) {
-    impl_->removeIf(
-        [&](const Observation& o) { return o.observer == observer && (name.empty() || o.name == name); });
+    impl_->removeIf([&](const Observation& o) { return o.observer == observer && (name.empty() || o.name == name); });
 }
 
 void NSNotificationCenter::postNotificationName(const std::string& name, const Value& object, const Value& userInfo) {

@@ -59,14 +59,12 @@ using ObjectRef = std::shared_ptr<NSObject>;
 //   class QVKLoginCtrl : public pf::UIViewController {
 //       PF_CLASS(QVKLoginCtrl, pf::UIViewController)
 //   ...
-#define PF_CLASS(Name, Base)                                                            \
-public:                                                                                 \
-    static constexpr const char* staticClassName() { return #Name; }                    \
-    const char* className() const override { return #Name; }                            \
-    bool isKindOfClass(std::string_view n) const override {                             \
-        return n == #Name || Base::isKindOfClass(n);                                    \
-    }                                                                                   \
-                                                                                        \
+#define PF_CLASS(Name, Base)                                                                               \
+public:                                                                                                    \
+    static constexpr const char* staticClassName() { return #Name; }                                       \
+    const char* className() const override { return #Name; }                                               \
+    bool isKindOfClass(std::string_view n) const override { return n == #Name || Base::isKindOfClass(n); } \
+                                                                                                           \
 private:
 
 // Makes objects by class name, as the phone's runtime looks classes up. A

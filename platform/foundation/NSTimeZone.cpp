@@ -52,7 +52,8 @@ NSTimeZone NSTimeZone::systemTimeZone() {
     if (!configured.empty()) {
         if (auto tz = timeZoneWithName(configured)) return *tz;
         static std::once_flag warned;
-        std::call_once(warned, [&] { logLine("device.timeZone \"" + configured + "\" is unknown; using the system's"); });
+        std::call_once(warned,
+                       [&] { logLine("device.timeZone \"" + configured + "\" is unknown; using the system's"); });
     }
     static const std::string host = [] {
         std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::detectHostTimeZone());

@@ -38,7 +38,8 @@ bool holdsObject(const Value& v) {
 
 Value encode(const Value& v) {
     switch (v.type()) {
-        case Value::Type::Nil: return tagged(kNil, Value(true));
+        case Value::Type::Nil:
+            return tagged(kNil, Value(true));
         case Value::Type::Double: {
             double d = v.doubleValue();
             if (std::isfinite(d)) return v;
@@ -47,8 +48,10 @@ Value encode(const Value& v) {
         case Value::Type::String:
             if (isValidUtf8(v.str())) return v;
             return tagged(kText, Value(base64Encode(v.str())));
-        case Value::Type::Bytes: return tagged(kData, Value(base64Encode(v.bytesValue())));
-        case Value::Type::Date: return tagged(kDate, Value(v.dateValue().seconds));
+        case Value::Type::Bytes:
+            return tagged(kData, Value(base64Encode(v.bytesValue())));
+        case Value::Type::Date:
+            return tagged(kDate, Value(v.dateValue().seconds));
         case Value::Type::Array: {
             Array out;
             out.reserve(v.count());
@@ -62,7 +65,8 @@ Value encode(const Value& v) {
             if (d.size() == 1 && hasPrefix(d.begin()->first, "$")) return tagged(kDict, Value(std::move(out)));
             return Value(std::move(out));
         }
-        default: return v;  // null, booleans, integers; objects are refused before
+        default:
+            return v;  // null, booleans, integers; objects are refused before
     }
 }
 

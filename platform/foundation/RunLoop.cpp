@@ -1,8 +1,8 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>

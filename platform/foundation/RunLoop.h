@@ -59,7 +59,8 @@ public:
 
     // Delayed performs (performSelector:withObject:afterDelay:) and their
     // cancellation by target and, optionally, selector name.
-    void performAfter(const std::shared_ptr<NSObject>& target, const std::string& selector, TimeInterval delay, Task task);
+    void performAfter(const std::shared_ptr<NSObject>& target, const std::string& selector, TimeInterval delay,
+                      Task task);
     void cancelPreviousPerformRequests(const NSObject* target, const std::string& selector = {});
     // dispatch_after on the main queue.
     void after(TimeInterval delay, Task task);

@@ -25,7 +25,8 @@ Value readJSONFile(const std::string& path) {
 
 std::string envName(std::string_view key) {
     std::string out = "QELVORA_";
-    for (char c : key) out += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : key)
+        out += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 }  // namespace

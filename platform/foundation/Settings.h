@@ -6,9 +6,9 @@
 // Values set in code (tests) win over all of them.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <mutex>
 
 #include "platform/foundation/Value.h"
 

@@ -131,34 +131,47 @@ Value Value::dict(std::initializer_list<std::pair<std::string, Value>> entries) 
 
 std::int64_t Value::integerValue() const {
     switch (type_) {
-        case Type::Bool: return u_.b ? 1 : 0;
-        case Type::Int: return u_.i;
+        case Type::Bool:
+            return u_.b ? 1 : 0;
+        case Type::Int:
+            return u_.i;
         case Type::Double:
             if (std::isnan(u_.d)) return 0;
             if (u_.d >= 9.2e18) return INT64_MAX;
             if (u_.d <= -9.2e18) return INT64_MIN;
             return static_cast<std::int64_t>(u_.d);
-        case Type::String: return leadingInteger(str());
-        default: return 0;
+        case Type::String:
+            return leadingInteger(str());
+        default:
+            return 0;
     }
 }
 
 double Value::doubleValue() const {
     switch (type_) {
-        case Type::Bool: return u_.b ? 1 : 0;
-        case Type::Int: return static_cast<double>(u_.i);
-        case Type::Double: return u_.d;
-        case Type::String: return leadingDouble(str());
-        case Type::Date: return u_.d;
-        default: return 0;
+        case Type::Bool:
+            return u_.b ? 1 : 0;
+        case Type::Int:
+            return static_cast<double>(u_.i);
+        case Type::Double:
+            return u_.d;
+        case Type::String:
+            return leadingDouble(str());
+        case Type::Date:
+            return u_.d;
+        default:
+            return 0;
     }
 }
 
 bool Value::boolValue() const {
     switch (type_) {
-        case Type::Bool: return u_.b;
-        case Type::Int: return u_.i != 0;
-        case Type::Double: return u_.d != 0;
+        case Type::Bool:
+            return u_.b;
+        case Type::Int:
+            return u_.i != 0;
+        case Type::Double:
+            return u_.d != 0;
         case Type::String: {
             // The phone: true for a leading Y, y, T, t or a non-zero digit.
             const std::string& s = str();
@@ -170,7 +183,8 @@ bool Value::boolValue() const {
             char c = s[i];
             return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -198,12 +212,18 @@ std::string describeNumber(double d) {
 
 std::string Value::description() const {
     switch (type_) {
-        case Type::Nil: return "(null)";
-        case Type::Null: return "<null>";
-        case Type::Bool: return u_.b ? "1" : "0";
-        case Type::Int: return std::to_string(u_.i);
-        case Type::Double: return describeNumber(u_.d);
-        case Type::String: return str();
+        case Type::Nil:
+            return "(null)";
+        case Type::Null:
+            return "<null>";
+        case Type::Bool:
+            return u_.b ? "1" : "0";
+        case Type::Int:
+            return std::to_string(u_.i);
+        case Type::Double:
+            return describeNumber(u_.d);
+        case Type::String:
+            return str();
         case Type::Array: {
             std::string out = "(\n";
             const auto& a = arrayValue();
@@ -229,8 +249,10 @@ std::string Value::description() const {
             }
             return out + ">";
         }
-        case Type::Date: return formatDateUTC(dateValue());
-        case Type::Object: return object()->description();
+        case Type::Date:
+            return formatDateUTC(dateValue());
+        case Type::Object:
+            return object()->description();
     }
     return {};
 }
@@ -260,17 +282,20 @@ Value Value::operator[](int index) const {
     return (*this)[static_cast<std::size_t>(index)];
 }
 
-bool Value::containsKey(std::string_view key) const {
-    return type_ == Type::Dict && dictValue().find(key) != nullptr;
-}
+bool Value::containsKey(std::string_view key) const { return type_ == Type::Dict && dictValue().find(key) != nullptr; }
 
 std::size_t Value::count() const {
     switch (type_) {
-        case Type::Array: return arrayValue().size();
-        case Type::Dict: return dictValue().size();
-        case Type::Bytes: return bytesValue().size();
-        case Type::String: return utf16Length(str());
-        default: return 0;
+        case Type::Array:
+            return arrayValue().size();
+        case Type::Dict:
+            return dictValue().size();
+        case Type::Bytes:
+            return bytesValue().size();
+        case Type::String:
+            return utf16Length(str());
+        default:
+            return 0;
     }
 }
 
@@ -292,11 +317,20 @@ std::shared_ptr<NSObject> Value::object() const {
 void Value::detach() {
     if (!p_ || p_.use_count() == 1) return;
     switch (type_) {
-        case Type::String: p_ = std::make_shared<std::string>(str()); break;
-        case Type::Array: p_ = std::make_shared<pf::Array>(arrayValue()); break;
-        case Type::Dict: p_ = std::make_shared<pf::Dict>(dictValue()); break;
-        case Type::Bytes: p_ = std::make_shared<pf::Bytes>(bytesValue()); break;
-        default: break;
+        case Type::String:
+            p_ = std::make_shared<std::string>(str());
+            break;
+        case Type::Array:
+            p_ = std::make_shared<pf::Array>(arrayValue());
+            break;
+        case Type::Dict:
+            p_ = std::make_shared<pf::Dict>(dictValue());
+            break;
+        case Type::Bytes:
+            p_ = std::make_shared<pf::Bytes>(bytesValue());
+            break;
+        default:
+            break;
     }
 }
 
@@ -330,14 +364,22 @@ bool operator==(const Value& a, const Value& b) {
     if (a.type_ != b.type_) return false;
     switch (a.type_) {
         case Value::Type::Nil:
-        case Value::Type::Null: return true;
-        case Value::Type::String: return a.str() == b.str();
-        case Value::Type::Array: return a.arrayValue() == b.arrayValue();
-        case Value::Type::Dict: return a.dictValue() == b.dictValue();
-        case Value::Type::Bytes: return a.bytesValue() == b.bytesValue();
-        case Value::Type::Date: return a.u_.d == b.u_.d;
-        case Value::Type::Object: return a.p_ == b.p_;
-        default: return false;
+        case Value::Type::Null:
+            return true;
+        case Value::Type::String:
+            return a.str() == b.str();
+        case Value::Type::Array:
+            return a.arrayValue() == b.arrayValue();
+        case Value::Type::Dict:
+            return a.dictValue() == b.dictValue();
+        case Value::Type::Bytes:
+            return a.bytesValue() == b.bytesValue();
+        case Value::Type::Date:
+            return a.u_.d == b.u_.d;
+        case Value::Type::Object:
+            return a.p_ == b.p_;
+        default:
+            return false;
     }
 }
 

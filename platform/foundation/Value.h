@@ -56,8 +56,8 @@ public:
     Value(pf::Date d);
     Value(std::shared_ptr<NSObject> o);
     template <class T>
-        requires std::is_base_of_v<NSObject, T>
-    Value(std::shared_ptr<T> o) : Value(std::static_pointer_cast<NSObject>(std::move(o))) {}
+    requires std::is_base_of_v<NSObject, T> Value(std::shared_ptr<T> o)
+        : Value(std::static_pointer_cast<NSObject>(std::move(o))) {}
 
     static Value null();
     static Value array(std::initializer_list<Value> items = {});

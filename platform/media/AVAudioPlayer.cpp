@@ -10,8 +10,9 @@ std::shared_ptr<AVAudioPlayer> AVAudioPlayer::initWithData(const Bytes& data, NS
     auto info = MP3StreamInfo::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (!info) {
         // kAudioFileUnsupportedFileTypeError, 'typ?'.
-        if (error) *error = NSError("NSOSStatusErrorDomain", 1954115647,
-                                    "The operation couldn’t be completed. (OSStatus error 1954115647.)");
+        if (error)
+            *error = NSError("NSOSStatusErrorDomain", 1954115647,
+                             "The operation couldn’t be completed. (OSStatus error 1954115647.)");
         return nullptr;
     }
     auto player = std::make_shared<AVAudioPlayer>();

@@ -17,7 +17,8 @@ constexpr float kSilence = -160.0f;
 
 NSError unsupportedFormat() {
     // kAudioFormatUnsupportedDataFormatError, 'fmt?'.
-    return NSError("NSOSStatusErrorDomain", 1718449215, "The operation couldn’t be completed. (OSStatus error 1718449215.)");
+    return NSError("NSOSStatusErrorDomain", 1718449215,
+                   "The operation couldn’t be completed. (OSStatus error 1718449215.)");
 }
 
 float decibels(double amplitude) {

@@ -54,8 +54,7 @@ public:
     // A recorder into the file at path. nullptr with *error set when the
     // settings ask for a format it cannot record, or when the device has no
     // microphone ("no input hardware").
-    static std::shared_ptr<AVAudioRecorder> initWithURL(const std::string& path, const Dict& settings,
-                                                        NSError* error);
+    static std::shared_ptr<AVAudioRecorder> initWithURL(const std::string& path, const Dict& settings, NSError* error);
 
     // Creates (or empties) the file and writes its header.
     bool prepareToRecord();

@@ -15,7 +15,7 @@ std::shared_ptr<AVAudioSession> AVAudioSession::sharedInstance() {
 
 bool AVAudioSession::setCategory(const std::string& category, NSError* error) {
     static constexpr std::array<std::string_view, 6> known = {
-        AVAudioSessionCategoryAmbient, AVAudioSessionCategorySoloAmbient, AVAudioSessionCategoryPlayback,
+        AVAudioSessionCategoryAmbient, AVAudioSessionCategorySoloAmbient,   AVAudioSessionCategoryPlayback,
         AVAudioSessionCategoryRecord,  AVAudioSessionCategoryPlayAndRecord, AVAudioSessionCategoryMultiRoute};
     for (auto name : known) {
         if (name == category) {
@@ -23,7 +23,8 @@ bool AVAudioSession::setCategory(const std::string& category, NSError* error) {
             return true;
         }
     }
-    if (error) *error = NSError("NSOSStatusErrorDomain", -50, "The operation couldn’t be completed. (OSStatus error -50.)");
+    if (error)
+        *error = NSError("NSOSStatusErrorDomain", -50, "The operation couldn’t be completed. (OSStatus error -50.)");
     return false;
 }
 

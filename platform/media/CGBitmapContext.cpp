@@ -33,7 +33,8 @@ std::shared_ptr<CGBitmapContext> CGBitmapContext::createImageContext(CGSize size
         canvas->fillRect(CGRectMake(0, 0, size.width, size.height));
         canvas->restoreGState();
     }
-    return std::shared_ptr<CGBitmapContext>(new CGBitmapContext(std::move(canvas), CGImageAlphaInfo::PremultipliedLast));
+    return std::shared_ptr<CGBitmapContext>(
+        new CGBitmapContext(std::move(canvas), CGImageAlphaInfo::PremultipliedLast));
 }
 
 void CGBitmapContext::translateCTM(CGFloat tx, CGFloat ty) { canvas_->translateCTM(tx, ty); }

@@ -58,7 +58,7 @@ ImageDownloader& ImageDownloader::sharedManager() {
 }
 
 void ImageDownloader::downloadImageWithURL(const std::string& url, ImageDownloadOptions options,
-                                             Completion completion) {
+                                           Completion completion) {
     auto answer = [completion](std::shared_ptr<UIImage> image, std::optional<NSError> error, ImageCacheType type) {
         RunLoop::main().post([=] {
             if (completion) completion(image, error, type);

@@ -32,13 +32,12 @@ std::optional<FrameHeader> readHeader(std::string_view b, std::size_t at) {
     const int bitrateIndex = (h >> 12) & 15, rateIndex = (h >> 10) & 3;
     if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
         return std::nullopt;  // reserved values, free format
-    static constexpr int kBitrates[2][3][15] = {
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static constexpr int kBitrates[2][3][15] = {{{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                                 {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                                 {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+                                                {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                                 {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                                 {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
     static constexpr int kRates[3] = {44100, 48000, 32000};
     FrameHeader f;
     f.version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
@@ -93,8 +92,8 @@ std::optional<InfoFrame> readInfoFrame(std::string_view b, std::size_t at, const
         if (flags & 8) p += 4;    // quality
         // LAME tag: encoder name (9), ..., delay and padding at 21 (12 bits each).
         if (p + 24 <= end && b.substr(p, 4) == "LAME") {
-            const std::uint32_t dp = std::uint32_t(byte(b, p + 21)) << 16 | std::uint32_t(byte(b, p + 22)) << 8 |
-                                     byte(b, p + 23);
+            const std::uint32_t dp =
+                std::uint32_t(byte(b, p + 21)) << 16 | std::uint32_t(byte(b, p + 22)) << 8 | byte(b, p + 23);
             info.delay = int(dp >> 12);
             info.padding = int(dp & 0xFFF);
         }

@@ -15,8 +15,8 @@ struct MP3StreamInfo {
     int sampleRate = 0;
     int channels = 0;
     int samplesPerFrame = 0;
-    std::int64_t audioFrames = 0;    // frames of sound (an info frame not counted)
-    std::int64_t samples = 0;        // per channel, without encoder delay and padding
+    std::int64_t audioFrames = 0;  // frames of sound (an info frame not counted)
+    std::int64_t samples = 0;      // per channel, without encoder delay and padding
     bool hasInfoFrame = false;
 
     double duration() const { return sampleRate > 0 ? double(samples) / sampleRate : 0.0; }

@@ -26,8 +26,8 @@ public:
     virtual ~UIImagePickerControllerDelegate() = default;
     // info: the media type "public.image", the original image and, with
     // editing, the edited image (as object values).
-    virtual void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker,
-                                                                    const Dict& info) {}
+    virtual void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController& picker, const Dict& info) {
+    }
     virtual void imagePickerControllerDidCancel(UIImagePickerController& picker) {}
 };
 

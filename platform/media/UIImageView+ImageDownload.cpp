@@ -13,8 +13,9 @@ void load(const std::shared_ptr<V>& view, const std::string& url, ImageDownloadO
     view->setValueForKey(Value(url), kURLKey);
     std::weak_ptr<V> weak = view;
     ImageDownloader::sharedManager().downloadImageWithURL(
-        url, options, [weak, url, completed, apply](std::shared_ptr<UIImage> image, std::optional<NSError> error,
-                                                   ImageCacheType type) {
+        url, options,
+        [weak, url, completed, apply](std::shared_ptr<UIImage> image, std::optional<NSError> error,
+                                      ImageCacheType type) {
             auto v = weak.lock();
             if (!v || downloadedImageURL(*v) != url) return;
             if (image) apply(*v, image);
@@ -27,17 +28,17 @@ void load(const std::shared_ptr<V>& view, const std::string& url, ImageDownloadO
 std::string downloadedImageURL(const UIView& view) { return view.valueForKey(kURLKey).str(); }
 
 void setImageWithURL(const std::shared_ptr<UIImageView>& view, const std::string& url,
-                        std::shared_ptr<UIImage> placeholder, ImageDownloadOptions options,
-                        ImageDownloadCompletionBlock completed) {
+                     std::shared_ptr<UIImage> placeholder, ImageDownloadOptions options,
+                     ImageDownloadCompletionBlock completed) {
     if (!view) return;
     view->setImage(std::move(placeholder));
     load<UIImageView>(view, url, options, std::move(completed),
                       [](UIImageView& v, std::shared_ptr<UIImage> image) { v.setImage(std::move(image)); });
 }
 
-void setBackgroundImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url,
-                                  UIControlState state, std::shared_ptr<UIImage> placeholder,
-                                  ImageDownloadOptions options, ImageDownloadCompletionBlock completed) {
+void setBackgroundImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url, UIControlState state,
+                               std::shared_ptr<UIImage> placeholder, ImageDownloadOptions options,
+                               ImageDownloadCompletionBlock completed) {
     if (!button) return;
     button->setBackgroundImage(std::move(placeholder), state);
     load<UIButton>(button, url, options, std::move(completed), [state](UIButton& b, std::shared_ptr<UIImage> image) {

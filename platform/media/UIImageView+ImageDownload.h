@@ -15,17 +15,16 @@
 
 namespace pf {
 
-using ImageDownloadCompletionBlock =
-    std::function<void(std::shared_ptr<UIImage> image, std::optional<NSError> error, ImageCacheType cacheType,
-                       const std::string& url)>;
+using ImageDownloadCompletionBlock = std::function<void(std::shared_ptr<UIImage> image, std::optional<NSError> error,
+                                                        ImageCacheType cacheType, const std::string& url)>;
 
 void setImageWithURL(const std::shared_ptr<UIImageView>& view, const std::string& url,
-                        std::shared_ptr<UIImage> placeholder = nullptr, ImageDownloadOptions options = 0,
-                        ImageDownloadCompletionBlock completed = {});
+                     std::shared_ptr<UIImage> placeholder = nullptr, ImageDownloadOptions options = 0,
+                     ImageDownloadCompletionBlock completed = {});
 
-void setBackgroundImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url,
-                                  UIControlState state, std::shared_ptr<UIImage> placeholder = nullptr,
-                                  ImageDownloadOptions options = 0, ImageDownloadCompletionBlock completed = {});
+void setBackgroundImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url, UIControlState state,
+                               std::shared_ptr<UIImage> placeholder = nullptr, ImageDownloadOptions options = 0,
+                               ImageDownloadCompletionBlock completed = {});
 
 // The address a view was last asked to show ("" when none).
 std::string downloadedImageURL(const UIView& view);

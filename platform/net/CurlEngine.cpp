@@ -100,27 +100,37 @@ int onProgress(void* ud, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t 
 
 int urlErrorCode(CURLcode code) {
     switch (code) {
-        case CURLE_COULDNT_RESOLVE_HOST: return NSURLErrorCannotFindHost;
-        case CURLE_COULDNT_CONNECT: return NSURLErrorCannotConnectToHost;
-        case CURLE_OPERATION_TIMEDOUT: return NSURLErrorTimedOut;
-        case CURLE_URL_MALFORMAT: return NSURLErrorBadURL;
-        case CURLE_PEER_FAILED_VERIFICATION: return NSURLErrorServerCertificateUntrusted;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return NSURLErrorCannotFindHost;
+        case CURLE_COULDNT_CONNECT:
+            return NSURLErrorCannotConnectToHost;
+        case CURLE_OPERATION_TIMEDOUT:
+            return NSURLErrorTimedOut;
+        case CURLE_URL_MALFORMAT:
+            return NSURLErrorBadURL;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return NSURLErrorServerCertificateUntrusted;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ENGINE_INITFAILED: return NSURLErrorSecureConnectionFailed;
-        case CURLE_TOO_MANY_REDIRECTS: return NSURLErrorHTTPTooManyRedirects;
+        case CURLE_SSL_ENGINE_INITFAILED:
+            return NSURLErrorSecureConnectionFailed;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return NSURLErrorHTTPTooManyRedirects;
         case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
-        case CURLE_PARTIAL_FILE: return NSURLErrorNetworkConnectionLost;
+        case CURLE_PARTIAL_FILE:
+            return NSURLErrorNetworkConnectionLost;
         // Not HTTP at all (the scheme was checked before, so this is an
         // answer curl could not read as HTTP).
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_WEIRD_SERVER_REPLY:
-        case CURLE_BAD_CONTENT_ENCODING: return NSURLErrorBadServerResponse;
-        default: return NSURLErrorUnknown;
+        case CURLE_BAD_CONTENT_ENCODING:
+            return NSURLErrorBadServerResponse;
+        default:
+            return NSURLErrorUnknown;
     }
 }
 
@@ -299,22 +309,47 @@ void CurlEngine::Impl::loop() {
 NSError makeURLError(int code, const std::string& failingURL) {
     const char* text = "unknown error";
     switch (code) {
-        case NSURLErrorCancelled: text = "cancelled"; break;
-        case NSURLErrorBadURL: text = "bad URL"; break;
-        case NSURLErrorTimedOut: text = "The request timed out."; break;
-        case NSURLErrorUnsupportedURL: text = "unsupported URL"; break;
-        case NSURLErrorCannotFindHost: text = "A server with the specified hostname could not be found."; break;
-        case NSURLErrorCannotConnectToHost: text = "Could not connect to the server."; break;
-        case NSURLErrorNetworkConnectionLost: text = "The network connection was lost."; break;
-        case NSURLErrorHTTPTooManyRedirects: text = "too many HTTP redirects"; break;
-        case NSURLErrorNotConnectedToInternet: text = "The Internet connection appears to be offline."; break;
-        case NSURLErrorBadServerResponse: text = "bad server response"; break;
-        case NSURLErrorUserCancelledAuthentication: text = "The operation couldn’t be completed. (NSURLErrorDomain error -1012.)"; break;
+        case NSURLErrorCancelled:
+            text = "cancelled";
+            break;
+        case NSURLErrorBadURL:
+            text = "bad URL";
+            break;
+        case NSURLErrorTimedOut:
+            text = "The request timed out.";
+            break;
+        case NSURLErrorUnsupportedURL:
+            text = "unsupported URL";
+            break;
+        case NSURLErrorCannotFindHost:
+            text = "A server with the specified hostname could not be found.";
+            break;
+        case NSURLErrorCannotConnectToHost:
+            text = "Could not connect to the server.";
+            break;
+        case NSURLErrorNetworkConnectionLost:
+            text = "The network connection was lost.";
+            break;
+        case NSURLErrorHTTPTooManyRedirects:
+            text = "too many HTTP redirects";
+            break;
+        case NSURLErrorNotConnectedToInternet:
+            text = "The Internet connection appears to be offline.";
+            break;
+        case NSURLErrorBadServerResponse:
+            text = "bad server response";
+            break;
+        case NSURLErrorUserCancelledAuthentication:
+            text = "The operation couldn’t be completed. (NSURLErrorDomain error -1012.)";
+            break;
         case NSURLErrorSecureConnectionFailed:
             text = "An SSL error has occurred and a secure connection to the server cannot be made.";
             break;
-        case NSURLErrorServerCertificateUntrusted: text = "The certificate for this server is invalid."; break;
-        default: break;
+        case NSURLErrorServerCertificateUntrusted:
+            text = "The certificate for this server is invalid.";
+            break;
+        default:
+            break;
     }
     Dict info;
     info.set(NSURLErrorFailingURLStringErrorKey, Value(failingURL));

@@ -5,7 +5,8 @@
 namespace pf {
 
 HTTPRequestOperationManager::HTTPRequestOperationManager()
-    : requestSerializer_(HTTPRequestSerializer::serializer()), responseSerializer_(JSONResponseSerializer::serializer()) {}
+    : requestSerializer_(HTTPRequestSerializer::serializer()),
+      responseSerializer_(JSONResponseSerializer::serializer()) {}
 
 std::shared_ptr<HTTPRequestOperation> HTTPRequestOperationManager::HTTPRequestOperationWithRequest(
     const NSURLRequest& request, Success success, Failure failure) {

@@ -13,10 +13,9 @@ std::optional<NSError> HTTPResponseSerializer::validateResponse(const NSHTTPURLR
                        format("Request failed: unacceptable content-type: %@", response.MIMEType()), info);
     int status = response.statusCode();
     if (status < 200 || status > 299)
-        return NSError(HTTPResponseSerializationErrorDomain, -1011,
-                       format("Request failed: %@ (%ld)", NSHTTPURLResponse::localizedStringForStatusCode(status),
-                              status),
-                       info);
+        return NSError(
+            HTTPResponseSerializationErrorDomain, -1011,
+            format("Request failed: %@ (%ld)", NSHTTPURLResponse::localizedStringForStatusCode(status), status), info);
     return std::nullopt;
 }
 

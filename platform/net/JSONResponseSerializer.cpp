@@ -14,7 +14,9 @@ Value JSONResponseSerializer::responseObjectForResponse(const NSHTTPURLResponse&
     if (*error || data.empty()) return {};
     std::string why;
     Value v = parseJSON(data, &why);
-    if (v.isNil()) *error = NSError("NSCocoaErrorDomain", 3840, "The data couldn’t be read because it isn’t in the correct format.");
+    if (v.isNil())
+        *error =
+            NSError("NSCocoaErrorDomain", 3840, "The data couldn’t be read because it isn’t in the correct format.");
     return v;
 }
 

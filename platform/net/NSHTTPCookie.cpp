@@ -50,7 +50,8 @@ std::string defaultPath(const std::string& urlPath) {
 
 }  // namespace
 
-std::vector<NSHTTPCookie> NSHTTPCookie::cookiesWithResponseHeaderFields(const Dict& headerFields, const std::string& url) {
+std::vector<NSHTTPCookie> NSHTTPCookie::cookiesWithResponseHeaderFields(const Dict& headerFields,
+                                                                        const std::string& url) {
     std::vector<NSHTTPCookie> cookies;
     auto u = NSURL::URLWithString(url);
     if (!u || u->host().empty()) return cookies;

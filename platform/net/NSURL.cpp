@@ -13,8 +13,18 @@ namespace {
 bool allowedInURL(unsigned char c) {
     if (c <= 0x20 || c >= 0x7f) return false;
     switch (c) {
-        case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}': return false;
-        default: return true;
+        case '"':
+        case '<':
+        case '>':
+        case '\\':
+        case '^':
+        case '`':
+        case '{':
+        case '|':
+        case '}':
+            return false;
+        default:
+            return true;
     }
 }
 

@@ -27,8 +27,11 @@ class NSURLAuthenticationChallenge {
 public:
     NSURLAuthenticationChallenge(std::weak_ptr<NSURLConnection> sender, NSURLProtectionSpace space,
                                  int previousFailureCount, NSHTTPURLResponse failureResponse, int serial)
-        : sender_(std::move(sender)), space_(std::move(space)), previousFailureCount_(previousFailureCount),
-          failureResponse_(std::move(failureResponse)), serial_(serial) {}
+        : sender_(std::move(sender)),
+          space_(std::move(space)),
+          previousFailureCount_(previousFailureCount),
+          failureResponse_(std::move(failureResponse)),
+          serial_(serial) {}
 
     // The connection that asks; nullptr once it is gone.
     std::shared_ptr<NSURLConnection> sender() const { return sender_.lock(); }

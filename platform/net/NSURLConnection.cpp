@@ -34,8 +34,8 @@ std::optional<std::string> basicRealm(const std::string& field) {
 }
 }  // namespace
 
-void NSURLConnectionDelegate::connectionDidReceiveAuthenticationChallenge(NSURLConnection&,
-                                                                         const NSURLAuthenticationChallenge& challenge) {
+void NSURLConnectionDelegate::connectionDidReceiveAuthenticationChallenge(
+    NSURLConnection&, const NSURLAuthenticationChallenge& challenge) {
     if (auto sender = challenge.sender()) sender->continueWithoutCredentialForAuthenticationChallenge(challenge);
 }
 
@@ -52,8 +52,8 @@ std::shared_ptr<NSURLConnection> NSURLConnection::create(const NSURLRequest& req
     return c;
 }
 
-std::shared_ptr<NSURLConnection> NSURLConnection::connectionWithRequest(const NSURLRequest& request,
-                                                                        std::shared_ptr<NSURLConnectionDelegate> delegate) {
+std::shared_ptr<NSURLConnection> NSURLConnection::connectionWithRequest(
+    const NSURLRequest& request, std::shared_ptr<NSURLConnectionDelegate> delegate) {
     return create(request, std::move(delegate), true);
 }
 
@@ -130,13 +130,15 @@ void NSURLConnection::send() {
         me->enqueue([c = me.get(), attempt, r = std::move(r)]() mutable { c->onResponse(attempt, std::move(r)); });
     };
     h.data = [me, attempt](std::string chunk) {
-        me->enqueue([c = me.get(), attempt, chunk = std::move(chunk)]() mutable { c->onData(attempt, std::move(chunk)); });
+        me->enqueue(
+            [c = me.get(), attempt, chunk = std::move(chunk)]() mutable { c->onData(attempt, std::move(chunk)); });
     };
     h.uploadProgress = [me, attempt](std::int64_t sent, std::int64_t total) {
         me->enqueue([c = me.get(), attempt, sent, total] { c->onProgress(attempt, sent, total); });
     };
     h.complete = [me, attempt](std::optional<NSError> error) {
-        me->enqueue([c = me.get(), attempt, error = std::move(error)]() mutable { c->onComplete(attempt, std::move(error)); });
+        me->enqueue(
+            [c = me.get(), attempt, error = std::move(error)]() mutable { c->onComplete(attempt, std::move(error)); });
     };
     h.flush = [me] { me->flushEvents(); };
     transfer_ = CurlEngine::shared().start(request, std::move(h));
@@ -210,7 +212,8 @@ void NSURLConnection::useCredential(const NSURLCredential& credential, const NSU
     send();
 }
 
-void NSURLConnection::continueWithoutCredentialForAuthenticationChallenge(const NSURLAuthenticationChallenge& challenge) {
+void NSURLConnection::continueWithoutCredentialForAuthenticationChallenge(
+    const NSURLAuthenticationChallenge& challenge) {
     if (!answering(challenge)) return;
     awaitingAnswer_ = false;
     deliverHeldAnswer();

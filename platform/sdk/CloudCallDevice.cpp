@@ -54,8 +54,7 @@ void CloudCallDevice::login(const CloudCallLoginInfo& info, LoginCompletion comp
         std::lock_guard lock(mutex_);
         lastLogin_ = info;
         error.errorCode = loginErrorCode_;
-        if (error.succeeded())
-            signedInAccount_ = info.username;
+        if (error.succeeded()) signedInAccount_ = info.username;
         else {
             signedInAccount_.clear();
             error.errorDescription = "login failed";

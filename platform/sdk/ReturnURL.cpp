@@ -14,10 +14,8 @@ ReturnURL ReturnURL::parse(std::string_view text) {
     for (const auto& item : componentsSeparatedByString(url->query(), "&")) {
         if (item.empty()) continue;
         auto eq = item.find('=');
-        if (eq == std::string::npos)
-            out.query.set(item, Value(""));
-        else
-            out.query.set(item.substr(0, eq), Value(item.substr(eq + 1)));
+        if (eq == std::string::npos) out.query.set(item, Value(""));
+        else out.query.set(item.substr(0, eq), Value(item.substr(eq + 1)));
     }
     return out;
 }

@@ -19,9 +19,13 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& params) {
         int rc;
         switch (v.type()) {
             case Value::Type::Bool:
-            case Value::Type::Int: rc = sqlite3_bind_int64(stmt, idx, v.integerValue()); break;
+            case Value::Type::Int:
+                rc = sqlite3_bind_int64(stmt, idx, v.integerValue());
+                break;
             case Value::Type::Double:
-            case Value::Type::Date: rc = sqlite3_bind_double(stmt, idx, v.doubleValue()); break;
+            case Value::Type::Date:
+                rc = sqlite3_bind_double(stmt, idx, v.doubleValue());
+                break;
             case Value::Type::String:
                 rc = sqlite3_bind_text(stmt, idx, v.str().data(), static_cast<int>(v.str().size()), SQLITE_TRANSIENT);
                 break;
@@ -30,8 +34,12 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& params) {
                                        SQLITE_TRANSIENT);
                 break;
             case Value::Type::Nil:
-            case Value::Type::Null: rc = sqlite3_bind_null(stmt, idx); break;
-            default: rc = sqlite3_bind_text(stmt, idx, v.description().c_str(), -1, SQLITE_TRANSIENT); break;
+            case Value::Type::Null:
+                rc = sqlite3_bind_null(stmt, idx);
+                break;
+            default:
+                rc = sqlite3_bind_text(stmt, idx, v.description().c_str(), -1, SQLITE_TRANSIENT);
+                break;
         }
         if (rc != SQLITE_OK) return false;
     }
@@ -40,8 +48,10 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& params) {
 
 Value columnValue(sqlite3_stmt* stmt, int col) {
     switch (sqlite3_column_type(stmt, col)) {
-        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, col)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, col));
+        case SQLITE_INTEGER:
+            return Value(static_cast<long long>(sqlite3_column_int64(stmt, col)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(stmt, col));
         case SQLITE_TEXT: {
             auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
             return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
@@ -51,7 +61,8 @@ Value columnValue(sqlite3_stmt* stmt, int col) {
             int n = sqlite3_column_bytes(stmt, col);
             return Value(Bytes(data, data + n));
         }
-        default: return Value::null();
+        default:
+            return Value::null();
     }
 }
 
@@ -103,8 +114,7 @@ bool SQLiteDatabase::executeUpdate(std::string_view sql, const std::vector<Value
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK) return false;
     if (!bindAll(s.stmt, params)) return false;
     int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {}
     return rc == SQLITE_DONE;
 }
 

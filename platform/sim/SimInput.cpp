@@ -67,7 +67,8 @@ bool SimInput::apply(const Value& event) {
     }
     if (type == "delete") {
         auto v = viewOnScreen(event["id"]);
-        std::int64_t n = std::clamp<std::int64_t>(event["count"].isNumber() ? event["count"].integerValue() : 1, 1, 10000);
+        std::int64_t n =
+            std::clamp<std::int64_t>(event["count"].isNumber() ? event["count"].integerValue() : 1, 1, 10000);
         return v && UIEvents::deleteBackward(v, static_cast<int>(n));
     }
     if (type == "return") {
@@ -76,7 +77,8 @@ bool SimInput::apply(const Value& event) {
         if (!v->isFirstResponder()) UIEvents::tap(v);
         return UIEvents::pressReturn(v);
     }
-    if (type == "alertButton") return event["index"].isNumber() && UIEvents::chooseAlertButton(event["index"].integerValue());
+    if (type == "alertButton")
+        return event["index"].isNumber() && UIEvents::chooseAlertButton(event["index"].integerValue());
     if (type == "dismissKeyboard") return UIEvents::dismissKeyboard();
     if (type == "webLoaded") {
         auto web = std::dynamic_pointer_cast<UIWebView>(viewOnScreen(event["id"]));

@@ -13,12 +13,14 @@ std::string SimPage::html(const std::string& title, const std::string& run, std:
     std::string t = escapeHTML(title);
     std::string out;
     out.reserve(screenHTML.size() + 1024);
-    out += "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-           "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
-           "<title>";
+    out +=
+        "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
+        "<title>";
     out += t;
-    out += "</title><link rel=\"stylesheet\" href=\"/sim.css\"><script src=\"/sim.js\" defer></script></head>"
-           "<body><main class=\"phone\" aria-label=\"";
+    out +=
+        "</title><link rel=\"stylesheet\" href=\"/sim.css\"><script src=\"/sim.js\" defer></script></head>"
+        "<body><main class=\"phone\" aria-label=\"";
     out += t;
     out += "\" data-run=\"" + escapeHTML(run) + "\" data-version=\"" + std::to_string(version) + "\">";
     out += screenHTML;

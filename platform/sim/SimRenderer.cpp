@@ -9,12 +9,12 @@
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionViewCell.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIPageControl.h"
@@ -107,11 +107,11 @@ void position(SimElement& el, const SimRect& b) {
 }  // namespace
 
 struct SimRenderer::Context {
-    SimRect frame;                        // the parent's frame in window coordinates
-    const UIView* view = nullptr;     // the parent view
-    bool transformed = false;         // inside a transformed view: live geometry
-    std::string separatorColor;       // the parent is a table that draws separators
-    bool inAlert = false;             // the parent is an alert or action sheet
+    SimRect frame;                 // the parent's frame in window coordinates
+    const UIView* view = nullptr;  // the parent view
+    bool transformed = false;      // inside a transformed view: live geometry
+    std::string separatorColor;    // the parent is a table that draws separators
+    bool inAlert = false;          // the parent is an alert or action sheet
 };
 
 SimRenderer::SimRenderer(std::string imageToken) : token_(std::move(imageToken)) {}
@@ -222,14 +222,14 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
         std::string colour = simColor(node["borderColor"]);
         el.css("border", px(bw) + " solid " + (colour.empty() ? "rgba(0,0,0,1)" : colour));
     }
-    if (node.containsKey("alpha")) el.css("opacity", describeNumber(std::round(node["alpha"].doubleValue() * 1000) / 1000));
+    if (node.containsKey("alpha"))
+        el.css("opacity", describeNumber(std::round(node["alpha"].doubleValue() * 1000) / 1000));
     if (node["clips"].boolValue()) classes += " clip";
     if (const Value& t = node["transform"]; t.isArray())
         el.css("transform", "matrix(" + describeNumber(t[0].doubleValue()) + "," + describeNumber(t[1].doubleValue()) +
                                 "," + describeNumber(t[2].doubleValue()) + "," + describeNumber(t[3].doubleValue()) +
                                 ",0,0)");
-    if (!node["accessibilityIdentifier"].str().empty())
-        el.attr("data-ax-id", node["accessibilityIdentifier"].str());
+    if (!node["accessibilityIdentifier"].str().empty()) el.attr("data-ax-id", node["accessibilityIdentifier"].str());
     el.attr("class", classes);
 
     Context ctx;
@@ -562,8 +562,9 @@ std::string SimRenderer::resolveImage(const Value& reference, double* pointWidth
     const std::string& ref = reference.str();
     if (ref.empty()) return {};
     std::shared_ptr<UIImage> image;
-    bool identifierLike = hasPrefix(ref, "img") && ref.size() > 3 &&
-                          std::all_of(ref.begin() + 3, ref.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    bool identifierLike =
+        hasPrefix(ref, "img") && ref.size() > 3 &&
+        std::all_of(ref.begin() + 3, ref.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     if (identifierLike) image = UIImage::imageWithIdentifier(ref);
     if (!image) image = UIImage::imageNamed(ref);
     if (!image || !image->hasPicture()) return {};

@@ -26,7 +26,7 @@ namespace pf {
 namespace {
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr double kRefreshInterval = 0.1;     // while a page watches
+constexpr double kRefreshInterval = 0.1;  // while a page watches
 constexpr auto kWatching = std::chrono::seconds(30);
 constexpr auto kLongPoll = std::chrono::seconds(20);
 constexpr std::size_t kMaxEventBytes = 64 * 1024;
@@ -64,8 +64,8 @@ struct SimServer::Impl {
     std::condition_variable changed;
     std::uint64_t version = 0;
     std::string screenJSON = "null", screenHTML;
-    std::set<std::string> pictures;             // identifiers shown so far
-    std::map<std::string, std::string> pngs;    // encoded pictures by identifier
+    std::set<std::string> pictures;           // identifiers shown so far
+    std::map<std::string, std::string> pngs;  // encoded pictures by identifier
     bool stopping = false;
     std::atomic<SteadyClock::rep> lastWatch{0};
     // Cleared at stop; the refresh timer's block outlives nothing it needs.

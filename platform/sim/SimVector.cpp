@@ -198,7 +198,8 @@ std::string SimVector::pathData(const Value& commands) {
             out += numbers({parts[1].doubleValue(), parts[2].doubleValue()});
         } else if (letter == "A") {
             // The flags are 0 or 1 whatever number came.
-            out += numbers({std::abs(parts[1].doubleValue()), std::abs(parts[2].doubleValue()), parts[3].doubleValue()});
+            out +=
+                numbers({std::abs(parts[1].doubleValue()), std::abs(parts[2].doubleValue()), parts[3].doubleValue()});
             out += parts[4].doubleValue() != 0 ? " 1" : " 0";
             out += parts[5].doubleValue() != 0 ? " 1 " : " 0 ";
             out += numbers({parts[6].doubleValue(), parts[7].doubleValue()});

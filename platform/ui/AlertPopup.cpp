@@ -20,7 +20,8 @@ QueueState& queue() {
 }
 }  // namespace
 
-AlertPopup::AlertPopup(std::string title, std::string message) : title_(std::move(title)), message_(std::move(message)) {
+AlertPopup::AlertPopup(std::string title, std::string message)
+    : title_(std::move(title)), message_(std::move(message)) {
     setBackgroundColor(UIColor::colorWithWhite(0.97, 1));
     layer()->cornerRadius = 7;
     setClipsToBounds(true);
@@ -68,11 +69,12 @@ void AlertPopup::present(UIView*) {
         if (i == cancelIndex_) b->titleLabel()->setFont(UIFont::boldSystemFontOfSize(17));
         else b->titleLabel()->setFont(UIFont::systemFontOfSize(17));
         b->setTag(i);
-        b->addTarget(nullptr, "dismissWithClickedButtonIndex:",
-                     [weak, i](const auto&) {
-                         if (auto p = weak.lock()) p->clickButtonAtIndex(i);
-                     },
-                     UIControlEventTouchUpInside);
+        b->addTarget(
+            nullptr, "dismissWithClickedButtonIndex:",
+            [weak, i](const auto&) {
+                if (auto p = weak.lock()) p->clickButtonAtIndex(i);
+            },
+            UIControlEventTouchUpInside);
         addSubview(b);
         buttonViews_.push_back(b);
     }
@@ -110,7 +112,10 @@ void AlertPopup::dismissWithClickedButtonIndex(std::int64_t index, bool) {
 Value AlertPopup::record() const {
     Value buttons = Value::array();
     for (const auto& b : buttons_) buttons.addObject(b);
-    Value r = Value::dict({{"kind", kind()}, {"title", title_}, {"message", message_}, {"buttons", buttons},
+    Value r = Value::dict({{"kind", kind()},
+                           {"title", title_},
+                           {"message", message_},
+                           {"buttons", buttons},
                            {"cancelButtonIndex", cancelIndex_}});
     if (destructiveIndex_ >= 0) r.setObject(destructiveIndex_, "destructiveButtonIndex");
     return r;

@@ -35,14 +35,14 @@ void AnalogClockView::drawRect(const CGRect& rect) {
     CGFloat inset = borderWidth / 2;
 
     c->setFillColor(faceBackgroundColor.colorWithAlphaComponent(faceBackgroundColor.alpha * faceBackgroundAlpha));
-    c->addEllipseInRect(CGRectMake(centre.x - side / 2 + inset, centre.y - side / 2 + inset, side - 2 * inset,
-                                   side - 2 * inset));
+    c->addEllipseInRect(
+        CGRectMake(centre.x - side / 2 + inset, centre.y - side / 2 + inset, side - 2 * inset, side - 2 * inset));
     c->fillPath();
     if (borderWidth > 0) {
         c->setStrokeColor(borderColor.colorWithAlphaComponent(borderColor.alpha * borderAlpha));
         c->setLineWidth(borderWidth);
-        c->addEllipseInRect(CGRectMake(centre.x - side / 2 + inset, centre.y - side / 2 + inset, side - 2 * inset,
-                                       side - 2 * inset));
+        c->addEllipseInRect(
+            CGRectMake(centre.x - side / 2 + inset, centre.y - side / 2 + inset, side - 2 * inset, side - 2 * inset));
         c->strokePath();
     }
     CGFloat r = side / 2 - borderWidth;

@@ -22,7 +22,9 @@ CGRect CALayer::frame() const {
     return CGRectOffset(CGRectApplyAffineTransform(local, transform_), CGRectGetMidX(frame_), CGRectGetMidY(frame_));
 }
 
-CGRect CALayer::bounds() const { return view_ ? view_->bounds() : CGRectMake(0, 0, frame_.size.width, frame_.size.height); }
+CGRect CALayer::bounds() const {
+    return view_ ? view_->bounds() : CGRectMake(0, 0, frame_.size.width, frame_.size.height);
+}
 
 void CALayer::setBounds(const CGRect& b) {
     CGPoint c = position();
@@ -34,9 +36,7 @@ CGPoint CALayer::position() const {
     return {CGRectGetMidX(frame_), CGRectGetMidY(frame_)};
 }
 
-void CALayer::setPosition(CGPoint p) {
-    frame_.origin = {p.x - frame_.size.width / 2, p.y - frame_.size.height / 2};
-}
+void CALayer::setPosition(CGPoint p) { frame_.origin = {p.x - frame_.size.width / 2, p.y - frame_.size.height / 2}; }
 
 CGAffineTransform CALayer::affineTransform() const { return view_ ? view_->transform() : transform_; }
 
@@ -48,17 +48,15 @@ void CALayer::setAffineTransform(const CGAffineTransform& t) {
 CGAffineTransform CALayer::transformToSuperlayer() const {
     CGRect b = bounds();
     CGPoint p = position();
-    CGAffineTransform toCentre = CGAffineTransformMakeTranslation(-b.origin.x - b.size.width / 2,
-                                                                  -b.origin.y - b.size.height / 2);
+    CGAffineTransform toCentre =
+        CGAffineTransformMakeTranslation(-b.origin.x - b.size.width / 2, -b.origin.y - b.size.height / 2);
     return CGAffineTransformConcat(CGAffineTransformConcat(toCentre, affineTransform()),
                                    CGAffineTransformMakeTranslation(p.x, p.y));
 }
 
 // ---- the tree ----
 
-void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) {
-    insertSublayerAtIndex(layer, sublayers_.size());
-}
+void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) { insertSublayerAtIndex(layer, sublayers_.size()); }
 
 void CALayer::insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::size_t index) {
     if (!layer || layer.get() == this) return;
@@ -147,8 +145,7 @@ std::optional<double> CALayer::animatedValue(const Running& r, double model) {
     double from = model, to = model;
     if (auto* basic = dynamic_cast<const CABasicAnimation*>(&a)) {
         from = number(basic->fromValue, model);
-        to = basic->toValue.isNumber() ? basic->toValue.doubleValue()
-                                      : from + number(basic->byValue, 0);
+        to = basic->toValue.isNumber() ? basic->toValue.doubleValue() : from + number(basic->byValue, 0);
     } else if (auto* frames = dynamic_cast<const CAKeyframeAnimation*>(&a); frames && !frames->values.empty()) {
         const auto& vs = frames->values;
         std::size_t n = vs.size();
@@ -160,7 +157,8 @@ std::optional<double> CALayer::animatedValue(const Running& r, double model) {
             double t0 = timeOf(i), t1 = timeOf(i + 1);
             if (fraction <= t1) {
                 double f = t1 > t0 ? (fraction - t0) / (t1 - t0) : 1;
-                value = number(vs[i], model) + (number(vs[i + 1], model) - number(vs[i], model)) * std::clamp(f, 0.0, 1.0);
+                value =
+                    number(vs[i], model) + (number(vs[i + 1], model) - number(vs[i], model)) * std::clamp(f, 0.0, 1.0);
                 break;
             }
         }
@@ -175,7 +173,9 @@ std::optional<double> CALayer::animatedValue(const Running& r, double model) {
 double CALayer::presentationValueForKeyPath(const std::string& keyPath) const {
     double model = valueForKeyPath(keyPath);
     auto same = [&](const std::string& p) {
-        auto norm = [](const std::string& s) { return s == "transform.rotation" ? std::string("transform.rotation.z") : s; };
+        auto norm = [](const std::string& s) {
+            return s == "transform.rotation" ? std::string("transform.rotation.z") : s;
+        };
         return norm(p) == norm(keyPath);
     };
     for (const auto& [key, running] : animations_)
@@ -243,7 +243,8 @@ void CALayer::appendDrawing(CGDrawing& out, const CGAffineTransform& toTarget) c
     }
     if (out.size() > first && !animations_.empty()) out[first].extra = Value::dict({{"animations", animationsValue()}});
     std::size_t subFirst = out.size();
-    for (const auto& sub : sublayers_) sub->appendDrawing(out, CGAffineTransformConcat(sub->transformToSuperlayer(), toTarget));
+    for (const auto& sub : sublayers_)
+        sub->appendDrawing(out, CGAffineTransformConcat(sub->transformToSuperlayer(), toTarget));
     if (masksToBounds) {
         CGPath box;
         CGRect b = bounds();

@@ -30,17 +30,23 @@ Value rectValue(const CGRect& r) { return Value::array({r.origin.x, r.origin.y, 
 
 const char* CGLineCapName(CGLineCap cap) {
     switch (cap) {
-        case CGLineCap::Round: return "round";
-        case CGLineCap::Square: return "square";
-        default: return "butt";
+        case CGLineCap::Round:
+            return "round";
+        case CGLineCap::Square:
+            return "square";
+        default:
+            return "butt";
     }
 }
 
 const char* CGLineJoinName(CGLineJoin join) {
     switch (join) {
-        case CGLineJoin::Round: return "round";
-        case CGLineJoin::Bevel: return "bevel";
-        default: return "miter";
+        case CGLineJoin::Round:
+            return "round";
+        case CGLineJoin::Bevel:
+            return "bevel";
+        default:
+            return "miter";
     }
 }
 
@@ -132,7 +138,9 @@ CGFloat CGContext::ctmScale() const {
 
 void CGContext::beginPath() { path_ = CGPath(); }
 
-void CGContext::moveToPoint(CGFloat x, CGFloat y) { path_.moveToPoint(CGPointApplyAffineTransform({x, y}, state_.ctm)); }
+void CGContext::moveToPoint(CGFloat x, CGFloat y) {
+    path_.moveToPoint(CGPointApplyAffineTransform({x, y}, state_.ctm));
+}
 
 void CGContext::addLineToPoint(CGFloat x, CGFloat y) {
     path_.addLineToPoint(CGPointApplyAffineTransform({x, y}, state_.ctm));
@@ -242,8 +250,8 @@ void CGContext::drawImageUpright(const CGRect& rect, const std::shared_ptr<UIIma
 void CGContext::placeImage(const CGRect& rect, const std::shared_ptr<UIImage>& image, bool rowsUp) {
     if (!image) return;
     // Rows running upwards start from the rectangle's larger y.
-    CGAffineTransform flip = rowsUp ? CGAffineTransform{1, 0, 0, -1, 0, 2 * rect.origin.y + rect.size.height}
-                                    : CGAffineTransformIdentity;
+    CGAffineTransform flip =
+        rowsUp ? CGAffineTransform{1, 0, 0, -1, 0, 2 * rect.origin.y + rect.size.height} : CGAffineTransformIdentity;
     CGDrawingOp op;
     op.kind = CGDrawingOp::Image;
     op.image = image;
@@ -304,7 +312,8 @@ void CGContext::paintRect(const CGRect& r, const UIColor& color) {
                          static_cast<std::uint8_t>(std::lround(color.blue * 255)),
                          static_cast<std::uint8_t>(std::lround(color.alpha * state_.alpha * 255))};
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) std::copy(c, c + 4, &pixels_[(static_cast<std::size_t>(y) * pixelWidth_ + x) * 4]);
+        for (int x = x0; x < x1; ++x)
+            std::copy(c, c + 4, &pixels_[(static_cast<std::size_t>(y) * pixelWidth_ + x) * 4]);
 }
 
 std::shared_ptr<UIImage> CGContext::makeImage() const {

@@ -32,21 +32,21 @@ enum class CGLineCap { Butt = 0, Round, Square };
 enum class CGLineJoin { Miter = 0, Round, Bevel };
 enum class CGPathDrawingMode { Fill = 0, EOFill, Stroke, FillStroke, EOFillStroke };
 
-const char* CGLineCapName(CGLineCap cap);    // "butt", "round", "square"
+const char* CGLineCapName(CGLineCap cap);     // "butt", "round", "square"
 const char* CGLineJoinName(CGLineJoin join);  // "miter", "round", "bevel"
 
 // One recorded operation.
 struct CGDrawingOp {
     enum Kind { Path, Clear, Image };
     Kind kind = Path;
-    CGPath path;                       // the shape (Path, Clear)
-    std::optional<UIColor> fill;       // Path: painted inside
-    std::optional<UIColor> stroke;     // Path: painted along the outline
-    bool evenOdd = false;              // fill rule
+    CGPath path;                    // the shape (Path, Clear)
+    std::optional<UIColor> fill;    // Path: painted inside
+    std::optional<UIColor> stroke;  // Path: painted along the outline
+    bool evenOdd = false;           // fill rule
     CGFloat lineWidth = 1;
     CGLineCap lineCap = CGLineCap::Butt;
     CGLineJoin lineJoin = CGLineJoin::Miter;
-    std::vector<CGFloat> dash;         // on, off, ... lengths; empty: solid
+    std::vector<CGFloat> dash;  // on, off, ... lengths; empty: solid
     CGFloat dashPhase = 0;
     double alpha = 1;
     std::vector<CGPath> clips;         // the drawing stays inside all of them

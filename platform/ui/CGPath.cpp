@@ -104,8 +104,8 @@ CGPoint CGPath::arcPoint(const CGPathElement& arc, CGFloat angle) {
 
 void CGPath::applyTransform(const CGAffineTransform& t) {
     CGFloat scale = std::hypot(t.a, t.b);
-    bool turn = near(t.a, t.d) && near(t.b, -t.c);     // rotation and uniform scale
-    bool mirror = near(t.a, -t.d) && near(t.b, t.c);   // the same with a reflection
+    bool turn = near(t.a, t.d) && near(t.b, -t.c);    // rotation and uniform scale
+    bool mirror = near(t.a, -t.d) && near(t.b, t.c);  // the same with a reflection
     CGFloat phi = std::atan2(t.b, t.a);
     std::vector<CGPathElement> out;
     out.reserve(elements_.size());
@@ -174,9 +174,15 @@ Value CGPath::toValue() const {
     auto point = [&](const char* op, CGPoint p) { out.addObject(Value::array({op, tidy(p.x), tidy(p.y)})); };
     for (const auto& e : elements_) {
         switch (e.kind) {
-            case CGPathElement::MoveTo: point("M", e.point); break;
-            case CGPathElement::LineTo: point("L", e.point); break;
-            case CGPathElement::Close: out.addObject(Value::array({"Z"})); break;
+            case CGPathElement::MoveTo:
+                point("M", e.point);
+                break;
+            case CGPathElement::LineTo:
+                point("L", e.point);
+                break;
+            case CGPathElement::Close:
+                out.addObject(Value::array({"Z"}));
+                break;
             case CGPathElement::Arc: {
                 CGFloat sweep = arcSweep(e), dir = e.clockwise ? 1 : -1;
                 int pieces = static_cast<int>(std::ceil(sweep / (M_PI / 2) - 1e-9));

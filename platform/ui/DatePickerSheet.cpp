@@ -19,7 +19,8 @@ DatePickerSheet::DatePickerSheet() : UIView(CGRect{{0, 0}, {320, kBarHeight + 21
         auto b = std::make_shared<UIButton>(CGRectZero, UIButtonType::System);
         b->setTitle(std::string(title), UIControlStateNormal);
         b->setTitleColor(UIColor::systemTintColor(), UIControlStateNormal);
-        b->addTarget(nullptr, title, [this, action](auto&) { (this->*action)(); }, UIControlEventTouchUpInside);
+        b->addTarget(
+            nullptr, title, [this, action](auto&) { (this->*action)(); }, UIControlEventTouchUpInside);
         bar_->addSubview(b);
         return b;
     };

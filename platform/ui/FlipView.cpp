@@ -16,13 +16,12 @@ void FlipView::setBackView(std::shared_ptr<UIView> view) {
 
 void FlipView::flip() {
     auto keep = self<FlipView>();
-    transitionWithView(keep, duration_,
-                       flipped_ ? UIViewAnimationOptionTransitionFlipFromRight
-                                : UIViewAnimationOptionTransitionFlipFromLeft,
-                       [this] {
-                           flipped_ = !flipped_;
-                           showFace();
-                       });
+    transitionWithView(
+        keep, duration_,
+        flipped_ ? UIViewAnimationOptionTransitionFlipFromRight : UIViewAnimationOptionTransitionFlipFromLeft, [this] {
+            flipped_ = !flipped_;
+            showFace();
+        });
 }
 
 void FlipView::showFace() {

@@ -15,7 +15,8 @@ namespace pf {
 namespace {
 // Calls f on every view a person can see, in drawing order, with its
 // visible rectangle (window coordinates).
-void walkVisible(const std::shared_ptr<UIView>& v, CGRect clip, const std::function<void(const std::shared_ptr<UIView>&)>& f) {
+void walkVisible(const std::shared_ptr<UIView>& v, CGRect clip,
+                 const std::function<void(const std::shared_ptr<UIView>&)>& f) {
     if (v->isHidden() || v->alpha() < 0.01) return;
     CGRect r = v->convertRectToView(v->bounds(), nullptr);
     CGRect shown = CGRectIntersection(r, clip);
@@ -62,7 +63,8 @@ Value Inspector::snapshot() {
     Value windows = Value::array();
     for (auto& w : UIWindow::visibleWindows()) windows.addObject(describeView(*w));
     root.set("windows", windows);
-    root.set("keyboard", Value::dict({{"visible", UIKeyboard::isVisible()}, {"frame", arrayOfRect(UIKeyboard::frame())}}));
+    root.set("keyboard",
+             Value::dict({{"visible", UIKeyboard::isVisible()}, {"frame", arrayOfRect(UIKeyboard::frame())}}));
     ProgressHUDState h = ProgressHUD::state();
     const char* kinds[] = {"spinner", "progress", "success", "error", "info"};
     root.set("hud", Value::dict({{"visible", h.visible},
@@ -144,7 +146,8 @@ std::shared_ptr<UIViewController> Inspector::topViewController() {
             }
         if (auto nav = std::dynamic_pointer_cast<UINavigationController>(vc); nav && nav->topViewController()) {
             vc = nav->topViewController();
-        } else if (auto tabs = std::dynamic_pointer_cast<TabBarControllerBase>(vc); tabs && tabs->selectedViewController()) {
+        } else if (auto tabs = std::dynamic_pointer_cast<TabBarControllerBase>(vc);
+                   tabs && tabs->selectedViewController()) {
             vc = tabs->selectedViewController();
         } else {
             break;

@@ -17,9 +17,7 @@ struct NSIndexPath {
 
     friend bool operator==(const NSIndexPath&, const NSIndexPath&) = default;
     friend auto operator<=>(const NSIndexPath&, const NSIndexPath&) = default;
-    std::string description() const {
-        return "{" + std::to_string(section) + ", " + std::to_string(row) + "}";
-    }
+    std::string description() const { return "{" + std::to_string(section) + ", " + std::to_string(row) + "}"; }
 };
 
 }  // namespace pf

@@ -8,9 +8,12 @@ Value NSValue::valueWithCGSize(CGSize s) { return Value(std::make_shared<NSValue
 
 std::string NSValue::description() const {
     switch (kind_) {
-        case 1: return "NSPoint: " + NSStringFromCGPoint(rect_.origin);
-        case 2: return "NSSize: " + NSStringFromCGSize(rect_.size);
-        default: return "NSRect: " + NSStringFromCGRect(rect_);
+        case 1:
+            return "NSPoint: " + NSStringFromCGPoint(rect_.origin);
+        case 2:
+            return "NSSize: " + NSStringFromCGSize(rect_.size);
+        default:
+            return "NSRect: " + NSStringFromCGRect(rect_);
     }
 }
 

@@ -28,14 +28,16 @@ PopoverMenu::PopoverMenu(std::vector<std::string> items) : items_(std::move(item
         b->setTitleColor(UIColor::darkGrayColor(), UIControlStateNormal);
         b->titleLabel()->setFont(kFont);
         auto index = static_cast<std::int64_t>(i);
-        b->addTarget(nullptr, "itemTapped", [this, index](auto&) { select(index); }, UIControlEventTouchUpInside);
+        b->addTarget(
+            nullptr, "itemTapped", [this, index](auto&) { select(index); }, UIControlEventTouchUpInside);
         addSubview(b);
         buttons_.push_back(b);
     }
     setFrame({{0, 0}, {width, kRowHeight * static_cast<CGFloat>(items_.size())}});
     overlay_ = std::make_shared<UIControl>();
     overlay_->setBackgroundColor(UIColor::clearColor());
-    overlay_->addTarget(nullptr, "dismiss", [this](auto&) { dismiss(); }, UIControlEventTouchUpInside);
+    overlay_->addTarget(
+        nullptr, "dismiss", [this](auto&) { dismiss(); }, UIControlEventTouchUpInside);
 }
 
 void PopoverMenu::showAtPoint(CGPoint point, const std::shared_ptr<UIView>& inView) {

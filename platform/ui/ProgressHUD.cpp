@@ -74,7 +74,8 @@ void ProgressHUD::present(ProgressHUDState s) {
     }
     arrange();
     window_->setHidden(false);
-    bool transient = s.kind == ProgressHUDKind::Success || s.kind == ProgressHUDKind::Error || s.kind == ProgressHUDKind::Info;
+    bool transient =
+        s.kind == ProgressHUDKind::Success || s.kind == ProgressHUDKind::Error || s.kind == ProgressHUDKind::Info;
     if (!transient) return;
     double duration = std::clamp(0.06 * static_cast<double>(utf16Length(s.status)) + 0.5, 1.5, 5.0);
     std::uint64_t gen = generation_;

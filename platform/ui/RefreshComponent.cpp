@@ -6,11 +6,16 @@ namespace pf {
 
 const char* refreshStateName(RefreshState s) {
     switch (s) {
-        case RefreshState::Pulling: return "pulling";
-        case RefreshState::Refreshing: return "refreshing";
-        case RefreshState::WillRefresh: return "willRefresh";
-        case RefreshState::NoMoreData: return "noMoreData";
-        default: return "idle";
+        case RefreshState::Pulling:
+            return "pulling";
+        case RefreshState::Refreshing:
+            return "refreshing";
+        case RefreshState::WillRefresh:
+            return "willRefresh";
+        case RefreshState::NoMoreData:
+            return "noMoreData";
+        default:
+            return "idle";
     }
 }
 

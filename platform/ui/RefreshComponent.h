@@ -36,7 +36,9 @@ public:
 
     void setTitle(std::string title, RefreshState state) { titles_[state] = std::move(title); }
     std::string titleForState(RefreshState state) const;
-    void setImages(std::vector<std::shared_ptr<UIImage>> images, RefreshState state) { images_[state] = std::move(images); }
+    void setImages(std::vector<std::shared_ptr<UIImage>> images, RefreshState state) {
+        images_[state] = std::move(images);
+    }
     std::vector<std::shared_ptr<UIImage>> imagesForState(RefreshState state) const;
 
     void inspect(Dict& node) const override;

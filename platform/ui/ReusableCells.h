@@ -26,7 +26,9 @@ public:
         CGRect frame;
     };
 
-    void registerFactory(const std::string& identifier, Factory factory) { factories_[identifier] = std::move(factory); }
+    void registerFactory(const std::string& identifier, Factory factory) {
+        factories_[identifier] = std::move(factory);
+    }
     bool hasFactory(const std::string& identifier) const { return factories_.count(identifier) > 0; }
 
     // A pooled cell (prepared for reuse), else a new one from the factory

@@ -60,7 +60,8 @@ std::optional<UIColor> readColor(const std::string& text) {
     for (std::size_t i = 1; i < 7; ++i) {
         char c = text[i];
         if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+        v = v * 16 +
+            static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
     }
     return UIColor::rgb255((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }

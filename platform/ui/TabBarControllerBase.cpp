@@ -123,7 +123,8 @@ void TabBarControllerBase::layoutContent() {
     if (!isViewLoaded()) return;
     CGRect b = view()->bounds();
     bool hidden = isTabBarHidden();
-    tabBar_->setFrame(CGRectMake(0, hidden ? b.size.height : b.size.height - kTabBarHeight, b.size.width, kTabBarHeight));
+    tabBar_->setFrame(
+        CGRectMake(0, hidden ? b.size.height : b.size.height - kTabBarHeight, b.size.width, kTabBarHeight));
     tabBar_->setHidden(hidden);
     CGFloat h = b.size.height - (!hidden && !tabBar_->isTranslucent() ? kTabBarHeight : 0);
     content_->setFrame(CGRectMake(0, 0, b.size.width, h));

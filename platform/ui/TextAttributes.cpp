@@ -16,11 +16,16 @@ TextAttributes TextAttributes::merged(const TextAttributes& over) const {
 
 const char* NSTextAlignmentName(NSTextAlignment a) {
     switch (a) {
-        case NSTextAlignment::Center: return "center";
-        case NSTextAlignment::Right: return "right";
-        case NSTextAlignment::Justified: return "justified";
-        case NSTextAlignment::Natural: return "natural";
-        default: return "left";
+        case NSTextAlignment::Center:
+            return "center";
+        case NSTextAlignment::Right:
+            return "right";
+        case NSTextAlignment::Justified:
+            return "justified";
+        case NSTextAlignment::Natural:
+            return "natural";
+        default:
+            return "left";
     }
 }
 

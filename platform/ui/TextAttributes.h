@@ -13,18 +13,25 @@
 namespace pf {
 
 enum class NSTextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };
-enum class NSLineBreakMode { ByWordWrapping = 0, ByCharWrapping, ByClipping, ByTruncatingHead, ByTruncatingTail, ByTruncatingMiddle };
+enum class NSLineBreakMode {
+    ByWordWrapping = 0,
+    ByCharWrapping,
+    ByClipping,
+    ByTruncatingHead,
+    ByTruncatingTail,
+    ByTruncatingMiddle
+};
 enum class NSUnderlineStyle { None = 0, Single = 1, Thick = 2, Double = 9 };
 
 const char* NSTextAlignmentName(NSTextAlignment a);  // "left", "center", ...
 
 struct TextAttributes {
-    std::optional<UIFont> font;                  // NSFontAttributeName
-    std::optional<UIColor> foregroundColor;      // NSForegroundColorAttributeName
-    std::optional<UIColor> backgroundColor;      // NSBackgroundColorAttributeName
-    std::optional<double> lineSpacing;           // of the paragraph style
-    std::optional<NSTextAlignment> alignment;    // of the paragraph style
-    std::optional<NSUnderlineStyle> underline;   // NSUnderlineStyleAttributeName
+    std::optional<UIFont> font;                 // NSFontAttributeName
+    std::optional<UIColor> foregroundColor;     // NSForegroundColorAttributeName
+    std::optional<UIColor> backgroundColor;     // NSBackgroundColorAttributeName
+    std::optional<double> lineSpacing;          // of the paragraph style
+    std::optional<NSTextAlignment> alignment;   // of the paragraph style
+    std::optional<NSUnderlineStyle> underline;  // NSUnderlineStyleAttributeName
     std::optional<NSUnderlineStyle> strikethrough;
 
     // These attributes with every member that `over` sets replaced by it.

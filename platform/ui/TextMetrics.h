@@ -46,8 +46,8 @@ public:
 
     // The size the text needs within maxWidth (and maxLines). The empty text
     // needs no room.
-    static CGSize sizeOfText(std::string_view text, const UIFont& font, CGFloat maxWidth = kUnlimited,
-                             int maxLines = 0, CGFloat lineSpacing = 0);
+    static CGSize sizeOfText(std::string_view text, const UIFont& font, CGFloat maxWidth = kUnlimited, int maxLines = 0,
+                             CGFloat lineSpacing = 0);
     static CGSize sizeOfAttributedText(const NSAttributedString& text, const UIFont& defaultFont,
                                        CGFloat maxWidth = kUnlimited, int maxLines = 0);
     // The bounding size within a box, as the phone measures a text from its

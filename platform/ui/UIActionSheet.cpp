@@ -9,7 +9,8 @@ UIActionSheet::UIActionSheet(std::string title, std::weak_ptr<UIActionSheetDeleg
                              std::string cancelButtonTitle, std::string destructiveButtonTitle,
                              std::vector<std::string> otherButtonTitles)
     : AlertPopup(std::move(title), {}), delegate_(std::move(delegate)) {
-    if (!destructiveButtonTitle.empty()) setDestructiveButtonIndex(addButtonWithTitle(std::move(destructiveButtonTitle)));
+    if (!destructiveButtonTitle.empty())
+        setDestructiveButtonIndex(addButtonWithTitle(std::move(destructiveButtonTitle)));
     for (auto& t : otherButtonTitles) addButtonWithTitle(std::move(t));
     if (!cancelButtonTitle.empty()) setCancelButtonIndex(addButtonWithTitle(std::move(cancelButtonTitle)));
 }

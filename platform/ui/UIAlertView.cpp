@@ -21,7 +21,8 @@ void UIAlertView::setAlertViewStyle(UIAlertViewStyle s) {
         auto f = std::make_shared<UITextField>();
         f->setBorderStyle(UITextBorderStyle::Line);
         f->setFont(UIFont::systemFontOfSize(13));
-        bool secure = s == UIAlertViewStyle::SecureTextInput || (s == UIAlertViewStyle::LoginAndPasswordInput && i == 1);
+        bool secure =
+            s == UIAlertViewStyle::SecureTextInput || (s == UIAlertViewStyle::LoginAndPasswordInput && i == 1);
         f->setSecureTextEntry(secure);
         fields_.push_back(f);
     }

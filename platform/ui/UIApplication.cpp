@@ -9,10 +9,10 @@
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIMenuController.h"
+#include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIPasteboard.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -43,8 +43,8 @@ std::shared_ptr<UIWindow> UIApplication::keyWindow() const { return UIWindow::ke
 std::vector<std::shared_ptr<UIWindow>> UIApplication::windows() const { return UIWindow::allWindows(); }
 
 bool UIApplication::canOpenURL(const std::string& url) const {
-    static const char* always[] = {"http", "https", "tel", "telprompt", "mailto", "sms", "itms", "itms-apps",
-                                   "itms-services"};
+    static const char* always[] = {"http", "https", "tel",       "telprompt",    "mailto",
+                                   "sms",  "itms",  "itms-apps", "itms-services"};
     std::string scheme = schemeOf(url);
     if (scheme.empty()) return false;
     for (const char* s : always)

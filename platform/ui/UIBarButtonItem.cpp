@@ -5,14 +5,22 @@ namespace pf {
 namespace {
 const char* systemTitle(UIBarButtonSystemItem item) {
     switch (item) {
-        case UIBarButtonSystemItem::Done: return "完成";
-        case UIBarButtonSystemItem::Cancel: return "取消";
-        case UIBarButtonSystemItem::Edit: return "编辑";
-        case UIBarButtonSystemItem::Save: return "存储";
-        case UIBarButtonSystemItem::Add: return "+";
-        case UIBarButtonSystemItem::Undo: return "撤销";
-        case UIBarButtonSystemItem::Redo: return "重做";
-        default: return "";
+        case UIBarButtonSystemItem::Done:
+            return "完成";
+        case UIBarButtonSystemItem::Cancel:
+            return "取消";
+        case UIBarButtonSystemItem::Edit:
+            return "编辑";
+        case UIBarButtonSystemItem::Save:
+            return "存储";
+        case UIBarButtonSystemItem::Add:
+            return "+";
+        case UIBarButtonSystemItem::Undo:
+            return "撤销";
+        case UIBarButtonSystemItem::Redo:
+            return "重做";
+        default:
+            return "";
     }
 }
 }  // namespace

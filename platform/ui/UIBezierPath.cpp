@@ -21,7 +21,7 @@ std::shared_ptr<UIBezierPath> UIBezierPath::bezierPathWithRoundedRect(const CGRe
 }
 
 std::shared_ptr<UIBezierPath> UIBezierPath::bezierPathWithArcCenter(CGPoint centre, CGFloat radius, CGFloat startAngle,
-                                                                   CGFloat endAngle, bool clockwise) {
+                                                                    CGFloat endAngle, bool clockwise) {
     auto p = bezierPath();
     p->path_.addArc(centre, radius, startAngle, endAngle, clockwise);
     return p;

@@ -42,9 +42,7 @@ void UIButton::setTitleColor(std::optional<UIColor> color, UIControlState state)
     refreshContent();
 }
 
-std::optional<UIColor> UIButton::titleColorForState(UIControlState state) const {
-    return lookup(titleColors_, state);
-}
+std::optional<UIColor> UIButton::titleColorForState(UIControlState state) const { return lookup(titleColors_, state); }
 
 UIColor UIButton::currentTitleColor() const {
     if (auto c = titleColorForState(state())) return *c;
@@ -151,7 +149,9 @@ CGSize UIButton::titleSize() const {
     return titleLabel_->sizeThatFits(CGSizeZero);
 }
 
-CGRect UIButton::contentRectForBounds(const CGRect& bounds) const { return UIEdgeInsetsInsetRect(bounds, contentInsets_); }
+CGRect UIButton::contentRectForBounds(const CGRect& bounds) const {
+    return UIEdgeInsetsInsetRect(bounds, contentInsets_);
+}
 
 // Image and title side by side, placed by the content alignments and moved
 // by their insets.
@@ -165,18 +165,28 @@ CGRect UIButton::placeContent(const CGRect& content, bool image) const {
     bool centred = contentHorizontalAlignment() == UIControlContentHorizontalAlignment::Center;
     switch (contentHorizontalAlignment()) {
         case UIControlContentHorizontalAlignment::Left:
-        case UIControlContentHorizontalAlignment::Fill: x0 = content.origin.x; break;
-        case UIControlContentHorizontalAlignment::Right: x0 = CGRectGetMaxX(content) - total; break;
-        default: x0 = content.origin.x + (content.size.width - total) / 2;
+        case UIControlContentHorizontalAlignment::Fill:
+            x0 = content.origin.x;
+            break;
+        case UIControlContentHorizontalAlignment::Right:
+            x0 = CGRectGetMaxX(content) - total;
+            break;
+        default:
+            x0 = content.origin.x + (content.size.width - total) / 2;
     }
     CGFloat x = image ? x0 : x0 + is.width;
     CGSize sz = image ? is : ts;
     const UIEdgeInsets& in = image ? imageInsets_ : titleInsets_;
     CGFloat y;
     switch (contentVerticalAlignment()) {
-        case UIControlContentVerticalAlignment::Top: y = content.origin.y; break;
-        case UIControlContentVerticalAlignment::Bottom: y = CGRectGetMaxY(content) - sz.height; break;
-        default: y = content.origin.y + (content.size.height - sz.height) / 2;
+        case UIControlContentVerticalAlignment::Top:
+            y = content.origin.y;
+            break;
+        case UIControlContentVerticalAlignment::Bottom:
+            y = CGRectGetMaxY(content) - sz.height;
+            break;
+        default:
+            y = content.origin.y + (content.size.height - sz.height) / 2;
     }
     CGFloat dx = centred ? (in.left - in.right) / 2 : in.left - in.right;
     return CGRectMake(x + dx, y + (in.top - in.bottom) / 2, sz.width, sz.height);

@@ -141,13 +141,27 @@ void UICollectionView::scrollToItemAtIndexPath(const NSIndexPath& ip, UICollecti
     CGSize b = bounds().size;
     CGPoint o = contentOffset();
     switch (position) {
-        case UICollectionViewScrollPosition::Top: o.y = f.origin.y; break;
-        case UICollectionViewScrollPosition::CenteredVertically: o.y = CGRectGetMidY(f) - b.height / 2; break;
-        case UICollectionViewScrollPosition::Bottom: o.y = CGRectGetMaxY(f) - b.height; break;
-        case UICollectionViewScrollPosition::Left: o.x = f.origin.x; break;
-        case UICollectionViewScrollPosition::CenteredHorizontally: o.x = CGRectGetMidX(f) - b.width / 2; break;
-        case UICollectionViewScrollPosition::Right: o.x = CGRectGetMaxX(f) - b.width; break;
-        case UICollectionViewScrollPosition::None: scrollRectToVisible(f, animated); return;
+        case UICollectionViewScrollPosition::Top:
+            o.y = f.origin.y;
+            break;
+        case UICollectionViewScrollPosition::CenteredVertically:
+            o.y = CGRectGetMidY(f) - b.height / 2;
+            break;
+        case UICollectionViewScrollPosition::Bottom:
+            o.y = CGRectGetMaxY(f) - b.height;
+            break;
+        case UICollectionViewScrollPosition::Left:
+            o.x = f.origin.x;
+            break;
+        case UICollectionViewScrollPosition::CenteredHorizontally:
+            o.x = CGRectGetMidX(f) - b.width / 2;
+            break;
+        case UICollectionViewScrollPosition::Right:
+            o.x = CGRectGetMaxX(f) - b.width;
+            break;
+        case UICollectionViewScrollPosition::None:
+            scrollRectToVisible(f, animated);
+            return;
     }
     CGPoint min = minimumContentOffset(), max = maximumContentOffset();
     setContentOffset({std::clamp(o.x, min.x, max.x), std::clamp(o.y, min.y, max.y)}, animated);

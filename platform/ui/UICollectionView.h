@@ -26,7 +26,7 @@ public:
     virtual std::int64_t numberOfSectionsInCollectionView(UICollectionView& cv) { return 1; }
     virtual std::int64_t collectionViewNumberOfItemsInSection(UICollectionView& cv, std::int64_t section) = 0;
     virtual std::shared_ptr<UICollectionViewCell> collectionViewCellForItemAtIndexPath(UICollectionView& cv,
-                                                                                      const NSIndexPath& ip) = 0;
+                                                                                       const NSIndexPath& ip) = 0;
 };
 
 class UICollectionViewDelegate : public UIScrollViewDelegate {
@@ -34,7 +34,8 @@ public:
     virtual bool collectionViewShouldSelectItemAtIndexPath(UICollectionView& cv, const NSIndexPath& ip) { return true; }
     virtual void collectionViewDidSelectItemAtIndexPath(UICollectionView& cv, const NSIndexPath& ip) {}
     virtual void collectionViewDidDeselectItemAtIndexPath(UICollectionView& cv, const NSIndexPath& ip) {}
-    virtual void collectionViewWillDisplayCell(UICollectionView& cv, UICollectionViewCell& cell, const NSIndexPath& ip) {}
+    virtual void collectionViewWillDisplayCell(UICollectionView& cv, UICollectionViewCell& cell,
+                                               const NSIndexPath& ip) {}
 };
 
 // The flow layout asks these of the delegate; the defaults are the layout's.
@@ -71,7 +72,15 @@ public:
     }
 };
 
-enum class UICollectionViewScrollPosition { None = 0, Top, CenteredVertically, Bottom, Left, CenteredHorizontally, Right };
+enum class UICollectionViewScrollPosition {
+    None = 0,
+    Top,
+    CenteredVertically,
+    Bottom,
+    Left,
+    CenteredHorizontally,
+    Right
+};
 
 class UICollectionView : public UIScrollView {
     PF_CLASS(UICollectionView, UIScrollView)

@@ -22,7 +22,8 @@ void UICollectionViewFlowLayout::prepareLayout(UICollectionView& cv) {
     std::int64_t sections = cv.numberOfSections();
     for (std::int64_t s = 0; s < sections; ++s) {
         UIEdgeInsets in = d ? d->collectionViewLayoutInsetForSectionAtIndex(cv, *this, s) : sectionInset;
-        CGFloat line = d ? d->collectionViewLayoutMinimumLineSpacingForSectionAtIndex(cv, *this, s) : minimumLineSpacing;
+        CGFloat line =
+            d ? d->collectionViewLayoutMinimumLineSpacingForSectionAtIndex(cv, *this, s) : minimumLineSpacing;
         CGFloat inter =
             d ? d->collectionViewLayoutMinimumInteritemSpacingForSectionAtIndex(cv, *this, s) : minimumInteritemSpacing;
         CGSize header = d ? d->collectionViewLayoutReferenceSizeForHeaderInSection(cv, *this, s) : headerReferenceSize;

@@ -15,7 +15,9 @@ struct UIColor {
 
     static UIColor colorWithRed(double r, double g, double b, double a) { return {r, g, b, a, nullptr}; }
     // Components of 255, the way the screens write them: rgb255(98, 188, 120).
-    static UIColor rgb255(double r, double g, double b, double a = 1) { return {r / 255, g / 255, b / 255, a, nullptr}; }
+    static UIColor rgb255(double r, double g, double b, double a = 1) {
+        return {r / 255, g / 255, b / 255, a, nullptr};
+    }
     static UIColor colorWithWhite(double w, double a) { return {w, w, w, a, nullptr}; }
     static UIColor colorWithPatternImage(std::shared_ptr<UIImage> image);
     UIColor colorWithAlphaComponent(double a) const;

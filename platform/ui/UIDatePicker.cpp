@@ -20,9 +20,12 @@ std::vector<WheelKind> wheelsOf(UIDatePickerMode mode) {
         day{NSCalendarUnitDay, "%02ld日", "日"}, hour{NSCalendarUnitHour, "%02ld时", "时"},
         minute{NSCalendarUnitMinute, "%02ld分", "分"};
     switch (mode) {
-        case UIDatePickerMode::Date: return {year, month, day};
-        case UIDatePickerMode::DateAndTime: return {year, month, day, hour, minute};
-        default: return {hour, minute};
+        case UIDatePickerMode::Date:
+            return {year, month, day};
+        case UIDatePickerMode::DateAndTime:
+            return {year, month, day, hour, minute};
+        default:
+            return {hour, minute};
     }
 }
 
@@ -85,9 +88,12 @@ void UIDatePicker::buildWheels() {
             b->setAccessibilityLabel(std::string(step < 0 ? "上一" : "下一") + kind.name);
             b->setTag(step);
             NSCalendarUnit unit = kind.unit;
-            b->addTarget(nullptr, "turnWheel", [this, unit, step](auto&) {
-                userPickDate(NSCalendar::currentCalendar().dateByAddingUnit(unit, step, date_));
-            }, UIControlEventTouchUpInside);
+            b->addTarget(
+                nullptr, "turnWheel",
+                [this, unit, step](auto&) {
+                    userPickDate(NSCalendar::currentCalendar().dateByAddingUnit(unit, step, date_));
+                },
+                UIControlEventTouchUpInside);
             w.column->addSubview(b);
         }
         addSubview(w.column);

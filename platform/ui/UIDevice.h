@@ -9,7 +9,8 @@
 
 namespace pf {
 
-inline constexpr const char* UIDeviceProximityStateDidChangeNotification = "UIDeviceProximityStateDidChangeNotification";
+inline constexpr const char* UIDeviceProximityStateDidChangeNotification =
+    "UIDeviceProximityStateDidChangeNotification";
 
 class UIDevice : public NSObject {
     PF_CLASS(UIDevice, NSObject)

@@ -65,8 +65,8 @@ std::optional<Hit> hitOn(const std::shared_ptr<UIView>& view) {
     CGPoint p = screenCentre(*view);
     auto hit = hitAt(p);
     if (!hit || !(hit->isDescendantOfView(view.get()) || view->isDescendantOfView(hit.get()))) {
-        logLine("UIEvents: a touch on " + describe(*view) + " missed it: " +
-                (hit ? describe(*hit) + " is there" : std::string("nothing takes touches there")));
+        logLine("UIEvents: a touch on " + describe(*view) +
+                " missed it: " + (hit ? describe(*hit) + " is there" : std::string("nothing takes touches there")));
         return std::nullopt;
     }
     return Hit{hit, p};
@@ -220,7 +220,8 @@ bool UIEvents::dragTouch(bool insideControl) {
     if (!control) return false;
     if (control->isEnabled()) {
         UIControlEvents events = insideControl ? UIControlEventTouchDragInside : UIControlEventTouchDragOutside;
-        if (insideControl != held.inside) events |= insideControl ? UIControlEventTouchDragEnter : UIControlEventTouchDragExit;
+        if (insideControl != held.inside)
+            events |= insideControl ? UIControlEventTouchDragEnter : UIControlEventTouchDragExit;
         control->setHighlighted(insideControl);
         control->sendActionsForControlEvents(events);
     }
@@ -292,10 +293,8 @@ bool UIEvents::tapText(const std::string& text) {
 }
 
 bool UIEvents::longPress(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& moves) {
-    return continuous<UILongPressGestureRecognizer>(view, moves.size() + 1,
-                                                    [&](auto&, std::size_t i, CGPoint start) {
-                                                        return i == 0 ? start : moves[i - 1];
-                                                    });
+    return continuous<UILongPressGestureRecognizer>(
+        view, moves.size() + 1, [&](auto&, std::size_t i, CGPoint start) { return i == 0 ? start : moves[i - 1]; });
 }
 
 bool UIEvents::pan(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& translations) {

@@ -67,8 +67,7 @@ public:
     // the system: cancelled), for views that follow touches themselves;
     // points in the view's coordinates, the first where the finger lands.
     // No gesture recogniser or control takes these touches.
-    static bool touch(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& points,
-                      bool cancelled = false);
+    static bool touch(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& points, bool cancelled = false);
     // The edge swipe that pops a navigation controller (never its root).
     static bool swipeBack(const std::shared_ptr<UINavigationController>& nav);
 

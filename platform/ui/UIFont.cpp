@@ -14,9 +14,7 @@ std::string UIFont::familyName() const {
     return dash == std::string::npos ? fontName : fontName.substr(0, dash);
 }
 
-Value UIFont::toValue() const {
-    return Value::dict({{"name", fontName}, {"size", pointSize}, {"bold", bold}});
-}
+Value UIFont::toValue() const { return Value::dict({{"name", fontName}, {"size", pointSize}, {"bold", bold}}); }
 
 std::string UIFont::description() const { return fontName + " " + describeNumber(pointSize); }
 

@@ -22,11 +22,14 @@ State& state() {
 
 CGFloat heightFor(const UIView& input) {
     std::shared_ptr<UIView> inputView, accessory;
-    if (auto* f = dynamic_cast<const UITextField*>(&input)) inputView = f->inputView(), accessory = f->inputAccessoryView();
-    if (auto* t = dynamic_cast<const UITextView*>(&input)) inputView = t->inputView(), accessory = t->inputAccessoryView();
+    if (auto* f = dynamic_cast<const UITextField*>(&input))
+        inputView = f->inputView(), accessory = f->inputAccessoryView();
+    if (auto* t = dynamic_cast<const UITextView*>(&input))
+        inputView = t->inputView(), accessory = t->inputAccessoryView();
     CGFloat h = inputView ? inputView->frame().size.height : kKeyboardHeight;
     if (accessory) h += accessory->frame().size.height;
-    else if (KeyboardManager::sharedManager().isEnabled() && KeyboardManager::sharedManager().enableAutoToolbar()) h += 44;
+    else if (KeyboardManager::sharedManager().isEnabled() && KeyboardManager::sharedManager().enableAutoToolbar())
+        h += 44;
     return h;
 }
 

@@ -24,8 +24,8 @@ void UIMenuController::setMenuVisible(bool visible, bool) {
     if (!visible) return;
     auto responder = UIResponder::currentFirstResponder();
     if (!responder) return;
-    static constexpr std::array<const char*, 7> standard = {"cut:",       "copy:",   "paste:", "select:",
-                                                            "selectAll:", "delete:", "replace:"};
+    static constexpr std::array<const char*, 7> standard = {
+        "cut:", "copy:", "paste:", "select:", "selectAll:", "delete:", "replace:"};
     auto sender = self<UIMenuController>();
     for (const char* action : standard)
         if (responder->canPerformAction(action, sender)) actions_.push_back(action);

@@ -49,8 +49,7 @@ UINavigationBar::~UINavigationBar() {
 
 // ---- look, with the appearance proxy's values as fall-back ----
 
-#define PF_BAR_FALLBACK(member) \
-    (member ? member : (fallbackFor(this) ? fallbackFor(this)->member : decltype(member){}))
+#define PF_BAR_FALLBACK(member) (member ? member : (fallbackFor(this) ? fallbackFor(this)->member : decltype(member){}))
 
 std::optional<UIColor> UINavigationBar::barTintColor() const { return PF_BAR_FALLBACK(barTint_); }
 
@@ -102,7 +101,9 @@ void UINavigationBar::setShadowImage(std::shared_ptr<UIImage> image) {
     refreshLook();
 }
 
-TextAttributes UINavigationBar::titleTextAttributes() const { return PF_BAR_FALLBACK(titleAttributes_).value_or(TextAttributes{}); }
+TextAttributes UINavigationBar::titleTextAttributes() const {
+    return PF_BAR_FALLBACK(titleAttributes_).value_or(TextAttributes{});
+}
 
 void UINavigationBar::setTitleTextAttributes(TextAttributes attributes) {
     titleAttributes_ = std::move(attributes);
@@ -124,7 +125,9 @@ void UINavigationBar::refreshLook() {
     auto image = backgroundImageForBarMetrics(UIBarMetrics::Default);
     background_->setImage(image);
     if (image) background_->setBackgroundColor(std::nullopt);
-    else background_->setBackgroundColor(barTintColor().value_or(UIColor::rgb255(247, 247, 247, isTranslucent() ? 0.82 : 1)));
+    else
+        background_->setBackgroundColor(
+            barTintColor().value_or(UIColor::rgb255(247, 247, 247, isTranslucent() ? 0.82 : 1)));
     if (hasShadowImage()) {
         hairline_->setImage(shadowImage());
         hairline_->setBackgroundColor(std::nullopt);
@@ -154,7 +157,8 @@ std::shared_ptr<UINavigationItem> UINavigationBar::backItem() const {
 }
 
 void UINavigationBar::itemDidChange(const UINavigationItem& item) {
-    if (!items_.empty() && (items_.back().get() == &item || (items_.size() > 1 && items_[items_.size() - 2].get() == &item)))
+    if (!items_.empty() &&
+        (items_.back().get() == &item || (items_.size() > 1 && items_[items_.size() - 2].get() == &item)))
         rebuild();
 }
 
@@ -166,11 +170,12 @@ std::shared_ptr<UIView> UINavigationBar::viewForItem(const std::shared_ptr<UIBar
     button->setTitleColor(item->tintColor().value_or(itemTintColor()), UIControlStateNormal);
     button->setEnabled(item->isEnabled());
     std::weak_ptr<UIBarButtonItem> weak = item;
-    button->addTarget(nullptr, "barButtonItemTapped",
-                      [weak](const auto&) {
-                          if (auto i = weak.lock()) i->performAction();
-                      },
-                      UIControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, "barButtonItemTapped",
+        [weak](const auto&) {
+            if (auto i = weak.lock()) i->performAction();
+        },
+        UIControlEventTouchUpInside);
     button->sizeToFit();
     CGRect f = button->frame();
     button->setFrame(CGRectMake(0, 0, std::max<CGFloat>(item->width() > 0 ? item->width() : f.size.width, 30), 30));
@@ -199,12 +204,13 @@ void UINavigationBar::rebuild() {
         backButton_->setTitleColor(itemTintColor(), UIControlStateNormal);
         backButton_->setAccessibilityIdentifier("navigation.back");
         std::weak_ptr<UINavigationBar> weakBar = self<UINavigationBar>();
-        backButton_->addTarget(nullptr, "popViewControllerAnimated:",
-                               [weakBar](const auto&) {
-                                   auto bar = weakBar.lock();
-                                   if (bar && bar->owner_) bar->owner_->popViewControllerAnimated(true);
-                               },
-                               UIControlEventTouchUpInside);
+        backButton_->addTarget(
+            nullptr, "popViewControllerAnimated:",
+            [weakBar](const auto&) {
+                auto bar = weakBar.lock();
+                if (bar && bar->owner_) bar->owner_->popViewControllerAnimated(true);
+            },
+            UIControlEventTouchUpInside);
         backButton_->sizeToFit();
         leftViews_.push_back(backButton_);
     }
@@ -258,7 +264,8 @@ void UINavigationBar::layoutSubviews() {
 void UINavigationBar::inspect(Dict& node) const {
     UIView::inspect(node);
     if (auto c = barTintColor()) node.set("barTintColor", c->description());
-    if (auto img = backgroundImageForBarMetrics(UIBarMetrics::Default)) node.set("backgroundImage", imageReference(img));
+    if (auto img = backgroundImageForBarMetrics(UIBarMetrics::Default))
+        node.set("backgroundImage", imageReference(img));
     node.set("translucent", isTranslucent());
     if (auto top = topItem()) node.set("title", top->title());
 }

@@ -8,7 +8,7 @@ class UIPinchGestureRecognizer : public UIGestureRecognizer {
     PF_CLASS(UIPinchGestureRecognizer, UIGestureRecognizer)
 public:
     using UIGestureRecognizer::UIGestureRecognizer;
-    CGFloat scale = 1;     // set by the event layer; a handler may reset it
+    CGFloat scale = 1;  // set by the event layer; a handler may reset it
     CGFloat velocity = 0;
 };
 

@@ -17,7 +17,9 @@ std::shared_ptr<UIScreen> UIScreen::mainScreen() {
     return screen;
 }
 
-CGRect UIScreen::bounds() const { return CGRectMake(0, 0, setting("screen.width", 320), setting("screen.height", 568)); }
+CGRect UIScreen::bounds() const {
+    return CGRectMake(0, 0, setting("screen.width", 320), setting("screen.height", 568));
+}
 
 CGRect UIScreen::applicationFrame() const {
     CGRect b = bounds();

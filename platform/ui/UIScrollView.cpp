@@ -126,7 +126,9 @@ void UIScrollView::setEmptyDataSet(std::shared_ptr<EmptyDataSet> set) {
     if (emptyDataSet_) addScrollObserver(emptyDataSet_);
 }
 
-void UIScrollView::addScrollObserver(std::weak_ptr<ScrollObserver> observer) { observers_.push_back(std::move(observer)); }
+void UIScrollView::addScrollObserver(std::weak_ptr<ScrollObserver> observer) {
+    observers_.push_back(std::move(observer));
+}
 
 void UIScrollView::removeScrollObserver(const ScrollObserver* observer) {
     std::erase_if(observers_, [observer](const auto& o) {

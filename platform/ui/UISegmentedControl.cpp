@@ -83,8 +83,7 @@ bool UISegmentedControl::handleTap(const UITouch& touch) {
 }
 
 bool UISegmentedControl::userSelectSegment(std::int64_t index) {
-    if (!isEnabled() || index < 0 || static_cast<std::size_t>(index) >= segments_.size() ||
-        !segments_[index].enabled)
+    if (!isEnabled() || index < 0 || static_cast<std::size_t>(index) >= segments_.size() || !segments_[index].enabled)
         return false;
     auto keep = self<UISegmentedControl>();
     bool changed = index != selected_;

@@ -37,7 +37,9 @@ public:
     std::shared_ptr<UIImage> imageForSegmentAtIndex(std::size_t segment) const;
     void setEnabled(bool enabled, std::size_t segment);
     bool isEnabledForSegmentAtIndex(std::size_t segment) const;
-    void setTitleTextAttributes(TextAttributes attributes, UIControlState state) { attributes_[state] = std::move(attributes); }
+    void setTitleTextAttributes(TextAttributes attributes, UIControlState state) {
+        attributes_[state] = std::move(attributes);
+    }
     TextAttributes titleTextAttributesForState(UIControlState state) const;
 
     // The segment under a point in the control's coordinates.

@@ -46,8 +46,8 @@ void UITabBarButton::layoutSubviews() {
     background_->setFrame(b);
     CGSize is = image_->image() ? image_->image()->size() : CGSizeZero;
     UIEdgeInsets in = item_->imageInsets();
-    image_->setFrame(CGRectMake((b.size.width - is.width) / 2 + in.left - in.right, 4 + in.top - in.bottom, is.width,
-                                is.height));
+    image_->setFrame(
+        CGRectMake((b.size.width - is.width) / 2 + in.left - in.right, 4 + in.top - in.bottom, is.width, is.height));
     CGSize ts = title_->sizeThatFits(CGSizeZero);
     UIOffset adj = item_->titlePositionAdjustment();
     title_->setFrame(CGRectMake((b.size.width - ts.width) / 2 + adj.horizontal,
@@ -126,7 +126,8 @@ void UITabBar::itemDidChange() { refresh(); }
 void UITabBar::refresh() {
     backgroundView_->setImage(backgroundImage_);
     if (backgroundImage_) backgroundView_->setBackgroundColor(std::nullopt);
-    else backgroundView_->setBackgroundColor(barTint_.value_or(UIColor::rgb255(247, 247, 247, translucent_ ? 0.82 : 1)));
+    else
+        backgroundView_->setBackgroundColor(barTint_.value_or(UIColor::rgb255(247, 247, 247, translucent_ ? 0.82 : 1)));
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         buttons_[i]->refresh(static_cast<std::ptrdiff_t>(i) == selected_, tintColor());
     setNeedsLayout();

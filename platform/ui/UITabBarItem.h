@@ -47,7 +47,9 @@ public:
     void setImageInsets(UIEdgeInsets i) { imageInsets_ = i, changed(); }
     // Item backgrounds (tab bar with custom item images).
     void setBackgroundSelectedImage(std::shared_ptr<UIImage> selected, std::shared_ptr<UIImage> unselected);
-    std::shared_ptr<UIImage> backgroundImage(bool selected) const { return selected ? backgroundSelected_ : background_; }
+    std::shared_ptr<UIImage> backgroundImage(bool selected) const {
+        return selected ? backgroundSelected_ : background_;
+    }
 
     void setBar(UITabBar* bar) { bar_ = bar; }
     UITabBar* bar() const { return bar_; }

@@ -59,7 +59,9 @@ void UITableView::setTableFooterView(std::shared_ptr<UIView> v) {
     reloadData();
 }
 
-void UITableView::setBackgroundView(std::shared_ptr<UIView> v) { replaceOwnedSubview(backgroundView_, std::move(v), 0); }
+void UITableView::setBackgroundView(std::shared_ptr<UIView> v) {
+    replaceOwnedSubview(backgroundView_, std::move(v), 0);
+}
 
 // ---- cells ----
 
@@ -117,8 +119,8 @@ void UITableView::loadIfNeeded() {
                        : (header ? d->tableViewHeightForHeaderInSection(*this, s)
                                  : d->tableViewHeightForFooterInSection(*this, s));
         if (h >= 0) return h;
-        std::string title = header ? ds->tableViewTitleForHeaderInSection(*this, s)
-                                   : ds->tableViewTitleForFooterInSection(*this, s);
+        std::string title =
+            header ? ds->tableViewTitleForHeaderInSection(*this, s) : ds->tableViewTitleForFooterInSection(*this, s);
         bool shown = !title.empty() || style_ == UITableViewStyle::Grouped;
         return shown ? (header ? sectionHeaderHeight_ : sectionFooterHeight_) : 0.0;
     };
@@ -282,7 +284,8 @@ std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(CGPoint p) {
         auto it = std::upper_bound(sec.rowY.begin(), sec.rowY.end(), p.y);
         if (it == sec.rowY.begin()) continue;
         std::size_t r = static_cast<std::size_t>(it - sec.rowY.begin()) - 1;
-        if (p.y < sec.rowY[r] + sec.rowH[r]) return NSIndexPath{static_cast<std::int64_t>(s), static_cast<std::int64_t>(r)};
+        if (p.y < sec.rowY[r] + sec.rowH[r])
+            return NSIndexPath{static_cast<std::int64_t>(s), static_cast<std::int64_t>(r)};
     }
     return std::nullopt;
 }
@@ -298,9 +301,15 @@ void UITableView::scrollToRowAtIndexPath(const NSIndexPath& ip, UITableViewScrol
     CGFloat h = bounds().size.height, y = contentOffset().y;
     UIEdgeInsets in = contentInset();
     switch (position) {
-        case UITableViewScrollPosition::Top: y = r.origin.y - in.top; break;
-        case UITableViewScrollPosition::Middle: y = CGRectGetMidY(r) - h / 2; break;
-        case UITableViewScrollPosition::Bottom: y = CGRectGetMaxY(r) - h + in.bottom; break;
+        case UITableViewScrollPosition::Top:
+            y = r.origin.y - in.top;
+            break;
+        case UITableViewScrollPosition::Middle:
+            y = CGRectGetMidY(r) - h / 2;
+            break;
+        case UITableViewScrollPosition::Bottom:
+            y = CGRectGetMaxY(r) - h + in.bottom;
+            break;
         case UITableViewScrollPosition::None:
             if (r.origin.y < y + in.top) y = r.origin.y - in.top;
             else if (CGRectGetMaxY(r) > y + h - in.bottom) y = CGRectGetMaxY(r) - h + in.bottom;
@@ -379,11 +388,14 @@ std::shared_ptr<UIView> UITableView::makeHeaderFooter(std::int64_t section, bool
     auto d = delegate_.lock();
     auto ds = dataSource_.lock();
     std::shared_ptr<UIView> v;
-    if (d) v = header ? d->tableViewViewForHeaderInSection(*this, section) : d->tableViewViewForFooterInSection(*this, section);
+    if (d)
+        v = header ? d->tableViewViewForHeaderInSection(*this, section)
+                   : d->tableViewViewForFooterInSection(*this, section);
     if (!v && ds) {
         std::string title = header ? ds->tableViewTitleForHeaderInSection(*this, section)
                                    : ds->tableViewTitleForFooterInSection(*this, section);
-        if (!title.empty()) v = std::make_shared<UITableViewHeaderFooterView>(title, style_ == UITableViewStyle::Grouped);
+        if (!title.empty())
+            v = std::make_shared<UITableViewHeaderFooterView>(title, style_ == UITableViewStyle::Grouped);
     }
     return v;
 }
@@ -470,7 +482,8 @@ bool UITableView::userDeleteRow(const NSIndexPath& ip) {
 void UITableView::inspect(Dict& node) const {
     UIScrollView::inspect(node);
     node.set("style", style_ == UITableViewStyle::Plain ? "plain" : "grouped");
-    if (separatorStyle_ != UITableViewCellSeparatorStyle::None) node.set("separatorColor", separatorColor_.description());
+    if (separatorStyle_ != UITableViewCellSeparatorStyle::None)
+        node.set("separatorColor", separatorColor_.description());
     Value rows = Value::array();
     for (const auto& [ip, c] : cells_.visible())
         rows.addObject(Value::dict({{"section", ip.section}, {"row", ip.row}, {"cell", c->identifier()}}));

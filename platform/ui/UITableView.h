@@ -73,7 +73,8 @@ public:
     virtual std::shared_ptr<UIView> tableViewViewForFooterInSection(UITableView& tableView, std::int64_t section) {
         return nullptr;
     }
-    virtual void tableViewWillDisplayCell(UITableView& tableView, UITableViewCell& cell, const NSIndexPath& indexPath) {}
+    virtual void tableViewWillDisplayCell(UITableView& tableView, UITableViewCell& cell, const NSIndexPath& indexPath) {
+    }
     // The row to select instead, or none to select nothing.
     virtual std::optional<NSIndexPath> tableViewWillSelectRowAtIndexPath(UITableView& tableView,
                                                                          const NSIndexPath& indexPath) {
@@ -82,7 +83,7 @@ public:
     virtual void tableViewDidSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {}
     virtual void tableViewDidDeselectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {}
     virtual UITableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(UITableView& tableView,
-                                                                              const NSIndexPath& indexPath) {
+                                                                               const NSIndexPath& indexPath) {
         return UITableViewCellEditingStyle::Delete;
     }
     virtual std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(UITableView& tableView,
@@ -153,9 +154,8 @@ public:
                       std::function<std::shared_ptr<UITableViewCell>(const std::string&)> factory);
     template <class T>
     void registerClass(const std::string& identifier) {
-        registerCell(identifier, [](const std::string& id) {
-            return std::make_shared<T>(UITableViewCellStyle::Default, id);
-        });
+        registerCell(identifier,
+                     [](const std::string& id) { return std::make_shared<T>(UITableViewCellStyle::Default, id); });
     }
 
     // Data.

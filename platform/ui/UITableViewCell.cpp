@@ -42,8 +42,11 @@ std::shared_ptr<UILabel> UITableViewCell::detailTextLabel() {
                 detailTextLabel_->setTextColor(UIColor::rgb255(142, 142, 147));
                 detailTextLabel_->setTextAlignment(NSTextAlignment::Right);
                 break;
-            case UITableViewCellStyle::Value2: detailTextLabel_->setFont(UIFont::systemFontOfSize(15)); break;
-            default: detailTextLabel_->setFont(UIFont::systemFontOfSize(12));
+            case UITableViewCellStyle::Value2:
+                detailTextLabel_->setFont(UIFont::systemFontOfSize(15));
+                break;
+            default:
+                detailTextLabel_->setFont(UIFont::systemFontOfSize(12));
         }
         contentView_->addSubview(detailTextLabel_);
         setNeedsLayout();
@@ -62,7 +65,9 @@ std::shared_ptr<UIImageView> UITableViewCell::imageView() {
 
 void UITableViewCell::setAccessoryView(std::shared_ptr<UIView> v) { replaceOwnedSubview(accessoryView_, std::move(v)); }
 
-void UITableViewCell::setBackgroundView(std::shared_ptr<UIView> v) { replaceOwnedSubview(backgroundView_, std::move(v), 0); }
+void UITableViewCell::setBackgroundView(std::shared_ptr<UIView> v) {
+    replaceOwnedSubview(backgroundView_, std::move(v), 0);
+}
 
 void UITableViewCell::setSelected(bool selected, bool) {
     selected_ = selected;
@@ -84,7 +89,8 @@ void UITableViewCell::layoutSubviews() {
     CGFloat accessoryWidth = 0;
     if (accessoryView_) {
         CGSize s = accessoryView_->frame().size;
-        accessoryView_->setFrame(CGRectMake(b.size.width - kMargin - s.width, (b.size.height - s.height) / 2, s.width, s.height));
+        accessoryView_->setFrame(
+            CGRectMake(b.size.width - kMargin - s.width, (b.size.height - s.height) / 2, s.width, s.height));
         accessoryWidth = s.width + kMargin;
     } else if (accessoryType_ != UITableViewCellAccessoryType::None) {
         accessoryWidth = 33;
@@ -107,15 +113,18 @@ void UITableViewCell::layoutSubviews() {
         case UITableViewCellStyle::Value1:
             if (detailTextLabel_) {
                 ds.width = std::min(ds.width, room);
-                detailTextLabel_->setFrame(CGRectMake(W - kMargin - ds.width, (H - ds.height) / 2, ds.width, ds.height));
+                detailTextLabel_->setFrame(
+                    CGRectMake(W - kMargin - ds.width, (H - ds.height) / 2, ds.width, ds.height));
             }
             if (textLabel_)
-                textLabel_->setFrame(CGRectMake(x, (H - ts.height) / 2, std::min(ts.width, std::max<CGFloat>(0, room - ds.width - 6)), ts.height));
+                textLabel_->setFrame(CGRectMake(
+                    x, (H - ts.height) / 2, std::min(ts.width, std::max<CGFloat>(0, room - ds.width - 6)), ts.height));
             break;
         case UITableViewCellStyle::Value2:
             if (textLabel_) textLabel_->setFrame(CGRectMake(kMargin, (H - ts.height) / 2, 67, ts.height));
             if (detailTextLabel_)
-                detailTextLabel_->setFrame(CGRectMake(kMargin + 73, (H - ds.height) / 2, std::max<CGFloat>(0, W - kMargin * 2 - 73), ds.height));
+                detailTextLabel_->setFrame(CGRectMake(kMargin + 73, (H - ds.height) / 2,
+                                                      std::max<CGFloat>(0, W - kMargin * 2 - 73), ds.height));
             break;
         case UITableViewCellStyle::Subtitle: {
             CGFloat top = (H - ts.height - ds.height) / 2;
@@ -129,7 +138,8 @@ void UITableViewCell::layoutSubviews() {
 void UITableViewCell::inspect(Dict& node) const {
     UIView::inspect(node);
     if (!reuseIdentifier_.empty()) node.set("reuseIdentifier", reuseIdentifier_);
-    static const char* accessories[] = {"none", "disclosureIndicator", "detailDisclosureButton", "checkmark", "detailButton"};
+    static const char* accessories[] = {"none", "disclosureIndicator", "detailDisclosureButton", "checkmark",
+                                        "detailButton"};
     if (accessoryType_ != UITableViewCellAccessoryType::None)
         node.set("accessory", accessories[static_cast<int>(accessoryType_)]);
     if (selected_) node.set("selected", true);

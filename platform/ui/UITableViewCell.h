@@ -13,7 +13,13 @@ class UILabel;
 class UIImageView;
 
 enum class UITableViewCellStyle { Default = 0, Value1 = 1, Value2 = 2, Subtitle = 3 };
-enum class UITableViewCellAccessoryType { None = 0, DisclosureIndicator, DetailDisclosureButton, Checkmark, DetailButton };
+enum class UITableViewCellAccessoryType {
+    None = 0,
+    DisclosureIndicator,
+    DetailDisclosureButton,
+    Checkmark,
+    DetailButton
+};
 enum class UITableViewCellSelectionStyle { None = 0, Blue, Gray, Default };
 enum class UITableViewCellEditingStyle { None = 0, Delete, Insert };
 

@@ -83,16 +83,21 @@ bool UITextField::clearText() {
 
 bool UITextField::sideViewShown(UITextFieldViewMode mode) const {
     switch (mode) {
-        case UITextFieldViewMode::Always: return true;
-        case UITextFieldViewMode::WhileEditing: return isEditing();
-        case UITextFieldViewMode::UnlessEditing: return !isEditing();
-        default: return false;
+        case UITextFieldViewMode::Always:
+            return true;
+        case UITextFieldViewMode::WhileEditing:
+            return isEditing();
+        case UITextFieldViewMode::UnlessEditing:
+            return !isEditing();
+        default:
+            return false;
     }
 }
 
 CGRect UITextField::textRect() const {
     CGRect r = bounds();
-    CGFloat pad = borderStyle_ == UITextBorderStyle::RoundedRect ? 7 : (borderStyle_ == UITextBorderStyle::None ? 0 : 2);
+    CGFloat pad =
+        borderStyle_ == UITextBorderStyle::RoundedRect ? 7 : (borderStyle_ == UITextBorderStyle::None ? 0 : 2);
     r = CGRectInset(r, pad, 0);
     if (leftView_ && sideViewShown(leftViewMode_)) {
         CGFloat w = leftView_->frame().size.width;
@@ -128,14 +133,15 @@ std::string UITextField::visibleText() const {
 }
 
 const char* keyboardTypeName(UIKeyboardType t) {
-    static const char* names[] = {"default", "asciiCapable", "numbersAndPunctuation", "url", "numberPad", "phonePad",
-                                  "namePhonePad", "emailAddress", "decimalPad", "twitter", "webSearch"};
+    static const char* names[] = {"default",  "asciiCapable", "numbersAndPunctuation", "url",        "numberPad",
+                                  "phonePad", "namePhonePad", "emailAddress",          "decimalPad", "twitter",
+                                  "webSearch"};
     return names[static_cast<int>(t)];
 }
 
 const char* returnKeyTypeName(UIReturnKeyType t) {
-    static const char* names[] = {"default", "go", "google", "join", "next", "route",
-                                  "search", "send", "yahoo", "done", "emergencyCall"};
+    static const char* names[] = {"default", "go",   "google", "join", "next",         "route",
+                                  "search",  "send", "yahoo",  "done", "emergencyCall"};
     return names[static_cast<int>(t)];
 }
 

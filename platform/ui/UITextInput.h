@@ -15,8 +15,17 @@ namespace pf {
 class UIView;
 
 enum class UIKeyboardType {
-    Default = 0, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress,
-    DecimalPad, Twitter, WebSearch
+    Default = 0,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    NamePhonePad,
+    EmailAddress,
+    DecimalPad,
+    Twitter,
+    WebSearch
 };
 enum class UIReturnKeyType { Default = 0, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 enum class UITextAutocorrectionType { Default = 0, No, Yes };

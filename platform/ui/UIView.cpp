@@ -18,7 +18,8 @@ std::atomic<std::uint64_t> nextViewID{1};
 
 CGRect boundingBox(const CGPoint (&p)[4]) {
     CGFloat x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const auto& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    for (const auto& q : p)
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     return CGRectMake(x0, y0, x1 - x0, y1 - y0);
 }
 
@@ -43,7 +44,8 @@ UIView::~UIView() {
 // ---- geometry ----
 
 CGRect UIView::frame() const {
-    CGRect local = CGRectMake(-bounds_.size.width / 2, -bounds_.size.height / 2, bounds_.size.width, bounds_.size.height);
+    CGRect local =
+        CGRectMake(-bounds_.size.width / 2, -bounds_.size.height / 2, bounds_.size.width, bounds_.size.height);
     CGRect r = CGAffineTransformIsIdentity(transform_) ? local : CGRectApplyAffineTransform(local, transform_);
     return CGRectOffset(r, center_.x, center_.y);
 }
@@ -85,7 +87,8 @@ void UIView::autoresizeSubviews(CGSize old) {
     auto distribute = [](CGFloat delta, bool flex[3], CGFloat len[3], CGFloat out[3]) {
         CGFloat total = 0;
         int n = 0;
-        for (int i = 0; i < 3; ++i) if (flex[i]) total += len[i], ++n;
+        for (int i = 0; i < 3; ++i)
+            if (flex[i]) total += len[i], ++n;
         for (int i = 0; i < 3; ++i) {
             out[i] = len[i];
             if (!flex[i] || n == 0) continue;
@@ -136,9 +139,7 @@ bool UIView::isDescendantOfView(const UIView* view) const {
     return false;
 }
 
-void UIView::addSubview(const std::shared_ptr<UIView>& view) {
-    insertSubviewAtIndex(view, subviews_.size());
-}
+void UIView::addSubview(const std::shared_ptr<UIView>& view) { insertSubviewAtIndex(view, subviews_.size()); }
 
 void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size_t index) {
     if (!view) return;
@@ -314,8 +315,9 @@ CGPoint UIView::pointToSuperview(CGPoint p) const {
 CGPoint UIView::pointFromSuperview(CGPoint q) const {
     CGPoint anchor{bounds_.origin.x + bounds_.size.width / 2, bounds_.origin.y + bounds_.size.height / 2};
     CGPoint w{q.x - center_.x, q.y - center_.y};
-    CGPoint v =
-        CGAffineTransformIsIdentity(transform_) ? w : CGPointApplyAffineTransform(w, CGAffineTransformInvert(transform_));
+    CGPoint v = CGAffineTransformIsIdentity(transform_)
+                    ? w
+                    : CGPointApplyAffineTransform(w, CGAffineTransformInvert(transform_));
     return {v.x + anchor.x, v.y + anchor.y};
 }
 
@@ -468,8 +470,8 @@ void UIView::inspect(Dict& node) const {
     }
     if (layer_->masksToBounds) node.set("clips", true);
     if (!CGAffineTransformIsIdentity(transform_))
-        node.set("transform", Value::array({transform_.a, transform_.b, transform_.c, transform_.d, transform_.tx,
-                                            transform_.ty}));
+        node.set("transform",
+                 Value::array({transform_.a, transform_.b, transform_.c, transform_.d, transform_.tx, transform_.ty}));
     if (tag_ != 0) node.set("tag", tag_);
     if (!userInteractionEnabled_) node.set("interactive", false);
     if (!accessibilityIdentifier_.empty()) node.set("accessibilityIdentifier", accessibilityIdentifier_);

@@ -35,8 +35,19 @@ class UIViewController;
 class UIWindow;
 
 enum class UIViewContentMode {
-    ScaleToFill = 0, ScaleAspectFit, ScaleAspectFill, Redraw, Center, Top, Bottom, Left, Right,
-    TopLeft, TopRight, BottomLeft, BottomRight
+    ScaleToFill = 0,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Redraw,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight
 };
 
 using UIViewAutoresizing = unsigned;
@@ -190,13 +201,11 @@ public:
 
     // Block animations (see ViewAnimations.h).
     static void animateWithDuration(double duration, double delay, UIViewAnimationOptions options,
-                                    const std::function<void()>& animations,
-                                    std::function<void(bool)> completion = {});
+                                    const std::function<void()>& animations, std::function<void(bool)> completion = {});
     static void animateWithDuration(double duration, const std::function<void()>& animations,
                                     std::function<void(bool)> completion = {});
-    static void transitionWithView(const std::shared_ptr<UIView>& view, double duration,
-                                   UIViewAnimationOptions options, const std::function<void()>& animations,
-                                   std::function<void(bool)> completion = {});
+    static void transitionWithView(const std::shared_ptr<UIView>& view, double duration, UIViewAnimationOptions options,
+                                   const std::function<void()>& animations, std::function<void(bool)> completion = {});
     static void performWithoutAnimation(const std::function<void()>& actions);
 
     UIResponder* nextResponder() const override;

@@ -31,7 +31,13 @@ class CustomTabBarController;
 inline constexpr double kTransitionDuration = 0.35;
 
 enum class UIModalPresentationStyle {
-    FullScreen = 0, PageSheet, FormSheet, CurrentContext, Custom, OverFullScreen, OverCurrentContext
+    FullScreen = 0,
+    PageSheet,
+    FormSheet,
+    CurrentContext,
+    Custom,
+    OverFullScreen,
+    OverCurrentContext
 };
 
 class UIViewController : public UIResponder {

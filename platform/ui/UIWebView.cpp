@@ -83,9 +83,7 @@ bool UIWebView::start(const Entry& entry, UIWebViewNavigationType type, bool rec
     return true;
 }
 
-void UIWebView::loadRequest(const std::string& url) {
-    start({url, {}, false}, UIWebViewNavigationType::Other, true);
-}
+void UIWebView::loadRequest(const std::string& url) { start({url, {}, false}, UIWebViewNavigationType::Other, true); }
 
 void UIWebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
     start({baseURL, html, true}, UIWebViewNavigationType::Other, true);
@@ -176,8 +174,8 @@ std::string htmlDocumentTitle(const std::string& html) {
     auto end = lower.find("</title", start);
     if (end == std::string::npos) return {};
     std::string text = html.substr(start + 1, end - start - 1);
-    static const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
+    static const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},  {"&gt;", ">"},   {"&quot;", "\""},
+                                                                   {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
     for (const auto& [from, to] : entities) text = replaceAll(text, from, to);
     std::string out;
     bool blank = false;
@@ -195,8 +193,9 @@ std::string htmlDocumentTitle(const std::string& html) {
 }
 
 CGFloat estimatedHTMLHeight(const std::string& html, CGFloat width) {
-    static const char* const blocks[] = {"p", "div", "br", "h1", "h2", "h3", "h4", "h5", "h6", "li", "tr", "table",
-                                         "ul", "ol", "blockquote", "section", "article", "hr", "pre"};
+    static const char* const blocks[] = {"p",          "div",     "br",      "h1", "h2",    "h3", "h4",
+                                         "h5",         "h6",      "li",      "tr", "table", "ul", "ol",
+                                         "blockquote", "section", "article", "hr", "pre"};
     std::string text, lower = html;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     CGFloat pictures = 0;
@@ -248,8 +247,8 @@ CGFloat estimatedHTMLHeight(const std::string& html, CGFloat width) {
                 break;
             }
     }
-    static const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
+    static const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},  {"&gt;", ">"},   {"&quot;", "\""},
+                                                                   {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
     for (const auto& [from, to] : entities) text = replaceAll(text, from, to);
     // Blanks run together; empty lines take no room.
     std::string lines, line;
@@ -264,7 +263,8 @@ CGFloat estimatedHTMLHeight(const std::string& html, CGFloat width) {
     }
     flush();
     constexpr CGFloat margin = 8;
-    CGSize size = TextMetrics::sizeOfText(lines, UIFont::systemFontOfSize(16), std::max<CGFloat>(1, width - 2 * margin));
+    CGSize size =
+        TextMetrics::sizeOfText(lines, UIFont::systemFontOfSize(16), std::max<CGFloat>(1, width - 2 * margin));
     return size.height + pictures + 2 * margin;
 }
 

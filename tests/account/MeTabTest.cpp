@@ -55,9 +55,10 @@ TEST_F(MeTabTest, TheMeTabIsTheFourthRootAndSignedOutEveryRowButFamilyAsksForALo
     struct Row {
         pf::NSIndexPath row;
         const char* opens;
-    } rows[] = {{{0, 0}, "QVKLoginCtrl"}, {{1, 0}, "QVKLoginCtrl"}, {{1, 1}, "QVKLoginCtrl"},
-                {{1, 2}, "QVKEditQuickAskViewController"}, {{1, 3}, "QVKLoginCtrl"},
-                {{2, 0}, "QVKLoginCtrl"}, {{3, 0}, "QVKLoginCtrl"}};
+    } rows[] = {{{0, 0}, "QVKLoginCtrl"}, {{1, 0}, "QVKLoginCtrl"},
+                {{1, 1}, "QVKLoginCtrl"}, {{1, 2}, "QVKEditQuickAskViewController"},
+                {{1, 3}, "QVKLoginCtrl"}, {{2, 0}, "QVKLoginCtrl"},
+                {{3, 0}, "QVKLoginCtrl"}};
     for (const Row& r : rows) {
         ASSERT_TRUE(pf::UIEvents::selectRow(me()->mainTable(), r.row)) << r.row.description();
         finishAnimations();
@@ -85,8 +86,9 @@ TEST_F(MeTabTest, SignedInTheUnreadCountGoesToTheOlderAPIWithItsParamsEscaped) {
     const std::string params = "{\n  \"user_id\" : \"10001\",\n  \"enable\" : \"0\",\n  \"status\" : \"0\"\n}";
     EXPECT_EQ(me()->params(), params);
     EXPECT_EQ(r.query, "params=" + pf::addingPercentEscapes(params));
-    EXPECT_EQ(r.query, "params=%7B%0A%20%20%22user_id%22%20:%20%2210001%22,%0A%20%20%22enable%22%20:%20%220%22,"
-                       "%0A%20%20%22status%22%20:%20%220%22%0A%7D");
+    EXPECT_EQ(r.query,
+              "params=%7B%0A%20%20%22user_id%22%20:%20%2210001%22,%0A%20%20%22enable%22%20:%20%220%22,"
+              "%0A%20%20%22status%22%20:%20%220%22%0A%7D");
     EXPECT_EQ(requestsTo("/user/accountInfo/U10001").size(), 1u);
 
     EXPECT_EQ(badge(), "3") << "the demo user's unread messages";
@@ -107,12 +109,14 @@ TEST_F(MeTabTest, TheBadgeIsCappedAndAFailureClearsIt) {
     } cases[] = {{150, "99"}, {100, "99"}, {99, "99"}, {37, "37"}, {"12", "12"}, {0, "0"}, {-3, "0"}};
     for (const Case& c : cases) {
         server.route("GET", route,
-                     peers::Answer::json(pf::Value::dict(
-                         {{"success", "true"}, {"data", pf::Value::dict({{"totals", c.totals}})}})));
+                     peers::Answer::json(
+                         pf::Value::dict({{"success", "true"}, {"data", pf::Value::dict({{"totals", c.totals}})}})));
         reappear();
         EXPECT_EQ(badge(), c.shown) << c.totals.description();
     }
-    server.route("GET", route, peers::Answer::json(pf::Value::dict({{"success", "true"}, {"data", pf::Value::dict({{"totals", 5}})}})));
+    server.route(
+        "GET", route,
+        peers::Answer::json(pf::Value::dict({{"success", "true"}, {"data", pf::Value::dict({{"totals", 5}})}})));
     reappear();
     server.fail("GET", route, peers::Fault::closeConnection());
     reappear();
@@ -174,8 +178,11 @@ TEST_F(MeTabTest, SignedInRowsOpenTheirScreensTheMessageCentreWithoutAnimation) 
 TEST(MaskedAccountTest, ShowsTheHeadAndTheTailFromTheTenthCharacter) {
     struct Case {
         const char *account, *shown;
-    } cases[] = {{"13812345678", "138*****78"}, {"1381234567890", "138*****7890"},
-                 {"123456789", "123*****"}, {"12", "12*****"}, {"王小明的账号名字很长啊", "王小明*****长啊"}};
+    } cases[] = {{"13812345678", "138*****78"},
+                 {"1381234567890", "138*****7890"},
+                 {"123456789", "123*****"},
+                 {"12", "12*****"},
+                 {"王小明的账号名字很长啊", "王小明*****长啊"}};
     for (const Case& c : cases) EXPECT_EQ(qv::QVKPersonalCenterTableViewCell::maskedAccount(c.account), c.shown);
 }
 

@@ -104,11 +104,15 @@ TEST_F(SettingsTest, TheCacheCountLeavesOneEntryOutAndClearingEmptiesTheFolder) 
 
 TEST_F(SettingsTest, LogOutRemovesTheUserAndTheCachesAndReturnsToTheTabRoot) {
     auto settings = openSettings();
-    qv::SignedInUserRecord::storeLoginAnswer(
-        pf::Value::dict({{"id", "10001"}, {"unifiedUserId", "U10001"}, {"name", "王小明"},
-                         {"telephone", "13800000000"}, {"genderCode", "1"}, {"birthDate", "1991-01-01"},
-                         {"identityCardValue", "x"}, {"maritalCode", "0"}}),
-        "13800000000", "123456", qv::SignedInUserRecord::Login::SMSCode);
+    qv::SignedInUserRecord::storeLoginAnswer(pf::Value::dict({{"id", "10001"},
+                                                              {"unifiedUserId", "U10001"},
+                                                              {"name", "王小明"},
+                                                              {"telephone", "13800000000"},
+                                                              {"genderCode", "1"},
+                                                              {"birthDate", "1991-01-01"},
+                                                              {"identityCardValue", "x"},
+                                                              {"maritalCode", "0"}}),
+                                             "13800000000", "123456", qv::SignedInUserRecord::Login::SMSCode);
     defaults().setObject(pf::Value("问题"), "ziXun");
     defaults().setObject(pf::Value::dict({{"voipAccount", "8001"}}), "voip_subaccount");
     makeCaches({"a.png", "dir/", "dir/b.png"});

@@ -64,11 +64,14 @@ public:
         }
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
-        screen->button->addTarget(nullptr, "alert", [this](auto&) {
-            auto alert = std::make_shared<pf::UIAlertView>("提示", "<b>已点击</b>", self<SimFixtureDelegate>(), "取消",
-                                                           std::vector<std::string>{"确定"});
-            alert->show();
-        }, pf::UIControlEventTouchUpInside);
+        screen->button->addTarget(
+            nullptr, "alert",
+            [this](auto&) {
+                auto alert = std::make_shared<pf::UIAlertView>("提示", "<b>已点击</b>", self<SimFixtureDelegate>(),
+                                                               "取消", std::vector<std::string>{"确定"});
+                alert->show();
+            },
+            pf::UIControlEventTouchUpInside);
         return true;
     }
     void alertViewClickedButtonAtIndex(pf::UIAlertView& a, std::int64_t i) override {

@@ -84,8 +84,7 @@ TEST_F(BaseScreensTest, TheLaunchViewShowsLogoAndSloganThenRemovesItself) {
     ASSERT_EQ(labels.size(), 9u);
     // (320 - 60 - 20 x 9) / 10 = 8 points between the characters.
     // (Their centres: the labels start scaled to 1.5.)
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        EXPECT_EQ(labels[i]->center().x - 10, 20.0 * i + 8 * (i + 1)) << i;
+    for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->center().x - 10, 20.0 * i + 8 * (i + 1)) << i;
     EXPECT_EQ(labels[0]->transform(), pf::CGAffineTransformMakeScale(1.5, 1.5));
     EXPECT_EQ(labels[0]->text(), "健");
     EXPECT_EQ(launchView->ivBack()->image()->name(), "default");

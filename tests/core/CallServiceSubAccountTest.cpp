@@ -21,8 +21,8 @@
 
 namespace {
 
-using pf::Value;
 using peers::CallServicePeer;
+using pf::Value;
 
 const Value kSubAccount = Value::dict({{"subAccountSid", Value("aa11")},
                                        {"subToken", Value("bb22")},
@@ -95,8 +95,8 @@ TEST_F(CallServiceSubAccountTest, TheLookupIsSignedAndAuthorised) {
     EXPECT_EQ(std::string(auth->begin(), auth->end()), account + ":" + stamp);
     EXPECT_EQ(req.headers.find("Content-Type")->str(), "application/json;charset=utf-8;");
     EXPECT_EQ(req.headers.find("Accept")->str(), "application/json");
-    EXPECT_EQ(pf::parseJSON(req.body), Value::dict({{"appId", Value(s.string("callService.appId"))},
-                                                    {"friendlyName", Value("13800138000")}}));
+    EXPECT_EQ(pf::parseJSON(req.body),
+              Value::dict({{"appId", Value(s.string("callService.appId"))}, {"friendlyName", Value("13800138000")}}));
     EXPECT_EQ(flow->sigString(), req.sig);
     EXPECT_EQ(flow->authorEncoded(), req.headers.find("Authorization")->str());
 }
@@ -171,8 +171,10 @@ TEST_F(CallServiceSubAccountTest, AFailedStatusStoresNothing) {
 TEST_F(CallServiceSubAccountTest, ACertificateThatDoesNotVerifyFailsTheCall) {
     std::string dir = pf::makeTemporaryDirectory("qv-rogue");
     std::string cert = dir + "/cert.pem", key = dir + "/key.pem";
-    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
-                      "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     auto options = CallServicePeer::defaultOptions();
     options.certFile = cert;

@@ -19,9 +19,8 @@ protected:
         FrameTest::SetUp();
         delegate = launch();
         pf::CallJournal::shared().clear();
-        pf::NSNotificationCenter::defaultCenter().addObserver(this, "AlipayResult", [this](const pf::NSNotification& n) {
-            alipayResults.push_back(n.object);
-        });
+        pf::NSNotificationCenter::defaultCenter().addObserver(
+            this, "AlipayResult", [this](const pf::NSNotification& n) { alipayResults.push_back(n.object); });
     }
     std::vector<std::string> alertMessages() const {
         std::vector<std::string> out;
@@ -58,7 +57,8 @@ TEST_F(CallbacksTest, PaymentReturnsGoToTheLibraryOfTheirSource) {
         {"com.tencent.xin", wechatURL, {"WeChatSDK.handleOpenURL"}},
         {"com.tencent.xin", alipayURL, {"WeChatSDK.handleOpenURL"}},
         // Host safepay from any other application: the Alipay library.
-        {"com.alipay.iphoneclient", alipayURL,
+        {"com.alipay.iphoneclient",
+         alipayURL,
          {"AlipaySDK.processOrderWithPaymentResult", "AlipaySDK.standbyCallback"}},
         {"", alipayURL, {"AlipaySDK.processOrderWithPaymentResult", "AlipaySDK.standbyCallback"}},
         // Anything else is taken and ignored.
@@ -82,10 +82,11 @@ TEST_F(CallbacksTest, PaymentReturnsGoToTheLibraryOfTheirSource) {
 
 TEST_F(CallbacksTest, AlipayResultIsPostedOnlyThroughTheFallback) {
     std::string status;
-    pf::AlipaySDK::defaultService().payOrder("order", "qelvora", [&](const Value& r) { status = r["resultStatus"].str(); });
+    pf::AlipaySDK::defaultService().payOrder("order", "qelvora",
+                                             [&](const Value& r) { status = r["resultStatus"].str(); });
     pf::UIEvents::openURL(pf::AlipaySDK::resultURL("qelvora", Value::dict({{"resultStatus", Value("9000")}})),
                           "com.alipay.iphoneclient");
-    EXPECT_EQ(status, "9000");        // the paying screen's own callback
+    EXPECT_EQ(status, "9000");           // the paying screen's own callback
     EXPECT_TRUE(alipayResults.empty());  // no notification
 }
 
@@ -96,7 +97,8 @@ TEST_F(CallbacksTest, APaymentMadeReloadsOnlyTheLowestOrderScreenOfTheSelectedTa
     selected->pushViewController(lower, false);
     selected->pushViewController(upper, false);
     tab(1)->pushViewController(elsewhere, false);
-    pf::UIEvents::selectTab(std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers()[0]), 2);
+    pf::UIEvents::selectTab(
+        std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers()[0]), 2);
     pf::ProgressHUD::show();
 
     pf::UIEvents::openURL(pf::WeChatSDK::payReturnURL(0), "com.tencent.xin");
@@ -117,7 +119,8 @@ TEST_F(CallbacksTest, PayResponsesWithoutAnOrderScreenOrWithAnErrorOnlyAlert) {
     EXPECT_EQ(reloads(*order), 0u);
 
     pf::UIEvents::chooseAlertButton("确定");
-    pf::UIEvents::selectTab(std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers()[0]), 3);
+    pf::UIEvents::selectTab(
+        std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers()[0]), 3);
     pf::UIEvents::openURL(pf::WeChatSDK::payReturnURL(0), "com.tencent.xin");
     EXPECT_EQ(reloads(*order), 0u);  // the order screen is on another tab
 

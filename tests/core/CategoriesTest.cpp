@@ -63,7 +63,8 @@ TEST_F(CategoriesTest, RotatedPicturesTurnClockwiseOnACanvasThatHoldsThem) {
     // Red on the left half, blue on the right.
     std::vector<std::uint8_t> px;
     for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 100; ++x) px.insert(px.end(), {std::uint8_t(x < 50 ? 255 : 0), 0, std::uint8_t(x < 50 ? 0 : 255), 255});
+        for (int x = 0; x < 100; ++x)
+            px.insert(px.end(), {std::uint8_t(x < 50 ? 255 : 0), 0, std::uint8_t(x < 50 ? 0 : 255), 255});
     auto wide = pf::UIImage::imageWithPixels(100, 50, px);
 
     auto turned = qv::UIImage_Rotation::imageRotatedByDegrees(*wide, 90);

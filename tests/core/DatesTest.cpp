@@ -7,8 +7,8 @@
 
 namespace {
 
-using qv::AllMethod;
 using pf::Value;
+using qv::AllMethod;
 
 // The virtual clock stands at 2026-01-05 09:00:00 UTC: 17:00 in Shanghai.
 class DatesTest : public qvtest::AppTest {
@@ -27,9 +27,10 @@ TEST_F(DatesTest, RelativeTimes) {
         double secondsAgo;
         const char* text;
     } cases[] = {
-        {0, "刚刚"},          {59, "刚刚"},          {-7200, "刚刚"},     {60, "1分钟前"},
-        {3599, "59分钟前"},   {3600, "1小时前"},     {86399, "23小时前"}, {86400, "昨天"},
-        {2 * 86400 - 1, "昨天"}, {2 * 86400, "前天"}, {3 * 86400, "3天前"}, {400 * 86400, "400天前"},
+        {0, "刚刚"},         {59, "刚刚"},         {-7200, "刚刚"},
+        {60, "1分钟前"},     {3599, "59分钟前"},   {3600, "1小时前"},
+        {86399, "23小时前"}, {86400, "昨天"},      {2 * 86400 - 1, "昨天"},
+        {2 * 86400, "前天"}, {3 * 86400, "3天前"}, {400 * 86400, "400天前"},
     };
     for (const auto& c : cases) EXPECT_EQ(AllMethod::getTimeSpace(secondsAgo(c.secondsAgo)), c.text) << c.secondsAgo;
     EXPECT_EQ(AllMethod::getTimeSpace("2026-01-05 16:59:00"), "1分钟前");  // read in the device's zone
@@ -44,11 +45,16 @@ TEST_F(DatesTest, Ages) {
     } cases[] = {
         {Value("2000-01-05"), "26岁"},  // the birthday itself: full years
         {Value("2000-01-06"), "25岁"},  // one day before it: one less
-        {Value("2000-01-04"), "26岁"},  {Value("2000-12-31"), "25岁"}, {Value("1999-02-01"), "26岁"},
-        {Value("2026-01-05"), "0岁"},   {Value(""), ""},               {Value(), ""},
+        {Value("2000-01-04"), "26岁"},
+        {Value("2000-12-31"), "25岁"},
+        {Value("1999-02-01"), "26岁"},
+        {Value("2026-01-05"), "0岁"},
+        {Value(""), ""},
+        {Value(), ""},
         {Value("05/01/2000"), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(AllMethod::ageWithDateOfBirthday(c.birthday), c.age) << c.birthday.description();
+    for (const auto& c : cases)
+        EXPECT_EQ(AllMethod::ageWithDateOfBirthday(c.birthday), c.age) << c.birthday.description();
 }
 
 TEST_F(DatesTest, DatesFromTextsAndByHours) {

@@ -35,12 +35,12 @@ TEST_F(LaunchTest, TheStepsRunInOrder) {
     std::vector<Moment> moments;
     pf::CallJournal::shared().setObserver([&](const pf::CallRecord& r) {
         auto d = delegate.lock();
-        moments.push_back({r.component + "." + r.call, pf::KeyboardManager::sharedManager().isEnabled(),
-                           app()->remoteNotificationCalls().size(),
-                           !pf::NSUserDefaults::standardUserDefaults().objectForKey("ziXun").isNil(),
-                           d && d->window() != nullptr,
-                           pf::UINavigationBar::appearance()->backgroundImageForBarMetrics(pf::UIBarMetrics::Default) != nullptr,
-                           d && d->mainNav() != nullptr});
+        moments.push_back(
+            {r.component + "." + r.call, pf::KeyboardManager::sharedManager().isEnabled(),
+             app()->remoteNotificationCalls().size(),
+             !pf::NSUserDefaults::standardUserDefaults().objectForKey("ziXun").isNil(), d && d->window() != nullptr,
+             pf::UINavigationBar::appearance()->backgroundImageForBarMetrics(pf::UIBarMetrics::Default) != nullptr,
+             d && d->mainNav() != nullptr});
     });
     auto made = pf::ClassRegistry::createAs<qv::AppDelegate>("AppDelegate");
     delegate = made;

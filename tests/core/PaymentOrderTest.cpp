@@ -18,8 +18,9 @@ using qv::AllMethod;
 class PaymentOrderTest : public qvtest::AppTest {};
 
 TEST_F(PaymentOrderTest, OrderStringByteForByte) {
-    std::string s = AllMethod::getOrderInfoWithPid("2088101568358171", "pay@hospital.example", "REG20260105001",
-                                                   "挂号费", "内科 王医生", "http://127.0.0.1:8702/notify_url.jsp", "0.01");
+    std::string s =
+        AllMethod::getOrderInfoWithPid("2088101568358171", "pay@hospital.example", "REG20260105001", "挂号费",
+                                       "内科 王医生", "http://127.0.0.1:8702/notify_url.jsp", "0.01");
     EXPECT_EQ(s,
               "partner=\"2088101568358171\"&seller_id=\"pay@hospital.example\"&out_trade_no=\"REG20260105001\""
               "&subject=\"挂号费\"&body=\"内科 王医生\"&total_fee=\"0.01\""
@@ -83,7 +84,8 @@ KeyPair makeKeyPair(const std::string& genpkeyArgs) {
                         .c_str()) != 0)
         return k;
     std::string pem = pf::readFile(keyPem).value_or("");
-    k.base64 = pf::replaceAll(pf::replaceAll(pem, "-----BEGIN PRIVATE KEY-----\n", ""), "-----END PRIVATE KEY-----\n", "");
+    k.base64 =
+        pf::replaceAll(pf::replaceAll(pem, "-----BEGIN PRIVATE KEY-----\n", ""), "-----END PRIVATE KEY-----\n", "");
     return k;
 }
 
@@ -91,7 +93,8 @@ TEST_F(PaymentOrderTest, SignatureThatOpensslVerifies) {
     KeyPair k = makeKeyPair("-algorithm RSA -pkeyopt rsa_keygen_bits:1024");
     ASSERT_NE(k.base64.find('\n'), std::string::npos);
 
-    const std::string order = AllMethod::getOrderInfoWithPid("P", "S", "N", "挂号费", "门诊", "http://n/notify_url.jsp", "0.01");
+    const std::string order =
+        AllMethod::getOrderInfoWithPid("P", "S", "N", "挂号费", "门诊", "http://n/notify_url.jsp", "0.01");
     auto signature = AllMethod::doRsa(order, k.base64);
     ASSERT_TRUE(signature);
     for (char c : *signature) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '%') << *signature;
@@ -105,10 +108,10 @@ TEST_F(PaymentOrderTest, SignatureThatOpensslVerifies) {
     ASSERT_TRUE(raw);
     ASSERT_TRUE(pf::writeFileAtomically(k.dir + "/sig.bin", std::string(raw->begin(), raw->end())));
     ASSERT_TRUE(pf::writeFileAtomically(k.dir + "/order.txt", order));
-    EXPECT_NE(run("openssl dgst -sha1 -verify " + k.publicPem + " -signature " + k.dir + "/sig.bin " + k.dir +
-                  "/order.txt")
-                  .find("Verified OK"),
-              std::string::npos);
+    EXPECT_NE(
+        run("openssl dgst -sha1 -verify " + k.publicPem + " -signature " + k.dir + "/sig.bin " + k.dir + "/order.txt")
+            .find("Verified OK"),
+        std::string::npos);
     pf::removeItem(k.dir);
 }
 
@@ -117,7 +120,8 @@ TEST_F(PaymentOrderTest, UnreadableKeyGivesNoSignature) {
     ASSERT_FALSE(ec.base64.empty());
     pf::removeItem(ec.dir);
     // Empty, not Base64, not a key, a PKCS#8 key that cannot sign RSA.
-    for (std::string key : {std::string(), std::string("not base64!"), pf::base64Encode(std::string("not a key")), ec.base64})
+    for (std::string key :
+         {std::string(), std::string("not base64!"), pf::base64Encode(std::string("not a key")), ec.base64})
         EXPECT_FALSE(AllMethod::doRsa("partner=\"P\"", key)) << key;
 }
 

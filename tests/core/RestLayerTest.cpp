@@ -77,7 +77,9 @@ protected:
         AppTest::TearDown();
     }
     // Waits for n callbacks of the screen.
-    void answered(std::size_t n = 1) { ASSERT_TRUE(qvtest::waitFor([&] { return screen->calls.size() >= n; })); }
+    void answered(std::size_t n = 1) {
+        ASSERT_TRUE(qvtest::waitFor([&] { return screen->calls.size() >= n; }));
+    }
     RecordedRequest only() {
         auto all = server.requests();
         EXPECT_EQ(all.size(), 1u);
@@ -259,8 +261,9 @@ TEST_F(RestLayerTest, FormWithoutObjectEncryptsThePathAlways) {
 
 TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
     server.route("POST", "/vudadedUza/rest/attachment/upload", [](const RecordedRequest& r) {
-        return Answer::json(Value::dict({{"success", "true"},
-                                         {"data", Value::array({Value::dict({{"id", "3"}, {"businessId", r.header("businessId")}})})}}));
+        return Answer::json(Value::dict(
+            {{"success", "true"},
+             {"data", Value::array({Value::dict({{"id", "3"}, {"businessId", r.header("businessId")}})})}}));
     });
     std::vector<std::pair<double, std::string>> progress;
     AllMethod::setUploadProgressHandler([&](double f, const std::string& s) { progress.emplace_back(f, s); });
@@ -351,17 +354,22 @@ TEST_F(RestLayerTest, TheLayerHoldsTheDelegateUntilItsAnswer) {
 
 TEST_F(RestLayerTest, HostChoiceAndRandomIdentifiers) {
     auto& settings = pf::Settings::shared();
-    const char* keys[] = {"server.localTest", "server.staging1", "server.staging2", "server.product", "server.localDev"};
+    const char* keys[] = {"server.localTest", "server.staging1", "server.staging2", "server.product",
+                          "server.localDev"};
     for (int i = 0; i < 5; ++i) settings.set(keys[i], Value("http://127.0.0.1:" + std::to_string(9000 + i)));
     auto& defaults = pf::NSUserDefaults::standardUserDefaults();
     EXPECT_EQ(AllMethod::getHostUrlWithSuffix(std::nullopt), "http://127.0.0.1:9000");
     EXPECT_EQ(AllMethod::getHostUrlWithSuffix("all"),
-              "http://127.0.0.1:9000,http://127.0.0.1:9001,http://127.0.0.1:9002,http://127.0.0.1:9003,http://127.0.0.1:9004");
+              "http://127.0.0.1:9000,http://127.0.0.1:9001,http://127.0.0.1:9002,http://127.0.0.1:9003,http://"
+              "127.0.0.1:9004");
     struct Case {
         Value host;
         std::string expected;
-    } cases[] = {{Value(0), "http://127.0.0.1:9000/x"}, {Value(3), "http://127.0.0.1:9003/x"},
-                 {Value("4"), "http://127.0.0.1:9004/x"}, {Value(5), "/x"}, {Value(-1), "/x"}};
+    } cases[] = {{Value(0), "http://127.0.0.1:9000/x"},
+                 {Value(3), "http://127.0.0.1:9003/x"},
+                 {Value("4"), "http://127.0.0.1:9004/x"},
+                 {Value(5), "/x"},
+                 {Value(-1), "/x"}};
     for (const auto& c : cases) {
         defaults.setObject(c.host, "host");
         EXPECT_EQ(AllMethod::getHostUrlWithSuffix("x"), c.expected) << c.host.description();

@@ -145,7 +145,8 @@ TEST_F(ScreenUtilitiesTest, ShakeRefreshAndColourPictures) {
 
     auto table = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, 320, 400));
     int refreshes = 0;
-    auto header = AllMethod::initRefreshControlWithScrollView(table, nullptr, "refresh", [&](const auto&) { ++refreshes; });
+    auto header =
+        AllMethod::initRefreshControlWithScrollView(table, nullptr, "refresh", [&](const auto&) { ++refreshes; });
     EXPECT_EQ(table->refreshHeader(), header);
     auto controller = std::make_shared<pf::UIViewController>();
     controller->view()->addSubview(table);
@@ -160,8 +161,8 @@ TEST_F(ScreenUtilitiesTest, ShakeRefreshAndColourPictures) {
 
 // A 3 x 2 colour map: opaque colours, one half-transparent, one transparent.
 std::shared_ptr<pf::UIImage> colourMap() {
-    return pf::UIImage::imageWithPixels(3, 2, {250, 10, 20, 255,  120, 30, 40, 255,  5, 6, 7, 255,
-                                               200, 100, 50, 128, 0, 0, 0, 0,      255, 255, 255, 255});
+    return pf::UIImage::imageWithPixels(
+        3, 2, {250, 10, 20, 255, 120, 30, 40, 255, 5, 6, 7, 255, 200, 100, 50, 128, 0, 0, 0, 0, 255, 255, 255, 255});
 }
 
 TEST_F(ScreenUtilitiesTest, PixelsAreReadInsideThePictureOnly) {

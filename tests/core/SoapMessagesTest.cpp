@@ -32,7 +32,8 @@ std::string envelopeOf(const SoapElements& body) {
     return PublicServiceSoap_envelope::sharedInstance().serializedFormUsingHeaderElements({}, body).value_or("<none>");
 }
 
-std::shared_ptr<PublicServiceSvc_RequestSubmit> submit(std::optional<std::string> code, std::optional<std::string> xml) {
+std::shared_ptr<PublicServiceSvc_RequestSubmit> submit(std::optional<std::string> code,
+                                                       std::optional<std::string> xml) {
     auto p = std::make_shared<PublicServiceSvc_RequestSubmit>();
     p->setRequestCode(std::move(code));
     p->setRequestXML(std::move(xml));
@@ -100,20 +101,26 @@ TEST_F(SoapMessagesTest, ReadsTheResultInAnyNamespaceAndOnlyUntypedOrMessageType
          "ResultCode&gt;0&lt;/ResultCode&gt;&lt;ResultDesc&gt;&#x6210;&#x529F;&lt;/ResultDesc&gt;&lt;/Response&gt;"
          "</RequestSubmitResult></RequestSubmitResponse>",
          "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc></Response>"},
-        {"prefixed, CDATA", "<s:RequestSubmitResponse><s:RequestSubmitResult><![CDATA[<Response/>]]></s:RequestSubmitResult></s:RequestSubmitResponse>",
+        {"prefixed, CDATA",
+         "<s:RequestSubmitResponse><s:RequestSubmitResult><![CDATA[<Response/>]]></s:RequestSubmitResult></"
+         "s:RequestSubmitResponse>",
          "<Response/>"},
         {"typed xsd:string gives no value",
-         "<RequestSubmitResponse><RequestSubmitResult xsi:type=\"xsd:string\">x</RequestSubmitResult></RequestSubmitResponse>",
+         "<RequestSubmitResponse><RequestSubmitResult "
+         "xsi:type=\"xsd:string\">x</RequestSubmitResult></RequestSubmitResponse>",
          std::nullopt},
         {"undeclared prefix gives no value",
-         "<RequestSubmitResponse><RequestSubmitResult xsi:type=\"zz:string\">x</RequestSubmitResult></RequestSubmitResponse>",
+         "<RequestSubmitResponse><RequestSubmitResult "
+         "xsi:type=\"zz:string\">x</RequestSubmitResult></RequestSubmitResponse>",
          std::nullopt},
         {"a message type is not a text",
          "<RequestSubmitResponse><RequestSubmitResult xsi:type=\"s:RequestSubmitResponse\">x</RequestSubmitResult>"
          "</RequestSubmitResponse>",
          std::nullopt},
-        {"empty element gives no value", "<RequestSubmitResponse><RequestSubmitResult/></RequestSubmitResponse>", std::nullopt},
-        {"direct text only", "<RequestSubmitResponse><RequestSubmitResult>a<b>inner</b>c</RequestSubmitResult></RequestSubmitResponse>",
+        {"empty element gives no value", "<RequestSubmitResponse><RequestSubmitResult/></RequestSubmitResponse>",
+         std::nullopt},
+        {"direct text only",
+         "<RequestSubmitResponse><RequestSubmitResult>a<b>inner</b>c</RequestSubmitResult></RequestSubmitResponse>",
          "ac"},
     };
     for (const auto& c : cases) {
@@ -129,8 +136,8 @@ TEST_F(SoapMessagesTest, BodyPartsInDocumentOrder) {
     const std::string fault11 =
         "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>System.Web.Services.Protocols.SoapException: "
         "Bad code\n   at Service.Run()</faultstring><faultactor>hospital</faultactor></soap:Fault>";
-    SoapAnswer a = readSoapAnswer(
-        answerWith("<RequestSubmitResponse/>" + fault11 + "<Other/><TestResponse/>"), SoapOperationKind::RequestSubmit);
+    SoapAnswer a = readSoapAnswer(answerWith("<RequestSubmitResponse/>" + fault11 + "<Other/><TestResponse/>"),
+                                  SoapOperationKind::RequestSubmit);
     ASSERT_TRUE(a.bodyParts);
     ASSERT_EQ(a.bodyParts->size(), 2u);
     EXPECT_TRUE(a.bodyParts->at(0)->isKindOfClass("PublicServiceSvc_RequestSubmitResponse"));
@@ -141,16 +148,17 @@ TEST_F(SoapMessagesTest, BodyPartsInDocumentOrder) {
     EXPECT_EQ(fault->simpleFaultString(), "Bad code");
 
     // Test answers are read the same way with their own element.
-    SoapAnswer t = readSoapAnswer(answerWith("<TestResponse><TestResult>ok</TestResult></TestResponse>"),
-                                  SoapOperationKind::Test);
+    SoapAnswer t =
+        readSoapAnswer(answerWith("<TestResponse><TestResult>ok</TestResult></TestResponse>"), SoapOperationKind::Test);
     ASSERT_TRUE(t.bodyParts && t.bodyParts->size() == 1);
     EXPECT_EQ(std::dynamic_pointer_cast<PublicServiceSvc_TestResponse>(t.bodyParts->front())->TestResult(), "ok");
 }
 
 TEST_F(SoapMessagesTest, WhatIsNotABodyPart) {
     // Another prefix for the SOAP namespace is not taken as a fault.
-    SoapAnswer other = readSoapAnswer(answerWith("<SOAP-ENV:Fault><faultstring>x</faultstring></SOAP-ENV:Fault>", "SOAP-ENV"),
-                                      SoapOperationKind::RequestSubmit);
+    SoapAnswer other =
+        readSoapAnswer(answerWith("<SOAP-ENV:Fault><faultstring>x</faultstring></SOAP-ENV:Fault>", "SOAP-ENV"),
+                       SoapOperationKind::RequestSubmit);
     ASSERT_TRUE(other.bodyParts);
     EXPECT_TRUE(other.bodyParts->empty());
 
@@ -159,7 +167,8 @@ TEST_F(SoapMessagesTest, WhatIsNotABodyPart) {
     EXPECT_FALSE(noBody.bodyParts);
 
     // A later Body replaces the parts of an earlier one.
-    SoapAnswer two = readSoapAnswer("<E><Body><RequestSubmitResponse/></Body><Body/></E>", SoapOperationKind::RequestSubmit);
+    SoapAnswer two =
+        readSoapAnswer("<E><Body><RequestSubmitResponse/></Body><Body/></E>", SoapOperationKind::RequestSubmit);
     ASSERT_TRUE(two.bodyParts);
     EXPECT_TRUE(two.bodyParts->empty());
 
@@ -175,7 +184,8 @@ TEST_F(SoapMessagesTest, Soap12FaultAndUnknownNamespace) {
         "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
         "<soap:Fault xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
         "<soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
-        "<soap:Reason><soap:Text xml:lang=\"en\">first</soap:Text> <soap:Text xml:lang=\"zh\">second</soap:Text></soap:Reason>"
+        "<soap:Reason><soap:Text xml:lang=\"en\">first</soap:Text> <soap:Text "
+        "xml:lang=\"zh\">second</soap:Text></soap:Reason>"
         "<soap:Node>http://node</soap:Node></soap:Fault>"
         "<soap:Fault xmlns:soap=\"urn:other\"><faultstring>x</faultstring></soap:Fault>"
         "</e:Body></e:Envelope>";
@@ -211,8 +221,9 @@ TEST_F(SoapMessagesTest, OutsideXmlNeverReadsFilesNorExpandsWithoutBound) {
             for (int k = 0; k < 10; ++k) s += "&l" + std::to_string(i - 1) + ";";
             return s;
         }() + "\">";
-    laughs += "]><E><Body><RequestSubmitResponse><RequestSubmitResult>&l9;</RequestSubmitResult>"
-              "</RequestSubmitResponse></Body></E>";
+    laughs +=
+        "]><E><Body><RequestSubmitResponse><RequestSubmitResult>&l9;</RequestSubmitResult>"
+        "</RequestSubmitResponse></Body></E>";
     auto start = std::chrono::steady_clock::now();
     SoapAnswer b = readSoapAnswer(laughs, SoapOperationKind::RequestSubmit);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));

@@ -53,7 +53,8 @@ std::shared_ptr<SyncCall> startSyncCall(std::shared_ptr<PublicServiceSoap> bindi
 struct Recorder : PublicServiceSoapResponseDelegate {
     int told = 0;
     std::shared_ptr<PublicServiceSoapResponse> response;
-    void operationCompletedWithResponse(PublicServiceSoapOperation&, const std::shared_ptr<PublicServiceSoapResponse>& r) override {
+    void operationCompletedWithResponse(PublicServiceSoapOperation&,
+                                        const std::shared_ptr<PublicServiceSoapResponse>& r) override {
         EXPECT_TRUE(pf::isMainThread());
         ++told;
         response = r;
@@ -63,7 +64,8 @@ struct Recorder : PublicServiceSoapResponseDelegate {
 std::optional<std::string> resultOf(const std::shared_ptr<PublicServiceSoapResponse>& r) {
     if (!r || !r->bodyParts()) return std::nullopt;
     for (const auto& part : *r->bodyParts())
-        if (auto s = std::dynamic_pointer_cast<PublicServiceSvc_RequestSubmitResponse>(part)) return s->RequestSubmitResult();
+        if (auto s = std::dynamic_pointer_cast<PublicServiceSvc_RequestSubmitResponse>(part))
+            return s->RequestSubmitResult();
     return std::nullopt;
 }
 
@@ -166,12 +168,13 @@ TEST_F(SoapTransportTest, AddressRules) {
         std::string address, path;
     } cases[] = {
         {PublicServiceSvc::PublicServiceSoapWithStrUrl(base), base + "PXR.PublicService.cls", "/PXR.PublicService.cls"},
-        {PublicServiceSvc::PublicServiceSoapWithStrUrl(base + "h/PXR.PublicService.cls"), base + "h/PXR.PublicService.cls",
-         "/h/PXR.PublicService.cls"},
+        {PublicServiceSvc::PublicServiceSoapWithStrUrl(base + "h/PXR.PublicService.cls"),
+         base + "h/PXR.PublicService.cls", "/h/PXR.PublicService.cls"},
         {PublicServiceSvc::PublicServiceSoapWithStrUrl(base + "h/PXR.PublicService.cls?wsdl"),
          base + "h/PXR.PublicService.cls?wsdl", "/h/PXR.PublicService.cls"},
         {PublicServiceSvc::PublicServiceSoap(), base + "hosp/PXR.PublicService.cls", "/hosp/PXR.PublicService.cls"},
-        {PublicServiceSvc::PublicServiceSoapToGetHosList(), base.substr(0, base.size() - 1) + "/kavelink/web/PXR.PublicService.cls",
+        {PublicServiceSvc::PublicServiceSoapToGetHosList(),
+         base.substr(0, base.size() - 1) + "/kavelink/web/PXR.PublicService.cls",
          "/kavelink/web/PXR.PublicService.cls"},
     };
     for (auto& c : cases) {
@@ -190,7 +193,8 @@ TEST_F(SoapTransportTest, AddressRules) {
 }
 
 TEST_F(SoapTransportTest, FailureTable) {
-    server.setFault("soap:Server", "System.Web.Services.Protocols.SoapException: 交易失败\n   at PXR.PublicService.Run()");
+    server.setFault("soap:Server",
+                    "System.Web.Services.Protocols.SoapException: 交易失败\n   at PXR.PublicService.Run()");
     struct Case {
         Mode mode;
         std::string domain;  // "" for no error
@@ -228,7 +232,8 @@ TEST_F(SoapTransportTest, FailureTable) {
         EXPECT_EQ(r->error()->localizedDescription(), c.description);
 
         // The synchronous call returns the same.
-        auto sync = callSync(PublicServiceSvc::PublicServiceSoapWithStrUrl(server.baseURL()), submit("20113", "<Request/>"));
+        auto sync =
+            callSync(PublicServiceSvc::PublicServiceSoapWithStrUrl(server.baseURL()), submit("20113", "<Request/>"));
         ASSERT_TRUE(sync->error());
         EXPECT_EQ(sync->error()->code(), c.code);
     }
@@ -236,7 +241,8 @@ TEST_F(SoapTransportTest, FailureTable) {
 
 TEST_F(SoapTransportTest, StallEndsWithTheTimeOutAfterDefaultTimeout) {
     server.setMode(Mode::Stall);
-    auto call = startSyncCall(PublicServiceSvc::PublicServiceSoapWithStrUrl(server.baseURL()), submit("20113", "<Request/>"));
+    auto call =
+        startSyncCall(PublicServiceSvc::PublicServiceSoapWithStrUrl(server.baseURL()), submit("20113", "<Request/>"));
     ASSERT_TRUE(qvtest::waitFor([&] { return server.requests().size() == 1; }));
     pf::RunLoop::main().advance(9.5);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -283,12 +289,11 @@ TEST_F(SoapTransportTest, SeveralSynchronousCallsAtOnce) {
     for (int i = 0; i < 8; ++i)
         calls.push_back(startSyncCall(PublicServiceSvc::PublicServiceSoapWithStrUrl(server.baseURL()),
                                       submit("2990" + std::to_string(i), "<Request/>"), "queue" + std::to_string(i)));
-    ASSERT_TRUE(qvtest::waitFor([&] {
-        return std::all_of(calls.begin(), calls.end(), [](const auto& c) { return c->done.load(); });
-    }));
+    ASSERT_TRUE(qvtest::waitFor(
+        [&] { return std::all_of(calls.begin(), calls.end(), [](const auto& c) { return c->done.load(); }); }));
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(resultOf(calls[i]->response),
-                  "<Response><ResultCode>0</ResultCode><ResultDesc>2990" + std::to_string(i) + "</ResultDesc></Response>");
+        EXPECT_EQ(resultOf(calls[i]->response), "<Response><ResultCode>0</ResultCode><ResultDesc>2990" +
+                                                    std::to_string(i) + "</ResultDesc></Response>");
 }
 
 TEST_F(SoapTransportTest, DocumentThatCannotBeBuiltEndsWithAnError) {

@@ -7,12 +7,14 @@
 
 namespace {
 
-using qv::AllMethod;
 using pf::Value;
+using qv::AllMethod;
 
 class SymptomDatabaseTest : public qvtest::AppTest {
 protected:
-    std::string copyPath() const { return pf::joinPath(AllMethod::applicationDocumentsDirectory(), "symptom_sqlite3.db"); }
+    std::string copyPath() const {
+        return pf::joinPath(AllMethod::applicationDocumentsDirectory(), "symptom_sqlite3.db");
+    }
 };
 
 std::vector<std::string> names(const Value& record) {
@@ -47,13 +49,15 @@ TEST_F(SymptomDatabaseTest, TermsOfABodyPartForASex) {
     // Terms for men and for everyone, by name_order; the term without a name is left out.
     EXPECT_EQ(names(man), (std::vector<std::string>{"尿频", "尿痛", "阴囊肿痛", "前列腺不适"}));
     Value first = man["term"][0];
-    EXPECT_EQ(first, Value::dict({{"bid", Value("13")}, {"sid", Value("231")}, {"name", Value("尿频")}, {"sex", Value("3")}}));
+    EXPECT_EQ(first,
+              Value::dict({{"bid", Value("13")}, {"sid", Value("231")}, {"name", Value("尿频")}, {"sex", Value("3")}}));
 
     Value woman = AllMethod::getAllTermsWithBid("13", 1);
     EXPECT_EQ(names(woman), (std::vector<std::string>{"尿频", "尿痛", "月经不调", "白带异常"}));
 
     // Terms follow the order of the part's links, each link's terms by name_order.
-    EXPECT_EQ(names(AllMethod::getAllTermsWithBid("10", 2)), (std::vector<std::string>{"肩痛", "肩关节活动受限", "颈部疼痛"}));
+    EXPECT_EQ(names(AllMethod::getAllTermsWithBid("10", 2)),
+              (std::vector<std::string>{"肩痛", "肩关节活动受限", "颈部疼痛"}));
 }
 
 TEST_F(SymptomDatabaseTest, UnknownPartsAndHostileIdsGiveOnlyAnEmptyTermList) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-using qv::AllMethod;
 using pf::Value;
+using qv::AllMethod;
 
 class UtilitiesTest : public qvtest::AppTest {};
 
@@ -18,14 +18,10 @@ TEST_F(UtilitiesTest, MobileNumbers) {
         Value value;
         bool valid;
     } cases[] = {
-        {Value("13800138000"), true},
-        {Value("1abcdefghij"), true},  // only the first character is examined
-        {Value("23800138000"), false},
-        {Value("138001380001"), false},
-        {Value("1380013800"), false},
-        {Value(13800138000LL), false},  // a number is not a text
-        {Value::null(), false},
-        {Value(), false},
+        {Value("13800138000"), true},  {Value("1abcdefghij"), true},  // only the first character is examined
+        {Value("23800138000"), false}, {Value("138001380001"), false},
+        {Value("1380013800"), false},  {Value(13800138000LL), false},  // a number is not a text
+        {Value::null(), false},        {Value(), false},
     };
     for (const auto& c : cases) EXPECT_EQ(AllMethod::isValidateMobile(c.value), c.valid) << c.value.description();
 }
@@ -35,10 +31,18 @@ TEST_F(UtilitiesTest, PhoneNumbers) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"010-12345678", true},  {"0571-1234567", true},  {"13800138000", true},
-        {"", false},             {"0571-12345678", false}, {"010-1234567", false},
-        {"13800138000-", false}, {"1380013800a", false},   {"23800138000", false},
-        {"1380013800", false},   {"010-1234567a", false},  {"010-123-45678", false},
+        {"010-12345678", true},
+        {"0571-1234567", true},
+        {"13800138000", true},
+        {"", false},
+        {"0571-12345678", false},
+        {"010-1234567", false},
+        {"13800138000-", false},
+        {"1380013800a", false},
+        {"23800138000", false},
+        {"1380013800", false},
+        {"010-1234567a", false},
+        {"010-123-45678", false},
         {"-", false},
     };
     for (const auto& c : cases) EXPECT_EQ(AllMethod::validatePhoneNo(c.text), c.valid) << c.text;
@@ -67,10 +71,10 @@ TEST_F(UtilitiesTest, PureNumbers) {
         const char* text;
         bool isInt, isFloat;
     } cases[] = {
-        {"12", true, true},    {"  -7", true, true},  {"\n+3", true, true},   {"12 ", false, false},
-        {"1.5", false, true},  {".5", false, true},   {"5.", false, true},    {"1e3", false, true},
-        {"-2.5E-2", false, true}, {"1e", false, false}, {"", false, false}, {"-", false, false},
-        {".", false, false},   {"12abc", false, false}, {"0x1A", false, false}, {"1,5", false, false},
+        {"12", true, true},       {"  -7", true, true},    {"\n+3", true, true},   {"12 ", false, false},
+        {"1.5", false, true},     {".5", false, true},     {"5.", false, true},    {"1e3", false, true},
+        {"-2.5E-2", false, true}, {"1e", false, false},    {"", false, false},     {"-", false, false},
+        {".", false, false},      {"12abc", false, false}, {"0x1A", false, false}, {"1,5", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AllMethod::isPureInt(c.text), c.isInt) << c.text;

@@ -25,7 +25,8 @@ protected:
         client.set_ca_cert_path(pf::resourcePath("certs/test-ca.pem").c_str());
         client.enable_server_certificate_verification(true);
         auto& s = pf::Settings::shared();
-        std::string path = "/2013-12-26/Accounts/" + s.string("callService.accountSid") + "/" + operation + "?sig=" + sig;
+        std::string path =
+            "/2013-12-26/Accounts/" + s.string("callService.accountSid") + "/" + operation + "?sig=" + sig;
         httplib::Headers headers{{"Authorization", pf::base64Encode(s.string("callService.accountSid") + ":" + stamp)},
                                  {"Accept", "application/json"}};
         std::string body = pf::toJSONString(
@@ -36,7 +37,8 @@ protected:
 
     std::string signature(const std::string& stamp) {
         auto& s = pf::Settings::shared();
-        return pf::uppercase(pf::md5Hex(s.string("callService.accountSid") + s.string("callService.authToken") + stamp));
+        return pf::uppercase(
+            pf::md5Hex(s.string("callService.accountSid") + s.string("callService.authToken") + stamp));
     }
 
     peers::CallServicePeer peer;

@@ -17,7 +17,8 @@ protected:
         AppTest::SetUp();
         ASSERT_GT(server.start(), 0);
     }
-    httplib::Result post(const std::string& action, const std::string& body, const std::string& type = "text/xml; charset=utf-8") {
+    httplib::Result post(const std::string& action, const std::string& body,
+                         const std::string& type = "text/xml; charset=utf-8") {
         httplib::Client c("127.0.0.1", server.port());
         return c.Post("/hospital/PXR.PublicService.cls", {{"SOAPAction", action}}, body, type.c_str());
     }
@@ -26,14 +27,16 @@ protected:
 
 std::string call(const std::string& code, const std::string& requestXml) {
     return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><RequestSubmit>"
-           "<RequestCode>" + code + "</RequestCode><RequestXML>" + requestXml +
+           "<RequestCode>" +
+           code + "</RequestCode><RequestXML>" + requestXml +
            "</RequestXML></RequestSubmit></soap:Body></soap:Envelope>";
 }
 
 const std::string kAction = "http://ws.kavelink.example/PXR.PublicService.RequestSubmit";
 
 TEST_F(HospitalServerTest, AnswersACallFromItsFixtureAndRecordsIt) {
-    auto res = post(kAction, call("20113", "&lt;Request&gt;&lt;phoneNo&gt;13800138000&lt;/phoneNo&gt;&lt;/Request&gt;"));
+    auto res =
+        post(kAction, call("20113", "&lt;Request&gt;&lt;phoneNo&gt;13800138000&lt;/phoneNo&gt;&lt;/Request&gt;"));
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->get_header_value("Content-Type"), "text/xml; charset=utf-8");
@@ -53,7 +56,8 @@ TEST_F(HospitalServerTest, RefusesWhatIsNotACallOfTheService) {
         {kAction, call("20113", "x"), "application/json", "Content-Type"},
         {kAction, "<soap:Envelope", "text/xml", "not well-formed"},
         {kAction, "<Envelope><Body><RequestSubmit/></Body></Envelope>", "text/xml", "No SOAP 1.1 Envelope"},
-        {"http://ws.kavelink.example/PXR.PublicService.Test", call("20113", "x"), "text/xml", "Body does not hold Test"},
+        {"http://ws.kavelink.example/PXR.PublicService.Test", call("20113", "x"), "text/xml",
+         "Body does not hold Test"},
     };
     for (const auto& c : cases) {
         auto res = post(c.action, c.body, c.type);

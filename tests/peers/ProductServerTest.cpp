@@ -68,7 +68,8 @@ TEST_F(ProductServerTest, DecryptsPathAndBodyAndAnswersByTheWireRules) {
 TEST_F(ProductServerTest, RecordsMultipartPartsAndAnswersThemInJSON) {
     server.route("POST", "/vudadedUza/rest/attachment/upload", Answer::text(R"({"success":"true"})"));
     httplib::MultipartFormDataItems items{{"upload", "ID3\x04", "20260105.mp3", "audio/mpeg"}};
-    auto res = client->Post("/vudadedUza/rest/attachment/upload?businessType=A&businessId=B7", {{"businessId", "B7"}}, items);
+    auto res =
+        client->Post("/vudadedUza/rest/attachment/upload?businessType=A&businessId=B7", {{"businessId", "B7"}}, items);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, R"({"success":"true"})");
     EXPECT_EQ(res->get_header_value("Content-Type"), "application/json;charset=UTF-8");

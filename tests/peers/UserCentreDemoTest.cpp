@@ -33,9 +33,9 @@ protected:
     // An encrypted REST call and its decrypted answer.
     Value rest(const std::string& method, const std::string& tail, const std::string& body = {}) {
         std::string path = "/vudadedUza/rest/" + cipher.encrypt(tail);
-        auto res = method == "GET" ? client->Get(path.c_str(), {{"duvededkey", ""}})
-                                   : client->Post(path.c_str(), {{"duvededkey", "4"}}, cipher.encrypt(body),
-                                                  "application/json");
+        auto res = method == "GET"
+                       ? client->Get(path.c_str(), {{"duvededkey", ""}})
+                       : client->Post(path.c_str(), {{"duvededkey", "4"}}, cipher.encrypt(body), "application/json");
         return res ? pf::parseJSON(cipher.decrypt(res->body).value_or("")) : Value();
     }
     Value messages(const std::string& params, int size, int page) {
@@ -57,8 +57,9 @@ TEST_F(UserCentreDemoTest, FamilyMembersAreAddedEditedAndDeletedPerUser) {
     ASSERT_GT(seeded, 0u);
     EXPECT_EQ(rest("GET", "userFamily/familyList/777")["data"], Value::array());
 
-    Value added = rest("POST", "userFamily/saveFamilyUser/0/777",
-                       R"({"id":"","name":"张三","genderCode":"2","birthDate":"2000-01-01","identityCardValue":"","telephone":"13700000000"})");
+    Value added = rest(
+        "POST", "userFamily/saveFamilyUser/0/777",
+        R"({"id":"","name":"张三","genderCode":"2","birthDate":"2000-01-01","identityCardValue":"","telephone":"13700000000"})");
     EXPECT_EQ(added["success"], "true");
     Value member = rest("GET", "userFamily/familyList/777")["data"][0];
     EXPECT_EQ(member["name"], "张三");
@@ -66,8 +67,10 @@ TEST_F(UserCentreDemoTest, FamilyMembersAreAddedEditedAndDeletedPerUser) {
     EXPECT_GT(member["age"].integerValue(), 20);
 
     std::string id = member["id"].stringValue();
-    rest("POST", "userFamily/saveFamilyUser/1/777",
-         R"({"id":")" + id + R"(","name":"张四","genderCode":"1","birthDate":"2000-01-01","identityCardValue":"","telephone":"13700000000"})");
+    rest(
+        "POST", "userFamily/saveFamilyUser/1/777",
+        R"({"id":")" + id +
+            R"(","name":"张四","genderCode":"1","birthDate":"2000-01-01","identityCardValue":"","telephone":"13700000000"})");
     EXPECT_EQ(demo.members("777")[0]["name"], "张四");
     EXPECT_EQ(rest("GET", "userFamily/deleteFamilyUser/" + id)["success"], "true");
     EXPECT_EQ(demo.members("777").count(), 0u);
@@ -85,7 +88,8 @@ TEST_F(UserCentreDemoTest, MessagesArePagedFilteredAndMarkedRead) {
     Value kind = messages(R"({"user_id":"10001","enable":"0","code_id":"G"})", 10, 1);
     for (const auto& m : kind["data"]["pageData"].arrayValue()) EXPECT_EQ(m["code_id"], "G");
 
-    std::int64_t unread = messages(R"({"user_id":"10001","enable":"0","status":"0"})", 1, 1)["data"]["totals"].integerValue();
+    std::int64_t unread =
+        messages(R"({"user_id":"10001","enable":"0","status":"0"})", 1, 1)["data"]["totals"].integerValue();
     EXPECT_GT(unread, 0);
     EXPECT_LT(unread, static_cast<std::int64_t>(all));
 

@@ -25,8 +25,6 @@ void AppTest::TearDown() {
     pf::removeItem(home_);
 }
 
-bool waitFor(const std::function<bool()>& pred, double seconds) {
-    return pf::RunLoop::main().runUntil(pred, seconds);
-}
+bool waitFor(const std::function<bool()>& pred, double seconds) { return pf::RunLoop::main().runUntil(pred, seconds); }
 
 }  // namespace qvtest

@@ -17,8 +17,12 @@ namespace {
 
 struct Chooser : CFTableSelViewDelegate {
     std::vector<std::string> got;
-    void tableSelViewDidSelect(CFTableSelView&, const NSIndexPath& ip) override { got.push_back("group " + ip.description()); }
-    void tableSelViewDidSelectDic(CFTableSelView&, const Value& dic) override { got.push_back("row " + dic["name"].str()); }
+    void tableSelViewDidSelect(CFTableSelView&, const NSIndexPath& ip) override {
+        got.push_back("group " + ip.description());
+    }
+    void tableSelViewDidSelectDic(CFTableSelView&, const Value& dic) override {
+        got.push_back("row " + dic["name"].str());
+    }
 };
 
 using CFTableSelViewTest = qvtest::ScreenTest;
@@ -60,10 +64,13 @@ TEST_F(CFTableSelViewTest, RowButtonsCarryTheirRowAndFixedButtonsKeepTheirRectan
     remove->setIndexPath(NSIndexPath{0, 3});
     remove->setDicInfo(Value::dict({{"id", "42"}}));
     std::string heard;
-    remove->addTarget(nullptr, "deleteAction:", [&](const std::shared_ptr<NSObject>& sender) {
-        auto b = std::static_pointer_cast<FIXUIButton>(sender);
-        heard = b->indexPath()->description() + " " + b->dicInfo()["id"].str();
-    }, UIControlEventTouchUpInside);
+    remove->addTarget(
+        nullptr, "deleteAction:",
+        [&](const std::shared_ptr<NSObject>& sender) {
+            auto b = std::static_pointer_cast<FIXUIButton>(sender);
+            heard = b->indexPath()->description() + " " + b->dicInfo()["id"].str();
+        },
+        UIControlEventTouchUpInside);
     root->view()->addSubview(remove);
     ASSERT_TRUE(UIEvents::tap(remove));
     EXPECT_EQ(heard, "{0, 3} 42");

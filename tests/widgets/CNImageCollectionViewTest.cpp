@@ -8,8 +8,8 @@
 #include "widgets/CNImageCollectionView.h"
 
 using namespace pf;
-using qv::CNImageCollectionView;
 using qv::CNImageCollectionVC;
+using qv::CNImageCollectionView;
 using qv::CNImageList;
 
 namespace {

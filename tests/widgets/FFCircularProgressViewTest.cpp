@@ -74,12 +74,12 @@ TEST_F(FFCircularProgressViewTest, TheIconFollowsTheTypeWhileNoProgressRuns) {
         bool filled;
     };
     const Case cases[] = {
-        {1, CGRectMake(12, 10, 20, 20), false},       // play
-        {2, CGRectMake(14, 14, 12, 12), true},        // stop
+        {1, CGRectMake(12, 10, 20, 20), false},           // play
+        {2, CGRectMake(14, 14, 12, 12), true},            // stop
         {4, CGRectMake(10.4, 13.6, 19.2, 15.84), false},  // down arrow
-        {5, CGRectZero, true},                        // none
-        {6, CGRectMake(4, 4, 32, 32), false},         // plus
-        {7, CGRectMake(8, 8, 24, 24), false},         // cross
+        {5, CGRectZero, true},                            // none
+        {6, CGRectMake(4, 4, 32, 32), false},             // plus
+        {7, CGRectMake(8, 8, 24, 24), false},             // cross
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -89,7 +89,8 @@ TEST_F(FFCircularProgressViewTest, TheIconFollowsTheTypeWhileNoProgressRuns) {
             EXPECT_TRUE(icon->path.isEmpty());
             EXPECT_EQ(v->progressBackgroundLayer()->fillColor, UIColor::clearColor());
         } else {
-            EXPECT_THAT(icon->path.boundingBox(), RectNear(c.box.origin.x, c.box.origin.y, c.box.size.width, c.box.size.height));
+            EXPECT_THAT(icon->path.boundingBox(),
+                        RectNear(c.box.origin.x, c.box.origin.y, c.box.size.width, c.box.size.height));
         }
         EXPECT_EQ(icon->fillColor.has_value(), c.filled);
     }
@@ -136,7 +137,8 @@ TEST_F(FFCircularProgressViewTest, SpinningOpensTheRingAndTurnsItUntilStopped) {
     v->startSpinProgressBackgroundLayer();
     EXPECT_TRUE(v->isSpinning());
     EXPECT_NEAR(CGPath::arcSweep(v->progressBackgroundLayer()->path.elements()[1]), 2 * M_PI * 0.9, 1e-12);
-    auto spin = std::dynamic_pointer_cast<CABasicAnimation>(v->progressBackgroundLayer()->animationForKey("rotationAnimation"));
+    auto spin =
+        std::dynamic_pointer_cast<CABasicAnimation>(v->progressBackgroundLayer()->animationForKey("rotationAnimation"));
     ASSERT_TRUE(spin);
     EXPECT_EQ(spin->keyPath, "transform.rotation.z");
     EXPECT_TRUE(spin->cumulative);

@@ -88,9 +88,8 @@ TEST_F(Mp3RecorderTest, OneSecondOrLessIsThrownAway) {
         double seconds;
         std::vector<std::string> events;
     };
-    for (const auto& c : std::vector<Case>{{0.8, {"failRecord"}},
-                                           {1.0, {"failRecord"}},
-                                           {1.01, {"beginConvert", "endConvertWithData"}}}) {
+    for (const auto& c : std::vector<Case>{
+             {0.8, {"failRecord"}}, {1.0, {"failRecord"}}, {1.01, {"beginConvert", "endConvertWithData"}}}) {
         spy->events.clear();
         hold(c.seconds);
         EXPECT_EQ(spy->events, c.events) << c.seconds;

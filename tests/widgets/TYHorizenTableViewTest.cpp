@@ -39,7 +39,8 @@ struct Strip : TYHorizenTableViewDataSource, TYHorizenTableViewDelegate {
     void horizenTableViewDidDeselectCellAtIndex(TYHorizenTableView&, std::int64_t index) override {
         events.push_back(format("deselect %@", index));
     }
-    void horizenTableViewDidEndDisplayingCell(TYHorizenTableView&, TYHorizenTableViewCell&, std::int64_t index) override {
+    void horizenTableViewDidEndDisplayingCell(TYHorizenTableView&, TYHorizenTableViewCell&,
+                                              std::int64_t index) override {
         events.push_back(format("gone %@", index));
     }
 };

@@ -156,7 +156,10 @@ TEST_F(UUMessageCellTest, BubblesAndAvatarsBySide) {
     const auto png = UIImagePNGRepresentation(qvtest::pictureOfSize(8, 8));
     server.route("GET", "/vudadedUza/rest/avatar.png",
                  peers::Answer{200, std::string(png.begin(), png.end()), "image/png", peers::Answer::Cipher::Never});
-    auto other = row(Value::dict({{"type", 0}, {"from", 1}, {"strId", "D42"}, {"strContent", "你好"},
+    auto other = row(Value::dict({{"type", 0},
+                                  {"from", 1},
+                                  {"strId", "D42"},
+                                  {"strContent", "你好"},
                                   {"strIcon", url("/vudadedUza/rest/avatar.png")}}),
                      0);
     auto own = row(Value::dict({{"type", 0}, {"from", 0}, {"strContent", "谢谢"}}), 150);
@@ -177,9 +180,8 @@ TEST_F(UUMessageCellTest, BubblesAndAvatarsBySide) {
     EXPECT_EQ(own->headImageBackView()->frame(), CGRectZero);
     EXPECT_EQ(other->headImageBackView()->frame(), other->messageFrame()->iconF());
     EXPECT_EQ(other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->name(), "placeholder_image");
-    ASSERT_TRUE(qvtest::waitFor([&] {
-        return other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 8;
-    }));
+    ASSERT_TRUE(qvtest::waitFor(
+        [&] { return other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 8; }));
 
     ASSERT_TRUE(UIEvents::tap(other->btnHeadImage()));
     EXPECT_EQ(spy->taps, std::vector<std::string>{"D42"});

@@ -83,8 +83,12 @@ TEST_F(UUMessageTest, TimeLabelAfterMoreThanFiveMinutesFromTheLastLabel) {
 
 TEST_F(UUMessageTest, FillsFromTheDictionaryByType) {
     UUMessage voice;
-    voice.setWithDict(Value::dict({{"strIcon", "http://127.0.0.1/a.png"}, {"strId", 7}, {"from", "1"}, {"type", 2},
-                                   {"voice", "http://127.0.0.1/v.mp3"}, {"strVoiceTime", "-"},
+    voice.setWithDict(Value::dict({{"strIcon", "http://127.0.0.1/a.png"},
+                                   {"strId", 7},
+                                   {"from", "1"},
+                                   {"type", 2},
+                                   {"voice", "http://127.0.0.1/v.mp3"},
+                                   {"strVoiceTime", "-"},
                                    {"strContent", "ignored"}}));
     EXPECT_EQ(voice.type, 2);
     EXPECT_EQ(voice.from, 1);
@@ -123,8 +127,11 @@ TEST_F(UUMessageTest, BubbleFramesOnA320PointScreen) {
              {"voice from the doctor", 2, 1, {64, top, 160, 50}, {10, top, 44, 44}},
              {"own voice", 2, 0, {150, top, 160, 50}, {320, top, 44, 44}},
          }) {
-        auto f = frameOf(Value::dict({{"strTime", "2026-05-03 20:00:00"}, {"type", c.type}, {"from", c.from},
-                                      {"strContent", text}, {"picture", "http://127.0.0.1/p.png"}}),
+        auto f = frameOf(Value::dict({{"strTime", "2026-05-03 20:00:00"},
+                                      {"type", c.type},
+                                      {"from", c.from},
+                                      {"strContent", text},
+                                      {"picture", "http://127.0.0.1/p.png"}}),
                          true);
         EXPECT_EQ(f->timeF(), CGRectMake((320 - time.width) / 2, 10, time.width + 15, time.height + 10)) << c.name;
         EXPECT_EQ(f->contentF(), c.content) << c.name;

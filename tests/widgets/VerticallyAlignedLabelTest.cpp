@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::string> runs(const std::string& title) {
     std::vector<std::string> out;
-    for (auto& item : StringItem::splitTitle(title)) out.push_back(item->content() + (item->isChinese() ? " 中" : " -"));
+    for (auto& item : StringItem::splitTitle(title))
+        out.push_back(item->content() + (item->isChinese() ? " 中" : " -"));
     return out;
 }
 

@@ -76,7 +76,8 @@ TEST_F(WebContentViewTest, AFragmentIsWrappedAndADocumentGetsTheStylesBeforeItsH
     WebContentView::setSharedStyles("p { font-family: \"PingFang\"; }\nimg { width: 100%; }");
     WebContentView::setSharedStyles("p { font-family: \"PingFang\"; }\nimg { width: 100%; }");
     EXPECT_EQ(posts, 1) << "the same value again posts nothing";
-    EXPECT_THAT(content->webView()->html(), HasSubstr(defaults + " p { font-family: 'PingFang'; } img { width: 100%; }"));
+    EXPECT_THAT(content->webView()->html(),
+                HasSubstr(defaults + " p { font-family: 'PingFang'; } img { width: 100%; }"));
     EXPECT_THAT(other->webView()->html(), HasSubstr("'PingFang'"));
     NSNotificationCenter::defaultCenter().removeObserver(&posts);
 }

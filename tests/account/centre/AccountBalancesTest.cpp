@@ -20,8 +20,8 @@ namespace {
 Value records(std::initializer_list<const char*> ids) {
     Value page = Value::array();
     for (const char* id : ids)
-        page.addObject(Value::dict({{"id", id}, {"trans_note", "咨询支出"}, {"trans_date", "2016-05-09 10:00:00"},
-                                    {"trans_amount", -5}}));
+        page.addObject(Value::dict(
+            {{"id", id}, {"trans_note", "咨询支出"}, {"trans_date", "2016-05-09 10:00:00"}, {"trans_amount", -5}}));
     return page;
 }
 
@@ -35,8 +35,8 @@ class AccountBalancesTest : public qvtest::CentreTest {
 protected:
     std::shared_ptr<QVKAccountViewController> open(const std::string& index) {
         auto screen = std::make_shared<QVKAccountViewController>();
-        screen->setDataDict(Value::dict({{"lb", Value::dict({{"balance", 12.34}})},
-                                         {"jf", Value::dict({{"balance", 30}})}}));
+        screen->setDataDict(
+            Value::dict({{"lb", Value::dict({{"balance", 12.34}})}, {"jf", Value::dict({{"balance", 30}})}}));
         screen->setIndex(index);
         push(screen);
         return screen;
@@ -141,9 +141,12 @@ TEST_F(AccountBalancesTest, AFailedLoadMorePageIsAskedForAgain) {
     auto screen = open("1");
     until([&] { return screen->lbArr().count() == 1; }, "the first page");
     pf::UIEvents::scrollToEnd(screen->mainTable());
-    until([&] { return requestsTo(kDetail + "2/10/L").size() == 1 &&
-                       screen->mainTable()->refreshFooter()->state() == pf::RefreshState::Idle; },
-          "the failed page");
+    until(
+        [&] {
+            return requestsTo(kDetail + "2/10/L").size() == 1 &&
+                   screen->mainTable()->refreshFooter()->state() == pf::RefreshState::Idle;
+        },
+        "the failed page");
     EXPECT_EQ(screen->lbPageNum(), 1);
     EXPECT_EQ(screen->lbArr().count(), 1u);
 
@@ -205,8 +208,8 @@ TEST_F(CouponCellTest, ExpiresFromTheDayAfterItsEndDate) {
         const char* now;
         bool expired;
     };
-    for (const Case& c : {Case{"2016-05-31 00:00:00", false}, Case{"2016-05-31 23:59:59", false},
-                          Case{"2016-06-01 00:00:00", true}}) {
+    for (const Case& c :
+         {Case{"2016-05-31 00:00:00", false}, Case{"2016-05-31 23:59:59", false}, Case{"2016-06-01 00:00:00", true}}) {
         pf::useVirtualClock(f.dateFromString(c.now)->seconds);
         qv::QVKYouHuiQuanTableViewCell cell(coupon);
         EXPECT_EQ(cell.validityLabel()->text(), "有效期至2016-05-31") << c.now;

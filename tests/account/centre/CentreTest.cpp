@@ -5,9 +5,9 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/CurlEngine.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/CurlEngine.h"
 
 namespace qvtest {
 

@@ -22,12 +22,27 @@ inline const std::string kList = "/vudadedUza/rest/userFamily/familyList/10001";
 
 inline Value members() {
     return Value::array({
-        Value::dict({{"id", 1}, {"name", "王小明"}, {"gender_code", "1"}, {"age", 35}, {"telephone", "13800000000"},
-                     {"birth_date", "1991-01-01"}, {"identity_card_value", Value::null()}}),
-        Value::dict({{"id", "2"}, {"name", "李芳"}, {"gender_code", "2"}, {"age", 33}, {"telephone", "13900000001"},
-                     {"birth_date", "1993-03-08"}, {"identity_card_value", "110101199303080023"}}),
-        Value::dict({{"id", "3"}, {"name", "乐乐"}, {"gender_code", Value::null()}, {"age", Value::null()},
-                     {"telephone", Value::null()}, {"birth_date", "2020-06-01"}, {"identity_card_value", Value::null()}}),
+        Value::dict({{"id", 1},
+                     {"name", "王小明"},
+                     {"gender_code", "1"},
+                     {"age", 35},
+                     {"telephone", "13800000000"},
+                     {"birth_date", "1991-01-01"},
+                     {"identity_card_value", Value::null()}}),
+        Value::dict({{"id", "2"},
+                     {"name", "李芳"},
+                     {"gender_code", "2"},
+                     {"age", 33},
+                     {"telephone", "13900000001"},
+                     {"birth_date", "1993-03-08"},
+                     {"identity_card_value", "110101199303080023"}}),
+        Value::dict({{"id", "3"},
+                     {"name", "乐乐"},
+                     {"gender_code", Value::null()},
+                     {"age", Value::null()},
+                     {"telephone", Value::null()},
+                     {"birth_date", "2020-06-01"},
+                     {"identity_card_value", Value::null()}}),
     });
 }
 
@@ -68,7 +83,8 @@ protected:
             if (auto l = std::dynamic_pointer_cast<pf::RichTextLabel>(v)) return l->plainText();
         return "(none)";
     }
-    static std::shared_ptr<pf::UIButton> button(const std::shared_ptr<pf::UITableViewCell>& cell, const std::string& word) {
+    static std::shared_ptr<pf::UIButton> button(const std::shared_ptr<pf::UITableViewCell>& cell,
+                                                const std::string& word) {
         for (const auto& v : cell->contentView()->subviews())
             if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v))
                 for (const auto& s : b->subviews())

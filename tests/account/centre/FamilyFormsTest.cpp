@@ -35,7 +35,8 @@ protected:
         EXPECT_TRUE(form);
         return form;
     }
-    static std::shared_ptr<pf::UIButton> sheetButton(const std::shared_ptr<pf::UIView>& view, const std::string& title) {
+    static std::shared_ptr<pf::UIButton> sheetButton(const std::shared_ptr<pf::UIView>& view,
+                                                     const std::string& title) {
         if (auto b = std::dynamic_pointer_cast<pf::UIButton>(view); b && b->currentTitle() == title) return b;
         for (const auto& v : view->subviews())
             if (auto b = sheetButton(v, title)) return b;
@@ -99,8 +100,9 @@ TEST_F(FamilyFormTest, AddFormSendsTheBodyAndNotifiesAfterTheSave) {
     auto save = saves().at(0);
     EXPECT_EQ(save.method, "POST");
     EXPECT_EQ(save.decryptedPath, "/vudadedUza/rest/userFamily/saveFamilyUser/0/10001");
-    EXPECT_EQ(save.decryptedBody,
-              R"({"id":"","name":"张\"三","genderCode":"2","birthDate":"2016-05-09","identityCardValue":"","telephone":"13700000000"})");
+    EXPECT_EQ(
+        save.decryptedBody,
+        R"({"id":"","name":"张\"三","genderCode":"2","birthDate":"2016-05-09","identityCardValue":"","telephone":"13700000000"})");
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"保存家庭成员成功"}));
     EXPECT_EQ(log.names(), (std::vector<std::string>{"resfreshNotification", "resfreshNotificationEdit"}));
     EXPECT_EQ(top(), list) << "the form pops back to the list";
@@ -112,8 +114,8 @@ TEST_F(FamilyFormTest, AddFormAnswersThatAreNotASuccess) {
         std::string answer;
         std::string alert;
     };
-    for (const Case& c : {Case{R"({"success":"false","msg":"手机号已存在"})", "手机号已存在"},
-                          Case{"fail", "网络异常"}, Case{R"({"success":"TRUE"})", "保存家庭成员失败"}}) {
+    for (const Case& c : {Case{R"({"success":"false","msg":"手机号已存在"})", "手机号已存在"}, Case{"fail", "网络异常"},
+                          Case{R"({"success":"TRUE"})", "保存家庭成员失败"}}) {
         SCOPED_TRACE(c.answer);
         saveAnswer(c.answer);
         auto form = openAdd();
@@ -146,8 +148,9 @@ TEST_F(FamilyFormTest, EditFormSendsTheRecordsOwnValuesForWhatWasNotTouched) {
     form->rightBtnAction();
     until([&] { return !alertMessages().empty(); }, "the save");
     EXPECT_EQ(saves().at(0).decryptedPath, "/vudadedUza/rest/userFamily/saveFamilyUser/1/10001");
-    EXPECT_EQ(saves().at(0).decryptedBody,
-              R"({"id":"2","name":"李芳","genderCode":"2","birthDate":"1993-03-08","identityCardValue":"","telephone":"13900000001"})");
+    EXPECT_EQ(
+        saves().at(0).decryptedBody,
+        R"({"id":"2","name":"李芳","genderCode":"2","birthDate":"1993-03-08","identityCardValue":"","telephone":"13900000001"})");
     EXPECT_EQ(log.names(), (std::vector<std::string>{"resfreshNotification", "resfreshNotificationEdit"}));
 
     saveAnswer(R"({"success":"false","msg":"x"})");

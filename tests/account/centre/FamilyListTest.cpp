@@ -23,8 +23,9 @@ TEST_F(FamilyMembersTest, RowsShowTheMembersAndOnlyLaterRowsHaveButtons) {
 
     Value first = members()[0];
     first.setObject(Value::null(), "gender_code");
-    EXPECT_EQ(pf::RichTextLabel::parse(QVKEditQuickAskViewController::summaryMarkup(first, true), {}, {}, {}, 0).string(),
-              "  35   13800000000")
+    EXPECT_EQ(
+        pf::RichTextLabel::parse(QVKEditQuickAskViewController::summaryMarkup(first, true), {}, {}, {}, 0).string(),
+        "  35   13800000000")
         << "without a sex the first row leaves out 岁";
 }
 
@@ -39,8 +40,9 @@ TEST_F(FamilyMembersTest, ChoosingAMemberNotifiesCallsTheBlockAndCloses) {
     });
     ASSERT_TRUE(pf::UIEvents::selectRow(list->mytableView(), {0, 0}));
     ASSERT_EQ(log.names(), (std::vector<std::string>{"resfreshDetail_Noti", "appoint_Noti"}));
-    EXPECT_EQ(log.seen[0].second, Value::dict({{"name", "王小明"}, {"gender_code", "1"}, {"age", 35},
-                                               {"telephone", "13800000000"}, {"id", 1}}))
+    EXPECT_EQ(
+        log.seen[0].second,
+        Value::dict({{"name", "王小明"}, {"gender_code", "1"}, {"age", 35}, {"telephone", "13800000000"}, {"id", 1}}))
         << "the record's values unchanged: the id stays a number";
     EXPECT_EQ(log.seen[1].second, Value::dict({{"name", "王小明"}, {"id", 1}}));
     EXPECT_EQ(order, (std::vector<std::string>{"block after 2 notifications"}));

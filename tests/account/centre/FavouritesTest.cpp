@@ -17,8 +17,10 @@ const std::string kDoctors = "/vudadedUza/rest/attention/getAttDocList/10001/AD/
 Value articles(int first, int count) {
     Value rows = Value::array();
     for (int i = first; i < first + count; ++i)
-        rows.addObject(Value::dict({{"id", std::to_string(i)}, {"doctor_id", "D" + std::to_string(i)},
-                                    {"title", "文章" + std::to_string(i)}, {"add_date", "2016-04-02"}}));
+        rows.addObject(Value::dict({{"id", std::to_string(i)},
+                                    {"doctor_id", "D" + std::to_string(i)},
+                                    {"title", "文章" + std::to_string(i)},
+                                    {"add_date", "2016-04-02"}}));
     return rows;
 }
 
@@ -29,9 +31,9 @@ Value doctors(std::initializer_list<const char*> ids) {
 }
 
 Answer paged(const Value& rows, int totals, int pageSize) {
-    return Answer::json(Value::dict(
-        {{"success", "true"},
-         {"data", Value::dict({{"totals", totals}, {"pageSize", pageSize}, {"pageData", rows}})}}));
+    return Answer::json(
+        Value::dict({{"success", "true"},
+                     {"data", Value::dict({{"totals", totals}, {"pageSize", pageSize}, {"pageData", rows}})}}));
 }
 
 class FavouritesTest : public qvtest::CentreTest {
@@ -118,10 +120,11 @@ TEST_F(FavouritesTest, FollowedDoctorsEndAtTheFirstRepeatedDoctor) {
     EXPECT_EQ(pf::Inspector::hud().status, "正在加载");
     EXPECT_TRUE(pf::Inspector::hud().shimmering);
     until([&] { return screen->dataArray().count() == 2; }, "page 1");
-    EXPECT_EQ(screen->mainTableView()->dataSource().lock()->tableViewTitleForHeaderInSection(*screen->mainTableView(), 0),
-              "我关注的医生（2）");
-    auto cell = std::dynamic_pointer_cast<pf::PlaceholderTableViewCell>(
-        screen->mainTableView()->cellForRowAtIndexPath({0, 0}));
+    EXPECT_EQ(
+        screen->mainTableView()->dataSource().lock()->tableViewTitleForHeaderInSection(*screen->mainTableView(), 0),
+        "我关注的医生（2）");
+    auto cell =
+        std::dynamic_pointer_cast<pf::PlaceholderTableViewCell>(screen->mainTableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->standsFor(), "QVKillIntroCell");
     EXPECT_EQ(cell->performedSelectors()[0]["arguments"][0]["doctor_id"], "D1");

@@ -16,15 +16,19 @@ const std::string kList = "/duveded/zorvApi/message/messageList/15/";
 const std::string kRead = "/duveded/zorvApi/message/updateStatus/1/";
 
 Value message(Value id, const char* code, Value status, Value orderNo = Value(), Value json = Value()) {
-    return Value::dict({{"id", id}, {"code_id", code}, {"title", std::string("标题") + code},
-                        {"content", std::string("内容") + code}, {"status", status}, {"order_no", orderNo},
+    return Value::dict({{"id", id},
+                        {"code_id", code},
+                        {"title", std::string("标题") + code},
+                        {"content", std::string("内容") + code},
+                        {"status", status},
+                        {"order_no", orderNo},
                         {"json", json}});
 }
 
 Answer listAnswer(const Value& pageData, int totals, int pageSize) {
-    return Answer::json(Value::dict(
-        {{"success", "true"},
-         {"data", Value::dict({{"totals", totals}, {"pageSize", pageSize}, {"pageData", pageData}})}}));
+    return Answer::json(
+        Value::dict({{"success", "true"},
+                     {"data", Value::dict({{"totals", totals}, {"pageSize", pageSize}, {"pageData", pageData}})}}));
 }
 
 class MessageCentreTest : public qvtest::CentreTest {
@@ -64,7 +68,8 @@ TEST_F(MessageCentreTest, ListsPagesOfTheOlderApiWithEscapedParams) {
     EXPECT_FALSE(dot(0)->isHidden());
     EXPECT_TRUE(dot(1)->isHidden());
     EXPECT_FALSE(dot(2)->isHidden()) << "status 2 counts as unread";
-    auto icon = std::dynamic_pointer_cast<pf::UIImageView>(table->cellForRowAtIndexPath({0, 1})->contentView()->viewWithTag(10001));
+    auto icon = std::dynamic_pointer_cast<pf::UIImageView>(
+        table->cellForRowAtIndexPath({0, 1})->contentView()->viewWithTag(10001));
     EXPECT_EQ(icon->image()->name(), "message2");
     EXPECT_TRUE(screen->emptImageView()->isHidden());
 }
@@ -142,7 +147,10 @@ TEST_F(MessageCentreTest, EachKindOpensItsTarget) {
          Value::dict({{"planId", "P1"}, {"writer", "李"}, {"dic", Value::dict({{"link", "f.jsp"}})}}), true},
         {message(17, "N", 1, Value(), "{\"from_user_id\":\"D5\",\"from_user_name\":\"王医生\"}"),
          "QVKConversationViewController",
-         Value::dict({{"userId", "10001"}, {"doctorId", "D5"}, {"createId", "10001"}, {"titleName", "王医生"},
+         Value::dict({{"userId", "10001"},
+                      {"doctorId", "D5"},
+                      {"createId", "10001"},
+                      {"titleName", "王医生"},
                       {"userType", "U"}}),
          true},
         {message(18, "J", 1, Value(), "not json"), "QVKEINformationDetailCtrl",

@@ -15,8 +15,12 @@ namespace {
 const std::string kList = "/duveded/zorvApi/message/messageList/10/1";
 
 Value message(Value id, const char* code, Value status, Value orderNo = Value()) {
-    return Value::dict({{"id", id}, {"code_id", code}, {"title", std::string("标题") + code},
-                        {"content", std::string("内容") + code}, {"status", status}, {"order_no", orderNo}});
+    return Value::dict({{"id", id},
+                        {"code_id", code},
+                        {"title", std::string("标题") + code},
+                        {"content", std::string("内容") + code},
+                        {"status", status},
+                        {"order_no", orderNo}});
 }
 
 Answer listAnswer(const Value& pageData, const char* success = "true") {
@@ -26,13 +30,14 @@ Answer listAnswer(const Value& pageData, const char* success = "true") {
 class MessageListsTest : public qvtest::CentreTest {};
 
 TEST_F(MessageListsTest, OverviewGroupsSystemAndConsultationMessages) {
-    server.route("GET", kList,
-                 listAnswer(Value::array({message(1, "D", 0), message(2, "G", 0), message(3, "N", 0),
-                                          message(4, "O", 1)})));
+    server.route(
+        "GET", kList,
+        listAnswer(Value::array({message(1, "D", 0), message(2, "G", 0), message(3, "N", 0), message(4, "O", 1)})));
     auto overview = std::make_shared<qv::QVKmyMessageController>();
     push(overview);
     until([&] { return overview->messageArray().count() == 2; }, "the groups");
-    EXPECT_EQ(overview->messageArray()[0], Value::dict({{"image", "mesage"}, {"title", "系统消息"}, {"label", "内容G"}}));
+    EXPECT_EQ(overview->messageArray()[0],
+              Value::dict({{"image", "mesage"}, {"title", "系统消息"}, {"label", "内容G"}}));
     EXPECT_EQ(overview->messageArray()[1], Value::dict({{"image", "message2"}, {"title", "消息"}, {"label", "内容D"}}));
     EXPECT_EQ(overview->xtArray().count(), 2u);
     auto r = requestsTo(kList).at(0);
@@ -52,8 +57,8 @@ TEST_F(MessageListsTest, OnlyConsultationMessagesGiveOneRow) {
     auto overview = std::make_shared<qv::QVKmyMessageController>();
     push(overview);
     until([&] { return overview->messageArray().count() == 1; }, "the group");
-    auto cell = std::dynamic_pointer_cast<qv::QVKmyMessageCell>(
-        overview->messageTableView()->cellForRowAtIndexPath({0, 0}));
+    auto cell =
+        std::dynamic_pointer_cast<qv::QVKmyMessageCell>(overview->messageTableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->label1()->text(), "消息");
     EXPECT_EQ(cell->icon()->image()->name(), "message2");
@@ -69,7 +74,8 @@ TEST_F(MessageListsTest, KindListMarksReadAndOpensTheThreadOfConsultations) {
     push(list);
     until([&] { return list->dataArray().count() == 2; }, "the list (a capital TRUE counts)");
     auto dotOf = [&](int section) {
-        return std::dynamic_pointer_cast<qv::QVKmyMessageCell>(list->messageTableView()->cellForRowAtIndexPath({section, 0}))
+        return std::dynamic_pointer_cast<qv::QVKmyMessageCell>(
+                   list->messageTableView()->cellForRowAtIndexPath({section, 0}))
             ->unreadDot();
     };
     EXPECT_FALSE(dotOf(0)->isHidden());

@@ -146,8 +146,7 @@ TEST_F(DatesTest, DifferencesCountWholeUnitsInBothDirections) {
         std::int64_t days, hours;
     };
     const Row rows[] = {
-        {0, 86399, 0, 23},  {0, 86400, 1, 0},       {0, 3 * 86400 + 7200, 3, 2},
-        {86400, 0, -1, 0},  {86400 * 2, 3600, -1, -23},
+        {0, 86399, 0, 23}, {0, 86400, 1, 0}, {0, 3 * 86400 + 7200, 3, 2}, {86400, 0, -1, 0}, {86400 * 2, 3600, -1, -23},
     };
     for (const auto& r : rows) {
         auto d = cal.components(NSCalendarUnitDay | NSCalendarUnitHour, Date{kMonday.seconds + r.from},

@@ -17,12 +17,11 @@ protected:
 TEST_F(NSNotificationCenterTest, ObserversGetThePostsOfTheirNameAndObject) {
     auto sender = std::make_shared<NSObject>();
     auto other = std::make_shared<NSObject>();
-    center.addObserver(&a, "AlipayResult", [&](const NSNotification& n) {
-        calls.push_back("a:" + n.userInfo["resultStatus"].str());
-    });
-    center.addObserver(&b, "KNOTIFICATION_onConnected", [&](const NSNotification& n) {
-        calls.push_back("b:" + n.name);
-    }, Value(sender));
+    center.addObserver(&a, "AlipayResult",
+                       [&](const NSNotification& n) { calls.push_back("a:" + n.userInfo["resultStatus"].str()); });
+    center.addObserver(
+        &b, "KNOTIFICATION_onConnected", [&](const NSNotification& n) { calls.push_back("b:" + n.name); },
+        Value(sender));
     center.addObserver(&b, "", [&](const NSNotification& n) { calls.push_back("any:" + n.name); });
 
     center.postNotificationName("AlipayResult", {}, Value::dict({{"resultStatus", "9000"}}));

@@ -102,8 +102,8 @@ TEST_F(NSUserDefaultsTest, TypedGettersGiveThePhonesAnswers) {
         bool isDict, isArray;
     };
     const Row rows[] = {
-        {"missing", "", 0, 0.0, false, false, false}, {"text", "12abc", 12, 12.0, true, false, false},
-        {"number", "3.7", 3, 3.7, true, false, false}, {"yes", "1", 1, 1.0, true, false, false},
+        {"missing", "", 0, 0.0, false, false, false},    {"text", "12abc", 12, 12.0, true, false, false},
+        {"number", "3.7", 3, 3.7, true, false, false},   {"yes", "1", 1, 1.0, true, false, false},
         {"yes_text", "YES", 0, 0.0, true, false, false}, {"dict", "", 0, 0.0, false, true, false},
         {"array", "", 0, 0.0, false, false, true},
     };
@@ -132,7 +132,7 @@ TEST_F(NSUserDefaultsTest, EveryChangeIsOnDiskAtOnceAndOnlyTheUserCanReadIt) {
     EXPECT_EQ(onDisk().count(), 0u);
     EXPECT_TRUE(defaults.synchronize());
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(defaults.path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(defaults.path(), Home::preferences() + "/preferences.json");

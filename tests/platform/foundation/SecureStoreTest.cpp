@@ -32,7 +32,7 @@ TEST_F(SecureStoreTest, KeepsSecretsByServiceAndAccountOnlyForTheUser) {
     EXPECT_FALSE(store.get("qwz_password", "13900000000"));
     EXPECT_EQ(store.get("qwz_password", "13800000000"), "changed");
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(store.path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(joinPath(Home::root(), "Library/Keychain").c_str(), &st), 0);

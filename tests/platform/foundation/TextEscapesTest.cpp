@@ -15,8 +15,8 @@ TEST(TextEscapesTest, APatternMustMatchTheWholeText) {
     struct Case {
         const char* text;
         bool matches;
-    } cases[] = {{"abc def", true}, {"abcdef", false}, {" lead", true}, {"tab\tin", true},
-                 {"全角\u3000空格", true}, {"", false}, {"a\nb", true}};
+    } cases[] = {{"abc def", true},        {"abcdef", false}, {" lead", true}, {"tab\tin", true},
+                 {"全角\u3000空格", true}, {"", false},       {"a\nb", true}};
     for (const auto& c : cases) EXPECT_EQ(matchesPattern(c.text, spaces), c.matches) << c.text;
     EXPECT_TRUE(matchesPattern("13812345678", "1\\d{10}"));
     EXPECT_FALSE(matchesPattern("13812345678x", "1\\d{10}")) << "the whole text, not a part";

@@ -14,9 +14,9 @@ TEST(Value, ConversionsAsThePhoneMakesThem) {
         long long integer;
         const char* described;
     } cases[] = {
-        {Value("12abc"), 12, "12abc"}, {Value(), 0, "(null)"},       {Value::null(), 0, "<null>"},
-        {Value(12.0), 12, "12"},       {Value(2.5), 2, "2.5"},        {Value(true), 1, "1"},
-        {Value(" -7x"), -7, " -7x"},   {Value(""), 0, ""},            {Value(0.1), 0, "0.1"},
+        {Value("12abc"), 12, "12abc"}, {Value(), 0, "(null)"}, {Value::null(), 0, "<null>"},
+        {Value(12.0), 12, "12"},       {Value(2.5), 2, "2.5"}, {Value(true), 1, "1"},
+        {Value(" -7x"), -7, " -7x"},   {Value(""), 0, ""},     {Value(0.1), 0, "0.1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.v.integerValue(), c.integer) << c.described;

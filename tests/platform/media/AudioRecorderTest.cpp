@@ -105,11 +105,10 @@ TEST_F(AudioRecorderTest, NoMicrophoneMeansNoInputHardware) {
 }
 
 TEST_F(AudioRecorderTest, RefusesFormatsItCannotRecord) {
-    for (auto [key, value] : std::vector<std::pair<std::string, Value>>{
-             {AVFormatIDKey, Value(0x2E6D7033)},  // '.mp3'
-             {AVLinearPCMBitDepthKey, Value(24)},
-             {AVLinearPCMIsFloatKey, Value(true)},
-             {AVNumberOfChannelsKey, Value(6)}}) {
+    for (auto [key, value] : std::vector<std::pair<std::string, Value>>{{AVFormatIDKey, Value(0x2E6D7033)},  // '.mp3'
+                                                                        {AVLinearPCMBitDepthKey, Value(24)},
+                                                                        {AVLinearPCMIsFloatKey, Value(true)},
+                                                                        {AVNumberOfChannelsKey, Value(6)}}) {
         Dict settings = voiceSettings();
         settings.set(key, value);
         NSError error;

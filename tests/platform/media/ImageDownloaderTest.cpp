@@ -25,8 +25,10 @@ protected:
         ScreenTest::SetUp();
         ImageCache::sharedImageCache().clearMemory();
         ASSERT_GT(server.start(), 0);
-        server.route("GET", "/vudadedUza/rest/a.png", peers::Answer{200, pngOf(4, 3), "image/png", peers::Answer::Cipher::Never});
-        server.route("GET", "/vudadedUza/rest/b.png", peers::Answer{200, pngOf(2, 2), "image/png", peers::Answer::Cipher::Never});
+        server.route("GET", "/vudadedUza/rest/a.png",
+                     peers::Answer{200, pngOf(4, 3), "image/png", peers::Answer::Cipher::Never});
+        server.route("GET", "/vudadedUza/rest/b.png",
+                     peers::Answer{200, pngOf(2, 2), "image/png", peers::Answer::Cipher::Never});
         server.route("GET", "/vudadedUza/rest/notapicture", peers::Answer::text("<html>"));
     }
     void TearDown() override {
@@ -79,7 +81,8 @@ TEST_F(ImageDownloaderTest, AViewAskedForAnotherPictureMeanwhileKeepsTheNewerOne
     auto button = std::make_shared<UIButton>();
     setBackgroundImageWithURL(button, url("b.png"), UIControlStateNormal, UIImage::imageNamed("placeholder_image"));
     EXPECT_EQ(button->backgroundImageForState(UIControlStateNormal)->name(), "placeholder_image");
-    ASSERT_TRUE(qvtest::waitFor([&] { return button->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 2; }));
+    ASSERT_TRUE(
+        qvtest::waitFor([&] { return button->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 2; }));
 }
 
 }  // namespace

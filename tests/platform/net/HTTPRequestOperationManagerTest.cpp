@@ -58,9 +58,12 @@ TEST_F(HTTPClientTest, SuccessOnlyFor2xxWithAnAcceptedTypeAndTheBodyAlways) {
         std::string type;
         bool success;
     } cases[] = {
-        {200, "text/plain; charset=UTF-8", true}, {299, "text/xml", true},
-        {200, "application/json", false},         {500, "text/plain", false},
-        {404, "text/html", false},                {302, "text/plain", false},
+        {200, "text/plain; charset=UTF-8", true},
+        {299, "text/xml", true},
+        {200, "application/json", false},
+        {500, "text/plain", false},
+        {404, "text/html", false},
+        {302, "text/plain", false},
     };
     for (const auto& c : cases) {
         RawServer server([&](const std::string&) {
@@ -153,7 +156,9 @@ TEST_F(HTTPClientTest, MultipartUploadReportsProgressAndSendsItsParts) {
     Outcome o;
     o.op = m->POSTConstructingBodyWithBlock(
         "http://127.0.0.1:" + std::to_string(port) + "/upload", Value::dict({{"kind", "A"}}),
-        [&](MultipartFormData& form) { form.appendPartWithFileData(picture, "upload", "20260105 09:00.png", "image/png"); },
+        [&](MultipartFormData& form) {
+            form.appendPartWithFileData(picture, "upload", "20260105 09:00.png", "image/png");
+        },
         succeed(o), failWith(o));
     std::vector<double> fractions;
     o.op->setUploadProgressBlock([&](std::int64_t, std::int64_t sent, std::int64_t total) {

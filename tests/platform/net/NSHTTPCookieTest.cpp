@@ -12,7 +12,8 @@ TEST(NSHTTPCookie, ReadsJoinedSetCookieFieldsForTheAnsweringURL) {
                                    "lang=zh; Expires=Wed, 09 Jun 2027 10:18:14 GMT; Secure, "
                                    "other=1; Domain=elsewhere.example, "
                                    "wide=2; Domain=.example.org; Max-Age=60"));
-    auto cookies = NSHTTPCookie::cookiesWithResponseHeaderFields(fields, "http://his.example.org:57772/kavelink/web/PXR.PublicService.cls");
+    auto cookies = NSHTTPCookie::cookiesWithResponseHeaderFields(
+        fields, "http://his.example.org:57772/kavelink/web/PXR.PublicService.cls");
     ASSERT_EQ(cookies.size(), 3u);
     EXPECT_EQ(cookies[0].name(), "CSPSESSIONID");
     EXPECT_EQ(cookies[0].value(), "abc12");
@@ -28,7 +29,8 @@ TEST(NSHTTPCookie, ReadsJoinedSetCookieFieldsForTheAnsweringURL) {
     EXPECT_EQ(cookies[2].domain(), ".example.org");
     EXPECT_FALSE(cookies[2].isSessionOnly());
 
-    EXPECT_EQ(Value(NSHTTPCookie::requestHeaderFieldsWithCookies(cookies))["Cookie"].str(), "CSPSESSIONID=abc12; lang=zh; wide=2");
+    EXPECT_EQ(Value(NSHTTPCookie::requestHeaderFieldsWithCookies(cookies))["Cookie"].str(),
+              "CSPSESSIONID=abc12; lang=zh; wide=2");
     EXPECT_TRUE(NSHTTPCookie::requestHeaderFieldsWithCookies({}).empty());
     EXPECT_TRUE(NSHTTPCookie::cookiesWithResponseHeaderFields(Dict{}, "http://h/").empty());
 }

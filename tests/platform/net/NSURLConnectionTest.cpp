@@ -53,7 +53,8 @@ struct Recorder : NSURLConnectionDelegate {
         thread = std::this_thread::get_id();
         done = true;
     }
-    void connectionDidReceiveAuthenticationChallenge(NSURLConnection& c, const NSURLAuthenticationChallenge& ch) override {
+    void connectionDidReceiveAuthenticationChallenge(NSURLConnection& c,
+                                                     const NSURLAuthenticationChallenge& ch) override {
         events.push_back("challenge " + std::to_string(ch.previousFailureCount()));
         if (onChallenge) onChallenge(c, ch);
         else NSURLConnectionDelegate::connectionDidReceiveAuthenticationChallenge(c, ch);
@@ -103,7 +104,8 @@ TEST_F(NSURLConnectionTest, SendsTheRequestAsBuiltAndDeliversTheAnswerOnTheMainL
 
     std::string wire = server.requests().at(0);
     EXPECT_TRUE(wire.starts_with("POST /svc/PXR.PublicService.cls?x=1 HTTP/1.1\r\n")) << wire;
-    auto one = wire.find("X-One: replaced\r\n"), key = wire.find("duvededkey:\r\n"), two = wire.find("X-Two: second\r\n");
+    auto one = wire.find("X-One: replaced\r\n"), key = wire.find("duvededkey:\r\n"),
+         two = wire.find("X-Two: second\r\n");
     ASSERT_NE(one, std::string::npos) << wire;
     ASSERT_NE(key, std::string::npos) << wire;
     EXPECT_TRUE(one < key && key < two) << wire;
@@ -131,7 +133,8 @@ TEST_F(NSURLConnectionTest, TransportFailuresComeAsURLErrors) {
         int code;
         const char* text;
     } cases[] = {
-        {"http://127.0.0.1:" + std::to_string(closedPort) + "/", NSURLErrorCannotConnectToHost, "Could not connect to the server."},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/", NSURLErrorCannotConnectToHost,
+         "Could not connect to the server."},
         {halfAnswer.url(), NSURLErrorNetworkConnectionLost, "The network connection was lost."},
         {silent.url(), NSURLErrorNetworkConnectionLost, "The network connection was lost."},
         {garbage.url(), NSURLErrorBadServerResponse, "bad server response"},
@@ -244,8 +247,10 @@ TEST_F(NSURLConnectionTest, BackgroundThreadWaitsOnItsOwnLoop) {
 TEST_F(NSURLConnectionTest, VerifiesCertificatesAgainstTheSystemStoreOrTheConfiguredFile) {
     std::string dir = pf::makeTemporaryDirectory("qv-tls");
     std::string cert = dir + "/cert.pem", key = dir + "/key.pem";
-    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
-                      "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     httplib::SSLServer tls(cert.c_str(), key.c_str());
     tls.set_keep_alive_max_count(1);  // stops at once
@@ -269,7 +274,8 @@ TEST_F(NSURLConnectionTest, VerifiesCertificatesAgainstTheSystemStoreOrTheConfig
 }
 
 TEST(NSHTTPURLResponse, StandardStatusTexts) {
-    std::pair<int, const char*> cases[] = {{200, "no error"}, {404, "not found"}, {500, "internal server error"},
-                                           {503, "service unavailable"}, {418, "client error"}, {299, "success"}};
+    std::pair<int, const char*> cases[] = {
+        {200, "no error"},     {404, "not found"}, {500, "internal server error"}, {503, "service unavailable"},
+        {418, "client error"}, {299, "success"}};
     for (auto [code, text] : cases) EXPECT_EQ(NSHTTPURLResponse::localizedStringForStatusCode(code), text) << code;
 }

@@ -56,9 +56,7 @@ public:
         for (int c : clients_) ::close(c);
     }
 
-    std::string url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int port() const { return port_; }
 
     // Requests as they came, in order.
@@ -105,7 +103,8 @@ private:
             std::string request;
             char buf[65536];
             std::size_t headEnd = std::string::npos;
-            while (headEnd == std::string::npos || request.size() < headEnd + 4 + contentLength(request.substr(0, headEnd))) {
+            while (headEnd == std::string::npos ||
+                   request.size() < headEnd + 4 + contentLength(request.substr(0, headEnd))) {
                 ssize_t n = ::recv(c, buf, sizeof buf, 0);
                 if (n <= 0) return;
                 request.append(buf, static_cast<std::size_t>(n));

@@ -17,7 +17,8 @@ TEST_F(SQLiteDatabaseTest, ParametersAreBoundNeverSpliced) {
     ASSERT_TRUE(db.executeUpdate("create table t (id integer, name text, photo blob, score real)"));
     ASSERT_TRUE(db.executeUpdate("insert into t values (?, ?, ?, ?)",
                                  {pf::Value(1), pf::Value("O'Brien"), pf::Value(pf::Bytes{0, 1, 2}), pf::Value(2.5)}));
-    ASSERT_TRUE(db.executeUpdate("insert into t values (?, ?, ?, ?)", {pf::Value(2), pf::Value(), pf::Value::null(), pf::Value()}));
+    ASSERT_TRUE(db.executeUpdate("insert into t values (?, ?, ?, ?)",
+                                 {pf::Value(2), pf::Value(), pf::Value::null(), pf::Value()}));
 
     pf::Value rows = db.executeQuery("select * from t where name = ?", {pf::Value("O'Brien")});
     ASSERT_EQ(rows.count(), 1u);
@@ -29,7 +30,8 @@ TEST_F(SQLiteDatabaseTest, ParametersAreBoundNeverSpliced) {
     EXPECT_EQ(db.executeQuery("select * from t where name = ?", {pf::Value("x' or '1'='1")}).count(), 0u);
     EXPECT_EQ(db.executeQuery("select * from t where id = ?", {pf::Value("1 or 1=1")}).count(), 0u);
 
-    pf::Value second = db.executeQuery("select name from t where id = ?", {pf::Value("2")});  // text against an integer column
+    pf::Value second =
+        db.executeQuery("select name from t where id = ?", {pf::Value("2")});  // text against an integer column
     ASSERT_EQ(second.count(), 1u);
     EXPECT_TRUE(second[0]["name"].isNull());
 }
@@ -37,7 +39,7 @@ TEST_F(SQLiteDatabaseTest, ParametersAreBoundNeverSpliced) {
 TEST_F(SQLiteDatabaseTest, FailuresAnswerNilOrFalse) {
     pf::SQLiteDatabase db(path());
     EXPECT_TRUE(db.executeQuery("select 1").isNil());  // not open
-    EXPECT_FALSE(db.open(false));                       // no file, none made
+    EXPECT_FALSE(db.open(false));                      // no file, none made
     EXPECT_FALSE(pf::fileExists(path()));
     ASSERT_TRUE(db.open());
     EXPECT_TRUE(db.executeQuery("select * from missing").isNil());

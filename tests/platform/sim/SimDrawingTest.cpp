@@ -71,7 +71,8 @@ private:
 TEST_F(SimDrawingTest, AViewsDrawingIsInlineSVGWithEachOperationsLook) {
     std::string page = svg().html();
     std::string id = dial->identifier();
-    EXPECT_THAT(page, HasSubstr("<svg data-k=\"" + id + ":svg\" class=\"draw\" aria-hidden=\"true\" focusable=\"false\" "
+    EXPECT_THAT(page, HasSubstr("<svg data-k=\"" + id +
+                                ":svg\" class=\"draw\" aria-hidden=\"true\" focusable=\"false\" "
                                 "width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"));
     // The quarter ring from 3 o'clock to 6 o'clock, clockwise on screen.
     EXPECT_THAT(page, HasSubstr("d=\"M90 50A40 40 0 0 1 50 90\" fill=\"none\" stroke=\"rgba(255,0,0,1)\" "
@@ -109,11 +110,13 @@ TEST_F(SimDrawingTest, ShapeLayersDrawOverTheViewAndErasedAreasAreMaskedOut) {
 
     // An erased rectangle masks what was drawn before it, and only that.
     Value drawing = Value::array({
-        Value::dict({{"path", Value::array({Value::array({"M", 0, 0}), Value::array({"L", 9, 0}), Value::array({"Z"})})},
-                   {"fill", "rgba(1,2,3,1)"}}),
+        Value::dict(
+            {{"path", Value::array({Value::array({"M", 0, 0}), Value::array({"L", 9, 0}), Value::array({"Z"})})},
+             {"fill", "rgba(1,2,3,1)"}}),
         Value::dict({{"clear", true}, {"path", Value::array({Value::array({"M", 1, 1}), Value::array({"L", 2, 2})})}}),
         Value::dict({{"path", Value::array({Value::array({"M", 3, 3}), Value::array({"L", 4, 4})})},
-                   {"stroke", "rgba(1,2,3,1)"}, {"lineWidth", 1}}),
+                     {"stroke", "rgba(1,2,3,1)"},
+                     {"lineWidth", 1}}),
     });
     SimElement svg = SimVector::render(drawing, "v9", 10, 10, [](const Value&) { return std::string(); });
     ASSERT_EQ(svg.children.size(), 3u);  // defs, the masked group, the last line
@@ -140,7 +143,8 @@ TEST_F(SimDrawingTest, PathDataAndColoursComeOnlyFromNumbersAndTheScreenLayersFo
 
     Value drawing = Value::array({
         Value::dict({{"path", Value::array({Value::array({"M", 0, 0}), Value::array({"L", 1, 1})})},
-                   {"stroke", "url(https://example.invalid/x)"}, {"fill", "red;x"}}),
+                     {"stroke", "url(https://example.invalid/x)"},
+                     {"fill", "red;x"}}),
         Value::dict({{"image", "../../etc/passwd"}, {"rect", Value::array({0, 0, 1, 1})}}),
     });
     std::string html = SimVector::render(drawing, "v1", 10, 10, [](const Value&) { return std::string(); }).html();

@@ -15,8 +15,11 @@
 
 namespace qvtest {
 
-class SimScreen : public pf::UIViewController, public pf::UITableViewDataSource, public pf::UITableViewDelegate,
-                  public pf::UITextFieldDelegate, public pf::UIAlertViewDelegate {
+class SimScreen : public pf::UIViewController,
+                  public pf::UITableViewDataSource,
+                  public pf::UITableViewDelegate,
+                  public pf::UITextFieldDelegate,
+                  public pf::UIAlertViewDelegate {
 public:
     std::shared_ptr<pf::UILabel> title, script;
     std::shared_ptr<pf::UIButton> button;
@@ -40,7 +43,8 @@ public:
         button->setTitle("已登录", UIControlStateSelected);
         button->layer()->cornerRadius = 6;
         button->setBackgroundColor(UIColor::rgb255(98, 188, 120));
-        button->addTarget(nullptr, "tapped", [this](auto&) { heard.push_back("tapped"); }, UIControlEventTouchUpInside);
+        button->addTarget(
+            nullptr, "tapped", [this](auto&) { heard.push_back("tapped"); }, UIControlEventTouchUpInside);
         field = std::make_shared<UITextField>(CGRectMake(120, 80, 190, 40));
         field->setPlaceholder("手机号");
         field->setBorderStyle(UITextBorderStyle::RoundedRect);
@@ -60,7 +64,7 @@ public:
     }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override { return 3; }
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tv,
-                                                                       const pf::NSIndexPath& ip) override {
+                                                                        const pf::NSIndexPath& ip) override {
         auto cell = tv.dequeueReusableCellWithIdentifier("row");
         if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "row");
         cell->textLabel()->setText(pf::format("医生 %ld", ip.row + 1));

@@ -40,7 +40,8 @@ TEST_F(SimPageTest, DrawsEachViewAtItsFrameWithItsLook) {
     // table's top, one under the other.
     auto cells = screen->table->visibleCells();
     ASSERT_EQ(cells.size(), 3u);
-    EXPECT_THAT(qvtest::openingTag(page, cells[1]->identifier()), HasSubstr("left:0px;top:44px;width:320px;height:44px;"));
+    EXPECT_THAT(qvtest::openingTag(page, cells[1]->identifier()),
+                HasSubstr("left:0px;top:44px;width:320px;height:44px;"));
     EXPECT_THAT(qvtest::openingTag(page, screen->table->identifier()), HasSubstr("class=\"v clip scroll\""));
 }
 
@@ -95,7 +96,8 @@ TEST_F(SimPageTest, ATableDrawsItsVisibleRowsAsButtonsWithSeparatorsAndAccessori
     for (const auto& cell : screen->table->visibleCells()) {
         EXPECT_THAT(qvtest::openingTag(page, cell->identifier()), HasSubstr("role=\"button\""));
         EXPECT_THAT(page, HasSubstr("data-k=\"" + cell->identifier() + ":sep\""));
-        EXPECT_THAT(page, HasSubstr("data-k=\"" + cell->identifier() + ":acc\" class=\"accessory\" aria-hidden=\"true\">\u203A<"));
+        EXPECT_THAT(page, HasSubstr("data-k=\"" + cell->identifier() +
+                                    ":acc\" class=\"accessory\" aria-hidden=\"true\">\u203A<"));
     }
 }
 

@@ -41,8 +41,8 @@ protected:
     template <class F>
     auto fromBrowser(F request) {
         auto answer = std::async(std::launch::async, request);
-        RunLoop::main().runUntil(
-            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15);
+        RunLoop::main().runUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                 15);
         return answer.get();
     }
     httplib::Client client() {
@@ -91,8 +91,8 @@ TEST_F(SimServerTest, AClickTapsTheViewUnderItAndTheAnswerShowsTheNewScreen) {
     act(Value::dict({{"type", "tap"}, {"x", 100}, {"y", 130 + 44 + 20}}));
     EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped", "row 1"));
 
-    screen->button->addTarget(nullptr, "select", [this](auto&) { screen->button->setSelected(true); },
-                              UIControlEventTouchUpInside);
+    screen->button->addTarget(
+        nullptr, "select", [this](auto&) { screen->button->setSelected(true); }, UIControlEventTouchUpInside);
     answer = act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}}));
     EXPECT_GT(answer["version"].integerValue(), static_cast<std::int64_t>(before));
     EXPECT_THAT(toJSONString(answer["screen"]), HasSubstr("已登录"));
@@ -138,7 +138,8 @@ TEST_F(SimServerTest, AWatchingPageHearsOfChangesTheApplicationMakesByItself) {
     ASSERT_EQ(get("/")->status, 200);  // the page as it was first served
     std::uint64_t seen = server.version();
     auto client = this->client();
-    auto poll = std::async(std::launch::async, [&] { return client.Get(("/screen?since=" + std::to_string(seen)).c_str()); });
+    auto poll =
+        std::async(std::launch::async, [&] { return client.Get(("/screen?since=" + std::to_string(seen)).c_str()); });
     RunLoop::main().runUntil([] { return false; }, 0.05);
     // A timer of the application changes a text; the refresh timer draws it.
     RunLoop::main().after(0.5, [this] { screen->title->setText("已更新"); });
@@ -173,9 +174,8 @@ TEST_F(SimServerTest, ServesOnlyThePicturesOnScreen) {
 TEST_F(SimServerTest, RefusesActionsFromOtherPagesAndOtherHosts) {
     // Another web site's page in the same browser: a form post, or a
     // script with its own origin.
-    auto form = fromBrowser([&] {
-        return client().Post("/event", "{\"type\":\"tap\",\"x\":60,\"y\":100}", "text/plain");
-    });
+    auto form =
+        fromBrowser([&] { return client().Post("/event", "{\"type\":\"tap\",\"x\":60,\"y\":100}", "text/plain"); });
     EXPECT_EQ(form->status, 403);
     auto foreign = fromBrowser([&] {
         return client().Post("/event", {{"Origin", "http://evil.example"}}, "{\"type\":\"tap\",\"x\":60,\"y\":100}",

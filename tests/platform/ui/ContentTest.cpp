@@ -29,11 +29,13 @@ public:
     }
     std::int64_t collectionViewNumberOfItemsInSection(UICollectionView&, std::int64_t) override { return 30; }
     std::shared_ptr<UICollectionViewCell> collectionViewCellForItemAtIndexPath(UICollectionView& cv,
-                                                                              const NSIndexPath& ip) override {
+                                                                               const NSIndexPath& ip) override {
         asked.push_back(ip);
         return cv.dequeueReusableCellWithReuseIdentifier("tile", ip);
     }
-    void collectionViewDidSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& ip) override { selected.push_back(ip); }
+    void collectionViewDidSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& ip) override {
+        selected.push_back(ip);
+    }
 };
 
 TEST_F(ContentTest, AFlowLayoutFillsLinesAndTheGridAsksOnlyForVisibleItems) {
@@ -62,8 +64,13 @@ TEST_F(ContentTest, SegmentsSwitchesAndPagesReportChanges) {
     seg->setSelectedSegmentIndex(0);
     auto sw = std::make_shared<UISwitch>(CGRectMake(10, 200, 0, 0));
     std::vector<std::string> changes;
-    seg->addTarget(nullptr, "segmentAction:", [&](auto&) { changes.push_back("segment " + std::to_string(seg->selectedSegmentIndex())); }, UIControlEventValueChanged);
-    sw->addTarget(nullptr, "switchChange:", [&](auto&) { changes.push_back(sw->isOn() ? "on" : "off"); }, UIControlEventValueChanged);
+    seg->addTarget(
+        nullptr,
+        "segmentAction:", [&](auto&) { changes.push_back("segment " + std::to_string(seg->selectedSegmentIndex())); },
+        UIControlEventValueChanged);
+    sw->addTarget(
+        nullptr, "switchChange:", [&](auto&) { changes.push_back(sw->isOn() ? "on" : "off"); },
+        UIControlEventValueChanged);
     root->view()->addSubview(seg);
     root->view()->addSubview(sw);
 
@@ -92,7 +99,9 @@ public:
     void webViewDidFinishLoad(UIWebView& w) override {
         heard.push_back("finish " + w.stringByEvaluatingJavaScriptFromString("document.title"));
     }
-    void webViewDidFailLoadWithError(UIWebView&, const Value& e) override { heard.push_back("fail " + e["code"].description()); }
+    void webViewDidFailLoadWithError(UIWebView&, const Value& e) override {
+        heard.push_back("fail " + e["code"].description());
+    }
 };
 
 TEST_F(ContentTest, AWebViewReportsItsLoadsAndAnswersTheDocumentTitle) {

@@ -64,7 +64,8 @@ TEST_F(DrawingTest, WhatAViewDrawsReachesTheInspectorAsPathCommands) {
 
     Value drawing = nodeOf(*sketch)["drawing"];
     ASSERT_EQ(drawing.count(), 2u);
-    EXPECT_EQ(drawing[0]["path"].description(), Value::array({Value::array({"M", 0, 50}), Value::array({"L", 100, 50})}).description());
+    EXPECT_EQ(drawing[0]["path"].description(),
+              Value::array({Value::array({"M", 0, 50}), Value::array({"L", 100, 50})}).description());
     EXPECT_EQ(drawing[0]["stroke"].str(), "rgba(216,216,216,1)");
     EXPECT_EQ(drawing[0]["lineWidth"].doubleValue(), 0.8);
     EXPECT_EQ(drawing[0]["dash"].description(), Value::array({3, 3}).description());
@@ -142,9 +143,7 @@ TEST_F(DrawingTest, AnimationsShowTheirValueOnTheClockWithoutChangingTheLayer) {
 }
 
 // A 2 × 1 picture: red on the left, blue on the right.
-std::shared_ptr<UIImage> redBlue() {
-    return UIImage::imageWithPixels(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
-}
+std::shared_ptr<UIImage> redBlue() { return UIImage::imageWithPixels(2, 1, {255, 0, 0, 255, 0, 0, 255, 255}); }
 
 std::vector<std::uint8_t> pixel(const UIImage& image, int x, int y) {
     auto at = image.rgba().begin() + (y * image.pixelWidth() + x) * 4;
@@ -171,7 +170,8 @@ TEST_F(DrawingTest, ABitmapContextPaintsPicturesThroughItsTransform) {
 
     // Without the flip the lower layer's picture stands on its head.
     UIGraphicsBeginImageContextWithOptions({2, 2}, false, 1);
-    UIGraphicsGetCurrentContext()->drawImage(CGRectMake(0, 0, 2, 2), UIImage::imageWithPixels(1, 2, {255, 0, 0, 255, 0, 0, 255, 255}));
+    UIGraphicsGetCurrentContext()->drawImage(CGRectMake(0, 0, 2, 2),
+                                             UIImage::imageWithPixels(1, 2, {255, 0, 0, 255, 0, 0, 255, 255}));
     auto upsideDown = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
     EXPECT_THAT(pixel(*upsideDown, 0, 0), ElementsAre(0, 0, 255, 255));
@@ -230,7 +230,8 @@ TEST_F(DrawingTest, ScrollWatchersSeeTheReleaseAndInsetsAtRestMoveTheContentBack
 TEST_F(DrawingTest, AWebViewAnswersItsHeightAndTellsHowANavigationStarted) {
     struct Pages : UIWebViewDelegate {
         std::vector<std::string> asked;
-        bool webViewShouldStartLoadWithRequest(UIWebView&, const std::string& url, UIWebViewNavigationType type) override {
+        bool webViewShouldStartLoadWithRequest(UIWebView&, const std::string& url,
+                                               UIWebViewNavigationType type) override {
             asked.push_back(url + " " + std::to_string(static_cast<int>(type)));
             return false;
         }

@@ -22,7 +22,8 @@ TEST_F(KitsTest, AFlipViewShowsOneFaceAndOnlyThatFaceTakesTaps) {
     auto invite = std::make_shared<UIButton>();
     invite->setTitle(std::string("填写手机号"), UIControlStateNormal);
     int invited = 0;
-    invite->addTarget(nullptr, "invite", [&](auto&) { ++invited; }, UIControlEventTouchUpInside);
+    invite->addTarget(
+        nullptr, "invite", [&](auto&) { ++invited; }, UIControlEventTouchUpInside);
     auto field = std::make_shared<UITextField>();
     flip->setFrontView(invite);
     flip->setBackView(field);
@@ -76,7 +77,8 @@ TEST_F(KitsTest, TheDatePickerSheetHandsOverThePickedDateOnConfirm) {
     sheet->setTitle("日期");
     sheet->datePicker()->setDatePickerMode(UIDatePickerMode::Date);
     int changed = 0;
-    sheet->datePicker()->addTarget(nullptr, "changed", [&](auto&) { ++changed; }, UIControlEventValueChanged);
+    sheet->datePicker()->addTarget(
+        nullptr, "changed", [&](auto&) { ++changed; }, UIControlEventValueChanged);
     EXPECT_FALSE(sheet->isShown());
 
     sheet->showInView(root->view());
@@ -133,7 +135,8 @@ TEST_F(KitsTest, APopoverMenuReportsTheItemAndATapOutsideDismissesIt) {
     auto owner = std::make_shared<MenuOwner>();
     auto below = std::make_shared<UIButton>(CGRectMake(0, 400, 320, 100));
     int belowTapped = 0;
-    below->addTarget(nullptr, "below", [&](auto&) { ++belowTapped; }, UIControlEventTouchUpInside);
+    below->addTarget(
+        nullptr, "below", [&](auto&) { ++belowTapped; }, UIControlEventTouchUpInside);
     root->view()->addSubview(below);
 
     auto menu = std::make_shared<PopoverMenu>(std::vector<std::string>{"   男   ", "   女   "});

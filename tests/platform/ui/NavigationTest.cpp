@@ -86,8 +86,8 @@ TEST_F(NavigationTest, TheBarShowsTheTopItemAndItsBackButtonPops) {
     auto b = std::make_shared<Screen>("B");
     b->setTitle("登录");
     bool saved = false;
-    b->navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(
-        "保存", UIBarButtonItemStyle::Plain, b, "save", [&](auto&) { saved = true; }));
+    b->navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>("保存", UIBarButtonItemStyle::Plain, b,
+                                                                                 "save", [&](auto&) { saved = true; }));
     nav->pushViewController(b, false);
     UIEvents::settle();
     EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "登录");
@@ -227,7 +227,8 @@ TEST_F(TabsTest, TappingATabSelectsItThroughTheDelegate) {
     ASSERT_TRUE(UIEvents::tapText("我的"));
     EXPECT_EQ(tabs->selectedIndex(), 1u);
     EXPECT_THAT(d->selected, ElementsAre("1"));
-    EXPECT_THAT(calls, ElementsAre("me load", "home willDisappear", "me willAppear", "home didDisappear", "me didAppear"));
+    EXPECT_THAT(calls,
+                ElementsAre("me load", "home willDisappear", "me willAppear", "home didDisappear", "me didAppear"));
     node = {};
     buttons[0]->inspect(node);
     EXPECT_EQ(node.find("image")->str(), "main_unselected");

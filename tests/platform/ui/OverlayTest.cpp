@@ -16,8 +16,12 @@ public:
     void alertViewClickedButtonAtIndex(UIAlertView& a, std::int64_t i) override {
         heard.push_back("clicked " + std::to_string(i) + " " + a.buttonTitleAtIndex(i));
     }
-    void alertViewWillDismissWithButtonIndex(UIAlertView&, std::int64_t i) override { heard.push_back("willDismiss " + std::to_string(i)); }
-    void alertViewDidDismissWithButtonIndex(UIAlertView&, std::int64_t i) override { heard.push_back("didDismiss " + std::to_string(i)); }
+    void alertViewWillDismissWithButtonIndex(UIAlertView&, std::int64_t i) override {
+        heard.push_back("willDismiss " + std::to_string(i));
+    }
+    void alertViewDidDismissWithButtonIndex(UIAlertView&, std::int64_t i) override {
+        heard.push_back("didDismiss " + std::to_string(i));
+    }
     void actionSheetClickedButtonAtIndex(UIActionSheet& s, std::int64_t i) override {
         heard.push_back("sheet " + std::to_string(i) + " " + s.buttonTitleAtIndex(i));
     }
@@ -32,7 +36,8 @@ protected:
         ScreenTest::SetUp();
         show(screen);
         button->setFrame(screen->view()->bounds());
-        button->addTarget(nullptr, "tap", [this](auto&) { ++taps; }, UIControlEventTouchUpInside);
+        button->addTarget(
+            nullptr, "tap", [this](auto&) { ++taps; }, UIControlEventTouchUpInside);
         screen->view()->addSubview(button);
     }
 };
@@ -74,7 +79,8 @@ TEST_F(OverlayTest, AnActionSheetNumbersDestructiveFirstAndCancelLast) {
     UIEvents::settle();
     EXPECT_THAT(screen->heard, ElementsAre("sheet 1 相册"));
 
-    auto withDelete = std::make_shared<UIActionSheet>("删除就诊人", screen, "取消", "删除", std::vector<std::string>{"编辑"});
+    auto withDelete =
+        std::make_shared<UIActionSheet>("删除就诊人", screen, "取消", "删除", std::vector<std::string>{"编辑"});
     EXPECT_EQ(withDelete->destructiveButtonIndex(), 0);
     EXPECT_EQ(withDelete->buttonTitleAtIndex(1), "编辑");
     EXPECT_EQ(withDelete->cancelButtonIndex(), 2);

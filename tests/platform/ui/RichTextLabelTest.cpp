@@ -19,8 +19,9 @@ NSAttributedString parse(const std::string& markup) {
 }
 
 TEST(RichTextLabel, FontRunsTakeSizeColourAndFaceAndNest) {
-    auto text = parse("<font  size=15 color='#8C8C8C'>男</font><font size=12 color=\"#333333\">  35岁"
-                      "<font face='Arial' size=10>x</font></font>plain");
+    auto text = parse(
+        "<font  size=15 color='#8C8C8C'>男</font><font size=12 color=\"#333333\">  35岁"
+        "<font face='Arial' size=10>x</font></font>plain");
     EXPECT_EQ(text.string(), "男  35岁xplain");
     auto at = [&](std::size_t i) { return text.attributesAtIndex(i); };
     EXPECT_EQ(at(0).font->pointSize, 15);
@@ -41,8 +42,9 @@ TEST(RichTextLabel, AColourThatDoesNotReadKeepsTheEnclosingOne) {
 }
 
 TEST(RichTextLabel, ParagraphsBreaksTabsAndOtherTags) {
-    auto text = parse("<font size=17>名</font><p><font size=15>卡</font></p><p align=center>中</p>尾<br>下\t<a href='x'>链</a>"
-                      "<null> 1 < 2");
+    auto text = parse(
+        "<font size=17>名</font><p><font size=15>卡</font></p><p align=center>中</p>尾<br>下\t<a href='x'>链</a>"
+        "<null> 1 < 2");
     EXPECT_EQ(text.string(), "名\n卡\n中\n尾\n下\t链 1 < 2");
     EXPECT_EQ(*text.attributesAtIndex(4).alignment, pf::NSTextAlignment::Center);
     EXPECT_EQ(*text.attributesAtIndex(6).alignment, pf::NSTextAlignment::Left);

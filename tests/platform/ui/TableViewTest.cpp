@@ -15,10 +15,10 @@ namespace {
 class Rows : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
 public:
     std::vector<std::int64_t> counts{100};
-    std::vector<NSIndexPath> asked;          // cells asked for, in order
-    int made = 0, reused = 0;                // new cells and cells from the pool
-    std::vector<std::string> events;         // selection calls
-    std::optional<NSIndexPath> redirect;     // what willSelect answers instead
+    std::vector<NSIndexPath> asked;       // cells asked for, in order
+    int made = 0, reused = 0;             // new cells and cells from the pool
+    std::vector<std::string> events;      // selection calls
+    std::optional<NSIndexPath> redirect;  // what willSelect answers instead
     std::shared_ptr<UITableView> table;
 
     void viewDidLoad() override {
@@ -149,7 +149,9 @@ public:
     std::string tableViewTitleForHeaderInSection(UITableView&, std::int64_t s) override {
         return s % 2 ? "" : pf::format("Section %ld", s);
     }
-    CGFloat tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& ip) override { return ip.row == 0 ? 100 : 50; }
+    CGFloat tableViewHeightForRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
+        return ip.row == 0 ? 100 : 50;
+    }
     std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView&, std::int64_t s) override {
         headersAsked.push_back(s);
         return nullptr;
@@ -172,7 +174,8 @@ TEST_F(SectionedTableTest, HeadersTakeTheirRoomAndAreAskedForOnlyOnScreen) {
     EXPECT_THAT(screen->headersAsked, ElementsAre(0));
     auto header = table->headerViewForSection(0);
     ASSERT_TRUE(header);
-    EXPECT_EQ(Inspector::viewWithText("Section 0"), std::dynamic_pointer_cast<UITableViewHeaderFooterView>(header)->textLabel());
+    EXPECT_EQ(Inspector::viewWithText("Section 0"),
+              std::dynamic_pointer_cast<UITableViewHeaderFooterView>(header)->textLabel());
 
     table->scrollToRowAtIndexPath({4, 0}, UITableViewScrollPosition::Top, false);
     EXPECT_EQ(table->contentOffset().y, table->rectForRowAtIndexPath({4, 0}).origin.y);

@@ -44,8 +44,12 @@ public:
         if (&f == phone.get()) code->becomeFirstResponder();
         return false;
     }
-    void textFieldDidBeginEditing(UITextField& f) override { log.push_back(&f == phone.get() ? "begin phone" : "begin code"); }
-    void textFieldDidEndEditing(UITextField& f) override { log.push_back(&f == phone.get() ? "end phone" : "end code"); }
+    void textFieldDidBeginEditing(UITextField& f) override {
+        log.push_back(&f == phone.get() ? "begin phone" : "begin code");
+    }
+    void textFieldDidEndEditing(UITextField& f) override {
+        log.push_back(&f == phone.get() ? "end phone" : "end code");
+    }
     bool textViewShouldChangeTextInRange(UITextView& tv, NSRange range, const std::string& s) override {
         return s != "\n";  // the return key sends instead of breaking the line
     }
@@ -59,8 +63,8 @@ protected:
         ScreenTest::SetUp();
         show(form);
         auto& nc = NSNotificationCenter::defaultCenter();
-        for (const char* name : {UIKeyboardWillShowNotification, UIKeyboardWillHideNotification,
-                                 UITextFieldTextDidChangeNotification})
+        for (const char* name :
+             {UIKeyboardWillShowNotification, UIKeyboardWillHideNotification, UITextFieldTextDidChangeNotification})
             nc.addObserver(this, name, [this](const NSNotification& n) {
                 std::string entry = n.name;
                 if (n.name != UITextFieldTextDidChangeNotification)
@@ -119,7 +123,8 @@ TEST_F(TextInputTest, TheKeyboardManagerResignsOnATouchOutsideButNotOnAButton) {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(CGRectMake(0, 400, 320, 44));
     int taps = 0;
-    button->addTarget(nullptr, "tapped", [&](auto&) { ++taps; }, UIControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, "tapped", [&](auto&) { ++taps; }, UIControlEventTouchUpInside);
     form->view()->addSubview(button);
 
     UIEvents::type(form->phone, "1");

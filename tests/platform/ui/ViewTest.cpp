@@ -69,8 +69,9 @@ TEST_F(ViewTest, TagsFindTheFirstViewDepthFirst) {
 
 TEST_F(ViewTest, AnimationsLandAtOnceAndCompleteAfterTheirDuration) {
     std::vector<std::string> done;
-    UIView::animateWithDuration(0.4, 0.1, UIViewAnimationOptionCurveEaseIn, [&] { view->setAlpha(0.5); },
-                                [&](bool finished) { done.push_back(finished ? "finished" : "interrupted"); });
+    UIView::animateWithDuration(
+        0.4, 0.1, UIViewAnimationOptionCurveEaseIn, [&] { view->setAlpha(0.5); },
+        [&](bool finished) { done.push_back(finished ? "finished" : "interrupted"); });
     EXPECT_EQ(view->alpha(), 0.5) << "the end state lands at once";
     RunLoop::main().advance(0.49);
     EXPECT_TRUE(done.empty());
@@ -79,18 +80,30 @@ TEST_F(ViewTest, AnimationsLandAtOnceAndCompleteAfterTheirDuration) {
 
     // A later animation of the same property interrupts the first.
     done.clear();
-    UIView::animateWithDuration(1.0, [&] { view->setCenter({10, 10}); }, [&](bool f) { done.push_back(f ? "first" : "first interrupted"); });
-    UIView::animateWithDuration(0.2, [&] { view->setCenter({20, 20}); }, [&](bool f) { done.push_back(f ? "second" : "second interrupted"); });
+    UIView::animateWithDuration(
+        1.0,
+        [&] {
+            view->setCenter({10, 10});
+        },
+        [&](bool f) { done.push_back(f ? "first" : "first interrupted"); });
+    UIView::animateWithDuration(
+        0.2,
+        [&] {
+            view->setCenter({20, 20});
+        },
+        [&](bool f) { done.push_back(f ? "second" : "second interrupted"); });
     RunLoop::main().advance(2);
     EXPECT_THAT(done, ElementsAre("second", "first interrupted"));
 
     // So does dropping the layer's animations; a block that changes nothing
     // completes on the next turn of the loop.
     done.clear();
-    UIView::animateWithDuration(1.0, [&] { view->setTransform(CGAffineTransformMakeScale(1.5, 1.5)); },
-                                [&](bool f) { done.push_back(f ? "grown" : "grow interrupted"); });
+    UIView::animateWithDuration(
+        1.0, [&] { view->setTransform(CGAffineTransformMakeScale(1.5, 1.5)); },
+        [&](bool f) { done.push_back(f ? "grown" : "grow interrupted"); });
     view->layer()->removeAllAnimations();
-    UIView::animateWithDuration(5.0, [] {}, [&](bool f) { done.push_back("empty"); });
+    UIView::animateWithDuration(
+        5.0, [] {}, [&](bool f) { done.push_back("empty"); });
     RunLoop::main().drain();
     EXPECT_THAT(done, ElementsAre("empty"));
     RunLoop::main().advance(1.1);
@@ -101,7 +114,8 @@ TEST_F(ViewTest, TapsGoToTheViewOnTop) {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(CGRectMake(0, 0, 200, 200));
     int taps = 0;
-    button->addTarget(nullptr, "tap", [&](auto&) { ++taps; }, UIControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, "tap", [&](auto&) { ++taps; }, UIControlEventTouchUpInside);
     auto cover = std::make_shared<UIView>(CGRectMake(50, 50, 100, 100));
     view->addSubview(button);
     view->addSubview(cover);
@@ -133,7 +147,8 @@ TEST_F(ViewTest, GestureRecognisersGetTheirTouchesAndTheDelegateDecides) {
     view->addGestureRecognizer(tap);
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(CGRectMake(0, 0, 100, 44));
-    button->addTarget(nullptr, "pressed", [&](auto&) { got.push_back("button"); }, UIControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, "pressed", [&](auto&) { got.push_back("button"); }, UIControlEventTouchUpInside);
     view->addSubview(button);
 
     UIEvents::tapAt({160, 300});
@@ -186,14 +201,14 @@ struct MetricCase {
 TEST(TextMetricsTest, SameTextFontAndWidthGiveTheSameSize) {
     const MetricCase cases[] = {
         {"", 14, 0, 0, {0, 0}},
-        {"登录", 16, 0, 0, {32, 19.2}},                 // wide characters: the font size each
-        {"abc 12", 10, 0, 0, {33, 12}},                 // ASCII: 0.55 of the size
+        {"登录", 16, 0, 0, {32, 19.2}},  // wide characters: the font size each
+        {"abc 12", 10, 0, 0, {33, 12}},  // ASCII: 0.55 of the size
         {"首页 OK", 20, 0, 0, {40 + 11 + 22, 24}},
-        {"一二三四五六七八", 10, 35, 0, {30, 36}},      // wraps after three per line
-        {"one two three", 10, 40, 0, {38.5, 24}},       // at the last blank that fits
-        {"one two three", 10, 40, 1, {38.5, 12}},       // one line only (trailing blank takes no room)
-        {"a\nb\n", 10, 0, 0, {5.5, 36}},                // line feeds end lines, the last one too
-        {"abcdefghij", 10, 22, 0, {22, 36}},            // a word too long breaks between letters
+        {"一二三四五六七八", 10, 35, 0, {30, 36}},  // wraps after three per line
+        {"one two three", 10, 40, 0, {38.5, 24}},   // at the last blank that fits
+        {"one two three", 10, 40, 1, {38.5, 12}},   // one line only (trailing blank takes no room)
+        {"a\nb\n", 10, 0, 0, {5.5, 36}},            // line feeds end lines, the last one too
+        {"abcdefghij", 10, 22, 0, {22, 36}},        // a word too long breaks between letters
     };
     for (const auto& c : cases) {
         CGSize s = TextMetrics::sizeOfText(c.text, UIFont::systemFontOfSize(c.size),

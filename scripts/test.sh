@@ -32,7 +32,7 @@ browser_test() {
      [[ tests/browser/package-lock.json -nt tests/browser/node_modules/.package-lock.json ]]; then
     (cd tests/browser && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
   fi
-  QV_BUILD_DIR="$root/build/release" node --test tests/browser/simulator.test.mjs
+  QV_BUILD_DIR="$root/build/release" node --test tests/browser/*.test.mjs
 }
 
 if ((browser_only)); then

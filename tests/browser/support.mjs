@@ -1,0 +1,114 @@
+// What every browser test of the simulator shares: Debian's chromium driven
+// by playwright-core (never a browser download), free loopback ports, the
+// application with its demo servers, and a page that fails the test on any
+// script error. Each test file calls useBrowser() once.
+import { before, after } from 'node:test';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const build = path.resolve(process.env.QV_BUILD_DIR || path.join(root, 'build/release'));
+export const shots = path.join(build, 'browser');
+const CHROMIUM = process.env.QV_CHROMIUM || '/usr/bin/chromium';
+const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--disable-quic'];
+
+const children = [];
+export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'qelvora-browser-'));
+let context;
+
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+export function run(program, env) {
+  const child = spawn(program, [], { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+  child.output = '';
+  child.stdout.on('data', (d) => { child.output += d; });
+  child.stderr.on('data', (d) => { child.output += d; });
+  children.push(child);
+  return child;
+}
+
+export async function waitUntil(what, check, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    try {
+      if (await check()) return;
+    } catch (_) { /* not yet */ }
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+export const listening = (port) => new Promise((resolve) => {
+  const c = net.connect(port, '127.0.0.1', () => { c.destroy(); resolve(true); });
+  c.on('error', () => resolve(false));
+});
+
+// A page that fails the test on any script error, dialog or policy report.
+export async function openPage(url) {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
+  page.on('dialog', (d) => { page.problems.push('dialog: ' + d.message()); d.dismiss(); });
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) page.problems.push('console: ' + m.text());
+  });
+  await page.goto(url);
+  return page;
+}
+
+// The application with its demo servers, each on a free loopback port.
+export async function startApplication() {
+  const [product, hospital, callService, sim] = await Promise.all([freePort(), freePort(), freePort(), freePort()]);
+  const env = {
+    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
+    QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
+    QELVORA_SERVER_LOCALTEST: `http://127.0.0.1:${product}`,
+    QELVORA_SERVER_HOSPITALCENTRAL: `http://127.0.0.1:${hospital}`,
+    QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
+    QELVORA_SIM_PORT: String(sim),
+  };
+  const peers = run(path.join(build, 'app/qelvora-peers'), env);
+  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)));
+  const app = run(path.join(build, 'app/qelvora'), env);
+  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
+    throw new Error(e.message + '\n' + app.output);
+  });
+  return { sim, app, peers };
+}
+
+export const screenText = (page) => page.locator('#screen').innerText();
+
+export function useBrowser() {
+  before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  context = await chromium.launchPersistentContext(path.join(scratch, 'profile'), {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: FLAGS.filter((f) => f !== '--headless'),
+    viewport: { width: 480, height: 760 },
+  });
+});
+
+after(async () => {
+  if (context) await context.close();
+  for (const child of children) child.kill('SIGTERM');
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+}
+

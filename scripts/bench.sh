@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark of bench/ once; each reports its ratio against a
-# reference measured in the same run.
+# reference measured in the same run. Then the build's own cost: CPU-seconds
+# per 1,000 lines of C++, estimated from a fixed sample of its units
+# (scripts/build-cost.sh --sample; a whole clean build is scripts/build-cost.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,3 +12,5 @@ for b in build/release/bench/bench_*; do
   echo "== $(basename "$b")"
   "$b"
 done
+echo "== build cost"
+scripts/build-cost.sh --sample

@@ -5,6 +5,11 @@
 #   scripts/build-cost.sh          the work tree as it stands
 #   scripts/build-cost.sh REV      the tree of a commit (e.g. to compare with
 #                                  an earlier state), exported to a scratch folder
+#   scripts/build-cost.sh --sample an estimate without a second build, from a
+#                                  fixed sample of the units of build/release
+#                                  compiled again (scripts/bench.sh prints it;
+#                                  QV_COST_SAMPLE_EVERY=N, default 20, samples
+#                                  one unit in N)
 # QV_JOBS sets the build's jobs (default 3). CPU time hardly depends on it, but
 # a loaded machine makes every compile slower: compare figures of one sitting.
 # QV_COST_KEEP=1 keeps the scratch build folder (its .ninja_log has each
@@ -14,6 +19,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rev=${1:-}
 jobs=${QV_JOBS:-3}
+
+lines_of() { grep -E '\.(cpp|h)$' | (cd "$1" && xargs cat) | wc -l; }
+
+if [[ "$rev" == --sample ]]; then
+  lines=$(git -C "$root" ls-files | lines_of "$root")
+  exec python3 "$root/scripts/build_cost_sample.py" "$root/build/release" "$lines" "$jobs" \
+    "${QV_COST_SAMPLE_EVERY:-20}"
+fi
 
 scratch=$(mktemp -d /tmp/qelvora-build-cost.XXXXXX)
 cleanup() { [[ "${QV_COST_KEEP:-0}" == 1 ]] || rm -rf "$scratch"; }
@@ -30,7 +43,7 @@ else
   files=$(git -C "$root" ls-files)
   label="work tree at $(git -C "$root" rev-parse --short HEAD)"
 fi
-lines=$(cd "$src" && grep -E '\.(cpp|h)$' <<<"$files" | xargs cat | wc -l)
+lines=$(lines_of "$src" <<<"$files")
 
 dir=${QV_COST_DIR:-$scratch/build}
 rm -rf "$dir"

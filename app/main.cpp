@@ -16,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
+#include "registration/RegistrationClasses.h"
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     qv::registerCoreClasses();
     qv::registerAccountClasses();
     qv::registerUserCentreClasses();
+    qv::registerRegistrationClasses();
     qv::WebContentView::load();
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");

@@ -1,5 +1,7 @@
 #include "registration/HospitalCall.h"
 
+#include <atomic>
+
 #include "core/AllMethod.h"
 #include "core/PublicServiceSoap.h"
 #include "core/PublicServiceSvc.h"
@@ -12,6 +14,12 @@
 namespace qv {
 
 using pf::Value;
+
+namespace {
+std::atomic<int> running{0};
+}
+
+int HospitalCall::inFlight() { return running.load(); }
 
 HospitalCall::Reader HospitalCall::items(HospitalItems spec) {
     return [spec = std::move(spec)](const HospitalAnswer& a) { return a.records(spec); };
@@ -88,6 +96,7 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
 void HospitalCall::start(std::shared_ptr<void> holder) const {
     if (status) pf::ProgressHUD::showWithStatus(*status);
     auto call = std::make_shared<HospitalCall>(*this);
+    ++running;
     pf::DispatchQueue::createSerial(label)->async([call, holder = std::move(holder)]() mutable {
         call->runHere([&call](std::function<void()> step) {
             pf::dispatchSyncMain([&] {
@@ -96,7 +105,7 @@ void HospitalCall::start(std::shared_ptr<void> holder) const {
             });
         });
         // The screen and the call's handlers go on the main queue.
-        pf::dispatchAsyncMain([holder = std::move(holder), call = std::move(call)] {});
+        pf::dispatchAsyncMain([holder = std::move(holder), call = std::move(call)] { --running; });
     });
 }
 

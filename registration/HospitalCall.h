@@ -60,6 +60,8 @@ public:
     static Presentation errorText(std::string text);  // a fixed text as the overlay's error
 
     void start(std::shared_ptr<void> holder) const;
+    // Calls started and not yet ended (their main-queue step not done).
+    static int inFlight();
 
     // The synchronous part, on the calling thread (the call's queue); the
     // handlers are given to `onMain`.

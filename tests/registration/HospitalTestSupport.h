@@ -13,6 +13,7 @@
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/CurlEngine.h"
 #include "platform/ui/PlaceholderViewController.h"
 #include "registration/HospitalCall.h"

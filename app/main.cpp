@@ -14,6 +14,7 @@
 #include "account/centre/UserCentreClasses.h"
 #include "core/CoreClasses.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/sdk/AlipayFace.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
 #include "registration/RegistrationClasses.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     qv::registerUserCentreClasses();
     qv::registerRegistrationClasses();
     qv::WebContentView::load();
+    // The demo has no Alipay application: its face stands in for it.
+    pf::AlipayFace::setEnabled(true);
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");
 }

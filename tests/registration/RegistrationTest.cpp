@@ -272,10 +272,18 @@ TEST_F(RegistrationTest, UnpaidOrUnusableKeysEndThePayment) {
     EXPECT_FALSE(RegistrationPayment::pay(Value::dict({{"payModeCode", "3"}, {"partnerId", "x12345678"}, {"privateKey", "xnotakey"}}),
                                           "T", "b", "1.00", nullptr));
     EXPECT_EQ(lastAlert(), "支付密钥未设置");
+}
 
-    // Another status than 9000 opens the records.
-    hospital.setAnswer("20226", "");
-    hospital.clearRequests();
+TEST_F(RegistrationTest, AnotherStatusThan9000OpensTheRecords) {
+    readyWithCards();
+    auto order = openOrder(schedule("Y"), false);
+    order->getPayTypeAction();
+    settle();
+    pf::UIEvents::chooseAlertButton("支付宝");
+    settle();
+    ASSERT_TRUE(pf::AlipaySDK::defaultService().finishPayment(Value::dict({{"resultStatus", "6001"}})));
+    settle();
+    EXPECT_TRUE(top<qv::QVKSearchRegViewController>());
 }
 
 TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {

@@ -3,6 +3,8 @@
 // bytes. Prints both times and their ratio (target: within 3x).
 #include <libxml/parser.h>
 
+#include "bench/BenchTiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,33 +22,19 @@ std::string doctorsAnswer(int doctors, int periods) {
         doc += "<Doctor><doctorCode>D" + std::to_string(d) + "</doctorCode><PayFlag>" + (d % 2 ? "Y" : "N") +
                "</PayFlag><scheduleList>";
         for (int p = 0; p < periods; ++p)
-            doc += "<Schedule><doctorName>李明华</doctorName><doctorSessType>专家门诊</doctorSessType><doctorTitle>"
-                   "主任医师</doctorTitle><sessionName>上午</sessionName><availableNum>30</availableNum>"
-                   "<availableAppNum>5</availableAppNum><feeSum>15.00</feeSum><regFee>5.00</regFee><checkFee>10.00"
-                   "</checkFee><startTime>08:00</startTime><endTime>11:30</endTime><weekDay>星期二</weekDay>"
-                   "<scheduleDate>2026-01-06</scheduleDate><scheduleCode>S_D" +
-                   std::to_string(d) + "_2026-01-06_" + std::to_string(p) + "</scheduleCode></Schedule>";
+            doc +=
+                "<Schedule><doctorName>李明华</doctorName><doctorSessType>专家门诊</doctorSessType><doctorTitle>"
+                "主任医师</doctorTitle><sessionName>上午</sessionName><availableNum>30</availableNum>"
+                "<availableAppNum>5</availableAppNum><feeSum>15.00</feeSum><regFee>5.00</regFee><checkFee>10.00"
+                "</checkFee><startTime>08:00</startTime><endTime>11:30</endTime><weekDay>星期二</weekDay>"
+                "<scheduleDate>2026-01-06</scheduleDate><scheduleCode>S_D" +
+                std::to_string(d) + "_2026-01-06_" + std::to_string(p) + "</scheduleCode></Schedule>";
         doc += "</scheduleList></Doctor>";
     }
     return doc + "</ResultList></Response>";
 }
 
-// Best time of several rounds, each long enough to measure, in microseconds.
-double timeOf(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        int n = 0;
-        auto start = std::chrono::steady_clock::now();
-        std::chrono::duration<double, std::micro> spent{};
-        do {
-            work();
-            ++n;
-            spent = std::chrono::steady_clock::now() - start;
-        } while (spent.count() < 100000.0);
-        best = std::min(best, spent.count() / n);
-    }
-    return best;
-}
+using qvbench::timeOf;
 
 }  // namespace
 
@@ -68,8 +56,9 @@ int main() {
         if (!doc) status = 1;
         xmlFreeDoc(doc);
     });
-    std::printf("doctors answer of %zu bytes into records: %.1f us; libxml2 parse of the same bytes: %.1f us; "
-                "ratio %.2f (target 3)\n",
-                answer.size(), ours, reference, ours / reference);
+    std::printf(
+        "doctors answer of %zu bytes into records: %.1f us; libxml2 parse of the same bytes: %.1f us; "
+        "ratio %.2f (target 3)\n",
+        answer.size(), ours, reference, ours / reference);
     return status;
 }

@@ -17,28 +17,19 @@ using pf::Value;
 
 namespace {
 
-std::string escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
+using qv::peers::HospitalServer;
 
 std::string element(const std::string& name, const Value& record, const std::set<std::string>& leave = {}) {
     std::string out = "<" + name + ">";
     for (const auto& [k, v] : record.dictValue())
         if (!leave.count(k) && !v.isDict() && !v.isArray())
-            out += "<" + k + ">" + escape(v.stringValue()) + "</" + k + ">";
+            out += "<" + k + ">" + HospitalServer::escape(v.stringValue()) + "</" + k + ">";
     return out + "</" + name + ">";
 }
 
 std::string response(int code, const std::string& desc, const std::string& list = {}) {
-    std::string out = "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" + escape(desc) +
-                      "</ResultDesc>";
+    std::string out = "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
+                      HospitalServer::escape(desc) + "</ResultDesc>";
     if (code == 0) out += "<ResultList>" + list + "</ResultList>";
     return out + "</Response>";
 }
@@ -97,21 +88,21 @@ struct HospitalDemo::Data {
     }
     Value makeSchedule(const Value& d, const Value& p, const std::string& date, int index) const {
         Value fees = world["fees"];
-        return Value::dict({{"doctorName", d["doctorName"]},
-                            {"doctorSessType", d["doctorSessType"]},
-                            {"doctorTitle", d["doctorTitle"]},
-                            {"sessionName", p["sessionName"]},
-                            {"availableNum", p["count"]},
-                            {"availableAppNum", p["count"]},
-                            {"feeSum", fees["feeSum"]},
-                            {"regFee", fees["regFee"]},
-                            {"checkFee", fees["checkFee"]},
-                            {"startTime", p["startTime"]},
-                            {"endTime", p["endTime"]},
-                            {"weekDay", Value(weekDayOf(date))},
-                            {"scheduleDate", Value(date)},
-                            {"scheduleCode", Value("S_" + d["doctorCode"].stringValue() + "_" + date + "_" +
-                                                   std::to_string(index))}});
+        return Value::dict(
+            {{"doctorName", d["doctorName"]},
+             {"doctorSessType", d["doctorSessType"]},
+             {"doctorTitle", d["doctorTitle"]},
+             {"sessionName", p["sessionName"]},
+             {"availableNum", p["count"]},
+             {"availableAppNum", p["count"]},
+             {"feeSum", fees["feeSum"]},
+             {"regFee", fees["regFee"]},
+             {"checkFee", fees["checkFee"]},
+             {"startTime", p["startTime"]},
+             {"endTime", p["endTime"]},
+             {"weekDay", Value(weekDayOf(date))},
+             {"scheduleDate", Value(date)},
+             {"scheduleCode", Value("S_" + d["doctorCode"].stringValue() + "_" + date + "_" + std::to_string(index))}});
     }
     std::string departmentName(const std::string& code) const {
         for (const Value& d : world["departments"].arrayValue())
@@ -147,7 +138,8 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
     if (code == "20113") {
         auto it = h.bound.find(identity);
         if (it == h.bound.end() || it->second.empty()) return response(404, "未绑定就诊卡");
-        for (const auto& c : it->second) list += element("RegisterPatient", patientByCard(Value(c)), {"sex", "dob", "insuFlag"});
+        for (const auto& c : it->second)
+            list += element("RegisterPatient", patientByCard(Value(c)), {"sex", "dob", "insuFlag"});
         return response(0, "成功", list);
     }
     if (code == "20112") {
@@ -169,7 +161,8 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
         for (const Value& d : world["doctors"].arrayValue()) {
             std::string schedules;
             int i = 0;
-            for (const Value& p : d["periods"].arrayValue()) schedules += element("Schedule", makeSchedule(d, p, date, i++));
+            for (const Value& p : d["periods"].arrayValue())
+                schedules += element("Schedule", makeSchedule(d, p, date, i++));
             std::string flag = d.containsKey("PayFlag") ? "<PayFlag>" + d["PayFlag"].stringValue() + "</PayFlag>" : "";
             list += "<Doctor><doctorCode>" + d["doctorCode"].stringValue() + "</doctorCode>" + flag + "<scheduleList>" +
                     schedules + "</scheduleList></Doctor>";
@@ -193,7 +186,8 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                                     {"departmentName", "心内科"},
                                     {"feeSum", s["feeSum"]}});
         h.appointments.addObject(booked);
-        return response(0, "预约成功", element("OPRegisterInfo", booked, {"patientId", "appId", "appStatusCode", "appStatus"}));
+        return response(0, "预约成功",
+                        element("OPRegisterInfo", booked, {"patientId", "appId", "appStatusCode", "appStatus"}));
     }
     if (code == "20224") {
         for (Value m : world["payModes"].arrayValue()) {
@@ -301,7 +295,7 @@ void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& ho
             state.record = h;
             state.record.setObject(Value(base + h["path"].str() + "/"), "service_url");
             for (const char* list : {"lockedNumbers", "registrations", "appointments"}) {
-                Value& into = std::string(list) == "lockedNumbers" ? state.locked
+                Value& into = std::string(list) == "lockedNumbers"   ? state.locked
                               : std::string(list) == "registrations" ? state.registrations
                                                                      : state.appointments;
                 into = data_->world[list];
@@ -316,7 +310,8 @@ void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& ho
             std::lock_guard lock(d->mutex);
             for (const Value& h : d->world["hospitals"].arrayValue()) {
                 const Value& r = d->hospitals[h["path"].str()].record;
-                items.addObject(Value::dict({{"id", r["id"]}, {"hos_name", r["hos_name"]}, {"service_url", r["service_url"]}}));
+                items.addObject(
+                    Value::dict({{"id", r["id"]}, {"hos_name", r["hos_name"]}, {"service_url", r["service_url"]}}));
             }
         }
         Answer a = Answer::json(Value::dict({{"success", "true"}, {"msg", ""}, {"data", items}}));
@@ -356,21 +351,21 @@ std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
     for (auto l = locked.begin(); l != locked.end(); ++l) {
         if (!((*l)["HISTradeNo"] == fields["out_trade_no"])) continue;
         const Value& n = *l;
-        h.registrations.addObject(Value::dict({{"patientId", n["patientId"]},
-                                               {"registerId", Value("REG" + std::to_string(100 + ++h.serial))},
-                                               {"registerState", "已挂号"},
-                                               {"stateCode", "A"},
-                                               {"seqCode", n["LockQueueNo"]},
-                                               {"admitDate", n["admDate"]},
-                                               {"registerDate", Value(today())},
-                                               {"admitAddress", "门诊楼二层"},
-                                               {"doctorName", n["doctorName"]},
-                                               {"doctorSessType", n["doctorSessType"]},
-                                               {"departmentName", n["admDept"]},
-                                               {"sessionName", n.containsKey("sessionName") ? n["sessionName"] : Value("上午")},
-                                               {"admitTimeRange", n.containsKey("admitTimeRange") ? n["admitTimeRange"]
-                                                                                                  : Value("08:00-11:30")},
-                                               {"feeSum", n["Fee"]}}));
+        h.registrations.addObject(Value::dict(
+            {{"patientId", n["patientId"]},
+             {"registerId", Value("REG" + std::to_string(100 + ++h.serial))},
+             {"registerState", "已挂号"},
+             {"stateCode", "A"},
+             {"seqCode", n["LockQueueNo"]},
+             {"admitDate", n["admDate"]},
+             {"registerDate", Value(today())},
+             {"admitAddress", "门诊楼二层"},
+             {"doctorName", n["doctorName"]},
+             {"doctorSessType", n["doctorSessType"]},
+             {"departmentName", n["admDept"]},
+             {"sessionName", n.containsKey("sessionName") ? n["sessionName"] : Value("上午")},
+             {"admitTimeRange", n.containsKey("admitTimeRange") ? n["admitTimeRange"] : Value("08:00-11:30")},
+             {"feeSum", n["Fee"]}}));
         locked.erase(l);
         return "success";
     }

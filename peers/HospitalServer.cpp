@@ -52,7 +52,9 @@ std::optional<std::string> textOf(xmlNode* n) {
     return out;
 }
 
-std::string escape(std::string_view text) {
+}  // namespace
+
+std::string HospitalServer::escape(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -72,6 +74,8 @@ std::string escape(std::string_view text) {
     return out;
 }
 
+namespace {
+
 std::string envelope(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
@@ -85,13 +89,13 @@ std::string faultEnvelope(const std::string& code, const std::string& text) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
            "<faultcode>" +
-           escape(code) + "</faultcode><faultstring>" + escape(text) +
+           HospitalServer::escape(code) + "</faultcode><faultstring>" + HospitalServer::escape(text) +
            "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
 }
 
 std::string resultDocument(int code, const std::string& desc) {
-    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" + escape(desc) +
-           "</ResultDesc></Response>";
+    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
+           HospitalServer::escape(desc) + "</ResultDesc></Response>";
 }
 
 const char* kHtmlPage =
@@ -252,8 +256,8 @@ struct HospitalServer::Impl {
         if (r.operation == "Test") {
             body = "<TestResponse xmlns=\"" + ns + "\"><TestResult>OK</TestResult></TestResponse>";
         } else {
-            body = "<RequestSubmitResponse xmlns=\"" + ns + "\"><RequestSubmitResult>" + escape(answerFor(r, script)) +
-                   "</RequestSubmitResult></RequestSubmitResponse>";
+            body = "<RequestSubmitResponse xmlns=\"" + ns + "\"><RequestSubmitResult>" +
+                   HospitalServer::escape(answerFor(r, script)) + "</RequestSubmitResult></RequestSubmitResponse>";
         }
         record(r);
         res.set_content(envelope(body), "text/xml; charset=utf-8");

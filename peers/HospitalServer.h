@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -83,6 +84,8 @@ public:
     void releaseStalls();
 
     std::vector<Request> requests() const;
+    // "&", "<", ">" as entities: a text for an answer document.
+    static std::string escape(std::string_view text);
     void clearRequests();
 
 private:

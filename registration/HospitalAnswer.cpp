@@ -90,8 +90,7 @@ Value HospitalAnswer::record(xmlNode* item, const std::vector<HospitalField>& fi
         xmlNode* c = child(item, f.name);
         if (c) r.setObject(Value(text(c)), f.name);
         else if (f.kind == HospitalField::Kind::Defaulted) r.setObject(Value(f.fallback), f.name);
-        else if (f.kind == HospitalField::Kind::Mandatory)
-            throw UnreadableAnswer("an item lacks " + f.name);
+        else if (f.kind == HospitalField::Kind::Mandatory) throw UnreadableAnswer("an item lacks " + f.name);
     }
     return r;
 }

@@ -10,6 +10,8 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ProgressHUD.h"
+#include "registration/HospitalContext.h"
+#include "registration/HospitalRequests.h"
 
 namespace qv {
 
@@ -21,21 +23,46 @@ std::atomic<int> running{0};
 
 int HospitalCall::inFlight() { return running.load(); }
 
+HospitalCall HospitalCall::cardCall(const std::string& code) {
+    HospitalCall call;
+    call.code = code;
+    call.label = "login";
+    call.status = "Loading...";
+    call.address = HospitalContext::internet();
+    call.alertNoAnswer = true;
+    return call;
+}
+
+HospitalCall HospitalCall::cardListCall() {
+    HospitalCall call = cardCall("20113");
+    call.desc = HospitalAnswer::Desc::Never;
+    Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId();
+    call.document = [phone, idNo] { return hospital::listCards(phone, idNo); };
+    call.reader = items(hospital::registerPatientItems());
+    return call;
+}
+
 HospitalCall::Reader HospitalCall::items(HospitalItems spec) {
     return [spec = std::move(spec)](const HospitalAnswer& a) { return a.records(spec); };
 }
 
 HospitalCall::Presentation HospitalCall::alertDesc() {
-    return [](const HospitalAnswer* a, const std::string&) { AllMethod::showAltMsg(Value(a ? a->desc() : std::string())); };
+    return [](const HospitalAnswer* a, const std::string&) {
+        AllMethod::showAltMsg(Value(a ? a->desc() : std::string()));
+    };
 }
 HospitalCall::Presentation HospitalCall::errorDesc() {
-    return [](const HospitalAnswer* a, const std::string&) { pf::ProgressHUD::showErrorWithStatus(a ? a->desc() : std::string()); };
+    return [](const HospitalAnswer* a, const std::string&) {
+        pf::ProgressHUD::showErrorWithStatus(a ? a->desc() : std::string());
+    };
 }
 HospitalCall::Presentation HospitalCall::alertText(std::string text) {
     return [text = std::move(text)](const HospitalAnswer*, const std::string&) { AllMethod::showAltMsg(Value(text)); };
 }
 HospitalCall::Presentation HospitalCall::errorText(std::string text) {
-    return [text = std::move(text)](const HospitalAnswer*, const std::string&) { pf::ProgressHUD::showErrorWithStatus(text); };
+    return [text = std::move(text)](const HospitalAnswer*, const std::string&) {
+        pf::ProgressHUD::showErrorWithStatus(text);
+    };
 }
 
 void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onMain) const {

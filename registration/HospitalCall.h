@@ -51,6 +51,12 @@ public:
     // After every ending, whichever it was.
     std::function<void()> ended;
 
+    // A call of the card screens: queue "login", overlay "Loading...", the
+    // chosen hospital's address, a failed transport in the standard alert.
+    static HospitalCall cardCall(const std::string& code);
+    // Request 20113 for the identity of the last lookup: the card records.
+    static HospitalCall cardListCall();
+
     // Reads the items of one spec.
     static Reader items(HospitalItems spec);
     // Standard presentations.

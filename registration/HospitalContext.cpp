@@ -25,7 +25,9 @@ Value HospitalContext::bandPhone() { return store().objectForKey("band_phone"); 
 Value HospitalContext::bandId() { return store().objectForKey("band_id"); }
 Value HospitalContext::bandName() { return store().objectForKey("band_name"); }
 
-Value HospitalContext::udid() { return orElse(store().objectForKey("udid"), Value(pf::SharedDeviceIdentifier::value())); }
+Value HospitalContext::udid() {
+    return orElse(store().objectForKey("udid"), Value(pf::SharedDeviceIdentifier::value()));
+}
 Value HospitalContext::looseHospitalId() { return orElse(store().objectForKey("hospitalId"), hospitalId()); }
 Value HospitalContext::loosePatientCard() {
     Value v = store().objectForKey("patientCard");

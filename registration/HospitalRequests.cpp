@@ -94,8 +94,8 @@ std::string listCards(const Value& phoneNo, const Value& idNo) {
         .str();
 }
 
-std::string doctors(const Value& phoneNo, const Value& terminalId, const Value& hospitalId,
-                    const Value& departmentCode, const Value& schDate) {
+std::string doctors(const Value& phoneNo, const Value& terminalId, const Value& hospitalId, const Value& departmentCode,
+                    const Value& schDate) {
     return HospitalRequestDocument()
         .add("phoneNo", phoneNo)
         .add("terminalId", terminalId)
@@ -214,10 +214,10 @@ const HospitalItems& patinfoItems() {
 }
 
 const HospitalItems& registerPatientItems() {
-    static const HospitalItems s =
-        make(HospitalItems::From::ResultList, "RegisterPatient",
-             all(F::Kind::Optional, {"patientName", "patientId", "patientCard", "patientRegNo", "idType", "idNo",
-                                     "ActiveFlag", "phoneNo"}));
+    static const HospitalItems s = make(
+        HospitalItems::From::ResultList, "RegisterPatient",
+        all(F::Kind::Optional,
+            {"patientName", "patientId", "patientCard", "patientRegNo", "idType", "idNo", "ActiveFlag", "phoneNo"}));
     return s;
 }
 
@@ -232,8 +232,8 @@ const HospitalItems& bookedItems() {
 
 const HospitalItems& registrationItems() {
     static const HospitalItems s = [] {
-        auto fields = all(F::Kind::Mandatory, {"registerId", "registerState", "stateCode", "seqCode", "admitDate",
-                                               "registerDate"});
+        auto fields = all(F::Kind::Mandatory,
+                          {"registerId", "registerState", "stateCode", "seqCode", "admitDate", "registerDate"});
         fields.push_back(defaultedField("admitAddress"));
         for (const char* n :
              {"doctorName", "doctorSessType", "departmentName", "sessionName", "admitTimeRange", "feeSum"})
@@ -247,8 +247,8 @@ const HospitalItems& appointmentItems() {
     static const HospitalItems s = [] {
         auto fields = all(F::Kind::Optional, {"appId", "seqCode", "admitDate", "admitTimeRange"});
         fields.push_back(defaultedField("admitAddress"));
-        for (const char* n : {"sessionName", "doctorName", "doctorSessType", "appStatusCode", "appStatus",
-                              "departmentName", "feeSum"})
+        for (const char* n :
+             {"sessionName", "doctorName", "doctorSessType", "appStatusCode", "appStatus", "departmentName", "feeSum"})
             fields.push_back(optionalField(n));
         return make(HospitalItems::From::Anywhere, "OPRegisterInfo", std::move(fields));
     }();
@@ -256,25 +256,24 @@ const HospitalItems& appointmentItems() {
 }
 
 const HospitalItems& payModeItems() {
-    static const HospitalItems s =
-        make(HospitalItems::From::ResultList, "PayMode",
-             all(F::Kind::Optional, {"payModeCode", "payModeDesc", "account", "partnerId", "alikey", "privateKey",
-                                     "publicKey", "returnUrl"}));
+    static const HospitalItems s = make(HospitalItems::From::ResultList, "PayMode",
+                                        all(F::Kind::Optional, {"payModeCode", "payModeDesc", "account", "partnerId",
+                                                                "alikey", "privateKey", "publicKey", "returnUrl"}));
     return s;
 }
 
 const HospitalItems& lockOrderItems() {
-    static const HospitalItems s = make(HospitalItems::From::ResultList, "lockOrder",
-                                        all(F::Kind::Optional, {"patientId", "phoneNo", "regDate", "tradeNo", "regFee"}));
+    static const HospitalItems s =
+        make(HospitalItems::From::ResultList, "lockOrder",
+             all(F::Kind::Optional, {"patientId", "phoneNo", "regDate", "tradeNo", "regFee"}));
     return s;
 }
 
 const HospitalItems& lockedNumberItems() {
-    static const HospitalItems s =
-        make(HospitalItems::From::ResultList, "LockOrder",
-             all(F::Kind::Optional, {"regFee", "LockQueueNo", "ScheduleItemCode", "UpdateDate", "UpdateTime",
-                                     "HISTradeNo", "RemaindTime", "doctorName", "doctorSessType", "admDate", "admDept",
-                                     "Fee"}));
+    static const HospitalItems s = make(
+        HospitalItems::From::ResultList, "LockOrder",
+        all(F::Kind::Optional, {"regFee", "LockQueueNo", "ScheduleItemCode", "UpdateDate", "UpdateTime", "HISTradeNo",
+                                "RemaindTime", "doctorName", "doctorSessType", "admDate", "admDept", "Fee"}));
     return s;
 }
 

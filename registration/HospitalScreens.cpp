@@ -29,6 +29,19 @@ std::string maskedNumber(const pf::Value& text) {
     return pf::replaceCharactersInRange(s, {n - 8, 4}, "****");
 }
 
+std::pair<std::shared_ptr<pf::UITableViewCell>, std::shared_ptr<pf::RichTextLabel>> richTextCell(
+    pf::UITableView& tableView, const std::string& identifier, const pf::CGRect& frame, double lineSpacing) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);
+    if (cell) return {cell, std::dynamic_pointer_cast<pf::RichTextLabel>(cell->contentView()->viewWithTag(1))};
+    cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, identifier);
+    cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+    auto label = std::make_shared<pf::RichTextLabel>(frame);
+    label->setLineSpacing(lineSpacing);
+    label->setTag(1);
+    cell->contentView()->addSubview(label);
+    return {cell, label};
+}
+
 std::string textOrEmpty(const pf::Value& v) { return v.isNilOrNull() ? std::string() : v.description(); }
 
 std::string patientRowMarkup(const pf::Value& record) {

@@ -28,6 +28,10 @@ std::string maskedNumber(const pf::Value& text);
 // The row of a found or bound card on the bind and patient screens.
 std::string patientRowMarkup(const pf::Value& record);
 
+// A reusable cell holding one rich-text label (tag 1) in the frame.
+std::pair<std::shared_ptr<pf::UITableViewCell>, std::shared_ptr<pf::RichTextLabel>> richTextCell(
+    pf::UITableView& tableView, const std::string& identifier, const pf::CGRect& frame, double lineSpacing);
+
 // Values spread over a markup's placeholders print an absent value as nothing.
 std::string textOrEmpty(const pf::Value& v);
 

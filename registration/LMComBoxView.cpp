@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/AllMethod.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/RunLoop.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalScreens.h"
 
@@ -28,7 +28,8 @@ void LMComBoxView::defaultSettings() {
     button->setClipsToBounds(true);
     button->layer()->borderWidth = 0.5;
     button->layer()->borderColor = kLine;
-    button->addTarget(nullptr, "tapAction", [this](const auto&) { tapAction(); }, pf::UIControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, "tapAction", [this](const auto&) { tapAction(); }, pf::UIControlEventTouchUpInside);
     addSubview(button);
 
     titleLabel_ = std::make_shared<pf::UILabel>(pf::CGRectMake(2, 0, w - 17, h));
@@ -168,11 +169,10 @@ std::shared_ptr<pf::UITableViewCell> LMComBoxView::tableViewCellForRowAtIndexPat
     bool current = HospitalContext::sameCard(HospitalContext::patient(), card);
     cell->setAccessoryType(current ? pf::UITableViewCellAccessoryType::Checkmark
                                    : pf::UITableViewCellAccessoryType::None);
-    const char* markup =
-        current ? "<font size=16 color='#79a9ef'>%@</font><font size=14 color='#79a9ef'>\t就诊卡 "
-                  "%@</font><p><font size=16 color='#79a9ef'>%@</font></p>"
-                : "<font size=16 color='#4a4a4a'>%@</font><font size=14 color='#9b9b9b'>\t就诊卡 "
-                  "%@</font><p><font size=16 color='#4a4a4a'>%@</font></p>";
+    const char* markup = current ? "<font size=16 color='#79a9ef'>%@</font><font size=14 color='#79a9ef'>\t就诊卡 "
+                                   "%@</font><p><font size=16 color='#79a9ef'>%@</font></p>"
+                                 : "<font size=16 color='#4a4a4a'>%@</font><font size=14 color='#9b9b9b'>\t就诊卡 "
+                                   "%@</font><p><font size=16 color='#4a4a4a'>%@</font></p>";
     label->setText(pf::format(markup, card["patientName"], card["patientCard"], card["idNo"]));
     pf::CGRect lf = label->frame();
     label->setFrame(pf::CGRectMake(lf.origin.x, 0, lf.size.width, label->optimumSize().height));

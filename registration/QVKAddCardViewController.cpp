@@ -21,8 +21,8 @@ void QVKAddCardViewController::viewDidLoad() {
     bindButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(20, 20, W - 40, 40));
     bindButton_->setTitle("绑定", pf::UIControlStateNormal);
     bindButton_->setBackgroundColor(pf::UIColor::rgb255(96, 145, 234));
-    bindButton_->addTarget(nullptr, "bundingCard:", [this](const auto&) { bundingCard(); },
-                           pf::UIControlEventTouchUpInside);
+    bindButton_->addTarget(
+        nullptr, "bundingCard:", [this](const auto&) { bundingCard(); }, pf::UIControlEventTouchUpInside);
     footer->addSubview(bindButton_);
     myTable_->setTableFooterView(footer);
     view()->addSubview(myTable_);
@@ -59,8 +59,9 @@ std::shared_ptr<pf::UITableViewCell> QVKAddCardViewController::tableViewCellForR
     button->setSelected(bound);
     button->setAccessibilityLabel(record["patientName"].stringValue());
     std::weak_ptr<FIXUIButton> weak = button;
-    button->addTarget(nullptr, "changeCard:", [this, weak](const auto&) { changeCard(weak.lock()); },
-                      pf::UIControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, "changeCard:", [this, weak](const auto&) { changeCard(weak.lock()); },
+        pf::UIControlEventTouchUpInside);
     cell->contentView()->addSubview(button);
     return cell;
 }
@@ -93,11 +94,8 @@ void QVKAddCardViewController::bundingCard() {
     pf::ProgressHUD::showWithStatus("Loading...");
     Value hostipal = HospitalContext::hostipal();
     for (const Value& record : chosen_.arrayValue()) {
-        HospitalCall call;
-        call.code = "20102";
-        call.label = "login";
-        call.address = hostipal["internet"];
-        call.alertNoAnswer = true;
+        HospitalCall call = HospitalCall::cardCall("20102");
+        call.status.reset();  // the one overlay of all the binds is up already
         call.document = [record, hostipal] {
             return hospital::bindCard(record["patientCard"], HospitalContext::bandPhone(), hostipal["hospitalId"],
                                       HospitalContext::bandId(), record["idNo"], record["phoneNo"],

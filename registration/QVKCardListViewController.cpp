@@ -1,8 +1,8 @@
 #include "registration/QVKCardListViewController.h"
 
 #include "core/AllMethod.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/RunLoop.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
@@ -41,16 +41,7 @@ void QVKCardListViewController::viewWillAppear(bool) {
 void QVKCardListViewController::searchCard() {
     if (!HospitalContext::hasHospital()) return;
     arrList_ = Value::array();
-    HospitalCall call;
-    call.code = "20113";
-    call.label = "login";
-    call.status = "Loading...";
-    call.address = HospitalContext::internet();
-    call.alertNoAnswer = true;
-    call.desc = HospitalAnswer::Desc::Never;
-    Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId();
-    call.document = [phone, idNo] { return hospital::listCards(phone, idNo); };
-    call.reader = HospitalCall::items(hospital::registerPatientItems());
+    HospitalCall call = HospitalCall::cardListCall();
     call.succeeded = [this](const HospitalAnswer&, const Value& records) {
         arrList_.addObjectsFromArray(records);
         myTable_->reloadData();
@@ -60,12 +51,7 @@ void QVKCardListViewController::searchCard() {
 }
 
 void QVKCardListViewController::delAction(const Value& card) {
-    HospitalCall call;
-    call.code = "20112";
-    call.label = "login";
-    call.status = "Loading...";
-    call.address = HospitalContext::internet();
-    call.alertNoAnswer = true;
+    HospitalCall call = HospitalCall::cardCall("20112");
     call.document = [card] {
         return hospital::deleteCard(HospitalContext::bandPhone(), HospitalContext::bandId(), card["patientCard"],
                                     card["patientId"]);
@@ -112,18 +98,7 @@ pf::CGFloat QVKCardListViewController::tableViewHeightForRowAtIndexPath(pf::UITa
 
 std::shared_ptr<pf::UITableViewCell> QVKCardListViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cell_card_list");
-    std::shared_ptr<pf::RichTextLabel> label;
-    if (!cell) {
-        cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "cell_card_list");
-        cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
-        label = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(20, 5, screenWidth() - 30, 95));
-        label->setLineSpacing(3.6);
-        label->setTag(1);
-        cell->contentView()->addSubview(label);
-    } else {
-        label = std::dynamic_pointer_cast<pf::RichTextLabel>(cell->contentView()->viewWithTag(1));
-    }
+    auto [cell, label] = richTextCell(tableView, "cell_card_list", pf::CGRectMake(20, 5, screenWidth() - 30, 95), 3.6);
     if (static_cast<std::size_t>(ip.row) >= arrList_.count()) return cell;
     label->setText(rowMarkup(arrList_[static_cast<std::size_t>(ip.row)]));
     pf::CGRect f = label->frame();

@@ -21,7 +21,8 @@ class QVKCardListViewController : public pf::UIViewController,
 public:
     QVKCardListViewController() = default;
     // initWithArrList:
-    explicit QVKCardListViewController(const pf::Value& arrList) : arrList_(arrList.isArray() ? arrList : pf::Value::array()) {}
+    explicit QVKCardListViewController(const pf::Value& arrList)
+        : arrList_(arrList.isArray() ? arrList : pf::Value::array()) {}
 
     const pf::Value& arrList() const { return arrList_; }
     const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }

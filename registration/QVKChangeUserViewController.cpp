@@ -24,16 +24,7 @@ void QVKChangeUserViewController::viewDidLoad() {
 void QVKChangeUserViewController::searchCard() {
     if (!HospitalContext::hasHospital()) return;
     cards_ = Value::array();
-    HospitalCall call;
-    call.code = "20113";
-    call.label = "login";
-    call.status = "Loading...";
-    call.address = HospitalContext::internet();
-    call.alertNoAnswer = true;
-    call.desc = HospitalAnswer::Desc::Never;
-    Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId();
-    call.document = [phone, idNo] { return hospital::listCards(phone, idNo); };
-    call.reader = HospitalCall::items(hospital::registerPatientItems());
+    HospitalCall call = HospitalCall::cardListCall();
     call.succeeded = [this](const HospitalAnswer&, const Value& records) {
         cards_ = records;
         myTable_->reloadData();
@@ -52,18 +43,7 @@ pf::CGFloat QVKChangeUserViewController::tableViewHeightForRowAtIndexPath(pf::UI
 
 std::shared_ptr<pf::UITableViewCell> QVKChangeUserViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cell_card_id");
-    std::shared_ptr<pf::RichTextLabel> label;
-    if (!cell) {
-        cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "cell_card_id");
-        cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
-        label = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(20, 5, screenWidth() - 30, 95));
-        label->setLineSpacing(3.6);
-        label->setTag(1);
-        cell->contentView()->addSubview(label);
-    } else {
-        label = std::dynamic_pointer_cast<pf::RichTextLabel>(cell->contentView()->viewWithTag(1));
-    }
+    auto [cell, label] = richTextCell(tableView, "cell_card_id", pf::CGRectMake(20, 5, screenWidth() - 30, 95), 3.6);
     label->setText(patientRowMarkup(cards_[static_cast<std::size_t>(ip.row)]));
     return cell;
 }

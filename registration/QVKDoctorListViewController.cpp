@@ -19,9 +19,9 @@ using pf::Value;
 namespace {
 const pf::UIColor kViolet = pf::UIColor::rgb255(139, 152, 239);
 const pf::UIColor kBackground = pf::UIColor::rgb255(239, 239, 247);
-constexpr const char* kScheduleFields[] = {"doctorName", "doctorSessType", "doctorTitle", "sessionName",
-                                           "availableNum", "availableAppNum", "feeSum", "regFee", "checkFee",
-                                           "startTime", "endTime", "weekDay", "scheduleDate", "scheduleCode"};
+constexpr const char* kScheduleFields[] = {
+    "doctorName", "doctorSessType", "doctorTitle", "sessionName", "availableNum", "availableAppNum", "feeSum",
+    "regFee",     "checkFee",       "startTime",   "endTime",     "weekDay",      "scheduleDate",    "scheduleCode"};
 }  // namespace
 
 void QVKDoctorListViewController::setValueForKey(const Value& value, const std::string& key) {
@@ -54,7 +54,8 @@ Value QVKDoctorListViewController::readDoctors(const HospitalAnswer& answer) {
             list.addObject(std::move(r));
         }
         const Value& first = list[0];
-        headers.addObject(Value(pf::format("%@,%@,%@", first["doctorName"], first["doctorTitle"], first["doctorSessType"])));
+        headers.addObject(
+            Value(pf::format("%@,%@,%@", first["doctorName"], first["doctorTitle"], first["doctorSessType"])));
         rows.addObject(std::move(list));
     }
     return Value::dict({{"headers", headers}, {"rows", rows}});
@@ -105,8 +106,9 @@ void QVKDoctorListViewController::buildDayStrip() {
         b->setAccessibilityIdentifier(text);
         b->setTag(8000 + i);
         std::weak_ptr<pf::UIButton> weak = b;
-        b->addTarget(nullptr, "selectDate:", [this, weak](const auto&) { selectDate(weak.lock()); },
-                     pf::UIControlEventTouchUpInside);
+        b->addTarget(
+            nullptr, "selectDate:", [this, weak](const auto&) { selectDate(weak.lock()); },
+            pf::UIControlEventTouchUpInside);
         if (i == 0) {
             b->setTitle("今天", pf::UIControlStateNormal);
             b->setBackgroundColor(kViolet);
@@ -191,9 +193,10 @@ std::shared_ptr<pf::UIView> QVKDoctorListViewController::tableViewViewForHeaderI
     parts.resize(std::max<std::size_t>(parts.size(), 3));
     auto label = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(15, 0, W - 30, 60));
     label->setLineSpacing(4.6);
-    label->setText(pf::format("<font size=16 color='#4a4a4a'>%@</font><font size=12 color='#9b9b9b'>\t%@</font><p><font "
-                              "size=14 color='#4a4a4a'>%@</font></p>",
-                              parts[0], parts[1], parts[2]));
+    label->setText(
+        pf::format("<font size=16 color='#4a4a4a'>%@</font><font size=12 color='#9b9b9b'>\t%@</font><p><font "
+                   "size=14 color='#4a4a4a'>%@</font></p>",
+                   parts[0], parts[1], parts[2]));
     pf::CGFloat h = label->optimumSize().height;
     label->setFrame(pf::CGRectMake(15, (60 - h) / 2, W - 30, h));
     band->addSubview(label);

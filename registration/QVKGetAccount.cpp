@@ -49,8 +49,8 @@ void QVKGetAccount::viewDidLoad() {
     searchButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(20, 20, W - 40, 40));
     searchButton_->setTitle("查询", pf::UIControlStateNormal);
     searchButton_->setBackgroundColor(pf::UIColor::rgb255(96, 145, 234));
-    searchButton_->addTarget(nullptr, "searchCard:", [this](const auto&) { searchCard(); },
-                             pf::UIControlEventTouchUpInside);
+    searchButton_->addTarget(
+        nullptr, "searchCard:", [this](const auto&) { searchCard(); }, pf::UIControlEventTouchUpInside);
     footer->addSubview(searchButton_);
     myTable_->setTableFooterView(footer);
     view()->addSubview(myTable_);
@@ -125,13 +125,11 @@ void QVKGetAccount::searchCard() {
     found_ = Value::array();
     std::string phone = fields_[1]->text(), idNo = fields_[3]->text(), name = fields_[2]->text();
     Value hospitalRecord = formHospital_;
-    HospitalCall call;
-    call.code = "20108";
-    call.label = "login";
-    call.status = "Loading...";
+    HospitalCall call = HospitalCall::cardCall("20108");
     call.address = hospitalRecord["internet"];
-    call.alertNoAnswer = true;
-    call.document = [=] { return hospital::findPatient(Value(phone), hospitalRecord["hospitalId"], Value(idNo), Value(name)); };
+    call.document = [=] {
+        return hospital::findPatient(Value(phone), hospitalRecord["hospitalId"], Value(idNo), Value(name));
+    };
     call.reader = HospitalCall::items(hospital::patinfoItems());
     call.succeeded = [this, hospitalRecord, phone, idNo, name](const HospitalAnswer&, const Value& records) {
         found_ = records;

@@ -37,8 +37,8 @@ void QVKHostipalCtrl::viewDidLoad() {
     change->setTitle("切换医院", pf::UIControlStateNormal);
     change->setTintColor(pf::UIColor::whiteColor());
     change->titleLabel()->setFont(AllMethod::getFontWithSize(15, true));
-    change->addTarget(nullptr, "selectHospital", [this](const auto&) { selectHospital(); },
-                      pf::UIControlEventTouchUpInside);
+    change->addTarget(
+        nullptr, "selectHospital", [this](const auto&) { selectHospital(); }, pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(change));
 }
 
@@ -64,8 +64,9 @@ void QVKHostipalCtrl::buildButtons() {
         b->setTag(tag);
         b->setImage(pf::UIImage::imageNamed(pf::format("hos%d", tag)), pf::UIControlStateNormal);
         b->setAccessibilityLabel(kServiceNames[tag - 1]);
-        b->addTarget(nullptr, "functionButtonClicked:", [this, tag](const auto&) { functionButtonClicked(tag); },
-                     pf::UIControlEventTouchUpInside);
+        b->addTarget(
+            nullptr, "functionButtonClicked:", [this, tag](const auto&) { functionButtonClicked(tag); },
+            pf::UIControlEventTouchUpInside);
         view()->addSubview(b);
         return b;
     };
@@ -98,16 +99,7 @@ void QVKHostipalCtrl::updateFootData() {
 void QVKHostipalCtrl::searchCard() {
     if (!HospitalContext::hasHospital()) return;
     *cards_ = Value::array();
-    HospitalCall call;
-    call.code = "20113";
-    call.label = "login";
-    call.status = "Loading...";
-    call.address = HospitalContext::internet();
-    call.alertNoAnswer = true;
-    call.desc = HospitalAnswer::Desc::Never;
-    Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId();
-    call.document = [phone, idNo] { return hospital::listCards(phone, idNo); };
-    call.reader = HospitalCall::items(hospital::registerPatientItems());
+    HospitalCall call = HospitalCall::cardListCall();
     call.succeeded = [this](const HospitalAnswer&, const Value& records) {
         *cards_ = records;
         Value stored = HospitalContext::patient();
@@ -126,12 +118,7 @@ void QVKHostipalCtrl::searchCard() {
 }
 
 void QVKHostipalCtrl::getEffectiveCard() {
-    HospitalCall call;
-    call.code = "20108";
-    call.label = "login";
-    call.status = "Loading...";
-    call.address = HospitalContext::internet();
-    call.alertNoAnswer = true;
+    HospitalCall call = HospitalCall::cardCall("20108");
     Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId(), name = HospitalContext::bandName(),
           hospitalId = HospitalContext::hospitalId();
     call.document = [=] { return hospital::findPatient(phone, hospitalId, idNo, name); };
@@ -171,8 +158,12 @@ void QVKHostipalCtrl::functionButtonClicked(std::int64_t tag) {
         AllMethod::showAltMsg(Value("还未设置默认就诊卡"));
         return;
     }
-    static const char* kScreens[] = {"QVKAppointRegisterViewController", "QVKSearchRegViewController", "MyAccountBill",
-                                     "DiagnosisViewController",          "QVKReportCtrl",              "RecipeViewController"};
+    static const char* kScreens[] = {"QVKAppointRegisterViewController",
+                                     "QVKSearchRegViewController",
+                                     "MyAccountBill",
+                                     "DiagnosisViewController",
+                                     "QVKReportCtrl",
+                                     "RecipeViewController"};
     if (tag < 1 || tag > 6) return;
     pushHospitalScreen(navigationController(), kScreens[tag - 1], {}, tag != 2, true);
 }

@@ -90,8 +90,10 @@ void QVKOrderDetailViewController::viewDidLoad() {
         actionButton_->setTitle(titles[dicFlag_], pf::UIControlStateNormal);
         actionButton_->setBackgroundColor(dicFlag_ == 0 ? pf::UIColor::rgb255(60, 123, 218) : red);
         actionButton_->addTarget(
-            nullptr, "action:",
-            [this](const auto&) { dicFlag_ == 0 ? gotoPay() : dicFlag_ == 1 ? backPay() : backApp(); },
+            nullptr,
+            "action:", [this](const auto&) { dicFlag_ == 0   ? gotoPay()
+                                             : dicFlag_ == 1 ? backPay()
+                                                             : backApp(); },
             pf::UIControlEventTouchUpInside);
         head->addSubview(actionButton_);
     }

@@ -75,7 +75,8 @@ void QVKOrderViewController::buildAll() {
         auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(x, 255, 12, 12));
         icon->setImage(pf::UIImage::imageNamed("prompt"));
         head->addSubview(icon);
-        head->addSubview(label(pf::CGRectMake(x + 17, 250, 120, 22), i == 0 ? "支持在线退款" : "支持取消预约", 14, grey));
+        head->addSubview(
+            label(pf::CGRectMake(x + 17, 250, 120, 22), i == 0 ? "支持在线退款" : "支持取消预约", 14, grey));
     }
     myTable_->setTableHeaderView(head);
 }
@@ -131,13 +132,13 @@ void QVKOrderViewController::buildPayView() {
         payView_->addSubview(money);
         payView_->addSubview(label(pf::CGRectMake(65, 0, 80, 50), textOrEmpty(dicData_["feeSum"]), 16, kRed));
         action->setTitle("立即付款", pf::UIControlStateNormal);
-        action->addTarget(nullptr, "getPayTypeAction", [this](const auto&) { getPayTypeAction(); },
-                          pf::UIControlEventTouchUpInside);
+        action->addTarget(
+            nullptr, "getPayTypeAction", [this](const auto&) { getPayTypeAction(); }, pf::UIControlEventTouchUpInside);
     } else {
         payView_->addSubview(label(pf::CGRectMake(10, 0, 120, 50), "取号现场付款", 16, kRed));
         action->setTitle("立即预约", pf::UIControlStateNormal);
-        action->addTarget(nullptr, "appointment", [this](const auto&) { appointment(); },
-                          pf::UIControlEventTouchUpInside);
+        action->addTarget(
+            nullptr, "appointment", [this](const auto&) { appointment(); }, pf::UIControlEventTouchUpInside);
     }
     auto detail = label(pf::CGRectMake(W - 160, 0, 40, 50), "明细", 14, pf::UIColor::grayColor());
     detail->setUserInteractionEnabled(true);
@@ -198,8 +199,8 @@ void QVKOrderViewController::changeUser(const Value& card) {
 }
 
 void QVKOrderViewController::pushResult(bool paid) {
-    pushHospitalScreen(navigationController(), "QVKResultViewController", {{"isPay", Value(paid)}, {"resultDic", dicData_}},
-                       false, true);
+    pushHospitalScreen(navigationController(), "QVKResultViewController",
+                       {{"isPay", Value(paid)}, {"resultDic", dicData_}}, false, true);
 }
 
 void QVKOrderViewController::appointment() {
@@ -239,8 +240,8 @@ void QVKOrderViewController::getPayTypeAction() {
             return;
         }
         payView_->setHidden(true);
-        auto sheet = std::make_shared<pf::UIActionSheet>("", self<QVKOrderViewController>(), "", "",
-                                                         std::vector<std::string>{});
+        auto sheet =
+            std::make_shared<pf::UIActionSheet>("", self<QVKOrderViewController>(), "", "", std::vector<std::string>{});
         sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
         for (const Value& m : modes.arrayValue()) sheet->addButtonWithTitle(m["payModeDesc"].stringValue());
         sheet->showInView(view());
@@ -282,15 +283,14 @@ void QVKOrderViewController::lockAction() {
 }
 
 void QVKOrderViewController::payLockedNumber() {
-    std::string body = pf::format("挂号日期:%@ \n 金额:%@ \n 联系电话:%@", dicLockOrder_["regDate"], dicLockOrder_["regFee"],
-                                  dicLockOrder_["phoneNo"]);
+    std::string body = pf::format("挂号日期:%@ \n 金额:%@ \n 联系电话:%@", dicLockOrder_["regDate"],
+                                  dicLockOrder_["regFee"], dicLockOrder_["phoneNo"]);
     auto self = this->self<QVKOrderViewController>();
-    RegistrationPayment::pay(dicCurPay_, dicLockOrder_["tradeNo"], body, dicLockOrder_["regFee"],
-                             [self](const Value& result) {
-                                 if (result["resultStatus"].integerValue() == 9000) self->pushResult(true);
-                                 else pushHospitalScreen(self->navigationController(), "QVKSearchRegViewController",
-                                                         {}, false, true);
-                             });
+    RegistrationPayment::pay(
+        dicCurPay_, dicLockOrder_["tradeNo"], body, dicLockOrder_["regFee"], [self](const Value& result) {
+            if (result["resultStatus"].integerValue() == 9000) self->pushResult(true);
+            else pushHospitalScreen(self->navigationController(), "QVKSearchRegViewController", {}, false, true);
+        });
 }
 
 }  // namespace qv

@@ -291,7 +291,8 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
     text->setFrame(pf::CGRectMake(10, (kRowHeight - h) / 2, view()->bounds().size.width - 20, h));
 
     button->setIndexPath(ip);
-    for (const char* s : {"gotoPay:", "backApp:", "backPay:"}) button->removeTarget(nullptr, s, pf::UIControlEventAllEvents);
+    for (const char* s : {"gotoPay:", "backApp:", "backPay:"})
+        button->removeTarget(nullptr, s, pf::UIControlEventAllEvents);
     pf::UIColor blue = pf::UIColor::rgb255(74, 144, 226), red = pf::UIColor::rgb255(251, 86, 106);
     std::int64_t row = ip.row;
     if (ip.section == 0) {
@@ -299,24 +300,24 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         button->setTitle("立即付款", pf::UIControlStateNormal);
         button->setTitleColor(blue, pf::UIControlStateNormal);
         button->layer()->borderColor = blue;
-        button->addTarget(nullptr, "gotoPay:", [this, row](const auto&) { gotoPay(row); },
-                          pf::UIControlEventTouchUpInside);
+        button->addTarget(
+            nullptr, "gotoPay:", [this, row](const auto&) { gotoPay(row); }, pf::UIControlEventTouchUpInside);
         status->setText("待付款");
     } else if (ip.section == 1) {
         button->setHidden(!(record["stateCode"] == "A"));
         button->setTitle("申请退款", pf::UIControlStateNormal);
         button->setTitleColor(red, pf::UIControlStateNormal);
         button->layer()->borderColor = red;
-        button->addTarget(nullptr, "backPay:", [this, row](const auto&) { backPay(row); },
-                          pf::UIControlEventTouchUpInside);
+        button->addTarget(
+            nullptr, "backPay:", [this, row](const auto&) { backPay(row); }, pf::UIControlEventTouchUpInside);
         status->setText(textOrEmpty(record["registerState"]));
     } else {
         button->setHidden(!(record["appStatusCode"] == "I"));
         button->setTitle("取消预约", pf::UIControlStateNormal);
         button->setTitleColor(red, pf::UIControlStateNormal);
         button->layer()->borderColor = red;
-        button->addTarget(nullptr, "backApp:", [this, row](const auto&) { backApp(row); },
-                          pf::UIControlEventTouchUpInside);
+        button->addTarget(
+            nullptr, "backApp:", [this, row](const auto&) { backApp(row); }, pf::UIControlEventTouchUpInside);
         status->setText(textOrEmpty(record["appStatus"]));
     }
     status->sizeToFit();

@@ -21,8 +21,9 @@ void close() {
 
 void returnWith(const std::string& scheme, const char* status) {
     close();
-    UIEvents::openURL(AlipaySDK::resultURL(scheme, Value::dict({{"resultStatus", status}, {"memo", ""}, {"result", ""}})),
-                      "com.alipay.iphoneclient");
+    UIEvents::openURL(
+        AlipaySDK::resultURL(scheme, Value::dict({{"resultStatus", status}, {"memo", ""}, {"result", ""}})),
+        "com.alipay.iphoneclient");
 }
 
 std::shared_ptr<UILabel> line(CGFloat y, const std::string& text, double size, const UIColor& colour) {
@@ -87,8 +88,8 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     auto cancel = std::make_shared<UIButton>(CGRectMake(20, screen.size.height - 84, screen.size.width - 40, 44));
     cancel->setTitle("取消", UIControlStateNormal);
     cancel->setTitleColor(blue, UIControlStateNormal);
-    cancel->addTarget(nullptr, "cancel", [scheme](const auto&) { returnWith(scheme, "6001"); },
-                      UIControlEventTouchUpInside);
+    cancel->addTarget(
+        nullptr, "cancel", [scheme](const auto&) { returnWith(scheme, "6001"); }, UIControlEventTouchUpInside);
     face->addSubview(cancel);
     face->setHidden(false);
 }

@@ -191,8 +191,8 @@ void RichTextLabel::rebuild() {
         button->setAccessibilityLabel(link.text);
         button->setAccessibilityIdentifier("link:" + link.url);
         std::string url = link.url;
-        button->addTarget(nullptr, "linkTapped:", [this, url](const auto&) { linkTapped(url); },
-                          UIControlEventTouchUpInside);
+        button->addTarget(
+            nullptr, "linkTapped:", [this, url](const auto&) { linkTapped(url); }, UIControlEventTouchUpInside);
         addSubview(button);
         linkButtons_.push_back(button);
     }

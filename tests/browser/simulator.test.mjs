@@ -13,7 +13,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import fs from 'node:fs';
 import {
-  build, shots, scratch, freePort, run, waitUntil, listening, openPage, startApplication, screenText, useBrowser,
+  build, shots, scratch, freePort, run, waitUntil, listening, openPage, startApplication, screenText, screenActions,
+  useBrowser,
 } from './support.mjs';
 
 useBrowser();
@@ -222,14 +223,7 @@ test('signed in, a family member is added, listed and deleted', async () => {
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const screen = page.locator('#screen');
-  const button = (name) => screen.getByRole('button', { name, exact: true });
-  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  const typeInto = async (box, text) => {
-    await box.click();
-    await page.keyboard.type(text);
-    await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
-  };
+  const { screen, button, shows, typeInto } = screenActions(page);
   const acceptAlert = async (message) => {
     const alert = screen.getByRole('alertdialog');
     await alert.getByText(message).waitFor();

@@ -94,6 +94,22 @@ export async function startApplication() {
 
 export const screenText = (page) => page.locator('#screen').innerText();
 
+// What a person does on the application's screen: find a button by its
+// name, wait for a text, type into a field through the keyboard.
+export function screenActions(page) {
+  const screen = page.locator('#screen');
+  return {
+    screen,
+    button: (name) => screen.getByRole('button', { name, exact: true }),
+    shows: (text) => screen.getByText(text, { exact: true }).first().waitFor(),
+    typeInto: async (box, text) => {
+      await box.click();
+      await page.keyboard.type(text);
+      await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
+    },
+  };
+}
+
 export function useBrowser() {
   before(async () => {
   fs.mkdirSync(shots, { recursive: true });

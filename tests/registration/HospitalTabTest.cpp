@@ -11,8 +11,8 @@
 #include "registration/QVKGetAccount.h"
 #include "registration/QVKHostipalCtrl.h"
 #include "registration/QVKHostipalList.h"
-#include "widgets/FIXUIButton.h"
 #include "tests/registration/HospitalTestSupport.h"
+#include "widgets/FIXUIButton.h"
 
 namespace {
 
@@ -107,9 +107,12 @@ TEST_F(HospitalTabTest, ServicesNeedACurrentCardAndOnlyTheRecordsKeepTheBottomBa
         int tag;
         const char* screen;
         bool hidesBar;
-    } cases[] = {{1, "QVKAppointRegisterViewController", true}, {2, "QVKSearchRegViewController", false},
-                 {3, "MyAccountBill", true},  {4, "DiagnosisViewController", true},
-                 {5, "QVKReportCtrl", true},  {6, "RecipeViewController", true}};
+    } cases[] = {{1, "QVKAppointRegisterViewController", true},
+                 {2, "QVKSearchRegViewController", false},
+                 {3, "MyAccountBill", true},
+                 {4, "DiagnosisViewController", true},
+                 {5, "QVKReportCtrl", true},
+                 {6, "RecipeViewController", true}};
     for (const auto& c : cases) {
         tab->functionButtonClicked(c.tag);
         auto pushed = nav->topViewController();
@@ -258,8 +261,7 @@ TEST_F(HospitalTabTest, CardRowsMaskNumbersAndSwipeDeletes) {
     EXPECT_EQ(list->arrList().count(), 1u);
     settle();
     ASSERT_EQ(requests("20112").size(), 1u);
-    EXPECT_EQ(*requests("20112")[0].requestXML,
-              qv::hospital::deleteCard(kPhone, kIdNo, "600001235", "0000123457"));
+    EXPECT_EQ(*requests("20112")[0].requestXML, qv::hospital::deleteCard(kPhone, kIdNo, "600001235", "0000123457"));
     list->viewWillAppear(false);
     settle();
     EXPECT_EQ(list->arrList().count(), 1u);

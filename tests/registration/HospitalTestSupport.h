@@ -48,9 +48,8 @@ protected:
     // Waits until every hospital call and HTTP exchange has ended and its
     // result was applied.
     static void settle() {
-        qvtest::waitFor([] {
-            return qv::HospitalCall::inFlight() == 0 && pf::CurlEngine::shared().activeCount() == 0;
-        });
+        qvtest::waitFor(
+            [] { return qv::HospitalCall::inFlight() == 0 && pf::CurlEngine::shared().activeCount() == 0; });
         pf::RunLoop::main().drain();
         pf::UIEvents::settle();
     }

@@ -17,6 +17,7 @@
 #include "registration/QVKSearchRegViewController.h"
 #include "registration/RegistrationPayment.h"
 #include "tests/registration/HospitalTestSupport.h"
+#include "tests/support/ShellSupport.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ protected:
         showInNavigation(std::make_shared<pf::UIViewController>());
         // As the departments screen pushes it: made by name, given its
         // department by key-value coding.
-        auto doctors = std::dynamic_pointer_cast<qv::QVKDoctorListViewController>(
-            qv::pushHospitalScreen(nav, "QVKDoctorListViewController",
-                                   {{"departmentCode", Value("0101")}, {"departmentName", Value("心内科")}}, true, false));
+        auto doctors = std::dynamic_pointer_cast<qv::QVKDoctorListViewController>(qv::pushHospitalScreen(
+            nav, "QVKDoctorListViewController",
+            {{"departmentCode", Value("0101")}, {"departmentName", Value("心内科")}}, true, false));
         settle();
         return doctors;
     }
@@ -46,11 +47,20 @@ protected:
         return order;
     }
     Value schedule(const char* flag, const char* date = "2026-01-06") {
-        return Value::dict({{"doctorName", "李明华"},     {"doctorSessType", "专家门诊"}, {"doctorTitle", "主任医师"},
-                            {"sessionName", "上午"},      {"availableNum", "30"},         {"availableAppNum", "30"},
-                            {"feeSum", "15.00"},          {"regFee", "5.00"},             {"checkFee", "10.00"},
-                            {"startTime", "08:00"},       {"endTime", "11:30"},           {"weekDay", "星期二"},
-                            {"scheduleDate", Value(date)}, {"scheduleCode", Value(std::string("S_D001_") + date + "_0")},
+        return Value::dict({{"doctorName", "李明华"},
+                            {"doctorSessType", "专家门诊"},
+                            {"doctorTitle", "主任医师"},
+                            {"sessionName", "上午"},
+                            {"availableNum", "30"},
+                            {"availableAppNum", "30"},
+                            {"feeSum", "15.00"},
+                            {"regFee", "5.00"},
+                            {"checkFee", "10.00"},
+                            {"startTime", "08:00"},
+                            {"endTime", "11:30"},
+                            {"weekDay", "星期二"},
+                            {"scheduleDate", Value(date)},
+                            {"scheduleCode", Value(std::string("S_D001_") + date + "_0")},
                             {"payFlag", Value(flag)}});
     }
     static Value placeholderValues(const std::shared_ptr<pf::UIViewController>& c) {
@@ -104,8 +114,9 @@ TEST_F(RegistrationTest, CountsColourTheRowsAndOnlyTheTextZeroRefuses) {
     for (const char* k : {"doctorName", "doctorSessType", "doctorTitle", "sessionName", "feeSum", "regFee", "checkFee",
                           "startTime", "endTime", "weekDay", "scheduleDate", "scheduleCode"})
         doc += std::string("<") + k + ">v</" + k + ">";
-    hospital.setAnswer("20203", doc + "<availableNum>00</availableNum><availableAppNum>00</availableAppNum>"
-                                      "</Schedule></scheduleList></Doctor></Response>");
+    hospital.setAnswer("20203", doc +
+                                    "<availableNum>00</availableNum><availableAppNum>00</availableAppNum>"
+                                    "</Schedule></scheduleList></Doctor></Response>");
     auto doctors = openDoctors();
     ASSERT_EQ(doctors->arrayList().count(), 1u);
     pf::UIEvents::selectRow(doctors->myTableView(), pf::NSIndexPath::indexPathForRow(0, 0));
@@ -158,37 +169,17 @@ TEST(RegistrationPaymentUnmasking, BlocksLoseTheirFillers) {
     struct Case {
         std::string delivered, expected;
     } cases[] = {
-        {"", ""},                                // nothing to drop: no failure
-        {"x1234", "1234"},                       // w + 1
-        {"x123a567b", "123567b"},                // 2w + 1: the first block shortened, 2w - 1 remain
-        {"x123a567b9", "1235679"},               // 2w + 2: blocks of w, w and 1, the first two shortened
+        {"", ""},                   // nothing to drop: no failure
+        {"x1234", "1234"},          // w + 1
+        {"x123a567b", "123567b"},   // 2w + 1: the first block shortened, 2w - 1 remain
+        {"x123a567b9", "1235679"},  // 2w + 2: blocks of w, w and 1, the first two shortened
         {"x123", "123"},
     };
     for (const auto& c : cases) EXPECT_EQ(RegistrationPayment::unmask(c.delivered, 4), c.expected) << c.delivered;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-std::string percentUnescape(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size()) {
-            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
+using qvtest::percentUnescape;
+std::string run(const std::string& command) { return qvtest::runCommand(command); }
 
 TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     readyWithCards();
@@ -196,7 +187,8 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     order->getPayTypeAction();
     settle();
     ASSERT_EQ(requests("20224").size(), 1u);
-    EXPECT_EQ(*requests("20224")[0].requestXML, qv::hospital::payModes(kPhone, "H001", "600001234", "0000123456", "15.00"));
+    EXPECT_EQ(*requests("20224")[0].requestXML,
+              qv::hospital::payModes(kPhone, "H001", "600001234", "0000123456", "15.00"));
     auto sheet = pf::Inspector::visibleAlert();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->buttonTitleAtIndex(0), "取消");
@@ -223,14 +215,16 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     std::string orderString = payment.substr(0, sign);
     std::string trade = order->dicLockOrder()["tradeNo"].str();
     std::string partner = RegistrationPayment::unmask(demo.payKeys()["partnerId"].str(), 8);
-    EXPECT_EQ(orderString, "partner=\"" + partner + "\"&seller_id=\"pay@hospital.example\"&out_trade_no=\"" + trade +
-                               "\"&subject=\"挂号费\"&body=\"挂号日期:2026-01-05 \n 金额:15.00 \n 联系电话:13800138000\""
-                               "&total_fee=\"15.00\"&notify_url=\"" +
-                               hospital.baseURL() +
-                               "h1001/pay/notify_url.jsp\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
-                               "&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
+    EXPECT_EQ(orderString,
+              "partner=\"" + partner + "\"&seller_id=\"pay@hospital.example\"&out_trade_no=\"" + trade +
+                  "\"&subject=\"挂号费\"&body=\"挂号日期:2026-01-05 \n 金额:15.00 \n 联系电话:13800138000\""
+                  "&total_fee=\"15.00\"&notify_url=\"" +
+                  hospital.baseURL() +
+                  "h1001/pay/notify_url.jsp\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
+                  "&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
     ASSERT_TRUE(pf::hasSuffix(payment, "\"&sign_type=\"RSA\""));
-    std::string signature = payment.substr(sign + 7, payment.size() - sign - 7 - std::string("\"&sign_type=\"RSA\"").size());
+    std::string signature =
+        payment.substr(sign + 7, payment.size() - sign - 7 - std::string("\"&sign_type=\"RSA\"").size());
 
     // The signature verifies with the hospital's public key.
     std::string dir = pf::makeTemporaryDirectory("qv-pay");
@@ -256,7 +250,8 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
 TEST_F(RegistrationTest, UnpaidOrUnusableKeysEndThePayment) {
     readyWithCards();
     // A lock without its record stops with the hospital's message.
-    hospital.setAnswer("20226", "<Response><ResultCode>0</ResultCode><ResultDesc>锁号异常</ResultDesc><ResultList/></Response>");
+    hospital.setAnswer("20226",
+                       "<Response><ResultCode>0</ResultCode><ResultDesc>锁号异常</ResultDesc><ResultList/></Response>");
     auto order = openOrder(schedule("Y"), false);
     order->getPayTypeAction();
     settle();
@@ -269,8 +264,9 @@ TEST_F(RegistrationTest, UnpaidOrUnusableKeysEndThePayment) {
     EXPECT_FALSE(RegistrationPayment::pay(Value::dict({{"payModeCode", "3"}, {"partnerId", ""}, {"privateKey", "x"}}),
                                           "T", "b", "1.00", nullptr));
     EXPECT_EQ(lastAlert(), "支付密钥未设置");
-    EXPECT_FALSE(RegistrationPayment::pay(Value::dict({{"payModeCode", "3"}, {"partnerId", "x12345678"}, {"privateKey", "xnotakey"}}),
-                                          "T", "b", "1.00", nullptr));
+    EXPECT_FALSE(RegistrationPayment::pay(
+        Value::dict({{"payModeCode", "3"}, {"partnerId", "x12345678"}, {"privateKey", "xnotakey"}}), "T", "b", "1.00",
+        nullptr));
     EXPECT_EQ(lastAlert(), "支付密钥未设置");
 }
 
@@ -319,8 +315,8 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     EXPECT_NE(payment.find("&body=\"挂号日期:2026-12-15 \n 金额:15.00\"&total_fee=\"15.00\""), std::string::npos);
     // The payment service tells the hospital, then Alipay returns.
     EXPECT_EQ(demo.notice("/h1001/pay/notify_url.jsp", Value::dict({{"out_trade_no", "HIS20261213001"},
-                                                                     {"total_fee", "15.00"},
-                                                                     {"trade_status", "TRADE_SUCCESS"}})),
+                                                                    {"total_fee", "15.00"},
+                                                                    {"trade_status", "TRADE_SUCCESS"}})),
               "success");
     hospital.clearRequests();
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));

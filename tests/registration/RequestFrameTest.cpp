@@ -24,7 +24,8 @@ TEST(HospitalDocuments, EveryCodeWritesItsChildrenInOrder) {
         {h::bindCard("600001234", "138", "H001", "1101", "2202", "139", "张小明"),
          "<Request><patientCard>600001234</patientCard><cardType></cardType><phoneNo>138</phoneNo><terminalId>123</"
          "terminalId><hospitalId>H001</hospitalId><idNo>1101</idNo><passWord></passWord><requestAction>B</"
-         "requestAction><regIdNo>2202</regIdNo><regPhoneNo>139</regPhoneNo><patientName>张小明</patientName></Request>"},
+         "requestAction><regIdNo>2202</regIdNo><regPhoneNo>139</regPhoneNo><patientName>张小明</patientName></"
+         "Request>"},
         {h::findPatient("138", "H001", "1101", "a<&b"),
          "<Request><phoneNo>138</phoneNo><terminalId>123</terminalId><terminalType>iOS</terminalType><hospitalId>H001</"
          "hospitalId><idNo>1101</idNo><cardType></cardType><patientCard></patientCard><patientName>a&lt;&amp;b</"
@@ -34,16 +35,19 @@ TEST(HospitalDocuments, EveryCodeWritesItsChildrenInOrder) {
          "scheduleCode><hospitalId>H001</hospitalId><patientCard>6001</patientCard><patientId>0001</patientId></"
          "Request>"},
         {h::payModes("138", "H001", "6001", "0001", "15.00"),
-         "<Request><phoneNo>138</phoneNo><terminalId>12345</terminalId><terminalType>iOS</terminalType><hospitalId>H001</"
+         "<Request><phoneNo>138</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
+         "terminalType><hospitalId>H001</"
          "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><payFee>15.00</payFee></Request>"},
         {h::lockNumber("138", "H001", "0101", "0001", "S1"),
-         "<Request><phoneNo>138</phoneNo><terminalId>12345</terminalId><terminalType>iOS</terminalType><hospitalId>H001</"
+         "<Request><phoneNo>138</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
+         "terminalType><hospitalId>H001</"
          "hospitalId><departmentCode>0101</departmentCode><patientId>0001</patientId><scheduleCode>S1</scheduleCode><"
          "payModeCode>3</payModeCode></Request>"},
         {h::lockedNumbers(n, "H001", "0001"),
          "<Request><phoneNo>(null)</phoneNo><hospitalId>H001</hospitalId><patientId>0001</patientId></Request>"},
         {h::registrations("138", "udid", "H001", "6001", "0001"),
-         "<Request><phoneNo>138</phoneNo><terminalId>udid</terminalId><terminalType>ios</terminalType><hospitalId>H001</"
+         "<Request><phoneNo>138</phoneNo><terminalId>udid</terminalId><terminalType>ios</"
+         "terminalType><hospitalId>H001</"
          "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><startDate></startDate><endDate></"
          "endDate></Request>"},
         {h::withdrawRegistration("138", "H001", "6001", "0001", "REG1"),
@@ -51,7 +55,8 @@ TEST(HospitalDocuments, EveryCodeWritesItsChildrenInOrder) {
          "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><registerId>REG1</registerId></"
          "Request>"},
         {h::cancelAppointment("138", "udid", "H001", "6001", "0001", "APP1"),
-         "<Request><phoneNo>138</phoneNo><terminalId>udid</terminalId><terminalType>ios</terminalType><hospitalId>H001</"
+         "<Request><phoneNo>138</phoneNo><terminalId>udid</terminalId><terminalType>ios</"
+         "terminalType><hospitalId>H001</"
          "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><appId>APP1</appId></Request>"},
         {h::deleteCard("138", "1101", "6001", "0001"),
          "<Request><phoneNo>138</phoneNo><idNo>1101</idNo><patientCard>6001</patientCard><terminalId>123</"
@@ -69,8 +74,13 @@ TEST(HospitalAnswers, ResultCodesAndWhatIsUnreadable) {
         bool readable;
         long code;
     } cases[] = {
-        {doc("0"), true, 0},   {doc("00"), true, 0},  {doc(" 0"), true, 0}, {doc("404"), true, 404},
-        {doc(""), false, 0},   {doc("x"), false, 0},  {"not xml <<<", false, 0},
+        {doc("0"), true, 0},
+        {doc("00"), true, 0},
+        {doc(" 0"), true, 0},
+        {doc("404"), true, 404},
+        {doc(""), false, 0},
+        {doc("x"), false, 0},
+        {"not xml <<<", false, 0},
         {"<Other><ResultCode>0</ResultCode></Other>", false, 0},
         {"<Response><ResultCode>-1</ResultCode></Response>", false, 0},  // refused without a message
     };
@@ -104,10 +114,11 @@ TEST(HospitalAnswers, ItemsOfTheFirstResultListByExactNameAndFieldKinds) {
 
     // Registrations anywhere in the document: admitAddress defaults to "",
     // a missing admitDate makes the answer unreadable.
-    std::string reg = "<registerId>R</registerId><registerState>s</registerState><stateCode>A</stateCode><seqCode>1</"
-                      "seqCode><registerDate>d</registerDate><doctorName>n</doctorName><doctorSessType>t</"
-                      "doctorSessType><departmentName>p</departmentName><sessionName>上午</sessionName><"
-                      "admitTimeRange>r</admitTimeRange><feeSum>15</feeSum>";
+    std::string reg =
+        "<registerId>R</registerId><registerState>s</registerState><stateCode>A</stateCode><seqCode>1</"
+        "seqCode><registerDate>d</registerDate><doctorName>n</doctorName><doctorSessType>t</"
+        "doctorSessType><departmentName>p</departmentName><sessionName>上午</sessionName><"
+        "admitTimeRange>r</admitTimeRange><feeSum>15</feeSum>";
     auto ok = HospitalAnswer::read("<Response><ResultCode>0</ResultCode><ResultDesc/><X><OPRegisterInfo>" + reg +
                                    "<admitDate>2026-01-06</admitDate></OPRegisterInfo></X></Response>");
     EXPECT_EQ(ok.records(qv::hospital::registrationItems())[0]["admitAddress"], "");

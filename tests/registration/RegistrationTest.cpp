@@ -7,6 +7,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLRequest.h"
+#include "platform/sdk/AlipayFace.h"
 #include "platform/ui/PlaceholderRecord.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
@@ -324,6 +325,33 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     EXPECT_EQ(lastAlert(), "交费成功");
     EXPECT_EQ(codes(), std::vector<std::string>{"20709"});
     EXPECT_EQ(records->lockArrList().count(), 0u);
+}
+
+TEST_F(RegistrationTest, TheAlipayFaceNotifiesTheHospitalAndReturnsThroughTheURL) {
+    auto delegate = launch();
+    readyWithCards();
+    pf::AlipayFace::setEnabled(true);
+    auto records = std::make_shared<qv::QVKSearchRegViewController>();
+    showInNavigation(records);
+    settle();
+    records->gotoPay(0);
+    settle();
+    auto face = pf::AlipayFace::window();
+    ASSERT_TRUE(face);
+    for (const char* text : {"支付宝", "挂号费", "挂号日期:2026-12-15 \n 金额:15.00", "￥15.00"})
+        EXPECT_TRUE(pf::Inspector::viewWithText(text)) << text;
+    hospital.clearRequests();
+    ASSERT_TRUE(pf::UIEvents::tapText("确认付款"));
+    ASSERT_TRUE(qvtest::waitFor([] { return !pf::AlipaySDK::defaultService().hasPendingPayment(); }));
+    settle();
+    pf::AlipayFace::setEnabled(false);
+    EXPECT_FALSE(pf::AlipayFace::window());
+    EXPECT_EQ(lastAlert(), "交费成功");
+    // The notice turned the lock into a registration.
+    EXPECT_EQ(records->lockArrList().count(), 0u);
+    records->getRegList();
+    settle();
+    EXPECT_EQ(records->regArrList().count(), 3u);
 }
 
 TEST_F(RegistrationTest, RefundAndCancelAskFirstAndReloadOnlyTheirList) {

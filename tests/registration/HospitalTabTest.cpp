@@ -225,6 +225,48 @@ TEST_F(HospitalTabTest, BindingHandsBackNewCardsFirstEachOnce) {
     ASSERT_EQ(list->arrList().count(), 2u);
 }
 
+TEST_F(HospitalTabTest, EverySuccessfulBindHandsThePickedCardsFirstThenTheBoundOnesOnce) {
+    chooseHospital();
+    identify();
+    struct Taker : qv::QVKAddCardViewControllerDelegate {
+        std::vector<Value> lists;
+        void getCardList(const Value& cards) override { lists.push_back(cards); }
+    };
+    Value third = card("张小明");
+    third.setObject(Value("600009999"), "patientCard");
+    struct Case {
+        Value bound;
+        std::vector<Value> picked;
+        Value expected;
+    } cases[] = {
+        // One new card while two are bound: three records, the new one first.
+        {Value::array({card("张三"), third}), {card("张小明")}, Value::array({card("张小明"), card("张三"), third})},
+        // Two new cards while one is bound: each answer hands all three.
+        {Value::array({third}), {card("张三"), card("张小明")}, Value::array({card("张三"), card("张小明"), third})},
+    };
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    for (const auto& c : cases) {
+        auto taker = std::make_shared<Taker>();
+        auto bind = std::make_shared<qv::QVKAddCardViewController>(Value::array({card("张三"), card("张小明")}));
+        bind->setDelegate(taker);
+        bind->setDbArray(c.bound);
+        nav->pushViewController(bind, false);
+        settle();
+        for (const Value& p : c.picked)
+            for (auto& b : pf::Inspector::visibleViewsOfClass<qv::FIXUIButton>())
+                if (b->dicInfo() == p) {
+                    if (b->isSelected()) bind->changeCard(b);  // a bound card shows selected: untick first
+                    bind->changeCard(b);
+                }
+        bind->bundingCard();
+        settle();
+        ASSERT_EQ(taker->lists.size(), c.picked.size());
+        for (const Value& list : taker->lists) EXPECT_EQ(list, c.expected);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
 TEST_F(HospitalTabTest, TheBindScreenGoesBackOnlyWhileOnTop) {
     chooseHospital();
     identify();

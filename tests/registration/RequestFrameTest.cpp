@@ -184,4 +184,16 @@ TEST_F(RequestFrameTest, EveryEndingTakesTheOverlayDown) {
     }
 }
 
+TEST_F(RequestFrameTest, OtherScreensStaySilentWhenNoAnswerComes) {
+    readyWithCards();
+    hospital.setMode(Mode::HtmlNotFound);
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    auto doctors = std::make_shared<qv::QVKDoctorListViewController>();
+    nav->pushViewController(doctors, false);
+    settle();
+    EXPECT_FALSE(requests().empty());
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    EXPECT_TRUE(alertMessages().empty());
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshComponent.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/AnimatedRefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ReusableCells.h"
 #include "platform/ui/RichTextLabel.h"

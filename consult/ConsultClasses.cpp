@@ -7,7 +7,8 @@ namespace qv {
 
 void registerConsultClasses() {
     pf::ClassRegistry::add<QVKInfoEvalCtrl>();
-    for (const char* name : {"QVKPictureAdviceViewController", "QVKVideoAdviceViewController", "QVKAskByPhoneController"})
+    for (const char* name :
+         {"QVKPictureAdviceViewController", "QVKVideoAdviceViewController", "QVKAskByPhoneController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

@@ -66,7 +66,8 @@ bool QVKInfoEvalCtrl::textFieldShouldReturn(pf::UITextField& field) {
     Value me = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_id");
     if (me.isNil() || me.isNull()) {
         field.resignFirstResponder();
-        if (auto screen = pf::ClassRegistry::createAs<pf::UIViewController>("QVKLoginCtrl"); screen && navigationController())
+        if (auto screen = pf::ClassRegistry::createAs<pf::UIViewController>("QVKLoginCtrl");
+            screen && navigationController())
             navigationController()->pushViewController(screen, true);
         return true;
     }
@@ -143,7 +144,8 @@ std::shared_ptr<pf::UITableViewCell> QVKInfoEvalCtrl::tableViewCellForRowAtIndex
     Value rating = infoEvalArry_[static_cast<std::size_t>(ip.row - 1)];
     const char* keys[] = {"username", "evaluate_result", "add_date"};
     for (int i = 0; i < 3; ++i)
-        std::dynamic_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(i + 1))->setText(textOf(rating[keys[i]]));
+        std::dynamic_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(i + 1))
+            ->setText(textOf(rating[keys[i]]));
     return cell;
 }
 

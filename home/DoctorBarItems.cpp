@@ -23,10 +23,13 @@ void setDoctorScreenBarItems(pf::UIViewController& screen) {
     home->setTintColor(pf::UIColor::whiteColor());
     home->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     home->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
-    home->addTarget(nullptr, "rightHomeView", [weak](const auto&) {
-        if (auto s = weak.lock(); s && s->navigationController())
-            s->navigationController()->popToRootViewControllerAnimated(true);
-    }, pf::UIControlEventTouchUpInside);
+    home->addTarget(
+        nullptr, "rightHomeView",
+        [weak](const auto&) {
+            if (auto s = weak.lock(); s && s->navigationController())
+                s->navigationController()->popToRootViewControllerAnimated(true);
+        },
+        pf::UIControlEventTouchUpInside);
     screen.navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
 }
 

@@ -36,7 +36,9 @@ const std::vector<Group>& groups() {
         {"医生职称",
          &DoctorQuery::titleId,
          {{"不限", 11, ""}, {"主治医师", 12, "233"}, {"副主任医师", 13, "232"}, {"主任医师", 15, "231"}}},
-        {"医院等级", &DoctorQuery::grade, {{"不限", 21, ""}, {"三级甲等", 22, "1"}, {"二级甲等", 23, "2"}, {"其他", 24, "3"}}},
+        {"医院等级",
+         &DoctorQuery::grade,
+         {{"不限", 21, ""}, {"三级甲等", 22, "1"}, {"二级甲等", 23, "2"}, {"其他", 24, "3"}}},
     };
     return g;
 }
@@ -94,9 +96,12 @@ void DoctorFinder::buildHeadBar(pf::CGFloat W) {
         b->setTitleColor(pf::UIColor::rgb255(77, 174, 249), pf::UIControlStateSelected);
         b->setTag(i + 1);
         std::weak_ptr<pf::UIButton> weak = b;
-        b->addTarget(nullptr, "doButton:", [this, weak](const auto&) {
-            if (auto button = weak.lock()) doButton(button);
-        }, pf::UIControlEventTouchUpInside);
+        b->addTarget(
+            nullptr, "doButton:",
+            [this, weak](const auto&) {
+                if (auto button = weak.lock()) doButton(button);
+            },
+            pf::UIControlEventTouchUpInside);
         head_->addSubview(b);
         auto arrow = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         arrow->setFrame(pf::CGRectMake((i + 1) * W / 3 - 20, 15, 10, 7));
@@ -173,9 +178,15 @@ void DoctorFinder::buildSheet(pf::CGFloat W) {
             b->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateSelected);
             lookOfChoice(*b, query_.*group.field == c.code);
             std::weak_ptr<pf::UIButton> weak = b;
-            b->addTarget(nullptr, g == 0 ? "askTap:" : g == 1 ? "askDocTap:" : "docGrade:", [this, weak](const auto&) {
-                if (auto button = weak.lock()) chooseCode(button);
-            }, pf::UIControlEventTouchUpInside);
+            b->addTarget(
+                nullptr,
+                g == 0   ? "askTap:"
+                : g == 1 ? "askDocTap:"
+                         : "docGrade:",
+                [this, weak](const auto&) {
+                    if (auto button = weak.lock()) chooseCode(button);
+                },
+                pf::UIControlEventTouchUpInside);
             box->addSubview(b);
         }
         sheet_->addSubview(box);
@@ -187,7 +198,8 @@ void DoctorFinder::buildSheet(pf::CGFloat W) {
     cancel->setTitle("取消", pf::UIControlStateNormal);
     cancel->setTitleColor(pf::UIColor::rgb255(62, 165, 248), pf::UIControlStateNormal);
     cancel->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateHighlighted);
-    cancel->addTarget(nullptr, "cancelTap:", [this](const auto&) { cancelTap(); }, pf::UIControlEventTouchUpInside);
+    cancel->addTarget(
+        nullptr, "cancelTap:", [this](const auto&) { cancelTap(); }, pf::UIControlEventTouchUpInside);
     foot->addSubview(cancel);
     auto confirm = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     confirm->setFrame(pf::CGRectMake(W - 91, 11, 80, 30));
@@ -195,7 +207,8 @@ void DoctorFinder::buildSheet(pf::CGFloat W) {
     confirm->setBackgroundColor(pf::UIColor::rgb255(64, 171, 254));
     confirm->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     confirm->setTitleColor(kGreen, pf::UIControlStateHighlighted);
-    confirm->addTarget(nullptr, "comfirmTap", [this](const auto&) { comfirmTap(); }, pf::UIControlEventTouchUpInside);
+    confirm->addTarget(
+        nullptr, "comfirmTap", [this](const auto&) { comfirmTap(); }, pf::UIControlEventTouchUpInside);
     foot->addSubview(confirm);
     sheet_->addSubview(foot);
 }
@@ -470,7 +483,8 @@ std::shared_ptr<pf::UIView> DoctorFinder::tableViewViewForFooterInSection(pf::UI
 std::shared_ptr<pf::UITableViewCell> DoctorFinder::tableViewCellForRowAtIndexPath(pf::UITableView& t,
                                                                                   const pf::NSIndexPath& ip) {
     if (&t == list_.get()) {
-        auto cell = std::dynamic_pointer_cast<DoctorFinderCell>(t.dequeueReusableCellWithIdentifier(DoctorFinderCell::kIdentifier));
+        auto cell = std::dynamic_pointer_cast<DoctorFinderCell>(
+            t.dequeueReusableCellWithIdentifier(DoctorFinderCell::kIdentifier));
         if (!cell) cell = std::make_shared<DoctorFinderCell>();
         cell->fill(paging_.rows()[static_cast<std::size_t>(ip.row)]);
         return cell;

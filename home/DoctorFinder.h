@@ -110,9 +110,9 @@ private:
     Kind kind_;
     DoctorQuery query_;
     DoctorListPaging paging_;
-    long loadedPage_ = 0;     // the last page that arrived
-    long pageInFlight_ = 0;   // 0: none
-    long generation_ = 0;     // of the current query
+    long loadedPage_ = 0;    // the last page that arrived
+    long pageInFlight_ = 0;  // 0: none
+    long generation_ = 0;    // of the current query
     Panel panel_ = Panel::None;
     pf::Value provinceArray_, cityArray_, departArr_, departmentArray_;
     std::string cityInitStr_, depStr_;

@@ -47,12 +47,18 @@ DoctorFinderCell::DoctorFinderCell() : pf::UITableViewCell(pf::UITableViewCellSt
 }
 
 void DoctorFinderCell::fill(const Value& doctor) {
-    pf::setImageWithURL(photo_, textOf(doctor["upload_attachment_url"]), pf::UIImage::imageNamed("defaultImage"));
+    std::string url = textOf(doctor["upload_attachment_url"]);
+    // Without an address only the placeholder shows; a reused row that
+    // shows the same address keeps its picture.
+    if (url.empty()) pf::setImageWithURL(photo_, url, pf::UIImage::imageNamed("defaultImage"));
+    else if (pf::downloadedImageURL(*photo_) != url)
+        pf::setImageWithURL(photo_, url, pf::UIImage::imageNamed("defaultImage"));
     auto star = starImageName(doctor["star_num"], true);
     stars_->setImage(star ? pf::UIImage::imageNamed(*star) : nullptr);
-    nameLine_->setText(pf::format("<font  size=17 color='#000000'>%@</font><font  size=15 color='#000000'>  "
-                                  "(%@)</font><font  size=14 color='#535353'>  %@</font>",
-                                  textOf(doctor["name"]), textOf(doctor["title_name"]), textOf(doctor["desc_sub"])));
+    nameLine_->setText(
+        pf::format("<font  size=17 color='#000000'>%@</font><font  size=15 color='#000000'>  "
+                   "(%@)</font><font  size=14 color='#535353'>  %@</font>",
+                   textOf(doctor["name"]), textOf(doctor["title_name"]), textOf(doctor["desc_sub"])));
     hospital_->setText(textOf(doctor["hos_name"]));
     std::string speciality = textOf(doctor["good_disease"]);
     specialities_->setText(speciality.empty() ? "擅长：暂无数据" : speciality);

@@ -102,9 +102,10 @@ void QVKDocTextViewController::viewDidLoad() {
 }
 
 void QVKDocTextViewController::request(long tag, long page) {
-    AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/article/articleList/%@/%@/%d/10?acId=", restBase(), textOf(doctorID_), "0", page),
-                        0, tag, Value(static_cast<std::int64_t>(page)), true);
+    AllMethod::postData(
+        Value(), shared_from_this(),
+        pf::format("%@/article/articleList/%@/%@/%d/10?acId=", restBase(), textOf(doctorID_), "0", page), 0, tag,
+        Value(static_cast<std::int64_t>(page)), true);
 }
 
 void QVKDocTextViewController::loadMore() {
@@ -118,8 +119,8 @@ void QVKDocTextViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
                                                     const Value& object) {
     Value data = acceptedData(text);
     if (tag == 1) {
-        if (!data.isNil()) dataArr_ = data["articleList"]["pageData"].isArray() ? data["articleList"]["pageData"]
-                                                                                  : Value::array();
+        if (!data.isNil())
+            dataArr_ = data["articleList"]["pageData"].isArray() ? data["articleList"]["pageData"] : Value::array();
     } else if (tag == 2) {
         moreInFlight_ = false;
         if (!data.isNil()) {

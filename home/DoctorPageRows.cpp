@@ -11,8 +11,7 @@ namespace qv {
 using namespace doctorkit;
 using pf::Value;
 
-QVKDoctorSpeCell::QVKDoctorSpeCell(const Value& record)
-    : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {
+QVKDoctorSpeCell::QVKDoctorSpeCell(const Value& record) : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {
     Value doctor = record["doctor"];
     pf::CGFloat W = screenWidth();
     contentView()->addSubview(
@@ -36,8 +35,7 @@ pf::CGFloat QVKAskNormalCell::heightForString(const Value& text, double fontSize
     return doctorkit::heightForString(text, fontSize, width);
 }
 
-QVKAskNormalCell::QVKAskNormalCell(const Value& record)
-    : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {
+QVKAskNormalCell::QVKAskNormalCell(const Value& record) : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {
     pf::CGFloat W = screenWidth();
     auto avatar = std::make_shared<pf::UIImageView>(pf::CGRectMake(16, 10, 30, 30));
     avatar->setImage(pf::UIImage::imageNamed("placeholder_image_user"));
@@ -68,9 +66,8 @@ std::string QVKDocTimeTableViewCell::WeekFromDate(const std::string& date) {
     auto day = calendar.dateFromComponents(c);
     if (!day) return {};
     // A day out of range rolls over to another date: no such date.
-    auto back = calendar.components(pf::NSCalendarUnitYear | pf::NSCalendarUnitMonth | pf::NSCalendarUnitDay |
-                                        pf::NSCalendarUnitWeekday,
-                                    *day);
+    auto back = calendar.components(
+        pf::NSCalendarUnitYear | pf::NSCalendarUnitMonth | pf::NSCalendarUnitDay | pf::NSCalendarUnitWeekday, *day);
     if (back.year != ymd[0] || back.month != ymd[1] || back.day != ymd[2]) return {};
     return names[back.weekday - 1];
 }
@@ -92,16 +89,16 @@ QVKDocTimeTableViewCell::QVKDocTimeTableViewCell(const Value& record)
     badge->layer()->cornerRadius = 30.5 / 9;
     contentView()->addSubview(badge);
     std::string place = textOf(record["schedule_place"]);
-    contentView()->addSubview(label(pf::CGRectMake(pf::CGRectGetMaxX(badge->frame()) + 40.5, 0,
-                                                   fittedSize(place, 12).width, 38),
-                                    place, 12, grey(51)));
+    contentView()->addSubview(
+        label(pf::CGRectMake(pf::CGRectGetMaxX(badge->frame()) + 40.5, 0, fittedSize(place, 12).width, 38), place, 12,
+              grey(51)));
 }
 
 QVKDocTextTableViewCell::QVKDocTextTableViewCell(const Value& record)
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {
     pf::CGFloat W = screenWidth();
-    auto title = label(pf::CGRectMake(12.5, 8.5, W - 109, 12), textOf(record["title"]), 12,
-                       pf::UIColor::rgb255(98, 188, 121));
+    auto title =
+        label(pf::CGRectMake(12.5, 8.5, W - 109, 12), textOf(record["title"]), 12, pf::UIColor::rgb255(98, 188, 121));
     contentView()->addSubview(title);
     auto summary = label(pf::CGRectMake(12.5, pf::CGRectGetMaxY(title->frame()) + 7, W - 109, 10),
                          textOf(record["content"]), 10, grey(140));
@@ -132,15 +129,14 @@ QVKRecommendTableCell::QVKRecommendTableCell(const Value& record)
     contentView()->addSubview(title);
     contentView()->addSubview(
         fittedLabel({pf::CGRectGetMaxX(title->frame()) + 21.5, 10}, textOf(record["desc_sub"]), 10, grey(140)));
-    auto hospital =
-        fittedLabel({60.5, pf::CGRectGetMaxY(name->frame()) + 6}, textOf(record["hos_name"]), 12, grey(65));
+    auto hospital = fittedLabel({60.5, pf::CGRectGetMaxY(name->frame()) + 6}, textOf(record["hos_name"]), 12, grey(65));
     contentView()->addSubview(hospital);
 
     if (record["mincost"].isNil()) return;
     std::string speciality = textOf(record["good_disease"]);
     if (speciality == "<null>") speciality.clear();
-    auto special = label(pf::CGRectMake(60.5, pf::CGRectGetMaxY(hospital->frame()) + 7, 200, 10), speciality, 10,
-                         grey(140));
+    auto special =
+        label(pf::CGRectMake(60.5, pf::CGRectGetMaxY(hospital->frame()) + 7, 200, 10), speciality, 10, grey(140));
     special->setNumberOfLines(1);
     contentView()->addSubview(special);
     pf::UIColor orange = pf::UIColor::rgb255(234, 111, 54);

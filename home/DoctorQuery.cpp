@@ -12,9 +12,14 @@ namespace qv {
 
 std::string DoctorQuery::url(Order order, long page, long size) const {
     using Item = std::pair<const char*, const std::string*>;
-    std::vector<Item> items{{"provinceId", &provinceId}, {"cityId", &cityId},   {"provinceName", &provinceName},
-                            {"cityName", &cityName},     {"grade", &grade},     {"hosId", &hosId},
-                            {"departId", &departId},     {"departSubId", &departSubId}};
+    std::vector<Item> items{{"provinceId", &provinceId},
+                            {"cityId", &cityId},
+                            {"provinceName", &provinceName},
+                            {"cityName", &cityName},
+                            {"grade", &grade},
+                            {"hosId", &hosId},
+                            {"departId", &departId},
+                            {"departSubId", &departSubId}};
     if (order == Order::RegionFinder) items.push_back({"realDepartId", &realDepartId});
     items.push_back({"diseaseId", &diseaseId});
     items.push_back({"typeCode", &typeCode});

@@ -46,9 +46,10 @@ std::shared_ptr<pf::UITableViewCell> doctorSummaryRow(pf::UITableView& tableView
                         textOf(doctor["upload_attachment_url"]), pf::UIImage::imageNamed("defaultImage"));
     std::dynamic_pointer_cast<RateView>(content->viewWithTag(202))
         ->setRating(static_cast<float>(doctor["star_num"].doubleValue()));
-    std::string markup = pf::format("<font  size=15 color='#000000'>%@</font><font  size=12 color='#000000'>  "
-                                    "(%@)</font><font  size=12 color='#535353'>  %@</font>",
-                                    doctor["name"], doctor["title_name"], doctor["desc_sub"]);
+    std::string markup = pf::format(
+        "<font  size=15 color='#000000'>%@</font><font  size=12 color='#000000'>  "
+        "(%@)</font><font  size=12 color='#535353'>  %@</font>",
+        doctor["name"], doctor["title_name"], doctor["desc_sub"]);
     std::dynamic_pointer_cast<pf::RichTextLabel>(content->viewWithTag(203))
         ->setText(pf::replaceAll(markup, "<null>", ""));
     std::dynamic_pointer_cast<pf::UILabel>(content->viewWithTag(204))->setText(textOf(doctor["hos_name"]));

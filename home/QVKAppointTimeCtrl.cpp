@@ -32,8 +32,7 @@ void QVKAppointTimeCtrl::viewDidLoad() {
         Value(), true);
 }
 
-void QVKAppointTimeCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long,
-                                              const Value&) {
+void QVKAppointTimeCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long, const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(text);
     if (answer["data"].isNil() || !(answer["success"] == "true")) return;
@@ -75,8 +74,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointTimeCtrl::tableViewCellForRowAtIn
         kind->setTextColor(blue);
         kind->setFont(AllMethod::getFontWithSize(12));
         kind->setTag(103);
-        auto place =
-            std::make_shared<pf::UILabel>(pf::CGRectMake(pf::CGRectGetMaxX(kind->frame()) + 12, 12.5, 50, 15));
+        auto place = std::make_shared<pf::UILabel>(pf::CGRectMake(pf::CGRectGetMaxX(kind->frame()) + 12, 12.5, 50, 15));
         place->setTextColor(blue);
         place->setFont(AllMethod::getFontWithSize(12));
         place->setTag(104);

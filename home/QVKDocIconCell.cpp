@@ -32,10 +32,10 @@ QVKDocIconCell::QVKDocIconCell(const Value& record) : pf::UITableViewCell(pf::UI
     auto title = fittedLabel({pf::CGRectGetMaxX(name->frame()) + 1.5, 14},
                              pf::format("(%@)", textOf(doctor["title_name"])), 10, dark);
     content->addSubview(title);
-    auto department = fittedLabel({pf::CGRectGetMaxX(title->frame()) + 24, 14}, textOf(doctor["desc_sub"]), 10, grey(140));
+    auto department =
+        fittedLabel({pf::CGRectGetMaxX(title->frame()) + 24, 14}, textOf(doctor["desc_sub"]), 10, grey(140));
     content->addSubview(department);
-    auto hospital =
-        fittedLabel({55.5, 19.5 + name->frame().size.height}, textOf(doctor["hos_name"]), 12, grey(140));
+    auto hospital = fittedLabel({55.5, 19.5 + name->frame().size.height}, textOf(doctor["hos_name"]), 12, grey(140));
     content->addSubview(hospital);
 
     follow_ = QVKDocButton::buttonWithType(pf::UIButtonType::Custom);
@@ -47,9 +47,12 @@ QVKDocIconCell::QVKDocIconCell(const Value& record) : pf::UITableViewCell(pf::UI
     follow_->setTitleColor(pf::UIColor::rgb255(77, 187, 254), pf::UIControlStateNormal);
     follow_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(12));
     showFollowState(*follow_, textOf(record["attentionFlag"]));
-    follow_->addTarget(nullptr, "concernButtonClick:", [this](const auto&) {
-        if (auto d = delegate_.lock()) d->concernButtonClick(*this, follow_);
-    }, pf::UIControlEventTouchUpInside);
+    follow_->addTarget(
+        nullptr, "concernButtonClick:",
+        [this](const auto&) {
+            if (auto d = delegate_.lock()) d->concernButtonClick(*this, follow_);
+        },
+        pf::UIControlEventTouchUpInside);
     content->addSubview(follow_);
 }
 

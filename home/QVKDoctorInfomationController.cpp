@@ -4,9 +4,9 @@
 #include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
 #include "core/ServerBase.h"
+#include "home/DoctorPageRows.h"
 #include "home/DoctorQuery.h"
 #include "home/DoctorRowKit.h"
-#include "home/DoctorPageRows.h"
 #include "home/QVKAskHistory.h"
 #include "home/QVKDocIconCell.h"
 #include "platform/foundation/Format.h"
@@ -145,7 +145,8 @@ void QVKDoctorInfomationController::moreAsksAnswer(const Value& answer, bool ok,
     doctorTableView_->reloadData();
 }
 
-void QVKDoctorInfomationController::concernButtonClick(pf::UITableViewCell&, const std::shared_ptr<pf::UIButton>& button) {
+void QVKDoctorInfomationController::concernButtonClick(pf::UITableViewCell&,
+                                                       const std::shared_ptr<pf::UIButton>& button) {
     if (!signedIn()) {
         pushScreenNamed(navigationController(), "QVKLoginCtrl", {}, true);
         return;

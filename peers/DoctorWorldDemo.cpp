@@ -20,9 +20,8 @@ using pf::Value;
 namespace {
 
 // The fields of a doctor's search row; the others are the demo's own.
-constexpr const char* kRowFields[] = {"doctor_id", "name",     "title_name", "desc_sub",  "hos_name",
-                                      "good_disease", "mincost", "star_num", "photoFlag", "phoneFlag",
-                                      "videoFlag", "appFlag"};
+constexpr const char* kRowFields[] = {"doctor_id", "name",     "title_name", "desc_sub",  "hos_name",  "good_disease",
+                                      "mincost",   "star_num", "photoFlag",  "phoneFlag", "videoFlag", "appFlag"};
 
 // Only plain file names of the photo folder.
 bool isPhotoName(const std::string& name) {
@@ -93,7 +92,8 @@ struct DoctorWorldDemo::Impl {
             return false;
         if (std::string disease = item("diseaseId"); !disease.empty()) {
             const auto& ids = d["diseaseIds"].arrayValue();
-            if (std::none_of(ids.begin(), ids.end(), [&](const Value& v) { return v == std::string_view(disease); })) return false;
+            if (std::none_of(ids.begin(), ids.end(), [&](const Value& v) { return v == std::string_view(disease); }))
+                return false;
         }
         static const std::map<std::string, const char*> flags{
             {"1", "photoFlag"}, {"2", "phoneFlag"}, {"5", "videoFlag"}, {"4", "appFlag"}};
@@ -165,15 +165,17 @@ void DoctorWorldDemo::install(ProductServer& server) {
             if (d.matches(doctor, r)) found.addObject(d.row(doctor, r));
         std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
         std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
-        return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
-                                   {"pageData", pageOf(found, page, size, false)}}));
+        return demoOk(Value::dict(
+            {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
     });
-    on("GET", rest + "/provinceCity/province", [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });
+    on("GET", rest + "/provinceCity/province",
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });
     on("GET", rest + "/provinceCity/city/{id}", [](Impl& d, const RecordedRequest& r) {
         Value cities = d.world["cities"][r.param("id")];
         return demoOk(cities.isArray() ? cities : Value::array());
     });
-    on("GET", rest + "/dict/department", [](Impl& d, const RecordedRequest&) { return demoOk(d.world["departments"]); });
+    on("GET", rest + "/dict/department",
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.world["departments"]); });
     on("GET", rest + "/dict/departmentSub/{id}", [](Impl& d, const RecordedRequest& r) {
         Value subs = d.world["subDepartments"][r.param("id")];
         return demoOk(subs.isArray() ? subs : Value::array());
@@ -197,8 +199,9 @@ void DoctorWorldDemo::install(ProductServer& server) {
     });
     on("GET", rest + "/orderEvaluate/evaluation/{id}", [](Impl& d, const RecordedRequest& r) {
         const Value& all = d.ratingsOf(r.param("id"));
-        return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
-                                   {"pageData", pageOf(all, number(r, "pageNo", 1), number(r, "pageSize", 10), false)}}));
+        return demoOk(
+            Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
+                         {"pageData", pageOf(all, number(r, "pageNo", 1), number(r, "pageSize", 10), false)}}));
     });
     on("POST", rest + "/adv/evaluteOrder/{user}/{id}", [](Impl& d, const RecordedRequest& r) {
         std::string text = queryItem(r.decryptedQuery, "result");
@@ -216,7 +219,7 @@ void DoctorWorldDemo::install(ProductServer& server) {
         std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
         std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
         return demoOk(Value::dict({{"articleList", Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
-                                                                 {"pageData", pageOf(all, page, size, true)}})}}));
+                                                                {"pageData", pageOf(all, page, size, true)}})}}));
     });
     on("GET", rest + "/order/findOrderByDoctorId", [](Impl& d, const RecordedRequest& r) {
         Value all = d.world["details"][queryItem(r.decryptedQuery, "doctorId")]["consultations"];
@@ -244,8 +247,8 @@ void DoctorWorldDemo::install(ProductServer& server) {
             }
         std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
         std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
-        return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(rows.count())},
-                                   {"pageData", pageOf(rows, page, size, false)}}));
+        return demoOk(Value::dict(
+            {{"totals", static_cast<std::int64_t>(rows.count())}, {"pageData", pageOf(rows, page, size, false)}}));
     });
 
     on("GET", "/peers/photos/{name}", [](Impl& d, const RecordedRequest& r) {

@@ -3,6 +3,7 @@
 
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/AnalogClockView.h"
+#include "platform/ui/AnimatedRefreshFooter.h"
 #include "platform/ui/AnimatedStatusIcon.h"
 #include "platform/ui/CAAnimation.h"
 #include "platform/ui/CALayer.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshComponent.h"
 #include "platform/ui/RefreshFooter.h"
-#include "platform/ui/AnimatedRefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ReusableCells.h"
 #include "platform/ui/RichTextLabel.h"

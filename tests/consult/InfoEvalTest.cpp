@@ -19,7 +19,8 @@ protected:
         DoctorTest::SetUp();
         qv::registerConsultClasses();
         server.route("GET", kRest + "orderEvaluate/evaluation/{id}", [this](const RecordedRequest&) {
-            return qvtest::ok(Value::dict({{"totals", static_cast<std::int64_t>(ratings.count())}, {"pageData", ratings}}));
+            return qvtest::ok(
+                Value::dict({{"totals", static_cast<std::int64_t>(ratings.count())}, {"pageData", ratings}}));
         });
         server.route("POST", kRest + "adv/evaluteOrder/{user}/{id}", [this](const RecordedRequest& r) {
             ratings.addObject(Value::dict({{"username", "用户"}, {"evaluate_result", qvtest::queryItem(r, "result")}}));
@@ -51,7 +52,8 @@ TEST_F(InfoEvalTest, ACommentTravelsEscapedAndJoinsTheListOnceAccepted) {
     auto post = requestsTo(kRest + "adv/").at(0);
     EXPECT_EQ(post.method, "POST");
     EXPECT_TRUE(post.pathWasEncrypted);
-    EXPECT_EQ(post.decryptedPath + "?" + post.decryptedQuery, kRest + "adv/evaluteOrder/10001/D9?result=a%26b%3Fc&items=");
+    EXPECT_EQ(post.decryptedPath + "?" + post.decryptedQuery,
+              kRest + "adv/evaluteOrder/10001/D9?result=a%26b%3Fc&items=");
     EXPECT_EQ(post.body, "") << "no body";
     EXPECT_EQ(requestsTo(kRest + "orderEvaluate/").size(), 2u) << "then the list again";
     EXPECT_EQ(screen->searchBar()->text(), "");

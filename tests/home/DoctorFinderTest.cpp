@@ -23,8 +23,8 @@ protected:
                      qvtest::ok(Value::array({Value::dict({{"id", "33"}, {"provinceDesc", "浙江省"}}),
                                               Value::dict({{"id", "44"}, {"provinceDesc", "广东省"}})})));
         server.route("GET", "/vudadedUza/rest/provinceCity/city/{id}", [](const RecordedRequest& r) {
-            return qvtest::ok(Value::array(
-                {Value::dict({{"id", r.param("id") + "01"}, {"cityDesc", r.param("id") == "33" ? "青禾市" : "广州市"}})}));
+            return qvtest::ok(Value::array({Value::dict(
+                {{"id", r.param("id") + "01"}, {"cityDesc", r.param("id") == "33" ? "青禾市" : "广州市"}})}));
         });
         server.route("GET", "/vudadedUza/rest/dict/department",
                      qvtest::ok(Value::array({Value::dict({{"id", "1"}, {"desc", "内科"}})})));
@@ -47,9 +47,7 @@ protected:
         return s;
     }
     std::vector<RecordedRequest> searches() const { return requestsTo(kList); }
-    std::string item(std::size_t i, const std::string& name) const {
-        return qvtest::queryItem(searches().at(i), name);
-    }
+    std::string item(std::size_t i, const std::string& name) const { return qvtest::queryItem(searches().at(i), name); }
     std::shared_ptr<pf::UIButton> head(int tag) const {
         return std::dynamic_pointer_cast<pf::UIButton>(finder->mainTableHeadView()->viewWithTag(tag));
     }
@@ -76,8 +74,9 @@ TEST_F(DoctorFinderTest, FirstRequestsAreTheDocumentedOnes) {
     auto r = searches().at(0);
     EXPECT_TRUE(r.pathWasEncrypted);
     EXPECT_EQ(r.decryptedPath + "?" + r.decryptedQuery,
-              kList + "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
-                      "diseaseId=&typeCode=&titleId=&orderType=&userId=10001&keyWord=");
+              kList +
+                  "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
+                  "diseaseId=&typeCode=&titleId=&orderType=&userId=10001&keyWord=");
     until([&] { return rows() == 3; }, "the doctors");
 
     server.clearRequests();
@@ -86,8 +85,9 @@ TEST_F(DoctorFinderTest, FirstRequestsAreTheDocumentedOnes) {
     settleRequests(1);
     r = searches().at(0);
     EXPECT_EQ(r.decryptedPath + "?" + r.decryptedQuery,
-              kList + "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
-                      "realDepartId=&diseaseId=&typeCode=5&titleId=&orderType=&userId=&keyWord=");
+              kList +
+                  "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
+                  "realDepartId=&diseaseId=&typeCode=5&titleId=&orderType=&userId=&keyWord=");
 }
 
 TEST_F(DoctorFinderTest, AChineseProvinceTravelsUnescapedInsideTheCiphertext) {

@@ -15,8 +15,12 @@ const std::string kRest = "/vudadedUza/rest/";
 
 Value article(const std::string& id) { return Value::dict({{"id", id}, {"doctor_id", "D9"}, {"title", "文章" + id}}); }
 Value time(const char* date, Value kind, const char* sid) {
-    return Value::dict({{"schedule_date", date}, {"show_date", date}, {"schedule_time", "上午"},
-                        {"schedule_place", "二楼"}, {"schedule_type", kind}, {"sid", sid}});
+    return Value::dict({{"schedule_date", date},
+                        {"show_date", date},
+                        {"schedule_time", "上午"},
+                        {"schedule_place", "二楼"},
+                        {"schedule_type", kind},
+                        {"sid", sid}});
 }
 Value detailWith(const Value& times) {
     return Value::dict({{"doctor", Value::dict({{"doctor_id", "D9"}, {"name", "李明华"}})}, {"yuyue", times}});
@@ -66,7 +70,8 @@ TEST_F(DoctorInfoScreensTest, ArticlesEndAtTheFirstRepeatedOneAndAFailedPageIsAs
 }
 
 TEST_F(DoctorInfoScreensTest, ADoctorWithoutArticlesShowsOneRowThatOpensNothing) {
-    server.route("GET", kRest + "article/*", qvtest::ok(Value::dict({{"articleList", Value::dict({{"pageData", Value::array()}})}})));
+    server.route("GET", kRest + "article/*",
+                 qvtest::ok(Value::dict({{"articleList", Value::dict({{"pageData", Value::array()}})}})));
     auto screen = std::make_shared<qv::QVKDocTextViewController>();
     push(screen);
     settleRequests(1);
@@ -82,8 +87,9 @@ TEST_F(DoctorInfoScreensTest, ClinicTimesHeadTheirListWithTheirYears) {
                   {time("2016-12-30", "1", "a"), time("2017-01-02", "1", "b"), time("2017-01-05", "1", "c")})),
               "    2016-2017-2017");
     EXPECT_EQ(qv::QVKDocTimeViewController::yearsHeader(Value::array()), "");
-    EXPECT_EQ(qv::QVKDocTimeViewController::yearsHeader(Value::array({time("16", "1", "a"), time("2016-01-01", "1", "b")})),
-              "    16-2016");
+    EXPECT_EQ(
+        qv::QVKDocTimeViewController::yearsHeader(Value::array({time("16", "1", "a"), time("2016-01-01", "1", "b")})),
+        "    16-2016");
 
     server.fail("GET", kRest + "doctorSearch/*", peers::Fault::closeConnection());
     auto screen = std::make_shared<qv::QVKDocTimeViewController>();
@@ -120,8 +126,10 @@ TEST_F(DoctorInfoScreensTest, TheChooserPostsTheChosenTimesFourValuesAndPops) {
     ASSERT_TRUE(pf::UIEvents::selectRow(chooser->myTableView(), {1, 1}));
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(sender, chooser.get());
-    EXPECT_EQ(posted[0], Value::dict({{"schedule_date", "2017-01-04"}, {"schedule_time", "上午"},
-                                      {"schedule_place", "二楼"}, {"sid", "T2"}}));
+    EXPECT_EQ(
+        posted[0],
+        Value::dict(
+            {{"schedule_date", "2017-01-04"}, {"schedule_time", "上午"}, {"schedule_place", "二楼"}, {"sid", "T2"}}));
     finishAnimations();
     EXPECT_NE(top(), chooser) << "popped";
 
@@ -130,8 +138,9 @@ TEST_F(DoctorInfoScreensTest, TheChooserPostsTheChosenTimesFourValuesAndPops) {
     push(chooser);
     until([&] { return chooser->appointArry().count() == 3; }, "the times again");
     ASSERT_TRUE(pf::UIEvents::selectRow(chooser->myTableView(), {1, 2}));
-    EXPECT_EQ(posted.back(), Value::dict({{"schedule_date", "2017-01-05"}, {"schedule_time", ""},
-                                          {"schedule_place", ""}, {"sid", "T3"}}))
+    EXPECT_EQ(
+        posted.back(),
+        Value::dict({{"schedule_date", "2017-01-05"}, {"schedule_time", ""}, {"schedule_place", ""}, {"sid", "T3"}}))
         << "a missing value goes as the empty text";
 }
 

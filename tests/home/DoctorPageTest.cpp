@@ -20,8 +20,14 @@ namespace {
 const std::string kRest = "/vudadedUza/rest/";
 
 Value doctor() {
-    return Value::dict({{"doctor_id", "D9"}, {"name", "李明华"}, {"title_name", "主任医师"}, {"desc_sub", "心内科"},
-                        {"hos_name", "第一医院"}, {"star_num", "4"}, {"good_disease", "高血压"}, {"simple_desc", "简介"}});
+    return Value::dict({{"doctor_id", "D9"},
+                        {"name", "李明华"},
+                        {"title_name", "主任医师"},
+                        {"desc_sub", "心内科"},
+                        {"hos_name", "第一医院"},
+                        {"star_num", "4"},
+                        {"good_disease", "高血压"},
+                        {"simple_desc", "简介"}});
 }
 Value option(const char* cost) { return Value::dict({{"id", "S1"}, {"service_cost", cost}}); }
 Value detail(Value tuwen, Value yizhen = Value::dict(), const char* flag = "0") {
@@ -33,14 +39,16 @@ Value detail(Value tuwen, Value yizhen = Value::dict(), const char* flag = "0") 
                         {"videozx", Value::array()},
                         {"yuyue", Value::array({Value::dict(), Value::dict(), Value::dict()})}});
 }
-Value ask(const std::string& no) { return Value::dict({{"order_no", no}, {"question", "问题" + no}, {"add_date", "2016-11-01"}}); }
+Value ask(const std::string& no) {
+    return Value::dict({{"order_no", no}, {"question", "问题" + no}, {"add_date", "2016-11-01"}});
+}
 
 class DoctorPageTest : public qvtest::DoctorTest {
 protected:
     void SetUp() override {
         DoctorTest::SetUp();
-        for (const char* name : {"QVKPictureAdviceViewController", "QVKAskByPhoneController",
-                                 "QVKVideoAdviceViewController"})
+        for (const char* name :
+             {"QVKPictureAdviceViewController", "QVKAskByPhoneController", "QVKVideoAdviceViewController"})
             pf::PlaceholderViewController::registerPlaceholder(name);
         serveDetail(detail(option("30")));
         server.route("GET", kRest + "orderEvaluate/evaluation/{id}", qvtest::ok(Value::dict({{"totals", 4}})));
@@ -60,7 +68,8 @@ protected:
         page = std::make_shared<QVKDoctorInfomationController>();
         page->setDocID(Value("D9"));
         push(page);
-        if (waitForAll) until([&] { return !page->dataDictionary().isNil() && page->askArray().count() == 3; }, "the page");
+        if (waitForAll)
+            until([&] { return !page->dataDictionary().isNil() && page->askArray().count() == 3; }, "the page");
         return page;
     }
     std::shared_ptr<pf::UITableViewCell> row(int section, int r = 0) {
@@ -80,9 +89,12 @@ TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
     server.route("GET", kRest + "orderEvaluate/evaluation/{id}", qvtest::ok(Value::dict({{"totals", -1}})));
     server.fail("GET", kRest + "doctorSearch/doctorDetail/{id}", peers::Fault::stall(5));
     open(false);
-    until([&] { return page->askArray().count() == 3 && !page->assessDict()["articalTotals"].isNil() &&
-                       !page->assessDict()["assessTotals"].isNil(); },
-          "the three other answers");
+    until(
+        [&] {
+            return page->askArray().count() == 3 && !page->assessDict()["articalTotals"].isNil() &&
+                   !page->assessDict()["assessTotals"].isNil();
+        },
+        "the three other answers");
     auto paths = [&] {
         std::vector<std::string> out;
         for (const auto& r : server.requests()) out.push_back(r.decryptedPath + "?" + r.decryptedQuery);
@@ -204,7 +216,8 @@ TEST_F(DoctorPageTest, FollowingChangesTheButtonOnceTheServerAccepted) {
 
     page->doctorTableView()->reloadData();
     EXPECT_EQ(follow()->currentTitle(), "已关注") << "a redrawn head keeps it";
-    server.route("GET", kRest + "attention/*", Answer::json(Value::dict({{"success", "false"}, {"msg", "请稍后再试"}})));
+    server.route("GET", kRest + "attention/*",
+                 Answer::json(Value::dict({{"success", "false"}, {"msg", "请稍后再试"}})));
     ASSERT_TRUE(pf::UIEvents::tap(follow()));
     until([&] { return !alertMessages().empty(); }, "the refusal");
     EXPECT_EQ(alertMessages().back(), "请稍后再试");

@@ -27,14 +27,16 @@ TEST_F(DoctorQueryTest, EveryParameterInEachOrderWithPlainValues) {
     q.userId = "10001";
     const std::string base = "http://h/vudadedUza/rest/doctorSearch/doctorList/";
     EXPECT_EQ(q.url(DoctorQuery::Order::Standard, 1),
-              base + "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
-                     "diseaseId=&typeCode=&titleId=&orderType=&userId=10001&keyWord=");
+              base +
+                  "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
+                  "diseaseId=&typeCode=&titleId=&orderType=&userId=10001&keyWord=");
 
     DoctorQuery r;
     r.typeCode = "5";
     EXPECT_EQ(r.url(DoctorQuery::Order::RegionFinder, 1),
-              base + "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
-                     "realDepartId=&diseaseId=&typeCode=5&titleId=&orderType=&userId=&keyWord=");
+              base +
+                  "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
+                  "realDepartId=&diseaseId=&typeCode=5&titleId=&orderType=&userId=&keyWord=");
 
     DoctorQuery h;
     h.provinceId = "33";
@@ -43,8 +45,9 @@ TEST_F(DoctorQueryTest, EveryParameterInEachOrderWithPlainValues) {
     h.realDepartId = "R 1&";
     h.titleId = "231";  // no titleId in this order
     EXPECT_EQ(h.url(DoctorQuery::Order::HospitalPage, 3, 10),
-              base + "3/10?provinceId=33&cityId=&provinceName=浙江省&cityName=&grade=&hosId=H001&departId=&"
-                     "departSubId=&diseaseId=&typeCode=&orderType=&userId=&keyWord=&realDepartId=R 1&");
+              base +
+                  "3/10?provinceId=33&cityId=&provinceName=浙江省&cityName=&grade=&hosId=H001&departId=&"
+                  "departSubId=&diseaseId=&typeCode=&orderType=&userId=&keyWord=&realDepartId=R 1&");
 }
 
 TEST_F(DoctorQueryTest, TheUserIdIsEmptyWithoutOne) {

@@ -28,8 +28,13 @@ bool has(const pf::UIView& v, const std::string& text) {
 
 TEST_F(DoctorRowsTest, TheFinderRowShowsStarsSpecialitiesIconsAndPrice) {
     qv::DoctorFinderCell cell;
-    cell.fill(Value::dict({{"name", "李明华"}, {"star_num", 7}, {"good_disease", ""}, {"videoFlag", 1},
-                           {"appFlag", "1"}, {"photoFlag", 0}, {"mincost", "30.5"}}));
+    cell.fill(Value::dict({{"name", "李明华"},
+                           {"star_num", 7},
+                           {"good_disease", ""},
+                           {"videoFlag", 1},
+                           {"appFlag", "1"},
+                           {"photoFlag", 0},
+                           {"mincost", "30.5"}}));
     EXPECT_FALSE(cell.stars()->image()) << "star_num 7";
     EXPECT_EQ(cell.specialities()->text(), "擅长：暂无数据");
     auto& icons = cell.serviceIcons();
@@ -60,7 +65,8 @@ TEST_F(DoctorRowsTest, TheServiceRowsPricesUseEachColumnsYuanSign) {
     EXPECT_TRUE(has(*none.contentView(), "¥0/次"));
     auto texts = labelTexts(*none.contentView());
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "￥0/次"), 2) << "phone and video";
-    for (int tag = 11; tag <= 14; ++tag) EXPECT_FALSE(std::dynamic_pointer_cast<pf::UIButton>(none.contentView()->viewWithTag(tag))->isEnabled());
+    for (int tag = 11; tag <= 14; ++tag)
+        EXPECT_FALSE(std::dynamic_pointer_cast<pf::UIButton>(none.contentView()->viewWithTag(tag))->isEnabled());
 }
 
 TEST_F(DoctorRowsTest, TheHeadRowHidesItsFollowButtonAndNoStarForOddRatings) {
@@ -97,7 +103,8 @@ TEST_F(DoctorRowsTest, TheDoctorRowShowsPriceAndSpecialityOnlyWithMincost) {
     qv::QVKRecommendTableCell plain(Value::dict({{"name", "张晓燕"}, {"good_disease", "哮喘"}}));
     EXPECT_FALSE(has(*plain.contentView(), "哮喘"));
     EXPECT_FALSE(has(*plain.contentView(), "￥"));
-    qv::QVKRecommendTableCell priced(Value::dict({{"name", "张晓燕"}, {"good_disease", Value::null()}, {"mincost", 20}}));
+    qv::QVKRecommendTableCell priced(
+        Value::dict({{"name", "张晓燕"}, {"good_disease", Value::null()}, {"mincost", 20}}));
     EXPECT_TRUE(has(*priced.contentView(), "20"));
     EXPECT_TRUE(has(*priced.contentView(), "￥"));
     EXPECT_FALSE(has(*priced.contentView(), "<null>"));

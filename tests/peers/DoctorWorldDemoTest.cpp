@@ -65,7 +65,8 @@ TEST_F(DoctorWorldDemoTest, TheSearchFiltersByEveryParameterAndPagesByTotals) {
         std::function<bool(const Value&)> holds;
     };
     std::vector<Case> cases{
-        {"provinceId=33&provinceName=浙江省", [](const Value& d) { return d["hos_name"].stringValue().find("市") != std::string::npos; }},
+        {"provinceId=33&provinceName=浙江省",
+         [](const Value& d) { return d["hos_name"].stringValue().find("市") != std::string::npos; }},
         {"typeCode=5", [](const Value& d) { return d["videoFlag"].integerValue() == 1; }},
         {"typeCode=4", [](const Value& d) { return d["appFlag"].integerValue() == 1; }},
         {"titleId=231", [](const Value& d) { return d["title_name"] == "主任医师"; }},
@@ -77,7 +78,8 @@ TEST_F(DoctorWorldDemoTest, TheSearchFiltersByEveryParameterAndPagesByTotals) {
         Value found = search(c.query);
         EXPECT_GT(found["totals"].integerValue(), 0) << c.query;
         EXPECT_LT(found["totals"].integerValue(), totals) << c.query;
-        for (const auto& d : found["pageData"].arrayValue()) EXPECT_TRUE(c.holds(d)) << c.query << " " << d["doctor_id"].stringValue();
+        for (const auto& d : found["pageData"].arrayValue())
+            EXPECT_TRUE(c.holds(d)) << c.query << " " << d["doctor_id"].stringValue();
     }
     EXPECT_EQ(search("grade=1&grade=3&hosId=H003&titleId=231&typeCode=5&cityId=4401")["totals"].integerValue(), 0);
 
@@ -93,8 +95,7 @@ TEST_F(DoctorWorldDemoTest, FollowStateFeedsTheDetailAndTheFollowedList) {
     EXPECT_EQ(rest("GET", "doctorSearch/doctorDetail/D002?userId=")["data"]["attentionFlag"], "0");
     std::set<std::string> listed;
     Value followed = rest("GET", "attention/getAttDocList/10001/AD/1/15");
-    for (const auto& d : followed["data"]["pageData"].arrayValue())
-        listed.insert(d["doctor_id"].stringValue());
+    for (const auto& d : followed["data"]["pageData"].arrayValue()) listed.insert(d["doctor_id"].stringValue());
     EXPECT_TRUE(listed.count("D002"));
     rest("GET", "attention/cancelAttention/10001/D002/AD");
     EXPECT_EQ(rest("GET", "doctorSearch/doctorDetail/D002?userId=10001")["data"]["attentionFlag"], "0");
@@ -116,7 +117,8 @@ TEST_F(DoctorWorldDemoTest, DetailsCarryTheServicesTheScreensNeed) {
     Value page2 = rest("GET", "article/articleList/D001/0/2/10?acId=")["data"]["articleList"];
     EXPECT_EQ(page1["pageData"].count(), 10u);
     EXPECT_GT(page2["pageData"].count(), 0u);
-    EXPECT_EQ(rest("GET", "article/articleList/D001/0/3/10?acId=")["data"]["articleList"]["pageData"], page2["pageData"])
+    EXPECT_EQ(rest("GET", "article/articleList/D001/0/3/10?acId=")["data"]["articleList"]["pageData"],
+              page2["pageData"])
         << "past the end, the last page again";
     EXPECT_EQ(rest("GET", "doctorSearch/doctorDetail/D999?userId=")["success"], "false");
 }
@@ -136,7 +138,8 @@ TEST_F(DoctorWorldDemoTest, PhotosComeFromTheDataFolderByPlainNameOnly) {
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
     EXPECT_EQ(res->body.substr(1, 3), "PNG");
-    for (const char* bad : {"/peers/photos/..%2Fworld.json", "/peers/photos/world.json", "/peers/photos/%2Fetc%2Fpasswd.png"}) {
+    for (const char* bad :
+         {"/peers/photos/..%2Fworld.json", "/peers/photos/world.json", "/peers/photos/%2Fetc%2Fpasswd.png"}) {
         auto r = client->Get(bad);
         ASSERT_TRUE(r) << bad;
         EXPECT_EQ(r->status, 404) << bad;

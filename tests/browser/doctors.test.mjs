@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, waitUntil, shots } from './support.mjs';
+import { useBrowser, startApplication, openPage, waitUntil, shots, signInDemoUser, typeInto } from './support.mjs';
 
 useBrowser();
 
@@ -15,23 +15,7 @@ test('signed in, a doctor message opens the doctor page; clinic times, a comment
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  const typeInto = async (box, text) => {
-    await box.click();
-    await page.keyboard.type(text);
-    await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
-  };
-
-  // The demo's user signs in with the password.
-  await screen.getByRole('tab', { name: '我的' }).click();
-  await screen.getByText('设置', { exact: true }).click();
-  await screen.getByText('密码登录', { exact: true }).click();
-  const inputs = screen.locator('input[data-input]:visible');
-  await screen.getByRole('button', { name: '填写手机号登录' }).click();
-  await typeInto(inputs.nth(0), '13800000000');
-  await screen.getByRole('button', { name: '填写密码' }).click();
-  await typeInto(inputs.nth(1), 'qelvora1');
-  await button('马上登录').click();
-  await shows('138*****00');
+  await signInDemoUser(page);
 
   // The message centre's doctor message without an order opens the doctor.
   await screen.getByText('消息', { exact: true }).click();
@@ -54,7 +38,7 @@ test('signed in, a doctor message opens the doctor page; clinic times, a comment
   await screen.getByText('就医评价', { exact: true }).first().click();
   const field = screen.getByRole('textbox', { name: '我也来评论', exact: true });
   await field.waitFor();
-  await typeInto(field, '医生很耐心');
+  await typeInto(page, field, '医生很耐心');
   await page.keyboard.press('Enter');
   await shows('医生很耐心');
   await waitUntil('the field emptied', async () => (await field.inputValue()) === '', 5000);

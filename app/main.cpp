@@ -12,7 +12,9 @@
 
 #include "account/AccountClasses.h"
 #include "account/centre/UserCentreClasses.h"
+#include "consult/ConsultClasses.h"
 #include "core/CoreClasses.h"
+#include "home/HomeClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sdk/AlipayFace.h"
 #include "platform/sim/SimApplication.h"
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     qv::registerCoreClasses();
     qv::registerAccountClasses();
     qv::registerUserCentreClasses();
+    qv::registerHomeClasses();
+    qv::registerConsultClasses();
     qv::registerRegistrationClasses();
     qv::WebContentView::load();
     // The demo has no Alipay application: its face stands in for it.

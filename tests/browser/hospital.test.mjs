@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { shots, waitUntil, openPage, startApplication, screenActions, useBrowser } from './support.mjs';
+import { shots, waitUntil, openPage, startApplication, typeInto as typeIntoField, useBrowser } from './support.mjs';
 
 useBrowser();
 
@@ -14,7 +14,10 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const { screen, button, shows, typeInto } = screenActions(page);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const typeInto = (box, text) => typeIntoField(page, box, text);
   const answerAlert = async (message, choice) => {
     const alert = screen.getByRole('alertdialog').filter({ hasText: message });
     await alert.waitFor();

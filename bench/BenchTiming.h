@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
+
+#include <libxml/parser.h>
 
 namespace qvbench {
 
@@ -23,6 +26,17 @@ inline double timeOf(const std::function<void()>& work) {
         best = std::min(best, spent.count() / n);
     }
     return best;
+}
+
+// libxml2's own parse of the bytes, the reference of the XML readers'
+// benchmarks; false in `ok` when the bytes do not parse.
+inline double libxml2ParseTime(const std::string& bytes, bool& ok) {
+    return timeOf([&] {
+        xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        if (!doc) ok = false;
+        xmlFreeDoc(doc);
+    });
 }
 
 }  // namespace qvbench

@@ -50,12 +50,9 @@ int main() {
         pf::Value doctors = qv::QVKDoctorListViewController::readDoctors(qv::HospitalAnswer::read(answer));
         if (doctors["headers"].count() != 40) status = 1;
     });
-    double reference = timeOf([&] {
-        xmlDocPtr doc = xmlReadMemory(answer.data(), static_cast<int>(answer.size()), nullptr, nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-        if (!doc) status = 1;
-        xmlFreeDoc(doc);
-    });
+    bool parsed = true;
+    double reference = qvbench::libxml2ParseTime(answer, parsed);
+    if (!parsed) status = 1;
     std::printf(
         "doctors answer of %zu bytes into records: %.1f us; libxml2 parse of the same bytes: %.1f us; "
         "ratio %.2f (target 3)\n",

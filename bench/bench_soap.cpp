@@ -69,12 +69,9 @@ int main() {
             auto read = qv::readSoapAnswer(answer, qv::SoapOperationKind::RequestSubmit);
             if (!envelope || !read.bodyParts) status = 1;
         });
-        double reference = timeOf([&] {
-            xmlDocPtr doc = xmlReadMemory(answer.data(), static_cast<int>(answer.size()), nullptr, nullptr,
-                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-            if (!doc) status = 1;
-            xmlFreeDoc(doc);
-        });
+        bool parsed = true;
+        double reference = qvbench::libxml2ParseTime(answer, parsed);
+        if (!parsed) status = 1;
         std::printf(
             "soap envelope + answer of %zu bytes: %.1f us; libxml2 parse of the same answer: %.1f us; ratio %.2f\n",
             answer.size(), ours, reference, ours / reference);

@@ -14,11 +14,13 @@
 #include "account/centre/UserCentreClasses.h"
 #include "core/CoreClasses.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SecureStore.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
+    pf::SecureStore::shared();  // says in the log which store keeps the secrets
     pf::registerUIKitClasses();
     qv::registerCoreClasses();
     qv::registerAccountClasses();

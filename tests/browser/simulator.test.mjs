@@ -77,6 +77,36 @@ test('the page draws the screen and takes clicks and typing, over the keyboard t
   app.kill('SIGTERM');
 });
 
+// Runs in the page: clicks on the tabs in turn, each as the pointer events
+// a person's click sends, and answers the time from each click to the
+// patch that shows its tab selected, in milliseconds.
+async function tabSwitchTimes(count) {
+  const titles = ['首页', '医院', '订单', '我的'];
+  const tab = (title) => document.querySelector(`#screen [role=tab][aria-label="${title}"]`);
+  let next = titles.findIndex((t) => tab(t).getAttribute('aria-selected') === 'true') + 1;
+  const times = [];
+  for (let i = 0; i < count; ++i, ++next) {
+    const title = titles[next % titles.length];
+    const el = tab(title);
+    const r = el.getBoundingClientRect();
+    const at = { bubbles: true, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2, pointerId: 1, isPrimary: true };
+    const shown = new Promise((resolve, reject) => {
+      const watch = new MutationObserver(() => {
+        if (tab(title).getAttribute('aria-selected') !== 'true') return;
+        watch.disconnect();
+        resolve(performance.now());
+      });
+      watch.observe(document.getElementById('screen'), { subtree: true, attributes: true, attributeFilter: ['aria-selected'] });
+      setTimeout(() => reject(new Error(`the tab ${title} was not shown`)), 10000);
+    });
+    const start = performance.now();
+    el.dispatchEvent(new PointerEvent('pointerdown', at));
+    el.dispatchEvent(new PointerEvent('pointerup', at));
+    times.push((await shown) - start);
+  }
+  return times;
+}
+
 test('views that draw themselves are vector graphics: rings, stars, a dotted line, the clock', async () => {
   const port = await freePort();
   const app = run(path.join(build, 'tests/sim_fixture_app'), {
@@ -114,7 +144,7 @@ test('views that draw themselves are vector graphics: rings, stars, a dotted lin
   app.kill('SIGTERM');
 });
 
-test('the application with its demo servers: four tabs, the me tab, typing', async () => {
+test('the application with its demo servers: four tabs, the me tab, typing, clicks past idle connections', async () => {
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
@@ -141,6 +171,29 @@ test('the application with its demo servers: four tabs, the me tab, typing', asy
     console.log('# the me tab shows no text field yet; nothing typed');
   }
   await page.screenshot({ path: path.join(shots, 'simulator-me.png') });
+
+  // From a click on a tab to the new screen in the page: a printed figure
+  // (goal: under 50 ms on loopback), which scripts/bench.sh shows too.
+  const times = (await page.evaluate(tabSwitchTimes, 20)).sort((a, b) => a - b);
+  const median = (times[9] + times[10]) / 2;
+  const figure = `tab click to new screen in the page: median ${median.toFixed(1)} ms of 20 clicks ` +
+    `(fastest ${times[0].toFixed(1)}, slowest ${times[19].toFixed(1)}; goal under 50 ms on loopback)`;
+  console.log(figure);
+  fs.writeFileSync(path.join(shots, 'tab_switch.bench.txt'), `${figure}\nmeasured ${new Date().toISOString()}\n`);
+
+  // Sixteen connections that hold the server without a whole request: a
+  // click still answers at once, before any of them times out. It comes a
+  // little later, so that the page's own connections may have gone idle
+  // and closed, and the click needs a new one.
+  const idle = await idleConnections(sim, 16);
+  await new Promise((r) => setTimeout(r, 2500));
+  const home = screen.getByRole('tab', { name: '首页' });
+  const target = (await home.getAttribute('aria-selected')) === 'true' ? me : home;
+  await target.click();
+  await waitUntil('the tab shown', async () => (await target.getAttribute('aria-selected')) === 'true', 5000);
+  assert.equal(idle.filter((s) => s.gone).length, 0, 'the click waited for no idle connection to give way');
+  for (const s of idle) s.destroy();
+
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');

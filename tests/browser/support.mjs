@@ -124,16 +124,16 @@ export async function pageProblems(page) {
 
 // Connections to the port that hold it without finishing a request: half
 // of them say nothing, half send half a request. Each knows whether the
-// server has closed it.
+// server has closed it (gone).
 export async function idleConnections(port, count) {
   const sockets = await Promise.all(Array.from({ length: count }, (_, i) => new Promise((resolve, reject) => {
     const s = net.connect(port, '127.0.0.1', () => {
       if (i % 2) s.write(`GET /screen?since=0 HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n`);
       resolve(s);
     });
-    s.closed = false;
-    s.on('close', () => { s.closed = true; });
-    s.on('end', () => { s.closed = true; });
+    s.gone = false;
+    s.on('close', () => { s.gone = true; });
+    s.on('end', () => { s.gone = true; });
     s.on('error', reject);
   })));
   return sockets;

@@ -42,27 +42,29 @@ std::string lower(std::string_view s) {
 bool isToken(std::string_view s) {
     if (s.empty()) return false;
     for (unsigned char c : s)
-        if (c <= 32 || c >= 127 || std::string_view("\"(),/:;<=>?@[\\]{}").find(static_cast<char>(c)) !=
-                                       std::string_view::npos)
+        if (c <= 32 || c >= 127 ||
+            std::string_view("\"(),/:;<=>?@[\\]{}").find(static_cast<char>(c)) != std::string_view::npos)
             return false;
     return true;
 }
 
 const char* reason(int status) {
-    switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 408: return "Request Timeout";
-        case 413: return "Content Too Large";
-        case 421: return "Misdirected Request";
-        case 431: return "Request Header Fields Too Large";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 503: return "Service Unavailable";
-        default: return "Status";
-    }
+    static const std::pair<int, const char*> reasons[] = {
+        {200, "OK"},
+        {400, "Bad Request"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {408, "Request Timeout"},
+        {413, "Content Too Large"},
+        {421, "Misdirected Request"},
+        {431, "Request Header Fields Too Large"},
+        {500, "Internal Server Error"},
+        {501, "Not Implemented"},
+        {503, "Service Unavailable"},
+    };
+    for (const auto& [code, text] : reasons)
+        if (code == status) return text;
+    return "Status";
 }
 
 std::string withoutLineBreaks(std::string s) {
@@ -83,8 +85,9 @@ struct SimHTTPServer::Impl : std::enable_shared_from_this<Impl> {
         std::size_t outAt = 0;
         std::shared_ptr<Reply::State> pending;  // the request the handler has not answered yet
         bool keepAlive = true, headOnly = false, closeAfterWrite = false, closed = false;
-        bool draining = false;  // answered and shut for sending: what still comes is read and dropped
-        Clock::time_point active = Clock::now();  // last byte in or out
+        // Answered and shut for sending: what still comes is read and dropped.
+        bool draining = false;
+        Clock::time_point active = Clock::now();   // last byte in or out
         std::optional<Clock::time_point> started;  // first byte of the request being read
     };
 
@@ -133,7 +136,8 @@ std::string SimHTTPServer::Request::header(std::string_view name) const {
 
 std::size_t SimHTTPServer::Request::headerCount(std::string_view name) const {
     std::string n = lower(name);
-    return static_cast<std::size_t>(std::count_if(headers.begin(), headers.end(), [&](auto& h) { return h.first == n; }));
+    return static_cast<std::size_t>(
+        std::count_if(headers.begin(), headers.end(), [&](auto& h) { return h.first == n; }));
 }
 
 std::string SimHTTPServer::Request::param(std::string_view name) const {
@@ -176,8 +180,7 @@ void SimHTTPServer::Impl::run() {
         }
         if (fds[1].revents & POLLIN) {
             char buffer[256];
-            while (::read(wakeRead, buffer, sizeof buffer) > 0) {
-            }
+            while (::read(wakeRead, buffer, sizeof buffer) > 0) {}
         }
         // Connections made this turn come after the ones polled.
         std::size_t polled = connections.size();
@@ -341,8 +344,8 @@ void SimHTTPServer::Impl::parse(Connection& c) {
     c.started.reset();
 
     std::string connection = lower(req.header("connection"));
-    c.keepAlive = http11 ? connection.find("close") == std::string::npos
-                         : connection.find("keep-alive") != std::string::npos;
+    c.keepAlive =
+        http11 ? connection.find("close") == std::string::npos : connection.find("keep-alive") != std::string::npos;
     c.headOnly = req.method == "HEAD";
     c.pending = std::make_shared<Reply::State>();
     c.pending->server = weak_from_this();
@@ -359,7 +362,8 @@ void SimHTTPServer::Impl::parse(Connection& c) {
 
 void SimHTTPServer::Impl::answer(Connection& c, const Response& r) {
     std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n";
-    for (const auto& [name, value] : r.headers) head += withoutLineBreaks(name) + ": " + withoutLineBreaks(value) + "\r\n";
+    for (const auto& [name, value] : r.headers)
+        head += withoutLineBreaks(name) + ": " + withoutLineBreaks(value) + "\r\n";
     head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
     if (!c.keepAlive) head += "Connection: close\r\n";
     head += "\r\n";

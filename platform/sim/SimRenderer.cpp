@@ -466,7 +466,8 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
             } else {
                 // The phone's segments write their titles in the 13-point system font.
                 const std::string& title = segs[i]["title"].str();
-                SimElement t = oneLineText(s.key + ":t", TextMetrics::sizeOfText(title, UIFont::systemFontOfSize(13)).width, sw);
+                SimElement t =
+                    oneLineText(s.key + ":t", TextMetrics::sizeOfText(title, UIFont::systemFontOfSize(13)).width, sw);
                 t.text = title;
                 s.children.push_back(std::move(t));
             }

@@ -130,9 +130,8 @@ struct SimServer::Impl {
             std::lock_guard lock(mutex);
             if (stopping) return reply->send(answer(503));
         }
-        RunLoop::main().post([alive = alive, reply, work = std::move(work)] {
-            reply->send(*alive ? work() : answer(503));
-        });
+        RunLoop::main().post(
+            [alive = alive, reply, work = std::move(work)] { reply->send(*alive ? work() : answer(503)); });
     }
 
     // Pages waiting longer than the long poll get the screen as it is;

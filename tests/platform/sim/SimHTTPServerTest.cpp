@@ -12,8 +12,8 @@
 #include "tests/platform/sim/LoopbackClient.h"
 
 using namespace pf;
-using ::testing::HasSubstr;
 using qvtest::LoopbackClient;
+using ::testing::HasSubstr;
 
 namespace {
 

@@ -171,18 +171,19 @@ TEST_F(SimPageTest, AnAlertOrSheetRaisedWhileTheKeyboardShowsIsDrawnAboveIt) {
     auto alert = std::make_shared<UIAlertView>("提示", "请输入密码", screen, "确定", std::vector<std::string>{});
     auto sheet = std::make_shared<UIActionSheet>("", std::weak_ptr<UIActionSheetDelegate>(), "取消", "",
                                                  std::vector<std::string>{"拍照", "从相册选择"});
-    for (auto [popup, show] : {std::pair<std::shared_ptr<AlertPopup>, std::function<void()>>{alert, [&] { alert->show(); }},
-                               {sheet, [&] { sheet->showInView(screen->view()); }}}) {
+    for (auto [popup, show] :
+         {std::pair<std::shared_ptr<AlertPopup>, std::function<void()>>{alert, [&] { alert->show(); }},
+          {sheet, [&] { sheet->showInView(screen->view()); }}}) {
         show();
         SimElement drawn = renderer.render();
         // Later elements are drawn over earlier ones: the application's
         // window, the keyboard, the popup's window.
         std::vector<std::string> order;
         for (const auto& e : drawn.children)
-            order.push_back(e.key == "keyboard" ? "keyboard"
+            order.push_back(e.key == "keyboard"                           ? "keyboard"
                             : qvtest::findElement(e, popup->identifier()) ? "popup"
-                            : e.key == window_->identifier()             ? "application"
-                                                                           : e.key);
+                            : e.key == window_->identifier()              ? "application"
+                                                                          : e.key);
         EXPECT_THAT(order, ::testing::ElementsAre("application", "keyboard", "popup")) << popup->className();
         popup->dismissWithClickedButtonIndex(0, false);
     }

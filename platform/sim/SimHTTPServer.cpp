@@ -98,6 +98,7 @@ struct SimHTTPServer::Impl : std::enable_shared_from_this<Impl> {
     std::thread thread;
     std::atomic<bool> stopping{false};
     std::atomic<std::size_t> count{0};
+    std::atomic<int> port{-1};
     std::vector<std::unique_ptr<Connection>> connections;  // the server's thread only
 
     std::mutex outboxMutex;
@@ -455,8 +456,9 @@ int SimHTTPServer::listen(int port) {
     impl_->wakeRead = pipe[0];
     impl_->wakeWrite = pipe[1];
     impl_->stopping = false;
+    impl_->port = ntohs(a.sin_port);
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
-    return ntohs(a.sin_port);
+    return impl_->port;
 }
 
 void SimHTTPServer::stop() {
@@ -464,6 +466,7 @@ void SimHTTPServer::stop() {
     impl_->stopping = true;
     impl_->wake();
     impl_->thread.join();
+    impl_->port = -1;
     for (int* fd : {&impl_->listenFd, &impl_->wakeRead, &impl_->wakeWrite}) {
         ::close(*fd);
         *fd = -1;
@@ -471,6 +474,8 @@ void SimHTTPServer::stop() {
     std::lock_guard lock(impl_->outboxMutex);
     impl_->outbox.clear();
 }
+
+int SimHTTPServer::port() const { return impl_->port.load(); }
 
 std::size_t SimHTTPServer::connectionCount() const { return impl_->count.load(); }
 

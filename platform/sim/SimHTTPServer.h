@@ -87,6 +87,8 @@ public:
     // Closes every connection and ends the thread; pending Replies go
     // nowhere.
     void stop();
+    // The port listened on (set before the first request can come), or -1.
+    int port() const;
     // Connections open now (for tests).
     std::size_t connectionCount() const;
 

@@ -156,7 +156,7 @@ struct SimServer::Impl {
 
     bool fromOwnHost(const Request& req) const {
         std::string host = req.header("Host");
-        std::string p = ":" + std::to_string(port);
+        std::string p = ":" + std::to_string(http.port());
         return req.headerCount("Host") == 1 && (host == "127.0.0.1" + p || host == "localhost" + p);
     }
 
@@ -164,7 +164,7 @@ struct SimServer::Impl {
         if (!hasPrefix(req.header("Content-Type"), "application/json")) return false;
         if (!req.headerCount("Origin")) return true;
         std::string origin = req.header("Origin");
-        std::string p = ":" + std::to_string(port);
+        std::string p = ":" + std::to_string(http.port());
         return origin == "http://127.0.0.1" + p || origin == "http://localhost" + p;
     }
 

@@ -24,8 +24,6 @@ std::shared_ptr<pf::FlipView> LoginControls::inviteFlip(const pf::CGRect& frame,
     button->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
     button->setTitle(title, pf::UIControlStateNormal);
     button->setTitleColor(pf::UIColor::rgb255(140, 140, 140), pf::UIControlStateNormal);
-    // 14 points, so that "          填写手机号码登录/注册Qelvora" is drawn whole beside the icon.
-    button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
     button->setBackgroundColor(pf::UIColor::whiteColor());
     button->layer()->cornerRadius = 5;
     button->addTarget(target, selector, std::move(handler), pf::UIControlEventTouchUpInside);

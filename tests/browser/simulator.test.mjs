@@ -6,7 +6,8 @@
 //  2. the application itself with the demo servers on free loopback ports:
 //     the four tabs, the "我的" tab, typing where a field shows, a click
 //     answered while idle connections hold the server.
-// On every screen a page shows, each one-line text must be drawn whole.
+// On every screen a page shows, each one-line text that fits its label by
+// the text metric must be drawn whole.
 // Screenshots go to <build>/browser/; the time from a click on a tab to the
 // new screen goes to <build>/browser/tab_switch.bench.txt, which
 // scripts/bench.sh prints.

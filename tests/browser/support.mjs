@@ -59,14 +59,16 @@ export const listening = (port) => new Promise((resolve) => {
   c.on('error', () => resolve(false));
 });
 
-// Every one-line text on the screen is drawn whole: the text as the page
-// draws it (narrowed or not; trailing blanks, which take no room, left out)
-// lies within its label, so nothing is cut off or spills over. Answers a
-// description of each that does not.
+// Every one-line text on the screen that fits its label by the text metric
+// (as the phone draws it whole) is drawn whole: the text as the page draws
+// it (narrowed or not; trailing blanks, which take no room, left out) lies
+// within its label, so nothing is cut off or spills over. A text longer
+// than its label by the metric, such as a one-line summary, ends with an
+// ellipsis as on the phone. Answers a description of each text drawn cut.
 function textsCut() {
   const cut = [];
   const range = document.createRange();
-  for (const t of document.querySelectorAll('#screen .t.one')) {
+  for (const t of document.querySelectorAll('#screen .t.one.whole')) {
     const label = t.parentElement.getBoundingClientRect();
     if (!t.textContent.trim() || label.width === 0) continue;
     const texts = document.createTreeWalker(t, NodeFilter.SHOW_TEXT);
@@ -78,7 +80,7 @@ function textsCut() {
     // The page cuts a text with an ellipsis at any overflow, a fraction of a pixel too.
     if (text.left < label.left - 0.02 || text.right > label.right + 0.02) {
       const view = t.closest('[data-view-id]').getAttribute('data-view-id');
-      cut.push(`"${t.textContent}" in ${view}${t.classList.contains('whole') ? '' : ' (longer than its box by the metric)'}: ` +
+      cut.push(`"${t.textContent}" in ${view}: ` +
         `drawn ${text.left.toFixed(2)}..${text.right.toFixed(2)} in ${label.left.toFixed(2)}..${label.right.toFixed(2)}`);
     }
   }

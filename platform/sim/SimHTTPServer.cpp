@@ -283,70 +283,80 @@ void SimHTTPServer::Impl::writeTo(Connection& c) {
     parse(c);  // a request that came while this answer was on its way
 }
 
-void SimHTTPServer::Impl::parse(Connection& c) {
-    if (c.closed || c.pending || c.closeAfterWrite || c.draining) return;
-    // Blank lines before a request are allowed.
-    std::size_t skip = c.in.find_first_not_of("\r\n");
-    if (skip == std::string::npos) {
-        c.in.clear();
-        c.started.reset();
-        return;
-    }
-    if (skip) c.in.erase(0, skip);
-    if (!c.started) c.started = Clock::now();
+SimHTTPServer::Parsed SimHTTPServer::parseRequest(std::string_view bytes, std::size_t maxBody) {
+    Parsed out;
+    auto refuse = [&](int status) {
+        out.error = status;
+        return out;
+    };
+    std::size_t at = bytes.find_first_not_of("\r\n");
+    if (at == std::string_view::npos) return out;
+    std::size_t end = bytes.find("\r\n\r\n", at);
+    if (end == std::string_view::npos) return bytes.size() - at > kMaxHead ? refuse(431) : out;
+    if (end - at > kMaxHead) return refuse(431);
 
-    std::size_t end = c.in.find("\r\n\r\n");
-    if (end == std::string::npos) {
-        if (c.in.size() > kMaxHead) fail(c, 431);
-        return;
-    }
-    if (end > kMaxHead) return fail(c, 431);
-
-    Request req;
-    std::vector<std::string> lines = componentsSeparatedByString(c.in.substr(0, end), "\r\n");
+    Request& req = out.request;
+    std::vector<std::string> lines = componentsSeparatedByString(bytes.substr(at, end - at), "\r\n");
     std::vector<std::string> first = componentsSeparatedByString(lines[0], " ");
     if (first.size() != 3 || !isToken(first[0]) || first[1].empty() || first[1][0] != '/' ||
         (first[2] != "HTTP/1.1" && first[2] != "HTTP/1.0"))
-        return fail(c, 400);
+        return refuse(400);
     for (unsigned char ch : first[1])
-        if (ch <= 32 || ch >= 127) return fail(c, 400);
+        if (ch <= 32 || ch >= 127) return refuse(400);
     req.method = first[0];
     req.target = first[1];
+    req.version = first[2];
     auto q = req.target.find('?');
     req.path = req.target.substr(0, q);
     if (q != std::string::npos) req.query = req.target.substr(q + 1);
-    bool http11 = first[2] == "HTTP/1.1";
 
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         auto colon = line.find(':');
         // No folded lines, no blank before the colon.
-        if (colon == std::string::npos || !isToken(std::string_view(line).substr(0, colon))) return fail(c, 400);
+        if (colon == std::string::npos || !isToken(std::string_view(line).substr(0, colon))) return refuse(400);
         std::string value = trimWhitespaceAndNewlines(line.substr(colon + 1));
         for (unsigned char ch : value)
-            if ((ch < 32 && ch != '\t') || ch == 127) return fail(c, 400);
+            if ((ch < 32 && ch != '\t') || ch == 127) return refuse(400);
         req.headers.emplace_back(lower(line.substr(0, colon)), std::move(value));
     }
     std::size_t hosts = req.headerCount("host");
-    if (hosts > 1 || (http11 && hosts == 0)) return fail(c, 400);
-    if (req.headerCount("transfer-encoding")) return fail(c, 501);
+    if (hosts > 1 || (req.version == "HTTP/1.1" && hosts == 0)) return refuse(400);
+    if (req.headerCount("transfer-encoding")) return refuse(501);
     std::size_t length = 0;
     if (std::size_t n = req.headerCount("content-length"); n > 1) {
-        return fail(c, 400);
+        return refuse(400);
     } else if (n == 1) {
         std::string v = req.header("content-length");
-        if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return fail(c, 400);
+        if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return refuse(400);
         length = std::stoul(v);
-        if (length > options.maxBody) return fail(c, 413);
+        if (length > maxBody) return refuse(413);
     }
-    if (c.in.size() < end + 4 + length) return;  // the rest of the body is on its way
-    req.body = c.in.substr(end + 4, length);
-    c.in.erase(0, end + 4 + length);
+    if (bytes.size() < end + 4 + length) return out;  // the rest of the body is on its way
+    req.body = std::string(bytes.substr(end + 4, length));
+    out.complete = true;
+    out.consumed = end + 4 + length;
+    return out;
+}
+
+void SimHTTPServer::Impl::parse(Connection& c) {
+    if (c.closed || c.pending || c.closeAfterWrite || c.draining) return;
+    if (c.in.find_first_not_of("\r\n") == std::string::npos) {
+        c.in.clear();
+        c.started.reset();
+        return;
+    }
+    if (!c.started) c.started = Clock::now();
+    Parsed parsed = parseRequest(c.in, options.maxBody);
+    if (parsed.error) return fail(c, parsed.error);
+    if (!parsed.complete) return;
+    c.in.erase(0, parsed.consumed);
     c.started.reset();
 
+    const Request& req = parsed.request;
     std::string connection = lower(req.header("connection"));
-    c.keepAlive =
-        http11 ? connection.find("close") == std::string::npos : connection.find("keep-alive") != std::string::npos;
+    c.keepAlive = req.version == "HTTP/1.1" ? connection.find("close") == std::string::npos
+                                            : connection.find("keep-alive") != std::string::npos;
     c.headOnly = req.method == "HEAD";
     c.pending = std::make_shared<Reply::State>();
     c.pending->server = weak_from_this();

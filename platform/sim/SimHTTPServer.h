@@ -40,7 +40,7 @@ public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
 
     struct Request {
-        std::string method, target, path, query, body;
+        std::string method, target, path, query, version, body;
         Headers headers;  // names in lower case, in the order sent
         // The first value of the header ("" when absent); names in any case.
         std::string header(std::string_view name) const;
@@ -70,6 +70,17 @@ public:
     };
 
     using Handler = std::function<void(const Request&, const std::shared_ptr<Reply>&)>;
+
+    // One request read from the start of the bytes a client sent (blank
+    // lines before it allowed): complete, with the bytes it took; or not
+    // yet whole; or refused with the status to answer (error).
+    struct Parsed {
+        bool complete = false;
+        int error = 0;
+        std::size_t consumed = 0;
+        Request request;
+    };
+    static Parsed parseRequest(std::string_view bytes, std::size_t maxBody);
 
     explicit SimHTTPServer(Handler handler);
     SimHTTPServer(Handler handler, Options options);

@@ -2,8 +2,9 @@
 #
 # Every target of the tree (library, test binary, program, fuzzer) owns its
 # sources; a header belongs to the target that builds the .cpp of the same
-# name beside it, else to the target that builds the most sources in its
-# folder (or the nearest folder above). A file may include the headers of its
+# name beside it (to each, if several build it), else to the target that
+# builds the most sources in its folder (or the nearest folder above); a
+# header named in a target's sources (a header-only fixture) belongs to it. A file may include the headers of its
 # own target and of the targets that target links, directly or through
 # others: that is the include direction that scripts/check_includes.py
 # enforces, and it is read from the build's own dependencies, so a new
@@ -99,7 +100,7 @@ function(qv_layers)
     list(APPEND lines "target ${t} : ${reach_text}")
     foreach(s IN LISTS _src_${t})
       string(REGEX REPLACE "\\.cpp$" "" stem ${s})
-      set(_owner_${stem} ${t})
+      list(APPEND _owner_${stem} ${t})
       cmake_path(GET s PARENT_PATH d)
       list(APPEND dirs ${d})
       if(NOT DEFINED _count_${t}_${d})
@@ -153,7 +154,11 @@ function(qv_layers)
       list(APPEND lines "file ${rel} -")
       continue()
     endif()
-    list(APPEND lines "file ${rel} ${owner}")
+    # A .cpp built by several targets gives its header to each of them; the
+    # first one's flags compile it alone.
+    list(JOIN owner "," owners)
+    list(APPEND lines "file ${rel} ${owners}")
+    list(GET owner 0 owner)
     if(TARGET ${owner})
       set(tu ${CMAKE_BINARY_DIR}/header-check/${rel}.cpp)
       file(CONFIGURE OUTPUT ${tu} CONTENT "#include \"${rel}\"\n#include \"${rel}\"\n")

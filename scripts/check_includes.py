@@ -17,24 +17,24 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 def main():
     root = Path(sys.argv[1])
     reach = {}
-    owner = {}
+    owners = {}  # file -> the targets that build it or own it
     for line in Path(sys.argv[2]).read_text().splitlines():
         kind, _, rest = line.partition(" ")
         if kind == "target":
             name, _, deps = rest.partition(" : ")
             reach[name] = set(deps.split())
         elif kind == "file":
-            path, target = rest.rsplit(" ", 1)
-            owner[path] = target
+            path, targets = rest.rsplit(" ", 1)
+            owners.setdefault(path, []).extend(targets.split(","))
 
     faults = []
-    for path, target in sorted(owner.items()):
-        if target == "-":
+    for path, targets in sorted(owners.items()):
+        if targets == ["-"]:
             faults.append(f"{path}: belongs to no target (no source of any target in its folder or above)")
             continue
-        allowed = reach[target] | {target}
         here = Path(path).parent
         text = (root / path).read_text(errors="replace")
+        includes = []
         for number, line in enumerate(text.splitlines(), 1):
             m = INCLUDE.match(line)
             if not m:
@@ -43,23 +43,25 @@ def main():
             # Includes are written from the root; one beside the file is
             # looked up there too.
             for candidate in (name, str(here / name)):
-                if candidate in owner:
-                    included = owner[candidate]
+                if candidate in owners:
+                    includes.append((number, name, owners[candidate]))
                     break
-            else:
-                continue  # a system or generated header
-            if included not in allowed and included != "-":
-                deps = ", ".join(sorted(reach[target])) or "nothing"
-                faults.append(
-                    f"{path}:{number}: includes {name} of {included}, "
-                    f"which {target} does not depend on (it depends on: {deps})")
+        # A file built by several targets must suit each of them.
+        for target in dict.fromkeys(targets):
+            allowed = reach[target] | {target, "-"}
+            for number, name, theirs in includes:
+                if not allowed.intersection(theirs):
+                    deps = ", ".join(sorted(reach[target])) or "nothing"
+                    faults.append(
+                        f"{path}:{number}: includes {name} of {' / '.join(theirs)}, "
+                        f"which {target} does not depend on (it depends on: {deps})")
     for f in faults:
         print(f"include direction: {f}", file=sys.stderr)
     if faults:
         print("include direction: add the dependency to the target's DEPS in CMake, "
               "or move the code to the layer that may see it", file=sys.stderr)
         return 1
-    print(f"include direction: {len(owner)} files follow their targets' dependencies")
+    print(f"include direction: {len(owners)} files follow their targets' dependencies")
     return 0
 
 

@@ -51,7 +51,7 @@ else
     echo "headers alone: the build folder could not be configured or brought up to date" >&2
     exit 1
   fi
-  sed -n 's|^FAILED: .*header-check/\(.*\.h\)\.cpp\.o$|headers alone: \1 does not compile on its own|p' "$log" >&2
+  sed -n 's|^FAILED: .*header-check/\(.*\.h\)\.cpp\.o *$|headers alone: \1 does not compile on its own|p' "$log" >&2
   status=1
 fi
 headers=()

@@ -184,7 +184,8 @@ function(qv_layers)
     if(type STREQUAL "EXECUTABLE")
       set(prefix "")
     endif()
-    target_include_directories(${lib} PRIVATE $<TARGET_PROPERTY:${owner},${prefix}INCLUDE_DIRECTORIES>)
+    # Every unit includes from the root, a header-only target's too.
+    target_include_directories(${lib} PRIVATE ${QV_ROOT} $<TARGET_PROPERTY:${owner},${prefix}INCLUDE_DIRECTORIES>)
     target_compile_definitions(${lib} PRIVATE $<TARGET_PROPERTY:${owner},${prefix}COMPILE_DEFINITIONS>)
     target_compile_options(${lib} PRIVATE -O0 -g0)
     # The standard headers precompiled once for all of them. That a header

@@ -3,6 +3,7 @@
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/sdk/ReturnURL.h"
 
 namespace pf {
@@ -12,7 +13,11 @@ constexpr const char* kComponent = "AlipaySDK";
 }
 
 AlipaySDK& AlipaySDK::defaultService() {
-    static AlipaySDK* service = new AlipaySDK;
+    static AlipaySDK* service = [] {
+        auto* made = new AlipaySDK;
+        SharedState::registerReset([made] { made->reset(); });
+        return made;
+    }();
     return *service;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedState.h"
 
 namespace pf {
 
@@ -10,7 +11,11 @@ constexpr const char* kComponent = "CloudCallDevice";
 }
 
 CloudCallDevice& CloudCallDevice::sharedInstance() {
-    static CloudCallDevice* device = new CloudCallDevice;
+    static CloudCallDevice* device = [] {
+        auto* made = new CloudCallDevice;
+        SharedState::registerReset([made] { made->reset(); });
+        return made;
+    }();
     return *device;
 }
 

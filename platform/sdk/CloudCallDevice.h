@@ -58,9 +58,11 @@ public:
     // The account the library is signed in with; empty when it is not.
     std::string signedInAccount() const;
     CloudCallLoginInfo lastLoginInfo() const;
-    void reset();
 
 private:
+    // Forgets the delegate, the sign-in and the scripted code; the device's
+    // reset (SharedState).
+    void reset();
     CloudCallDevice() = default;
     mutable std::mutex mutex_;
     std::weak_ptr<CloudCallDeviceDelegate> delegate_;

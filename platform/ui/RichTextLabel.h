@@ -50,8 +50,10 @@ public:
     static NSAttributedString parse(std::string_view markup, const UIFont& font, const UIColor& color,
                                     NSTextAlignment alignment, double lineSpacing);
 
-    void inspect(Dict& node) const override;
     std::string visibleText() const override { return plainText(); }
+
+protected:
+    void inspect(Dict& node) const override;
 
 private:
     void rebuild();

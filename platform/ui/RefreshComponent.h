@@ -47,7 +47,12 @@ protected:
     void inspect(Dict& node) const override;
 
     UIScrollView* scrollView() const { return dynamic_cast<UIScrollView*>(superviewPointer()); }
-    void setState(RefreshState s) { state_ = s; }
+    void setState(RefreshState s) {
+        state_ = s;
+        stateDidChange();
+    }
+    // A kind that shows its state itself follows it here.
+    virtual void stateDidChange() {}
     // Sends the refreshing action and block.
     void fireRefreshing();
     CGFloat height_;

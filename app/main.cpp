@@ -16,8 +16,10 @@
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/sdk/AlipayFace.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
+#include "registration/RegistrationClasses.h"
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
@@ -27,7 +29,10 @@ int main(int argc, char** argv) {
     qv::registerUserCentreClasses();
     qv::registerHomeClasses();
     qv::registerConsultClasses();
+    qv::registerRegistrationClasses();
     qv::WebContentView::load();
+    // The demo has no Alipay application: its face stands in for it.
+    pf::AlipayFace::setEnabled(true);
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");
 }

@@ -12,8 +12,11 @@
 
 #include "account/AccountClasses.h"
 #include "account/centre/UserCentreClasses.h"
+#include "calls/CallsClasses.h"
 #include "core/CoreClasses.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/sdk/CloudCallDevice.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
 #include "widgets/WebContentView.h"
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
     qv::registerCoreClasses();
     qv::registerAccountClasses();
     qv::registerUserCentreClasses();
+    qv::registerCallsClasses();
+    // Calls reach the device through the call service's event channel.
+    pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(pf::Settings::shared().boolean("callService.eventChannel"));
     qv::WebContentView::load();
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     qv::registerUserCentreClasses();
     qv::registerCallsClasses();
     // Calls reach the device through the call service's event channel.
-    pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(pf::Settings::shared().boolean("callService.eventChannel"));
+    pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(
+        pf::Settings::shared().boolean("callService.eventChannel"));
     qv::WebContentView::load();
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");

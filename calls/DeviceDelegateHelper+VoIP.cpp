@@ -27,10 +27,10 @@ bool isCallScreen(const std::shared_ptr<pf::UIViewController>& vc) { return vc &
 }  // namespace
 
 std::optional<std::string> DeviceDelegateHelper::onIncomingCallReceived(const std::string& callid,
-                                                                         const std::string& caller,
-                                                                         const std::string& callerphone,
-                                                                         const std::string& callername,
-                                                                         unsigned callType) {
+                                                                        const std::string& caller,
+                                                                        const std::string& callerphone,
+                                                                        const std::string& callername,
+                                                                        unsigned callType) {
     auto global = DemoGlobalClass::sharedInstance();
     if (global->isCallBusy() || waiting_) {
         pf::CloudCallDevice::sharedInstance().callManager().rejectCall(callid, kCallBusyReason);

@@ -40,14 +40,21 @@ VideoViewController::~VideoViewController() {
 
 std::string VideoViewController::reasonText(int reason) {
     switch (reason) {
-    case 175001: return "网络不给力";
-    case 175486:
-    case 175603: return "您拨叫的用户正忙，请稍后再拨";
-    case 175404: return "对方不在线";
-    case 175409: return "呼叫超时";
-    case 170013: return "该版本不支持此功能";
-    case 170014: return "对方版本不支持音频";
-    default: return "呼叫失败";
+        case 175001:
+            return "网络不给力";
+        case 175486:
+        case 175603:
+            return "您拨叫的用户正忙，请稍后再拨";
+        case 175404:
+            return "对方不在线";
+        case 175409:
+            return "呼叫超时";
+        case 170013:
+            return "该版本不支持此功能";
+        case 170014:
+            return "对方版本不支持音频";
+        default:
+            return "呼叫失败";
     }
 }
 
@@ -148,9 +155,8 @@ void VideoViewController::incomingCallViewLayout() {
     incomingCallView_->addSubview(barButton(pf::CGRectMake(15, 6, 201, 42), "answer", "开始视频通话",
                                             "video_button_off.png", "video_button_on.png",
                                             &VideoViewController::answer));
-    incomingCallView_->addSubview(barButton(pf::CGRectMake(238, 6, 76, 42), "decline", "结束",
-                                            "video_button1_off.png", "video_button1_on.png",
-                                            &VideoViewController::hangup));
+    incomingCallView_->addSubview(barButton(pf::CGRectMake(238, 6, 76, 42), "decline", "结束", "video_button1_off.png",
+                                            "video_button1_on.png", &VideoViewController::hangup));
 }
 
 void VideoViewController::callingViewLayout() {
@@ -224,60 +230,47 @@ void VideoViewController::onCallEvents(const pf::Value& object) {
     if (!call || call->callID != callID_) return;
     auto helper = DeviceDelegateHelper::sharedInstance();
     switch (call->callStatus) {
-    case pf::CloudCallStatusCalling: statusLabel_->setText("呼叫中..."); break;
-    case pf::CloudCallStatusAlerting: statusLabel_->setText("等待对方接听"); break;
-    case pf::CloudCallStatusFailed: {
-        if (helper) helper->endCallBusy(this);
-        statusLabel_->setText(reasonText(call->reason));
-        auto weak = weakSelf<VideoViewController>();
-        pf::NSTimer::scheduledTimerWithTimeInterval(3.0, false, [weak](pf::NSTimer&) {
-            if (auto s = weak.lock()) s->hangup();
-        });
-        break;
-    }
-    case pf::CloudCallStatusAnswered: {
-        DemoGlobalClass::sharedInstance()->setIsCallBusy(true);
-        callingViewLayout();
-        statusLabel_->setText("通话中...");
-        timeLabel_->setText("00:00");
-        if (!timer_ || !timer_->isValid()) {
+        case pf::CloudCallStatusCalling:
+            statusLabel_->setText("呼叫中...");
+            break;
+        case pf::CloudCallStatusAlerting:
+            statusLabel_->setText("等待对方接听");
+            break;
+        case pf::CloudCallStatusFailed: {
+            if (helper) helper->endCallBusy(this);
+            statusLabel_->setText(reasonText(call->reason));
             auto weak = weakSelf<VideoViewController>();
-            timer_ = pf::NSTimer::timerWithTimeInterval(1.0, true, [weak](pf::NSTimer&) {
+            pf::NSTimer::scheduledTimerWithTimeInterval(3.0, false, [weak](pf::NSTimer&) {
+                if (auto s = weak.lock()) s->hangup();
+            });
+            break;
+        }
+        case pf::CloudCallStatusAnswered: {
+            DemoGlobalClass::sharedInstance()->setIsCallBusy(true);
+            callingViewLayout();
+            statusLabel_->setText("通话中...");
+            timeLabel_->setText("00:00");
+            CallClock::start(timer_, [weak = weakSelf<VideoViewController>()] {
                 if (auto s = weak.lock()) s->updateRealtimeLabel();
             });
-            pf::RunLoop::current().addTimer(timer_);
-            timer_->fire();
+            manager().enableLoudsSpeaker(true);
+            break;
         }
-        manager().enableLoudsSpeaker(true);
-        break;
-    }
-    case pf::CloudCallStatusReleased: {
-        if (helper) helper->endCallBusy(this);
-        statusLabel_->setText("正在挂机...");
-        auto weak = weakSelf<VideoViewController>();
-        pf::NSTimer::scheduledTimerWithTimeInterval(1.0, false, [weak](pf::NSTimer&) {
-            if (auto s = weak.lock()) s->backFront();
-        });
-        break;
-    }
-    default: break;
+        case pf::CloudCallStatusReleased: {
+            if (helper) helper->endCallBusy(this);
+            statusLabel_->setText("正在挂机...");
+            auto weak = weakSelf<VideoViewController>();
+            pf::NSTimer::scheduledTimerWithTimeInterval(1.0, false, [weak](pf::NSTimer&) {
+                if (auto s = weak.lock()) s->backFront();
+            });
+            break;
+        }
+        default:
+            break;
     }
 }
 
-void VideoViewController::updateRealtimeLabel() {
-    ssInt_ += 1;
-    if (ssInt_ >= 60) {
-        ssInt_ -= 60;
-        mmInt_ += 1;
-        if (mmInt_ >= 60) {
-            mmInt_ -= 60;
-            hhInt_ += 1;
-            if (hhInt_ >= 24) hhInt_ = 0;
-        }
-    }
-    if (hhInt_ >= 1) timeLabel_->setText(pf::format("%02d:%02d:%02d", hhInt_, mmInt_, ssInt_));
-    else timeLabel_->setText(pf::format("%02d:%02d", mmInt_, ssInt_));
-}
+void VideoViewController::updateRealtimeLabel() { timeLabel_->setText(clock_.tick()); }
 
 void VideoViewController::stopTimer() {
     if (timer_) timer_->invalidate();

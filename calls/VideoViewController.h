@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calls/CallClock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sdk/CloudCallDevice.h"
 #include "platform/ui/UIButton.h"
@@ -70,12 +71,11 @@ public:
 
 private:
     std::shared_ptr<pf::UIButton> barButton(const pf::CGRect& frame, const char* identifier, const char* title,
-                                            const char* normal, const char* on,
-                                            void (VideoViewController::*action)());
+                                            const char* normal, const char* on, void (VideoViewController::*action)());
     void selectCamera();
     void stopTimer();
 
-    std::int32_t hhInt_ = 0, mmInt_ = 0, ssInt_ = 0;
+    CallClock clock_;
     std::shared_ptr<pf::NSTimer> timer_;
     std::int64_t callStatus_ = 1;
     std::int64_t curCameraIndex_ = 0;

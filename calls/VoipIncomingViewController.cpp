@@ -197,52 +197,47 @@ void VoipIncomingViewController::onCallEvents(const pf::Value& object) {
     auto call = object.objectAs<pf::CloudCallVoIPCall>();
     if (!call || call->callID != callID_) return;
     switch (call->callStatus) {
-    case pf::CloudCallStatusAlerting:
-        showEnabled(handfreeButton_, true);
-        showEnabled(muteButton_, true);
-        showEnabled(hangUpButton_, true);
-        break;
-    case pf::CloudCallStatusFailed:
-        if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->endCallBusy(this);
-        break;
-    case pf::CloudCallStatusAnswered: {
-        device_->callManager().enableLoudsSpeaker(false);
-        lblIncoming_->setText("00:00");
-        if (!timer_ || !timer_->isValid()) {
-            auto weak = weakSelf<VoipIncomingViewController>();
-            timer_ = pf::NSTimer::timerWithTimeInterval(1.0, true, [weak](pf::NSTimer&) {
+        case pf::CloudCallStatusAlerting:
+            showEnabled(handfreeButton_, true);
+            showEnabled(muteButton_, true);
+            showEnabled(hangUpButton_, true);
+            break;
+        case pf::CloudCallStatusFailed:
+            if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->endCallBusy(this);
+            break;
+        case pf::CloudCallStatusAnswered: {
+            device_->callManager().enableLoudsSpeaker(false);
+            lblIncoming_->setText("00:00");
+            CallClock::start(timer_, [weak = weakSelf<VoipIncomingViewController>()] {
                 if (auto s = weak.lock()) s->updateRealtimeLabel();
             });
-            pf::RunLoop::current().addTimer(timer_);
-            timer_->fire();
+            showCallControls();
+            break;
         }
-        showCallControls();
-        break;
-    }
-    case pf::CloudCallStatusPaused: lblIncoming_->setText("呼叫保持..."); break;
-    case pf::CloudCallStatusPausedByRemote: lblIncoming_->setText("呼叫被对方保持..."); break;
-    case pf::CloudCallStatusResumed: lblIncoming_->setText("呼叫恢复..."); break;
-    case pf::CloudCallStatusResumedByRemote: lblIncoming_->setText("呼叫被对方恢复..."); break;
-    case pf::CloudCallStatusTransfered: lblIncoming_->setText("呼叫被转移..."); break;
-    case pf::CloudCallStatusReleased: releaseCall(); break;
-    default: break;
+        case pf::CloudCallStatusPaused:
+            lblIncoming_->setText("呼叫保持...");
+            break;
+        case pf::CloudCallStatusPausedByRemote:
+            lblIncoming_->setText("呼叫被对方保持...");
+            break;
+        case pf::CloudCallStatusResumed:
+            lblIncoming_->setText("呼叫恢复...");
+            break;
+        case pf::CloudCallStatusResumedByRemote:
+            lblIncoming_->setText("呼叫被对方恢复...");
+            break;
+        case pf::CloudCallStatusTransfered:
+            lblIncoming_->setText("呼叫被转移...");
+            break;
+        case pf::CloudCallStatusReleased:
+            releaseCall();
+            break;
+        default:
+            break;
     }
 }
 
-void VoipIncomingViewController::updateRealtimeLabel() {
-    ssInt_ += 1;
-    if (ssInt_ >= 60) {
-        ssInt_ -= 60;
-        mmInt_ += 1;
-        if (mmInt_ >= 60) {
-            mmInt_ -= 60;
-            hhInt_ += 1;
-            if (hhInt_ >= 24) hhInt_ = 0;
-        }
-    }
-    if (hhInt_ >= 1) lblIncoming_->setText(pf::format("%02d:%02d:%02d", hhInt_, mmInt_, ssInt_));
-    else lblIncoming_->setText(pf::format("%02d:%02d", mmInt_, ssInt_));
-}
+void VoipIncomingViewController::updateRealtimeLabel() { lblIncoming_->setText(clock_.tick()); }
 
 // ---- keypad, mute, hands-free ----
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "calls/CallClock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sdk/CloudCallDevice.h"
 #include "platform/ui/UIButton.h"
@@ -81,7 +82,7 @@ private:
     void showCallControls();
     void stopTimer();
 
-    std::int32_t hhInt_ = 0, mmInt_ = 0, ssInt_ = 0;
+    CallClock clock_;
     std::shared_ptr<pf::NSTimer> timer_;
     bool isLouder_ = false;
     bool isShowKeyboard_ = false;

@@ -101,38 +101,41 @@ bool CallServicePeer::start(int port) {
         res.status = a.status;
         res.set_content(a.body, a.contentType);
     };
+    // A device's request: recorded, its credentials checked, then answered.
+    auto device = [this, record, reply](std::function<Answer(const httplib::Request&)> answer) {
+        return [this, record, reply, answer](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            bool known;
+            {
+                std::lock_guard lock(mutex_);
+                known = checkDevice(req.matches[1], req.get_header_value("Authorization"));
+            }
+            if (!known)
+                return reply(res, {401, pf::toJSONString(pf::Value::dict({{"statusCode", pf::Value("111105")}}))});
+            reply(res, answer(req));
+        };
+    };
     server_->tls.Get(std::string(kVersion) + "/SubAccounts/([0-9A-Za-z]+)/events",
-                     [this, record, reply](const httplib::Request& req, httplib::Response& res) {
-                         record(req);
-                         {
-                             std::lock_guard lock(mutex_);
-                             if (!checkDevice(req.matches[1], req.get_header_value("Authorization")))
-                                 return reply(res, {401, pf::toJSONString(pf::Value::dict(
-                                                             {{"statusCode", pf::Value("111105")}}))});
-                         }
-                         reply(res, poll(req.matches[1], std::atol(req.get_param_value("after").c_str())));
-                     });
-    server_->tls.Post(std::string(kVersion) + "/SubAccounts/([0-9A-Za-z]+)/calls/([0-9A-Za-z]+)/(accept|reject|release|dtmf)",
-                      [this, record, reply](const httplib::Request& req, httplib::Response& res) {
-                          record(req);
-                          {
-                              std::lock_guard lock(mutex_);
-                              if (!checkDevice(req.matches[1], req.get_header_value("Authorization")))
-                                  return reply(res, {401, pf::toJSONString(pf::Value::dict(
-                                                              {{"statusCode", pf::Value("111105")}}))});
-                          }
-                          reply(res, callRequest(req.matches[1], req.matches[2], req.matches[3], req.body));
-                      });
+                     device([this](const httplib::Request& req) {
+                         return poll(req.matches[1], std::atol(req.get_param_value("after").c_str()));
+                     }));
+    server_->tls.Post(
+        std::string(kVersion) + "/SubAccounts/([0-9A-Za-z]+)/calls/([0-9A-Za-z]+)/(accept|reject|release|dtmf)",
+        device([this](const httplib::Request& req) {
+            return callRequest(req.matches[1], req.matches[2], req.matches[3], req.body);
+        }));
     // The demo's controls: the doctor calls and hangs up.
     server_->tls.Post("/demo/calls", [this, record, reply](const httplib::Request& req, httplib::Response& res) {
         record(req);
         pf::Value body = pf::parseJSON(req.body);
         const std::string type = body["type"].stringValue();
         if (type != "voice" && type != "video")
-            return reply(res, {400, pf::toJSONString(pf::Value::dict({{"error", pf::Value("type is voice or video")}}))});
+            return reply(res,
+                         {400, pf::toJSONString(pf::Value::dict({{"error", pf::Value("type is voice or video")}}))});
         std::string callid = placeCall(type == "video", body["name"].stringValue(), body["phone"].stringValue());
         if (callid.empty())
-            return reply(res, {409, pf::toJSONString(pf::Value::dict({{"error", pf::Value("no device is signed in")}}))});
+            return reply(res,
+                         {409, pf::toJSONString(pf::Value::dict({{"error", pf::Value("no device is signed in")}}))});
         reply(res, {200, pf::toJSONString(pf::Value::dict({{"callid", pf::Value(callid)}}))});
     });
     server_->tls.Post("/demo/hangup", [this, record, reply](const httplib::Request& req, httplib::Response& res) {
@@ -242,8 +245,7 @@ bool CallServicePeer::checkDevice(const std::string& account, const std::string&
     if (!decoded) return false;
     const std::string pair(decoded->begin(), decoded->end());
     for (const auto& [name, sub] : accounts_)
-        if (sub["voipAccount"].stringValue() == account)
-            return pair == account + ":" + sub["voipPwd"].stringValue();
+        if (sub["voipAccount"].stringValue() == account) return pair == account + ":" + sub["voipPwd"].stringValue();
     return false;
 }
 
@@ -275,9 +277,9 @@ CallServicePeer::Answer CallServicePeer::callRequest(const std::string& account,
         if (call.callid != callid || call.account != account) continue;
         if (operation == "accept") {
             call.state = "answered";
-            pushEvent(account, pf::Value::dict({{"kind", pf::Value("callEvent")},
-                                                {"callid", pf::Value(callid)},
-                                                {"status", pf::Value(4)}}));
+            pushEvent(account,
+                      pf::Value::dict(
+                          {{"kind", pf::Value("callEvent")}, {"callid", pf::Value(callid)}, {"status", pf::Value(4)}}));
         } else if (operation == "release") {
             call.state = "released";
         } else if (operation == "reject") {

@@ -62,8 +62,8 @@ public:
         std::string account;  // the sub-account called
         bool video = false;
         std::string name, phone;
-        std::string state;  // "ringing", "answered", "released", "rejected", "hungUp"
-        int reason = 0;     // of a rejection
+        std::string state;   // "ringing", "answered", "released", "rejected", "hungUp"
+        int reason = 0;      // of a rejection
         std::string digits;  // DTMF sent
     };
     struct Request {
@@ -115,7 +115,7 @@ public:
 private:
     Answer handle(const Request& request, const std::string& accountInPath, const std::string& operation);
     bool checkDevice(const std::string& account, const std::string& authorization) const;  // under mutex_
-    void pushEvent(const std::string& account, pf::Value event);                         // under mutex_
+    void pushEvent(const std::string& account, pf::Value event);                           // under mutex_
     Answer poll(const std::string& account, long after);
     Answer callRequest(const std::string& account, const std::string& callid, const std::string& operation,
                        const std::string& body);

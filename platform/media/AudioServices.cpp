@@ -70,7 +70,8 @@ void AudioServicesPlaySystemSound(SystemSoundID soundID) {
         return;
     }
     CallJournal::shared().record(
-        kComponent, "play", Value::dict({{"soundID", Value(static_cast<std::int64_t>(soundID))}, {"file", Value(file)}}));
+        kComponent, "play",
+        Value::dict({{"soundID", Value(static_cast<std::int64_t>(soundID))}, {"file", Value(file)}}));
 }
 
 int AudioServicesDisposeSystemSoundID(SystemSoundID soundID) {

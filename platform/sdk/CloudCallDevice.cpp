@@ -65,7 +65,8 @@ void CloudCallDevice::login(const CloudCallLoginInfo& info, LoginCompletion comp
         oldChannel = std::move(channel_);
         if (error.succeeded()) {
             signedInAccount_ = info.username;
-            if (channelEnabled_) channel_ = newChannel = std::make_shared<CloudCallChannel>(info.username, info.userPassword);
+            if (channelEnabled_)
+                channel_ = newChannel = std::make_shared<CloudCallChannel>(info.username, info.userPassword);
         } else {
             signedInAccount_.clear();
             error.errorDescription = "login failed";

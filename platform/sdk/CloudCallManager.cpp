@@ -58,30 +58,24 @@ int CloudCallManager::rejectCall(const std::string& callid, int reason) {
 
 int CloudCallManager::acceptCall(const std::string& callid) {
     record("acceptCall", Value::dict({{"callid", Value(callid)}}));
-    int code = answerFor("acceptCall");
-    if (code == 0) {
-        {
-            std::lock_guard lock(mutex_);
-            acceptedCall_ = callid;
-        }
-        forward("accept", callid, "");
-        drawTestPictures();
-    }
-    return code;
+    return accepted(callid, "");
 }
 
 int CloudCallManager::acceptCall(const std::string& callid, int callType) {
     record("acceptCall", Value::dict({{"callid", Value(callid)}, {"callType", Value(callType)}}));
+    return accepted(callid, std::to_string(callType));
+}
+
+int CloudCallManager::accepted(const std::string& callid, const std::string& callType) {
     int code = answerFor("acceptCall");
-    if (code == 0) {
-        {
-            std::lock_guard lock(mutex_);
-            acceptedCall_ = callid;
-        }
-        forward("accept", callid, std::to_string(callType));
-        drawTestPictures();
+    if (code != 0) return code;
+    {
+        std::lock_guard lock(mutex_);
+        acceptedCall_ = callid;
     }
-    return code;
+    forward("accept", callid, callType);
+    drawTestPictures();
+    return 0;
 }
 
 int CloudCallManager::releaseCall(const std::string& callid) {
@@ -148,7 +142,8 @@ int CloudCallManager::selectCamera(long cameraIndex, long capabilityIndex, long 
     return answerFor("selectCamera");
 }
 
-void CloudCallManager::setVideoView(const std::shared_ptr<UIView>& remoteView, const std::shared_ptr<UIView>& localView) {
+void CloudCallManager::setVideoView(const std::shared_ptr<UIView>& remoteView,
+                                    const std::shared_ptr<UIView>& localView) {
     record("setVideoView", Value::dict({{"remote", Value(static_cast<bool>(remoteView))},
                                         {"local", Value(static_cast<bool>(localView))}}));
     {

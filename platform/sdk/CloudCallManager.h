@@ -53,13 +53,15 @@ public:
     void setCameras(std::vector<CloudCallCameraInfo> cameras);
     // Where requests go besides the journal (the event channel): the
     // operation and its arguments.
-    using Forward = std::function<void(const std::string& operation, const std::string& callid,
-                                       const std::string& argument)>;
+    using Forward =
+        std::function<void(const std::string& operation, const std::string& callid, const std::string& argument)>;
     void setForward(Forward forward);
     void reset();
 
 private:
     int answerFor(const std::string& operation) const;
+    // The scripted answer to an accept, and what follows a successful one.
+    int accepted(const std::string& callid, const std::string& callType);
     void drawTestPictures();
     void forward(const std::string& operation, const std::string& callid, const std::string& argument);
 

@@ -27,8 +27,12 @@ public:
 };
 
 // Body types: 1 text; 2 and above carry a file.
-enum CloudCallMessageBodyType { CloudCallMessageBodyText = 1, CloudCallMessageBodyFile = 2,
-                                CloudCallMessageBodyVoice = 3, CloudCallMessageBodyImage = 4 };
+enum CloudCallMessageBodyType {
+    CloudCallMessageBodyText = 1,
+    CloudCallMessageBodyFile = 2,
+    CloudCallMessageBodyVoice = 3,
+    CloudCallMessageBodyImage = 4
+};
 
 class CloudCallMessageBody : public NSObject {
     PF_CLASS(CloudCallMessageBody, NSObject)

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import https from 'node:https';
 import path from 'node:path';
-import { root, shots, waitUntil, openPage, startApplication, useBrowser } from './support.mjs';
+import { root, shots, waitUntil, openPage, startApplication, useBrowser, signInDemoUser } from './support.mjs';
 
 useBrowser();
 
@@ -36,23 +36,9 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   const page = await openPage(`http://127.0.0.1:${sim}/`);
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  const typeInto = async (box, text) => {
-    await box.click();
-    await page.keyboard.type(text);
-    await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
-  };
 
   // The demo's user signs in; the sub-account flow signs the call library in.
-  await screen.getByRole('tab', { name: '我的' }).click();
-  await screen.getByText('设置', { exact: true }).click();
-  await screen.getByText('密码登录', { exact: true }).click();
-  const inputs = screen.locator('input[data-input]:visible');
-  await screen.getByRole('button', { name: '填写手机号登录' }).click();
-  await typeInto(inputs.nth(0), '13800000000');
-  await screen.getByRole('button', { name: '填写密码' }).click();
-  await typeInto(inputs.nth(1), 'qelvora1');
-  await screen.getByRole('button', { name: '马上登录', exact: true }).click();
-  await shows('138*****00');
+  await signInDemoUser(page);
 
   // The doctor calls once the device listens.
   await waitUntil('the device on the call service', async () => {

@@ -63,7 +63,7 @@ TEST_F(DelegateTest, MessagesArePostedConvertedAndStampedByTheirForm) {
         std::optional<std::string> expected;
         bool sounds;
     } cases[] = {
-        {0, "123", now, true}, {0, std::nullopt, std::nullopt, true}, {1, "123", now, true},
+        {0, "123", now, true},    {0, std::nullopt, std::nullopt, true}, {1, "123", now, true},
         {2, "123", "123", false}, {2, std::nullopt, now, false},
     };
     for (const auto& c : cases) {
@@ -102,8 +102,8 @@ TEST_F(DelegateTest, OfflineFetchAnswersMinusOneAndPostsLaterOnlyWithACount) {
         EXPECT_EQ(answer, -1);
         EXPECT_TRUE(posted.empty());  // not during the report
         pf::RunLoop::main().drain();
-        EXPECT_EQ(posted.size(), count ? 1u : 0u);
-        if (count) EXPECT_EQ(posted[0], "KNOTIFICATION_haveHistoryMessage");
+        EXPECT_EQ(posted,
+                  count ? std::vector<std::string>{"KNOTIFICATION_haveHistoryMessage"} : std::vector<std::string>{});
     }
     posted.clear();
     report([](pf::CloudCallDeviceDelegate& d) { d.onReceiveOfflineCompletion(true); });

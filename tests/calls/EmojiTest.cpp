@@ -74,11 +74,16 @@ TEST(Emoji, ConvertsBothWaysAndLeavesEverythingElse) {
     const struct {
         std::u32string softbank, unicode;
     } pairs[] = {
-        {U"\uE415", U"\U0001F604"},         {U"\uE001", U"\U0001F466"},
-        {U"\uE00E", U"\U0001F44D"},         {U"\uE022", U"\u2764"},
-        {U"\uE04A", U"\u2600"},             {U"\uE05A", U"\U0001F4A9"},
-        {U"\uE536", U"\U0001F463"},         {U"\uE50B", U"\U0001F1EF\U0001F1F5"},
-        {U"\uE514", U"\U0001F1F0\U0001F1F7"}, {U"\uE414\uFE0F", U"\u263A\uFE0F"},
+        {U"\uE415", U"\U0001F604"},
+        {U"\uE001", U"\U0001F466"},
+        {U"\uE00E", U"\U0001F44D"},
+        {U"\uE022", U"\u2764"},
+        {U"\uE04A", U"\u2600"},
+        {U"\uE05A", U"\U0001F4A9"},
+        {U"\uE536", U"\U0001F463"},
+        {U"\uE50B", U"\U0001F1EF\U0001F1F5"},
+        {U"\uE514", U"\U0001F1F0\U0001F1F7"},
+        {U"\uE414\uFE0F", U"\u263A\uFE0F"},
         {U"你好\uE415好\uE022。", U"你好\U0001F604好\u2764。"},
     };
     for (const auto& p : pairs) {

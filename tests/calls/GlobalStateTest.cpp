@@ -48,8 +48,10 @@ TEST_F(CallsTest, ProfileValuesLiveUnderKeysOfTheCurrentUserName) {
     const struct {
         const char* key;
         pf::Value value;
-    } stored[] = {{"8001_nickName", pf::Value("老李")}, {"8001_UserSex", pf::Value(2)},
-                  {"8001_UserSign", pf::Value("hi")},    {"8001_UserBirth", pf::Value("1980-01-02")},
+    } stored[] = {{"8001_nickName", pf::Value("老李")},
+                  {"8001_UserSex", pf::Value(2)},
+                  {"8001_UserSign", pf::Value("hi")},
+                  {"8001_UserBirth", pf::Value("1980-01-02")},
                   {"8001_UserDataVer", pf::Value(7)}};
     for (const auto& s : stored) EXPECT_EQ(defaults().objectForKey(s.key), s.value) << s.key;
 
@@ -93,8 +95,9 @@ TEST_F(CallsTest, TheConfigurationIsCopiedOnceAndReadFromDocuments) {
     // A copy already in Documents wins and is never refreshed.
     qv::DemoGlobalClass::resetSharedInstance();
     ASSERT_TRUE(pf::writeFileAtomically(
-        copy, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>AppKey</key><string>mine</string></dict>"
-              "</plist>"));
+        copy,
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>AppKey</key><string>mine</string></dict>"
+        "</plist>"));
     EXPECT_EQ(global()->appKey(), "mine");
     EXPECT_TRUE(global()->appToken().isNil());
     EXPECT_EQ(global(), global());

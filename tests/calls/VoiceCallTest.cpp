@@ -14,7 +14,8 @@ protected:
         launchSignedIn();
     }
     // A ringing voice call on screen.
-    std::shared_ptr<VoipIncomingViewController> ring(const std::string& id = "c1", const std::string& phone = "0571-80000001") {
+    std::shared_ptr<VoipIncomingViewController> ring(const std::string& id = "c1",
+                                                     const std::string& phone = "0571-80000001") {
         EXPECT_EQ(incoming(id, 0, "李明华", phone), callstest::kShown);
         finishAnimations();
         return presentedAs<VoipIncomingViewController>();
@@ -84,7 +85,8 @@ TEST_F(VoiceCallTest, TheClockStartsOnAnswerAndCountsHours) {
     auto screen = ring();
     pf::CallJournal::shared().clear();
     callEvent("c1", pf::CloudCallStatusAnswered);
-    EXPECT_EQ(pf::CallJournal::shared().last("CloudCallManager", "enableLoudsSpeaker").args["enable"], pf::Value(false));
+    EXPECT_EQ(pf::CallJournal::shared().last("CloudCallManager", "enableLoudsSpeaker").args["enable"],
+              pf::Value(false));
     EXPECT_EQ(clock(screen), "00:01");  // "00:00", then the first tick at once
     auto timer = screen->timer();
     callEvent("c1", pf::CloudCallStatusAnswered);  // a second answer starts no second clock
@@ -98,7 +100,11 @@ TEST_F(VoiceCallTest, TheClockStartsOnAnswerAndCountsHours) {
     const struct {
         unsigned status;
         const char* text;
-    } holds[] = {{6, "呼叫保持..."}, {7, "呼叫被对方保持..."}, {8, "呼叫恢复..."}, {9, "呼叫被对方恢复..."}, {10, "呼叫被转移..."}};
+    } holds[] = {{6, "呼叫保持..."},
+                 {7, "呼叫被对方保持..."},
+                 {8, "呼叫恢复..."},
+                 {9, "呼叫被对方恢复..."},
+                 {10, "呼叫被转移..."}};
     for (const auto& h : holds) {
         callEvent("c1", h.status);
         EXPECT_EQ(clock(screen), h.text);
@@ -182,7 +188,7 @@ TEST_F(VoiceCallTest, ACallDuringTheCloseIsShownAfterItAndAnOldScreenLeavesTheNe
     pf::RunLoop::main().advance(0.5);
     EXPECT_EQ(incoming("c2", 0, "张晓燕"), callstest::kShown);
     EXPECT_EQ(presented(), first.lock());
-    EXPECT_FALSE(global()->isCallBusy());  // set only once its screen shows
+    EXPECT_FALSE(global()->isCallBusy());               // set only once its screen shows
     EXPECT_EQ(incoming("c3"), callstest::kTurnedAway);  // waiting counts as busy
     pf::RunLoop::main().advance(0.5);
     finishAnimations();
@@ -192,7 +198,7 @@ TEST_F(VoiceCallTest, ACallDuringTheCloseIsShownAfterItAndAnOldScreenLeavesTheNe
     EXPECT_EQ(second->lblName()->text(), "张晓燕");
     EXPECT_TRUE(global()->isCallBusy());
     pf::RunLoop::main().drain();
-    EXPECT_TRUE(first.expired());  // the old screen is gone ...
+    EXPECT_TRUE(first.expired());         // the old screen is gone ...
     EXPECT_TRUE(global()->isCallBusy());  // ... and did not clear the new call's flag
 }
 

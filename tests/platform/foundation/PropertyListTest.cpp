@@ -8,14 +8,16 @@
 
 namespace {
 
-std::string plist(const std::string& body) { return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>"; }
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";
+}
 
 TEST(PropertyList, ReadsEveryKindIntoValues) {
-    pf::Value v = pf::propertyListFromXML(plist(
-        "<dict><key>AppKey</key><string>k&amp;1</string><key>n</key><integer> -42 </integer>"
-        "<key>r</key><real>2.5</real><key>t</key><true/><key>f</key><false/>"
-        "<key>d</key><data>AQID</data><key>when</key><date>2001-01-01T00:00:00Z</date>"
-        "<key>list</key><array><string>a</string><dict/></array></dict>"));
+    pf::Value v = pf::propertyListFromXML(
+        plist("<dict><key>AppKey</key><string>k&amp;1</string><key>n</key><integer> -42 </integer>"
+              "<key>r</key><real>2.5</real><key>t</key><true/><key>f</key><false/>"
+              "<key>d</key><data>AQID</data><key>when</key><date>2001-01-01T00:00:00Z</date>"
+              "<key>list</key><array><string>a</string><dict/></array></dict>"));
     ASSERT_TRUE(v.isDict());
     EXPECT_EQ(v["AppKey"], "k&1");
     EXPECT_EQ(v["n"].integerValue(), -42);
@@ -38,8 +40,14 @@ std::string deeplyNested() {
 
 TEST(PropertyList, RefusesWhatIsNotAPropertyList) {
     const std::string bad[] = {
-        "", "not xml", "<dict/>", plist("<dict><key>a</key></dict>"), plist("<dict><string>x</string></dict>"),
-        plist("<integer>12abc</integer>"), plist("<data>!!</data>"), plist("<unknown/>"),
+        "",
+        "not xml",
+        "<dict/>",
+        plist("<dict><key>a</key></dict>"),
+        plist("<dict><string>x</string></dict>"),
+        plist("<integer>12abc</integer>"),
+        plist("<data>!!</data>"),
+        plist("<unknown/>"),
         deeplyNested(),
     };
     for (const auto& text : bad) EXPECT_TRUE(pf::propertyListFromXML(text).isNil()) << text.substr(0, 60);

@@ -13,7 +13,9 @@
 #include "account/AccountClasses.h"
 #include "account/centre/UserCentreClasses.h"
 #include "calls/CallsClasses.h"
+#include "consult/ConsultClasses.h"
 #include "core/CoreClasses.h"
+#include "home/HomeClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/sdk/CloudCallDevice.h"
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     qv::registerCoreClasses();
     qv::registerAccountClasses();
     qv::registerUserCentreClasses();
+    qv::registerHomeClasses();
+    qv::registerConsultClasses();
     qv::registerCallsClasses();
     // Calls reach the device through the call service's event channel.
     pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(

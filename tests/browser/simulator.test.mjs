@@ -14,7 +14,7 @@ import path from 'node:path';
 import fs from 'node:fs';
 import {
   build, shots, scratch, freePort, run, waitUntil, listening, openPage, startApplication, screenText, useBrowser,
-  signInDemoUser,
+  signInDemoUser, typeInto as typeIntoField,
 } from './support.mjs';
 
 useBrowser();
@@ -226,11 +226,7 @@ test('signed in, a family member is added, listed and deleted', async () => {
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  const typeInto = async (box, text) => {
-    await box.click();
-    await page.keyboard.type(text);
-    await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
-  };
+  const typeInto = (box, text) => typeIntoField(page, box, text);
   const acceptAlert = async (message) => {
     const alert = screen.getByRole('alertdialog');
     await alert.getByText(message).waitFor();

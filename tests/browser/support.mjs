@@ -94,15 +94,15 @@ export async function startApplication() {
 
 export const screenText = (page) => page.locator('#screen').innerText();
 
-// Types into a field of the screen and waits until it holds the text.
+// Typing into a field of the simulator's page, until the field holds it.
 export async function typeInto(page, box, text) {
   await box.click();
   await page.keyboard.type(text);
   await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
 }
 
-// The demo's user (13800000000, password qelvora1) signs in from the "我的"
-// tab; done when the tab shows the masked number.
+// The demo's user signs in with the password from the me tab, which then
+// shows the number.
 export async function signInDemoUser(page) {
   const screen = page.locator('#screen');
   await screen.getByRole('tab', { name: '我的' }).click();

@@ -1,11 +1,11 @@
 #include "calls/VideoViewController.h"
 
+#include "calls/CallScreenParts.h"
 #include "calls/DemoGlobalClass.h"
 #include "calls/DeviceDelegateHelper.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIDevice.h"
 #include "platform/ui/UIScreen.h"
 
 namespace qv {
@@ -35,7 +35,7 @@ VideoViewController::VideoViewController(std::string callerName, std::string voi
 VideoViewController::~VideoViewController() {
     pf::NSNotificationCenter::defaultCenter().removeObserver(this);
     if (timer_) timer_->invalidate();
-    if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->endCallBusy(this);
+    CallScreenParts::endCallBusy(*this);
 }
 
 std::string VideoViewController::reasonText(int reason) {
@@ -66,35 +66,18 @@ void VideoViewController::selectCamera() {
 }
 
 void VideoViewController::loadView() {
-    auto frame = pf::UIScreen::mainScreen()->applicationFrame();
-    if (pf::Value(pf::UIDevice::currentDevice()->systemVersion()).doubleValue() >= 7.0) {
-        auto v = std::make_shared<pf::UIView>(frame);
-        bgView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, frame.size.width, frame.size.height));
-        v->addSubview(bgView_);
-        setView(v);
-    } else {
-        bgView_ = std::make_shared<pf::UIView>(frame);
-        setView(bgView_);
-    }
+    CallScreenParts::loadView(*this, bgView_);
     bgView_->setBackgroundColor(pf::UIColor::rgb255(45, 52, 61));
 }
 
 std::shared_ptr<pf::UIButton> VideoViewController::barButton(const pf::CGRect& frame, const char* identifier,
                                                              const char* title, const char* normal, const char* on,
                                                              void (VideoViewController::*action)()) {
-    auto b = std::make_shared<pf::UIButton>(frame);
-    b->setAccessibilityIdentifier(identifier);
+    auto b = CallScreenParts::button(*this, frame, identifier, action);
     b->setTitle(std::string(title), pf::UIControlStateNormal);
     b->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     b->setBackgroundImage(pf::UIImage::imageNamed(normal), pf::UIControlStateNormal);
     b->setBackgroundImage(pf::UIImage::imageNamed(on), pf::UIControlStateHighlighted);
-    auto weak = weakSelf<VideoViewController>();
-    b->addTarget(
-        shared_from_this(), identifier,
-        [weak, action](const std::shared_ptr<pf::NSObject>&) {
-            if (auto s = weak.lock()) ((*s).*action)();
-        },
-        pf::UIControlEventTouchUpInside);
     return b;
 }
 
@@ -191,16 +174,9 @@ void VideoViewController::callingViewLayout() {
     callingView_->addSubview(barButton(pf::CGRectMake(238, 6, 76, 42), "hangup", "结束", "video_button1_off.png",
                                        "video_button1_on.png", &VideoViewController::hangup));
     if (cameraInfoArr_.size() >= 2) {
-        switchCameraButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(230, 50, 70, 35));
-        switchCameraButton_->setAccessibilityIdentifier("switchCamera");
+        switchCameraButton_ = CallScreenParts::button(*this, pf::CGRectMake(230, 50, 70, 35), "switchCamera",
+                                                      &VideoViewController::switchCamera);
         switchCameraButton_->setImage(pf::UIImage::imageNamed("camera_switch.png"), pf::UIControlStateNormal);
-        auto weak = weakSelf<VideoViewController>();
-        switchCameraButton_->addTarget(
-            shared_from_this(), "switchCamera",
-            [weak](const std::shared_ptr<pf::NSObject>&) {
-                if (auto s = weak.lock()) s->switchCamera();
-            },
-            pf::UIControlEventTouchUpInside);
         bgView_->addSubview(switchCameraButton_);
     }
 }
@@ -228,7 +204,6 @@ void VideoViewController::switchCamera() {
 void VideoViewController::onCallEvents(const pf::Value& object) {
     auto call = object.objectAs<pf::CloudCallVoIPCall>();
     if (!call || call->callID != callID_) return;
-    auto helper = DeviceDelegateHelper::sharedInstance();
     switch (call->callStatus) {
         case pf::CloudCallStatusCalling:
             statusLabel_->setText("呼叫中...");
@@ -237,7 +212,7 @@ void VideoViewController::onCallEvents(const pf::Value& object) {
             statusLabel_->setText("等待对方接听");
             break;
         case pf::CloudCallStatusFailed: {
-            if (helper) helper->endCallBusy(this);
+            CallScreenParts::endCallBusy(*this);
             statusLabel_->setText(reasonText(call->reason));
             auto weak = weakSelf<VideoViewController>();
             pf::NSTimer::scheduledTimerWithTimeInterval(3.0, false, [weak](pf::NSTimer&) {
@@ -257,7 +232,7 @@ void VideoViewController::onCallEvents(const pf::Value& object) {
             break;
         }
         case pf::CloudCallStatusReleased: {
-            if (helper) helper->endCallBusy(this);
+            CallScreenParts::endCallBusy(*this);
             statusLabel_->setText("正在挂机...");
             auto weak = weakSelf<VideoViewController>();
             pf::NSTimer::scheduledTimerWithTimeInterval(1.0, false, [weak](pf::NSTimer&) {
@@ -289,20 +264,15 @@ void VideoViewController::hangup() {
 }
 
 void VideoViewController::releaseCall() {
-    if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->endCallBusy(this);
+    CallScreenParts::endCallBusy(*this);
     manager().releaseCall(callID_);
 }
 
 void VideoViewController::backFront() {
     stopTimer();
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
     // The screen no longer keeps the device lit once the call is over.
     pf::UIApplication::sharedApplication()->setIdleTimerDisabled(false);
-    if (!presentingViewController()) return;
-    const pf::UIViewController* me = this;
-    dismissViewControllerAnimated(true, [me] {
-        if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->callScreenDidClose(me);
-    });
+    CallScreenParts::close(*this);
 }
 
 void VideoViewController::changeTextColor() {

@@ -1,9 +1,9 @@
 #include "calls/VoipIncomingViewController.h"
 
+#include "calls/CallScreenParts.h"
 #include "calls/DeviceDelegateHelper.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/ui/UIDevice.h"
 #include "platform/ui/UIScreen.h"
 
 namespace qv {
@@ -50,34 +50,14 @@ VoipIncomingViewController::VoipIncomingViewController(std::string name, std::st
 VoipIncomingViewController::~VoipIncomingViewController() {
     pf::NSNotificationCenter::defaultCenter().removeObserver(this);
     if (timer_) timer_->invalidate();
-    if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->endCallBusy(this);
+    CallScreenParts::endCallBusy(*this);
 }
 
-void VoipIncomingViewController::loadView() {
-    auto frame = pf::UIScreen::mainScreen()->applicationFrame();
-    bgView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, frame.size.width, frame.size.height));
-    if (pf::Value(pf::UIDevice::currentDevice()->systemVersion()).doubleValue() >= 7.0) {
-        auto v = std::make_shared<pf::UIView>(frame);
-        v->addSubview(bgView_);
-        setView(v);
-    } else {
-        bgView_->setFrame(frame);
-        setView(bgView_);
-    }
-}
+void VoipIncomingViewController::loadView() { CallScreenParts::loadView(*this, bgView_); }
 
 std::shared_ptr<pf::UIButton> VoipIncomingViewController::makeButton(const pf::CGRect& frame, const char* identifier,
                                                                      void (VoipIncomingViewController::*action)()) {
-    auto b = std::make_shared<pf::UIButton>(frame);
-    b->setAccessibilityIdentifier(identifier);
-    auto weak = weakSelf<VoipIncomingViewController>();
-    b->addTarget(
-        shared_from_this(), identifier,
-        [weak, action](const std::shared_ptr<pf::NSObject>&) {
-            if (auto s = weak.lock()) ((*s).*action)();
-        },
-        pf::UIControlEventTouchUpInside);
-    return b;
+    return CallScreenParts::button(*this, frame, identifier, action);
 }
 
 void VoipIncomingViewController::viewDidLoad() {
@@ -203,7 +183,7 @@ void VoipIncomingViewController::onCallEvents(const pf::Value& object) {
             showEnabled(hangUpButton_, true);
             break;
         case pf::CloudCallStatusFailed:
-            if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->endCallBusy(this);
+            CallScreenParts::endCallBusy(*this);
             break;
         case pf::CloudCallStatusAnswered: {
             device_->callManager().enableLoudsSpeaker(false);
@@ -313,13 +293,13 @@ void VoipIncomingViewController::handfree() {
 // ---- ending ----
 
 void VoipIncomingViewController::hangup() {
-    if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->endCallBusy(this);
+    CallScreenParts::endCallBusy(*this);
     device_->callManager().releaseCall(callID_);
     exitView();
 }
 
 void VoipIncomingViewController::releaseCall() {
-    if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->endCallBusy(this);
+    CallScreenParts::endCallBusy(*this);
     device_->callManager().releaseCall(callID_);
     auto weak = weakSelf<VoipIncomingViewController>();
     pf::NSTimer::scheduledTimerWithTimeInterval(1.0, false, [weak](pf::NSTimer&) {
@@ -333,13 +313,8 @@ void VoipIncomingViewController::stopTimer() {
 
 void VoipIncomingViewController::exitView() {
     stopTimer();
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
     pf::RunLoop::main().cancelPreviousPerformRequests(this);
-    if (!presentingViewController()) return;
-    const pf::UIViewController* me = this;
-    dismissViewControllerAnimated(true, [me] {
-        if (auto helper = DeviceDelegateHelper::sharedInstance()) helper->callScreenDidClose(me);
-    });
+    CallScreenParts::close(*this);
 }
 
 void VoipIncomingViewController::dismissView() {

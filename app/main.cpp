@@ -18,9 +18,11 @@
 #include "home/HomeClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/sdk/AlipayFace.h"
 #include "platform/sdk/CloudCallDevice.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
+#include "registration/RegistrationClasses.h"
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
@@ -30,11 +32,14 @@ int main(int argc, char** argv) {
     qv::registerUserCentreClasses();
     qv::registerHomeClasses();
     qv::registerConsultClasses();
+    qv::registerRegistrationClasses();
     qv::registerCallsClasses();
     // Calls reach the device through the call service's event channel.
     pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(
         pf::Settings::shared().boolean("callService.eventChannel"));
     qv::WebContentView::load();
+    // The demo has no Alipay application: its face stands in for it.
+    pf::AlipayFace::setEnabled(true);
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");
 }

@@ -17,6 +17,7 @@
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
 #include "platform/sdk/AlipayFace.h"
 #include "platform/sdk/CloudCallDevice.h"
@@ -26,6 +27,7 @@
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
+    pf::SecureStore::shared();  // says in the log which store keeps the secrets
     pf::registerUIKitClasses();
     qv::registerCoreClasses();
     qv::registerAccountClasses();

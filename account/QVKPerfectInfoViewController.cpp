@@ -184,10 +184,9 @@ void QVKPerfectInfoViewController::popoverMenuDidSelectItemAtIndex(pf::PopoverMe
 }
 
 void QVKPerfectInfoViewController::datePickerSheetDidConfirm(pf::DatePickerSheet&, pf::Date date) {
-    pf::Value later = AllMethod::getPriousDateFromDate(pf::Value(date), 12);
-    pf::NSDateFormatter utc("yyyy-MM-dd");
-    utc.setTimeZone(pf::NSTimeZone::GMT());
-    birthdayTextField_->setText(utc.stringFromDate(later.dateValue()));
+    // The day picked, in the device's zone: the picker keeps a time of day,
+    // which must not move the date.
+    birthdayTextField_->setText(pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(date));
 }
 
 void QVKPerfectInfoViewController::saveAction() {

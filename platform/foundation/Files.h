@@ -47,7 +47,8 @@ std::string moveDamagedFileAside(const std::string& path);
 bool removeItem(const std::string& path);  // file or folder, recursively
 bool copyItem(const std::string& from, const std::string& to);
 // Every entry (files and folders) under a folder, at any depth, as paths
-// relative to it; symbolic links are listed, not followed.
+// relative to it; symbolic links are listed, not followed. A folder that
+// cannot be read is listed without its contents, and the listing goes on.
 std::vector<std::string> subpathsOfDirectory(const std::string& path);
 std::vector<std::string> contentsOfDirectory(const std::string& path);
 std::uint64_t fileSize(const std::string& path);

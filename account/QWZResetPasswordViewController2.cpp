@@ -87,7 +87,8 @@ void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSO
     if (pf::matchesPattern(password, "^.*\\s.*$")) return AllMethod::showAltMsg("密码不能包含空格");
     AllMethod::postData(
         pf::Value(), shared_from_this(),
-        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_, password, code, "0"),
+        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_,
+                   pf::escapingPathSegment(password), pf::escapingPathSegment(code), "0"),
         1, 2, pf::Value(), true);
 }
 

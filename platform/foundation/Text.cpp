@@ -317,6 +317,21 @@ std::string percentEscapeExcept(std::string_view s, std::string_view kept) {
 
 std::string addingPercentEscapes(std::string_view s) { return percentEscapeExcept(s, "!#$&'()*+,-./:;=?@_~"); }
 
+std::string escapingPathSegment(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+            case '%': out += "%25"; break;
+            case '/': out += "%2F"; break;
+            case '?': out += "%3F"; break;
+            case '#': out += "%23"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string replacingPercentEscapes(std::string_view s) {
     auto value = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';

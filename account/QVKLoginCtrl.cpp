@@ -176,9 +176,10 @@ void QVKLoginCtrl::msgLogin() {
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     if (pwdText_->text().empty()) return AllMethod::showAltMsg("请输入验证码");
     pf::ProgressHUD::showWithStatus("正在登录...");
-    AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/user/userCodeLogin/%@/%@/%@", restBase(), phone, pf::escapingPathSegment(pwdText_->text()), "M"), 1, 2,
-                        pf::Value(), true);
+    AllMethod::postData(
+        pf::Value(), shared_from_this(),
+        pf::format("%@/user/userCodeLogin/%@/%@/%@", restBase(), phone, pf::escapingPathSegment(pwdText_->text()), "M"),
+        1, 2, pf::Value(), true);
 }
 
 void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

@@ -132,9 +132,10 @@ void QWZLoginViewController::login() {
     pf::ProgressHUD::showWithStatus("正在登录...");
     // The log names the request without its password.
     pf::logLine(pf::format("--%@", pf::format("%@/user/login/%@/%@", restBase(), phone, "******")));
-    AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())), 1, 1, pf::Value(),
-                        true);
+    AllMethod::postData(
+        pf::Value(), shared_from_this(),
+        pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())), 1, 1,
+        pf::Value(), true);
 }
 
 void QWZLoginViewController::pushToRegister() {

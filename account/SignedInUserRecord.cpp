@@ -86,9 +86,9 @@ bool SignedInUserRecord::storeLoginAnswer(const pf::Value& data, const std::stri
 
 void SignedInUserRecord::removeSignedInKeys() {
     pf::NSUserDefaults::Batch gone;
-    for (const char* key : {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name",
-                            "qwz_unifiedUserId", "ziXun", "telephone", "marryValue", "identityCardValue",
-                            UserSecrets::kSlotKey})
+    for (const char* key :
+         {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name", "qwz_unifiedUserId", "ziXun",
+          "telephone", "marryValue", "identityCardValue", UserSecrets::kSlotKey})
         gone.emplace_back(key, pf::Value());
     // The secret goes once no record on disk names it.
     if (defaults().setValuesInBatch(gone)) UserSecrets::forgetAllBut({});

@@ -46,8 +46,8 @@ std::vector<std::string> splitPath(std::string_view path) {
 // Matches a path against a pattern's segments; fills {name} parameters,
 // with their percent-escapes decoded when `escaped` (a decrypted path is URL
 // text that no HTTP layer has decoded yet).
-bool matches(const std::vector<std::string>& pattern, std::string_view path,
-             std::map<std::string, std::string>* params, bool escaped = false) {
+bool matches(const std::vector<std::string>& pattern, std::string_view path, std::map<std::string, std::string>* params,
+             bool escaped = false) {
     auto segs = splitPath(path);
     std::map<std::string, std::string> found;
     for (std::size_t i = 0; i < pattern.size(); ++i) {

@@ -34,7 +34,7 @@ struct UserCentreDemo::Impl {
     Value seedMembers = Value::dict();
     Value seedMessages = Value::array();
     std::map<std::string, Value> members, messages;  // by user id
-    std::int64_t lastMemberId = 0;  // the last id given out
+    std::int64_t lastMemberId = 0;                   // the last id given out
 
     // A new member's id: after the largest id of the demo data, of every
     // list and of every id given out before, so that it names no other

@@ -321,12 +321,12 @@ std::string escapingPathSegment(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (char c : s) {
-        switch (c) {
-            case '%': out += "%25"; break;
-            case '/': out += "%2F"; break;
-            case '?': out += "%3F"; break;
-            case '#': out += "%23"; break;
-            default: out += c;
+        if (std::string_view("%/?#").find(c) == std::string_view::npos) {
+            out += c;
+        } else {
+            out += '%';
+            out += "0123456789ABCDEF"[static_cast<unsigned char>(c) >> 4];
+            out += "0123456789ABCDEF"[c & 15];
         }
     }
     return out;

@@ -198,9 +198,9 @@ TEST_F(LoginTest, AFailedLoginWritesNothing) {
 // sub-account lookup starts.
 TEST_F(LoginTest, ASuccessWithoutAUsableUserIsAFailedLoginOnBothScreens) {
     const char* answers[] = {
-        R"({"success":"true","msg":"登录成功"})",                                     // no data
-        R"({"success":"true","msg":"登录成功","data":"10001"})",                      // a text
-        R"({"success":"true","msg":"登录成功","data":{}})",                           // no id
+        R"({"success":"true","msg":"登录成功"})",                                        // no data
+        R"({"success":"true","msg":"登录成功","data":"10001"})",                         // a text
+        R"({"success":"true","msg":"登录成功","data":{}})",                              // no id
         R"({"success":"true","msg":"登录成功","data":{"id":{"v":1},"name":"王小明"}})",  // an id of another kind
     };
     for (bool sms : {true, false}) {

@@ -77,10 +77,10 @@ TEST_F(CategoriesTest, RotatedPicturesTurnClockwiseOnACanvasThatHoldsThem) {
         pf::CGSize size;
         RGBA topLeft, topRight, bottomLeft, bottomRight;
     } cases[] = {
-        {90, {50, 100}, blue, red, yellow, green},    // clockwise: the left column is now the top row
-        {-90, {50, 100}, green, yellow, red, blue},   // counter-clockwise
-        {180, {100, 50}, yellow, blue, green, red},   // upside down
-        {270, {50, 100}, green, yellow, red, blue},   // three quarters clockwise: a quarter back
+        {90, {50, 100}, blue, red, yellow, green},   // clockwise: the left column is now the top row
+        {-90, {50, 100}, green, yellow, red, blue},  // counter-clockwise
+        {180, {100, 50}, yellow, blue, green, red},  // upside down
+        {270, {50, 100}, green, yellow, red, blue},  // three quarters clockwise: a quarter back
     };
     std::shared_ptr<pf::UIImage> turned;
     for (const Case& c : cases) {

@@ -85,8 +85,10 @@ TEST_F(UserCentreDemoTest, NewMembersTakeIdsThatNoOtherMemberHas) {
     const std::string body =
         R"({"id":"","name":"%@","genderCode":"1","birthDate":"2010-01-01","identityCardValue":"","telephone":"13700000000"})";
     for (const char* name : {"一", "二", "三"}) {
-        ASSERT_EQ(rest("POST", "userFamily/saveFamilyUser/0/10001", pf::replaceAll(body, "%@", name))["success"], "true");
-        ASSERT_EQ(rest("POST", "userFamily/saveFamilyUser/0/20002", pf::replaceAll(body, "%@", name))["success"], "true");
+        ASSERT_EQ(rest("POST", "userFamily/saveFamilyUser/0/10001", pf::replaceAll(body, "%@", name))["success"],
+                  "true");
+        ASSERT_EQ(rest("POST", "userFamily/saveFamilyUser/0/20002", pf::replaceAll(body, "%@", name))["success"],
+                  "true");
     }
     std::set<std::string> ids;
     for (const char* user : {"10001", "20002"})

@@ -111,7 +111,8 @@ TEST(TextEscapesTest, ListingAndRemovalGoOnPastAFolderThatCannotBeRead) {
     ::close(out[1]);
     std::string report;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
     ::close(out[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -3,17 +3,11 @@
 // process killed in the middle.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
-#include <thread>
 
 #include "account/SignedInUserRecord.h"
 #include "core/UserSecrets.h"
@@ -186,29 +180,15 @@ TEST_F(SignedInUserRecordTest, AKillAtAnyMomentLeavesOneWholeRecord) {
     for (int round = 0; round < 100; ++round) {
         int delay = std::uniform_int_distribution<int>(0, longest)(random);
         SCOPED_TRACE(::testing::Message() << "round " << round << ", killed " << delay << " us after the first step");
-        int report[2];
-        ASSERT_EQ(::pipe(report), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(report[0]);
-            for (std::size_t n = 1; n < 100000; ++n) {
-                run(cycle[(at + n) % cycle.size()]);
-                if (n == 1) (void)!::write(report[1], "s", 1);
-            }
-            _exit(0);
-        }
-        ::close(report[1]);
-        pollfd wait{report[0], POLLIN, 0};
-        char c = 0;
-        bool stepped = ::poll(&wait, 1, 60000) == 1 && ::read(report[0], &c, 1) == 1;
-        ::close(report[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(stepped) << "the child never finished a step";
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(qvtest::killChildAfterReady(
+            [&](const std::function<void()>& ready) {
+                for (std::size_t n = 1;; ++n) {
+                    run(cycle[(at + n) % cycle.size()]);
+                    if (n == 1) ready();
+                }
+            },
+            std::chrono::microseconds(delay)))
+            << "the child never finished a step, or ended on its own";
 
         auto now = found();
         auto match = std::find(whole.begin(), whole.end(), now);

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -222,31 +218,17 @@ TEST_F(NSUserDefaultsTest, AProcessKilledWhileWritingLeavesTheOldOrTheNewBatch) 
     for (int round = 0; round < 8; ++round) {
         int delay = std::uniform_int_distribution<int>(0, 4000)(random);
         SCOPED_TRACE(::testing::Message() << "round " << round << ", killed " << delay << " us after the first write");
-        // The child says when its first batch is on disk, so that the kill
-        // comes during its writes however slowly it starts.
-        int report[2];
-        ASSERT_EQ(::pipe(report), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(report[0]);
-            for (std::int64_t n = last + 1; n < last + 100000; ++n) {
-                defaults.setValuesInBatch(batch(n));
-                if (n == last + 1) (void)!::write(report[1], "w", 1);
-            }
-            _exit(0);
-        }
-        ::close(report[1]);
-        pollfd wait{report[0], POLLIN, 0};
-        char c = 0;
-        bool wrote = ::poll(&wait, 1, 60000) == 1 && ::read(report[0], &c, 1) == 1;
-        ::close(report[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(wrote) << "the child never finished a write";
-        EXPECT_TRUE(WIFSIGNALED(status));
+        // The kill comes after the child's first batch is on disk, however
+        // slowly the child starts.
+        ASSERT_TRUE(qvtest::killChildAfterReady(
+            [&](const std::function<void()>& ready) {
+                for (std::int64_t n = last + 1;; ++n) {
+                    defaults.setValuesInBatch(batch(n));
+                    if (n == last + 1) ready();
+                }
+            },
+            std::chrono::microseconds(delay)))
+            << "the child never finished a write, or ended on its own";
 
         ::testing::internal::CaptureStderr();
         defaults.reload();

@@ -216,12 +216,14 @@ void QVKPerfectInfoViewController::afOperationAndObject(pf::HTTPRequestOperation
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (answer["data"].isNil() || !(answer["success"] == "true")) return;
-    auto& defaults = pf::NSUserDefaults::standardUserDefaults();
-    defaults.setObject(nameTextField_->text(), "user_name");
-    defaults.setObject(sexTextField_->text() == "男" ? "1" : "2", "genderCode");
-    defaults.setObject(birthdayTextField_->text(), "birthDate");
-    defaults.setObject(noCardTextField_->text(), "identityCardValue");
-    defaults.setObject(marryTextField_->text(), "marryValue");
+    // Part of the signed-in record: written as one, like the login.
+    pf::NSUserDefaults::standardUserDefaults().setValuesInBatch({
+        {"user_name", pf::Value(nameTextField_->text())},
+        {"genderCode", pf::Value(sexTextField_->text() == "男" ? "1" : "2")},
+        {"birthDate", pf::Value(birthdayTextField_->text())},
+        {"identityCardValue", pf::Value(noCardTextField_->text())},
+        {"marryValue", pf::Value(marryTextField_->text())},
+    });
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

@@ -12,7 +12,9 @@
 
 #include "account/AccountClasses.h"
 #include "account/centre/UserCentreClasses.h"
+#include "consult/ConsultClasses.h"
 #include "core/CoreClasses.h"
+#include "home/HomeClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     qv::registerCoreClasses();
     qv::registerAccountClasses();
     qv::registerUserCentreClasses();
+    qv::registerHomeClasses();
+    qv::registerConsultClasses();
     qv::WebContentView::load();
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");

@@ -8,6 +8,7 @@
 
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
+#include "peers/DoctorWorldDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "peers/UserCentreDemo.h"
@@ -55,6 +56,13 @@ int main() {
         return 1;
     }
     centre.install(server);
+    // The doctors: finders, doctor pages, ratings, follows and photos.
+    peers::DoctorWorldDemo doctors;
+    if (!doctors.load(peers::doctorWorldDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: doctor world: %s\n", error.c_str());
+        return 1;
+    }
+    doctors.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

@@ -46,7 +46,12 @@ public:
 
 protected:
     UIScrollView* scrollView() const { return dynamic_cast<UIScrollView*>(superviewPointer()); }
-    void setState(RefreshState s) { state_ = s; }
+    void setState(RefreshState s) {
+        state_ = s;
+        stateDidChange();
+    }
+    // A kind that shows its state itself follows it here.
+    virtual void stateDidChange() {}
     // Sends the refreshing action and block.
     void fireRefreshing();
     CGFloat height_;

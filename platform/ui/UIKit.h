@@ -3,6 +3,7 @@
 
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/AnalogClockView.h"
+#include "platform/ui/AnimatedRefreshFooter.h"
 #include "platform/ui/AnimatedStatusIcon.h"
 #include "platform/ui/CAAnimation.h"
 #include "platform/ui/CALayer.h"

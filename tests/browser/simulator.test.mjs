@@ -14,6 +14,7 @@ import path from 'node:path';
 import fs from 'node:fs';
 import {
   build, shots, scratch, freePort, run, waitUntil, listening, openPage, startApplication, screenText, useBrowser,
+  signInDemoUser, typeInto as typeIntoField,
 } from './support.mjs';
 
 useBrowser();
@@ -225,11 +226,7 @@ test('signed in, a family member is added, listed and deleted', async () => {
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  const typeInto = async (box, text) => {
-    await box.click();
-    await page.keyboard.type(text);
-    await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
-  };
+  const typeInto = (box, text) => typeIntoField(page, box, text);
   const acceptAlert = async (message) => {
     const alert = screen.getByRole('alertdialog');
     await alert.getByText(message).waitFor();
@@ -238,16 +235,7 @@ test('signed in, a family member is added, listed and deleted', async () => {
   };
 
   // The demo's user signs in with the password.
-  await screen.getByRole('tab', { name: '我的' }).click();
-  await screen.getByText('设置', { exact: true }).click();
-  await screen.getByText('密码登录', { exact: true }).click();
-  const inputs = screen.locator('input[data-input]:visible');
-  await screen.getByRole('button', { name: '填写手机号登录' }).click();
-  await typeInto(inputs.nth(0), '13800000000');
-  await screen.getByRole('button', { name: '填写密码' }).click();
-  await typeInto(inputs.nth(1), 'qelvora1');
-  await button('马上登录').click();
-  await shows('138*****00');
+  await signInDemoUser(page);
 
   // The family list with the demo's members.
   await screen.getByText('家庭成员', { exact: true }).click();

@@ -94,6 +94,29 @@ export async function startApplication() {
 
 export const screenText = (page) => page.locator('#screen').innerText();
 
+// Typing into a field of the simulator's page, until the field holds it.
+export async function typeInto(page, box, text) {
+  await box.click();
+  await page.keyboard.type(text);
+  await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
+}
+
+// The demo's user signs in with the password from the me tab, which then
+// shows the number.
+export async function signInDemoUser(page) {
+  const screen = page.locator('#screen');
+  await screen.getByRole('tab', { name: '我的' }).click();
+  await screen.getByText('设置', { exact: true }).click();
+  await screen.getByText('密码登录', { exact: true }).click();
+  const inputs = screen.locator('input[data-input]:visible');
+  await screen.getByRole('button', { name: '填写手机号登录' }).click();
+  await typeInto(page, inputs.nth(0), '13800000000');
+  await screen.getByRole('button', { name: '填写密码' }).click();
+  await typeInto(page, inputs.nth(1), 'qelvora1');
+  await screen.getByRole('button', { name: '马上登录', exact: true }).click();
+  await screen.getByText('138*****00', { exact: true }).first().waitFor();
+}
+
 export function useBrowser() {
   before(async () => {
   fs.mkdirSync(shots, { recursive: true });

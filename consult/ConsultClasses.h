@@ -1,0 +1,10 @@
+// Registers the consultation screens by name (the doctor's ratings list) and
+// placeholders for the consultation forms the doctor page opens. Called
+// once at start-up, after the home tab's classes.
+#pragma once
+
+namespace qv {
+
+void registerConsultClasses();
+
+}  // namespace qv

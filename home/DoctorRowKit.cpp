@@ -1,0 +1,46 @@
+#include "home/DoctorRowKit.h"
+
+#include "platform/foundation/Format.h"
+#include "platform/ui/TextMetrics.h"
+
+namespace qv::doctorkit {
+
+std::string textOf(const pf::Value& v) { return v.isNil() || v.isNull() ? std::string() : pf::format("%@", v); }
+
+std::optional<std::string> starImageName(const pf::Value& v, bool missingCountsAsZero) {
+    if (v.isNil() || v.isNull()) {
+        if (!missingCountsAsZero) return std::nullopt;
+        return std::string("star0");
+    }
+    auto n = v.integerValue();
+    if (n < 0 || n > 5) return std::nullopt;
+    return pf::format("star%ld", n);
+}
+
+std::shared_ptr<pf::UILabel> label(const pf::CGRect& frame, const std::string& text, double fontSize,
+                                   const pf::UIColor& color) {
+    auto l = std::make_shared<pf::UILabel>(frame);
+    l->setText(text);
+    l->setFont(pf::UIFont::systemFontOfSize(fontSize));
+    l->setTextColor(color);
+    return l;
+}
+
+pf::CGSize fittedSize(const std::string& text, double fontSize) {
+    return pf::TextMetrics::boundingSize(text, pf::UIFont::systemFontOfSize(fontSize),
+                                         {pf::TextMetrics::kUnlimited, pf::TextMetrics::kUnlimited});
+}
+
+std::shared_ptr<pf::UILabel> fittedLabel(pf::CGPoint origin, const std::string& text, double fontSize,
+                                         const pf::UIColor& color) {
+    pf::CGSize s = fittedSize(text, fontSize);
+    return label(pf::CGRectMake(origin.x, origin.y, s.width, s.height), text, fontSize, color);
+}
+
+pf::CGFloat heightForString(const pf::Value& text, double fontSize, pf::CGFloat width) {
+    return pf::TextMetrics::boundingSize(pf::format("%@\n ", text), pf::UIFont::systemFontOfSize(fontSize),
+                                         {width, pf::TextMetrics::kUnlimited})
+        .height;
+}
+
+}  // namespace qv::doctorkit

@@ -1,0 +1,34 @@
+// Small pieces the doctor rows and screens share: texts of answer values,
+// the star pictures, fitted labels and the two greys the rows use.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/UIKit.h"
+
+namespace qv::doctorkit {
+
+// "%@" of the value, but nothing for a missing or null one.
+std::string textOf(const pf::Value& v);
+// "star0" to "star5" by the integer value; none for any other value. A
+// missing or null value is none, or "star0" when it counts as 0.
+std::optional<std::string> starImageName(const pf::Value& v, bool missingCountsAsZero = false);
+// A label with a text, a font of the size and a colour.
+std::shared_ptr<pf::UILabel> label(const pf::CGRect& frame, const std::string& text, double fontSize,
+                                   const pf::UIColor& color);
+// The size of a text in the system font of the size, without limits.
+pf::CGSize fittedSize(const std::string& text, double fontSize);
+// A one-line label at the point, sized to its text.
+std::shared_ptr<pf::UILabel> fittedLabel(pf::CGPoint origin, const std::string& text, double fontSize,
+                                         const pf::UIColor& color);
+inline pf::UIColor grey(double v) { return pf::UIColor::rgb255(v, v, v); }
+inline pf::CGFloat screenWidth() { return pf::UIScreen::mainScreen()->bounds().size.width; }
+inline pf::CGFloat screenHeight() { return pf::UIScreen::mainScreen()->bounds().size.height; }
+// The platform's standard grey (UIColor grayColor).
+inline pf::UIColor standardGrey() { return pf::UIColor::grayColor(); }
+// The height of "%@\n " in the system font of the size in the width.
+pf::CGFloat heightForString(const pf::Value& text, double fontSize, pf::CGFloat width);
+
+}  // namespace qv::doctorkit

@@ -1,0 +1,25 @@
+#include "home/HomeClasses.h"
+
+#include "home/DoctorFinderScreens.h"
+#include "home/DoctorInfoScreens.h"
+#include "home/QVKAppointTimeCtrl.h"
+#include "home/QVKDoctorInfomationController.h"
+#include "platform/ui/PlaceholderViewController.h"
+
+namespace qv {
+
+void registerHomeClasses() {
+    pf::ClassRegistry::add<QVKSearchDoctorTableViewController>();
+    pf::ClassRegistry::add<QVKSearchCtrl>();
+    pf::ClassRegistry::add<QVKDoctorInfomationController>();
+    pf::ClassRegistry::add<QVKGoodDieaseCtrl>();
+    pf::ClassRegistry::add<QVKDocTextViewController>();
+    pf::ClassRegistry::add<QVKDocTimeViewController>();
+    pf::ClassRegistry::add<QVKAppointTimeCtrl>();
+
+    // What the doctor page and its articles open in later subsystems.
+    for (const char* name : {"QVKAppointCtrl", "QVKEInfoDetailViewController"})
+        pf::PlaceholderViewController::registerPlaceholder(name);
+}
+
+}  // namespace qv

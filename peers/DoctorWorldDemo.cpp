@@ -1,0 +1,266 @@
+#include "peers/DoctorWorldDemo.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "peers/DemoSupport.h"
+#include "peers/ProductServer.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/NSDateFormatter.h"
+
+namespace peers {
+
+using pf::Value;
+
+namespace {
+
+// The fields of a doctor's search row; the others are the demo's own.
+constexpr const char* kRowFields[] = {"doctor_id", "name",     "title_name", "desc_sub",  "hos_name",  "good_disease",
+                                      "mincost",   "star_num", "photoFlag",  "phoneFlag", "videoFlag", "appFlag"};
+
+// Only plain file names of the photo folder.
+bool isPhotoName(const std::string& name) {
+    if (name.size() < 5 || name.find("..") != std::string::npos || name.substr(name.size() - 4) != ".png") return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
+std::int64_t number(const RecordedRequest& r, const std::string& item, std::int64_t fallback) {
+    std::int64_t n = Value(queryItem(r.decryptedQuery, item)).integerValue();
+    return n > 0 ? n : fallback;
+}
+
+// One page of a list; a page past the end is the last page again, as the
+// server answers (the lists tell pages apart by their records).
+Value pageOf(const Value& list, std::int64_t page, std::int64_t size, bool lastAgain) {
+    auto total = static_cast<std::int64_t>(list.count());
+    std::int64_t pages = (total + size - 1) / size;
+    if (lastAgain && pages > 0 && page > pages) page = pages;
+    Value out = Value::array();
+    for (std::int64_t i = (page - 1) * size; i < std::min(total, page * size); ++i)
+        out.addObject(list[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+}  // namespace
+
+struct DoctorWorldDemo::Impl {
+    std::mutex mutex;
+    Value world;
+    std::string photoFolder;
+    std::map<std::string, Value> ratings;  // by doctor id, newest first
+    std::map<std::string, std::set<std::string>> follows;
+
+    const Value* doctor(const std::string& id) const {
+        for (const auto& d : world["doctors"].arrayValue())
+            if (d["doctor_id"] == std::string_view(id)) return &d;
+        return nullptr;
+    }
+    Value row(const Value& d, const RecordedRequest& r) const {
+        Value out = Value::dict();
+        for (const char* key : kRowFields) out.setObject(d[key], key);
+        out.setObject(photoURL(d, r), "upload_attachment_url");
+        return out;
+    }
+    static std::string photoURL(const Value& d, const RecordedRequest& r) {
+        std::string host = r.header("Host");
+        return host.empty() ? std::string() : "http://" + host + "/peers/photos/" + d["photo"].stringValue();
+    }
+    Value& ratingsOf(const std::string& id) {
+        auto it = ratings.find(id);
+        if (it == ratings.end()) it = ratings.emplace(id, world["details"][id]["ratings"]).first;
+        if (!it->second.isArray()) it->second = Value::array();
+        return it->second;
+    }
+    bool matches(const Value& d, const RecordedRequest& r) const {
+        auto item = [&](const char* name) { return queryItem(r.decryptedQuery, name); };
+        auto same = [&](const char* name, const char* field) {
+            std::string want = item(name);
+            return want.empty() || d[field].stringValue() == want;
+        };
+        std::string province = item("provinceId");
+        if (!province.empty() && province != "0" && d["provinceId"].stringValue() != province) return false;
+        if (!same("cityId", "cityId") || !same("grade", "grade") || !same("hosId", "hosId") ||
+            !same("departId", "departId") || !same("departSubId", "departSubId") ||
+            !same("realDepartId", "realDepartId") || !same("titleId", "titleId"))
+            return false;
+        if (std::string disease = item("diseaseId"); !disease.empty()) {
+            const auto& ids = d["diseaseIds"].arrayValue();
+            if (std::none_of(ids.begin(), ids.end(), [&](const Value& v) { return v == std::string_view(disease); }))
+                return false;
+        }
+        static const std::map<std::string, const char*> flags{
+            {"1", "photoFlag"}, {"2", "phoneFlag"}, {"5", "videoFlag"}, {"4", "appFlag"}};
+        if (std::string kind = item("typeCode"); !kind.empty()) {
+            auto f = flags.find(kind);
+            if (f == flags.end() || d[f->second].integerValue() != 1) return false;
+        }
+        if (std::string word = item("keyWord"); !word.empty()) {
+            bool found = false;
+            for (const char* field : {"name", "good_disease", "hos_name", "desc_sub"})
+                if (d[field].stringValue().find(word) != std::string::npos) found = true;
+            if (!found) return false;
+        }
+        return true;
+    }
+};
+
+DoctorWorldDemo::DoctorWorldDemo() : impl_(std::make_shared<Impl>()) {}
+DoctorWorldDemo::~DoctorWorldDemo() = default;
+
+bool DoctorWorldDemo::load(const std::string& jsonFile, std::string* error) {
+    auto text = pf::readFile(jsonFile);
+    std::string why;
+    Value doc = text ? pf::parseJSON(*text, &why) : Value();
+    if (!doc["doctors"].isArray() || !doc["details"].isDict() || !doc["provinces"].isArray()) {
+        if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no doctors" : why);
+        return false;
+    }
+    std::lock_guard lock(impl_->mutex);
+    impl_->world = doc;
+    auto slash = jsonFile.find_last_of('/');
+    impl_->photoFolder = pf::joinPath(slash == std::string::npos ? "." : jsonFile.substr(0, slash), "photos");
+    impl_->ratings.clear();
+    impl_->follows.clear();
+    for (const auto& [user, ids] : doc["follows"].dictValue())
+        for (const auto& id : ids.arrayValue()) impl_->follows[user].insert(id.stringValue());
+    return true;
+}
+
+Value DoctorWorldDemo::follows(const std::string& userId) const {
+    std::lock_guard lock(impl_->mutex);
+    Value out = Value::array();
+    for (const auto& id : impl_->follows[userId]) out.addObject(id);
+    return out;
+}
+
+Value DoctorWorldDemo::ratings(const std::string& doctorId) const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->ratingsOf(doctorId);
+}
+
+Value DoctorWorldDemo::doctorRow(const std::string& doctorId) const {
+    std::lock_guard lock(impl_->mutex);
+    const Value* d = impl_->doctor(doctorId);
+    return d ? impl_->row(*d, RecordedRequest{}) : Value();
+}
+
+void DoctorWorldDemo::install(ProductServer& server) {
+    std::weak_ptr<Impl> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, std::move(handler));
+    };
+    const std::string rest = "/vudadedUza/rest";
+
+    on("GET", rest + "/doctorSearch/doctorList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        Value found = Value::array();
+        for (const auto& doctor : d.world["doctors"].arrayValue())
+            if (d.matches(doctor, r)) found.addObject(d.row(doctor, r));
+        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
+        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
+        return demoOk(Value::dict(
+            {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
+    });
+    on("GET", rest + "/provinceCity/province",
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });
+    on("GET", rest + "/provinceCity/city/{id}", [](Impl& d, const RecordedRequest& r) {
+        Value cities = d.world["cities"][r.param("id")];
+        return demoOk(cities.isArray() ? cities : Value::array());
+    });
+    on("GET", rest + "/dict/department",
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.world["departments"]); });
+    on("GET", rest + "/dict/departmentSub/{id}", [](Impl& d, const RecordedRequest& r) {
+        Value subs = d.world["subDepartments"][r.param("id")];
+        return demoOk(subs.isArray() ? subs : Value::array());
+    });
+
+    on("GET", rest + "/doctorSearch/doctorDetail/{id}", [](Impl& d, const RecordedRequest& r) {
+        const Value* doctor = d.doctor(r.param("id"));
+        if (!doctor) return demoRefused("医生不存在");
+        Value detail = d.world["details"][r.param("id")];
+        Value head = d.row(*doctor, r);
+        head.setObject(detail["simple_desc"], "simple_desc");
+        std::string user = queryItem(r.decryptedQuery, "userId");
+        bool followed = !user.empty() && d.follows[user].count(r.param("id")) > 0;
+        Value data = Value::dict({{"doctor", head}, {"attentionFlag", followed ? "1" : "0"}});
+        for (const char* key : {"tuwen", "yizhen", "phonezx", "videozx", "yuyue"}) data.setObject(detail[key], key);
+        return demoOk(data);
+    });
+    on("GET", rest + "/doctorService/getAppTimeList/{id}", [](Impl& d, const RecordedRequest& r) {
+        Value times = d.world["details"][r.param("id")]["yuyue"];
+        return demoOk(times.isArray() ? times : Value::array());
+    });
+    on("GET", rest + "/orderEvaluate/evaluation/{id}", [](Impl& d, const RecordedRequest& r) {
+        const Value& all = d.ratingsOf(r.param("id"));
+        return demoOk(
+            Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
+                         {"pageData", pageOf(all, number(r, "pageNo", 1), number(r, "pageSize", 10), false)}}));
+    });
+    on("POST", rest + "/adv/evaluteOrder/{user}/{id}", [](Impl& d, const RecordedRequest& r) {
+        std::string text = queryItem(r.decryptedQuery, "result");
+        if (!d.doctor(r.param("id"))) return demoRefused("医生不存在");
+        if (text.empty()) return demoRefused("评价内容不能为空");
+        Value rating = Value::dict({{"username", "用户" + r.param("user")},
+                                    {"evaluate_result", text},
+                                    {"add_date", pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::dateNow())}});
+        d.ratingsOf(r.param("id")).mutableArray().insert(d.ratingsOf(r.param("id")).mutableArray().begin(), rating);
+        return demoOk(Value::dict(), "评价成功");
+    });
+    on("GET", rest + "/article/articleList/{id}/{acId}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        Value all = d.world["details"][r.param("id")]["articles"];
+        if (!all.isArray()) all = Value::array();
+        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
+        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
+        return demoOk(Value::dict({{"articleList", Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
+                                                                {"pageData", pageOf(all, page, size, true)}})}}));
+    });
+    on("GET", rest + "/order/findOrderByDoctorId", [](Impl& d, const RecordedRequest& r) {
+        Value all = d.world["details"][queryItem(r.decryptedQuery, "doctorId")]["consultations"];
+        if (!all.isArray()) all = Value::array();
+        return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
+                                   {"pageData", pageOf(all, number(r, "pageNo", 1), number(r, "pageSize", 3), true)}}));
+    });
+
+    on("GET", rest + "/attention/addDocAttention/{user}/U/{id}/{kind}", [](Impl& d, const RecordedRequest& r) {
+        if (!d.doctor(r.param("id"))) return demoRefused("医生不存在");
+        d.follows[r.param("user")].insert(r.param("id"));
+        return demoOk(Value(), "关注成功");
+    });
+    on("GET", rest + "/attention/cancelAttention/{user}/{id}/{kind}", [](Impl& d, const RecordedRequest& r) {
+        d.follows[r.param("user")].erase(r.param("id"));
+        return demoOk(Value(), "取消关注成功");
+    });
+    on("GET", rest + "/attention/getAttDocList/{user}/{kind}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        Value rows = Value::array();
+        for (const auto& id : d.follows[r.param("user")])
+            if (const Value* doctor = d.doctor(id)) {
+                Value row = d.row(*doctor, r);
+                row.setObject(Value::array(), "services");
+                rows.addObject(row);
+            }
+        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
+        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
+        return demoOk(Value::dict(
+            {{"totals", static_cast<std::int64_t>(rows.count())}, {"pageData", pageOf(rows, page, size, false)}}));
+    });
+
+    on("GET", "/peers/photos/{name}", [](Impl& d, const RecordedRequest& r) {
+        std::string name = r.param("name");
+        auto bytes = isPhotoName(name) ? pf::readFile(pf::joinPath(d.photoFolder, name)) : std::nullopt;
+        Answer a = bytes ? Answer::text(*bytes) : Answer::text("not found", 404);
+        a.contentType = bytes ? "image/png" : "text/plain";
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    });
+}
+
+std::string doctorWorldDataFile() { return pf::joinPath(demoDataDirectory(), "doctors/world.json"); }
+
+}  // namespace peers

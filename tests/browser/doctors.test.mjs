@@ -1,0 +1,51 @@
+// The doctor's page in the browser: signed in, the message centre's doctor
+// message opens the doctor's page with its four prices; the clinic times
+// open and close; a comment sent on the ratings list shows in it.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { useBrowser, startApplication, openPage, waitUntil, shots, signInDemoUser, typeInto } from './support.mjs';
+
+useBrowser();
+
+test('signed in, a doctor message opens the doctor page; clinic times, a comment listed', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+
+  // The message centre's doctor message without an order opens the doctor.
+  await screen.getByText('消息', { exact: true }).click();
+  await shows('医生提醒您复诊');
+  await screen.getByText('医生提醒您复诊', { exact: true }).click();
+  await shows('医生主页');
+  await shows('李明华');
+  for (const price of ['¥30/次', '¥50/次', '¥80/次']) await shows(price);
+  await shows('预约加号');
+  await page.screenshot({ path: path.join(shots, 'doctor-page.png') });
+
+  // The clinic times, and back.
+  await screen.getByText('门诊时间', { exact: true }).click();
+  await shows('    2016-2017');
+  await page.screenshot({ path: path.join(shots, 'doctor-clinic-times.png') });
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await shows('医生主页');
+
+  // The ratings: a comment of one's own, then listed.
+  await screen.getByText('就医评价', { exact: true }).first().click();
+  const field = screen.getByRole('textbox', { name: '我也来评论', exact: true });
+  await field.waitFor();
+  await typeInto(page, field, '医生很耐心');
+  await page.keyboard.press('Enter');
+  await shows('医生很耐心');
+  await waitUntil('the field emptied', async () => (await field.inputValue()) === '', 5000);
+  await shows('用户10001');
+  await page.screenshot({ path: path.join(shots, 'doctor-ratings.png') });
+
+  assert.deepEqual(page.problems, []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

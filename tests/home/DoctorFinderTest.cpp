@@ -1,0 +1,243 @@
+// The doctor finders against the product server's stand-in: the first
+// requests, paging by `totals` with failed and stale pages, and the panels.
+#include <gtest/gtest.h>
+
+#include "home/DoctorFinderScreens.h"
+#include "home/QVKDoctorInfomationController.h"
+#include "tests/home/DoctorTest.h"
+
+using peers::Answer;
+using peers::RecordedRequest;
+using pf::Value;
+
+namespace {
+
+const std::string kList = "/vudadedUza/rest/doctorSearch/doctorList/";
+
+class DoctorFinderTest : public qvtest::DoctorTest {
+protected:
+    void SetUp() override {
+        DoctorTest::SetUp();
+        serveDoctors(3);
+        server.route("GET", "/vudadedUza/rest/provinceCity/province",
+                     qvtest::ok(Value::array({Value::dict({{"id", "33"}, {"provinceDesc", "浙江省"}}),
+                                              Value::dict({{"id", "44"}, {"provinceDesc", "广东省"}})})));
+        server.route("GET", "/vudadedUza/rest/provinceCity/city/{id}", [](const RecordedRequest& r) {
+            return qvtest::ok(Value::array({Value::dict(
+                {{"id", r.param("id") + "01"}, {"cityDesc", r.param("id") == "33" ? "青禾市" : "广州市"}})}));
+        });
+        server.route("GET", "/vudadedUza/rest/dict/department",
+                     qvtest::ok(Value::array({Value::dict({{"id", "1"}, {"desc", "内科"}})})));
+    }
+    // Every page: up to 50 doctors of the totals, ids "D<page>-<n>".
+    void serveDoctors(int totals) {
+        server.route("GET", kList + "{page}/{size}", [totals](const RecordedRequest& r) {
+            int page = static_cast<int>(Value(r.param("page")).integerValue());
+            Value rows = Value::array();
+            for (int i = (page - 1) * 50; i < std::min(totals, page * 50); ++i)
+                rows.addObject(Value::dict({{"doctor_id", "D" + std::to_string(i)}, {"name", "医生"}}));
+            return qvtest::ok(Value::dict({{"totals", totals}, {"pageData", rows}}));
+        });
+    }
+    template <class Screen>
+    std::shared_ptr<Screen> open() {
+        auto s = std::make_shared<Screen>();
+        push(s);
+        finder = s->finder();
+        return s;
+    }
+    std::vector<RecordedRequest> searches() const { return requestsTo(kList); }
+    std::string item(std::size_t i, const std::string& name) const { return qvtest::queryItem(searches().at(i), name); }
+    std::shared_ptr<pf::UIButton> head(int tag) const {
+        return std::dynamic_pointer_cast<pf::UIButton>(finder->mainTableHeadView()->viewWithTag(tag));
+    }
+    std::shared_ptr<pf::UIButton> choice(int tag) const {
+        return std::dynamic_pointer_cast<pf::UIButton>(finder->selectMainView()->viewWithTag(tag));
+    }
+    void tapDim() { ASSERT_TRUE(pf::UIEvents::tapAt({160, 540})); }
+    std::size_t rows() const { return finder->doctorArray().count(); }
+    // Panel views on the key window that a person can see.
+    static std::size_t panelViewsShown(const std::shared_ptr<qv::DoctorFinder>& f) {
+        std::size_t n = 0;
+        for (const auto& v : {std::shared_ptr<pf::UIView>(f->leftCountryTableView()),
+                              std::shared_ptr<pf::UIView>(f->rightCountryTableView()),
+                              std::shared_ptr<pf::UIView>(f->leftDepartTableView()), f->selectMainView()})
+            if (v->superview() && pf::Inspector::isOnScreen(*v)) ++n;
+        return n;
+    }
+    std::shared_ptr<qv::DoctorFinder> finder;
+};
+
+TEST_F(DoctorFinderTest, FirstRequestsAreTheDocumentedOnes) {
+    open<qv::QVKSearchDoctorTableViewController>();
+    settleRequests(1);
+    auto r = searches().at(0);
+    EXPECT_TRUE(r.pathWasEncrypted);
+    EXPECT_EQ(r.decryptedPath + "?" + r.decryptedQuery,
+              kList +
+                  "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
+                  "diseaseId=&typeCode=&titleId=&orderType=&userId=10001&keyWord=");
+    until([&] { return rows() == 3; }, "the doctors");
+
+    server.clearRequests();
+    signOut();
+    open<qv::QVKSearchCtrl>();
+    settleRequests(1);
+    r = searches().at(0);
+    EXPECT_EQ(r.decryptedPath + "?" + r.decryptedQuery,
+              kList +
+                  "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=&departId=&departSubId=&"
+                  "realDepartId=&diseaseId=&typeCode=5&titleId=&orderType=&userId=&keyWord=");
+}
+
+TEST_F(DoctorFinderTest, AChineseProvinceTravelsUnescapedInsideTheCiphertext) {
+    open<qv::QVKSearchDoctorTableViewController>();
+    settleRequests(1);
+    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
+    until([&] { return finder->leftCountryTableView()->numberOfRowsInSection(0) == 3; }, "the provinces");
+    ASSERT_TRUE(pf::UIEvents::selectRow(finder->leftCountryTableView(), {0, 1}));
+    until([&] { return finder->rightCountryTableView()->numberOfRowsInSection(0) == 2; }, "the cities");
+    ASSERT_TRUE(pf::UIEvents::selectRow(finder->rightCountryTableView(), {0, 1}));
+    settleRequests(4);
+    auto r = searches().back();
+    EXPECT_TRUE(r.pathWasEncrypted);
+    EXPECT_EQ(r.target.find("%E6"), std::string::npos) << "nothing of the name shows outside the ciphertext";
+    EXPECT_NE(r.decryptedQuery.find("provinceName=浙江省&cityName=青禾市&"), std::string::npos) << r.decryptedQuery;
+    EXPECT_EQ(head(1)->currentTitle(), "青禾市");
+    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::None);
+}
+
+TEST_F(DoctorFinderTest, PagesByTotalsAsksAFailedPageAgainAndDropsAnOlderQuerysPage) {
+    serveDoctors(120);
+    open<qv::QVKSearchDoctorTableViewController>();
+    auto list = finder->myTableView();
+    until([&] { return rows() == 50; }, "page 1");
+
+    server.fail("GET", kList + "2/50", peers::Fault::closeConnection());
+    pf::UIEvents::scrollToEnd(list);
+    until([&] { return pf::ProgressHUD::state().status == "加载数据失败"; }, "the failure");
+    EXPECT_FALSE(finder->actView()->isAnimating());
+    EXPECT_EQ(finder->pageNo(), 1);
+
+    server.clearFaults();
+    pf::UIEvents::scroll(list, {0, 0});
+    pf::UIEvents::scrollToEnd(list);
+    until([&] { return rows() == 100; }, "page 2 asked again");
+    pf::UIEvents::scrollToEnd(list);
+    until([&] { return rows() == 120; }, "page 3");
+    pf::UIEvents::scrollToEnd(list);
+    settleNetwork();
+    std::vector<std::string> pages;
+    for (const auto& r : searches()) pages.push_back(r.decryptedPath.substr(kList.size()));
+    EXPECT_EQ(pages, (std::vector<std::string>{"1/50", "2/50", "2/50", "3/50"})) << "no fourth page";
+
+    // A page of the previous query that arrives after "确定" changes nothing.
+    server.fail("GET", kList + "1/50", peers::Fault::stall(5));
+    ASSERT_TRUE(pf::UIEvents::tap(head(3)));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
+    EXPECT_EQ(rows(), 0u);
+    EXPECT_EQ(list->numberOfRowsInSection(0), 0) << "the emptied list is redrawn";
+    server.clearFaults();
+    ASSERT_TRUE(pf::UIEvents::tap(head(3)));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
+    until([&] { return rows() == 50; }, "page 1 of the newest query");
+    server.releaseStalls();
+    settleNetwork();
+    EXPECT_EQ(rows(), 50u) << "the stalled first query's page was dropped";
+}
+
+TEST_F(DoctorFinderTest, PanelsOpenOneAtATimeAndKeepTheirChoicesForTheNextSearch) {
+    open<qv::QVKSearchDoctorTableViewController>();
+    settleRequests(1);
+    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
+    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::Region);
+    EXPECT_TRUE(head(1)->isSelected());
+    EXPECT_FALSE(finder->baseTableView(1)->isHidden());
+    ASSERT_TRUE(pf::UIEvents::tap(head(2)));
+    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::Department) << "switches";
+    EXPECT_TRUE(finder->leftCountryTableView()->isHidden());
+    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
+    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
+    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::None) << "twice closes";
+    EXPECT_FALSE(head(1)->isSelected());
+    EXPECT_EQ(panelViewsShown(finder), 0u);
+
+    // A city first, then another province and the dim layer: the next page
+    // carries that province and the old city.
+    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
+    until([&] { return finder->leftCountryTableView()->numberOfRowsInSection(0) == 3; }, "the provinces");
+    ASSERT_TRUE(pf::UIEvents::selectRow(finder->leftCountryTableView(), {0, 1}));
+    until([&] { return finder->rightCountryTableView()->numberOfRowsInSection(0) == 2; }, "the cities");
+    ASSERT_TRUE(pf::UIEvents::selectRow(finder->rightCountryTableView(), {0, 1}));
+    settleNetwork();
+    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
+    until([&] { return finder->leftCountryTableView()->numberOfRowsInSection(0) == 3; }, "the provinces again");
+    ASSERT_TRUE(pf::UIEvents::selectRow(finder->leftCountryTableView(), {0, 2}));
+    settleNetwork();
+    std::size_t before = searches().size();
+    tapDim();
+    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::None);
+    EXPECT_EQ(searches().size(), before) << "the dim layer sends nothing";
+
+    // "视频咨询" then "取消" sends nothing; "主任医师", "三级甲等", "确定"
+    // send page 1 with every choice.
+    ASSERT_TRUE(pf::UIEvents::tap(head(3)));
+    ASSERT_TRUE(pf::UIEvents::tap(choice(4)));
+    EXPECT_TRUE(choice(4)->isSelected());
+    EXPECT_FALSE(choice(1)->isSelected());
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消")));
+    settleNetwork();
+    EXPECT_EQ(searches().size(), before);
+    ASSERT_TRUE(pf::UIEvents::tap(head(3)));
+    ASSERT_TRUE(pf::UIEvents::tap(choice(15)));
+    ASSERT_TRUE(pf::UIEvents::tap(choice(22)));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
+    settleRequests(server.requests().size() + 1);
+    auto last = searches().size() - 1;
+    EXPECT_EQ(searches().back().decryptedPath, kList + "1/50");
+    EXPECT_EQ(item(last, "provinceId"), "44");
+    EXPECT_EQ(item(last, "provinceName"), "广东省");
+    EXPECT_EQ(item(last, "cityId"), "3301") << "the old city";
+    EXPECT_EQ(item(last, "typeCode"), "5");
+    EXPECT_EQ(item(last, "titleId"), "231");
+    EXPECT_EQ(item(last, "grade"), "1");
+}
+
+TEST_F(DoctorFinderTest, NoPanelStaysOnTheKeyWindowOverTheDoctorPage) {
+    server.route("GET", "/vudadedUza/rest/*", qvtest::ok(Value::dict()));
+    serveDoctors(3);
+    open<qv::QVKSearchDoctorTableViewController>();
+    until([&] { return rows() == 3; }, "the doctors");
+    ASSERT_TRUE(pf::UIEvents::selectRow(finder->myTableView(), {0, 1}));
+    finishAnimations();
+    auto page = std::dynamic_pointer_cast<qv::QVKDoctorInfomationController>(top());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->docID(), Value("D1"));
+
+    // A panel left open when another screen comes over the finder.
+    nav_->popViewControllerAnimated(false);
+    ASSERT_TRUE(pf::UIEvents::tap(head(3)));
+    EXPECT_EQ(panelViewsShown(finder), 1u);
+    nav_->pushViewController(std::make_shared<qv::QVKDoctorInfomationController>(), false);
+    pf::UIEvents::settle();
+    EXPECT_EQ(panelViewsShown(finder), 0u);
+    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::None);
+}
+
+TEST_F(DoctorFinderTest, TheRegionFinderAlwaysAsksForKindFiveAndOffersNoKindGroup) {
+    open<qv::QVKSearchCtrl>();
+    settleRequests(1);
+    ASSERT_TRUE(pf::UIEvents::tap(head(3)));
+    EXPECT_FALSE(pf::Inspector::viewWithText("咨询方式"));
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("图文咨询"));
+    ASSERT_TRUE(pf::UIEvents::tap(choice(15)));
+    ASSERT_TRUE(pf::UIEvents::tap(choice(22)));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
+    settleRequests(2);
+    EXPECT_EQ(item(1, "typeCode"), "5");
+    EXPECT_EQ(item(1, "titleId"), "231");
+    EXPECT_EQ(item(1, "grade"), "1");
+    EXPECT_EQ(item(1, "realDepartId"), "");
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The doctor's page against the product server's stand-in: its four loads,
+// the recent consultations page by page, the free clinic, following, the
+// entries and the way back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "home/QVKAskHistory.h"
+#include "home/QVKDocIconCell.h"
+#include "home/QVKDoctorInfomationController.h"
+#include "tests/home/DoctorTest.h"
+
+using peers::Answer;
+using peers::RecordedRequest;
+using pf::Value;
+using qv::QVKDoctorInfomationController;
+
+namespace {
+
+const std::string kRest = "/vudadedUza/rest/";
+
+Value doctor() {
+    return Value::dict({{"doctor_id", "D9"},
+                        {"name", "李明华"},
+                        {"title_name", "主任医师"},
+                        {"desc_sub", "心内科"},
+                        {"hos_name", "第一医院"},
+                        {"star_num", "4"},
+                        {"good_disease", "高血压"},
+                        {"simple_desc", "简介"}});
+}
+Value option(const char* cost) { return Value::dict({{"id", "S1"}, {"service_cost", cost}}); }
+Value detail(Value tuwen, Value yizhen = Value::dict(), const char* flag = "0") {
+    return Value::dict({{"doctor", doctor()},
+                        {"attentionFlag", flag},
+                        {"tuwen", tuwen},
+                        {"yizhen", yizhen},
+                        {"phonezx", Value::array({option("50")})},
+                        {"videozx", Value::array()},
+                        {"yuyue", Value::array({Value::dict(), Value::dict(), Value::dict()})}});
+}
+Value ask(const std::string& no) {
+    return Value::dict({{"order_no", no}, {"question", "问题" + no}, {"add_date", "2016-11-01"}});
+}
+
+class DoctorPageTest : public qvtest::DoctorTest {
+protected:
+    void SetUp() override {
+        DoctorTest::SetUp();
+        for (const char* name :
+             {"QVKPictureAdviceViewController", "QVKAskByPhoneController", "QVKVideoAdviceViewController"})
+            pf::PlaceholderViewController::registerPlaceholder(name);
+        serveDetail(detail(option("30")));
+        server.route("GET", kRest + "orderEvaluate/evaluation/{id}", qvtest::ok(Value::dict({{"totals", 4}})));
+        server.route("GET", kRest + "article/articleList/*",
+                     qvtest::ok(Value::dict({{"articleList", Value::dict({{"totals", "12"}})}})));
+        server.route("GET", kRest + "order/findOrderByDoctorId", [](const RecordedRequest& r) {
+            std::string page = peers::queryItem(r.decryptedQuery, "pageNo");
+            Value rows = page == "1"   ? Value::array({ask("A1"), ask("A2"), ask("A3")})
+                         : page == "2" ? Value::array({ask("A4"), ask("A5")})
+                                       : Value::array({ask("A4"), ask("A5")});
+            return qvtest::ok(Value::dict({{"pageData", rows}}));
+        });
+        server.route("GET", kRest + "attention/*", qvtest::ok(Value()));
+    }
+    void serveDetail(const Value& d) { server.route("GET", kRest + "doctorSearch/doctorDetail/{id}", qvtest::ok(d)); }
+    std::shared_ptr<QVKDoctorInfomationController> open(bool waitForAll = true) {
+        page = std::make_shared<QVKDoctorInfomationController>();
+        page->setDocID(Value("D9"));
+        push(page);
+        if (waitForAll)
+            until([&] { return !page->dataDictionary().isNil() && page->askArray().count() == 3; }, "the page");
+        return page;
+    }
+    std::shared_ptr<pf::UITableViewCell> row(int section, int r = 0) {
+        return page->doctorTableView()->cellForRowAtIndexPath({section, r});
+    }
+    std::string entry(int r) { return row(3, r)->detailTextLabel()->text(); }
+    std::shared_ptr<pf::UIButton> follow() {
+        return std::dynamic_pointer_cast<pf::UIButton>(row(0)->contentView()->viewWithTag(1));
+    }
+    std::shared_ptr<pf::UIButton> service(int tag) {
+        return std::dynamic_pointer_cast<pf::UIButton>(row(1)->contentView()->viewWithTag(tag));
+    }
+    std::shared_ptr<QVKDoctorInfomationController> page;
+};
+
+TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
+    server.route("GET", kRest + "orderEvaluate/evaluation/{id}", qvtest::ok(Value::dict({{"totals", -1}})));
+    server.fail("GET", kRest + "doctorSearch/doctorDetail/{id}", peers::Fault::stall(5));
+    open(false);
+    until(
+        [&] {
+            return page->askArray().count() == 3 && !page->assessDict()["articalTotals"].isNil() &&
+                   !page->assessDict()["assessTotals"].isNil();
+        },
+        "the three other answers");
+    auto paths = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : server.requests()) out.push_back(r.decryptedPath + "?" + r.decryptedQuery);
+        return out;
+    }();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{kRest + "article/articleList/D9/0/1/10?acId=",
+                                               kRest + "doctorSearch/doctorDetail/D9?userId=10001",
+                                               kRest + "order/findOrderByDoctorId?doctorId=D9&pageNo=1&pageSize=3",
+                                               kRest + "orderEvaluate/evaluation/D9?pageNo=1&pageSize=1"}));
+    EXPECT_EQ(entry(0), "") << "no detail yet";
+    EXPECT_EQ(entry(1), "0") << "a total below zero";
+    EXPECT_EQ(entry(2), "12");
+    EXPECT_EQ(page->doctorTableView()->numberOfRowsInSection(4), 4);
+    EXPECT_FALSE(service(11)->isEnabled()) << "no record: every service off";
+
+    server.releaseStalls();
+    until([&] { return !page->dataDictionary().isNil(); }, "the detail");
+    EXPECT_EQ(entry(0), "3");
+    EXPECT_TRUE(seen("李明华"));
+    EXPECT_TRUE(seen("¥30/次"));
+    EXPECT_TRUE(seen("¥50/次"));
+    EXPECT_TRUE(seen("￥0/次")) << "the video column, not offered";
+    EXPECT_TRUE(service(11)->isEnabled());
+    EXPECT_FALSE(service(13)->isEnabled());
+
+    signOut();
+    server.clearRequests();
+    open(false);
+    settleRequests(4);
+    EXPECT_EQ(requestsTo(kRest + "doctorSearch").at(0).decryptedQuery, "userId=") << "never \"(null)\"";
+}
+
+TEST_F(DoctorPageTest, LoadMoreAsksTheNextPageOnceOneArrivedAndEndsOnKnownOrders) {
+    open();
+    auto table = page->doctorTableView();
+    server.fail("GET", kRest + "order/findOrderByDoctorId", peers::Fault::closeConnection());
+    pf::UIEvents::scrollToEnd(table);
+    until([&] { return requestsTo(kRest + "order/").size() == 2 && page->footer()->state() == pf::RefreshState::Idle; },
+          "the failed page");
+    EXPECT_EQ(page->pageNo(), 2) << "the failed page is asked again";
+
+    server.clearFaults();
+    pf::UIEvents::scroll(table, {0, 0});
+    pf::UIEvents::scrollToEnd(table);
+    until([&] { return page->askArray().count() == 5; }, "page 2");
+    EXPECT_EQ(page->footer()->state(), pf::RefreshState::Idle);
+    pf::UIEvents::scroll(table, {0, 0});
+    pf::UIEvents::scrollToEnd(table);
+    until([&] { return page->footer()->state() == pf::RefreshState::NoMoreData; }, "no more data");
+    EXPECT_EQ(page->askArray().count(), 5u) << "known order numbers add nothing";
+    std::vector<std::string> pages;
+    for (const auto& r : requestsTo(kRest + "order/")) pages.push_back(qvtest::queryItem(r, "pageNo"));
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "2", "3"}));
+}
+
+TEST_F(DoctorPageTest, TheFreeClinicDecidesThePictureFormsKind) {
+    auto places = [](Value open, int waiting) {
+        return Value::dict({{"id", "Y1"}, {"isopenclinic", open}, {"waiting_num", waiting}});
+    };
+    struct Case {
+        const char* what;
+        Value detail;
+        bool badge, reacts;
+        std::string typeCode, alert;
+    };
+    std::vector<Case> cases{
+        {"places today", detail(option("30"), places("1", 3)), true, true, "5", ""},
+        {"no places", detail(option("30"), places("1", 0)), false, true, "1", ""},
+        {"free clinic only", detail(Value::dict(), places("1", 2)), true, true, "5", ""},
+        {"open as a number", detail(option("30"), places(1, 2)), true, true, "1", "医生当日未开通义诊名额"},
+        {"neither", detail(Value::dict(), places("1", 0)), false, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf::UIApplication::reset();
+        serveDetail(c.detail);
+        open();
+        EXPECT_EQ(static_cast<bool>(row(1)->contentView()->viewWithTag(10001)->viewWithTag(9999)), c.badge);
+        EXPECT_EQ(service(11)->isEnabled(), c.reacts);
+        if (!c.detail["tuwen"].count()) EXPECT_TRUE(seen("¥0/次"));
+        pf::UIEvents::tap(service(11));
+        finishAnimations();
+        auto form = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+        if (c.typeCode.empty()) {
+            EXPECT_EQ(top(), page) << "no reaction";
+            continue;
+        }
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->standsFor(), "QVKPictureAdviceViewController");
+        EXPECT_EQ(form->valueForKey("doctorDic"), page->dataDictionary());
+        EXPECT_EQ(form->valueForKey("typeCode"), Value(c.typeCode));
+        auto alerts = alertMessages();
+        EXPECT_EQ(alerts.empty() ? "" : alerts.back(), c.alert);
+    }
+
+    signOut();
+    pf::UIApplication::reset();
+    serveDetail(detail(option("30")));
+    open();
+    pf::UIEvents::tap(service(12));
+    finishAnimations();
+    EXPECT_TRUE(top()->isKindOfClass("QVKLoginCtrl"));
+}
+
+TEST_F(DoctorPageTest, FollowingChangesTheButtonOnceTheServerAccepted) {
+    open();
+    EXPECT_EQ(follow()->currentTitle(), "关注");
+    server.fail("GET", kRest + "attention/*", peers::Fault::stall(5));
+    ASSERT_TRUE(pf::UIEvents::tap(follow()));
+    ASSERT_TRUE(server.waitForRequests(5));
+    pf::UIEvents::settle();
+    EXPECT_EQ(follow()->currentTitle(), "关注") << "not before the answer";
+    server.clearFaults();
+    server.releaseStalls();
+    until([&] { return follow()->currentTitle() == "已关注"; }, "followed");
+    EXPECT_EQ(follow()->imageForState(pf::UIControlStateNormal)->name(), "Oval 392");
+    EXPECT_EQ(requestsTo(kRest + "attention/").back().decryptedPath, kRest + "attention/addDocAttention/10001/U/D9/AD");
+
+    page->doctorTableView()->reloadData();
+    EXPECT_EQ(follow()->currentTitle(), "已关注") << "a redrawn head keeps it";
+    server.route("GET", kRest + "attention/*",
+                 Answer::json(Value::dict({{"success", "false"}, {"msg", "请稍后再试"}})));
+    ASSERT_TRUE(pf::UIEvents::tap(follow()));
+    until([&] { return !alertMessages().empty(); }, "the refusal");
+    EXPECT_EQ(alertMessages().back(), "请稍后再试");
+    EXPECT_EQ(follow()->currentTitle(), "已关注");
+    EXPECT_EQ(requestsTo(kRest + "attention/").back().decryptedPath, kRest + "attention/cancelAttention/10001/D9/AD");
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    server.route("GET", kRest + "attention/*", qvtest::ok(Value()));
+    ASSERT_TRUE(pf::UIEvents::tap(follow()));
+    until([&] { return follow()->currentTitle() == "关注"; }, "unfollowed");
+    EXPECT_EQ(follow()->imageForState(pf::UIControlStateNormal)->name(), "空心");
+
+    signOut();
+    std::size_t sent = requestsTo(kRest + "attention/").size();
+    ASSERT_TRUE(pf::UIEvents::tap(follow()));
+    finishAnimations();
+    EXPECT_TRUE(top()->isKindOfClass("QVKLoginCtrl"));
+    EXPECT_EQ(requestsTo(kRest + "attention/").size(), sent);
+}
+
+TEST_F(DoctorPageTest, AFlagOtherThanZeroOrOneShowsNeitherTitleNorImage) {
+    serveDetail(detail(option("30"), Value::dict(), "2"));
+    open();
+    EXPECT_EQ(follow()->currentTitle(), "");
+    EXPECT_FALSE(follow()->imageForState(pf::UIControlStateNormal));
+}
+
+TEST_F(DoctorPageTest, EntriesOpenTheirScreensAndBackHidesTheBarForTheSearch) {
+    open();
+    ASSERT_TRUE(pf::UIEvents::selectRow(page->doctorTableView(), {3, 1}));
+    finishAnimations();
+    auto ratings = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+    ASSERT_TRUE(ratings);
+    EXPECT_EQ(ratings->valueForKey("curItemDic"), page->dataDictionary());
+    nav_->popViewControllerAnimated(false);
+    ASSERT_TRUE(pf::UIEvents::selectRow(page->doctorTableView(), {3, 0}));
+    finishAnimations();
+    EXPECT_TRUE(top()->isKindOfClass("QVKDocTimeViewController"));
+    nav_->popViewControllerAnimated(false);
+
+    page->setChageString("search");
+    page->backAction();
+    finishAnimations();
+    EXPECT_TRUE(nav_->isNavigationBarHidden());
+    EXPECT_NE(top(), page);
+}
+
+}  // namespace

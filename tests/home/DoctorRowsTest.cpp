@@ -1,0 +1,113 @@
+// The doctor rows: what each shows of its record.
+#include <gtest/gtest.h>
+
+#include "home/DoctorFinderCell.h"
+#include "home/DoctorPageRows.h"
+#include "home/QVKAskHistory.h"
+#include "home/QVKDocIconCell.h"
+#include "tests/support/ScreenTest.h"
+
+using pf::Value;
+
+namespace {
+
+class DoctorRowsTest : public qvtest::ScreenTest {};
+
+std::vector<std::string> labelTexts(const pf::UIView& v) {
+    std::vector<std::string> out;
+    for (const auto& s : v.subviews()) {
+        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(s)) out.push_back(l->text());
+        for (auto& t : labelTexts(*s)) out.push_back(t);
+    }
+    return out;
+}
+bool has(const pf::UIView& v, const std::string& text) {
+    auto all = labelTexts(v);
+    return std::find(all.begin(), all.end(), text) != all.end();
+}
+
+TEST_F(DoctorRowsTest, TheFinderRowShowsStarsSpecialitiesIconsAndPrice) {
+    qv::DoctorFinderCell cell;
+    cell.fill(Value::dict({{"name", "李明华"},
+                           {"star_num", 7},
+                           {"good_disease", ""},
+                           {"videoFlag", 1},
+                           {"appFlag", "1"},
+                           {"photoFlag", 0},
+                           {"mincost", "30.5"}}));
+    EXPECT_FALSE(cell.stars()->image()) << "star_num 7";
+    EXPECT_EQ(cell.specialities()->text(), "擅长：暂无数据");
+    auto& icons = cell.serviceIcons();
+    EXPECT_TRUE(icons[0]->isHidden());
+    EXPECT_TRUE(icons[1]->isHidden());
+    EXPECT_EQ(icons[2]->frame().origin.x, 0);
+    EXPECT_EQ(icons[3]->frame().origin.x, 20);
+    EXPECT_FALSE(icons[2]->isHidden() || icons[3]->isHidden());
+    EXPECT_EQ(cell.price()->text(), "30");
+    EXPECT_EQ(cell.nameLine()->plainText(), "李明华  ()  ") << "missing fields show as nothing";
+
+    cell.fill(Value::dict({{"star_num", Value::null()}, {"good_disease", Value::null()}}));
+    EXPECT_EQ(cell.stars()->image()->name(), "star0") << "a missing rating counts as 0";
+    EXPECT_EQ(cell.specialities()->text(), "擅长：暂无数据");
+    EXPECT_EQ(cell.price()->text(), "0");
+    for (const auto& icon : icons) EXPECT_TRUE(icon->isHidden());
+}
+
+TEST_F(DoctorRowsTest, TheServiceRowsPricesUseEachColumnsYuanSign) {
+    qv::QVKAskHistory offered(Value::dict({{"tuwen", Value::dict({{"service_cost", "30"}})},
+                                           {"phonezx", Value::array({Value::dict({{"service_cost", 50}})})},
+                                           {"videozx", Value::array({Value::dict({{"service_cost", "80"}})})},
+                                           {"yuyue", Value::array({Value::dict()})}}));
+    EXPECT_TRUE(has(*offered.contentView(), "¥30/次"));
+    EXPECT_TRUE(has(*offered.contentView(), "¥50/次"));
+    EXPECT_TRUE(has(*offered.contentView(), "¥80/次"));
+    qv::QVKAskHistory none{Value()};
+    EXPECT_TRUE(has(*none.contentView(), "¥0/次"));
+    auto texts = labelTexts(*none.contentView());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "￥0/次"), 2) << "phone and video";
+    for (int tag = 11; tag <= 14; ++tag)
+        EXPECT_FALSE(std::dynamic_pointer_cast<pf::UIButton>(none.contentView()->viewWithTag(tag))->isEnabled());
+}
+
+TEST_F(DoctorRowsTest, TheHeadRowHidesItsFollowButtonAndNoStarForOddRatings) {
+    for (Value stars : {Value(6), Value()}) {
+        qv::QVKDocIconCell head(Value::dict({{"doctor", Value::dict({{"star_num", stars}})}, {"attentionFlag", 1}}));
+        std::shared_ptr<pf::UIImageView> starView;
+        for (const auto& v : head.contentView()->subviews())
+            if (auto i = std::dynamic_pointer_cast<pf::UIImageView>(v); i && i->frame().origin.y == 51.5) starView = i;
+        ASSERT_TRUE(starView);
+        EXPECT_FALSE(starView->image());
+        EXPECT_EQ(head.followButton()->currentTitle(), "已关注") << "a number flag reads as its text";
+        head.leftAndRightButtonHidden();
+        EXPECT_TRUE(head.followButton()->isHidden());
+    }
+}
+
+TEST_F(DoctorRowsTest, ClinicTimesNameTheirWeekdayOnlyForRealDates) {
+    struct Case {
+        const char* date;
+        const char* weekday;
+    };
+    for (const Case& c : {Case{"2017-01-01", "星期天"}, Case{"2016-12-30", "星期五"}, Case{"2017-1-7", "星期六"},
+                          Case{"2017-02-30", ""}, Case{"2017/01/01", ""}, Case{"-01-01", ""}, Case{"", ""},
+                          Case{"2017-01-01-02", ""}, Case{"abcd-01-01", ""}})
+        EXPECT_EQ(qv::QVKDocTimeTableViewCell::WeekFromDate(c.date), c.weekday) << c.date;
+
+    qv::QVKDocTimeTableViewCell sunday(Value::dict({{"schedule_date", "2017-01-01"}, {"show_date", "01月01日"}}));
+    EXPECT_TRUE(has(*sunday.contentView(), "01月01日(星期天)"));
+    qv::QVKDocTimeTableViewCell odd(Value::dict({{"schedule_date", "soon"}, {"show_date", "近期"}}));
+    EXPECT_TRUE(has(*odd.contentView(), "近期"));
+}
+
+TEST_F(DoctorRowsTest, TheDoctorRowShowsPriceAndSpecialityOnlyWithMincost) {
+    qv::QVKRecommendTableCell plain(Value::dict({{"name", "张晓燕"}, {"good_disease", "哮喘"}}));
+    EXPECT_FALSE(has(*plain.contentView(), "哮喘"));
+    EXPECT_FALSE(has(*plain.contentView(), "￥"));
+    qv::QVKRecommendTableCell priced(
+        Value::dict({{"name", "张晓燕"}, {"good_disease", Value::null()}, {"mincost", 20}}));
+    EXPECT_TRUE(has(*priced.contentView(), "20"));
+    EXPECT_TRUE(has(*priced.contentView(), "￥"));
+    EXPECT_FALSE(has(*priced.contentView(), "<null>"));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The demo's doctor world: the search filtered and paged, follow state, an
+// accepted comment among the ratings, the photos, and the world's own
+// coherence with the home tab's recommended doctors.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <set>
+
+#include "peers/DoctorWorldDemo.h"
+#include "peers/ProductServer.h"
+#include "peers/ServerCipher.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/JSON.h"
+#include "tests/support/TestSupport.h"
+
+using pf::Value;
+
+namespace {
+
+class DoctorWorldDemoTest : public qvtest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(demo.load(peers::doctorWorldDataFile(), &error)) << error;
+        demo.install(server);
+        ASSERT_GT(server.start(), 0);
+        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+    }
+    void TearDown() override {
+        server.stop();
+        AppTest::TearDown();
+    }
+    Value rest(const std::string& method, const std::string& tail) {
+        std::string path = "/vudadedUza/rest/" + cipher.encrypt(tail);
+        auto res = method == "GET" ? client->Get(path.c_str(), {{"duvededkey", ""}})
+                                   : client->Post(path.c_str(), {{"duvededkey", "4"}}, "", "application/json");
+        return res ? pf::parseJSON(cipher.decrypt(res->body).value_or("")) : Value();
+    }
+    Value search(const std::string& query, int page = 1) {
+        return rest("GET", "doctorSearch/doctorList/" + std::to_string(page) + "/50?" + query)["data"];
+    }
+    peers::ProductServer server;
+    peers::DoctorWorldDemo demo;
+    peers::ServerCipher cipher;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(DoctorWorldDemoTest, TheSearchFiltersByEveryParameterAndPagesByTotals) {
+    Value all = search("provinceId=0&cityId=&userId=&keyWord=");
+    std::int64_t totals = all["totals"].integerValue();
+    EXPECT_GE(totals, 55);
+    EXPECT_EQ(all["pageData"].count(), 50u);
+    EXPECT_EQ(search("provinceId=0", 2)["pageData"].count(), static_cast<std::size_t>(totals - 50));
+    Value first = all["pageData"][0];
+    EXPECT_EQ(first["doctor_id"], "D001");
+    EXPECT_EQ(first["name"], "李明华");
+    EXPECT_EQ(first["hos_name"], "青禾市第一人民医院");
+    EXPECT_EQ(first["upload_attachment_url"].stringValue().rfind("http://127.0.0.1:", 0), 0u);
+    EXPECT_TRUE(first["titleId"].isNil()) << "only the row's own fields";
+
+    struct Case {
+        std::string query;
+        std::function<bool(const Value&)> holds;
+    };
+    std::vector<Case> cases{
+        {"provinceId=33&provinceName=浙江省",
+         [](const Value& d) { return d["hos_name"].stringValue().find("市") != std::string::npos; }},
+        {"typeCode=5", [](const Value& d) { return d["videoFlag"].integerValue() == 1; }},
+        {"typeCode=4", [](const Value& d) { return d["appFlag"].integerValue() == 1; }},
+        {"titleId=231", [](const Value& d) { return d["title_name"] == "主任医师"; }},
+        {"hosId=H002", [](const Value& d) { return d["hos_name"] == "青禾市妇幼保健院"; }},
+        {"departId=1&departSubId=101", [](const Value& d) { return d["desc_sub"] == "心内科"; }},
+        {"keyWord=李明华", [](const Value& d) { return d["name"] == "李明华"; }},
+    };
+    for (const auto& c : cases) {
+        Value found = search(c.query);
+        EXPECT_GT(found["totals"].integerValue(), 0) << c.query;
+        EXPECT_LT(found["totals"].integerValue(), totals) << c.query;
+        for (const auto& d : found["pageData"].arrayValue())
+            EXPECT_TRUE(c.holds(d)) << c.query << " " << d["doctor_id"].stringValue();
+    }
+    EXPECT_EQ(search("grade=1&grade=3&hosId=H003&titleId=231&typeCode=5&cityId=4401")["totals"].integerValue(), 0);
+
+    EXPECT_EQ(rest("GET", "provinceCity/province")["data"][0]["provinceDesc"], "浙江省");
+    EXPECT_EQ(rest("GET", "provinceCity/city/33")["data"][0]["cityDesc"], "青禾市");
+    EXPECT_EQ(rest("GET", "dict/departmentSub/1")["data"][0]["desc"], "心内科");
+}
+
+TEST_F(DoctorWorldDemoTest, FollowStateFeedsTheDetailAndTheFollowedList) {
+    EXPECT_EQ(rest("GET", "doctorSearch/doctorDetail/D002?userId=10001")["data"]["attentionFlag"], "0");
+    EXPECT_EQ(rest("GET", "attention/addDocAttention/10001/U/D002/AD")["success"], "true");
+    EXPECT_EQ(rest("GET", "doctorSearch/doctorDetail/D002?userId=10001")["data"]["attentionFlag"], "1");
+    EXPECT_EQ(rest("GET", "doctorSearch/doctorDetail/D002?userId=")["data"]["attentionFlag"], "0");
+    std::set<std::string> listed;
+    Value followed = rest("GET", "attention/getAttDocList/10001/AD/1/15");
+    for (const auto& d : followed["data"]["pageData"].arrayValue()) listed.insert(d["doctor_id"].stringValue());
+    EXPECT_TRUE(listed.count("D002"));
+    rest("GET", "attention/cancelAttention/10001/D002/AD");
+    EXPECT_EQ(rest("GET", "doctorSearch/doctorDetail/D002?userId=10001")["data"]["attentionFlag"], "0");
+}
+
+TEST_F(DoctorWorldDemoTest, DetailsCarryTheServicesTheScreensNeed) {
+    Value d1 = rest("GET", "doctorSearch/doctorDetail/D001?userId=")["data"];
+    EXPECT_EQ(d1["yizhen"]["isopenclinic"], "1");
+    EXPECT_GT(d1["yizhen"]["waiting_num"].integerValue(), 0);
+    EXPECT_EQ(rest("GET", "doctorSearch/doctorDetail/D002?userId=")["data"]["yizhen"]["waiting_num"].integerValue(), 0);
+    bool onSale = false;
+    for (const auto& o : d1["videozx"].arrayValue()) onSale = onSale || o["isSale"] == "1";
+    EXPECT_TRUE(onSale);
+    std::set<std::string> years;
+    for (const auto& t : d1["yuyue"].arrayValue()) years.insert(t["schedule_date"].stringValue().substr(0, 4));
+    EXPECT_EQ(years.size(), 2u) << "across a year end";
+
+    Value page1 = rest("GET", "article/articleList/D001/0/1/10?acId=")["data"]["articleList"];
+    Value page2 = rest("GET", "article/articleList/D001/0/2/10?acId=")["data"]["articleList"];
+    EXPECT_EQ(page1["pageData"].count(), 10u);
+    EXPECT_GT(page2["pageData"].count(), 0u);
+    EXPECT_EQ(rest("GET", "article/articleList/D001/0/3/10?acId=")["data"]["articleList"]["pageData"],
+              page2["pageData"])
+        << "past the end, the last page again";
+    EXPECT_EQ(rest("GET", "doctorSearch/doctorDetail/D999?userId=")["success"], "false");
+}
+
+TEST_F(DoctorWorldDemoTest, AnAcceptedCommentJoinsTheRatings) {
+    auto before = demo.ratings("D003").count();
+    EXPECT_EQ(rest("POST", "adv/evaluteOrder/10001/D003?result=a%26b%3Fc&items=")["success"], "true");
+    Value listed = rest("GET", "orderEvaluate/evaluation/D003?pageNo=1&pageSize=1000")["data"];
+    EXPECT_EQ(listed["totals"].integerValue(), static_cast<std::int64_t>(before + 1));
+    EXPECT_EQ(listed["pageData"][0]["evaluate_result"], "a&b?c");
+    EXPECT_EQ(rest("POST", "adv/evaluteOrder/10001/D003?result=&items=")["success"], "false");
+}
+
+TEST_F(DoctorWorldDemoTest, PhotosComeFromTheDataFolderByPlainNameOnly) {
+    auto res = client->Get("/peers/photos/D001.png");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(res->body.substr(1, 3), "PNG");
+    for (const char* bad :
+         {"/peers/photos/..%2Fworld.json", "/peers/photos/world.json", "/peers/photos/%2Fetc%2Fpasswd.png"}) {
+        auto r = client->Get(bad);
+        ASSERT_TRUE(r) << bad;
+        EXPECT_EQ(r->status, 404) << bad;
+    }
+}
+
+}  // namespace

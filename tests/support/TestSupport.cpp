@@ -2,9 +2,11 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/foundation/Clock.h"
@@ -17,6 +19,10 @@
 namespace qvtest {
 
 void AppTest::SetUp() {
+    // The application's secure store is the file: tests never write into the
+    // keyring of the person who runs them. The secure store's own tests make
+    // a store on a secret service of their own (with-secret-service.sh).
+    ::setenv("QELVORA_SECURESTORE_BACKEND", "file", 0);
     pf::RunLoop::main();  // the test's thread is the main thread
     home_ = pf::makeTemporaryDirectory("qv-test-home");
     pf::Home::setRoot(home_);
@@ -54,6 +60,11 @@ bool killChildAfterReady(const ChildWork& work, std::chrono::microseconds delay)
     int status = 0;
     ::waitpid(child, &status, 0);
     return ready && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+unsigned fileMode(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
 }  // namespace qvtest

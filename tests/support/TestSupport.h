@@ -28,4 +28,8 @@ bool waitFor(const std::function<bool()>& pred, double seconds = 10.0);
 using ChildWork = std::function<void(const std::function<void()>& ready)>;
 bool killChildAfterReady(const ChildWork& work, std::chrono::microseconds delay);
 
+// The permission bits of a file or folder (not followed if it is a link);
+// 0 when there is none.
+unsigned fileMode(const std::string& path);
+
 }  // namespace qvtest

@@ -14,7 +14,6 @@
 
 namespace qv {
 
-
 void QWZResetPasswordViewController2::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     const double W = screenWidth();
@@ -72,8 +71,8 @@ void QWZResetPasswordViewController2::startTime() {
 void QWZResetPasswordViewController2::resendVerifyCodeAction(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET, 1,
-                        pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET, 1, pf::Value(),
+                        true);
 }
 
 void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSObject>&) {
@@ -82,10 +81,10 @@ void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSO
     if (pf::replaceAll(password, " ", "").empty()) return AllMethod::showAltMsg("密码不能为空");
     if (pf::replaceAll(code, " ", "").empty()) return AllMethod::showAltMsg("验证码不能为空");
     if (pf::matchesPattern(password, "^.*\\s.*$")) return AllMethod::showAltMsg("密码不能包含空格");
-    AllMethod::postData(
-        pf::Value(), shared_from_this(),
-        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_, password, code, "0"),
-        AllMethod::POST, 2, pf::Value(), true);
+    AllMethod::postData(pf::Value(), shared_from_this(),
+                        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_,
+                                   pf::escapingPathSegment(password), pf::escapingPathSegment(code), "0"),
+                        AllMethod::POST, 2, pf::Value(), true);
 }
 
 void QWZResetPasswordViewController2::doneAction(const std::shared_ptr<pf::NSObject>& sender) {

@@ -158,7 +158,7 @@ TEST_F(RestLayerTest, GetsFollowTheFlag) {
 TEST_F(RestLayerTest, APostWithoutBodyCarriesNoContentLength) {
     qvtest::RawServer raw(
         [](const std::string&) { return qvtest::httpAnswer(200, {"Content-Type: text/plain"}, "plain answer"); });
-    AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/user/logout"), 1, 3, Value(), false);
+    AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/user/logout"), AllMethod::POST, 3, Value(), false);
     answered(2);
     std::string wire = raw.requests().at(0);
     EXPECT_TRUE(wire.starts_with("POST /vudadedUza/rest/user/logout HTTP/1.1\r\n")) << wire;

@@ -134,8 +134,8 @@ void QWZLoginViewController::login() {
     pf::logLine(pf::format("--%@", pf::format("%@/user/login/%@/%@", restBase(), phone, "******")));
     AllMethod::postData(
         pf::Value(), shared_from_this(),
-        pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())), AllMethod::POST, 1,
-        pf::Value(), true);
+        pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())),
+        AllMethod::POST, 1, pf::Value(), true);
 }
 
 void QWZLoginViewController::pushToRegister() {

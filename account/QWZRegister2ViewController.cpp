@@ -73,15 +73,15 @@ void QWZRegister2ViewController::nextAction(const std::shared_ptr<pf::NSObject>&
     pf::ProgressHUD::showWithStatus("正在检测验证码");
     AllMethod::postData(
         pf::Value(), shared_from_this(),
-        pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, pf::escapingPathSegment(code)), AllMethod::GET, 1,
-        pf::Value(), true);
+        pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, pf::escapingPathSegment(code)),
+        AllMethod::GET, 1, pf::Value(), true);
 }
 
 void QWZRegister2ViewController::resendVerifyNumber(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET, 2, pf::Value(),
-                        true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET, 2,
+                        pf::Value(), true);
 }
 
 void QWZRegister2ViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

@@ -56,7 +56,8 @@ const PropertyTable<DeviceDelegateHelper>& DeviceDelegateHelper::propertyTable()
          [](const Self& s) { return pf::Value(s.isB2F()); }},
         {"preDate", &Self::preDate_},
         {"sessionId", &Self::sessionId_},
-        {"offlineCount", [](Self& s, const pf::Value& v) { s.setOfflineCount(static_cast<unsigned long>(v.integerValue())); },
+        {"offlineCount",
+         [](Self& s, const pf::Value& v) { s.setOfflineCount(static_cast<unsigned long>(v.integerValue())); },
          [](const Self& s) { return pf::Value(s.offlineCount()); }},
     };
     return table;

@@ -6,6 +6,7 @@
 #include "account/QWZResetPasswordViewController.h"
 #include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -48,8 +48,8 @@ void QWZLoginViewController::buildTitleView() {
 }
 
 void QWZLoginViewController::buildLoginView() {
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
-    view()->setBackgroundColor(pf::UIColor::rgb255(240, 240, 240));
+    const double W = screenWidth();
+    view()->setBackgroundColor(grey(240));
     auto weak = weakSelf<QWZLoginViewController>();
     auto clicked = [weak](const std::shared_ptr<pf::NSObject>& sender) {
         if (auto s = weak.lock()) s->cmsBtnClicked(sender);
@@ -79,7 +79,7 @@ void QWZLoginViewController::buildLoginView() {
     auto help = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     help->setFrame(pf::CGRectMake(W / 2 - 50, 190, 100, 30));
     help->setTitle(std::string("忘记密码？"), pf::UIControlStateNormal);
-    help->setTitleColor(pf::UIColor::rgb255(140, 140, 140), pf::UIControlStateNormal);
+    help->setTitleColor(grey(140), pf::UIControlStateNormal);
     help->addTarget(
         shared_from_this(), "helpAction:",
         [weak](const std::shared_ptr<pf::NSObject>& sender) {
@@ -134,8 +134,8 @@ void QWZLoginViewController::login() {
     pf::logLine(pf::format("--%@", pf::format("%@/user/login/%@/%@", restBase(), phone, "******")));
     AllMethod::postData(
         pf::Value(), shared_from_this(),
-        pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())), 1, 1,
-        pf::Value(), true);
+        pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())),
+        AllMethod::POST, 1, pf::Value(), true);
 }
 
 void QWZLoginViewController::pushToRegister() {

@@ -9,6 +9,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/UIImage.h"
 
@@ -25,7 +26,15 @@ std::mutex& instanceMutex() {
     return m;
 }
 std::shared_ptr<DemoGlobalClass>& instance() {
-    static auto* p = new std::shared_ptr<DemoGlobalClass>;
+    static auto* p = [] {
+        auto* made = new std::shared_ptr<DemoGlobalClass>;
+        // Forgets the shared instance (between tests).
+        pf::SharedState::registerReset([made] {
+            std::lock_guard lock(instanceMutex());
+            made->reset();
+        });
+        return made;
+    }();
     return *p;
 }
 
@@ -59,11 +68,6 @@ std::shared_ptr<DemoGlobalClass> DemoGlobalClass::sharedInstance() {
     auto& p = instance();
     if (!p) p = std::make_shared<DemoGlobalClass>();
     return p;
-}
-
-void DemoGlobalClass::resetSharedInstance() {
-    std::lock_guard lock(instanceMutex());
-    instance().reset();
 }
 
 void DemoGlobalClass::readAppConfig() {

@@ -28,9 +28,8 @@ class DemoGlobalClass : public pf::NSObject {
     PF_CLASS(DemoGlobalClass, pf::NSObject)
 public:
     DemoGlobalClass();
+    // Made on first use; forgotten by the shared-state reset (tests).
     static std::shared_ptr<DemoGlobalClass> sharedInstance();
-    // Forgets the shared instance (between tests).
-    static void resetSharedInstance();
 
     void readAppConfig();
     // "AppKey" and "AppToken" of the configuration; each read logs the value

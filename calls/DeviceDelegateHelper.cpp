@@ -49,20 +49,18 @@ std::shared_ptr<DeviceDelegateHelper> DeviceDelegateHelper::sharedInstance() {
     return std::dynamic_pointer_cast<DeviceDelegateHelper>(sharedInstanceNamed(staticClassName()));
 }
 
-void DeviceDelegateHelper::setValueForKey(const pf::Value& value, const std::string& key) {
-    if (key == "isB2F") setIsB2F(value.boolValue());
-    else if (key == "preDate") setPreDate(value);
-    else if (key == "sessionId") setSessionId(value);
-    else if (key == "offlineCount") setOfflineCount(static_cast<unsigned long>(value.integerValue()));
-    else pf::NSObject::setValueForKey(value, key);
-}
-
-pf::Value DeviceDelegateHelper::valueForKey(const std::string& key) const {
-    if (key == "isB2F") return pf::Value(isB2F_);
-    if (key == "preDate") return preDate_;
-    if (key == "sessionId") return sessionId_;
-    if (key == "offlineCount") return pf::Value(offlineCount_);
-    return pf::NSObject::valueForKey(key);
+const PropertyTable<DeviceDelegateHelper>& DeviceDelegateHelper::propertyTable() {
+    using Self = DeviceDelegateHelper;
+    static const PropertyTable<Self> table{
+        {"isB2F", [](Self& s, const pf::Value& v) { s.setIsB2F(v.boolValue()); },
+         [](const Self& s) { return pf::Value(s.isB2F()); }},
+        {"preDate", &Self::preDate_},
+        {"sessionId", &Self::sessionId_},
+        {"offlineCount",
+         [](Self& s, const pf::Value& v) { s.setOfflineCount(static_cast<unsigned long>(v.integerValue())); },
+         [](const Self& s) { return pf::Value(s.offlineCount()); }},
+    };
+    return table;
 }
 
 // ---- the new-message alert ----

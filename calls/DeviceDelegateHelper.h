@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "core/KeyedProperties.h"
 #include "platform/foundation/NSObject.h"
 #include "platform/foundation/Value.h"
 #include "platform/media/AudioServices.h"
@@ -44,7 +45,8 @@ inline constexpr const char* KNOTIFICATION_onCallEvent = "KNOTIFICATION_onCallEv
 // The reason a call is turned away while another is in progress.
 inline constexpr int kCallBusyReason = 175486;
 
-class DeviceDelegateHelper : public pf::NSObject, public pf::CloudCallDeviceDelegate {
+class DeviceDelegateHelper : public KeyedProperties<DeviceDelegateHelper, pf::NSObject>,
+                             public pf::CloudCallDeviceDelegate {
     PF_CLASS(DeviceDelegateHelper, pf::NSObject)
 public:
     ~DeviceDelegateHelper() override;
@@ -63,8 +65,8 @@ public:
     void setOfflineCount(unsigned long n) { offlineCount_ = n; }
     pf::SystemSoundID receiveSound() const { return receiveSound_; }
 
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
-    pf::Value valueForKey(const std::string& key) const override;
+    // Set and read by name: isB2F, preDate, sessionId, offlineCount.
+    static const PropertyTable<DeviceDelegateHelper>& propertyTable();
 
     // The library's reports.
     void onReachabilityChanged(long state) override;

@@ -3,16 +3,16 @@
 #include "calls/CallScreenParts.h"
 #include "calls/DemoGlobalClass.h"
 #include "calls/DeviceDelegateHelper.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
 namespace {
 
-const pf::UIColor kBarColour = pf::UIColor::rgb255(75, 85, 150);
+const pf::UIColor kBarColour = RGB(75, 85, 150);
 
 pf::CloudCallManager& manager() { return pf::CloudCallDevice::sharedInstance().callManager(); }
 
@@ -67,7 +67,7 @@ void VideoViewController::selectCamera() {
 
 void VideoViewController::loadView() {
     CallScreenParts::loadView(*this, bgView_);
-    bgView_->setBackgroundColor(pf::UIColor::rgb255(45, 52, 61));
+    bgView_->setBackgroundColor(RGB(45, 52, 61));
 }
 
 std::shared_ptr<pf::UIButton> VideoViewController::barButton(const pf::CGRect& frame, const char* identifier,
@@ -83,7 +83,7 @@ std::shared_ptr<pf::UIButton> VideoViewController::barButton(const pf::CGRect& f
 
 void VideoViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     const double Hb = bgView_->frame().size.height;
 
     remoteVideoView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, Hb - 54));
@@ -130,7 +130,7 @@ void VideoViewController::viewDidDisappear(bool animated) {
 }
 
 void VideoViewController::incomingCallViewLayout() {
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     const double Hb = bgView_->frame().size.height;
     incomingCallView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, Hb - 54, W, 54));
     incomingCallView_->setBackgroundColor(kBarColour);
@@ -150,7 +150,7 @@ void VideoViewController::callingViewLayout() {
         bgView_->bringSubviewToFront(callingView_);
         return;
     }
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     const double Hb = bgView_->frame().size.height;
     callingView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, Hb - 54, W, 54));
     callingView_->setBackgroundColor(kBarColour);

@@ -2,6 +2,7 @@
 
 #include "calls/CallScreenParts.h"
 #include "calls/DeviceDelegateHelper.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIScreen.h"
@@ -10,7 +11,7 @@ namespace qv {
 
 namespace {
 
-const pf::UIColor kGreen = pf::UIColor::rgb255(46, 184, 111);
+const pf::UIColor kGreen = RGB(46, 184, 111);
 
 std::shared_ptr<pf::UILabel> label(const pf::CGRect& frame) {
     auto l = std::make_shared<pf::UILabel>(frame);
@@ -63,7 +64,7 @@ std::shared_ptr<pf::UIButton> VoipIncomingViewController::makeButton(const pf::C
 void VoipIncomingViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     const double H = pf::UIScreen::mainScreen()->applicationFrame().size.height;
-    view()->setBackgroundColor(pf::UIColor::rgb255(24, 24, 24));
+    view()->setBackgroundColor(grey(24));
 
     backgroundImg_ = std::make_shared<pf::UIImageView>(pf::UIImage::imageNamed("call_bg02.png"));
     backgroundImg_->setCenter(pf::CGPointMake(160, H / 2));

@@ -8,6 +8,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
 
 namespace pf {
@@ -160,7 +161,11 @@ NSUserDefaults::NSUserDefaults() : impl_(new Impl) { reload(); }
 
 NSUserDefaults& NSUserDefaults::standardUserDefaults() {
     // Never destroyed: threads may still read it while the process exits.
-    static NSUserDefaults* d = new NSUserDefaults();
+    static NSUserDefaults* d = [] {
+        auto* made = new NSUserDefaults();
+        SharedState::registerReset([made] { made->reload(); });
+        return made;
+    }();
     return *d;
 }
 

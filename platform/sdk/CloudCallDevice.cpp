@@ -2,6 +2,7 @@
 
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/sdk/CloudCallChannel.h"
 
 namespace pf {
@@ -17,7 +18,11 @@ unsigned connectionStateOf(int code) {
 }  // namespace
 
 CloudCallDevice& CloudCallDevice::sharedInstance() {
-    static CloudCallDevice* device = new CloudCallDevice;
+    static CloudCallDevice* device = [] {
+        auto* made = new CloudCallDevice;
+        SharedState::registerReset([made] { made->reset(); });
+        return made;
+    }();
     return *device;
 }
 

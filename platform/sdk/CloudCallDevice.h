@@ -118,9 +118,11 @@ public:
     // service (off unless enabled: the demo application enables it).
     void setEventChannelEnabled(bool on);
     std::shared_ptr<CloudCallChannel> channel() const;
-    void reset();
 
 private:
+    // Forgets the delegate, the sign-in and the scripted code; the device's
+    // reset (SharedState).
+    void reset();
     CloudCallDevice() = default;
     mutable std::mutex mutex_;
     std::weak_ptr<CloudCallDeviceDelegate> delegate_;

@@ -130,12 +130,13 @@ public:
     static void finishPendingTransition();
     static void dropPendingTransition();
 
-    // For the inspector: the class and title, and what each container adds.
-    virtual void inspect(Dict& node) const;
-
     UIResponder* nextResponder() const override;
 
 protected:
+    // For the inspector: the class and title, and what each container adds.
+    friend class Inspector;
+    virtual void inspect(Dict& node) const;
+
     // The root of this controller's hierarchy (no parent).
     UIViewController* rootAncestor() const;
     // Makes the child's view the container's only subview (none for null).

@@ -29,11 +29,6 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         qv::registerCallsClasses();
-        qv::DemoGlobalClass::resetSharedInstance();
-    }
-    void TearDown() override {
-        qv::DemoGlobalClass::resetSharedInstance();
-        FrameTest::TearDown();
     }
 
     // The application launched and the library signed in (as loginYTX does).

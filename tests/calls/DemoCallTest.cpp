@@ -5,6 +5,7 @@
 #include "peers/CallServicePeer.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/net/CurlEngine.h"
 #include "tests/calls/CallsTestSupport.h"
 
@@ -37,7 +38,7 @@ protected:
         delegate = launch();
     }
     void TearDown() override {
-        device().reset();
+        pf::SharedState::resetAll();  // the device's event channel closes
         qvtest::waitFor([] { return pf::CurlEngine::shared().activeCount() == 0; });
         peer.stop();
         CallsTest::TearDown();

@@ -7,6 +7,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/SecureStore.h"
+#include "platform/foundation/SharedState.h"
 #include "tests/calls/CallsTestSupport.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST_F(CallsTest, TheConfigurationIsCopiedOnceAndReadFromDocuments) {
     EXPECT_EQ(log.find(token), std::string::npos);
 
     // A copy already in Documents wins and is never refreshed.
-    qv::DemoGlobalClass::resetSharedInstance();
+    pf::SharedState::resetAll();  // the next first use makes it anew
     ASSERT_TRUE(pf::writeFileAtomically(
         copy,
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>AppKey</key><string>mine</string></dict>"

@@ -170,7 +170,7 @@ TEST_F(DoctorPageTest, TheFreeClinicDecidesThePictureFormsKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        pf::UIApplication::reset();
+        startAfresh();
         serveDetail(c.detail);
         open();
         EXPECT_EQ(static_cast<bool>(row(1)->contentView()->viewWithTag(10001)->viewWithTag(9999)), c.badge);
@@ -192,7 +192,7 @@ TEST_F(DoctorPageTest, TheFreeClinicDecidesThePictureFormsKind) {
     }
 
     signOut();
-    pf::UIApplication::reset();
+    startAfresh();
     serveDetail(detail(option("30")));
     open();
     pf::UIEvents::tap(service(12));

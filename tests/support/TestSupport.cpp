@@ -11,10 +11,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
+#include "platform/foundation/SharedState.h"
 
 namespace qvtest {
 
@@ -26,14 +24,12 @@ void AppTest::SetUp() {
     pf::RunLoop::main();  // the test's thread is the main thread
     home_ = pf::makeTemporaryDirectory("qv-test-home");
     pf::Home::setRoot(home_);
-    pf::Settings::shared().reload();
     pf::useVirtualClock();
-    pf::NSNotificationCenter::defaultCenter().reset();
-    pf::NSUserDefaults::standardUserDefaults().reload();
+    pf::SharedState::resetAll();
 }
 
 void AppTest::TearDown() {
-    pf::RunLoop::main().reset();
+    pf::SharedState::resetAll();
     pf::useRealClock();
     pf::removeItem(home_);
 }

@@ -1,6 +1,9 @@
 // Shared fixture: every test gets a fresh temporary home folder (with empty
-// user defaults), the virtual clock, an empty main run loop and a
-// notification centre without observers.
+// user defaults), the virtual clock, and every shared object made so far
+// back in its first state (pf::SharedState: an empty main run loop, a
+// notification centre without observers, the settings of the new home, no
+// windows, alerts or overlay, the vendor libraries' stand-ins and their
+// journal, the application's shared instances, ...).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -92,9 +92,9 @@ TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
     until(
         [&] {
             return page->askArray().count() == 3 && !page->assessDict()["articalTotals"].isNil() &&
-                   !page->assessDict()["assessTotals"].isNil();
+                   !page->assessDict()["assessTotals"].isNil() && server.requests().size() == 4;
         },
-        "the three other answers");
+        "the three other answers and the stalled request");
     auto paths = [&] {
         std::vector<std::string> out;
         for (const auto& r : server.requests()) out.push_back(r.decryptedPath + "?" + r.decryptedQuery);

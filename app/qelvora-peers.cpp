@@ -7,8 +7,8 @@
 #include <string>
 
 #include "peers/AccountDemo.h"
-#include "peers/ConsultDemo.h"
 #include "peers/CallServicePeer.h"
+#include "peers/ConsultDemo.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"

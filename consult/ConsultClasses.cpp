@@ -13,8 +13,7 @@ void registerConsultClasses() {
     pf::ClassRegistry::add<QVKPictureAdviceViewController>();
     pf::ClassRegistry::add<QVKAskCostViewController>();
     pf::ClassRegistry::add<QVKPhoneNumberController>();
-    for (const char* name :
-         {"QVKVideoAdviceViewController", "QVKAskByPhoneController"})
+    for (const char* name : {"QVKVideoAdviceViewController", "QVKAskByPhoneController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

@@ -58,10 +58,10 @@ void QVKPriceCell2::initView(const Value& option) {
     auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(16, 27, 29, 29));
     icon->setImage(pf::UIImage::imageNamed("phonep"));
     content->addSubview(icon);
-    content->addSubview(label(pf::CGRectMake(49, 17.5, W - 49, 19),
-                              pf::format("%@分钟/%@元", textOf(option["service_limit_value"]),
-                                         textOf(option["service_cost"])),
-                              18, grey(65)));
+    content->addSubview(
+        label(pf::CGRectMake(49, 17.5, W - 49, 19),
+              pf::format("%@分钟/%@元", textOf(option["service_limit_value"]), textOf(option["service_cost"])), 18,
+              grey(65)));
     std::string desc = textOf(option["service_desc"]);
     auto description = label(pf::CGRectMake(49, 46.5, W - 99, 0), desc, 12, grey(140));
     description->setNumberOfLines(0);

@@ -65,10 +65,8 @@ Value consultOrderBody(const ConsultOrderInput& in) {
     order.setObject(Value(isFamilyMember(in.member) ? "2" : "1"), "relationship");
     order.setObject(Value(in.statusByPrice ? freeOrderStatus(in.option) : "0"), "status");
     order.setObject(Value(in.telephoneTime), "telephoneTime");
-    return Value::dict({{"advOrder", order},
-                        {"patient", orderPatient(in.member)},
-                        {"typeCode", in.typeCode},
-                        {"fileId", in.fileId}});
+    return Value::dict(
+        {{"advOrder", order}, {"patient", orderPatient(in.member)}, {"typeCode", in.typeCode}, {"fileId", in.fileId}});
 }
 
 void sendConsultOrder(const Value& body, const std::shared_ptr<pf::NSObject>& delegate) {

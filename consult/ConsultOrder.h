@@ -24,8 +24,8 @@ struct ConsultOrderInput {
     pf::Value option;     // the chosen service option record
     std::string typeCode;
     std::string question;
-    pf::Value member;     // the chosen family member record, nil for the user
-    pf::Value telephone;  // the number to call; nil leaves it out
+    pf::Value member;            // the chosen family member record, nil for the user
+    pf::Value telephone;         // the number to call; nil leaves it out
     bool statusByPrice = false;  // status from the option's price, else "0"
     bool rawServiceId = false;   // the option's id as the record holds it
     std::string telephoneTime;

@@ -75,7 +75,7 @@ std::int64_t QVKPictureAdviceViewController::tableViewNumberOfRowsInSection(pf::
 }
 
 pf::CGFloat QVKPictureAdviceViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
-                                                                            const pf::NSIndexPath& ip) {
+                                                                             const pf::NSIndexPath& ip) {
     pf::CGFloat W = screenWidth();
     if (ip.section == 0) return ip.row == 0 ? 68 : 40;
     if (ip.section == 1) return ip.row == 0 ? 40 : (W - 40) / 5 + 120;
@@ -105,18 +105,18 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::buildCell(c
     if (ip.section == 0) {
         content->addSubview(label(pf::CGRectMake(15, 5, 150, 30), "图文咨询费用", 14, grey(65)));
         Value option = serviceOption();
-        priceLabel_ = label(pf::CGRectMake(W - 165, 5, 120, 30),
-                            pf::format("可追问%@次/￥%@", countText(option["service_limit_value"]),
-                                       countText(option["service_cost"])),
-                            12, grey(140));
+        priceLabel_ = label(
+            pf::CGRectMake(W - 165, 5, 120, 30),
+            pf::format("可追问%@次/￥%@", countText(option["service_limit_value"]), countText(option["service_cost"])),
+            12, grey(140));
         priceLabel_->setTextAlignment(pf::NSTextAlignment::Right);
         content->addSubview(priceLabel_);
         return cell;
     }
     content->addSubview(label(pf::CGRectMake(15, 0, 150, 40), "咨询患者", 14, pf::UIColor::blackColor()));
-    patientLabel_ = label(pf::CGRectMake(W - 165, 0, 120, 40),
-                          pf::NSUserDefaults::standardUserDefaults().stringForKey("user_name"), 12,
-                          pf::UIColor::rgb255(248, 108, 108));
+    patientLabel_ =
+        label(pf::CGRectMake(W - 165, 0, 120, 40), pf::NSUserDefaults::standardUserDefaults().stringForKey("user_name"),
+              12, pf::UIColor::rgb255(248, 108, 108));
     patientLabel_->setTextAlignment(pf::NSTextAlignment::Right);
     content->addSubview(patientLabel_);
     content->addSubview(line(pf::CGRectMake(0, 35.5, W, 0.5)));
@@ -171,10 +171,10 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCel
         content->addSubview(b);
         return b;
     };
-    pictureButton_ = button(W / 4, "image_icon_unselect", "image_icon_select", "picBtnClick:",
-                            &QVKPictureAdviceViewController::showPictureSheet);
-    voiceButton_ = button(W * 3 / 4, "voice_icon_unselect", "voice_icon_select", "voiceBtnClick:",
-                          &QVKPictureAdviceViewController::startVoiceInput);
+    pictureButton_ = button(W / 4, "image_icon_unselect", "image_icon_select",
+                            "picBtnClick:", &QVKPictureAdviceViewController::showPictureSheet);
+    voiceButton_ = button(W * 3 / 4, "voice_icon_unselect", "voice_icon_select",
+                          "voiceBtnClick:", &QVKPictureAdviceViewController::startVoiceInput);
     return cell;
 }
 
@@ -207,7 +207,7 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::submitCell(
 }
 
 void QVKPictureAdviceViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView,
-                                                                     const pf::NSIndexPath& ip) {
+                                                                      const pf::NSIndexPath& ip) {
     tableView.deselectRowAtIndexPath(ip, false);
     if (ip.section != 1 || ip.row != 0 || !navigationController()) return;
     auto chooser = std::make_shared<QVKEditQuickAskViewController>();
@@ -256,7 +256,7 @@ void QVKPictureAdviceViewController::actionSheetClickedButtonAtIndex(pf::UIActio
 }
 
 void QVKPictureAdviceViewController::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,
-                                                                                       const pf::Dict& info) {
+                                                                                        const pf::Dict& info) {
     const Value* edited = info.find(pf::UIImagePickerControllerEditedImage);
     auto image = edited ? edited->objectAs<pf::UIImage>() : nullptr;
     auto weak = weakSelf<QVKPictureAdviceViewController>();
@@ -290,11 +290,11 @@ void QVKPictureAdviceViewController::startVoiceInput() {
     dictationBase_ = questionView_->text();
     if (!recognizerDialog_) {
         auto bounds = view()->bounds();
-        recognizerDialog_ = pf::RecognizerDialog::initWithCenter(
-            pf::CGPointMake(bounds.size.width / 2, bounds.size.height / 2),
-            pf::Settings::shared().string("speech.appKey"));
-        recognizerDialog_->setDelegate(std::weak_ptr<pf::RecognizerDialogDelegate>(
-            self<QVKPictureAdviceViewController>()));
+        recognizerDialog_ =
+            pf::RecognizerDialog::initWithCenter(pf::CGPointMake(bounds.size.width / 2, bounds.size.height / 2),
+                                                 pf::Settings::shared().string("speech.appKey"));
+        recognizerDialog_->setDelegate(
+            std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPictureAdviceViewController>()));
     }
     recognizerDialog_->start();
 }
@@ -327,8 +327,8 @@ void QVKPictureAdviceViewController::submit() {
     sendConsultOrder(consultOrderBody(in), shared_from_this());
 }
 
-void QVKPictureAdviceViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data,
-                                                          long tag, const Value& object) {
+void QVKPictureAdviceViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
+                                                          const Value& object) {
     pf::ProgressHUD::dismiss();
     if (tag == kOrder) sending_ = false;
     Value answer = pf::parseJSON(data);

@@ -69,7 +69,8 @@ void ConsultDemo::install(ProductServer& server) {
         a.id = pf::format("AT%@", std::to_string(d.nextAttachment++));
         bool voice = upload->fileName.size() >= 4 && upload->fileName.substr(upload->fileName.size() - 4) == ".mp3";
         std::string host = r.header("Host");
-        a.fileUrl = host.empty() ? "" : "http://" + host + "/peers/photos/attachments/" + a.id + (voice ? ".mp3" : ".png");
+        a.fileUrl =
+            host.empty() ? "" : "http://" + host + "/peers/photos/attachments/" + a.id + (voice ? ".mp3" : ".png");
         a.businessId = businessId;
         a.contentType = upload->contentType.empty() ? "application/octet-stream" : upload->contentType;
         a.bytes = upload->content;

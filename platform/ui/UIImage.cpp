@@ -2,13 +2,13 @@
 
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared first.
-#include <cstdio>
-#include <csetjmp>
 #include <jpeglib.h>
+#include <csetjmp>
+#include <cstdio>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -254,7 +254,8 @@ Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, double co
     jpeg_start_compress(&info, TRUE);
     const auto& px = image->rgba();
     while (info.next_scanline < info.image_height) {
-        auto row = const_cast<JSAMPROW>(px.data() + static_cast<std::size_t>(info.next_scanline) * info.image_width * 4);
+        auto row =
+            const_cast<JSAMPROW>(px.data() + static_cast<std::size_t>(info.next_scanline) * info.image_width * 4);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

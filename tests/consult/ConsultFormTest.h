@@ -58,9 +58,9 @@ inline pf::Value doctorDetail() {
          {"tuwen", option("SD0011", "30", "3", "0", "0")},
          {"yizhen", option("Y001", "0", "1", "0", "0")},
          {"phonezx", pf::Value::array({option(120, "50", "10", "0", "0"), option(121, "70", "20", "0", "0")})},
-         {"videozx", pf::Value::array({option("SD00130", "80", "15", "1", "60"),
-                                       option("SD00131", "130", "30", "0", "0"),
-                                       option("SD00132", "50", "45", "1", "0")})}});
+         {"videozx",
+          pf::Value::array({option("SD00130", "80", "15", "1", "60"), option("SD00131", "130", "30", "0", "0"),
+                            option("SD00132", "50", "45", "1", "0")})}});
 }
 
 class ConsultFormTest : public DoctorTest {
@@ -101,8 +101,8 @@ protected:
                 if (auto t = std::dynamic_pointer_cast<pf::UITableView>(v)) return t;
             return std::shared_ptr<pf::UITableView>();
         };
-        ASSERT_TRUE(pf::UIEvents::selectRow(tableOf(list),
-                                            pf::NSIndexPath::indexPathForRow(0, static_cast<long>(entry))));
+        ASSERT_TRUE(
+            pf::UIEvents::selectRow(tableOf(list), pf::NSIndexPath::indexPathForRow(0, static_cast<long>(entry))));
         finishAnimations();
     }
     // Chooses "相册" on the picture sheet that is showing and picks a picture.

@@ -46,7 +46,8 @@ TEST_F(FeeChooserAndRowsTest, TheFeeChooserIsSizedByItsOptionsAndReportsTaps) {
         double height;
     };
     Value two = Value::array({option("5", "1", "0", "义诊"), option("42", "9", "9", "其他")});
-    Value three = Value::array({option("1", "3", "30", "图文"), option("2", "10", "50", "电话"), option("3", "15", "80", "视频")});
+    Value three = Value::array(
+        {option("1", "3", "30", "图文"), option("2", "10", "50", "电话"), option("3", "15", "80", "视频")});
     for (const auto& c : {Case{two, 216}, Case{three, 252}}) {
         auto sheet = std::make_shared<qv::QVKAskCostViewController>();
         sheet->setValueForKey(c.options, "priceArr");
@@ -81,16 +82,17 @@ TEST_F(FeeChooserAndRowsTest, TheFeeChooserIsSizedByItsOptionsAndReportsTaps) {
 TEST_F(FeeChooserAndRowsTest, TheFormRowsShowTheirRecord) {
     for (auto [stars, image] : std::vector<std::pair<Value, const char*>>{{6, ""}, {3, "star3"}, {Value(), "star0"}}) {
         qv::QVKDoctorInfoCell cell(Value::dict({{"doctor", Value::dict({{"name", "李明华"},
-                                                                       {"title_name", "主任医师"},
-                                                                       {"hos_name", "第一医院"},
-                                                                       {"desc_sub", "心内科"},
-                                                                       {"star_num", stars}})}}));
+                                                                        {"title_name", "主任医师"},
+                                                                        {"hos_name", "第一医院"},
+                                                                        {"desc_sub", "心内科"},
+                                                                        {"star_num", stars}})}}));
         auto names = imageNames(*cell.contentView());
         EXPECT_EQ(contains(names, "star0") || contains(names, "star3"), *image != '\0') << stars.description();
         if (*image) EXPECT_TRUE(contains(names, image));
         EXPECT_TRUE(contains(labelTexts(*cell.contentView()), "(主任医师)"));
     }
-    qv::QVKPriceCell2 price(Value::dict({{"service_limit_value", 10}, {"service_cost", "50"}, {"service_desc", "说明"}}));
+    qv::QVKPriceCell2 price(
+        Value::dict({{"service_limit_value", 10}, {"service_cost", "50"}, {"service_desc", "说明"}}));
     EXPECT_TRUE(contains(labelTexts(*price.contentView()), "10分钟/50元"));
     EXPECT_TRUE(contains(imageNames(*price.contentView()), "phonep"));
     qv::QVKTotalPriceAndSaleCell total(Value::dict({{"price", 30}, {"serviceID", 1}}));

@@ -64,16 +64,56 @@ TEST_F(PictureAdviceTest, TheOrderBodyByTypeOptionAndPatient) {
         Value telephone;
     };
     const Case cases[] = {
-        {"free clinic at cost 0", "5", "yizhen", Value::dict({{"service_cost", 0}}), {}, "Y001", "1", "1", "10001",
+        {"free clinic at cost 0",
+         "5",
+         "yizhen",
+         Value::dict({{"service_cost", 0}}),
+         {},
+         "Y001",
+         "1",
+         "1",
+         "10001",
          "13700000000"},
-        {"free clinic at 0.00", "5", "yizhen", Value::dict({{"service_cost", "0.00"}}), {}, "Y001", "0", "1", "10001",
+        {"free clinic at 0.00",
+         "5",
+         "yizhen",
+         Value::dict({{"service_cost", "0.00"}}),
+         {},
+         "Y001",
+         "0",
+         "1",
+         "10001",
          "13700000000"},
-        {"free clinic on sale for 0", "5", "yizhen", Value::dict({{"service_cost", "20"}, {"isSale", "1"}}), {}, "Y001",
-         "1", "1", "10001", "13700000000"},
-        {"picture and text costing 0, numeric id", "1", "tuwen",
-         Value::dict({{"service_cost", "0"}, {"id", 77}}), {}, "77", "0", "1", "10001", "13700000000"},
+        {"free clinic on sale for 0",
+         "5",
+         "yizhen",
+         Value::dict({{"service_cost", "20"}, {"isSale", "1"}}),
+         {},
+         "Y001",
+         "1",
+         "1",
+         "10001",
+         "13700000000"},
+        {"picture and text costing 0, numeric id",
+         "1",
+         "tuwen",
+         Value::dict({{"service_cost", "0"}, {"id", 77}}),
+         {},
+         "77",
+         "0",
+         "1",
+         "10001",
+         "13700000000"},
         {"a member", "1", "tuwen", Value::dict(), {1}, "SD0011", "0", "2", "21", "13900000001"},
-        {"a member, then the user's own entry", "1", "tuwen", Value::dict(), {1, 0}, "SD0011", "0", "1", "10001",
+        {"a member, then the user's own entry",
+         "1",
+         "tuwen",
+         Value::dict(),
+         {1, 0},
+         "SD0011",
+         "0",
+         "1",
+         "10001",
          "13700000000"},
         {"a member without telephone", "1", "tuwen", Value::dict(), {2}, "SD0011", "0", "2", "22", Value()},
     };
@@ -108,8 +148,7 @@ TEST_F(PictureAdviceTest, TheOrderBodyByTypeOptionAndPatient) {
                                                     {"birthDate", "1990-05-01"},
                                                     {"genderCode", "1"},
                                                     {"telephone", "13700000000"}}));
-        else
-            EXPECT_EQ(body["patient"]["name"], familyMembers()[c.members.back()]["name"]);
+        else EXPECT_EQ(body["patient"]["name"], familyMembers()[c.members.back()]["name"]);
         EXPECT_FALSE(d.objectForKey("ziXun").isString()) << "the form writes nothing";
         server.clearRequests();
     }
@@ -182,7 +221,12 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
     ASSERT_EQ(screen->imageArr().count(), 3u);
     ASSERT_EQ(screen->imageCV()->itemArray().size(), 3u);
     // The thumbnail is the fetched picture, decoded from its JPEG bytes.
-    until([&] { return screen->imageCV()->itemArray()[0]->image() && screen->imageCV()->itemArray()[0]->image()->hasPicture(); }, "the thumbnail");
+    until(
+        [&] {
+            return screen->imageCV()->itemArray()[0]->image() &&
+                   screen->imageCV()->itemArray()[0]->image()->hasPicture();
+        },
+        "the thumbnail");
 
     // Two deletions answered in reverse order take away the right two.
     std::promise<void> secondAnswered;

@@ -12,27 +12,25 @@ void QVKPhoneNumberController::viewDidLoad() {
     pf::CGFloat W = screenWidth(), H = screenHeight();
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     auto weak = weakSelf<QVKPhoneNumberController>();
+    auto onTap = [weak](pf::UIButton& button, const char* selector, void (QVKPhoneNumberController::*method)()) {
+        button.addTarget(
+            nullptr, selector,
+            [weak, method](const auto&) {
+                if (auto s = weak.lock()) ((*s).*method)();
+            },
+            pf::UIControlEventTouchUpInside);
+    };
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 18, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    back->addTarget(
-        nullptr, "backButtonClick",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->backButtonClick();
-        },
-        pf::UIControlEventTouchUpInside);
+    onTap(*back, "backButtonClick", &QVKPhoneNumberController::backButtonClick);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
     auto save = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     save->setFrame(pf::CGRectMake(0, 0, 40, 30));
     save->setTitle("保存", pf::UIControlStateNormal);
     save->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     save->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
-    save->addTarget(
-        nullptr, "saveNumber",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->saveNumber();
-        },
-        pf::UIControlEventTouchUpInside);
+    onTap(*save, "saveNumber", &QVKPhoneNumberController::saveNumber);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(save));
 
     phoneNumberFiled_ = std::make_shared<pf::UITextField>(pf::CGRectMake(19, 12, W - 37.5, 36));
@@ -45,12 +43,7 @@ void QVKPhoneNumberController::viewDidLoad() {
     auto clear = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     clear->setFrame(pf::CGRectMake(0, 0, 36, 36));
     clear->setImage(pf::UIImage::imageNamed("cancel"), pf::UIControlStateNormal);
-    clear->addTarget(
-        nullptr, "clearNumber",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->clearNumber();
-        },
-        pf::UIControlEventTouchUpInside);
+    onTap(*clear, "clearNumber", &QVKPhoneNumberController::clearNumber);
     phoneNumberFiled_->setRightView(clear);
     phoneNumberFiled_->setRightViewMode(pf::UITextFieldViewMode::WhileEditing);
     view()->addSubview(phoneNumberFiled_);

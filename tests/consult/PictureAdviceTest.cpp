@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <set>
 
 #include "consult/QVKPictureAdviceViewController.h"
 #include "tests/consult/ConsultFormTest.h"
@@ -41,11 +42,20 @@ protected:
         return orderBodies().back();
     }
     void addPicture(std::uint8_t red = 200) {
-        std::size_t before = screen->imageArr().count();
+        std::size_t sent = requestsTo(kRest + "attachment/upload").size();
         ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
         pickFromLibrary(screen, red);
-        std::size_t alerts = alertMessages().size();  // the picture sheet is one
-        until([&] { return screen->imageArr().count() > before || alertMessages().size() > alerts; }, "the upload");
+        // The upload goes out once the picker is gone; then its answer.
+        ASSERT_TRUE(qvtest::waitFor(
+            [&] {
+                pf::UIEvents::settle();
+                finishAnimations(0.4);
+                return requestsTo(kRest + "attachment/upload").size() > sent;
+            },
+            30))
+            << "the upload of picture " << int(red);
+        settleNetwork();
+        pf::UIEvents::settle();
     }
     std::shared_ptr<QVKPictureAdviceViewController> screen;
 };
@@ -246,15 +256,20 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
     EXPECT_EQ(screen->imageCV()->itemArray().size(), 1u);
     auto deletes = requestsTo(kRest + "attachment/deleteFile");
     ASSERT_EQ(deletes.size(), 2u);
-    EXPECT_FALSE(deletes[0].pathWasEncrypted);
-    EXPECT_EQ(deletes[0].method, "POST");
-    EXPECT_EQ(deletes[0].body, "");
-    EXPECT_EQ(deletes[0].decryptedQuery, "id=" + first["id"].str());
+    std::set<std::string> queries;
+    for (const auto& r : deletes) {
+        EXPECT_FALSE(r.pathWasEncrypted);
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(r.body, "");
+        queries.insert(r.decryptedQuery);
+    }
+    EXPECT_EQ(queries, (std::set<std::string>{"id=" + first["id"].str(), "id=" + second["id"].str()}));
 
     // A failed upload adds nothing; the order still carries the business id.
-    server.fail("POST", kRest + "attachment/upload", peers::Fault::closeConnection());
+    server.route("POST", kRest + "attachment/upload",
+                 Answer::json(Value::dict({{"success", "false"}, {"msg", "上传失败"}})));
     addPicture(10);
-    EXPECT_EQ(alertMessages().back(), "网络异常");
+    EXPECT_EQ(alertMessages().back(), "上传失败");
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
     EXPECT_EQ(screen->imageArr().count(), 1u);
     ask("看看这张");
@@ -264,7 +279,8 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
 }
 
 TEST_F(PictureAdviceTest, AFailedUploadAloneSendsNoAttachmentFlagButTheBusinessId) {
-    server.fail("POST", kRest + "attachment/upload", peers::Fault::closeConnection());
+    server.route("POST", kRest + "attachment/upload",
+                 Answer::json(Value::dict({{"success", "false"}, {"msg", "上传失败"}})));
     open();
     addPicture();
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));

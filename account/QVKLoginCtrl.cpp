@@ -7,6 +7,7 @@
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
@@ -175,9 +176,10 @@ void QVKLoginCtrl::msgLogin() {
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     if (pwdText_->text().empty()) return AllMethod::showAltMsg("请输入验证码");
     pf::ProgressHUD::showWithStatus("正在登录...");
-    AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/user/userCodeLogin/%@/%@/%@", restBase(), phone, pwdText_->text(), "M"), 1, 2,
-                        pf::Value(), true);
+    AllMethod::postData(
+        pf::Value(), shared_from_this(),
+        pf::format("%@/user/userCodeLogin/%@/%@/%@", restBase(), phone, pf::escapingPathSegment(pwdText_->text()), "M"),
+        1, 2, pf::Value(), true);
 }
 
 void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -195,8 +197,11 @@ void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::st
         });
     } else if (tag == 2) {
         if (!success) return AllMethod::showAltMsg(answer["msg"]);
-        SignedInUserRecord::storeLoginAnswer(answer["data"], usernameTF_->text(), pwdText_->text(),
-                                             SignedInUserRecord::Login::SMSCode);
+        // A success that names no user is no sign-in: the standard alert
+        // ("网络异常"), as for an answer that did not come.
+        if (!SignedInUserRecord::storeLoginAnswer(answer["data"], usernameTF_->text(), pwdText_->text(),
+                                                  SignedInUserRecord::Login::SMSCode))
+            return AllMethod::showAltMsg(pf::Value());
         getVOIPSubAccount();
         if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     }

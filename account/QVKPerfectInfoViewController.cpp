@@ -184,10 +184,9 @@ void QVKPerfectInfoViewController::popoverMenuDidSelectItemAtIndex(pf::PopoverMe
 }
 
 void QVKPerfectInfoViewController::datePickerSheetDidConfirm(pf::DatePickerSheet&, pf::Date date) {
-    pf::Value later = AllMethod::getPriousDateFromDate(pf::Value(date), 12);
-    pf::NSDateFormatter utc("yyyy-MM-dd");
-    utc.setTimeZone(pf::NSTimeZone::GMT());
-    birthdayTextField_->setText(utc.stringFromDate(later.dateValue()));
+    // The day picked, in the device's zone: the picker keeps a time of day,
+    // which must not move the date.
+    birthdayTextField_->setText(pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(date));
 }
 
 void QVKPerfectInfoViewController::saveAction() {
@@ -217,12 +216,14 @@ void QVKPerfectInfoViewController::afOperationAndObject(pf::HTTPRequestOperation
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (answer["data"].isNil() || !(answer["success"] == "true")) return;
-    auto& defaults = pf::NSUserDefaults::standardUserDefaults();
-    defaults.setObject(nameTextField_->text(), "user_name");
-    defaults.setObject(sexTextField_->text() == "男" ? "1" : "2", "genderCode");
-    defaults.setObject(birthdayTextField_->text(), "birthDate");
-    defaults.setObject(noCardTextField_->text(), "identityCardValue");
-    defaults.setObject(marryTextField_->text(), "marryValue");
+    // Part of the signed-in record: written as one, like the login.
+    pf::NSUserDefaults::standardUserDefaults().setValuesInBatch({
+        {"user_name", pf::Value(nameTextField_->text())},
+        {"genderCode", pf::Value(sexTextField_->text() == "男" ? "1" : "2")},
+        {"birthDate", pf::Value(birthdayTextField_->text())},
+        {"identityCardValue", pf::Value(noCardTextField_->text())},
+        {"marryValue", pf::Value(marryTextField_->text())},
+    });
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIImageView.h"
@@ -131,9 +132,10 @@ void QWZLoginViewController::login() {
     pf::ProgressHUD::showWithStatus("正在登录...");
     // The log names the request without its password.
     pf::logLine(pf::format("--%@", pf::format("%@/user/login/%@/%@", restBase(), phone, "******")));
-    AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/user/login/%@/%@", restBase(), phone, passwordTF_->text()), 1, 1, pf::Value(),
-                        true);
+    AllMethod::postData(
+        pf::Value(), shared_from_this(),
+        pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())), 1, 1,
+        pf::Value(), true);
 }
 
 void QWZLoginViewController::pushToRegister() {
@@ -151,8 +153,10 @@ void QWZLoginViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (answer["success"] != "true") return AllMethod::showAltMsg(answer["msg"]);
-    SignedInUserRecord::storeLoginAnswer(answer["data"], usernameTF_->text(), passwordTF_->text(),
-                                         SignedInUserRecord::Login::Password);
+    // A success that names no user is no sign-in (as on the SMS-code login).
+    if (!SignedInUserRecord::storeLoginAnswer(answer["data"], usernameTF_->text(), passwordTF_->text(),
+                                              SignedInUserRecord::Login::Password))
+        return AllMethod::showAltMsg(pf::Value());
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     getVOIPSubAccount();
 }

@@ -8,6 +8,7 @@
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
@@ -70,9 +71,10 @@ void QWZRegister2ViewController::nextAction(const std::shared_ptr<pf::NSObject>&
     const std::string& code = verifyNumberTextField_->text();
     if (code.empty()) return AllMethod::showAltMsg("验证码为空");
     pf::ProgressHUD::showWithStatus("正在检测验证码");
-    AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, code), 0, 1, pf::Value(),
-                        true);
+    AllMethod::postData(
+        pf::Value(), shared_from_this(),
+        pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, pf::escapingPathSegment(code)), 0, 1,
+        pf::Value(), true);
 }
 
 void QWZRegister2ViewController::resendVerifyNumber(const std::shared_ptr<pf::NSObject>&) {

@@ -40,8 +40,8 @@ void QWZRegister3ViewController::registerAction(const std::shared_ptr<pf::NSObje
     if (pf::matchesPattern(password, "^.*\\s.*$")) return AllMethod::showAltMsg("密码不能包含空格");
     pf::ProgressHUD::showWithStatus("正在注册");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/userRegister/%@/%@/%@", restBase(), phoneNumber_, password,
-                                   pf::SharedDeviceIdentifier::value()),
+                        pf::format("%@/register/userRegister/%@/%@/%@", restBase(), phoneNumber_,
+                                   pf::escapingPathSegment(password), pf::SharedDeviceIdentifier::value()),
                         1, 1, pf::Value(), true);
 }
 

@@ -85,10 +85,10 @@ void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSO
     if (pf::replaceAll(password, " ", "").empty()) return AllMethod::showAltMsg("密码不能为空");
     if (pf::replaceAll(code, " ", "").empty()) return AllMethod::showAltMsg("验证码不能为空");
     if (pf::matchesPattern(password, "^.*\\s.*$")) return AllMethod::showAltMsg("密码不能包含空格");
-    AllMethod::postData(
-        pf::Value(), shared_from_this(),
-        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_, password, code, "0"),
-        1, 2, pf::Value(), true);
+    AllMethod::postData(pf::Value(), shared_from_this(),
+                        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_,
+                                   pf::escapingPathSegment(password), pf::escapingPathSegment(code), "0"),
+                        1, 2, pf::Value(), true);
 }
 
 void QWZResetPasswordViewController2::doneAction(const std::shared_ptr<pf::NSObject>& sender) {

@@ -6,6 +6,7 @@
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
@@ -144,10 +145,9 @@ void QVKContactPerFormViewController::birthDayTap() {
 }
 
 void QVKContactPerFormViewController::datePickerSheetDidConfirm(pf::DatePickerSheet& sheet, pf::Date date) {
-    // Twelve hours on, the UTC day of the moment is the day picked in any
-    // zone from 11 hours west to 12 hours east.
-    Value moment = AllMethod::getPriousDateFromDate(Value(date), 12);
-    birthData_ = pf::substringToIndex(moment.description(), 10);
+    // The day picked, in the device's zone: the picker keeps a time of day,
+    // which must not move the date.
+    birthData_ = pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(date);
     if (!isEditForm()) birthBool_ = true;
     birthdayBtn_->setTitle(birthData_, pf::UIControlStateNormal);
     birthdayBtn_->titleLabel()->setFont(AllMethod::getFontWithSize(15, true));

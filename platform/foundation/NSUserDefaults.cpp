@@ -146,13 +146,13 @@ struct NSUserDefaults::Impl {
         return lastWriteOk;
     }
 
-    void change(const std::function<void(Dict&)>& f) {
+    bool change(const std::function<void(Dict&)>& f) {
         {
             std::lock_guard lock(mutex);
             f(values);
             ++generation;
         }
-        persist();
+        return persist();
     }
 };
 
@@ -227,6 +227,20 @@ void NSUserDefaults::setObject(const Value& value, const std::string& key) {
         return;
     }
     impl_->change([&](Dict& d) { d.set(key, value); });
+}
+
+bool NSUserDefaults::setValuesInBatch(const Batch& changes) {
+    for (const auto& [key, value] : changes) {
+        if (!holdsObject(value)) continue;
+        logLine("user defaults: not storing a batch: \"" + key + "\" holds an object");
+        return false;
+    }
+    return impl_->change([&](Dict& d) {
+        for (const auto& [key, value] : changes) {
+            if (value.isNil()) d.remove(key);
+            else d.set(key, value);
+        }
+    });
 }
 
 void NSUserDefaults::removeObjectForKey(const std::string& key) {

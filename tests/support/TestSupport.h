@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,13 @@ protected:
 
 // Pumps the main run loop until pred holds (bounded in real time).
 bool waitFor(const std::function<bool()>& pred, double seconds = 10.0);
+
+// Runs `work` in a forked child process and kills it (SIGKILL) `delay`
+// after the child called `ready()`, however slowly it got there (waiting
+// at most a minute). `work` must not return before it is killed. Answers
+// whether the child was ready and died of the kill.
+using ChildWork = std::function<void(const std::function<void()>& ready)>;
+bool killChildAfterReady(const ChildWork& work, std::chrono::microseconds delay);
 
 // The permission bits of a file or folder (not followed if it is a link);
 // 0 when there is none.

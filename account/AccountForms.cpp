@@ -1,5 +1,6 @@
 #include "account/AccountForms.h"
 
+#include "core/Look.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIButton.h"
 
@@ -20,7 +21,7 @@ std::shared_ptr<pf::UITextField> AccountForms::field(const pf::CGRect& frame, co
 std::shared_ptr<pf::UILabel> AccountForms::caption(const pf::CGRect& frame, const std::string& text) {
     auto l = std::make_shared<pf::UILabel>(frame);
     l->setFont(pf::UIFont::systemFontOfSize(15));
-    l->setTextColor(pf::UIColor::rgb255(90, 90, 90));
+    l->setTextColor(grey(90));
     l->setText(text);
     return l;
 }
@@ -30,7 +31,7 @@ std::shared_ptr<pf::UIButton> AccountForms::resendButton(const pf::CGRect& frame
     b->setFrame(frame);
     b->layer()->cornerRadius = 3;
     b->setClipsToBounds(true);
-    b->setBackgroundColor(pf::UIColor::rgb255(210, 210, 210));
+    b->setBackgroundColor(grey(210));
     b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
     return b;
 }

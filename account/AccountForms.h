@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Look.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
@@ -18,7 +19,7 @@ public:
     // A caption left of a field: system font 15, dark grey.
     static std::shared_ptr<pf::UILabel> caption(const pf::CGRect& frame, const std::string& text);
     // The background of the account forms.
-    static pf::UIColor background() { return pf::UIColor::rgb255(240, 240, 240); }
+    static pf::UIColor background() { return grey(240); }
     // The bounding size of the text in the system font of that size within
     // the box, measured from the line-fragment origin (what the screens'
     // sizeWithString:fontSize:maxSizeX:maxSizeY: answers).

@@ -1,6 +1,7 @@
 #include "account/LoginControls.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -23,7 +24,7 @@ std::shared_ptr<pf::FlipView> LoginControls::inviteFlip(const pf::CGRect& frame,
     button->setImage(pf::UIImage::imageNamed(buttonImage), pf::UIControlStateNormal);
     button->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
     button->setTitle(title, pf::UIControlStateNormal);
-    button->setTitleColor(pf::UIColor::rgb255(140, 140, 140), pf::UIControlStateNormal);
+    button->setTitleColor(grey(140), pf::UIControlStateNormal);
     button->setBackgroundColor(pf::UIColor::whiteColor());
     button->layer()->cornerRadius = 5;
     button->addTarget(target, selector, std::move(handler), pf::UIControlEventTouchUpInside);
@@ -57,7 +58,7 @@ std::shared_ptr<pf::FlipView> LoginControls::loginFlip(const pf::CGRect& frame, 
     label->setText("马上登录");
     label->setTextAlignment(pf::NSTextAlignment::Center);
     label->setTextColor(pf::UIColor::whiteColor());
-    label->setBackgroundColor(pf::UIColor::rgb255(200, 200, 200));
+    label->setBackgroundColor(grey(200));
     label->layer()->cornerRadius = cornerRadius;
     label->layer()->borderWidth = 0.5;
     label->layer()->borderColor = pf::UIColor::lightGrayColor();
@@ -69,7 +70,7 @@ std::shared_ptr<pf::FlipView> LoginControls::loginFlip(const pf::CGRect& frame, 
     active->setFrame(face);
     active->setTitle(std::string("马上登录"), pf::UIControlStateNormal);
     active->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    active->setBackgroundColor(pf::UIColor::rgb255(98, 188, 121));
+    active->setBackgroundColor(RGB(98, 188, 121));
     active->layer()->cornerRadius = cornerRadius;
     active->addTarget(target, selector, std::move(handler), pf::UIControlEventTouchUpInside);
 

@@ -2,14 +2,14 @@
 
 #include "account/AccountBars.h"
 #include "account/AccountForms.h"
+#include "core/Look.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
 void PhoneStepViewController::viewDidLoad() {
     QVKBackBaseViewController::viewDidLoad();
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     setTitle(stepTitle());
     view()->setBackgroundColor(AccountForms::background());
     phoneTextField_ =

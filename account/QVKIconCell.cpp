@@ -1,12 +1,12 @@
 #include "account/QVKIconCell.h"
 
-#include "platform/ui/UIScreen.h"
+#include "core/Look.h"
 
 namespace qv {
 
 QVKIconCell::QVKIconCell(const std::shared_ptr<pf::UIImage>& image)
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, {}) {
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     icon_ = std::make_shared<pf::UIImageView>(pf::CGRectMake(W - 72.5, 9, 40, 40));
     icon_->setContentMode(pf::UIViewContentMode::ScaleAspectFill);
     icon_->layer()->cornerRadius = 20;

@@ -4,9 +4,11 @@
 #include "account/QWZLoginViewController.h"
 #include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
@@ -14,7 +16,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 
 namespace qv {
@@ -48,8 +49,8 @@ void QVKLoginCtrl::viewDidAppear(bool animated) {
 }
 
 void QVKLoginCtrl::buildLoginView() {
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
-    view()->setBackgroundColor(pf::UIColor::rgb255(240, 240, 240));
+    const double W = screenWidth();
+    view()->setBackgroundColor(grey(240));
     auto weak = weakSelf<QVKLoginCtrl>();
 
     usernameTF_ = std::make_shared<pf::UITextField>();
@@ -75,7 +76,7 @@ void QVKLoginCtrl::buildLoginView() {
     sendMsgBtn_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     sendMsgBtn_->setFrame(pf::CGRectMake(30 + W / 2 + 10, 80, W / 3 - 20, 40));
     sendMsgBtn_->layer()->cornerRadius = 3;
-    sendMsgBtn_->setBackgroundColor(pf::UIColor::rgb255(98, 188, 121));
+    sendMsgBtn_->setBackgroundColor(RGB(98, 188, 121));
     sendMsgBtn_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     sendMsgBtn_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
     sendMsgBtn_->setTitle(std::string("获取验证码"), pf::UIControlStateNormal);
@@ -99,7 +100,7 @@ void QVKLoginCtrl::buildLoginView() {
     const double hintWidth = pf::TextMetrics::widthOfText("收不到验证码，试试", font);
     auto link = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 30 - linkWidth, 190, linkWidth, 20));
     link->setFont(font);
-    link->setTextColor(pf::UIColor::rgb255(77, 187, 254));
+    link->setTextColor(appBlue());
     link->setText("密码登录");
     link->setUserInteractionEnabled(true);
     link->addGestureRecognizer(
@@ -108,7 +109,7 @@ void QVKLoginCtrl::buildLoginView() {
         }));
     auto hint = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 30 - linkWidth - hintWidth, 190, hintWidth, 20));
     hint->setFont(font);
-    hint->setTextColor(pf::UIColor::rgb255(140, 140, 140));
+    hint->setTextColor(grey(140));
     hint->setText("收不到验证码，试试");
     view()->addSubview(hint);
     view()->addSubview(link);
@@ -155,7 +156,8 @@ void QVKLoginCtrl::sendMsgPwd() {
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     i_ = 60;
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), 0, 1, pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET, 1,
+                        pf::Value(), true);
 }
 
 void QVKLoginCtrl::changeBtnTitle() {
@@ -175,9 +177,10 @@ void QVKLoginCtrl::msgLogin() {
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     if (pwdText_->text().empty()) return AllMethod::showAltMsg("请输入验证码");
     pf::ProgressHUD::showWithStatus("正在登录...");
-    AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/user/userCodeLogin/%@/%@/%@", restBase(), phone, pwdText_->text(), "M"), 1, 2,
-                        pf::Value(), true);
+    AllMethod::postData(
+        pf::Value(), shared_from_this(),
+        pf::format("%@/user/userCodeLogin/%@/%@/%@", restBase(), phone, pf::escapingPathSegment(pwdText_->text()), "M"),
+        AllMethod::POST, 2, pf::Value(), true);
 }
 
 void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -195,8 +198,11 @@ void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::st
         });
     } else if (tag == 2) {
         if (!success) return AllMethod::showAltMsg(answer["msg"]);
-        SignedInUserRecord::storeLoginAnswer(answer["data"], usernameTF_->text(), pwdText_->text(),
-                                             SignedInUserRecord::Login::SMSCode);
+        // A success that names no user is no sign-in: the standard alert
+        // ("网络异常"), as for an answer that did not come.
+        if (!SignedInUserRecord::storeLoginAnswer(answer["data"], usernameTF_->text(), pwdText_->text(),
+                                                  SignedInUserRecord::Login::SMSCode))
+            return AllMethod::showAltMsg(pf::Value());
         getVOIPSubAccount();
         if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     }

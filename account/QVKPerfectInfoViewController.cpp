@@ -3,6 +3,7 @@
 #include "account/AccountBars.h"
 #include "account/AccountForms.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/JSON.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -46,7 +46,7 @@ void QVKPerfectInfoViewController::viewDidLoad() {
 }
 
 void QVKPerfectInfoViewController::buildForm() {
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     const double W = screen.size.width;
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     if (!contentScrollView_)
@@ -70,7 +70,7 @@ void QVKPerfectInfoViewController::buildForm() {
     for (const Row& r : rows) {
         auto field = std::make_shared<pf::UITextField>(pf::CGRectMake(110, r.y, W - 170, 30));
         field->setFont(pf::UIFont::systemFontOfSize(14));
-        field->setTextColor(pf::UIColor::rgb255(90, 90, 90));
+        field->setTextColor(grey(90));
         field->setReturnKeyType(pf::UIReturnKeyType::Done);
         field->setKeyboardType(r.keyboard);
         field->setTag(r.tag);
@@ -85,7 +85,7 @@ void QVKPerfectInfoViewController::buildForm() {
         if (r.mark) {
             auto mark = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 40, r.y + 30 - 20, 30, 15));
             mark->setFont(AllMethod::getFontWithSize(12, false));
-            mark->setTextColor(pf::UIColor::rgb255(140, 140, 140));
+            mark->setTextColor(grey(140));
             mark->setText(r.mark);
             contentScrollView_->addSubview(mark);
         }
@@ -99,7 +99,7 @@ void QVKPerfectInfoViewController::buildForm() {
         v->setBackgroundColor(colour);
         contentScrollView_->addSubview(v);
     };
-    line(230, 10, W - 20, pf::UIColor::rgb255(109, 109, 109));
+    line(230, 10, W - 20, grey(109));
     for (double y : {46.0, 93.0, 140.0, 187.0}) line(y, 11, W - 22, pf::UIColor::grayColor());
 }
 
@@ -184,10 +184,9 @@ void QVKPerfectInfoViewController::popoverMenuDidSelectItemAtIndex(pf::PopoverMe
 }
 
 void QVKPerfectInfoViewController::datePickerSheetDidConfirm(pf::DatePickerSheet&, pf::Date date) {
-    pf::Value later = AllMethod::getPriousDateFromDate(pf::Value(date), 12);
-    pf::NSDateFormatter utc("yyyy-MM-dd");
-    utc.setTimeZone(pf::NSTimeZone::GMT());
-    birthdayTextField_->setText(utc.stringFromDate(later.dateValue()));
+    // The day picked, in the device's zone: the picker keeps a time of day,
+    // which must not move the date.
+    birthdayTextField_->setText(pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(date));
 }
 
 void QVKPerfectInfoViewController::saveAction() {
@@ -208,7 +207,7 @@ void QVKPerfectInfoViewController::saveAction() {
         {"unifiedUserId", defaults.objectForKey("qwz_unifiedUserId").stringValue()},
     });
     AllMethod::postData(NSString_ToJSON::jsonStringWithDictionary(body), shared_from_this(),
-                        restBase() + "/user/maintainUserInfo", 1, 1, pf::Value(), true);
+                        restBase() + "/user/maintainUserInfo", AllMethod::POST, 1, pf::Value(), true);
 }
 
 void QVKPerfectInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -217,12 +216,14 @@ void QVKPerfectInfoViewController::afOperationAndObject(pf::HTTPRequestOperation
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (answer["data"].isNil() || !(answer["success"] == "true")) return;
-    auto& defaults = pf::NSUserDefaults::standardUserDefaults();
-    defaults.setObject(nameTextField_->text(), "user_name");
-    defaults.setObject(sexTextField_->text() == "男" ? "1" : "2", "genderCode");
-    defaults.setObject(birthdayTextField_->text(), "birthDate");
-    defaults.setObject(noCardTextField_->text(), "identityCardValue");
-    defaults.setObject(marryTextField_->text(), "marryValue");
+    // Part of the signed-in record: written as one, like the login.
+    pf::NSUserDefaults::standardUserDefaults().setValuesInBatch({
+        {"user_name", pf::Value(nameTextField_->text())},
+        {"genderCode", pf::Value(sexTextField_->text() == "男" ? "1" : "2")},
+        {"birthDate", pf::Value(birthdayTextField_->text())},
+        {"identityCardValue", pf::Value(noCardTextField_->text())},
+        {"marryValue", pf::Value(marryTextField_->text())},
+    });
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

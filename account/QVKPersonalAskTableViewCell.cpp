@@ -2,8 +2,8 @@
 
 #include "account/AccountForms.h"
 #include "account/QVKPersonalVIPTableViewCell.h"
+#include "core/Look.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -11,11 +11,11 @@ QVKPersonalAskTableViewCell::QVKPersonalAskTableViewCell()
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, {}) {
     QVKPersonalVIPTableViewCell::addIconAndTitle(*contentView(), "咨询icon copy", "咨询");
     const std::string hint = "图文、电话、视频、加号";
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     double width = sizeWithString(hint, 14, W, 41.5).width;
     auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 11 - 12 - 10 - width, 0, width, 41.5));
     label->setFont(pf::UIFont::systemFontOfSize(14));
-    label->setTextColor(pf::UIColor::rgb255(140, 140, 140));
+    label->setTextColor(grey(140));
     label->setTextAlignment(pf::NSTextAlignment::Center);
     label->setText(hint);
     contentView()->addSubview(label);

@@ -1,5 +1,6 @@
 #include "account/QVKPersonalCenterTableViewCell.h"
 
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
@@ -19,7 +20,7 @@ QVKPersonalCenterTableViewCell::QVKPersonalCenterTableViewCell()
     const double left = 15 + 40 + 16.5;
     nameLabel_ = std::make_shared<pf::UILabel>(pf::CGRectMake(left, 17, 105, 20));
     nameLabel_->setFont(pf::UIFont::systemFontOfSize(17));
-    nameLabel_->setTextColor(pf::UIColor::rgb255(77, 187, 254));
+    nameLabel_->setTextColor(appBlue());
     pf::Value name = defaults.objectForKey("user_name");
     nameLabel_->setText(name.isNil() ? std::string("设置个人信息") : name.stringValue());
     nameLabel_->sizeToFit();
@@ -28,7 +29,7 @@ QVKPersonalCenterTableViewCell::QVKPersonalCenterTableViewCell()
     pf::CGRect nf = nameLabel_->frame();
     accountLabel_ = std::make_shared<pf::UILabel>(pf::CGRectMake(left, nf.origin.y + nf.size.height + 7, 100, 20));
     accountLabel_->setFont(pf::UIFont::systemFontOfSize(15));
-    accountLabel_->setTextColor(pf::UIColor::rgb255(140, 140, 140));
+    accountLabel_->setTextColor(grey(140));
     std::string account = defaults.objectForKey("qwz_user_name").stringValue();
     accountLabel_->setText(account.empty() ? std::string("登录账号") : maskedAccount(account));
     contentView()->addSubview(accountLabel_);

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "account/AccountForms.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
 QVKPersonalCenterYHJTableViewCell::QVKPersonalCenterYHJTableViewCell(const pf::Value& dict)
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, {}) {
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     struct Column {
         const char* title;
         double x, width;
@@ -24,7 +24,7 @@ QVKPersonalCenterYHJTableViewCell::QVKPersonalCenterYHJTableViewCell(const pf::V
     for (const Column& c : columns) {
         auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         button->setTitle(std::string(c.title), pf::UIControlStateNormal);
-        button->setTitleColor(pf::UIColor::rgb255(140, 140, 140), pf::UIControlStateNormal);
+        button->setTitleColor(grey(140), pf::UIControlStateNormal);
         button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(17));
         // A column is at least as wide as its title ("Qel币" needs more than its 35 points).
         const double width = std::max(c.width, button->sizeThatFits(pf::CGSizeZero).width);
@@ -37,7 +37,7 @@ QVKPersonalCenterYHJTableViewCell::QVKPersonalCenterYHJTableViewCell(const pf::V
 
         pf::CGSize size = sizeWithString(c.value, 17, W, 32);
         auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(c.x + width + 2.5, 10, size.width, size.height));
-        label->setTextColor(pf::UIColor::rgb255(98, 188, 121));
+        label->setTextColor(RGB(98, 188, 121));
         label->setFont(pf::UIFont::systemFontOfSize(17));
         label->setTextAlignment(pf::NSTextAlignment::Center);
         label->setText(c.value);

@@ -1,5 +1,6 @@
 #include "account/QVKPersonalVIPTableViewCell.h"
 
+#include "core/Look.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
@@ -16,7 +17,7 @@ void QVKPersonalVIPTableViewCell::addIconAndTitle(pf::UIView& content, const std
     icon->setImage(pf::UIImage::imageNamed(imageName));
     auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(10 + 20 + 17.5, 13.5, 100, 18));
     label->setFont(pf::UIFont::systemFontOfSize(17));
-    label->setTextColor(pf::UIColor::rgb255(65, 65, 65));
+    label->setTextColor(grey(65));
     label->setTextAlignment(pf::NSTextAlignment::Left);
     label->setText(title);
     content.addSubview(icon);

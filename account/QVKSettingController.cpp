@@ -5,6 +5,7 @@
 #include "account/QWZAboutViewController.h"
 #include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -40,7 +40,7 @@ void QVKSettingController::viewDidLoad() {
     AccountBars::setArrowBackItem(*this, "backButtonClick", [weak] {
         if (auto s = weak.lock()) s->backButtonClick();
     });
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     setTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     setTableView_->setDataSource(weakSelf<QVKSettingController>());
     setTableView_->setDelegate(weakSelf<QVKSettingController>());
@@ -60,7 +60,7 @@ std::int64_t QVKSettingController::tableViewNumberOfRowsInSection(pf::UITableVie
 
 std::shared_ptr<pf::UITableViewCell> QVKSettingController::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                           const pf::NSIndexPath& ip) {
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     if (ip.section == 1) {
         auto cell = tableView.dequeueReusableCellWithIdentifier("dentifier");
         if (cell) return cell;
@@ -70,7 +70,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSettingController::tableViewCellForRowAt
         auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         button->setFrame(pf::CGRectMake(0, 0, 345, 44));
         button->setCenter({W / 2, 25});
-        button->setBackgroundColor(pf::UIColor::rgb255(244, 83, 88));
+        button->setBackgroundColor(RGB(244, 83, 88));
         button->layer()->cornerRadius = 10;
         button->setClipsToBounds(true);
         button->setTitle(std::string("退出登录"), pf::UIControlStateNormal);
@@ -96,7 +96,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSettingController::tableViewCellForRowAt
         label->setTextColor(pf::UIColor::blackColor());
         label->setTag(kTitle);
         auto line = std::make_shared<pf::UIView>(pf::CGRectMake(10, 14 + 13 + 17, W - 20, 0.5));
-        line->setBackgroundColor(pf::UIColor::rgb255(186, 186, 186));
+        line->setBackgroundColor(grey(186));
         cell->contentView()->addSubview(icon);
         cell->contentView()->addSubview(label);
         cell->contentView()->addSubview(line);

@@ -8,6 +8,8 @@
 #include "account/QVKPersonalVIPTableViewCell.h"
 #include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -19,17 +21,16 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
 namespace {
-const pf::UIColor kBackground = pf::UIColor::rgb255(240, 240, 240);
+const pf::UIColor kBackground = grey(240);
 }
 
 void QVKUserViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     setTitle("我的个人中心");
     view()->setBackgroundColor(kBackground);
     // An empty button where a back button would be.
@@ -56,8 +57,8 @@ void QVKUserViewController::viewWillAppear(bool animated) {
     // (after log-out the account-info answer carries no data).
     if (mainTable_) mainTable_->reloadData();
     pf::Value unified = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_unifiedUserId");
-    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified), 0,
-                        1, pf::Value(), true);
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified),
+                        AllMethod::GET, 1, pf::Value(), true);
     loadMessage();
     if (auto tabs = customTabBarController()) tabs->setTabBarHidden(false, true);
 }
@@ -68,7 +69,8 @@ void QVKUserViewController::loadMessage() {
     pf::Value query = pf::Value::dict({{"user_id", userId}, {"enable", "0"}, {"status", "0"}});
     params_ = pf::toJSONString(query, true);
     std::string url = pf::format("%@/message/messageList/1/1?params=%@", messageBase(), params_);
-    AllMethod::postData(pf::Value(), shared_from_this(), pf::addingPercentEscapes(url), 0, 101, pf::Value(), false);
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::addingPercentEscapes(url), AllMethod::GET, 101,
+                        pf::Value(), false);
 }
 
 void QVKUserViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -155,18 +157,14 @@ void QVKUserViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, c
 
 void QVKUserViewController::push(const std::string& className, bool needsLogin, bool animated) {
     if (needsLogin && !SignedInUserRecord::isSignedIn()) return AccountNavigation::pushLogin(*this);
-    auto next = pf::ClassRegistry::createAs<pf::UIViewController>(className);
-    if (auto nav = navigationController(); nav && next) nav->pushViewController(next, animated);
+    pushScreenNamed(navigationController(), className, {}, animated);
 }
 
 void QVKUserViewController::openAccount(const std::string& index) {
     if (!SignedInUserRecord::isSignedIn()) return AccountNavigation::pushLogin(*this);
-    auto account = pf::ClassRegistry::createAs<pf::UIViewController>("QVKAccountViewController");
-    if (!account) return;
-    account->setValueForKey(yhjDict_, "dataDict");
-    account->setValueForKey(pf::Value(index), "index");
     if (yhjDict_.isNil()) return;
-    if (auto nav = navigationController()) nav->pushViewController(account, true);
+    pushScreenNamed(navigationController(), "QVKAccountViewController",
+                    {{"dataDict", yhjDict_}, {"index", pf::Value(index)}});
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "account/QVKIconCell.h"
 #include "account/QVKPerfectInfoViewController.h"
 #include "account/SignedInUserRecord.h"
+#include "core/Look.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/CustomTabBarController.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -28,7 +28,7 @@ void QVKmyselfController::viewDidLoad() {
 }
 
 void QVKmyselfController::creatUI() {
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     auto weak = weakSelf<QVKmyselfController>();
     AccountBars::setArrowBackItem(*this, "backButtonClick", [weak] {
         if (auto s = weak.lock()) s->backButtonClick();
@@ -47,7 +47,7 @@ void QVKmyselfController::creatUI() {
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(edit));
 
     myTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
-    myTableView_->setBackgroundColor(pf::UIColor::rgb255(242, 242, 242));
+    myTableView_->setBackgroundColor(grey(242));
     myTableView_->setDataSource(weakSelf<QVKmyselfController>());
     myTableView_->setDelegate(weakSelf<QVKmyselfController>());
     myTableView_->setTableFooterView(std::make_shared<pf::UIView>());

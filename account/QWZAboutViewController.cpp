@@ -3,12 +3,12 @@
 #include "account/AccountBars.h"
 #include "account/AccountForms.h"
 #include "account/QVKSettingController.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -16,7 +16,7 @@ namespace {
 
 std::shared_ptr<pf::UILabel> centredLabel(double y, double height, const std::string& text, double size,
                                           const pf::UIColor& colour) {
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(0, y, W, height));
     label->setFont(pf::UIFont::systemFontOfSize(size));
     label->setTextColor(colour);
@@ -29,7 +29,7 @@ std::shared_ptr<pf::UILabel> centredLabel(double y, double height, const std::st
 
 void QWZAboutViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     const double W = screen.size.width;
     const std::string version = pf::format("v%@", pf::Settings::shared().string("app.shortVersion"));
     contentScrollview_ = std::make_shared<pf::UIScrollView>(screen);
@@ -38,7 +38,7 @@ void QWZAboutViewController::viewDidLoad() {
     contentScrollview_->addSubview(labVer_);
 
     setTitle("关于");
-    view()->setBackgroundColor(pf::UIColor::rgb255(247, 247, 247));
+    view()->setBackgroundColor(grey(247));
     labVer_->setText(version);
 
     auto logo = std::make_shared<pf::UIImageView>(pf::CGRectMake((W - 35) / 2, 30, 35, 35));
@@ -73,7 +73,7 @@ void QWZAboutViewController::viewDidLoad() {
     auto numberLabel = std::make_shared<pf::UILabel>(
         pf::CGRectMake(W - 30 - size.width, 280 + (50 - size.height) / 2, size.width, size.height));
     numberLabel->setFont(pf::UIFont::systemFontOfSize(14));
-    numberLabel->setTextColor(pf::UIColor::rgb255(255, 146, 104));
+    numberLabel->setTextColor(RGB(255, 146, 104));
     numberLabel->setText(number);
     view()->addSubview(numberLabel);
 }

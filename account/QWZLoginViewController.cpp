@@ -6,17 +6,18 @@
 #include "account/QWZResetPasswordViewController.h"
 #include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -47,8 +48,8 @@ void QWZLoginViewController::buildTitleView() {
 }
 
 void QWZLoginViewController::buildLoginView() {
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
-    view()->setBackgroundColor(pf::UIColor::rgb255(240, 240, 240));
+    const double W = screenWidth();
+    view()->setBackgroundColor(grey(240));
     auto weak = weakSelf<QWZLoginViewController>();
     auto clicked = [weak](const std::shared_ptr<pf::NSObject>& sender) {
         if (auto s = weak.lock()) s->cmsBtnClicked(sender);
@@ -78,7 +79,7 @@ void QWZLoginViewController::buildLoginView() {
     auto help = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     help->setFrame(pf::CGRectMake(W / 2 - 50, 190, 100, 30));
     help->setTitle(std::string("忘记密码？"), pf::UIControlStateNormal);
-    help->setTitleColor(pf::UIColor::rgb255(140, 140, 140), pf::UIControlStateNormal);
+    help->setTitleColor(grey(140), pf::UIControlStateNormal);
     help->addTarget(
         shared_from_this(), "helpAction:",
         [weak](const std::shared_ptr<pf::NSObject>& sender) {
@@ -131,9 +132,10 @@ void QWZLoginViewController::login() {
     pf::ProgressHUD::showWithStatus("正在登录...");
     // The log names the request without its password.
     pf::logLine(pf::format("--%@", pf::format("%@/user/login/%@/%@", restBase(), phone, "******")));
-    AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/user/login/%@/%@", restBase(), phone, passwordTF_->text()), 1, 1, pf::Value(),
-                        true);
+    AllMethod::postData(
+        pf::Value(), shared_from_this(),
+        pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())),
+        AllMethod::POST, 1, pf::Value(), true);
 }
 
 void QWZLoginViewController::pushToRegister() {
@@ -151,8 +153,10 @@ void QWZLoginViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (answer["success"] != "true") return AllMethod::showAltMsg(answer["msg"]);
-    SignedInUserRecord::storeLoginAnswer(answer["data"], usernameTF_->text(), passwordTF_->text(),
-                                         SignedInUserRecord::Login::Password);
+    // A success that names no user is no sign-in (as on the SMS-code login).
+    if (!SignedInUserRecord::storeLoginAnswer(answer["data"], usernameTF_->text(), passwordTF_->text(),
+                                              SignedInUserRecord::Login::Password))
+        return AllMethod::showAltMsg(pf::Value());
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     getVOIPSubAccount();
 }

@@ -5,18 +5,19 @@
 #include "account/QWZRegister3ViewController.h"
 #include "account/ResendCountdown.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
 void QWZRegister2ViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     setTitle("验证");
     view()->setBackgroundColor(AccountForms::background());
     AccountBars::setBackUpItem(*this);
@@ -27,7 +28,7 @@ void QWZRegister2ViewController::viewDidLoad() {
 
     headLabel_ = std::make_shared<pf::UILabel>(pf::CGRectMake(20, 20, W - 40, 20));
     headLabel_->setFont(pf::UIFont::systemFontOfSize(14));
-    headLabel_->setTextColor(pf::UIColor::rgb255(90, 90, 90));
+    headLabel_->setTextColor(grey(90));
     view()->addSubview(headLabel_);
     verifyNumberTextField_ =
         AccountForms::field(pf::CGRectMake(20, 50, W - 170, 40), "请输入验证码", pf::UIKeyboardType::NumberPad);
@@ -53,7 +54,7 @@ void QWZRegister2ViewController::startTime() {
             if (!s) return;
             s->timeButton_->setTitle(pf::format("重新发送（%@）", seconds), pf::UIControlStateNormal);
             s->timeButton_->setBackgroundImage(pf::UIImage::imageNamed("btn_countdown"), pf::UIControlStateNormal);
-            s->timeButton_->setTitleColor(pf::UIColor::rgb255(172, 172, 172), pf::UIControlStateNormal);
+            s->timeButton_->setTitleColor(grey(172), pf::UIControlStateNormal);
             s->timeButton_->setUserInteractionEnabled(false);
         },
         [weak] {
@@ -70,16 +71,17 @@ void QWZRegister2ViewController::nextAction(const std::shared_ptr<pf::NSObject>&
     const std::string& code = verifyNumberTextField_->text();
     if (code.empty()) return AllMethod::showAltMsg("验证码为空");
     pf::ProgressHUD::showWithStatus("正在检测验证码");
-    AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, code), 0, 1, pf::Value(),
-                        true);
+    AllMethod::postData(
+        pf::Value(), shared_from_this(),
+        pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, pf::escapingPathSegment(code)),
+        AllMethod::GET, 1, pf::Value(), true);
 }
 
 void QWZRegister2ViewController::resendVerifyNumber(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), 0, 2, pf::Value(),
-                        true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET, 2,
+                        pf::Value(), true);
 }
 
 void QWZRegister2ViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

@@ -4,19 +4,19 @@
 #include "account/AccountForms.h"
 #include "account/AccountNavigation.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/device/SharedDeviceIdentifier.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
 void QWZRegister3ViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     setTitle("注册");
     view()->setBackgroundColor(AccountForms::background());
     AccountBars::setBackUpItem(*this);
@@ -40,9 +40,9 @@ void QWZRegister3ViewController::registerAction(const std::shared_ptr<pf::NSObje
     if (pf::matchesPattern(password, "^.*\\s.*$")) return AllMethod::showAltMsg("密码不能包含空格");
     pf::ProgressHUD::showWithStatus("正在注册");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/userRegister/%@/%@/%@", restBase(), phoneNumber_, password,
-                                   pf::SharedDeviceIdentifier::value()),
-                        1, 1, pf::Value(), true);
+                        pf::format("%@/register/userRegister/%@/%@/%@", restBase(), phoneNumber_,
+                                   pf::escapingPathSegment(password), pf::SharedDeviceIdentifier::value()),
+                        AllMethod::POST, 1, pf::Value(), true);
 }
 
 void QWZRegister3ViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

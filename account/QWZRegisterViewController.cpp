@@ -24,8 +24,8 @@ void QWZRegisterViewController::nextAction(const std::shared_ptr<pf::NSObject>&)
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/isRegister/%@?userType=%@", restBase(), phone, "0"), 0, 1, pf::Value(),
-                        true);
+                        pf::format("%@/register/isRegister/%@?userType=%@", restBase(), phone, "0"), AllMethod::GET, 1,
+                        pf::Value(), true);
 }
 
 void QWZRegisterViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -38,8 +38,8 @@ void QWZRegisterViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
         if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);
         if (!(answer["data"] == "true")) return AllMethod::showAltMsg("账号已注册");
         AllMethod::postData(pf::Value(), shared_from_this(),
-                            pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), 0, 2, pf::Value(),
-                            true);
+                            pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET, 2,
+                            pf::Value(), true);
     } else if (tag == 2) {
         if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);
         pf::logLine(answer["msg"].description());

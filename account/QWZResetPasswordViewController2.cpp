@@ -5,22 +5,18 @@
 #include "account/AccountNavigation.h"
 #include "account/ResendCountdown.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
-namespace {
-const pf::UIColor kGreen = pf::UIColor::rgb255(97, 202, 0);
-}
-
 void QWZResetPasswordViewController2::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
-    const double W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const double W = screenWidth();
     setTitle("修改密码");
     view()->setBackgroundColor(AccountForms::background());
     AccountBars::setBackUpItem(*this);
@@ -47,7 +43,7 @@ void QWZResetPasswordViewController2::viewDidLoad() {
         pf::UIControlEventTouchUpInside);
     view()->addSubview(timeButton_);
 
-    timeButton_->setTitleColor(kGreen, pf::UIControlStateNormal);
+    timeButton_->setTitleColor(appGreen(), pf::UIControlStateNormal);
     timeButton_->setTitleColor(pf::UIColor::redColor(), pf::UIControlStateDisabled);
     timeButton_->setEnabled(false);
     startTime();
@@ -61,13 +57,13 @@ void QWZResetPasswordViewController2::startTime() {
             if (!s) return;
             s->timeButton_->setTitle(pf::format("（%@）", seconds), pf::UIControlStateNormal);
             s->timeButton_->setBackgroundImage(pf::UIImage::imageNamed("btn_countdown"), pf::UIControlStateNormal);
-            s->timeButton_->setTitleColor(pf::UIColor::rgb255(172, 172, 172), pf::UIControlStateNormal);
+            s->timeButton_->setTitleColor(grey(172), pf::UIControlStateNormal);
         },
         [weak] {
             auto s = weak.lock();
             if (!s) return;
             s->timeButton_->setEnabled(true);
-            s->timeButton_->setTitleColor(kGreen, pf::UIControlStateNormal);
+            s->timeButton_->setTitleColor(appGreen(), pf::UIControlStateNormal);
             s->timeButton_->setTitle(std::string("重新发送"), pf::UIControlStateNormal);
         });
 }
@@ -75,8 +71,8 @@ void QWZResetPasswordViewController2::startTime() {
 void QWZResetPasswordViewController2::resendVerifyCodeAction(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), 0, 1, pf::Value(),
-                        true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET, 1,
+                        pf::Value(), true);
 }
 
 void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSObject>&) {
@@ -85,10 +81,10 @@ void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSO
     if (pf::replaceAll(password, " ", "").empty()) return AllMethod::showAltMsg("密码不能为空");
     if (pf::replaceAll(code, " ", "").empty()) return AllMethod::showAltMsg("验证码不能为空");
     if (pf::matchesPattern(password, "^.*\\s.*$")) return AllMethod::showAltMsg("密码不能包含空格");
-    AllMethod::postData(
-        pf::Value(), shared_from_this(),
-        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_, password, code, "0"),
-        1, 2, pf::Value(), true);
+    AllMethod::postData(pf::Value(), shared_from_this(),
+                        pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_,
+                                   pf::escapingPathSegment(password), pf::escapingPathSegment(code), "0"),
+                        AllMethod::POST, 2, pf::Value(), true);
 }
 
 void QWZResetPasswordViewController2::doneAction(const std::shared_ptr<pf::NSObject>& sender) {

@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/UserSecrets.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NSUserDefaults.h"
 
 namespace qv {
@@ -10,51 +11,88 @@ namespace {
 
 pf::NSUserDefaults& defaults() { return pf::NSUserDefaults::standardUserDefaults(); }
 
-// One key from one member: missing removes the key, null takes the fallback
-// (or keeps the key as it is without one), anything else is stored.
-void store(const pf::Value& data, const char* member, const std::string& key,
-           const pf::Value& nullFallback = pf::Value()) {
-    pf::Value v = data[member];
-    if (v.isNull()) {
-        if (!nullFallback.isNil()) defaults().setObject(nullFallback, key);
-        return;
+// The record's changes from one answer, written as one batch.
+class RecordChanges {
+public:
+    explicit RecordChanges(const pf::Value& data) : data_(data) {}
+
+    // One key from one member: missing removes the key, null takes the
+    // fallback (or keeps the key as it is without one), anything else is
+    // stored.
+    void store(const char* member, const std::string& key, const pf::Value& nullFallback = pf::Value()) {
+        pf::Value v = data_[member];
+        if (v.isNull()) {
+            if (!nullFallback.isNil()) set(key, nullFallback);
+            return;
+        }
+        set(key, v);  // nil removes
     }
-    defaults().setObject(v, key);  // nil removes
-}
+    void set(const std::string& key, const pf::Value& value) { batch_.emplace_back(key, value); }
+    const pf::NSUserDefaults::Batch& batch() const { return batch_; }
+
+private:
+    const pf::Value& data_;
+    pf::NSUserDefaults::Batch batch_;
+};
 
 }  // namespace
 
 bool SignedInUserRecord::isSignedIn() { return !defaults().objectForKey("qwz_id").isNil(); }
 
-void SignedInUserRecord::storeLoginAnswer(const pf::Value& data, const std::string& phoneText,
-                                          const std::string& secondText, Login login) {
-    store(data, "id", "qwz_id");
-    store(data, "id", "user_id");
-    store(data, "unifiedUserId", "qwz_unifiedUserId");
-    store(data, "name", "qwz_name", phoneText);
-    if (login == Login::SMSCode) store(data, "name", "user_name");
-    store(data, "telephone", "qwz_telephone");
-    store(data, "telephone", "telephone");
-    store(data, "genderCode", "genderCode");
-    store(data, "birthDate", "birthDate");
-    store(data, "identityCardValue", "identityCardValue", "");
-    pf::Value marital = data["maritalCode"];
-    if (login == Login::SMSCode && marital == "0") defaults().setObject("未婚", "marryValue");
-    else store(data, "maritalCode", "marryValue");
-    if (data.isDict()) defaults().setObject(AllMethod::getRidOfNullInDic(data), "user_info");
-    else if (data.isNil()) defaults().removeObjectForKey("user_info");
+bool SignedInUserRecord::isUsableLoginData(const pf::Value& data) {
+    if (!data.isDict()) return false;
+    pf::Value id = data["id"];
+    return id.isNumber() || (id.isString() && !id.str().empty());
+}
 
-    defaults().setObject(phoneText, "qwz_user_name");
-    UserSecrets::setPassword(secondText);
-    if (login == Login::Password) defaults().setObject(phoneText, "user_name");
+bool SignedInUserRecord::storeLoginAnswer(const pf::Value& data, const std::string& phoneText,
+                                          const std::string& secondText, Login login) {
+    if (!isUsableLoginData(data)) {
+        pf::logLine("sign-in: the login answer names no user; nothing stored");
+        return false;
+    }
+    // The secret first, in a slot the current record does not use: until
+    // the batch below is written, the old record and its secret stand.
+    auto slot = UserSecrets::keepAside(secondText);
+    if (!slot) {
+        pf::logLine("sign-in: the secure store could not keep the password; nothing stored");
+        return false;
+    }
+
+    RecordChanges c(data);
+    c.store("id", "qwz_id");
+    c.store("id", "user_id");
+    c.store("unifiedUserId", "qwz_unifiedUserId");
+    c.store("name", "qwz_name", phoneText);
+    if (login == Login::SMSCode) c.store("name", "user_name");
+    c.store("telephone", "qwz_telephone");
+    c.store("telephone", "telephone");
+    c.store("genderCode", "genderCode");
+    c.store("birthDate", "birthDate");
+    c.store("identityCardValue", "identityCardValue", "");
+    pf::Value marital = data["maritalCode"];
+    if (login == Login::SMSCode && marital == "0") c.set("marryValue", "未婚");
+    else c.store("maritalCode", "marryValue");
+    c.set("user_info", AllMethod::getRidOfNullInDic(data));
+    c.set("qwz_user_name", phoneText);
+    if (login == Login::Password) c.set("user_name", phoneText);
+    c.set(UserSecrets::kSlotKey, *slot);
+    // The old secret goes once the disk holds the new record; until then a
+    // restart finds the old record, which still needs it.
+    if (defaults().setValuesInBatch(c.batch())) UserSecrets::forgetAllBut(*slot);
+    else pf::logLine("sign-in: the record is not yet on disk");
+    return true;
 }
 
 void SignedInUserRecord::removeSignedInKeys() {
-    UserSecrets::removePassword();
-    for (const char* key : {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name",
-                            "qwz_unifiedUserId", "ziXun", "telephone", "marryValue", "identityCardValue"})
-        defaults().removeObjectForKey(key);
-    defaults().synchronize();
+    pf::NSUserDefaults::Batch gone;
+    for (const char* key :
+         {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name", "qwz_unifiedUserId", "ziXun",
+          "telephone", "marryValue", "identityCardValue", UserSecrets::kSlotKey})
+        gone.emplace_back(key, pf::Value());
+    // The secret goes once no record on disk names it.
+    if (defaults().setValuesInBatch(gone)) UserSecrets::forgetAllBut({});
+    else pf::logLine("log-out: the record is not yet removed from the disk");
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
+#include "peers/ConsultDemo.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
@@ -64,6 +65,9 @@ int main() {
         return 1;
     }
     doctors.install(server);
+    // Consultation pictures and orders.
+    peers::ConsultDemo consults;
+    consults.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

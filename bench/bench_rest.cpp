@@ -52,7 +52,7 @@ int main() {
 
     auto layerRound = [&] {
         int before = screen->answers;
-        qv::AllMethod::postData(pf::Value(), screen, url, 0, 1, pf::Value(), true);
+        qv::AllMethod::postData(pf::Value(), screen, url, qv::AllMethod::GET, 1, pf::Value(), true);
         loop.runUntil([&] { return screen->answers > before; }, 10);
     };
     CURL* curl = curl_easy_init();

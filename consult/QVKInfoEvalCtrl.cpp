@@ -1,6 +1,8 @@
 #include "consult/QVKInfoEvalCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "home/DoctorBarItems.h"
 #include "home/DoctorQuery.h"
@@ -16,9 +18,11 @@ namespace qv {
 using namespace doctorkit;
 using pf::Value;
 
-void QVKInfoEvalCtrl::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "curItemDic") setCurItemDic(value);
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKInfoEvalCtrl>& QVKInfoEvalCtrl::propertyTable() {
+    static const PropertyTable<QVKInfoEvalCtrl> table{
+        {"curItemDic", [](auto& s, const Value& v) { s.setCurItemDic(v); }},
+    };
+    return table;
 }
 
 std::string QVKInfoEvalCtrl::escapedComment(const std::string& text) {
@@ -57,7 +61,7 @@ void QVKInfoEvalCtrl::requestList() {
     AllMethod::postData(Value(), shared_from_this(),
                         pf::format("%@/orderEvaluate/evaluation/%@?pageNo=%@&pageSize=%@", restBase(),
                                    textOf(dicItem_["doctor"]["doctor_id"]), "1", "1000"),
-                        0, kList, Value(), true);
+                        AllMethod::GET, kList, Value(), true);
 }
 
 bool QVKInfoEvalCtrl::textFieldShouldReturn(pf::UITextField& field) {
@@ -66,16 +70,14 @@ bool QVKInfoEvalCtrl::textFieldShouldReturn(pf::UITextField& field) {
     Value me = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_id");
     if (me.isNil() || me.isNull()) {
         field.resignFirstResponder();
-        if (auto screen = pf::ClassRegistry::createAs<pf::UIViewController>("QVKLoginCtrl");
-            screen && navigationController())
-            navigationController()->pushViewController(screen, true);
+        pushScreenNamed(navigationController(), "QVKLoginCtrl");
         return true;
     }
     field.resignFirstResponder();
     AllMethod::postData(Value(), shared_from_this(),
                         pf::format("%@/adv/evaluteOrder/%@/%@?result=%@&items=", restBase(), signedInUserId(),
                                    textOf(dicItem_["doctor"]["doctor_id"]), escapedComment(text)),
-                        1, kComment, Value(text), true);
+                        AllMethod::POST, kComment, Value(text), true);
     return true;
 }
 
@@ -119,7 +121,7 @@ std::shared_ptr<pf::UITableViewCell> QVKInfoEvalCtrl::tableViewCellForRowAtIndex
         auto line = std::make_shared<pf::UIView>(pf::CGRectMake(25, 14.5, W - 50, 1));
         line->setBackgroundColor(grey(140));
         cell->contentView()->addSubview(line);
-        auto heading = label(pf::CGRectMake(W / 2 - 50, 5, 100, 20), "就医评价", 12, pf::UIColor::rgb255(77, 187, 254));
+        auto heading = label(pf::CGRectMake(W / 2 - 50, 5, 100, 20), "就医评价", 12, appBlue());
         heading->setFont(AllMethod::getFontWithSize(12));
         heading->setBackgroundColor(pf::UIColor::whiteColor());
         heading->setTextAlignment(pf::NSTextAlignment::Center);

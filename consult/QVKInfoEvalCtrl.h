@@ -10,11 +10,12 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
 
-class QVKInfoEvalCtrl : public pf::UIViewController,
+class QVKInfoEvalCtrl : public KeyedProperties<QVKInfoEvalCtrl, pf::UIViewController>,
                         public pf::UITableViewDataSource,
                         public pf::UITableViewDelegate,
                         public pf::UITextFieldDelegate,
@@ -25,7 +26,8 @@ public:
 
     void setCurItemDic(pf::Value record) { dicItem_ = std::move(record); }
     const pf::Value& dicItem() const { return dicItem_; }
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    // Set by name: curItemDic.
+    static const PropertyTable<QVKInfoEvalCtrl>& propertyTable();
     void viewDidLoad() override;
 
     const pf::Value& infoEvalArry() const { return infoEvalArry_; }

@@ -1,9 +1,9 @@
 // The standard alert and the empty-list views.
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -14,22 +14,21 @@ void AllMethod::showAltMsg(const pf::Value& message) {
 }
 
 std::shared_ptr<pf::UILabel> AllMethod::getEmptyShowView(const std::string& text) {
-    auto label =
-        std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, pf::UIScreen::mainScreen()->bounds().size.width, 60));
+    auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, screenWidth(), 60));
     label->setFont(pf::UIFont::systemFontOfSize(18));
     label->setTextAlignment(pf::NSTextAlignment::Center);
-    label->setTextColor(pf::UIColor::rgb255(200, 200, 200));
+    label->setTextColor(grey(200));
     label->setNumberOfLines(0);
     label->setText(text);
     return label;
 }
 
 std::shared_ptr<pf::UIView> AllMethod::getTableViewEmptyViewWithString(const std::string& text) {
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     auto view = std::make_shared<pf::UIView>(screen);
     auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, screen.size.width, 100));
     label->setTextAlignment(pf::NSTextAlignment::Center);
-    label->setTextColor(pf::UIColor::rgb255(180, 180, 180));
+    label->setTextColor(grey(180));
     label->setFont(getFontWithSize(20, false));
     label->setText(text);
     view->addSubview(label);
@@ -40,7 +39,7 @@ std::shared_ptr<pf::UIView> AllMethod::getTableViewEmptyViewWithImage(const std:
                                                                       const std::string& action,
                                                                       const std::shared_ptr<pf::NSObject>& target,
                                                                       pf::UIAction handler) {
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     auto view = std::make_shared<pf::UIView>(screen);
     auto button = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height / 2));
     button->setImage(image, pf::UIControlStateNormal);

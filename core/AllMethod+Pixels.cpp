@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Log.h"
 #include "platform/media/CGBitmapContext.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -17,7 +17,7 @@ std::shared_ptr<pf::CGBitmapContext> AllMethod::createARGBBitmapContextFromImage
 
 void AllMethod::getPixelColorAtLocation(pf::CGPoint point, const std::shared_ptr<pf::UIImage>& image,
                                         std::array<std::int32_t, 3>& color) {
-    if (!image || point.y > pf::UIScreen::mainScreen()->bounds().size.height) return;
+    if (!image || point.y > screenHeight()) return;
     // Halves round away from zero; a point outside the picture reads nothing.
     const double x = std::round(point.x), y = std::round(point.y);
     if (x < 0 || y < 0 || x >= image->pixelWidth() || y >= image->pixelHeight()) return;

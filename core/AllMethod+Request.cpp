@@ -121,7 +121,7 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
                        HTTPRequestOperation& op, bool decrypt) {
         callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm, Order::ShortThenLong);
     };
-    bool decryptSuccess = style.decryptEverySuccess || requestType != 0 || isEncrypt;
+    bool decryptSuccess = style.decryptEverySuccess || requestType != AllMethod::GET || isEncrypt;
     auto success = [deliver, decryptSuccess](HTTPRequestOperation& op, const Value&) { deliver(op, decryptSuccess); };
     auto failure = [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op, true); };
 
@@ -133,7 +133,7 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
         deliverUnsent(pf::NSURLRequest(url), [deliver](HTTPRequestOperation& op) { deliver(op, false); });
         return;
     }
-    if (requestType != 0) {
+    if (requestType != AllMethod::GET) {
         auto op =
             manager->HTTPRequestOperationWithRequest(AllMethod::postRequestWithURL(*target, body), success, failure);
         manager->operationQueue().addOperation(op);

@@ -5,10 +5,10 @@
 
 #include "core/AllMethod.h"
 #include "core/AppDelegate.h"
+#include "core/Look.h"
 #include "platform/ui/CAAnimation.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TabBarControllerBase.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITabBarController.h"
 
@@ -17,7 +17,7 @@ namespace qv {
 void AllMethod::hidesTabBar(bool hidden, const std::shared_ptr<pf::UIViewController>& controller) {
     auto tabs = controller ? controller->tabBarController() : nullptr;
     if (!tabs) return;
-    const double height = pf::UIScreen::mainScreen()->bounds().size.height;
+    const double height = screenHeight();
     const double y = hidden ? height : height - 49;
     pf::UIView::animateWithDuration(0.3, [&] {
         for (const auto& view : tabs->view()->subviews()) {

@@ -163,6 +163,11 @@ public:
     // plain text (decrypted where the call decrypts and it was ciphertext),
     // the raw answer otherwise, or "fail" when no answer text arrived.
 
+    // The request kinds of postData and its kin: GET, or a POST of the
+    // body (any kind other than GET is sent as a POST).
+    static constexpr long GET = 0;
+    static constexpr long POST = 1;
+
     // The text's ciphertext as upper-case hexadecimal; nullopt on failure.
     static std::optional<std::string> encryContent(std::string_view text);
     // The plain text of hexadecimal ciphertext; nullopt when it is none.
@@ -170,8 +175,8 @@ public:
 
     // The main call. data: a text (encrypted as it is), a dictionary or array
     // (written as JSON, then encrypted) or anything else for no body.
-    // requestType 0 is a GET (headers uuid, version, duvededkey "" with the
-    // flag, "1" without); any other a POST (postRequestWithURL). With the
+    // requestType GET sends a GET (headers uuid, version, duvededkey "" with
+    // the flag, "1" without); any other a POST (postRequestWithURL). With the
     // flag the URL after "vudadedUza/rest/" is replaced by its ciphertext and
     // a GET answer is decrypted; POST answers and failures are decrypted
     // whenever they are ciphertext. Short callback form, then the long one.

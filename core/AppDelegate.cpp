@@ -1,6 +1,7 @@
 #include "core/AppDelegate.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/QVKRootTabViewController.h"
 #include "core/SharedInstance.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationBar.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -65,7 +65,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(pf::UIApplication& ap
     if (!defaults.objectForKey("ziXun").isNil()) defaults.removeObjectForKey("ziXun");
 
     // 6, 7. The window and the look of every navigation bar.
-    window_ = std::make_shared<pf::UIWindow>(pf::UIScreen::mainScreen()->bounds());
+    window_ = std::make_shared<pf::UIWindow>(screenBounds());
     customNavbar();
 
     // 8. The messaging layer hears the cloud-communication library.

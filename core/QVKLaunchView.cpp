@@ -1,14 +1,14 @@
 #include "core/QVKLaunchView.h"
 
+#include "core/Look.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
 void QVKLaunchView::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     const double W = screen.size.width, H = screen.size.height;
 
     ivBack_ = std::make_shared<pf::BlurredImageView>(screen);
@@ -39,7 +39,7 @@ void QVKLaunchView::viewDidLoad() {
 }
 
 void QVKLaunchView::animateLogo() {
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     auto weak = weakSelf<QVKLaunchView>();
     pf::UIView::animateWithDuration(
         0.415, 0, pf::UIViewAnimationOptionCurveEaseIn,

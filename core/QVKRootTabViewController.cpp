@@ -1,5 +1,7 @@
 #include "core/QVKRootTabViewController.h"
 
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
@@ -32,7 +34,7 @@ void QVKRootTabViewController::viewDidLoad() {
 void QVKRootTabViewController::setupViewControllers() {
     std::vector<std::shared_ptr<pf::UIViewController>> navs;
     for (const Tab& tab : kTabs) {
-        auto root = pf::ClassRegistry::createAs<pf::UIViewController>(tab.rootClass);
+        auto root = screenNamed(tab.rootClass);
         if (!root) root = std::make_shared<pf::UIViewController>();
         navs.push_back(std::make_shared<pf::UINavigationController>(root));
     }
@@ -44,8 +46,8 @@ void QVKRootTabViewController::customizeTabBarForController() {
     auto background = pf::UIImage::imageNamed("tabbar_background");
     pf::TextAttributes selected, unselected;
     selected.font = unselected.font = pf::UIFont::systemFontOfSize(12);
-    selected.foregroundColor = pf::UIColor::rgb255(98, 188, 120);
-    unselected.foregroundColor = pf::UIColor::rgb255(140, 140, 140);
+    selected.foregroundColor = RGB(98, 188, 120);
+    unselected.foregroundColor = grey(140);
 
     std::size_t index = 0;
     for (const auto& item : tabBar()->items()) {

@@ -1,12 +1,12 @@
 #include "core/QVKWebViewCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -18,7 +18,7 @@ void QVKWebViewCtrl::viewDidLoad() {
             if (auto self = weak.lock()) self->dismissView();
         }));
 
-    const pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    const pf::CGRect screen = screenBounds();
     webView_ = std::make_shared<pf::UIWebView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     webView_->setDelegate(weakSelf<QVKWebViewCtrl>());
     view()->addSubview(webView_);

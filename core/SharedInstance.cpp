@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/foundation/SharedState.h"
+
 namespace qv {
 
 namespace {
@@ -15,7 +17,14 @@ std::recursive_mutex& mutex() {
 }
 
 std::map<std::string, std::shared_ptr<pf::NSObject>, std::less<>>& instances() {
-    static auto* m = new std::map<std::string, std::shared_ptr<pf::NSObject>, std::less<>>;
+    static auto* m = [] {
+        auto* made = new std::map<std::string, std::shared_ptr<pf::NSObject>, std::less<>>;
+        pf::SharedState::registerReset([made] {
+            std::lock_guard lock(mutex());
+            made->clear();
+        });
+        return made;
+    }();
     return *m;
 }
 
@@ -28,11 +37,6 @@ std::shared_ptr<pf::NSObject> sharedInstanceNamed(std::string_view className) {
     auto made = pf::ClassRegistry::create(className);
     if (made) all.emplace(std::string(className), made);
     return made;
-}
-
-void resetSharedInstances() {
-    std::lock_guard lock(mutex());
-    instances().clear();
 }
 
 }  // namespace qv

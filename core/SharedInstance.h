@@ -11,9 +11,8 @@
 
 namespace qv {
 
-// nullptr when no class of that name is registered.
+// nullptr when no class of that name is registered. The instances are
+// forgotten by the shared-state reset (tests).
 std::shared_ptr<pf::NSObject> sharedInstanceNamed(std::string_view className);
-// Forgets every instance (between tests).
-void resetSharedInstances();
 
 }  // namespace qv

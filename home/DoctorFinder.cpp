@@ -1,6 +1,7 @@
 #include "home/DoctorFinder.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "home/DoctorFinderCell.h"
 #include "home/DoctorRowKit.h"
 #include "home/QVKDoctorInfomationController.h"
@@ -15,7 +16,7 @@ using pf::Value;
 namespace {
 
 constexpr pf::CGFloat kHead = 34, kPanelTop = 98;
-const pf::UIColor kGreen = pf::UIColor::rgb255(81, 176, 106);
+const pf::UIColor kGreen = RGB(81, 176, 106);
 
 struct Choice {
     const char* title;
@@ -93,7 +94,7 @@ void DoctorFinder::buildHeadBar(pf::CGFloat W) {
         b->setTitle(titles[i], pf::UIControlStateNormal);
         b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
         b->setTitleColor(grey(126), pf::UIControlStateNormal);
-        b->setTitleColor(pf::UIColor::rgb255(77, 174, 249), pf::UIControlStateSelected);
+        b->setTitleColor(RGB(77, 174, 249), pf::UIControlStateSelected);
         b->setTag(i + 1);
         std::weak_ptr<pf::UIButton> weak = b;
         b->addTarget(
@@ -157,7 +158,7 @@ void DoctorFinder::buildSheet(pf::CGFloat W) {
         std::size_t rows = (group.choices.size() + 3) / 4;
         auto box = std::make_shared<pf::UIView>(pf::CGRectMake(0, y, W, 35 + rows * 25 + (rows - 1) * 7 + 10));
         auto mark = std::make_shared<pf::UIView>(pf::CGRectMake(12, 12, 3, 11));
-        mark->setBackgroundColor(pf::UIColor::rgb255(60, 170, 250));
+        mark->setBackgroundColor(RGB(60, 170, 250));
         box->addSubview(mark);
         auto caption = std::make_shared<pf::UILabel>(pf::CGRectMake(20, 10, 100, 15));
         caption->setText(group.caption);
@@ -196,7 +197,7 @@ void DoctorFinder::buildSheet(pf::CGFloat W) {
     auto cancel = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     cancel->setFrame(pf::CGRectMake(13, 11, 100, 30));
     cancel->setTitle("取消", pf::UIControlStateNormal);
-    cancel->setTitleColor(pf::UIColor::rgb255(62, 165, 248), pf::UIControlStateNormal);
+    cancel->setTitleColor(RGB(62, 165, 248), pf::UIControlStateNormal);
     cancel->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateHighlighted);
     cancel->addTarget(
         nullptr, "cancelTap:", [this](const auto&) { cancelTap(); }, pf::UIControlEventTouchUpInside);
@@ -204,7 +205,7 @@ void DoctorFinder::buildSheet(pf::CGFloat W) {
     auto confirm = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     confirm->setFrame(pf::CGRectMake(W - 91, 11, 80, 30));
     confirm->setTitle("确定", pf::UIControlStateNormal);
-    confirm->setBackgroundColor(pf::UIColor::rgb255(64, 171, 254));
+    confirm->setBackgroundColor(RGB(64, 171, 254));
     confirm->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     confirm->setTitleColor(kGreen, pf::UIControlStateHighlighted);
     confirm->addTarget(
@@ -228,12 +229,12 @@ void DoctorFinder::chooseCode(const std::shared_ptr<pf::UIButton>& button) {
 // ---- Queries and pages
 
 void DoctorFinder::request(const std::string& url, long tag) {
-    AllMethod::postData(Value(), shared_from_this(), url, 0, tag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, tag, Value(), true);
 }
 
 void DoctorFinder::sendPage(long page) {
     pageInFlight_ = page;
-    AllMethod::postData(Value(), shared_from_this(), doctorURL(page), 0, kDoctors,
+    AllMethod::postData(Value(), shared_from_this(), doctorURL(page), AllMethod::GET, kDoctors,
                         Value::dict({{"generation", generation_}, {"page", page}}), true);
 }
 

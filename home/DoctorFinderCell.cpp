@@ -1,5 +1,6 @@
 #include "home/DoctorFinderCell.h"
 
+#include "core/Look.h"
 #include "home/DoctorRowKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -42,7 +43,7 @@ DoctorFinderCell::DoctorFinderCell() : pf::UITableViewCell(pf::UITableViewCellSt
     content->addSubview(cash_);
     price_ = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 37, 21, 0, 0));
     price_->setFont(pf::UIFont::boldSystemFontOfSize(18));
-    price_->setTextColor(pf::UIColor::rgb255(234, 111, 54));
+    price_->setTextColor(RGB(234, 111, 54));
     content->addSubview(price_);
 }
 

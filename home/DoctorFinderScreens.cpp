@@ -1,6 +1,7 @@
 #include "home/DoctorFinderScreens.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "home/DoctorRowKit.h"
 
 namespace qv {
@@ -22,7 +23,7 @@ void DoctorFinderScreen::viewWillAppear(bool) {
 void DoctorFinderScreen::viewWillDisappear(bool) { finder_->hidePanels(); }
 
 void QVKSearchDoctorTableViewController::loadView() {
-    auto table = std::make_shared<pf::UITableView>(pf::UIScreen::mainScreen()->bounds());
+    auto table = std::make_shared<pf::UITableView>(screenBounds());
     setView(table);
 }
 

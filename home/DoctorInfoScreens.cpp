@@ -1,7 +1,8 @@
 #include "home/DoctorInfoScreens.h"
 
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "home/DoctorBarItems.h"
 #include "home/DoctorPageRows.h"
@@ -26,9 +27,11 @@ Value acceptedData(const std::string& text) {
 
 // ---- Introduction
 
-void QVKGoodDieaseCtrl::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "curItemDic") setCurItemDic(value);
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKGoodDieaseCtrl>& QVKGoodDieaseCtrl::propertyTable() {
+    static const PropertyTable<QVKGoodDieaseCtrl> table{
+        {"curItemDic", [](auto& s, const Value& v) { s.setCurItemDic(v); }},
+    };
+    return table;
 }
 
 void QVKGoodDieaseCtrl::viewDidLoad() {
@@ -44,7 +47,7 @@ std::shared_ptr<pf::UITableViewCell> QVKGoodDieaseCtrl::speciality() {
     pf::CGFloat W = screenWidth();
     Value doctor = dicItem_["doctor"];
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "cellf");
-    pf::UIColor blue = pf::UIColor::rgb255(77, 187, 254);
+    pf::UIColor blue = appBlue();
     auto content = cell->contentView();
     auto good = label(pf::CGRectMake(25, 17, W - 50, 20), "擅长", 12, blue);
     content->addSubview(good);
@@ -77,9 +80,11 @@ pf::CGFloat QVKGoodDieaseCtrl::tableViewHeightForRowAtIndexPath(pf::UITableView&
 
 // ---- Articles
 
-void QVKDocTextViewController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "doctorID") setDoctorID(value);
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKDocTextViewController>& QVKDocTextViewController::propertyTable() {
+    static const PropertyTable<QVKDocTextViewController> table{
+        {"doctorID", [](auto& s, const Value& v) { s.setDoctorID(v); }},
+    };
+    return table;
 }
 
 void QVKDocTextViewController::viewDidLoad() {
@@ -104,8 +109,8 @@ void QVKDocTextViewController::viewDidLoad() {
 void QVKDocTextViewController::request(long tag, long page) {
     AllMethod::postData(
         Value(), shared_from_this(),
-        pf::format("%@/article/articleList/%@/%@/%d/10?acId=", restBase(), textOf(doctorID_), "0", page), 0, tag,
-        Value(static_cast<std::int64_t>(page)), true);
+        pf::format("%@/article/articleList/%@/%@/%d/10?acId=", restBase(), textOf(doctorID_), "0", page),
+        AllMethod::GET, tag, Value(static_cast<std::int64_t>(page)), true);
 }
 
 void QVKDocTextViewController::loadMore() {
@@ -164,10 +169,12 @@ void QVKDocTextViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&
 
 // ---- Clinic times
 
-void QVKDocTimeViewController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "dataDict") setDataDict(value);
-    else if (key == "docID") setDocID(value);
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKDocTimeViewController>& QVKDocTimeViewController::propertyTable() {
+    static const PropertyTable<QVKDocTimeViewController> table{
+        {"dataDict", [](auto& s, const Value& v) { s.setDataDict(v); }},
+        {"docID", [](auto& s, const Value& v) { s.setDocID(v); }},
+    };
+    return table;
 }
 
 void QVKDocTimeViewController::viewDidLoad() {
@@ -175,8 +182,8 @@ void QVKDocTimeViewController::viewDidLoad() {
     setArrowAndHomeBarItems(*this);
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/doctorSearch/doctorDetail/%@?userId=", restBase(), textOf(docID_)), 0, 1,
-                        Value(), true);
+                        pf::format("%@/doctorSearch/doctorDetail/%@?userId=", restBase(), textOf(docID_)),
+                        AllMethod::GET, 1, Value(), true);
 }
 
 void QVKDocTimeViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long,

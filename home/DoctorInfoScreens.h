@@ -9,18 +9,20 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
 
-class QVKGoodDieaseCtrl : public pf::UIViewController,
+class QVKGoodDieaseCtrl : public KeyedProperties<QVKGoodDieaseCtrl, pf::UIViewController>,
                           public pf::UITableViewDataSource,
                           public pf::UITableViewDelegate {
     PF_CLASS(QVKGoodDieaseCtrl, pf::UIViewController)
 public:
     void setCurItemDic(pf::Value record) { dicItem_ = std::move(record); }
     const pf::Value& dicItem() const { return dicItem_; }
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    // Set by name: curItemDic.
+    static const PropertyTable<QVKGoodDieaseCtrl>& propertyTable();
     void viewDidLoad() override;
     const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
 
@@ -38,7 +40,7 @@ private:
     std::shared_ptr<pf::UITableView> myTableView_;
 };
 
-class QVKDocTextViewController : public pf::UIViewController,
+class QVKDocTextViewController : public KeyedProperties<QVKDocTextViewController, pf::UIViewController>,
                                  public pf::UITableViewDataSource,
                                  public pf::UITableViewDelegate,
                                  public AFOperationObjectDelegate {
@@ -46,7 +48,8 @@ class QVKDocTextViewController : public pf::UIViewController,
 public:
     void setDoctorID(pf::Value id) { doctorID_ = std::move(id); }
     const pf::Value& doctorID() const { return doctorID_; }
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    // Set by name: doctorID.
+    static const PropertyTable<QVKDocTextViewController>& propertyTable();
     void viewDidLoad() override;
     void loadMore();
 
@@ -73,7 +76,7 @@ private:
     std::shared_ptr<pf::UITableView> myTableView_;
 };
 
-class QVKDocTimeViewController : public pf::UIViewController,
+class QVKDocTimeViewController : public KeyedProperties<QVKDocTimeViewController, pf::UIViewController>,
                                  public pf::UITableViewDataSource,
                                  public pf::UITableViewDelegate,
                                  public AFOperationObjectDelegate {
@@ -81,7 +84,8 @@ class QVKDocTimeViewController : public pf::UIViewController,
 public:
     void setDataDict(pf::Value record) { dataDict_ = std::move(record); }
     void setDocID(pf::Value id) { docID_ = std::move(id); }
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    // Set by name: dataDict, docID.
+    static const PropertyTable<QVKDocTimeViewController>& propertyTable();
     void viewDidLoad() override;
 
     const pf::Value& DataArr() const { return dataArr_; }

@@ -1,5 +1,6 @@
 #include "home/DoctorPageRows.h"
 
+#include "core/Look.h"
 #include "home/DoctorRowKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSCalendar.h"
@@ -25,7 +26,7 @@ QVKAskCell::QVKAskCell() : pf::UITableViewCell(pf::UITableViewCellStyle::Default
     auto line = std::make_shared<pf::UIImageView>(pf::CGRectMake(15, 16, W - 30, 1));
     line->setImage(pf::UIImage::imageNamed("blueLine"));
     contentView()->addSubview(line);
-    auto heading = label(pf::CGRectMake(W / 2 - 30, 12, 63, 15), "咨询记录", 14, pf::UIColor::rgb255(77, 187, 254));
+    auto heading = label(pf::CGRectMake(W / 2 - 30, 12, 63, 15), "咨询记录", 14, appBlue());
     heading->setBackgroundColor(pf::UIColor::whiteColor());
     heading->setTextAlignment(pf::NSTextAlignment::Center);
     contentView()->addSubview(heading);
@@ -80,7 +81,7 @@ QVKDocTimeTableViewCell::QVKDocTimeTableViewCell(const Value& record)
     pf::CGSize size = fittedSize(shown, 12);
     auto date = label(pf::CGRectMake(10, 0, size.width, 38), shown, 12, grey(65));
     contentView()->addSubview(date);
-    pf::UIColor green = pf::UIColor::rgb255(98, 188, 121);
+    pf::UIColor green = RGB(98, 188, 121);
     auto badge = label(pf::CGRectMake(pf::CGRectGetMaxX(date->frame()) + 12.5, 12, 30.5, 14),
                        textOf(record["schedule_time"]), 9, green);
     badge->setTextAlignment(pf::NSTextAlignment::Center);
@@ -97,8 +98,7 @@ QVKDocTimeTableViewCell::QVKDocTimeTableViewCell(const Value& record)
 QVKDocTextTableViewCell::QVKDocTextTableViewCell(const Value& record)
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {
     pf::CGFloat W = screenWidth();
-    auto title =
-        label(pf::CGRectMake(12.5, 8.5, W - 109, 12), textOf(record["title"]), 12, pf::UIColor::rgb255(98, 188, 121));
+    auto title = label(pf::CGRectMake(12.5, 8.5, W - 109, 12), textOf(record["title"]), 12, RGB(98, 188, 121));
     contentView()->addSubview(title);
     auto summary = label(pf::CGRectMake(12.5, pf::CGRectGetMaxY(title->frame()) + 7, W - 109, 10),
                          textOf(record["content"]), 10, grey(140));
@@ -139,7 +139,7 @@ QVKRecommendTableCell::QVKRecommendTableCell(const Value& record)
         label(pf::CGRectMake(60.5, pf::CGRectGetMaxY(hospital->frame()) + 7, 200, 10), speciality, 10, grey(140));
     special->setNumberOfLines(1);
     contentView()->addSubview(special);
-    pf::UIColor orange = pf::UIColor::rgb255(234, 111, 54);
+    pf::UIColor orange = RGB(234, 111, 54);
     std::string cost = textOf(record["mincost"]);
     pf::CGSize size = fittedSize(cost, 24);
     pf::CGFloat x = screenWidth() - 10 - size.width;

@@ -1,11 +1,13 @@
 // Small pieces the doctor rows and screens share: texts of answer values,
-// the star pictures, fitted labels and the two greys the rows use.
+// the star pictures, fitted labels and the platform's grey the rows use
+// (the application's colours and measures are core/Look.h).
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/Look.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv::doctorkit {
@@ -23,9 +25,6 @@ pf::CGSize fittedSize(const std::string& text, double fontSize);
 // A one-line label at the point, sized to its text.
 std::shared_ptr<pf::UILabel> fittedLabel(pf::CGPoint origin, const std::string& text, double fontSize,
                                          const pf::UIColor& color);
-inline pf::UIColor grey(double v) { return pf::UIColor::rgb255(v, v, v); }
-inline pf::CGFloat screenWidth() { return pf::UIScreen::mainScreen()->bounds().size.width; }
-inline pf::CGFloat screenHeight() { return pf::UIScreen::mainScreen()->bounds().size.height; }
 // The platform's standard grey (UIColor grayColor).
 inline pf::UIColor standardGrey() { return pf::UIColor::grayColor(); }
 // The height of "%@\n " in the system font of the size in the width.

@@ -1,6 +1,7 @@
 #include "home/DoctorSummaryRow.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "home/DoctorRowKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
@@ -26,9 +27,9 @@ std::shared_ptr<pf::UITableViewCell> doctorSummaryRow(pf::UITableView& tableView
         rate->setCanRate(false);
         rate->setStarSize(15);
         rate->setStarFillMode(1);
-        rate->setStarBorderColor(pf::UIColor::rgb255(200, 200, 200));
-        rate->setStarFillColor(pf::UIColor::rgb255(255, 242, 40));
-        rate->setStarNormalColor(pf::UIColor::rgb255(240, 240, 240));
+        rate->setStarBorderColor(grey(200));
+        rate->setStarFillColor(RGB(255, 242, 40));
+        rate->setStarNormalColor(grey(240));
         rate->setTag(202);
         cell->contentView()->addSubview(rate);
         auto name = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(58, 7, W, 22));

@@ -1,6 +1,7 @@
 #include "home/QVKAppointTimeCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 #include "home/DoctorBarItems.h"
 #include "home/DoctorRowKit.h"
@@ -14,9 +15,11 @@ namespace qv {
 using namespace doctorkit;
 using pf::Value;
 
-void QVKAppointTimeCtrl::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "curItemDic") setCurItemDic(value);
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKAppointTimeCtrl>& QVKAppointTimeCtrl::propertyTable() {
+    static const PropertyTable<QVKAppointTimeCtrl> table{
+        {"curItemDic", [](auto& s, const Value& v) { s.setCurItemDic(v); }},
+    };
+    return table;
 }
 
 void QVKAppointTimeCtrl::viewDidLoad() {
@@ -28,8 +31,8 @@ void QVKAppointTimeCtrl::viewDidLoad() {
     view()->addSubview(myTableView_);
     AllMethod::postData(
         Value(), shared_from_this(),
-        pf::format("%@/doctorService/getAppTimeList/%@", restBase(), textOf(dicItem_["doctor"]["doctor_id"])), 0, 1,
-        Value(), true);
+        pf::format("%@/doctorService/getAppTimeList/%@", restBase(), textOf(dicItem_["doctor"]["doctor_id"])),
+        AllMethod::GET, 1, Value(), true);
 }
 
 void QVKAppointTimeCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long, const Value&) {
@@ -57,13 +60,13 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointTimeCtrl::tableViewCellForRowAtIn
     auto cell = tableView.dequeueReusableCellWithIdentifier("cells");
     if (!cell) {
         cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, "cells");
-        pf::UIColor blue = pf::UIColor::rgb255(77, 187, 254);
+        pf::UIColor blue = appBlue();
         auto date = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 12.5, 100, 15));
         date->setTextColor(grey(65));
         date->setFont(AllMethod::getFontWithSize(12));
         date->setTag(101);
         auto time = std::make_shared<pf::UILabel>(pf::CGRectMake(pf::CGRectGetMaxX(date->frame()) + 10, 12.5, 31, 15));
-        time->setTextColor(pf::UIColor::rgb255(98, 188, 121));
+        time->setTextColor(RGB(98, 188, 121));
         time->setFont(AllMethod::getFontWithSize(10));
         time->setTextAlignment(pf::NSTextAlignment::Center);
         time->layer()->borderWidth = 0.5;

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
 
 inline constexpr const char* kAppointTimeNotification = "appoint_time_Noti";
 
-class QVKAppointTimeCtrl : public pf::UIViewController,
+class QVKAppointTimeCtrl : public KeyedProperties<QVKAppointTimeCtrl, pf::UIViewController>,
                            public pf::UITableViewDataSource,
                            public pf::UITableViewDelegate,
                            public AFOperationObjectDelegate {
@@ -23,7 +24,8 @@ class QVKAppointTimeCtrl : public pf::UIViewController,
 public:
     void setCurItemDic(pf::Value record) { dicItem_ = std::move(record); }
     const pf::Value& dicItem() const { return dicItem_; }
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    // Set by name: curItemDic.
+    static const PropertyTable<QVKAppointTimeCtrl>& propertyTable();
     void viewDidLoad() override;
 
     const pf::Value& appointArry() const { return appointArry_; }

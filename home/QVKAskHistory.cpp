@@ -1,5 +1,6 @@
 #include "home/QVKAskHistory.h"
 
+#include "core/Look.h"
 #include "home/DoctorRowKit.h"
 #include "platform/foundation/Format.h"
 
@@ -54,7 +55,7 @@ QVKAskHistory::QVKAskHistory(const Value& record) : pf::UITableViewCell(pf::UITa
         if (k == 0 && freeClinic) {
             auto badge = label(pf::CGRectMake(column - 30, 5, 20, 11), "义诊", 8, pf::UIColor::whiteColor());
             badge->setTag(9999);
-            badge->setBackgroundColor(pf::UIColor::rgb255(247, 108, 108));
+            badge->setBackgroundColor(RGB(247, 108, 108));
             badge->setTextAlignment(pf::NSTextAlignment::Center);
             box->addSubview(badge);
         }

@@ -1,5 +1,6 @@
 #include "home/QVKDocIconCell.h"
 
+#include "core/Look.h"
 #include "home/DoctorRowKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -25,7 +26,7 @@ QVKDocIconCell::QVKDocIconCell(const Value& record) : pf::UITableViewCell(pf::UI
     }
     content->addSubview(stars);
 
-    pf::UIColor dark = pf::UIColor::rgb255(51, 51, 51);
+    pf::UIColor dark = grey(51);
     auto name = fittedLabel({55.5, 10}, textOf(doctor["name"]), 15, dark);
     name->setNumberOfLines(1);
     content->addSubview(name);
@@ -42,9 +43,9 @@ QVKDocIconCell::QVKDocIconCell(const Value& record) : pf::UITableViewCell(pf::UI
     follow_->setFrame(pf::CGRectMake(55.5, pf::CGRectGetMaxY(hospital->frame()) + 12.5, 100, 25));
     follow_->setTag(1);
     follow_->layer()->borderWidth = 0.7;
-    follow_->layer()->borderColor = pf::UIColor::rgb255(77, 187, 254);
+    follow_->layer()->borderColor = appBlue();
     follow_->layer()->cornerRadius = 3;
-    follow_->setTitleColor(pf::UIColor::rgb255(77, 187, 254), pf::UIControlStateNormal);
+    follow_->setTitleColor(appBlue(), pf::UIControlStateNormal);
     follow_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(12));
     showFollowState(*follow_, textOf(record["attentionFlag"]));
     follow_->addTarget(

@@ -1,8 +1,8 @@
 #include "home/QVKDoctorInfomationController.h"
 
 #include "account/centre/CentreBarItems.h"
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "home/DoctorPageRows.h"
 #include "home/DoctorQuery.h"
@@ -36,11 +36,13 @@ Value acceptedAnswer(const std::string& text) {
 
 }  // namespace
 
-void QVKDoctorInfomationController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "docID") setDocID(value);
-    else if (key == "chageString") setChageString(textOf(value));
-    else if (key == "remainCount") setRemainCount(static_cast<long>(value.integerValue()));
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKDoctorInfomationController>& QVKDoctorInfomationController::propertyTable() {
+    static const PropertyTable<QVKDoctorInfomationController> table{
+        {"docID", [](auto& s, const Value& v) { s.setDocID(v); }},
+        {"chageString", [](auto& s, const Value& v) { s.setChageString(textOf(v)); }},
+        {"remainCount", [](auto& s, const Value& v) { s.setRemainCount(static_cast<long>(v.integerValue())); }},
+    };
+    return table;
 }
 
 void QVKDoctorInfomationController::viewDidLoad() {
@@ -74,7 +76,7 @@ void QVKDoctorInfomationController::viewWillAppear(bool) {
 void QVKDoctorInfomationController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 
 void QVKDoctorInfomationController::send(const std::string& url, long tag, const Value& object) {
-    AllMethod::postData(Value(), shared_from_this(), url, 0, tag, object, true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, tag, object, true);
 }
 
 void QVKDoctorInfomationController::loadMoreAsks() {
@@ -183,10 +185,9 @@ void QVKDoctorInfomationController::modelClick(pf::UITableViewCell& cell, const 
     }
     switch (button->tag()) {
         case 11: {
-            auto form = pf::ClassRegistry::createAs<pf::UIViewController>("QVKPictureAdviceViewController");
+            auto form = screenNamed("QVKPictureAdviceViewController",
+                                    {{"doctorDic", dataDictionary_}, {"typeCode", Value("1")}});
             if (!form || !nav) return;
-            form->setValueForKey(dataDictionary_, "doctorDic");
-            form->setValueForKey(Value("1"), "typeCode");
             auto column = cell.contentView()->viewWithTag(10001);
             if (column && column->viewWithTag(9999)) {
                 if (dataDictionary_["yizhen"]["isopenclinic"] == "1") {

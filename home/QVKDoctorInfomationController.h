@@ -16,12 +16,13 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
 #include "home/DoctorRowDelegates.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
 
-class QVKDoctorInfomationController : public pf::UIViewController,
+class QVKDoctorInfomationController : public KeyedProperties<QVKDoctorInfomationController, pf::UIViewController>,
                                       public pf::UITableViewDataSource,
                                       public pf::UITableViewDelegate,
                                       public concernDelegate,
@@ -37,7 +38,8 @@ public:
     const std::string& chageString() const { return chageString_; }
     long remainCount() const { return remainCount_; }
     void setRemainCount(long n) { remainCount_ = n; }
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    // Set by name: docID, chageString, remainCount.
+    static const PropertyTable<QVKDoctorInfomationController>& propertyTable();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -44,9 +44,11 @@ std::vector<std::string> splitPath(std::string_view path) {
     return parts;
 }
 
-// Matches a path against a pattern's segments; fills {name} parameters.
-bool matches(const std::vector<std::string>& pattern, std::string_view path,
-             std::map<std::string, std::string>* params) {
+// Matches a path against a pattern's segments; fills {name} parameters,
+// with their percent-escapes decoded when `escaped` (a decrypted path is URL
+// text that no HTTP layer has decoded yet).
+bool matches(const std::vector<std::string>& pattern, std::string_view path, std::map<std::string, std::string>* params,
+             bool escaped = false) {
     auto segs = splitPath(path);
     std::map<std::string, std::string> found;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -56,7 +58,8 @@ bool matches(const std::vector<std::string>& pattern, std::string_view path,
             return true;
         }
         if (i >= segs.size()) return false;
-        if (p.size() > 2 && p.front() == '{' && p.back() == '}') found[p.substr(1, p.size() - 2)] = segs[i];
+        if (p.size() > 2 && p.front() == '{' && p.back() == '}')
+            found[p.substr(1, p.size() - 2)] = escaped ? pf::replacingPercentEscapes(segs[i]) : segs[i];
         else if (p != segs[i]) return false;
     }
     if (segs.size() != pattern.size()) return false;
@@ -161,7 +164,7 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
     {
         std::lock_guard lock(mutex);
         for (const auto& route : routes)
-            if (route.method == r.method && matches(route.segments, r.decryptedPath, &r.params))
+            if (route.method == r.method && matches(route.segments, r.decryptedPath, &r.params, r.pathWasEncrypted))
                 handler = route.handler;
         for (const auto& rule : faults)
             if (rule.method == r.method && matches(rule.segments, r.decryptedPath, nullptr)) fault = rule.fault;

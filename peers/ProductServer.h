@@ -47,7 +47,7 @@ struct RecordedRequest {
     std::string body;
     std::optional<std::string> decryptedBody;   // when the body is ciphertext
     std::vector<Part> parts;                    // of a multipart body
-    std::map<std::string, std::string> params;  // the route's {name} segments
+    std::map<std::string, std::string> params;  // the route's {name} segments, unescaped
 
     bool hasHeader(std::string_view name) const;
     std::string header(std::string_view name) const;  // "" when absent

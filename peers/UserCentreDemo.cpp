@@ -34,7 +34,21 @@ struct UserCentreDemo::Impl {
     Value seedMembers = Value::dict();
     Value seedMessages = Value::array();
     std::map<std::string, Value> members, messages;  // by user id
-    int nextMemberId = 9000;
+    std::int64_t lastMemberId = 0;                   // the last id given out
+
+    // A new member's id: after the largest id of the demo data, of every
+    // list and of every id given out before, so that it names no other
+    // member, not even a deleted one.
+    std::string newMemberId() {
+        std::int64_t largest = lastMemberId;
+        auto scan = [&](const Value& list) {
+            for (const auto& m : list.arrayValue()) largest = std::max(largest, m["id"].integerValue());
+        };
+        for (const auto& [user, list] : seedMembers.dictValue()) scan(list);
+        for (const auto& [user, list] : members) scan(list);
+        lastMemberId = largest + 1;
+        return std::to_string(lastMemberId);
+    }
 
     Value& membersOf(const std::string& user) {
         auto it = members.find(user);
@@ -114,7 +128,7 @@ void UserCentreDemo::install(ProductServer& server) {
                                     {"identity_card_value", body["identityCardValue"]}});
         Value& list = d.membersOf(r.param("userId"));
         if (r.param("mode") == "0") {
-            member.setObject(std::to_string(d.nextMemberId++), "id");
+            member.setObject(d.newMemberId(), "id");
             list.addObject(member);
             return demoOk(Value(), "添加成功");
         }

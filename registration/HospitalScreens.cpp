@@ -6,9 +6,6 @@
 
 namespace qv {
 
-pf::CGFloat screenWidth() { return pf::UIScreen::mainScreen()->bounds().size.width; }
-pf::CGFloat screenHeight() { return pf::UIScreen::mainScreen()->bounds().size.height; }
-
 void installBackItem(pf::UIViewController& controller) {
     pf::UIViewController* c = &controller;
     controller.navigationItem()->setLeftBarButtonItem(
@@ -56,12 +53,12 @@ std::string patientRowMarkup(const pf::Value& record) {
 
 namespace qv {
 
-std::shared_ptr<pf::UIViewController> pushHospitalScreen(
-    const std::shared_ptr<pf::UINavigationController>& nav, const std::string& className,
-    const std::vector<std::pair<std::string, pf::Value>>& properties, bool hideBottomBar, bool animated) {
-    auto screen = pf::ClassRegistry::createAs<pf::UIViewController>(className);
-    if (!screen || !nav) return nullptr;
-    for (const auto& [key, value] : properties) screen->setValueForKey(value, key);
+std::shared_ptr<pf::UIViewController> pushHospitalScreen(const std::shared_ptr<pf::UINavigationController>& nav,
+                                                         const std::string& className,
+                                                         const ScreenProperties& properties, bool hideBottomBar,
+                                                         bool animated) {
+    auto screen = nav ? screenNamed(className, properties) : nullptr;
+    if (!screen) return nullptr;
     screen->setHidesBottomBarWhenPushed(hideBottomBar);
     nav->pushViewController(screen, animated);
     return screen;

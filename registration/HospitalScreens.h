@@ -1,5 +1,5 @@
-// What the hospital screens share: their back item, the screen's measures,
-// the root tab bar's show and hide, the masking of identity and phone
+// What the hospital screens share: their back item, the root tab bar's show
+// and hide, the masking of identity and phone
 // numbers, and the rich-text rows of patient cards.
 #pragma once
 
@@ -8,13 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
-
-pf::CGFloat screenWidth();
-pf::CGFloat screenHeight();
 
 // The image button "back_up" that pops the controller (animated).
 void installBackItem(pf::UIViewController& controller);
@@ -39,10 +38,10 @@ std::string textOrEmpty(const pf::Value& v);
 
 namespace qv {
 
-// Makes a screen by class name, gives it its properties in order by
-// key-value coding and pushes it (its bottom bar hidden when asked).
-std::shared_ptr<pf::UIViewController> pushHospitalScreen(
-    const std::shared_ptr<pf::UINavigationController>& nav, const std::string& className,
-    const std::vector<std::pair<std::string, pf::Value>>& properties, bool hideBottomBar, bool animated);
+// pushScreenNamed, the screen's bottom bar hidden when asked.
+std::shared_ptr<pf::UIViewController> pushHospitalScreen(const std::shared_ptr<pf::UINavigationController>& nav,
+                                                         const std::string& className,
+                                                         const ScreenProperties& properties, bool hideBottomBar,
+                                                         bool animated);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "registration/HospitalContext.h"
@@ -13,7 +14,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-const pf::UIColor kLine = pf::UIColor::rgb255(219, 217, 216);
+const pf::UIColor kLine = RGB(219, 217, 216);
 }
 
 std::string LMComBoxView::titleOfCard(const Value& card) {
@@ -54,7 +55,7 @@ void LMComBoxView::defaultSettings() {
     listTable_->layer()->borderColor = kLine;
     if (supView_) supView_->addSubview(listTable_);
 
-    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    pf::CGRect screen = screenBounds();
     maskView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height));
     maskView_->setBackgroundColor(pf::UIColor::blackColor());
     maskView_->addGestureRecognizer(

@@ -1,5 +1,6 @@
 #include "registration/QVKAddCardViewController.h"
 
+#include "core/Look.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
@@ -20,7 +21,7 @@ void QVKAddCardViewController::viewDidLoad() {
     auto footer = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 80));
     bindButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(20, 20, W - 40, 40));
     bindButton_->setTitle("绑定", pf::UIControlStateNormal);
-    bindButton_->setBackgroundColor(pf::UIColor::rgb255(96, 145, 234));
+    bindButton_->setBackgroundColor(RGB(96, 145, 234));
     bindButton_->addTarget(
         nullptr, "bundingCard:", [this](const auto&) { bundingCard(); }, pf::UIControlEventTouchUpInside);
     footer->addSubview(bindButton_);

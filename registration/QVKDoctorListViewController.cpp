@@ -1,6 +1,7 @@
 #include "registration/QVKDoctorListViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSCalendar.h"
@@ -17,17 +18,21 @@ namespace qv {
 using pf::Value;
 
 namespace {
-const pf::UIColor kViolet = pf::UIColor::rgb255(139, 152, 239);
-const pf::UIColor kBackground = pf::UIColor::rgb255(239, 239, 247);
+const pf::UIColor kViolet = RGB(139, 152, 239);
+const pf::UIColor kBackground = RGB(239, 239, 247);
 constexpr const char* kScheduleFields[] = {
     "doctorName", "doctorSessType", "doctorTitle", "sessionName", "availableNum", "availableAppNum", "feeSum",
     "regFee",     "checkFee",       "startTime",   "endTime",     "weekDay",      "scheduleDate",    "scheduleCode"};
 }  // namespace
 
-void QVKDoctorListViewController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "departmentCode") setDepartmentCode(value.isNil() ? std::string() : value.description());
-    else if (key == "departmentName") setDepartmentName(value.isNil() ? std::string() : value.description());
-    else UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKDoctorListViewController>& QVKDoctorListViewController::propertyTable() {
+    static const PropertyTable<QVKDoctorListViewController> table{
+        {"departmentCode",
+         [](auto& s, const Value& v) { s.setDepartmentCode(v.isNil() ? std::string() : v.description()); }},
+        {"departmentName",
+         [](auto& s, const Value& v) { s.setDepartmentName(v.isNil() ? std::string() : v.description()); }},
+    };
+    return table;
 }
 
 std::string QVKDoctorListViewController::getWeekByIndex(int index) {

@@ -7,13 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
 
 class HospitalAnswer;
 
-class QVKDoctorListViewController : public pf::UIViewController,
+class QVKDoctorListViewController : public KeyedProperties<QVKDoctorListViewController, pf::UIViewController>,
                                     public pf::UITableViewDataSource,
                                     public pf::UITableViewDelegate {
     PF_CLASS(QVKDoctorListViewController, pf::UIViewController)
@@ -22,7 +23,8 @@ public:
     void setDepartmentCode(std::string code) { departmentCode_ = std::move(code); }
     const std::string& departmentName() const { return departmentName_; }
     void setDepartmentName(std::string name) { departmentName_ = std::move(name); }
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    // Set by name: departmentCode, departmentName.
+    static const PropertyTable<QVKDoctorListViewController>& propertyTable();
 
     const std::string& schDate() const { return schDate_; }
     bool isToday() const { return isToday_; }

@@ -1,6 +1,7 @@
 #include "registration/QVKGetAccount.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/KeyboardManager.h"
 #include "registration/HospitalCall.h"
@@ -48,7 +49,7 @@ void QVKGetAccount::viewDidLoad() {
     auto footer = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 80));
     searchButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(20, 20, W - 40, 40));
     searchButton_->setTitle("查询", pf::UIControlStateNormal);
-    searchButton_->setBackgroundColor(pf::UIColor::rgb255(96, 145, 234));
+    searchButton_->setBackgroundColor(RGB(96, 145, 234));
     searchButton_->addTarget(
         nullptr, "searchCard:", [this](const auto&) { searchCard(); }, pf::UIControlEventTouchUpInside);
     footer->addSubview(searchButton_);
@@ -83,7 +84,7 @@ std::shared_ptr<pf::UITableViewCell> QVKGetAccount::tableViewCellForRowAtIndexPa
     cell->contentView()->addSubview(label);
     cell->contentView()->addSubview(fields_[static_cast<std::size_t>(ip.row)]);
     auto line = std::make_shared<pf::UIView>(pf::CGRectMake(100, 43, W - 110, 1));
-    line->setBackgroundColor(pf::UIColor::rgb255(230, 230, 230));
+    line->setBackgroundColor(grey(230));
     cell->contentView()->addSubview(line);
     return cell;
 }

@@ -1,6 +1,7 @@
 #include "registration/QVKHostipalCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
@@ -44,7 +45,7 @@ void QVKHostipalCtrl::viewDidLoad() {
 
 void QVKHostipalCtrl::buildComBox() {
     combox_ = std::make_shared<LMComBoxView>(pf::CGRectMake(0, 0, screenWidth(), 35));
-    combox_->setBackgroundColor(pf::UIColor::rgb255(156, 172, 242));
+    combox_->setBackgroundColor(RGB(156, 172, 242));
     combox_->setArrowImgName("Rectangle");
     combox_->setDelegate(self<QVKHostipalCtrl>());
     combox_->setSupView(view());
@@ -72,7 +73,7 @@ void QVKHostipalCtrl::buildButtons() {
     };
     auto reg = make(1, pf::CGRectMake(0, 35, W, h));
     reg->layer()->borderWidth = 0.5;
-    reg->layer()->borderColor = pf::UIColor::rgb255(239, 239, 239);
+    reg->layer()->borderColor = grey(239);
     pf::CGFloat C = W / 3 - 10, top = 35 + h;
     for (std::int64_t tag = 2; tag <= 7; ++tag) {
         std::int64_t i = tag - 2;

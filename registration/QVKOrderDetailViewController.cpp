@@ -1,6 +1,7 @@
 #include "registration/QVKOrderDetailViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIViewHelpers.h"
 #include "registration/HospitalContext.h"
@@ -22,14 +23,14 @@ void QVKOrderDetailViewController::viewDidLoad() {
     myTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, H));
     myTableView_->setTableFooterView(std::make_shared<pf::UIView>());
     myTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
-    myTableView_->setBackgroundColor(pf::UIColor::rgb255(239, 239, 247));
+    myTableView_->setBackgroundColor(RGB(239, 239, 247));
     view()->addSubview(myTableView_);
 
-    pf::UIColor dark = pf::UIColor::rgb255(74, 74, 74), red = pf::UIColor::rgb255(251, 86, 106);
+    pf::UIColor dark = grey(74), red = RGB(251, 86, 106);
     auto orderView = std::make_shared<pf::UIView>(pf::CGRectMake(0, 5, W, 175));
     orderView->setBackgroundColor(pf::UIColor::whiteColor());
     orderView->setClipsToBounds(true);
-    pf::UIView_Helpers::setBorder(*orderView, pf::UIColor::rgb255(216, 216, 216), 0.5);
+    pf::UIView_Helpers::setBorder(*orderView, grey(216), 0.5);
     pf::CGFloat y = 10;
     auto line = [&](const std::string& text, double size, pf::CGFloat gap, pf::CGFloat h) {
         y += gap;
@@ -76,7 +77,7 @@ void QVKOrderDetailViewController::viewDidLoad() {
         head->addSubview(icon);
         auto note = std::make_shared<pf::UILabel>(pf::CGRectMake(x + 17, 194, 110, 22));
         note->setText(i == 0 ? "支持在线退款" : "支持取消预约");
-        note->setTextColor(pf::UIColor::rgb255(181, 181, 181));
+        note->setTextColor(grey(181));
         note->setFont(AllMethod::getFontWithSize(14));
         head->addSubview(note);
     }
@@ -88,7 +89,7 @@ void QVKOrderDetailViewController::viewDidLoad() {
         actionButton_->setClipsToBounds(true);
         const char* titles[] = {"立即付款", "申请退款", "取消预约"};
         actionButton_->setTitle(titles[dicFlag_], pf::UIControlStateNormal);
-        actionButton_->setBackgroundColor(dicFlag_ == 0 ? pf::UIColor::rgb255(60, 123, 218) : red);
+        actionButton_->setBackgroundColor(dicFlag_ == 0 ? RGB(60, 123, 218) : red);
         actionButton_->addTarget(
             nullptr,
             "action:", [this](const auto&) { dicFlag_ == 0   ? gotoPay()

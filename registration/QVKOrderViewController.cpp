@@ -1,6 +1,7 @@
 #include "registration/QVKOrderViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIViewHelpers.h"
 #include "registration/HospitalCall.h"
@@ -15,8 +16,8 @@ namespace qv {
 using pf::Value;
 
 namespace {
-const pf::UIColor kCardBorder = pf::UIColor::rgb255(216, 216, 216);
-const pf::UIColor kRed = pf::UIColor::rgb255(246, 60, 88);
+const pf::UIColor kCardBorder = grey(216);
+const pf::UIColor kRed = RGB(246, 60, 88);
 
 std::shared_ptr<pf::UILabel> label(const pf::CGRect& frame, const std::string& text, double size,
                                    const pf::UIColor& colour) {
@@ -60,7 +61,7 @@ void QVKOrderViewController::viewWillAppear(bool) {
 void QVKOrderViewController::buildAll() {
     pf::CGFloat W = screenWidth(), H = screenHeight();
     myTable_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, H));
-    myTable_->setBackgroundColor(pf::UIColor::rgb255(239, 239, 247));
+    myTable_->setBackgroundColor(RGB(239, 239, 247));
     myTable_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
     myTable_->setTableFooterView(std::make_shared<pf::UIView>());
     view()->addSubview(myTable_);
@@ -69,14 +70,13 @@ void QVKOrderViewController::buildAll() {
     buildUserView(head);
     buildPayView();
     buildDetailView();
-    pf::UIColor grey = pf::UIColor::rgb255(181, 181, 181);
     for (int i = 0; i < 2; ++i) {
         pf::CGFloat x = i == 0 ? 15 : W / 2;
         auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(x, 255, 12, 12));
         icon->setImage(pf::UIImage::imageNamed("prompt"));
         head->addSubview(icon);
         head->addSubview(
-            label(pf::CGRectMake(x + 17, 250, 120, 22), i == 0 ? "支持在线退款" : "支持取消预约", 14, grey));
+            label(pf::CGRectMake(x + 17, 250, 120, 22), i == 0 ? "支持在线退款" : "支持取消预约", 14, grey(181)));
     }
     myTable_->setTableHeaderView(head);
 }
@@ -103,12 +103,12 @@ void QVKOrderViewController::buildOrderView(const std::shared_ptr<pf::UIView>& h
 void QVKOrderViewController::buildUserView(const std::shared_ptr<pf::UIView>& head) {
     pf::CGFloat W = screenWidth();
     auto userView = card(pf::CGRectMake(0, 185, W, 60));
-    pf::UIColor dark = pf::UIColor::rgb255(74, 74, 74);
+    pf::UIColor dark = grey(74);
     std::string name = textOrEmpty(patientName_);
     pf::CGFloat nameWidth = pf::TextMetrics::widthOfText(name, AllMethod::getFontWithSize(18)) + 10;
     userView->addSubview(label(pf::CGRectMake(15, 0, nameWidth, 60), name, 18, dark));
     userView->addSubview(label(pf::CGRectMake(15 + nameWidth, 0, 140, 60), maskedNumber(phoneNo_), 16, dark));
-    auto change = label(pf::CGRectMake(W - 110, 0, 80, 60), "切换就诊人", 14, pf::UIColor::rgb255(139, 152, 239));
+    auto change = label(pf::CGRectMake(W - 110, 0, 80, 60), "切换就诊人", 14, RGB(139, 152, 239));
     change->setUserInteractionEnabled(true);
     change->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
         nullptr, "labelTouchUpInside:", [this](const auto&) { labelTouchUpInside(); }));
@@ -124,7 +124,7 @@ void QVKOrderViewController::buildPayView() {
     payView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, H - 64 - 50, W, 50));
     payView_->setBackgroundColor(pf::UIColor::whiteColor());
     auto action = std::make_shared<pf::UIButton>(pf::CGRectMake(W - 100, 0, 100, 50));
-    action->setBackgroundColor(pf::UIColor::rgb255(96, 145, 234));
+    action->setBackgroundColor(RGB(96, 145, 234));
     if (paysNow()) {
         payView_->addSubview(label(pf::CGRectMake(10, 0, 40, 50), "实付", 16, kRed));
         auto money = std::make_shared<pf::UIImageView>(pf::CGRectMake(50, 19, 12, 12));
@@ -154,9 +154,9 @@ void QVKOrderViewController::buildDetailView() {
     orderDetailView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 216, W, 200));
     orderDetailView_->setBackgroundColor(pf::UIColor::whiteColor());
     auto band = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 40));
-    band->setBackgroundColor(pf::UIColor::rgb255(245, 245, 245));
-    band->addSubview(label(pf::CGRectMake(15, 0, 60, 40), "明细", 16, pf::UIColor::rgb255(74, 74, 74)));
-    band->addSubview(label(pf::CGRectMake(W - 50, 0, 40, 40), "关闭", 14, pf::UIColor::rgb255(60, 123, 218)));
+    band->setBackgroundColor(grey(245));
+    band->addSubview(label(pf::CGRectMake(15, 0, 60, 40), "明细", 16, grey(74)));
+    band->addSubview(label(pf::CGRectMake(W - 50, 0, 40, 40), "关闭", 14, RGB(60, 123, 218)));
     orderDetailView_->addSubview(band);
     struct Row {
         const char* caption;
@@ -165,7 +165,7 @@ void QVKOrderViewController::buildDetailView() {
     const Row rows[] = {{"挂号费", "regFee"}, {"诊查费", "checkFee"}, {"实付", "feeSum"}};
     for (int i = 0; i < 3; ++i) {
         pf::CGFloat y = 40 + i * 53;
-        pf::UIColor colour = i == 2 ? kRed : pf::UIColor::rgb255(74, 74, 74);
+        pf::UIColor colour = i == 2 ? kRed : grey(74);
         orderDetailView_->addSubview(label(pf::CGRectMake(15, y, 80, 53), rows[i].caption, 15, colour));
         auto money = std::make_shared<pf::UIImageView>(pf::CGRectMake(W - 100, y + 20, 12, 12));
         money->setImage(pf::UIImage::imageNamed("money"));

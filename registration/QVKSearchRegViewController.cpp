@@ -1,6 +1,7 @@
 #include "registration/QVKSearchRegViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
@@ -270,7 +271,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         cell->contentView()->addSubview(button);
         auto status = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 100, 0, 100, 30));
         status->setTag(3);
-        status->setTextColor(pf::UIColor::rgb255(156, 172, 242));
+        status->setTextColor(RGB(156, 172, 242));
         status->setFont(AllMethod::getFontWithSize(15));
         cell->contentView()->addSubview(status);
         auto dots = std::make_shared<DotLineView>(pf::CGRectMake(0, 0, W, 10));
@@ -293,7 +294,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
     button->setIndexPath(ip);
     for (const char* s : {"gotoPay:", "backApp:", "backPay:"})
         button->removeTarget(nullptr, s, pf::UIControlEventAllEvents);
-    pf::UIColor blue = pf::UIColor::rgb255(74, 144, 226), red = pf::UIColor::rgb255(251, 86, 106);
+    pf::UIColor blue = RGB(74, 144, 226), red = RGB(251, 86, 106);
     std::int64_t row = ip.row;
     if (ip.section == 0) {
         button->setHidden(false);

@@ -26,6 +26,10 @@ done
 
 scripts/setup.sh
 
+# Quick checks of the tree, before anything is built: test hooks stay in
+# the platform and the tests.
+scripts/check_test_hooks.sh
+
 # The browser test: chromium, node and the npm package, when missing.
 browser_test() {
   QV_WITH_BROWSER=1 scripts/setup.sh

@@ -1,5 +1,6 @@
 #include "widgets/CFTableSelView.h"
 
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 
 using namespace pf;
@@ -9,7 +10,7 @@ namespace qv {
 CFTableSelView::CFTableSelView(const Value& arrList, const std::string& key) : arrList_(arrList), strKey_(key) {}
 
 void CFTableSelView::loadView() {
-    auto root = std::make_shared<UIView>(UIScreen::mainScreen()->bounds());
+    auto root = std::make_shared<UIView>(screenBounds());
     auto table = std::make_shared<UITableView>(root->bounds());
     table->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     table->setDataSource(self<CFTableSelView>());

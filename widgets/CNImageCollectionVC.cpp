@@ -1,7 +1,7 @@
 #include "widgets/CNImageCollectionVC.h"
 
+#include "core/Look.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 
 namespace qv {
@@ -90,7 +90,7 @@ void CNImageCollectionVC::dmiss() {
     if (item) {
         grid->bringSubviewToFront(item);
         const pf::CGPoint origin = grid->convertPointFromView({0, 0}, grid->window().get());
-        item->setFrame({origin, pf::UIScreen::mainScreen()->bounds().size});
+        item->setFrame({origin, screenBounds().size});
     }
     std::weak_ptr<CNImageCollectionView> weakGrid = grid;
     dismissViewControllerAnimated(false, [item, weakGrid] {

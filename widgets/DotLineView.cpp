@@ -1,10 +1,11 @@
 #include "widgets/DotLineView.h"
+#include "core/Look.h"
 
 using namespace pf;
 
 namespace qv {
 
-DotLineView::DotLineView() : DotLineView(CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, 2)) {}
+DotLineView::DotLineView() : DotLineView(CGRectMake(0, 0, screenWidth(), 2)) {}
 
 DotLineView::DotLineView(const CGRect& frame) : UIView(frame) { setBackgroundColor(UIColor::whiteColor()); }
 
@@ -13,7 +14,7 @@ void DotLineView::drawRect(const CGRect& rect) {
     if (!c) return;
     CGFloat y = rect.size.height / 2 - 0.8;
     c->setLineWidth(0.8);
-    c->setStrokeColor(UIColor::rgb255(216, 216, 216));
+    c->setStrokeColor(grey(216));
     c->setLineDash(0, {3, 3});
     c->moveToPoint(0, y);
     c->addLineToPoint(rect.size.width, y);

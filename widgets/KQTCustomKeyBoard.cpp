@@ -2,9 +2,9 @@
 
 #include <mutex>
 
+#include "core/Look.h"
 #include "platform/ui/NSValue.h"
 #include "platform/ui/UIKeyboard.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -27,7 +27,7 @@ void KQTCustomKeyBoard::textViewShowView(const std::shared_ptr<pf::UIViewControl
                                          std::weak_ptr<KQTCustomKeyBoardDelegate> delegate) {
     backViewController_ = host;
     delegate_ = std::move(delegate);
-    const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
+    const pf::CGSize screen = screenBounds().size;
 
     backView_ = std::make_shared<pf::UIView>(CGRectMake(0, screen.height, screen.width, kBarHeight));
     backView_->setBackgroundColor(pf::UIColor::whiteColor());
@@ -36,7 +36,7 @@ void KQTCustomKeyBoard::textViewShowView(const std::shared_ptr<pf::UIViewControl
     contentTextView_ = std::make_shared<pf::UITextView>(CGRectMake(6, 6, screen.width - 11.5, kBarHeight - 11));
     contentTextView_->setDelegate(std::weak_ptr<pf::UITextViewDelegate>(self<KQTCustomKeyBoard>()));
     contentTextView_->setReturnKeyType(pf::UIReturnKeyType::Send);
-    contentTextView_->setBackgroundColor(pf::UIColor::rgb255(242, 242, 242));
+    contentTextView_->setBackgroundColor(grey(242));
     contentTextView_->setFont(pf::UIFont::systemFontOfSize(13));
     backView_->addSubview(contentTextView_);
     earyContentHeight_ = 0;
@@ -61,7 +61,7 @@ void KQTCustomKeyBoard::keyboardWillShow(const pf::NSNotification& notification)
     if (!backView_) return;
     const pf::CGFloat keyboard =
         pf::rectFromValue(notification.userInfo[pf::UIKeyboardFrameEndUserInfoKey]).size.height;
-    const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
+    const pf::CGSize screen = screenBounds().size;
     auto bar = backView_;
     const pf::CGFloat b = bar->frame().size.height;
     pf::UIView::animateWithDuration(0.35, [=] {
@@ -72,7 +72,7 @@ void KQTCustomKeyBoard::keyboardWillShow(const pf::NSNotification& notification)
 
 void KQTCustomKeyBoard::keyboardWillHidden() {
     if (!backView_) return;
-    const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
+    const pf::CGSize screen = screenBounds().size;
     auto bar = backView_;
     const pf::CGFloat b = bar->frame().size.height;
     pf::UIView::animateWithDuration(0.35, [=] { bar->setFrame(CGRectMake(0, screen.height - b, screen.width, b)); });

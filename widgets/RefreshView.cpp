@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/RunLoop.h"
 
 using namespace pf;
@@ -10,7 +11,6 @@ using namespace pf;
 namespace qv {
 
 namespace {
-const UIColor kGreen = UIColor::rgb255(97, 202, 0);
 constexpr double kShownPastTrigger = 0.96;
 constexpr double kTick = 1.0 / 30;
 }  // namespace
@@ -30,7 +30,7 @@ std::shared_ptr<RefreshView> RefreshView::refreshViewWithFrame(const CGRect& fra
     auto view = std::make_shared<RefreshView>(frame, WithScrollView{});
     view->setScrollView(scrollView);
     // The clock at the middle of the screen; the header at the left edge.
-    view->clockView_->setCenter({UIScreen::mainScreen()->bounds().size.width / 2, frame.size.height / 2});
+    view->clockView_->setCenter({screenWidth() / 2, frame.size.height / 2});
     CGRect f = view->frame();
     view->setFrame(CGRectMake(0, f.origin.y, f.size.width, f.size.height));
     return view;
@@ -43,7 +43,7 @@ RefreshView::RefreshView(const CGRect& frame, WithScrollView)
 
 RefreshView::RefreshView(const CGRect& frame) : UIView(frame), watcher_(std::make_shared<OffsetWatcher>(this)) {
     build(false);
-    clockBackView_->setCenter({UIScreen::mainScreen()->bounds().size.width / 2, frame.size.height / 2});
+    clockBackView_->setCenter({screenWidth() / 2, frame.size.height / 2});
 }
 
 RefreshView::~RefreshView() {
@@ -57,7 +57,7 @@ void RefreshView::build(bool withScrollView) {
     clockView_->enableGraduations = false;
     clockView_->realTime = false;
     clockView_->currentTime = false;
-    clockView_->faceBackgroundColor = kGreen;
+    clockView_->faceBackgroundColor = appGreen();
     clockView_->faceBackgroundAlpha = 1;
     clockView_->enableShadows = true;
     clockView_->borderColor = UIColor::whiteColor();
@@ -75,7 +75,7 @@ void RefreshView::build(bool withScrollView) {
 
     clockBackView_ = std::make_shared<UIView>(CGRectMake(0, 0, 18, 18));
     clockBackView_->setCenter(clockView_->center());
-    clockBackView_->setBackgroundColor(kGreen);
+    clockBackView_->setBackgroundColor(appGreen());
     clockBackView_->layer()->cornerRadius = 9;
     addSubview(clockBackView_);
     bringSubviewToFront(clockView_);

@@ -32,6 +32,7 @@ public:
     // Called when the cell goes into a reuse queue.
     virtual void didDequeUnuseCell() {}
 
+protected:
     void inspect(pf::Dict& node) const override;
 
 private:

@@ -1,6 +1,6 @@
 #include "widgets/UUImageAvatarBrowser.h"
 
-#include "platform/ui/UIScreen.h"
+#include "core/Look.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
 
@@ -20,7 +20,7 @@ void UUImageAvatarBrowser::showImage(const std::shared_ptr<pf::UIImageView>& ava
     auto window = pf::UIWindow::keyWindow();
     // A picture without pixels has no size to zoom to.
     if (!image || image->size().width <= 0 || !window) return;
-    const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
+    const pf::CGSize screen = screenBounds().size;
     remembered() = avatarImageView;
     const pf::CGRect start = avatarImageView->convertRectToView(avatarImageView->bounds(), window.get());
     avatarImageView->setAlpha(0);

@@ -1,10 +1,10 @@
 #include "widgets/UUInputFunctionView.h"
 
+#include "core/Look.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/NSValue.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIKeyboard.h"
-#include "platform/ui/UIScreen.h"
 #include "widgets/UUProgressHUD.h"
 
 namespace qv {
@@ -35,7 +35,7 @@ UUInputFunctionView::~UUInputFunctionView() {
 }
 
 void UUInputFunctionView::build() {
-    const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
+    const pf::CGSize screen = screenBounds().size;
     const pf::CGFloat W = screen.width;
     setFrame(CGRectMake(0, screen.height - kBarHeight, W, kBarHeight));
     setBackgroundColor(UIColor::whiteColor());
@@ -61,7 +61,7 @@ void UUInputFunctionView::build() {
 
     for (pf::CGFloat x : {W / 3 - 1, 2 * W / 3 - 1}) {
         auto line = std::make_shared<pf::UIView>(CGRectMake(x, 5, 0.5, 30));
-        line->setBackgroundColor(UIColor::rgb255(242, 242, 242));
+        line->setBackgroundColor(grey(242));
         addSubview(line);
     }
 
@@ -222,7 +222,7 @@ void UUInputFunctionView::imagePickerControllerDidCancel(pf::UIImagePickerContro
 void UUInputFunctionView::keyboardWillShow(const pf::NSNotification& notification) {
     const pf::CGFloat keyboard =
         pf::rectFromValue(notification.userInfo[pf::UIKeyboardFrameEndUserInfoKey]).size.height;
-    const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
+    const pf::CGSize screen = screenBounds().size;
     const pf::CGFloat h = frame().size.height;
     auto keep = self<UUInputFunctionView>();
     UIView::animateWithDuration(
@@ -230,7 +230,7 @@ void UUInputFunctionView::keyboardWillShow(const pf::NSNotification& notificatio
 }
 
 void UUInputFunctionView::textViewDidEndEditing() {
-    const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
+    const pf::CGSize screen = screenBounds().size;
     const pf::CGFloat h = frame().size.height;
     auto keep = self<UUInputFunctionView>();
     UIView::animateWithDuration(

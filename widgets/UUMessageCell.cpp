@@ -1,5 +1,6 @@
 #include "widgets/UUMessageCell.h"
 
+#include "core/Look.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -23,7 +24,7 @@ UUMessageCell::UUMessageCell(pf::UITableViewCellStyle style, std::string reuseId
     labelTime_ = std::make_shared<pf::UILabel>();
     labelTime_->setTextAlignment(pf::NSTextAlignment::Center);
     labelTime_->setTextColor(UIColor::whiteColor());
-    labelTime_->setBackgroundColor(UIColor::rgb255(200, 200, 200));
+    labelTime_->setBackgroundColor(grey(200));
     labelTime_->setFont(pf::UIFont::systemFontOfSize(11));
     contentView()->addSubview(labelTime_);
 

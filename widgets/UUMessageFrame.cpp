@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Look.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIFont.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -16,7 +16,7 @@ void UUMessageFrame::setMessage(std::shared_ptr<UUMessage> message) {
     message_ = std::move(message);
     if (!message_) return;
     const auto& m = *message_;
-    const pf::CGFloat W = pf::UIScreen::mainScreen()->bounds().size.width;
+    const pf::CGFloat W = screenWidth();
 
     timeF_ = pf::CGRectZero;
     if (showTime_) {

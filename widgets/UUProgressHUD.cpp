@@ -4,9 +4,9 @@
 #include <mutex>
 #include <numbers>
 
+#include "core/Look.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/UIScreen.h"
 
 namespace qv {
 
@@ -32,13 +32,13 @@ UUProgressHUD::UUProgressHUD(const pf::CGRect& frame) : UIView(frame) {
 std::shared_ptr<UUProgressHUD> UUProgressHUD::sharedView() {
     static std::once_flag once;
     static std::shared_ptr<UUProgressHUD> shared;
-    std::call_once(once, [] { shared = std::make_shared<UUProgressHUD>(pf::UIScreen::mainScreen()->bounds()); });
+    std::call_once(once, [] { shared = std::make_shared<UUProgressHUD>(screenBounds()); });
     return shared;
 }
 
 const std::shared_ptr<pf::UIWindow>& UUProgressHUD::overlayWindow() {
     if (!overlayWindow_) {
-        overlayWindow_ = std::make_shared<pf::UIWindow>(pf::UIScreen::mainScreen()->bounds());
+        overlayWindow_ = std::make_shared<pf::UIWindow>(screenBounds());
         overlayWindow_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
         overlayWindow_->setUserInteractionEnabled(false);
         overlayWindow_->setBackgroundColor(UIColor::clearColor());
@@ -68,7 +68,7 @@ void UUProgressHUD::setState(const std::string& text) {
 void UUProgressHUD::showOverlay() {
     auto keep = self<UUProgressHUD>();
     if (!superview()) overlayWindow()->addSubview(keep);
-    const pf::CGSize screen = pf::UIScreen::mainScreen()->bounds().size;
+    const pf::CGSize screen = screenBounds().size;
     if (!centerLabel_) centerLabel_ = label({150, 40});
     if (!subTitleLabel_) subTitleLabel_ = label({150, 20});
     if (!titleLabel_) titleLabel_ = label({150, 20});

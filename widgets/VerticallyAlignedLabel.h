@@ -23,6 +23,7 @@ public:
     // other runs turned a quarter clockwise.
     void generateLabelwithTitle(const std::string& title);
 
+protected:
     // Adds "textRect" for the simulator.
     void inspect(pf::Dict& node) const override;
 

@@ -1,5 +1,6 @@
 #include "account/centre/QVKAccountTableViewCell.h"
 
+#include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/Text.h"
@@ -43,8 +44,7 @@ pf::CGSize QVKAccountTableViewCell::sizeWithString(const std::string& text, int 
 QVKAccountTableViewCell::QVKAccountTableViewCell(const Value& dict)
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default) {
     setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
-    pf::CGFloat screenW = pf::UIScreen::mainScreen()->bounds().size.width;
-    auto grey = [](double v) { return pf::UIColor::rgb255(v, v, v); };
+    pf::CGFloat screenW = screenWidth();
 
     icon_ = std::make_shared<pf::UIImageView>(pf::CGRectMake(10, 10, 16, 16));
     icon_->setImage(pf::UIImage::imageNamed(iconNameForNote(dict["trans_note"])));
@@ -75,8 +75,7 @@ QVKAccountTableViewCell::QVKAccountTableViewCell(const Value& dict)
     pf::CGFloat amountW = sizeWithString(amount, 20, screenW, 53.5).width;
     amount_ = std::make_shared<pf::UILabel>(pf::CGRectMake(screenW - 10 - amountW, 0, amountW, 53.5));
     amount_->setFont(pf::UIFont::systemFontOfSize(20));
-    amount_->setTextColor(dict["trans_amount"].doubleValue() < 0 ? pf::UIColor::rgb255(247, 108, 108)
-                                                                 : pf::UIColor::rgb255(85, 161, 238));
+    amount_->setTextColor(dict["trans_amount"].doubleValue() < 0 ? RGB(247, 108, 108) : RGB(85, 161, 238));
     amount_->setText(amount);
     contentView()->addSubview(amount_);
 }

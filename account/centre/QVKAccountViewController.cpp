@@ -5,6 +5,7 @@
 #include "account/centre/QVKUseRulesViewController.h"
 #include "account/centre/QVKYouHuiQuanTableViewCell.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -15,21 +16,13 @@ namespace qv {
 
 using pf::Value;
 
-namespace {
-pf::UIColor grey(double v) { return pf::UIColor::rgb255(v, v, v); }
-const pf::UIColor kBlue = pf::UIColor::rgb255(77, 187, 254);
-}  // namespace
-
-void QVKAccountViewController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "dataDict") setDataDict(value);
-    else if (key == "index") setIndex(value.stringValue());
-    else pf::UIViewController::setValueForKey(value, key);
-}
-
-Value QVKAccountViewController::valueForKey(const std::string& key) const {
-    if (key == "dataDict") return dataDict_;
-    if (key == "index") return Value(index_);
-    return pf::UIViewController::valueForKey(key);
+const PropertyTable<QVKAccountViewController>& QVKAccountViewController::propertyTable() {
+    static const PropertyTable<QVKAccountViewController> table{
+        {"dataDict", &QVKAccountViewController::dataDict_},
+        {"index", [](QVKAccountViewController& s, const Value& v) { s.setIndex(v.stringValue()); },
+         [](const QVKAccountViewController& s) { return Value(s.index()); }},
+    };
+    return table;
 }
 
 pf::CGSize QVKAccountViewController::sizeWithString(const std::string& text, int fontSize, pf::CGFloat maxSizeX,
@@ -45,7 +38,7 @@ void QVKAccountViewController::viewDidLoad() {
         centreBackItem(shared_from_this(), "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
     setTitle("账户");
 
-    pf::CGFloat W = pf::UIScreen::mainScreen()->bounds().size.width;
+    pf::CGFloat W = screenWidth();
     chickView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 40));
     chickView_->setBackgroundColor(pf::UIColor::whiteColor());
     view()->addSubview(chickView_);
@@ -55,7 +48,7 @@ void QVKAccountViewController::viewDidLoad() {
         accountKindBtn_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         accountKindBtn_->setFrame(pf::CGRectMake(i * (buttonWidth_ + 30) + 15, 0, buttonWidth_, 37));
         accountKindBtn_->setTitle(kinds_[i].title, pf::UIControlStateNormal);
-        accountKindBtn_->setTintColor(kBlue);
+        accountKindBtn_->setTintColor(appBlue());
         accountKindBtn_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(12));
         accountKindBtn_->setTitleColor(grey(65), pf::UIControlStateNormal);
         accountKindBtn_->addTarget(
@@ -66,7 +59,7 @@ void QVKAccountViewController::viewDidLoad() {
     }
 
     lineLable_ = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 37, buttonWidth_, 3));
-    lineLable_->setBackgroundColor(kBlue);
+    lineLable_->setBackgroundColor(appBlue());
     view()->addSubview(lineLable_);
 
     createLbView();
@@ -87,7 +80,7 @@ void QVKAccountViewController::viewDidLoad() {
 }
 
 void QVKAccountViewController::createPanel(Kind& kind, pf::CGFloat x) {
-    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    pf::CGRect screen = screenBounds();
     pf::CGFloat W = screen.size.width, H = screen.size.height;
     kind.panel = std::make_shared<pf::UIView>(pf::CGRectMake(x, 40, W, H - 104));
     kind.panel->setBackgroundColor(grey(240));
@@ -106,12 +99,8 @@ void QVKAccountViewController::createPanel(Kind& kind, pf::CGFloat x) {
 }
 
 void QVKAccountViewController::createLbView() { createPanel(kinds_[0], 0); }
-void QVKAccountViewController::createJfView() {
-    createPanel(kinds_[1], pf::UIScreen::mainScreen()->bounds().size.width);
-}
-void QVKAccountViewController::createYhjView() {
-    createPanel(kinds_[2], pf::UIScreen::mainScreen()->bounds().size.width);
-}
+void QVKAccountViewController::createJfView() { createPanel(kinds_[1], screenWidth()); }
+void QVKAccountViewController::createYhjView() { createPanel(kinds_[2], screenWidth()); }
 
 void QVKAccountViewController::requestPage(const Kind& kind, int page, long tag) {
     std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_unifiedUserId").description();
@@ -120,7 +109,7 @@ void QVKAccountViewController::requestPage(const Kind& kind, int page, long tag)
                           : pf::format("%@/user/accountDetail/%@/%d/10/%@", restBase(), user, page, kind.letter);
     // The page travels with the request, so that its answer can tell which
     // page arrived.
-    AllMethod::postData(Value(), shared_from_this(), url, 0, tag, Value(page), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, tag, Value(page), true);
 }
 
 void QVKAccountViewController::loadMore(Kind& kind) { requestPage(kind, kind.pageNum + 1, kind.moreTag); }
@@ -214,7 +203,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAccountViewController::tableViewCellForR
 }
 
 std::shared_ptr<pf::UIButton> QVKAccountViewController::rulesButton(const pf::UIColor& color) {
-    pf::CGFloat W = pf::UIScreen::mainScreen()->bounds().size.width;
+    pf::CGFloat W = screenWidth();
     auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     button->setTitle("使用规则", pf::UIControlStateNormal);
     button->setTitleColor(color, pf::UIControlStateNormal);
@@ -232,10 +221,10 @@ std::shared_ptr<pf::UITableViewCell> QVKAccountViewController::balanceCell(const
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default);
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     bool lb = &kind == &kinds_[0];
-    cell->contentView()->setBackgroundColor(lb ? pf::UIColor::rgb255(82, 178, 101) : pf::UIColor::rgb255(65, 171, 254));
+    cell->contentView()->setBackgroundColor(lb ? RGB(82, 178, 101) : RGB(65, 171, 254));
     std::string text = lb ? pf::format("￥%.1f", dataDict_["lb"]["balance"].doubleValue())
                           : pf::format("%@个", dataDict_["jf"]["balance"]);
-    pf::CGFloat W = pf::UIScreen::mainScreen()->bounds().size.width;
+    pf::CGFloat W = screenWidth();
     pf::CGFloat textW = sizeWithString(text, 30, W, 85).width;
     auto label = std::make_shared<pf::UILabel>(pf::CGRectMake((W - textW) / 2, 0, textW, 85));
     label->setText(text);
@@ -255,7 +244,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAccountViewController::rulesCell() {
 }
 
 void QVKAccountViewController::place(int tab) {
-    pf::CGFloat W = pf::UIScreen::mainScreen()->bounds().size.width;
+    pf::CGFloat W = screenWidth();
     lineLable_->setFrame(pf::CGRectMake(tab * (buttonWidth_ + 30) + 15, lineLable_->frame().origin.y, buttonWidth_, 3));
     for (int i = 0; i < 3; ++i) {
         pf::CGRect f = kinds_[i].panel->frame();
@@ -268,7 +257,7 @@ void QVKAccountViewController::accountKindBtnClicked(const std::shared_ptr<pf::U
     if (!button) return;
     for (const auto& v : chickView_->subviews())
         if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v)) b->setTitleColor(grey(65), pf::UIControlStateNormal);
-    button->setTitleColor(kBlue, pf::UIControlStateNormal);
+    button->setTitleColor(appBlue(), pf::UIControlStateNormal);
     std::string title = button->currentTitle();
     int tab = title == "Qel币" ? 0 : title == "积分" ? 1 : 2;
     pf::UIView::animateWithDuration(0.3, [this, tab] { place(tab); });
@@ -281,7 +270,7 @@ void QVKAccountViewController::useInfoBtnClicked() {
 }
 
 void QVKAccountViewController::backBtnClicked() {
-    pf::CGFloat H = pf::UIScreen::mainScreen()->bounds().size.height;
+    pf::CGFloat H = screenHeight();
     for (auto& k : kinds_) {
         pf::CGRect f = k.panel->frame();
         k.panel->setFrame(pf::CGRectMake(0, H, f.size.width, f.size.height));

@@ -11,11 +11,12 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
 
-class QVKAccountViewController : public pf::UIViewController,
+class QVKAccountViewController : public KeyedProperties<QVKAccountViewController, pf::UIViewController>,
                                  public pf::UITableViewDataSource,
                                  public pf::UITableViewDelegate,
                                  public AFOperationObjectDelegate {
@@ -31,8 +32,8 @@ public:
     // The tab to open on: "1" Qel币, "2" points, anything else coupons.
     const std::string& index() const { return index_; }
     void setIndex(std::string i) { index_ = std::move(i); }
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
-    pf::Value valueForKey(const std::string& key) const override;
+    // dataDict and index, set by name by the me tab.
+    static const PropertyTable<QVKAccountViewController>& propertyTable();
 
     void viewDidLoad() override;
     void createLbView();

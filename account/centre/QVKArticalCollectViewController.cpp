@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -19,7 +20,7 @@ void QVKArticalCollectViewController::viewDidLoad() {
     pageNumber_ = 1;
     collectArray_ = Value::array();
 
-    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    pf::CGRect screen = screenBounds();
     mainTableView_ =
         std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     mainTableView_->setDelegate(self<QVKArticalCollectViewController>());
@@ -42,7 +43,7 @@ void QVKArticalCollectViewController::requestPage(int page) {
     std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_id").description();
     std::string url =
         pf::format("%@/attention/getAttArticleList/%@/%@/%@", restBase(), user, pf::format("%d", page), "15");
-    AllMethod::postData(Value(), shared_from_this(), url, 0, 1, Value(page), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, 1, Value(page), true);
 }
 
 void QVKArticalCollectViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

@@ -2,10 +2,12 @@
 
 #include "account/centre/QVKEditQuickAskViewController.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
@@ -18,8 +20,6 @@ using pf::Value;
 namespace {
 constexpr long kSaveTag = 1;
 constexpr std::int64_t kNameTag = 0, kBirthdayTag = 2, kMobileTag = 3, kCardTag = 4;
-pf::CGFloat screenWidth() { return pf::UIScreen::mainScreen()->bounds().size.width; }
-pf::UIColor grey(double v) { return pf::UIColor::colorWithRed(v, v, v, 1); }
 }  // namespace
 
 void QVKContactPerFormViewController::viewDidLoad() {
@@ -30,7 +30,7 @@ void QVKContactPerFormViewController::viewDidLoad() {
 }
 
 void QVKContactPerFormViewController::initNavgationBar() {
-    view()->setBackgroundColor(grey(0.929));
+    view()->setBackgroundColor(pf::UIColor::colorWithWhite(0.929, 1));
     setTitle(formTitle());
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
         "back_up", "dismissView", shared_from_this(), [this](const auto&) { dismissView(); }));
@@ -99,7 +99,7 @@ void QVKContactPerFormViewController::initTextField() {
     birthdayBtn_->setTag(kBirthdayTag);
     birthdayBtn_->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
     birthdayBtn_->titleLabel()->setFont(AllMethod::getFontWithSize(12, true));
-    birthdayBtn_->setTitleColor(grey(0.471), pf::UIControlStateNormal);
+    birthdayBtn_->setTitleColor(pf::UIColor::colorWithWhite(0.471, 1), pf::UIControlStateNormal);
     birthdayBtn_->addTarget(
         shared_from_this(), "birthDayTap", [this](const auto&) { birthDayTap(); }, pf::UIControlEventTouchUpInside);
 
@@ -107,7 +107,8 @@ void QVKContactPerFormViewController::initTextField() {
         nameTextField_->setPlaceholder("请输入家庭成员姓名");
         telTextField_->setPlaceholder("请输入");
         cardTextField_->setPlaceholder("请输入");
-        for (auto& f : {nameTextField_, telTextField_, cardTextField_}) f->setPlaceholderColor(grey(0.471));
+        for (auto& f : {nameTextField_, telTextField_, cardTextField_})
+            f->setPlaceholderColor(pf::UIColor::colorWithWhite(0.471, 1));
         segmentedControl_->setSelectedSegmentIndex(0);
         sexIndex_ = "1";
         birthdayBtn_->setTitle("请输入", pf::UIControlStateNormal);
@@ -144,10 +145,9 @@ void QVKContactPerFormViewController::birthDayTap() {
 }
 
 void QVKContactPerFormViewController::datePickerSheetDidConfirm(pf::DatePickerSheet& sheet, pf::Date date) {
-    // Twelve hours on, the UTC day of the moment is the day picked in any
-    // zone from 11 hours west to 12 hours east.
-    Value moment = AllMethod::getPriousDateFromDate(Value(date), 12);
-    birthData_ = pf::substringToIndex(moment.description(), 10);
+    // The day picked, in the device's zone: the picker keeps a time of day,
+    // which must not move the date.
+    birthData_ = pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(date);
     if (!isEditForm()) birthBool_ = true;
     birthdayBtn_->setTitle(birthData_, pf::UIControlStateNormal);
     birthdayBtn_->titleLabel()->setFont(AllMethod::getFontWithSize(15, true));
@@ -189,8 +189,8 @@ void QVKContactPerFormViewController::rightBtnAction() {
                               {"birthDate", birthDate},
                               {"identityCardValue", cardTextField_->text()},
                               {"telephone", telTextField_->text()}});
-    AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(body)), shared_from_this(), url, 1, kSaveTag,
-                        Value(), true);
+    AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(body)), shared_from_this(), url,
+                        AllMethod::POST, kSaveTag, Value(), true);
 }
 
 void QVKContactPerFormViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

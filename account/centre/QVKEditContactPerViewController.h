@@ -4,17 +4,21 @@
 #pragma once
 
 #include "account/centre/QVKContactPerFormViewController.h"
+#include "core/KeyedProperties.h"
 
 namespace qv {
 
-class QVKEditContactPerViewController : public QVKContactPerFormViewController {
+class QVKEditContactPerViewController
+    : public KeyedProperties<QVKEditContactPerViewController, QVKContactPerFormViewController> {
     PF_CLASS(QVKEditContactPerViewController, QVKContactPerFormViewController)
 public:
     void setCurItemDic(const pf::Value& record) { dicItem_ = record.isDict() ? record : pf::Value::dict(); }
     const pf::Value& dicItem() const { return dicItem_; }
-    void setValueForKey(const pf::Value& value, const std::string& key) override {
-        if (key == "curItemDic") setCurItemDic(value);
-        else QVKContactPerFormViewController::setValueForKey(value, key);
+    // curItemDic, set by name by the family list.
+    static const PropertyTable<QVKEditContactPerViewController>& propertyTable() {
+        static const PropertyTable<QVKEditContactPerViewController> table{
+            {"curItemDic", [](QVKEditContactPerViewController& s, const pf::Value& v) { s.setCurItemDic(v); }}};
+        return table;
     }
 
 protected:

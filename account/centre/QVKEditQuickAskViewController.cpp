@@ -1,7 +1,8 @@
 #include "account/centre/QVKEditQuickAskViewController.h"
 
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/UIButton+IndexPath.h"
 #include "platform/foundation/Format.h"
@@ -16,7 +17,6 @@ using pf::Value;
 
 namespace {
 constexpr long kListTag = 1, kDeleteTag = 2;
-pf::CGFloat screenWidth() { return pf::UIScreen::mainScreen()->bounds().size.width; }
 }  // namespace
 
 QVKEditQuickAskViewController::~QVKEditQuickAskViewController() {
@@ -42,13 +42,13 @@ void QVKEditQuickAskViewController::searchContactPerson() {
     std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id").description();
     std::string url = pf::format("%@/userFamily/familyList/%@", restBase(), user);
     pf::logLine(url);
-    AllMethod::postData(Value(), shared_from_this(), url, 0, kListTag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kListTag, Value(), true);
 }
 
 void QVKEditQuickAskViewController::resfreshNotification(const pf::NSNotification&) { searchContactPerson(); }
 
 void QVKEditQuickAskViewController::initTableView() {
-    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    pf::CGRect screen = screenBounds();
     mytableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     mytableView_->setDelegate(self<QVKEditQuickAskViewController>());
     mytableView_->setDataSource(self<QVKEditQuickAskViewController>());
@@ -88,7 +88,7 @@ void QVKEditQuickAskViewController::editTap(const std::shared_ptr<pf::UIButton>&
 void QVKEditQuickAskViewController::delTap(const std::shared_ptr<pf::UIButton>& button) {
     pf::ProgressHUD::showWithShimmeringStatus("正在删除", pf::ProgressHUDMaskType::Clear);
     std::string url = pf::format("%@/userFamily/deleteFamilyUser/%@", restBase(), recordOfButton(button)["id"]);
-    AllMethod::postData(Value(), shared_from_this(), url, 0, kDeleteTag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kDeleteTag, Value(), true);
 }
 
 void QVKEditQuickAskViewController::dismissView() {

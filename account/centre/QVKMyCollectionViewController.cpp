@@ -1,8 +1,9 @@
 #include "account/centre/QVKMyCollectionViewController.h"
 
 #include "account/centre/CentreBarItems.h"
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -28,7 +29,7 @@ void QVKMyCollectionViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(
         centreBackItem(shared_from_this(), "doClickBackAction", [this](const auto&) { doClickBackAction(); }));
 
-    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    pf::CGRect screen = screenBounds();
     mainTableView_ =
         std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     mainTableView_->setBackgroundColor(pf::UIColor::colorWithRed(0.941, 0.941, 0.941, 1));
@@ -46,13 +47,13 @@ void QVKMyCollectionViewController::viewWillAppear(bool) {
     pf::ProgressHUD::showWithShimmeringStatus("正在加载", pf::ProgressHUDMaskType::Clear);
     pageNum_ = 1;
     std::string url = pf::format("%@/attention/getAttDocList/%@/%@/1/10", restBase(), userId(), "AD");
-    AllMethod::postData(Value(), shared_from_this(), url, 0, kFirstTag, Value(1), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kFirstTag, Value(1), true);
 }
 
 void QVKMyCollectionViewController::loadMoreData() {
     int page = pageNum_ + 1;
     std::string url = pf::format("%@/attention/getAttDocList/%@/%@/%d/10", restBase(), userId(), "AD", page);
-    AllMethod::postData(Value(), shared_from_this(), url, 0, kMoreTag, Value(page), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kMoreTag, Value(page), true);
 }
 
 void QVKMyCollectionViewController::doClickBackAction() {

@@ -3,8 +3,9 @@
 #include "account/centre/CentreBarItems.h"
 #include "account/centre/MessageRequests.h"
 #include "account/centre/QVKmyMessageCell.h"
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -17,13 +18,9 @@ namespace {
 constexpr long kListTag = 1, kReadTag = 2, kOrderTag = 3;
 }
 
-void QVKSystemMessageController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "code_id") setCode_id(value);
-    else pf::UIViewController::setValueForKey(value, key);
-}
-
-Value QVKSystemMessageController::valueForKey(const std::string& key) const {
-    return key == "code_id" ? codeId_ : pf::UIViewController::valueForKey(key);
+const PropertyTable<QVKSystemMessageController>& QVKSystemMessageController::propertyTable() {
+    static const PropertyTable<QVKSystemMessageController> table{{"code_id", &QVKSystemMessageController::codeId_}};
+    return table;
 }
 
 void QVKSystemMessageController::viewDidLoad() {
@@ -31,7 +28,7 @@ void QVKSystemMessageController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     navigationItem()->setLeftBarButtonItem(
         centreBackItem(shared_from_this(), "backButtonClick", [this](const auto&) { backButtonClick(); }));
-    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    pf::CGRect screen = screenBounds();
     messageTableView_ =
         std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     messageTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
@@ -50,18 +47,21 @@ void QVKSystemMessageController::backButtonClick() {
 
 void QVKSystemMessageController::loadData() {
     std::string params = messageListParams(Value::dict({{"code_id", codeId_}}));
-    AllMethod::postData(Value(), shared_from_this(), messageListURL(10, 1, params), 0, kListTag, Value(), false);
+    AllMethod::postData(Value(), shared_from_this(), messageListURL(10, 1, params), AllMethod::GET, kListTag, Value(),
+                        false);
 }
 
 void QVKSystemMessageController::updateMessageStatus(const std::string& messageId) {
-    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), 0, kReadTag, Value(), false);
+    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), AllMethod::GET, kReadTag, Value(),
+                        false);
 }
 
 void QVKSystemMessageController::messageDetailReply() {
     // A message without an order number has no thread to open.
     if (!orderNo_.isString() || orderNo_.str().empty()) return;
     pf::ProgressHUD::show();
-    AllMethod::postData(Value(), shared_from_this(), orderDetailURL(orderNo_), 0, kOrderTag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), orderDetailURL(orderNo_), AllMethod::GET, kOrderTag, Value(),
+                        true);
 }
 
 void QVKSystemMessageController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
 
-class QVKSystemMessageController : public pf::UIViewController,
+class QVKSystemMessageController : public KeyedProperties<QVKSystemMessageController, pf::UIViewController>,
                                    public pf::UITableViewDataSource,
                                    public pf::UITableViewDelegate,
                                    public AFOperationObjectDelegate {
@@ -21,8 +22,8 @@ public:
     void setCode_id(pf::Value code) { codeId_ = std::move(code); }
     const pf::Value& dataArray() const { return dataArray_; }
     void setDataArray(pf::Value a) { dataArray_ = std::move(a); }
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
-    pf::Value valueForKey(const std::string& key) const override;
+    // code_id, set by name by the message overview.
+    static const PropertyTable<QVKSystemMessageController>& propertyTable();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

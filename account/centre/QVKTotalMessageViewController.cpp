@@ -2,8 +2,9 @@
 
 #include "account/centre/CentreBarItems.h"
 #include "account/centre/MessageRequests.h"
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -16,8 +17,6 @@ using pf::Value;
 
 namespace {
 constexpr long kListTag = 1, kReadTag = 2, kOrderTag = 3;
-pf::CGFloat screenWidth() { return pf::UIScreen::mainScreen()->bounds().size.width; }
-pf::UIColor grey(double v) { return pf::UIColor::rgb255(v, v, v); }
 }  // namespace
 
 void QVKTotalMessageViewController::viewDidLoad() {
@@ -53,7 +52,7 @@ void QVKTotalMessageViewController::createLeftNav() {
 }
 
 void QVKTotalMessageViewController::createTableView() {
-    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    pf::CGRect screen = screenBounds();
     messageTableView_ =
         std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     messageTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
@@ -70,7 +69,7 @@ void QVKTotalMessageViewController::createTableView() {
 }
 
 void QVKTotalMessageViewController::createEmptyView() {
-    emptImageView_ = std::make_shared<pf::UIImageView>(pf::UIScreen::mainScreen()->bounds());
+    emptImageView_ = std::make_shared<pf::UIImageView>(screenBounds());
     emptImageView_->setBackgroundColor(pf::UIColor::whiteColor());
     emptImageView_->setImage(pf::UIImage::imageNamed("pic_data_empty"));
     emptImageView_->setContentMode(pf::UIViewContentMode::Center);
@@ -84,7 +83,7 @@ void QVKTotalMessageViewController::createEmptyView() {
 void QVKTotalMessageViewController::loadMessage() {
     pf::ProgressHUD::show();
     std::string url = messageListURL(15, pageNo_, messageListParams());
-    AllMethod::postData(Value(), shared_from_this(), url, 0, kListTag, Value(pageNo_), false);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kListTag, Value(pageNo_), false);
 }
 
 void QVKTotalMessageViewController::refreshMessages() {
@@ -119,7 +118,8 @@ void QVKTotalMessageViewController::clickBack() {
 }
 
 void QVKTotalMessageViewController::updateMessageStatus(const std::string& messageId) {
-    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), 0, kReadTag, Value(), false);
+    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), AllMethod::GET, kReadTag, Value(),
+                        false);
 }
 
 void QVKTotalMessageViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -168,7 +168,8 @@ void QVKTotalMessageViewController::messageDetailReply() {
     } else if (code == "D" || code == "O") {
         pf::ProgressHUD::show();
         if (orderNo_.isString()) {
-            AllMethod::postData(Value(), shared_from_this(), orderDetailURL(orderNo_), 0, kOrderTag, Value(), true);
+            AllMethod::postData(Value(), shared_from_this(), orderDetailURL(orderNo_), AllMethod::GET, kOrderTag,
+                                Value(), true);
         } else {
             pushScreenNamed(nav, "QVKDoctorInfomationController", {{"docID", payload["doctorId"]}}, true);
         }

@@ -1,6 +1,7 @@
 #include "account/centre/QVKUseRulesViewController.h"
 
 #include "account/centre/CentreBarItems.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 
 namespace qv {
@@ -10,7 +11,7 @@ void QVKUseRulesViewController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(
         centreBackItem(shared_from_this(), "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
     setTitle("使用规则");
-    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    pf::CGRect screen = screenBounds();
     webView_ = std::make_shared<pf::UIWebView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     webView_->setBackgroundColor(pf::UIColor::whiteColor());
     webView_->setOpaque(false);

@@ -1,5 +1,6 @@
 #include "account/centre/QVKYouHuiQuanTableViewCell.h"
 
+#include "core/Look.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -34,7 +35,7 @@ void QVKYouHuiQuanTableViewCell::initWithDict(const Value& dict) {
     for (auto& v : std::vector(contentView()->subviews())) v->removeFromSuperview();
     setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     setBackgroundColor(pf::UIColor::clearColor());
-    pf::CGFloat cardW = pf::UIScreen::mainScreen()->bounds().size.width - 19;
+    pf::CGFloat cardW = screenWidth() - 19;
 
     card_ = std::make_shared<pf::UIImageView>(pf::CGRectMake(9.5, 7.5, cardW, 70));
     card_->setImage(pf::UIImage::imageNamed("优惠券"));
@@ -69,15 +70,15 @@ void QVKYouHuiQuanTableViewCell::initWithDict(const Value& dict) {
     validity_ = std::make_shared<pf::UILabel>(pf::CGRectMake(cardW * 0.4, 32, cardW * 0.6 - 15, 15));
     validity_->setText(pf::format("有效期至%@", endDate));
     validity_->setFont(pf::UIFont::systemFontOfSize(12));
-    validity_->setTextColor(pf::UIColor::rgb255(247, 108, 108));
+    validity_->setTextColor(RGB(247, 108, 108));
     validity_->setTextAlignment(pf::NSTextAlignment::Right);
     card_->addSubview(validity_);
 
     std::string today = pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::dateNow());
     if (compareDate(today, endDate) == -1) {
         card_->setImage(pf::UIImage::imageNamed("优惠券过期"));
-        kindLabel_->setTextColor(pf::UIColor::rgb255(140, 140, 140));
-        validity_->setTextColor(pf::UIColor::rgb255(140, 140, 140));
+        kindLabel_->setTextColor(grey(140));
+        validity_->setTextColor(grey(140));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "account/centre/QVKmyMessageCell.h"
+#include "core/Look.h"
 
 namespace qv {
 
@@ -7,20 +8,20 @@ using pf::Value;
 QVKmyMessageCell::QVKmyMessageCell() : pf::UITableViewCell(pf::UITableViewCellStyle::Default) {}
 
 void QVKmyMessageCell::build(const std::string& image, const Value& title, const Value& text) {
-    pf::CGFloat W = pf::UIScreen::mainScreen()->bounds().size.width;
+    pf::CGFloat W = screenWidth();
     icon_ = std::make_shared<pf::UIImageView>(pf::CGRectMake(10, 10, 30, 30));
     if (!image.empty()) icon_->setImage(pf::UIImage::imageNamed(image));
     contentView()->addSubview(icon_);
 
     label1_ = std::make_shared<pf::UILabel>(pf::CGRectMake(50, 10, W - 50, 15));
     label1_->setFont(pf::UIFont::systemFontOfSize(14));
-    label1_->setTextColor(pf::UIColor::rgb255(140, 140, 140));
+    label1_->setTextColor(grey(140));
     label1_->setText(title.stringValue());
     contentView()->addSubview(label1_);
 
     text_ = std::make_shared<pf::UILabel>(pf::CGRectMake(50, 30, W - 50, 11));
     text_->setFont(pf::UIFont::systemFontOfSize(10));
-    text_->setTextColor(pf::UIColor::rgb255(65, 65, 65));
+    text_->setTextColor(grey(65));
     text_->setText(text.stringValue());
     contentView()->addSubview(text_);
 }

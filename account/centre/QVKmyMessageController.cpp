@@ -5,6 +5,7 @@
 #include "account/centre/QVKSystemMessageController.h"
 #include "account/centre/QVKmyMessageCell.h"
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "platform/foundation/JSON.h"
 
 namespace qv {
@@ -31,7 +32,7 @@ void QVKmyMessageController::viewWillAppear(bool) {
 
 void QVKmyMessageController::loadMessage() {
     std::string params = messageListParams();
-    AllMethod::postData(Value(), shared_from_this(), messageListURL(10, 1, params), 0, 2, Value(), false);
+    AllMethod::postData(Value(), shared_from_this(), messageListURL(10, 1, params), AllMethod::GET, 2, Value(), false);
 }
 
 void QVKmyMessageController::creatNavagitionBarItem() {
@@ -44,10 +45,10 @@ void QVKmyMessageController::backButtonClick() {
 }
 
 void QVKmyMessageController::creatTableview() {
-    pf::CGRect screen = pf::UIScreen::mainScreen()->bounds();
+    pf::CGRect screen = screenBounds();
     messageTableView_ =
         std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
-    messageTableView_->setBackgroundColor(pf::UIColor::rgb255(242, 242, 242));
+    messageTableView_->setBackgroundColor(grey(242));
     messageTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
     messageTableView_->setTableFooterView(std::make_shared<pf::UIView>());
     messageTableView_->setDataSource(self<QVKmyMessageController>());

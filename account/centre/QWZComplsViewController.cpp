@@ -1,6 +1,7 @@
 #include "account/centre/QWZComplsViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -15,7 +16,7 @@ QWZComplsViewController::~QWZComplsViewController() { pf::NSNotificationCenter::
 
 void QWZComplsViewController::buildForm() {
     pf::CGRect b = view()->bounds();
-    view()->setBackgroundColor(pf::UIColor::rgb255(240, 240, 240));
+    view()->setBackgroundColor(grey(240));
     mainScrollView_ = std::make_shared<pf::UIScrollView>(b);
     mainScrollView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
     mainScrollView_->setContentSize({b.size.width, b.size.height});
@@ -30,7 +31,7 @@ void QWZComplsViewController::buildForm() {
     auto caption = std::make_shared<pf::UILabel>(pf::CGRectMake(10, 180, b.size.width - 20, 20));
     caption->setText("联系电话（选填）");
     caption->setFont(pf::UIFont::systemFontOfSize(13));
-    caption->setTextColor(pf::UIColor::rgb255(140, 140, 140));
+    caption->setTextColor(grey(140));
     mainScrollView_->addSubview(caption);
 
     contactTel_ = std::make_shared<pf::UITextField>(pf::CGRectMake(10, 205, b.size.width - 20, 40));
@@ -77,8 +78,7 @@ void QWZComplsViewController::viewDidLoad() {
 void QWZComplsViewController::textViewDidChange(pf::UITextView& textView) {
     bool hasText = !complsContent_->text().empty();
     commitButton_->setEnabled(hasText);
-    commitButton_->setTitleColor(hasText ? pf::UIColor::rgb255(97, 202, 0) : pf::UIColor::lightGrayColor(),
-                                 pf::UIControlStateNormal);
+    commitButton_->setTitleColor(hasText ? appGreen() : pf::UIColor::lightGrayColor(), pf::UIControlStateNormal);
 }
 
 void QWZComplsViewController::commitAction(const std::shared_ptr<pf::NSObject>&) {
@@ -98,8 +98,8 @@ void QWZComplsViewController::commitAction(const std::shared_ptr<pf::NSObject>&)
     std::string text = pf::toJSONString(body, true);
     for (const char* c : {"\n", "\r", "\t"}) text = pf::replaceAll(text, c, "");
 
-    AllMethod::postData(Value(text), shared_from_this(), pf::format("%@/complaint/saveComp", restBase()), 1, 1, Value(),
-                        true);
+    AllMethod::postData(Value(text), shared_from_this(), pf::format("%@/complaint/saveComp", restBase()),
+                        AllMethod::POST, 1, Value(), true);
 }
 
 void QWZComplsViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

@@ -1,9 +1,15 @@
 #include "platform/device/CallJournal.h"
 
+#include "platform/foundation/SharedState.h"
+
 namespace pf {
 
 CallJournal& CallJournal::shared() {
-    static CallJournal* journal = new CallJournal;
+    static CallJournal* journal = [] {
+        auto* made = new CallJournal;
+        SharedState::registerReset([made] { made->clear(); });
+        return made;
+    }();
     return *journal;
 }
 

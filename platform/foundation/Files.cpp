@@ -209,12 +209,23 @@ std::FILE* openFileForWriting(const std::string& path) {
     return f;
 }
 
+namespace {
+// The entries below root/rel, each folder's contents after its name. An
+// error ends the listing of one folder only.
+void listBelow(const fs::path& root, const fs::path& rel, std::vector<std::string>& out) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(root / rel, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        fs::path sub = rel / it->path().filename();
+        out.push_back(sub.string());
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::directory) listBelow(root, sub, out);  // not a link
+    }
+}
+}  // namespace
+
 std::vector<std::string> subpathsOfDirectory(const std::string& path) {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        out.push_back(it->path().lexically_relative(path).string());  // never through a link
+    listBelow(path, {}, out);
     return out;
 }
 

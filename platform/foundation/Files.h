@@ -56,7 +56,8 @@ bool copyItem(const std::string& from, const std::string& to);
 // was there before); nullptr when it cannot be.
 std::FILE* openFileForWriting(const std::string& path);
 // Every entry (files and folders) under a folder, at any depth, as paths
-// relative to it; symbolic links are listed, not followed.
+// relative to it; symbolic links are listed, not followed. A folder that
+// cannot be read is listed without its contents, and the listing goes on.
 std::vector<std::string> subpathsOfDirectory(const std::string& path);
 std::vector<std::string> contentsOfDirectory(const std::string& path);
 std::uint64_t fileSize(const std::string& path);

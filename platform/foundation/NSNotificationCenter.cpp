@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/foundation/SharedState.h"
+
 namespace pf {
 
 namespace {
@@ -40,7 +42,11 @@ NSNotificationCenter::NSNotificationCenter() : impl_(new Impl) {}
 
 NSNotificationCenter& NSNotificationCenter::defaultCenter() {
     // Never destroyed: observers may be removed while the process exits.
-    static NSNotificationCenter* c = new NSNotificationCenter();
+    static NSNotificationCenter* c = [] {
+        auto* made = new NSNotificationCenter();
+        SharedState::registerReset([made] { made->reset(); });
+        return made;
+    }();
     return *c;
 }
 

@@ -31,10 +31,9 @@ public:
     void removeObserver(const void* observer, const std::string& name);
     void postNotificationName(const std::string& name, const Value& object = {}, const Value& userInfo = {});
 
-    // Drops every observer (between tests).
-    void reset();
-
 private:
+    // Drops every observer; registered as the centre's reset (SharedState).
+    void reset();
     NSNotificationCenter();
     struct Impl;
     Impl* impl_;

@@ -8,6 +8,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
 
 namespace pf {
@@ -146,13 +147,13 @@ struct NSUserDefaults::Impl {
         return lastWriteOk;
     }
 
-    void change(const std::function<void(Dict&)>& f) {
+    bool change(const std::function<void(Dict&)>& f) {
         {
             std::lock_guard lock(mutex);
             f(values);
             ++generation;
         }
-        persist();
+        return persist();
     }
 };
 
@@ -160,7 +161,11 @@ NSUserDefaults::NSUserDefaults() : impl_(new Impl) { reload(); }
 
 NSUserDefaults& NSUserDefaults::standardUserDefaults() {
     // Never destroyed: threads may still read it while the process exits.
-    static NSUserDefaults* d = new NSUserDefaults();
+    static NSUserDefaults* d = [] {
+        auto* made = new NSUserDefaults();
+        SharedState::registerReset([made] { made->reload(); });
+        return made;
+    }();
     return *d;
 }
 
@@ -227,6 +232,20 @@ void NSUserDefaults::setObject(const Value& value, const std::string& key) {
         return;
     }
     impl_->change([&](Dict& d) { d.set(key, value); });
+}
+
+bool NSUserDefaults::setValuesInBatch(const Batch& changes) {
+    for (const auto& [key, value] : changes) {
+        if (!holdsObject(value)) continue;
+        logLine("user defaults: not storing a batch: \"" + key + "\" holds an object");
+        return false;
+    }
+    return impl_->change([&](Dict& d) {
+        for (const auto& [key, value] : changes) {
+            if (value.isNil()) d.remove(key);
+            else d.set(key, value);
+        }
+    });
 }
 
 void NSUserDefaults::removeObjectForKey(const std::string& key) {

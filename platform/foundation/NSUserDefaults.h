@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -21,6 +23,14 @@ public:
     // Setting nil removes the key.
     void setObject(const Value& value, const std::string& key);
     void removeObjectForKey(const std::string& key);
+
+    // Several changes made as one: readers on other threads and the file on
+    // disk see all of them or none, and a process killed at any moment
+    // leaves the values before or after the batch, never a mix. A nil value
+    // removes its key. A value holding an object refuses the whole batch.
+    // Answers whether the batch reached the disk.
+    using Batch = std::vector<std::pair<std::string, Value>>;
+    bool setValuesInBatch(const Batch& changes);
 
     // Typed getters with the phone's defaults for a missing key.
     std::string stringForKey(std::string_view key) const;  // "" when missing or not text/number

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/SharedState.h"
+
 namespace pf {
 
 struct RunLoop::Impl {
@@ -42,7 +44,10 @@ std::shared_ptr<RunLoop>& mainRef() {
 
 RunLoop& RunLoop::main() {
     static std::once_flag once;
-    std::call_once(once, [] { mainRef().reset(new RunLoop()); });
+    std::call_once(once, [] {
+        mainRef().reset(new RunLoop());
+        SharedState::registerReset([] { mainRef()->reset(); });
+    });
     return *mainRef();
 }
 

@@ -65,9 +65,6 @@ public:
     // dispatch_after on the main queue.
     void after(TimeInterval delay, Task task);
 
-    // Drops every pending task and timer (between tests).
-    void reset();
-
     // Earliest fire time of a valid timer, or distantFuture.
     TimeInterval nextTimerFireTime() const;
 
@@ -78,6 +75,9 @@ public:
 
 private:
     RunLoop();
+    // Drops every pending task and timer; registered as the main loop's
+    // reset (SharedState).
+    void reset();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool runPostedTasks();

@@ -8,6 +8,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedState.h"
 
 namespace pf {
 
@@ -34,7 +35,11 @@ std::string envName(std::string_view key) {
 Settings::Settings() : mutex_(new std::mutex) { reload(); }
 
 Settings& Settings::shared() {
-    static Settings* s = new Settings();
+    static Settings* s = [] {
+        auto* made = new Settings();
+        SharedState::registerReset([made] { made->reload(); });
+        return made;
+    }();
     return *s;
 }
 

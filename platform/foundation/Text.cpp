@@ -317,6 +317,21 @@ std::string percentEscapeExcept(std::string_view s, std::string_view kept) {
 
 std::string addingPercentEscapes(std::string_view s) { return percentEscapeExcept(s, "!#$&'()*+,-./:;=?@_~"); }
 
+std::string escapingPathSegment(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (std::string_view("%/?#").find(c) == std::string_view::npos) {
+            out += c;
+        } else {
+            out += '%';
+            out += "0123456789ABCDEF"[static_cast<unsigned char>(c) >> 4];
+            out += "0123456789ABCDEF"[c & 15];
+        }
+    }
+    return out;
+}
+
 std::string replacingPercentEscapes(std::string_view s) {
     auto value = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';

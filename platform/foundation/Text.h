@@ -60,6 +60,10 @@ std::string percentEscapeExcept(std::string_view s, std::string_view kept);
 // byte that cannot stand in a URL is escaped as %XX (blanks, quotes, braces,
 // "%", non-ASCII, ...); letters, digits and !#$&'()*+,-./:;=?@_~ stay.
 std::string addingPercentEscapes(std::string_view s);
+// A text made one segment of a URL path: "%", "/", "?" and "#" become
+// %25, %2F, %3F and %23, so that the segment keeps them; every other byte
+// stays as it is.
+std::string escapingPathSegment(std::string_view s);
 // The reverse: every %XX becomes its byte; a "%" not followed by two
 // hexadecimal digits stays as it is.
 std::string replacingPercentEscapes(std::string_view s);

@@ -4,12 +4,17 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/foundation/SharedState.h"
 #include "platform/media/Microphone.h"
 
 namespace pf {
 
 std::shared_ptr<AVAudioSession> AVAudioSession::sharedInstance() {
-    static std::shared_ptr<AVAudioSession> shared = std::make_shared<AVAudioSession>();
+    static std::shared_ptr<AVAudioSession> shared = [] {
+        auto made = std::make_shared<AVAudioSession>();
+        SharedState::registerReset([s = made.get()] { s->reset(); });
+        return made;
+    }();
     return shared;
 }
 

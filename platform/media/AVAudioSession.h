@@ -38,10 +38,10 @@ public:
     // otherwise.
     std::string currentOutputPort() const;
 
-    // Back to the state of a fresh launch (tests).
+private:
+    // Back to the state of a fresh launch; the session's reset (SharedState).
     void reset();
 
-private:
     std::string category_ = AVAudioSessionCategorySoloAmbient;
     bool active_ = false;
 };

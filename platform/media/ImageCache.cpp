@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/SharedState.h"
 
 namespace pf {
 
@@ -10,8 +11,12 @@ std::string cacheFolder() { return joinPath(Home::caches(), "ImageCache"); }
 }  // namespace
 
 ImageCache& ImageCache::sharedImageCache() {
-    static ImageCache cache;
-    return cache;
+    static ImageCache* cache = [] {
+        auto* made = new ImageCache;
+        SharedState::registerReset([made] { made->clearMemory(); });
+        return made;
+    }();
+    return *cache;
 }
 
 std::string ImageCache::diskPathForKey(const std::string& key) const { return joinPath(cacheFolder(), md5Hex(key)); }

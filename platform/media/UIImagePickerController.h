@@ -52,6 +52,7 @@ public:
     // The middle square of an image, as the editing step crops it.
     static std::shared_ptr<UIImage> squareOfImage(const std::shared_ptr<UIImage>& image);
 
+protected:
     void inspect(Dict& node) const override;
 
 private:

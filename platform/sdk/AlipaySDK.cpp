@@ -4,6 +4,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/sdk/AlipayFace.h"
 #include "platform/sdk/ReturnURL.h"
 
@@ -14,7 +15,11 @@ constexpr const char* kComponent = "AlipaySDK";
 }
 
 AlipaySDK& AlipaySDK::defaultService() {
-    static AlipaySDK* service = new AlipaySDK;
+    static AlipaySDK* service = [] {
+        auto* made = new AlipaySDK;
+        SharedState::registerReset([made] { made->reset(); });
+        return made;
+    }();
     return *service;
 }
 

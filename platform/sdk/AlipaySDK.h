@@ -38,9 +38,10 @@ public:
     // result. False when no payment is pending.
     bool finishPayment(const Value& resultDic);
     static std::string resultURL(const std::string& scheme, const Value& resultDic);
-    void reset();
 
 private:
+    // Forgets the pending payment; the service's reset (SharedState).
+    void reset();
     AlipaySDK() = default;
     mutable std::mutex mutex_;
     bool pending_ = false;

@@ -15,6 +15,7 @@ public:
     double blurRadius() const { return blurRadius_; }
     void setBlurRadius(double r) { blurRadius_ = r; }
 
+protected:
     void inspect(Dict& node) const override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/sdk/ReturnURL.h"
 
 namespace pf {
@@ -20,7 +21,16 @@ struct State {
 };
 
 State& state() {
-    static State* s = new State;
+    static State* s = [] {
+        auto* made = new State;
+        SharedState::registerReset([made] {
+            std::lock_guard lock(made->mutex);
+            made->appId.clear();
+            made->description.clear();
+            made->sendSucceeds = true;
+        });
+        return made;
+    }();
     return *s;
 }
 
@@ -89,13 +99,6 @@ std::string WeChatSDK::payReturnURL(int errCode) {
 void WeChatSDK::setSendSucceeds(bool succeeds) {
     std::lock_guard lock(state().mutex);
     state().sendSucceeds = succeeds;
-}
-
-void WeChatSDK::reset() {
-    std::lock_guard lock(state().mutex);
-    state().appId.clear();
-    state().description.clear();
-    state().sendSucceeds = true;
 }
 
 }  // namespace pf

@@ -28,7 +28,6 @@ public:
     static std::string registeredAppId();
     static std::string payReturnURL(int errCode);
     static void setSendSucceeds(bool succeeds);
-    static void reset();
 };
 
 }  // namespace pf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/SharedState.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -14,8 +15,22 @@ struct QueueState {
     std::vector<std::shared_ptr<AlertPopup>> visible;
     Array log;
 };
+// Takes every popup off the screen without telling delegates.
+void resetQueue(QueueState& q) {
+    auto shown = q.visible;
+    q.visible.clear();
+    q.log.clear();
+    for (auto& p : shown) {
+        if (auto w = p->window()) w->setHidden(true);
+        p->removeFromSuperview();
+    }
+}
 QueueState& queue() {
-    static auto* q = new QueueState;  // never destroyed, like the overlay's window
+    static auto* q = [] {
+        auto* made = new QueueState;  // never destroyed, like the overlay's window
+        SharedState::registerReset([made] { resetQueue(*made); });
+        return made;
+    }();
     return *q;
 }
 }  // namespace
@@ -147,16 +162,6 @@ void AlertQueue::didClick(std::size_t logIndex, std::int64_t button) {
 
 void AlertQueue::didDismiss(const AlertPopup* popup) {
     std::erase_if(queue().visible, [popup](const auto& p) { return p.get() == popup; });
-}
-
-void AlertQueue::reset() {
-    auto shown = queue().visible;
-    queue().visible.clear();
-    queue().log.clear();
-    for (auto& p : shown) {
-        if (auto w = p->window()) w->setHidden(true);
-        p->removeFromSuperview();
-    }
 }
 
 }  // namespace pf

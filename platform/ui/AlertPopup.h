@@ -44,9 +44,10 @@ public:
 
     // {"kind", "title", "message", "buttons", "cancelButtonIndex", ...}
     Value record() const;
-    void inspect(Dict& node) const override;
 
 protected:
+    void inspect(Dict& node) const override;
+
     AlertPopup(std::string title, std::string message);
     // Puts the popup on screen in its window.
     void present(UIView* inView);
@@ -82,10 +83,6 @@ public:
     // "chosen": the clicked index once a button was clicked.
     static const Array& log();
     static void clearLog();
-    // Takes every popup off the screen without telling delegates (between
-    // tests).
-    static void reset();
-
     static std::size_t didShow(const std::shared_ptr<AlertPopup>& popup);
     static void didClick(std::size_t logIndex, std::int64_t button);
     static void didDismiss(const AlertPopup* popup);

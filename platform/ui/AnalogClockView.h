@@ -42,6 +42,8 @@ public:
     void reloadClock();
 
     void drawRect(const CGRect& rect) override;
+
+protected:
     void inspect(Dict& node) const override;
 };
 

@@ -18,10 +18,12 @@ public:
     AnimatedStatusShape shape() const { return shape_; }
     // A change to the shape it already has does nothing.
     void setShape(AnimatedStatusShape shape, bool animated = true);
-    // Shape changes made, for tests and the simulator's redraws.
-    int morphCount() const { return morphs_; }
+    // Shape changes made, for tests (the suffix keeps the count out of the
+    // application).
+    int morphCount_forTesting() const { return morphs_; }
     double duration() const { return duration_; }
 
+protected:
     void inspect(Dict& node) const override;
 
 private:

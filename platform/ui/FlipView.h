@@ -29,6 +29,8 @@ public:
     void setDuration(double seconds) { duration_ = seconds; }
 
     void layoutSubviews() override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

@@ -1,10 +1,16 @@
 #include "platform/ui/KeyboardManager.h"
 
+#include "platform/foundation/SharedState.h"
+
 namespace pf {
 
 KeyboardManager& KeyboardManager::sharedManager() {
-    static KeyboardManager manager;
-    return manager;
+    static KeyboardManager* manager = [] {
+        auto* made = new KeyboardManager;
+        SharedState::registerReset([made] { made->reset(); });
+        return made;
+    }();
+    return *manager;
 }
 
 }  // namespace pf

@@ -29,9 +29,10 @@ public:
     double keyboardDistanceFromTextField() const { return distance_; }
     void setKeyboardDistanceFromTextField(double d) { distance_ = d; }
 
+private:
+    // The manager's reset (SharedState).
     void reset() { *this = KeyboardManager(); }
 
-private:
     bool enable_ = false;
     bool resignOnTouchOutside_ = false;
     bool toolbarUsesTint_ = false;

@@ -23,6 +23,8 @@ public:
         return n == "PlaceholderTableViewCell" || PlaceholderOf::isKindOfClass(n);
     }
     Value performSelector(std::string_view selector, const std::vector<Value>& args = {}) override;
+
+protected:
     void inspect(Dict& node) const override;
 };
 

@@ -17,6 +17,9 @@ public:
     void setPlaceholderColor(UIColor c) { placeholderColor_ = std::move(c); }
     bool isShowingPlaceholder() const { return text().empty() && !placeholder_.empty(); }
 
+    std::string visibleText() const override { return isShowingPlaceholder() ? placeholder_ : text(); }
+
+protected:
     void inspect(Dict& node) const override {
         UITextView::inspect(node);
         if (isShowingPlaceholder()) {
@@ -24,7 +27,6 @@ public:
             node.set("placeholderColor", placeholderColor_.description());
         }
     }
-    std::string visibleText() const override { return isShowingPlaceholder() ? placeholder_ : text(); }
 
 private:
     std::string placeholder_;

@@ -27,6 +27,8 @@ public:
     void setValueForKey(const Value& value, const std::string& key) override;
 
     void viewDidLoad() override;
+
+protected:
     void inspect(Dict& node) const override;
 };
 

@@ -42,6 +42,7 @@ public:
     // Where the menu points, in window coordinates.
     CGPoint arrowPoint() const { return arrow_; }
 
+protected:
     void inspect(Dict& node) const override;
 
 private:

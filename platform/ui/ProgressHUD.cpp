@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIImageView.h"
@@ -14,7 +15,11 @@ namespace pf {
 
 ProgressHUD& ProgressHUD::shared() {
     // Never destroyed: its window must not outlive the window registry.
-    static auto* hud = new std::shared_ptr<ProgressHUD>(std::make_shared<ProgressHUD>());
+    static auto* hud = [] {
+        auto* made = new std::shared_ptr<ProgressHUD>(std::make_shared<ProgressHUD>());
+        SharedState::registerReset([] { reset(); });
+        return made;
+    }();
     return **hud;
 }
 

@@ -60,16 +60,17 @@ public:
 
     static ProgressHUDState state();
     static const std::vector<ProgressHUDState>& history();
-    // Hides the overlay and forgets the history and the default mask
-    // (between tests).
-    static void reset();
-
-    void inspect(Dict& node) const override;
 
     ProgressHUD();
 
+protected:
+    void inspect(Dict& node) const override;
+
 private:
     static ProgressHUD& shared();
+    // Hides the overlay and forgets the history and the default mask; the
+    // overlay's reset (SharedState).
+    static void reset();
     void present(ProgressHUDState s);
     void hide();
     void arrange();

@@ -41,10 +41,11 @@ public:
     }
     std::vector<std::shared_ptr<UIImage>> imagesForState(RefreshState state) const;
 
-    void inspect(Dict& node) const override;
     std::string visibleText() const override { return titleForState(state_); }
 
 protected:
+    void inspect(Dict& node) const override;
+
     UIScrollView* scrollView() const { return dynamic_cast<UIScrollView*>(superviewPointer()); }
     void setState(RefreshState s) {
         state_ = s;

@@ -81,8 +81,10 @@ public:
     std::shared_ptr<UIButton> linkButton(const std::string& url);
 
     void layoutSubviews() override;
-    void inspect(Dict& node) const override;
     std::string visibleText() const override { return plainText(); }
+
+protected:
+    void inspect(Dict& node) const override;
 
 private:
     void rebuild();

@@ -55,22 +55,25 @@ public:
     // and is translucent (content under an opaque bar is already shorter).
     CGFloat tabBarOverlap() const;
 
-    // A person's tap on a tab: asks the delegate, selects, tells it.
-    bool userSelectTab(std::size_t index);
     // A tab's navigation stack changed.
     void childStackDidChange();
 
     void loadView() override;
     std::vector<std::shared_ptr<UIViewController>> appearanceChildren() const override;
     void layoutContent();
-    void inspect(Dict& node) const override;
 
 protected:
+    void inspect(Dict& node) const override;
+
     // The platform's controller hides the bar while the selected tab's
     // stack holds a controller pushed with hidesBottomBarWhenPushed.
     virtual bool hidesBarForPushedControllers() const { return false; }
 
 private:
+    friend class UITabBarButton;
+    // A person's tap on a tab: asks the delegate, selects, tells it.
+    bool userSelectTab(std::size_t index);
+
     void installSelected();
     void updateHiddenByPush();
 

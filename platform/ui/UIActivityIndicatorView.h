@@ -25,6 +25,8 @@ public:
     void setColor(std::optional<UIColor> c) { color_ = std::move(c); }
 
     CGSize sizeThatFits(CGSize) const override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

@@ -5,15 +5,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/AlertPopup.h"
-#include "platform/ui/KeyboardManager.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/UIDevice.h"
-#include "platform/ui/UIKeyboard.h"
-#include "platform/ui/UIMenuController.h"
-#include "platform/ui/UINavigationBar.h"
-#include "platform/ui/UIPasteboard.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 
@@ -35,7 +28,11 @@ void post(const char* name) {
 }  // namespace
 
 std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
-    static auto* app = new std::shared_ptr<UIApplication>(std::make_shared<UIApplication>());
+    static auto* app = [] {
+        auto* made = new std::shared_ptr<UIApplication>(std::make_shared<UIApplication>());
+        SharedState::registerReset([] { reset(); });
+        return made;
+    }();
     return *app;
 }
 
@@ -146,15 +143,7 @@ bool UIApplication::receiveOpenURL(const std::string& url, const std::string& so
 void UIApplication::reset() {
     auto app = sharedApplication();
     UIViewController::dropPendingTransition();
-    AlertQueue::reset();
-    ProgressHUD::reset();
     if (auto fr = UIResponder::currentFirstResponder()) UIResponder::setCurrentFirstResponder(nullptr);
-    UIKeyboard::reset();
-    KeyboardManager::sharedManager().reset();
-    UINavigationBar::resetAppearance();
-    UIMenuController::sharedMenuController()->reset();
-    UIPasteboard::generalPasteboard()->setString(std::nullopt);
-    UIDevice::currentDevice()->setProximityMonitoringEnabled(false);
     for (auto& w : UIWindow::allWindows()) w->setHidden(true);
     UIWindow::clearKeyWindow();
     app->delegate_.reset();

@@ -115,12 +115,11 @@ public:
     // Another application hands a URL back (a payment result, a callback).
     bool receiveOpenURL(const std::string& url, const std::string& sourceApplication, const Value& annotation = {});
 
-    // Drops the delegate, windows, alerts, the overlay, the keyboard, the
-    // first responder, the bars' appearance and any pending transition
-    // (between tests).
+private:
+    // Drops the delegate, hides the windows, drops the first responder and
+    // any pending transition; the application's reset (SharedState).
     static void reset();
 
-private:
     std::shared_ptr<UIApplicationDelegate> delegate_;
     UIApplicationState state_ = UIApplicationState::Inactive;
     std::vector<std::string> openedURLs_;

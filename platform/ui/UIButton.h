@@ -72,6 +72,8 @@ public:
 
     void layoutSubviews() override;
     CGSize sizeThatFits(CGSize size) const override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

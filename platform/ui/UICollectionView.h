@@ -131,15 +131,19 @@ public:
     std::vector<NSIndexPath> indexPathsForSelectedItems() const { return {selected_.begin(), selected_.end()}; }
     void selectItemAtIndexPath(const NSIndexPath& ip, bool animated, UICollectionViewScrollPosition position);
     void deselectItemAtIndexPath(const NSIndexPath& ip, bool animated);
-    // A person's tap on an item.
-    bool userSelectItem(const NSIndexPath& ip);
 
     void layoutSubviews() override;
     // A new size lays the items out again.
     void setBounds(const CGRect& bounds) override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:
+    friend class UIEvents;
+    // A person's tap on an item.
+    bool userSelectItem(const NSIndexPath& ip);
+
     void loadIfNeeded();
     std::shared_ptr<UICollectionView> selfRef() { return self<UICollectionView>(); }
     bool validIndexPath(const NSIndexPath& ip);

@@ -29,6 +29,8 @@ public:
     virtual void prepareForReuse() {}
 
     void layoutSubviews() override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

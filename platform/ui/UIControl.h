@@ -77,6 +77,7 @@ public:
     // does nothing (answers true all the same).
     bool handleTap(const UITouch& touch) override;
 
+protected:
     void inspect(Dict& node) const override;
 
 private:

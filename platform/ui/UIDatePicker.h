@@ -36,17 +36,20 @@ public:
     const std::optional<Date>& maximumDate() const { return maximum_; }
     void setMaximumDate(std::optional<Date> d);
 
+    CGSize sizeThatFits(CGSize) const override { return {320, 216}; }
+    void layoutSubviews() override;
+    // The date as the wheels show it, in the device's zone.
+    std::string dateText() const;
+
+protected:
+    void inspect(Dict& node) const override;
+
+private:
+    friend class UIEvents;
     // A person turns the wheels to the date (kept within the bounds):
     // ValueChanged when the date changed.
     void userPickDate(Date d);
 
-    CGSize sizeThatFits(CGSize) const override { return {320, 216}; }
-    void layoutSubviews() override;
-    void inspect(Dict& node) const override;
-    // The date as the wheels show it, in the device's zone.
-    std::string dateText() const;
-
-private:
     struct Wheel {
         NSCalendarUnit unit;
         std::shared_ptr<UIView> column;

@@ -2,11 +2,16 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/SharedState.h"
 
 namespace pf {
 
 std::shared_ptr<UIDevice> UIDevice::currentDevice() {
-    static auto device = std::make_shared<UIDevice>();
+    static auto device = [] {
+        auto made = std::make_shared<UIDevice>();
+        SharedState::registerReset([d = made.get()] { d->setProximityMonitoringEnabled(false); });
+        return made;
+    }();
     return device;
 }
 

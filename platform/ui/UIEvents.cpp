@@ -93,7 +93,9 @@ std::shared_ptr<R> findRecognizer(const std::shared_ptr<UIView>& hit, const UITo
     return nullptr;
 }
 
-void deliverTap(const std::shared_ptr<UIView>& hit, CGPoint p) {
+}  // namespace
+
+void UIEvents::deliverTap(const std::shared_ptr<UIView>& hit, CGPoint p) {
     auto keep = hit;
     UITouch touch{p, hit, 1, UITouchPhase::Ended};
     resignOnTouchOutside(hit);
@@ -138,9 +140,7 @@ void deliverTap(const std::shared_ptr<UIView>& hit, CGPoint p) {
     hit->touchesEnded(touch);
 }
 
-// A tap on the cell itself (not on a control inside it), when nothing
-// covers the list there.
-bool tapCell(const std::shared_ptr<UIView>& cell, const UIView& list) {
+bool UIEvents::tapCell(const std::shared_ptr<UIView>& cell, const UIView& list) {
     if (!cell) return false;
     CGPoint p = screenCentre(*cell);
     auto hit = hitAt(p);
@@ -152,6 +152,8 @@ bool tapCell(const std::shared_ptr<UIView>& cell, const UIView& list) {
     UIEvents::settle();
     return true;
 }
+
+namespace {
 
 UITextInput* textInput(const std::shared_ptr<UIView>& v) { return dynamic_cast<UITextInput*>(v.get()); }
 

@@ -121,6 +121,14 @@ public:
     static void enterBackground();
     static void enterForeground();
     static bool openURL(const std::string& url, const std::string& sourceApplication);
+
+private:
+    // A tap at the point that reached the view: its recognisers, the
+    // control, the row or item of a list, else the view's own touches.
+    static void deliverTap(const std::shared_ptr<UIView>& hit, CGPoint p);
+    // A tap on the cell itself (not on a control inside it), when nothing
+    // covers the list there.
+    static bool tapCell(const std::shared_ptr<UIView>& cell, const UIView& list);
 };
 
 }  // namespace pf

@@ -1,9 +1,14 @@
 #include "platform/ui/UIImage.h"
 
 #include <png.h>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+#include <csetjmp>
+#include <cstdio>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -32,6 +37,51 @@ std::mutex& identifierMutex() {
 std::map<std::string, std::weak_ptr<UIImage>>& byIdentifier() {
     static std::map<std::string, std::weak_ptr<UIImage>> images;
     return images;
+}
+
+// libjpeg reports errors through exit(); ours jumps back to the caller.
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void jpegQuiet(j_common_ptr, int) {}
+void jpegNoMessage(j_common_ptr) {}
+
+bool isJPEG(const std::uint8_t* data, std::size_t size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+bool decodeJPEG(const std::uint8_t* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& out) {
+    jpeg_decompress_struct info{};
+    JpegError err{};
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    err.mgr.output_message = jpegNoMessage;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
+        info.image_width > 16384 || info.image_height > 16384) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(info.output_width) * info.output_height * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = px.data() + static_cast<std::size_t>(info.output_scanline) * info.output_width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
+    jpeg_destroy_decompress(&info);
+    out = std::move(px);
+    return true;
 }
 
 bool decodePNG(const std::uint8_t* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& out) {
@@ -90,7 +140,10 @@ std::shared_ptr<UIImage> UIImage::imageWithIdentifier(const std::string& identif
 std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data, double scale) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
-    if (data.empty() || !decodePNG(data.data(), data.size(), w, h, px)) return nullptr;
+    if (data.empty()) return nullptr;
+    bool ok = isJPEG(data.data(), data.size()) ? decodeJPEG(data.data(), data.size(), w, h, px)
+                                               : decodePNG(data.data(), data.size(), w, h, px);
+    if (!ok) return nullptr;
     return imageWithPixels(w, h, std::move(px), scale);
 }
 
@@ -171,6 +224,44 @@ Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image) {
     Bytes data(size);
     if (!png_image_write_to_memory(&out, data.data(), &size, 0, image->rgba().data(), 0, nullptr)) return {};
     data.resize(size);
+    return data;
+}
+
+Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, double compressionQuality) {
+    if (!image || !image->hasPicture()) return {};
+    jpeg_compress_struct info{};
+    JpegError err{};
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    err.mgr.output_message = jpegNoMessage;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(image->pixelWidth());
+    info.image_height = static_cast<JDIMENSION>(image->pixelHeight());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(&info);
+    int quality = static_cast<int>(std::clamp(compressionQuality, 0.0, 1.0) * 100 + 0.5);
+    jpeg_set_quality(&info, std::max(1, quality), TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const auto& px = image->rgba();
+    while (info.next_scanline < info.image_height) {
+        auto row =
+            const_cast<JSAMPROW>(px.data() + static_cast<std::size_t>(info.next_scanline) * info.image_width * 4);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes data(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
     return data;
 }
 

@@ -1,4 +1,4 @@
-// Pictures: named resource images (resources/images), decoded PNG data, or
+// Pictures: named resource images (resources/images), decoded PNG or JPEG data, or
 // pixels made in code. Immutable; derived images (resizable, re-rendered)
 // are new objects that share the pixels.
 //
@@ -24,7 +24,7 @@ class UIImage : public NSObject {
 public:
     static std::shared_ptr<UIImage> imageNamed(const std::string& name);
     static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
-    // PNG data; nullptr when it does not decode.
+    // PNG or JPEG data; nullptr when it does not decode.
     static std::shared_ptr<UIImage> imageWithData(const Bytes& data, double scale = 1);
     // Straight (not premultiplied) RGBA, 4 bytes a pixel, rows top to bottom.
     static std::shared_ptr<UIImage> imageWithPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba,
@@ -71,6 +71,10 @@ private:
 
 // PNG data of the image; empty when it has no pixels.
 Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image);
+
+// JPEG data of the image at a quality from 0 (smallest) to 1 (best);
+// empty when it has no pixels. Transparency is dropped.
+Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, double compressionQuality);
 
 // The pixels of the rectangle (in pixels, whole numbers toward zero) that
 // lie inside the picture, as a new picture of the same scale; nullptr when

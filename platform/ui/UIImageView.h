@@ -38,6 +38,8 @@ public:
     // The image shown now.
     std::shared_ptr<UIImage> currentImage() const;
     CGSize sizeThatFits(CGSize size) const override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/ui/UIKeyboard.h"
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/NSValue.h"
 #include "platform/ui/UIScreen.h"
@@ -16,8 +17,12 @@ struct State {
     int handovers = 0;
 };
 State& state() {
-    static State s;
-    return s;
+    static State* s = [] {
+        auto* made = new State;
+        SharedState::registerReset([made] { *made = State{}; });
+        return made;
+    }();
+    return *s;
 }
 
 CGFloat heightFor(const UIView& input) {
@@ -70,6 +75,5 @@ void UIKeyboard::inputDidEnd() {
 UIKeyboard::Handover::Handover() { ++state().handovers; }
 UIKeyboard::Handover::~Handover() { --state().handovers; }
 
-void UIKeyboard::reset() { state() = State{}; }
 
 }  // namespace pf

@@ -45,8 +45,6 @@ public:
         Handover();
         ~Handover();
     };
-
-    static void reset();
 };
 
 }  // namespace pf

@@ -54,8 +54,10 @@ public:
     // centred vertically in the label.
     virtual CGRect textRectForBounds(const CGRect& bounds, int numberOfLines) const;
 
-    void inspect(Dict& node) const override;
     std::string visibleText() const override { return text_; }
+
+protected:
+    void inspect(Dict& node) const override;
 
 private:
     std::string text_;

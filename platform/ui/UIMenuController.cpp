@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/foundation/SharedState.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIView.h"
 
 namespace pf {
 
 std::shared_ptr<UIMenuController> UIMenuController::sharedMenuController() {
-    static auto menu = std::make_shared<UIMenuController>();
+    static auto menu = [] {
+        auto made = std::make_shared<UIMenuController>();
+        SharedState::registerReset([m = made.get()] { m->reset(); });
+        return made;
+    }();
     return menu;
 }
 

@@ -33,10 +33,11 @@ public:
     // A person's choice of a command on the visible menu; the menu closes.
     bool chooseAction(const std::string& selector);
 
-    // Closes the menu and forgets its target (between tests).
+private:
+    // Closes the menu and forgets its target; the menu's reset
+    // (SharedState).
     void reset();
 
-private:
     CGRect targetRect_;
     std::weak_ptr<UIView> targetView_;
     bool visible_ = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/UINavigationBar.h"
 
+#include "platform/foundation/SharedState.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -20,6 +21,7 @@ std::shared_ptr<UINavigationBar> UINavigationBar::appearance() {
     static auto proxy = [] {
         auto bar = std::make_shared<UINavigationBar>();
         appearanceInstance = bar.get();
+        SharedState::registerReset([] { resetAppearance(); });
         return bar;
     }();
     return proxy;

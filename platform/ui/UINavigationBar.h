@@ -42,8 +42,6 @@ public:
 
     // The settings every bar uses where it has none of its own.
     static std::shared_ptr<UINavigationBar> appearance();
-    // Forgets what was set on the appearance proxy (between tests).
-    static void resetAppearance();
 
     std::optional<UIColor> barTintColor() const;
     void setBarTintColor(std::optional<UIColor> c);
@@ -78,9 +76,13 @@ public:
     void setOwner(UINavigationController* nav) { owner_ = nav; }
 
     void layoutSubviews() override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:
+    // Forgets what was set on the appearance proxy; its reset (SharedState).
+    static void resetAppearance();
     void rebuild();
     void refreshLook();
     std::shared_ptr<UIView> viewForItem(const std::shared_ptr<UIBarButtonItem>& item);

@@ -62,6 +62,8 @@ public:
     std::vector<std::shared_ptr<UIViewController>> appearanceChildren() const override;
     // Places the bar and the top controller's view.
     void layoutContent();
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

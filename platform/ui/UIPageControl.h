@@ -26,6 +26,8 @@ public:
     CGSize sizeForNumberOfPages(std::int64_t n) const { return {static_cast<CGFloat>(n) * 16, 37}; }
 
     bool handleTap(const UITouch& touch) override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

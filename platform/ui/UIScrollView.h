@@ -122,13 +122,14 @@ public:
     void holdDragAt(CGPoint offset);
     // A tap on the status bar.
     void scrollToTop();
-    // Shows the indicators for a moment; counted for tests.
+    // Shows the indicators for a moment; counted for tests (the suffix
+    // keeps the count out of the application).
     void flashScrollIndicators();
-    int indicatorFlashCount() const { return indicatorFlashes_; }
-
-    void inspect(Dict& node) const override;
+    int indicatorFlashCount_forTesting() const { return indicatorFlashes_; }
 
 protected:
+    void inspect(Dict& node) const override;
+
     // Tables and grids tell their observers after a reload.
     void notifyReload(std::size_t itemCount);
 

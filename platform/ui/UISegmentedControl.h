@@ -45,13 +45,16 @@ public:
     // The segment under a point in the control's coordinates.
     std::int64_t segmentAtPoint(CGPoint p) const;
     bool handleTap(const UITouch& touch) override;
-    // A person's choice of a segment (the event layer).
-    bool userSelectSegment(std::int64_t index);
-    void inspect(Dict& node) const override;
 
     using UIControl::setEnabled;
 
+protected:
+    void inspect(Dict& node) const override;
+
 private:
+    // A person's choice of a segment (the event layer).
+    bool userSelectSegment(std::int64_t index);
+
     struct Segment {
         std::string title;
         std::shared_ptr<UIImage> image;

@@ -22,6 +22,8 @@ public:
     void setFrame(const CGRect& frame) override;
     CGSize sizeThatFits(CGSize) const override { return {51, 31}; }
     bool handleTap(const UITouch& touch) override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

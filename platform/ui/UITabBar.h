@@ -26,6 +26,8 @@ public:
     void refresh(bool selected, const UIColor& tint);
     void layoutSubviews() override;
     bool handleTap(const UITouch& touch) override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:
@@ -60,6 +62,8 @@ public:
     TabBarControllerBase* owner() const { return owner_; }
 
     void layoutSubviews() override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

@@ -191,17 +191,20 @@ public:
     void selectRowAtIndexPath(const std::optional<NSIndexPath>& ip, bool animated, UITableViewScrollPosition position);
     void deselectRowAtIndexPath(const NSIndexPath& ip, bool animated);
 
+    void layoutSubviews() override;
+    void setBounds(const CGRect& bounds) override;
+
+protected:
+    void inspect(Dict& node) const override;
+
+private:
+    friend class UIEvents;
     // A person's tap on a row: willSelect, the previous row's deselection,
     // didSelect. Answers whether the row exists.
     bool userSelectRow(const NSIndexPath& ip);
     // A person's swipe on a row and tap on its delete button.
     bool userDeleteRow(const NSIndexPath& ip);
 
-    void layoutSubviews() override;
-    void setBounds(const CGRect& bounds) override;
-    void inspect(Dict& node) const override;
-
-private:
     struct Section {
         CGFloat headerY = 0, headerH = 0, footerY = 0, footerH = 0;
         std::vector<CGFloat> rowY, rowH;

@@ -92,11 +92,12 @@ public:
     CGRect textRect() const;
     void layoutSubviews() override;
     CGSize sizeThatFits(CGSize size) const override;
-    void inspect(Dict& node) const override;
     // The text (bullets for a secure field), or the placeholder when empty.
     std::string visibleText() const override;
 
 protected:
+    void inspect(Dict& node) const override;
+
     bool canEdit() const override { return isEnabled(); }
     bool shouldBeginEditing() override;
     void didBeginEditing() override;

@@ -18,7 +18,11 @@ bool UITextInput::replaceRange(NSRange range, const std::string& replacement) {
     std::size_t len = utf16Length(text());
     range.location = std::min(range.location, len);
     range.length = std::min(range.length, len - range.location);
+    std::string before = text();
     if (!shouldChangeText(range, replacement)) return false;
+    // A delegate that set the text itself moved the caret: the typed text
+    // goes in there, as on the phone.
+    if (text() != before) range = selection_;
     storeText(pf::replaceCharactersInRange(text(), range, replacement));
     selection_ = {range.location + utf16Length(replacement), 0};
     didChangeText();

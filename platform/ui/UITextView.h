@@ -66,10 +66,11 @@ public:
 
     CGSize sizeThatFits(CGSize size) const override;
     void setFrame(const CGRect& frame) override;
-    void inspect(Dict& node) const override;
     std::string visibleText() const override { return text_; }
 
 protected:
+    void inspect(Dict& node) const override;
+
     bool canEdit() const override { return editable_; }
     bool shouldBeginEditing() override;
     void didBeginEditing() override;

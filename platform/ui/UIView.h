@@ -213,14 +213,17 @@ public:
     UIViewController* viewController() const { return controller_; }
     void setViewController(UIViewController* controller) { controller_ = controller; }
 
-    // Adds what a person sees of this view to an inspector node; subclasses
-    // add their own keys after the base's (see Inspector.h).
-    virtual void inspect(Dict& node) const;
     // The text this view draws itself, if any (labels, fields, text
     // views); a button's title is drawn by its title label.
     virtual std::string visibleText() const { return {}; }
 
 protected:
+    // Adds what a person sees of this view to an inspector node; subclasses
+    // add their own keys after the base's (see Inspector.h). Only the
+    // inspector asks.
+    friend class Inspector;
+    virtual void inspect(Dict& node) const;
+
     // Puts a view this one owns into a slot (a table's header, a field's
     // side view): the slot's old view leaves, the new one goes in at the
     // index (at the end when past it), and this view is laid out again.

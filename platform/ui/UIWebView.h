@@ -87,6 +87,8 @@ public:
     CGSize sizeThatFits(CGSize size) const override;
 
     void layoutSubviews() override;
+
+protected:
     void inspect(Dict& node) const override;
 
 private:

@@ -50,6 +50,7 @@ public:
     // Lays out every visible window now.
     static void runDisplayPass();
 
+protected:
     void inspect(Dict& node) const override;
 
 private:

@@ -194,6 +194,52 @@ TEST_F(LoginTest, AFailedLoginWritesNothing) {
     EXPECT_EQ(top<qv::QVKLoginCtrl>(), login);
 }
 
+// A "success" that names no usable user signs nobody in on either screen:
+// the screen stays, the standard alert shows, nothing is stored and no
+// sub-account lookup starts.
+TEST_F(LoginTest, ASuccessWithoutAUsableUserIsAFailedLoginOnBothScreens) {
+    const char* answers[] = {
+        R"({"success":"true","msg":"登录成功"})",                                        // no data
+        R"({"success":"true","msg":"登录成功","data":"10001"})",                         // a text
+        R"({"success":"true","msg":"登录成功","data":{}})",                              // no id
+        R"({"success":"true","msg":"登录成功","data":{"id":{"v":1},"name":"王小明"}})",  // an id of another kind
+    };
+    for (bool sms : {true, false}) {
+        std::shared_ptr<pf::UIViewController> shown;
+        if (sms) shown = openLogin();
+        else shown = openPasswordLogin();
+        ASSERT_TRUE(shown);
+        for (const char* answer : answers) {
+            SCOPED_TRACE(std::string(sms ? "SMS-code login: " : "password login: ") + answer);
+            server.route("POST",
+                         sms ? "/vudadedUza/rest/user/userCodeLogin/{phone}/{code}/{kind}"
+                             : "/vudadedUza/rest/user/login/{phone}/{password}",
+                         peers::Answer::text(answer));
+            pf::Dict before = defaults().dictionaryRepresentation();
+            std::size_t alerts = pf::Inspector::alertLog().size();
+            if (auto l = std::dynamic_pointer_cast<qv::QVKLoginCtrl>(shown)) {
+                l->usernameTF()->setText("13800000000");
+                l->pwdText()->setText("123456");
+                l->msgLogin();
+            } else if (auto p = std::dynamic_pointer_cast<qv::QWZLoginViewController>(shown)) {
+                p->usernameTF()->setText("13800000000");
+                p->passwordTF()->setText("qelvora1");
+                p->login();
+            }
+            ASSERT_TRUE(answerAlert(alerts + 1));
+            EXPECT_EQ(alertMessages().back(), "网络异常");
+            settleNetwork();
+            finishAnimations();
+            EXPECT_EQ(meNav()->topViewController(), shown) << "the login screen stays";
+            EXPECT_FALSE(pf::Inspector::hud().visible);
+            EXPECT_EQ(pf::Value(defaults().dictionaryRepresentation()), pf::Value(before)) << "nothing stored";
+            EXPECT_TRUE(qv::UserSecrets::password().isNil());
+        }
+        meNav()->popToRootViewControllerAnimated(false);
+    }
+    EXPECT_TRUE(calls.requests().empty()) << "no sub-account lookup";
+}
+
 TEST_F(LoginTest, ComingBackFromThePasswordScreenRestartsARunningCountdown) {
     auto login = openLogin();
     login->usernameTF()->setText("13800000000");

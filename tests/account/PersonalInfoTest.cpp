@@ -134,9 +134,9 @@ TEST_F(PersonalInfoTest, MenusAndTheDateSheetFillTheFieldsAndTheSaveSendsTheExac
     ASSERT_TRUE(form->datePicker() && form->datePicker()->isShown());
     EXPECT_EQ(form->datePicker()->title(), "日期");
     pf::NSDateFormatter local("yyyy-MM-dd HH:mm");  // the device's zone, Shanghai
-    ASSERT_TRUE(pf::UIEvents::pickDate(form->datePicker()->datePicker(), *local.dateFromString("1990-03-04 00:00")));
+    ASSERT_TRUE(pf::UIEvents::pickDate(form->datePicker()->datePicker(), *local.dateFromString("1990-03-04 23:30")));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
-    EXPECT_EQ(form->birthdayTextField()->text(), "1990-03-04") << "twelve hours later, as a UTC date";
+    EXPECT_EQ(form->birthdayTextField()->text(), "1990-03-04") << "the day picked, whatever its time of day";
     ASSERT_TRUE(pf::UIEvents::tap(form->birthdayTextField()));
     ASSERT_TRUE(pf::UIEvents::tap(form->nameTextField()));
     EXPECT_FALSE(form->datePicker()->isShown()) << "another field hides the sheet";

@@ -9,6 +9,7 @@
 #include "account/QWZRegisterViewController.h"
 #include "account/QWZResetPasswordViewController.h"
 #include "account/QWZResetPasswordViewController2.h"
+#include "core/UserSecrets.h"
 #include "platform/device/SharedDeviceIdentifier.h"
 #include "tests/account/AccountTestSupport.h"
 
@@ -215,3 +216,57 @@ TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToTh
 }
 
 }  // namespace
+
+// A password goes into a request path as one segment: "/", "?", "#" and "%"
+// reach the server inside it, on registration, login and reset alike, and
+// any other password goes byte for byte as typed.
+TEST_F(RegistrationTest, APasswordWithPathCharactersReachesTheServerWhole) {
+    const std::string odd = "a/b?c#d%e", plain = "p+ss=w:rd;é!";
+    openRegistrationStart();
+    auto registering = std::make_shared<qv::QWZRegister3ViewController>();
+    registering->setPhoneNumber("13912345678");
+    meNav()->pushViewController(registering, false);
+    registering->paswordTextField()->setText(odd);
+    registering->confirPasswordTextField()->setText(odd);
+    registering->registerAction(nullptr);
+    ASSERT_TRUE(answerAlert(1));
+    EXPECT_EQ(alertMessages().back(), "注册成功");
+    EXPECT_EQ(accounts.user("13912345678")["password"].stringValue(), odd);
+    finishAnimations();
+
+    ASSERT_TRUE(pf::UIEvents::tapText("密码登录"));
+    finishAnimations();
+    auto login = top<qv::QWZLoginViewController>();
+    ASSERT_TRUE(login);
+    login->usernameTF()->setText("13912345678");
+    login->passwordTF()->setText(odd);
+    login->login();
+    settleNetwork();
+    EXPECT_TRUE(alertMessages().size() == 1) << alertMessages().back();
+    EXPECT_EQ(defaults().objectForKey("qwz_user_name"), "13912345678") << "signed in";
+    EXPECT_EQ(qv::UserSecrets::password().stringValue(), odd);
+    ASSERT_TRUE(qvtest::waitFor([&] { return !calls.requests().empty(); }));
+    settleNetwork();
+
+    auto reset = std::make_shared<qv::QWZResetPasswordViewController2>();
+    reset->setPhoneNumber("13912345678");
+    meNav()->pushViewController(reset, false);
+    reset->resendVerifyCodeAction(nullptr);
+    settleNetwork();
+    reset->passwordTextField()->setText(plain);
+    reset->verifyCodeTextField()->setText("123456");
+    reset->commitAction(nullptr);
+    ASSERT_TRUE(answerAlert(2));
+    EXPECT_EQ(alertMessages().back(), "密码重置成功");
+    EXPECT_EQ(accounts.user("13912345678")["password"].stringValue(), plain);
+
+    auto sent = [&](const std::string& tail) {
+        auto found = requestsTo(tail);
+        return found.empty() ? std::string("(not sent)") : found.back().param("password");
+    };
+    EXPECT_EQ(sent("/register/userRegister"), odd);
+    EXPECT_EQ(sent("/user/login"), odd);
+    EXPECT_EQ(sent("/register/updatePwdByVeriCode"), plain);
+    EXPECT_EQ(requestsTo("/register/updatePwdByVeriCode/13912345678/" + plain + "/123456").size(), 1u)
+        << "unchanged on the wire";
+}

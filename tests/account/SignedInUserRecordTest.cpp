@@ -1,9 +1,17 @@
 // The signed-in user record written from a login answer and removed at
-// log-out: nulls, missing members and the two logins' differences.
+// log-out: nulls, missing members, the two logins' differences, and a
+// process killed in the middle.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
 
 #include "account/SignedInUserRecord.h"
 #include "core/UserSecrets.h"
+#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/support/TestSupport.h"
 
@@ -101,6 +109,99 @@ TEST_F(SignedInUserRecordTest, LogOutRemovesTheElevenKeysAndThePasswordOnly) {
 
     defaults.reload();
     EXPECT_TRUE(get("qwz_id").isNil()) << "saved at once";
+}
+
+// Two users, each with a value of their own under every key, switched back
+// and forth with a log-out between, in a process killed at random moments:
+// what the next launch finds is one user's whole record with that user's
+// password, or the signed-out record, never keys of two users or an id
+// without its password.
+TEST_F(SignedInUserRecordTest, AKillAtAnyMomentLeavesOneWholeRecord) {
+    struct Step {
+        const char* name;
+        Value data;
+        const char* phone;
+        const char* secret;
+        Login login;
+    };
+    auto user = [](const char* id, const char* name, const char* phone, const char* birth, const char* card,
+                   const char* marital) {
+        return Value::dict({{"id", id},
+                            {"unifiedUserId", std::string("U") + id},
+                            {"name", name},
+                            {"telephone", phone},
+                            {"genderCode", id[0] == '7' ? "2" : "1"},
+                            {"birthDate", birth},
+                            {"identityCardValue", card},
+                            {"maritalCode", marital},
+                            {"note", std::string(1500, id[0])}});
+    };
+    // An empty name marks the log-out.
+    const std::vector<Step> cycle = {
+        {"7", user("7", "李雷", "13900000007", "1990-05-06", "110105199005060023", "0"), "13900000007", "246810",
+         Login::SMSCode},
+        {"8", user("8", "韩梅梅", "13900000008", "1988-11-30", "110105198811300021", "1"), "13900000008", "pw-8/x",
+         Login::Password},
+        {"", Value(), "", "", Login::Password},
+    };
+    auto run = [&](const Step& step) {
+        if (*step.name) SignedInUserRecord::storeLoginAnswer(step.data, step.phone, step.secret, step.login);
+        else SignedInUserRecord::removeSignedInKeys();
+    };
+    // The record as the next launch finds it: every key but the slot's
+    // name, which alternates, and the password.
+    auto found = [&] {
+        defaults.reload();
+        std::map<std::string, std::string> keys;
+        for (const auto& [k, v] : defaults.dictionaryRepresentation())
+            if (k != qv::UserSecrets::kSlotKey) keys[k] = pf::toJSONString(v);
+        Value password = qv::UserSecrets::password();
+        keys["(password)"] = password.isNil() ? "(none)" : password.str();
+        return keys;
+    };
+    // Each step's whole record, reached by the cycle itself.
+    std::vector<std::map<std::string, std::string>> whole;
+    auto started = std::chrono::steady_clock::now();
+    for (int lap = 0; lap < 2; ++lap)
+        for (const Step& step : cycle) {
+            run(step);
+            if (lap == 1) whole.push_back(found());
+        }
+    // The kills fall anywhere in the next step, as long as a step
+    // takes on this machine (the writes wait for the disk).
+    auto step = (std::chrono::steady_clock::now() - started) / (2 * cycle.size());
+    int longest = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(step).count());
+    ASSERT_EQ(whole[0].at("(password)"), "246810");
+    ASSERT_EQ(whole[2].at("(password)"), "(none)");
+
+    std::mt19937 random(std::random_device{}());
+    std::size_t at = cycle.size() - 1;  // the last step the disk holds
+    std::map<std::size_t, int> outcomes;
+    for (int round = 0; round < 100; ++round) {
+        int delay = std::uniform_int_distribution<int>(0, longest)(random);
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", killed " << delay << " us after the first step");
+        ASSERT_TRUE(qvtest::killChildAfterReady(
+            [&](const std::function<void()>& ready) {
+                for (std::size_t n = 1;; ++n) {
+                    run(cycle[(at + n) % cycle.size()]);
+                    if (n == 1) ready();
+                }
+            },
+            std::chrono::microseconds(delay)))
+            << "the child never finished a step, or ended on its own";
+
+        auto now = found();
+        auto match = std::find(whole.begin(), whole.end(), now);
+        if (match == whole.end()) {
+            std::string seen;
+            for (const auto& [k, v] : now) seen += k + "=" + v.substr(0, 40) + " ";
+            FAIL() << "a record of no single step: " << seen;
+        }
+        at = static_cast<std::size_t>(match - whole.begin());
+        ++outcomes[at];
+    }
+    std::printf("[          ] a step took %d us; found signed in as 7: %d, as 8: %d, signed out: %d\n", longest,
+                outcomes[0], outcomes[1], outcomes[2]);
 }
 
 }  // namespace

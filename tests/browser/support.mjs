@@ -158,7 +158,7 @@ export async function startApplication() {
   await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
     throw new Error(e.message + '\n' + app.output);
   });
-  return { sim, app, peers };
+  return { sim, app, peers, callService };
 }
 
 export const screenText = (page) => page.locator('#screen').innerText();

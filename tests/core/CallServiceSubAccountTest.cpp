@@ -35,8 +35,6 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         pf::Settings::shared().set("device.timeZone", Value("Asia/Shanghai"));
-        pf::CloudCallDevice::sharedInstance().reset();
-        pf::CallJournal::shared().clear();
         flow = std::make_shared<qv::CallServiceSubAccount>();
     }
     void TearDown() override {

@@ -60,19 +60,42 @@ std::array<std::uint8_t, 4> at(const pf::UIImage& image, int x, int y) {
 }
 
 TEST_F(CategoriesTest, RotatedPicturesTurnClockwiseOnACanvasThatHoldsThem) {
-    // Red on the left half, blue on the right.
+    // Four quadrants of four colours, so that a turn is told from a mirror
+    // (a mirror along a diagonal also puts the left half on top).
+    using RGBA = std::array<std::uint8_t, 4>;
+    const RGBA red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, yellow{255, 255, 0, 255};
     std::vector<std::uint8_t> px;
     for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 100; ++x)
-            px.insert(px.end(), {std::uint8_t(x < 50 ? 255 : 0), 0, std::uint8_t(x < 50 ? 0 : 255), 255});
+        for (int x = 0; x < 100; ++x) {
+            const RGBA& c = y < 25 ? (x < 50 ? red : green) : (x < 50 ? blue : yellow);
+            px.insert(px.end(), c.begin(), c.end());
+        }
     auto wide = pf::UIImage::imageWithPixels(100, 50, px);
 
-    auto turned = qv::UIImage_Rotation::imageRotatedByDegrees(*wide, 90);
-    ASSERT_TRUE(turned);
-    EXPECT_EQ(turned->size(), pf::CGSizeMake(50, 100));
-    // Clockwise: the left half is now on top.
-    EXPECT_EQ(at(*turned, 25, 10), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
-    EXPECT_EQ(at(*turned, 25, 90), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    struct Case {
+        double degrees;
+        pf::CGSize size;
+        RGBA topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {90, {50, 100}, blue, red, yellow, green},   // clockwise: the left column is now the top row
+        {-90, {50, 100}, green, yellow, red, blue},  // counter-clockwise
+        {180, {100, 50}, yellow, blue, green, red},  // upside down
+        {270, {50, 100}, green, yellow, red, blue},  // three quarters clockwise: a quarter back
+    };
+    std::shared_ptr<pf::UIImage> turned;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        auto image = qv::UIImage_Rotation::imageRotatedByDegrees(*wide, c.degrees);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->size(), c.size);
+        int w = static_cast<int>(c.size.width), h = static_cast<int>(c.size.height);
+        // A point well inside each quadrant.
+        EXPECT_EQ(at(*image, w / 4, h / 4), c.topLeft);
+        EXPECT_EQ(at(*image, w * 3 / 4, h / 4), c.topRight);
+        EXPECT_EQ(at(*image, w / 4, h * 3 / 4), c.bottomLeft);
+        EXPECT_EQ(at(*image, w * 3 / 4, h * 3 / 4), c.bottomRight);
+        if (c.degrees == 90) turned = image;
+    }
 
     auto same = qv::UIImage_Rotation::imageRotatedByDegrees(*wide, 0);
     EXPECT_EQ(same->rgba(), wide->rgba());

@@ -1,6 +1,7 @@
-// Fixture of the application frame's tests: the screen fixture, the vendor
-// libraries' stand-ins and their journal reset, the core's classes
-// registered, the device on system 9.3 in Shanghai.
+// Fixture of the application frame's tests: the screen fixture (which also
+// resets the vendor libraries' stand-ins, their journal and the shared
+// instances), the core's classes registered, the device on system 9.3 in
+// Shanghai.
 #pragma once
 
 #include "core/AppDelegate.h"
@@ -19,19 +20,9 @@ class FrameTest : public qvtest::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        pf::WeChatSDK::reset();
-        pf::AlipaySDK::defaultService().reset();
-        pf::CloudCallDevice::sharedInstance().reset();
-        pf::CallJournal::shared().clear();
-        qv::resetSharedInstances();
         qv::registerCoreClasses();
         pf::Settings::shared().set("device.systemVersion", pf::Value("9.3"));
         pf::Settings::shared().set("device.timeZone", pf::Value("Asia/Shanghai"));
-    }
-    void TearDown() override {
-        pf::CallJournal::shared().clear();
-        qv::resetSharedInstances();
-        ScreenTest::TearDown();
     }
 
     // Launches the application with the delegate class AppDelegate, made by

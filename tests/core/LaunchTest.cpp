@@ -7,6 +7,7 @@
 #include "peers/CallServicePeer.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/sdk/MapManager.h"
 #include "tests/core/FrameTestSupport.h"
 
@@ -92,7 +93,8 @@ TEST_F(LaunchTest, NotificationRegistrationFollowsTheSystemVersion) {
         {"7.1", {"registerForRemoteNotificationTypes"}},
     };
     for (const auto& c : cases) {
-        pf::UIApplication::reset();
+        pf::SharedState::resetAll();  // the next launch starts afresh
+        pf::Settings::shared().set("device.timeZone", Value("Asia/Shanghai"));
         pf::Settings::shared().set("device.systemVersion", Value(c.version));
         launch();
         std::vector<std::string> calls;

@@ -73,7 +73,6 @@ protected:
         ASSERT_GT(server.start(), 0);
         pf::Settings::shared().set("server.product", Value(server.baseURL()));
         screen = std::make_shared<Screen>();
-        pf::ProgressHUD::reset();
     }
     void TearDown() override {
         server.stop();
@@ -99,7 +98,7 @@ protected:
 TEST_F(RestLayerTest, EncryptedPostCarriesCipherPathBodyAndHeaders) {
     server.route("POST", "/vudadedUza/rest/user/login", Answer::text(kAnswer));
     Value params = Value::dict({{"phone", "13800000000"}, {"n", 12}, {"note", "a\"b\nc"}});
-    AllMethod::postData(params, screen, qv::restBase() + "/user/login", 1, 5, Value("obj"), true);
+    AllMethod::postData(params, screen, qv::restBase() + "/user/login", AllMethod::POST, 5, Value("obj"), true);
     answered(2);
 
     RecordedRequest r = only();
@@ -130,7 +129,7 @@ TEST_F(RestLayerTest, GetsFollowTheFlag) {
     // Flag off: URL as it is, duvededkey "1", the answer reaches the screen
     // as it came even though it is ciphertext.
     std::string url = qv::restBase() + "/user/accountInfo/U1?from=me";
-    AllMethod::postData(Value(), screen, url, 0, 1, Value(), false);
+    AllMethod::postData(Value(), screen, url, AllMethod::GET, 1, Value(), false);
     answered(2);
     RecordedRequest plain = only();
     EXPECT_EQ(plain.target, "/vudadedUza/rest/user/accountInfo/U1?from=me");
@@ -144,7 +143,7 @@ TEST_F(RestLayerTest, GetsFollowTheFlag) {
     // Flag on: path and query encrypted, empty duvededkey, answer decrypted.
     server.clearRequests();
     screen->calls.clear();
-    AllMethod::postData(Value(), screen, url, 0, 2, Value(), true);
+    AllMethod::postData(Value(), screen, url, AllMethod::GET, 2, Value(), true);
     answered(2);
     RecordedRequest hidden = only();
     EXPECT_TRUE(hidden.pathWasEncrypted);
@@ -159,7 +158,7 @@ TEST_F(RestLayerTest, GetsFollowTheFlag) {
 TEST_F(RestLayerTest, APostWithoutBodyCarriesNoContentLength) {
     qvtest::RawServer raw(
         [](const std::string&) { return qvtest::httpAnswer(200, {"Content-Type: text/plain"}, "plain answer"); });
-    AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/user/logout"), 1, 3, Value(), false);
+    AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/user/logout"), AllMethod::POST, 3, Value(), false);
     answered(2);
     std::string wire = raw.requests().at(0);
     EXPECT_TRUE(wire.starts_with("POST /vudadedUza/rest/user/logout HTTP/1.1\r\n")) << wire;
@@ -188,13 +187,13 @@ TEST_F(RestLayerTest, FailurePathsDeliverWhatCame) {
         std::string expected;
     } cases[] = {
         // a 500 whose body is ciphertext arrives decrypted
-        {qv::restBase() + "/order/500", 1, R"({"success":"false","msg":"库存不足"})"},
+        {qv::restBase() + "/order/500", AllMethod::POST, R"({"success":"false","msg":"库存不足"})"},
         // "application/json" takes the failure path; the text arrives raw
-        {server.baseURL() + "/duveded/zorvApi/message/json", 0, R"({"success":"true"})"},
-        {qv::restBase() + "/order/closed", 1, "fail"},
-        {qv::restBase() + "/order/garbage", 1, "fail"},
-        {"http://127.0.0.1:" + std::to_string(gone) + "/vudadedUza/rest/user/login", 1, "fail"},
-        {qv::restBase() + "/not a url/中文", 1, "fail"},
+        {server.baseURL() + "/duveded/zorvApi/message/json", AllMethod::GET, R"({"success":"true"})"},
+        {qv::restBase() + "/order/closed", AllMethod::POST, "fail"},
+        {qv::restBase() + "/order/garbage", AllMethod::POST, "fail"},
+        {"http://127.0.0.1:" + std::to_string(gone) + "/vudadedUza/rest/user/login", AllMethod::POST, "fail"},
+        {qv::restBase() + "/not a url/中文", AllMethod::POST, "fail"},
     };
     for (const auto& c : cases) {
         screen->calls.clear();
@@ -207,7 +206,7 @@ TEST_F(RestLayerTest, FailurePathsDeliverWhatCame) {
 
 TEST_F(RestLayerTest, TimeOutAfterTwentySecondsGivesFail) {
     server.fail("POST", "/vudadedUza/rest/slow", Fault::stall());
-    AllMethod::postData(Value(), screen, qv::restBase() + "/slow", 1, 3, Value(), true);
+    AllMethod::postData(Value(), screen, qv::restBase() + "/slow", AllMethod::POST, 3, Value(), true);
     ASSERT_TRUE(server.waitForRequests(1));
     RecordedRequest r = only();
     EXPECT_TRUE(r.body.empty()) << "a POST without data has no body";
@@ -227,7 +226,8 @@ TEST_F(RestLayerTest, ZorvApiCallsSplitAfterZorvApi) {
     // The care-plan call: the whole tail after "zorvApi/" encrypted; only
     // duvededkey "4"; a delegate with only the long form gets a nil object.
     auto longOnly = std::make_shared<LongFormScreen>();
-    AllMethod::followUpPostData(Value(), longOnly, qv::carePlanBase() + "/plan/list?page=1&zorvApi/x=2", 0, 4);
+    AllMethod::followUpPostData(Value(), longOnly, qv::carePlanBase() + "/plan/list?page=1&zorvApi/x=2", AllMethod::GET,
+                                4);
     ASSERT_TRUE(qvtest::waitFor([&] { return !longOnly->calls.empty(); }));
     RecordedRequest plan = only();
     EXPECT_TRUE(pf::hasPrefix(plan.target, "/csm/zorvApi/"));
@@ -242,7 +242,8 @@ TEST_F(RestLayerTest, ZorvApiCallsSplitAfterZorvApi) {
     // The main call's form without flag splits after "zorvApi/" too.
     server.clearRequests();
     AllMethod::postDataAndObject(Value::array({Value::dict({{"cardNo", "0001"}})}), screen,
-                                 qv::restBase() + "/zorvApi/user/phoneHosRegister/138/pw", 1, 6, Value(42));
+                                 qv::restBase() + "/zorvApi/user/phoneHosRegister/138/pw", AllMethod::POST, 6,
+                                 Value(42));
     answered(2);
     RecordedRequest reg = only();
     EXPECT_EQ(reg.decryptedPath, "/vudadedUza/rest/zorvApi/user/phoneHosRegister/138/pw");
@@ -261,7 +262,7 @@ TEST_F(RestLayerTest, FormWithoutObjectEncryptsThePathAlways) {
     for (const auto& c : cases) {
         server.clearRequests();
         screen->calls.clear();
-        AllMethod::postDataIsEncrypt(Value(), screen, url, 0, 8, c.flag);
+        AllMethod::postDataIsEncrypt(Value(), screen, url, AllMethod::GET, 8, c.flag);
         answered(1);
         RecordedRequest r = only();
         EXPECT_EQ(r.decryptedPath, "/vudadedUza/rest/a/vudadedUza/rest/b") << "split after the first occurrence only";
@@ -300,12 +301,13 @@ TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
     for (const auto& c : cases) {
         server.clearRequests();
         screen->calls.clear();
-        pf::ProgressHUD::reset();
+        const std::size_t before = pf::ProgressHUD::history().size();
         AllMethod::postSingleFile(voice, screen, c.tag, c.object, "SJ");
         answered(2);
         // The overlay showed the progress, up to the whole body, and is gone.
         std::vector<double> shown;
-        for (const auto& state : pf::ProgressHUD::history()) {
+        const auto& history = pf::ProgressHUD::history();
+        for (const auto& state : std::vector(history.begin() + static_cast<std::ptrdiff_t>(before), history.end())) {
             ASSERT_EQ(state.kind, pf::ProgressHUDKind::Progress);
             EXPECT_EQ(state.status, pf::format("%.0f%%", state.progress * 100));
             shown.push_back(state.progress);
@@ -371,7 +373,7 @@ TEST_F(RestLayerTest, TheLayerHoldsTheDelegateUntilItsAnswer) {
     auto closing = std::make_shared<Closing>();
     closing->seen = &seen;
     std::weak_ptr<Closing> watch = closing;
-    AllMethod::postData(Value("text body"), closing, qv::restBase() + "/feedback", 1, 1, Value(), true);
+    AllMethod::postData(Value("text body"), closing, qv::restBase() + "/feedback", AllMethod::POST, 1, Value(), true);
     closing.reset();  // the screen is closed
     ASSERT_TRUE(qvtest::waitFor([&] { return !seen.empty(); }));
     EXPECT_EQ(seen[0], kAnswer);

@@ -92,9 +92,9 @@ TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
     until(
         [&] {
             return page->askArray().count() == 3 && !page->assessDict()["articalTotals"].isNil() &&
-                   !page->assessDict()["assessTotals"].isNil();
+                   !page->assessDict()["assessTotals"].isNil() && server.requests().size() == 4;
         },
-        "the three other answers");
+        "the three other answers and the stalled request");
     auto paths = [&] {
         std::vector<std::string> out;
         for (const auto& r : server.requests()) out.push_back(r.decryptedPath + "?" + r.decryptedQuery);
@@ -170,7 +170,7 @@ TEST_F(DoctorPageTest, TheFreeClinicDecidesThePictureFormsKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        pf::UIApplication::reset();
+        startAfresh();
         serveDetail(c.detail);
         open();
         EXPECT_EQ(static_cast<bool>(row(1)->contentView()->viewWithTag(10001)->viewWithTag(9999)), c.badge);
@@ -192,7 +192,7 @@ TEST_F(DoctorPageTest, TheFreeClinicDecidesThePictureFormsKind) {
     }
 
     signOut();
-    pf::UIApplication::reset();
+    startAfresh();
     serveDetail(detail(option("30")));
     open();
     pf::UIEvents::tap(service(12));

@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <set>
+
 #include "peers/ProductServer.h"
 #include "peers/ServerCipher.h"
 #include "peers/UserCentreDemo.h"
@@ -76,6 +78,31 @@ TEST_F(UserCentreDemoTest, FamilyMembersAreAddedEditedAndDeletedPerUser) {
     EXPECT_EQ(demo.members("777").count(), 0u);
     EXPECT_EQ(rest("GET", "userFamily/deleteFamilyUser/" + id)["success"], "false");
     EXPECT_EQ(demo.members("10001").count(), seeded) << "other users keep theirs";
+}
+
+TEST_F(UserCentreDemoTest, NewMembersTakeIdsThatNoOtherMemberHas) {
+    Value seeded = rest("GET", "userFamily/familyList/10001")["data"];
+    const std::string body =
+        R"({"id":"","name":"%@","genderCode":"1","birthDate":"2010-01-01","identityCardValue":"","telephone":"13700000000"})";
+    for (const char* name : {"一", "二", "三"}) {
+        ASSERT_EQ(rest("POST", "userFamily/saveFamilyUser/0/10001", pf::replaceAll(body, "%@", name))["success"],
+                  "true");
+        ASSERT_EQ(rest("POST", "userFamily/saveFamilyUser/0/20002", pf::replaceAll(body, "%@", name))["success"],
+                  "true");
+    }
+    std::set<std::string> ids;
+    for (const char* user : {"10001", "20002"})
+        for (const auto& m : demo.members(user).arrayValue())
+            EXPECT_TRUE(ids.insert(m["id"].stringValue()).second) << "id " << m["id"].stringValue() << " twice";
+    EXPECT_EQ(ids.size(), seeded.count() + 6);
+
+    // Deleting the second member added today leaves every seeded member.
+    std::string second = demo.members("10001")[seeded.count() + 1]["id"].stringValue();
+    EXPECT_EQ(rest("GET", "userFamily/deleteFamilyUser/" + second)["success"], "true");
+    Value after = demo.members("10001");
+    ASSERT_EQ(after.count(), seeded.count() + 2);
+    for (std::size_t i = 0; i < seeded.count(); ++i) EXPECT_EQ(after[i], seeded[i]);
+    EXPECT_EQ(after[seeded.count() + 1]["name"], "三");
 }
 
 TEST_F(UserCentreDemoTest, MessagesArePagedFilteredAndMarkedRead) {

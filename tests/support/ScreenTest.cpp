@@ -1,20 +1,13 @@
 #include "tests/support/ScreenTest.h"
 
-#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedState.h"
 
 namespace qvtest {
 
-void ScreenTest::SetUp() {
-    AppTest::SetUp();
-    pf::UIApplication::reset();
-    pf::NSNotificationCenter::defaultCenter().reset();
-}
-
 void ScreenTest::TearDown() {
-    pf::UIApplication::reset();
+    pf::SharedState::resetAll();
     window_.reset();
-    pf::NSNotificationCenter::defaultCenter().reset();
     AppTest::TearDown();
 }
 

@@ -1,7 +1,7 @@
 // Fixture for tests of screens: the application fixture (fresh home,
-// virtual clock, empty run loop) plus a clean screen layer (no windows,
-// alerts, overlay, keyboard or notification observers left from another
-// test), and a key window to show a controller in.
+// virtual clock, shared state reset: no windows, alerts, overlay, keyboard
+// or notification observers left from another test) and a key window to
+// show a controller in.
 #pragma once
 
 #include <memory>
@@ -22,7 +22,6 @@ namespace qvtest {
 
 class ScreenTest : public AppTest {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     // Makes a key window of the screen's size showing the controller.

@@ -1,10 +1,14 @@
 // Shared fixture: every test gets a fresh temporary home folder (with empty
-// user defaults), the virtual clock, an empty main run loop and a
-// notification centre without observers.
+// user defaults), the virtual clock, and every shared object made so far
+// back in its first state (pf::SharedState: an empty main run loop, a
+// notification centre without observers, the settings of the new home, no
+// windows, alerts or overlay, the vendor libraries' stand-ins and their
+// journal, the application's shared instances, ...).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -19,6 +23,13 @@ protected:
 
 // Pumps the main run loop until pred holds (bounded in real time).
 bool waitFor(const std::function<bool()>& pred, double seconds = 10.0);
+
+// Runs `work` in a forked child process and kills it (SIGKILL) `delay`
+// after the child called `ready()`, however slowly it got there (waiting
+// at most a minute). `work` must not return before it is killed. Answers
+// whether the child was ready and died of the kill.
+using ChildWork = std::function<void(const std::function<void()>& ready)>;
+bool killChildAfterReady(const ChildWork& work, std::chrono::microseconds delay);
 
 // The permission bits of a file or folder (not followed if it is a link);
 // 0 when there is none.

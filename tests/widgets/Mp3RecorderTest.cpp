@@ -31,7 +31,6 @@ class Mp3RecorderTest : public qvtest::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        AVAudioSession::sharedInstance()->reset();
         spy = std::make_shared<RecorderSpy>();
         recorder = qv::Mp3Recorder::initWithDelegate(spy);
     }

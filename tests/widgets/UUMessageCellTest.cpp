@@ -26,8 +26,6 @@ class UUMessageCellTest : public qvtest::ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        AVAudioSession::sharedInstance()->reset();
-        ImageCache::sharedImageCache().clearMemory();
         ASSERT_GT(server.start(), 0);
         screen = std::make_shared<UIViewController>();
         show(screen);

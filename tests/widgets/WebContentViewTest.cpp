@@ -107,7 +107,7 @@ TEST_F(WebContentViewTest, HeaderPageAndFooterScrollAsOneColumn) {
 
     content->flashScrollIndicators();
     RunLoop::main().advance(0.11);
-    EXPECT_EQ(content->scrollView()->indicatorFlashCount(), 1) << "620 points of content in 504";
+    EXPECT_EQ(content->scrollView()->indicatorFlashCount_forTesting(), 1) << "620 points of content in 504";
 
     auto tiny = std::make_shared<WebContentView>(CGRectZero);
     EXPECT_EQ(tiny->bounds().size, CGSizeMake(1, 1));

@@ -6,6 +6,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CurlEngine.h"
 
@@ -24,6 +25,13 @@ void CentreTest::TearDown() {
     nav_.reset();
     server.stop();
     ScreenTest::TearDown();
+}
+
+void CentreTest::startAfresh() {
+    settleNetwork();
+    nav_.reset();
+    pf::SharedState::resetAll();
+    pf::Settings::shared().set("server.product", pf::Value(server.baseURL()));
 }
 
 void CentreTest::signIn() {

@@ -20,6 +20,10 @@ protected:
 
     // Writes the signed-in user's keys (user id "10001").
     static void signIn();
+    // The shared state reset as between two tests (no screens, alerts or
+    // observers left), keeping the server, its address and the signed-in
+    // user: the next case of a table starts afresh.
+    void startAfresh();
     // Shows a navigation controller with a plain root screen and pushes the
     // screen on it, without animation.
     void push(const std::shared_ptr<pf::UIViewController>& screen);

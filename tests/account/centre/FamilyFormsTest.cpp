@@ -5,6 +5,7 @@
 
 #include "account/centre/QVKAddContactPerViewController.h"
 #include "account/centre/QVKEditContactPerViewController.h"
+#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/UIDatePicker.h"
@@ -42,12 +43,14 @@ protected:
             if (auto b = sheetButton(v, title)) return b;
         return nullptr;
     }
-    // Turns the wheels to the day (local midnight) and confirms.
-    void pickBirthday(const std::shared_ptr<qv::QVKContactPerFormViewController>& form, int y, int m, int d) {
+    // Turns the wheels to the day (at a time of the device's zone; local
+    // midnight unless told) and confirms.
+    void pickBirthday(const std::shared_ptr<qv::QVKContactPerFormViewController>& form, int y, int m, int d,
+                      int hour = 0, int minute = 0) {
         ASSERT_TRUE(pf::UIEvents::tap(form->birthdayBtn()));
         finishAnimations();
         pf::NSDateComponents c;
-        c.year = y, c.month = m, c.day = d, c.hour = 0, c.minute = 0, c.second = 0;
+        c.year = y, c.month = m, c.day = d, c.hour = hour, c.minute = minute, c.second = 0;
         auto sheet = form->datePicker();
         ASSERT_TRUE(sheet && sheet->isShown());
         EXPECT_EQ(sheet->title(), "日期");
@@ -179,14 +182,23 @@ TEST_F(FamilyFormTest, EditFormRefusalShowsItsOwnText) {
     EXPECT_EQ(top(), form);
 }
 
-TEST_F(FamilyFormTest, ABirthdayPickedAtLocalMidnightKeepsItsDayInEveryZone) {
-    for (const char* zone : {"Pacific/Pago_Pago", "Asia/Shanghai", "Pacific/Auckland", "America/New_York"}) {
-        SCOPED_TRACE(zone);
-        pf::Settings::shared().set("device.timeZone", Value(zone));
-        auto form = openAdd();
-        pickBirthday(form, 2016, 5, 9);
-        EXPECT_EQ(form->birthData(), "2016-05-09");
-    }
+TEST_F(FamilyFormTest, TheDayPickedIsTheDaySentWhateverItsTimeAndZone) {
+    for (const char* zone : {"Pacific/Pago_Pago", "Asia/Shanghai", "Pacific/Auckland", "America/New_York"})
+        for (auto [hour, minute] : {std::pair{0, 0}, std::pair{23, 30}}) {
+            SCOPED_TRACE(::testing::Message() << zone << " " << hour << ":" << minute);
+            pf::Settings::shared().set("device.timeZone", Value(zone));
+            auto form = openAdd();
+            pickBirthday(form, 2016, 5, 9, hour, minute);
+            EXPECT_EQ(form->birthdayBtn()->currentTitle(), "2016-05-09");
+            pf::UIEvents::type(form->nameTextField(), "张三");
+            pf::UIEvents::type(form->telTextField(), "13700000000");
+            std::size_t sent = saves().size();
+            form->rightBtnAction();
+            until([&] { return saves().size() == sent + 1; }, "the save");
+            EXPECT_EQ(pf::parseJSON(saves().back().decryptedBody.value_or(""))["birthDate"], "2016-05-09");
+            until([&] { return pf::UIEvents::chooseAlertButton("确定"); }, "the saved alert");
+            settleNetwork();
+        }
 }
 
 }  // namespace

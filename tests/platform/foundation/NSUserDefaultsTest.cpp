@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -145,6 +143,14 @@ TEST_F(NSUserDefaultsTest, ObjectHandlesAreRefusedNotHalfStored) {
     EXPECT_TRUE(contains(::testing::internal::GetCapturedStderr(), "user_info"));
     defaults.reload();
     EXPECT_TRUE(defaults.objectForKey("user_info") == "kept");
+
+    // A batch with one such value stores none of its keys.
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(defaults.setValuesInBatch(
+        {{"qwz_id", Value("7")}, {"user_info", Value::array({std::make_shared<NSObject>()})}}));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(defaults.objectForKey("qwz_id").isNil());
+    EXPECT_TRUE(defaults.objectForKey("user_info") == "kept");
 }
 
 TEST_F(NSUserDefaultsTest, AFailedWriteIsReportedAndRetried) {
@@ -198,39 +204,44 @@ TEST_F(NSUserDefaultsTest, ADamagedFileIsSetAsideKeptAndLogged) {
     }
 }
 
-TEST_F(NSUserDefaultsTest, AProcessKilledWhileWritingLeavesTheOldOrTheNewFile) {
-    // Each record's payload is tied to its number, so a torn or mixed file
-    // would show.
-    auto record = [](std::int64_t n) {
-        return Value::dict({{"n", n}, {"pad", std::string(2000 + n % 7 * 3000, static_cast<char>('a' + n % 26))}});
+TEST_F(NSUserDefaultsTest, AProcessKilledWhileWritingLeavesTheOldOrTheNewBatch) {
+    // Each batch writes a record and its number under two keys, the record's
+    // payload tied to the number, so a torn file or half a batch would show.
+    auto batch = [](std::int64_t n) {
+        Value record =
+            Value::dict({{"n", n}, {"pad", std::string(2000 + n % 7 * 3000, static_cast<char>('a' + n % 26))}});
+        return NSUserDefaults::Batch{{"record", record}, {"number", Value(n)}, {"gone", n % 2 ? Value() : Value(n)}};
     };
-    defaults.setObject(record(0), "record");
+    ASSERT_TRUE(defaults.setValuesInBatch(batch(0)));
+    std::mt19937 random(std::random_device{}());
     std::int64_t last = 0;
     for (int round = 0; round < 8; ++round) {
-        SCOPED_TRACE(round);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (std::int64_t n = last + 1; n < last + 100000; ++n) defaults.setObject(record(n), "record");
-            _exit(0);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(3000 + round * 2500));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        int delay = std::uniform_int_distribution<int>(0, 4000)(random);
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", killed " << delay << " us after the first write");
+        // The kill comes after the child's first batch is on disk, however
+        // slowly the child starts.
+        ASSERT_TRUE(qvtest::killChildAfterReady(
+            [&](const std::function<void()>& ready) {
+                for (std::int64_t n = last + 1;; ++n) {
+                    defaults.setValuesInBatch(batch(n));
+                    if (n == last + 1) ready();
+                }
+            },
+            std::chrono::microseconds(delay)))
+            << "the child never finished a write, or ended on its own";
 
         ::testing::internal::CaptureStderr();
         defaults.reload();
         std::string log = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(contains(log, "damaged")) << log;
-        Value r = defaults.objectForKey("record");
-        std::int64_t n = r["n"].integerValue();
-        EXPECT_GE(n, last);
-        EXPECT_TRUE(sameValue(r, record(n)));
+        std::int64_t n = defaults.integerForKey("number");
+        EXPECT_GT(n, last) << "the reported write was on disk";
+        Dict expected;
+        for (const auto& [k, v] : batch(n))
+            if (!v.isNil()) expected.set(k, v);
+        EXPECT_TRUE(sameValue(Value(defaults.dictionaryRepresentation()), Value(expected)));
         last = n;
     }
-    EXPECT_GT(last, 0);  // the children did write before they died
     EXPECT_TRUE(damagedFiles(Home::preferences()).empty());
     for (const auto& name : contentsOfDirectory(Home::preferences()))
         EXPECT_FALSE(contains(name, ".tmp-")) << name;  // leftovers are cleared at launch
@@ -248,14 +259,20 @@ TEST_F(NSUserDefaultsTest, ReadersOnOtherThreadsSeeWholeValues) {
                 Dict all = defaults.dictionaryRepresentation();
                 if (!(p["a"] == p["b"]) || !all.find("pair")) ++torn;
                 if (defaults.integerForKey("other") < 0) ++torn;
+                Dict both = defaults.dictionaryRepresentation();  // one look at the whole store
+                if (!(Value(both)["left"] == Value(both)["right"])) ++torn;
                 ++reads;
             }
         });
     std::thread other([&] {
         for (int i = 0; i < 50; ++i) defaults.setInteger(i, "other");
     });
+    std::thread batches([&] {
+        for (int i = 0; i < 50; ++i) defaults.setValuesInBatch({{"left", Value(i)}, {"right", Value(i)}});
+    });
     for (int i = 1; i <= 50; ++i) defaults.setObject(Value::dict({{"a", i}, {"b", i}}), "pair");
     other.join();
+    batches.join();
     done = true;
     for (auto& r : readers) r.join();
     EXPECT_EQ(torn.load(), 0);
@@ -263,4 +280,5 @@ TEST_F(NSUserDefaultsTest, ReadersOnOtherThreadsSeeWholeValues) {
     defaults.reload();
     EXPECT_EQ(defaults.objectForKey("pair")["a"].integerValue(), 50);
     EXPECT_EQ(defaults.integerForKey("other"), 49);
+    EXPECT_EQ(defaults.integerForKey("right"), 49);
 }

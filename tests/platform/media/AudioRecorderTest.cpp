@@ -141,7 +141,6 @@ TEST_F(AudioRecorderTest, MetersTheToneAndDeletesTheRecording) {
 
 TEST_F(AudioRecorderTest, SessionCategoriesChooseTheOutputPort) {
     auto session = AVAudioSession::sharedInstance();
-    session->reset();
     EXPECT_EQ(session->category(), AVAudioSessionCategorySoloAmbient);
     EXPECT_TRUE(session->setCategory(AVAudioSessionCategoryPlayAndRecord));
     EXPECT_EQ(session->currentOutputPort(), AVAudioSessionPortBuiltInReceiver);
@@ -150,7 +149,6 @@ TEST_F(AudioRecorderTest, SessionCategoriesChooseTheOutputPort) {
     NSError error;
     EXPECT_FALSE(session->setCategory("Loud", &error));
     EXPECT_EQ(session->category(), AVAudioSessionCategoryPlayback);
-    session->reset();
 }
 
 }  // namespace

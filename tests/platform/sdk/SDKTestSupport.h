@@ -8,15 +8,8 @@
 
 namespace sdktest {
 
-class SDKTest : public qvtest::AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        pf::WeChatSDK::reset();
-        pf::AlipaySDK::defaultService().reset();
-        pf::CloudCallDevice::sharedInstance().reset();
-        pf::CallJournal::shared().clear();
-    }
-};
+// The application fixture; it also resets the libraries' stand-ins and
+// their journal.
+class SDKTest : public qvtest::AppTest {};
 
 }  // namespace sdktest

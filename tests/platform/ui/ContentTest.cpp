@@ -202,6 +202,29 @@ TEST_F(ContentTest, TheSnapshotDescribesWhatAPersonSees) {
 
 namespace {
 
+TEST(ImageTest, JPEGKeepsTheSizeAndRoughlyTheColoursAtTheQualityAsked) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) px.insert(px.end(), {std::uint8_t(x < 12 ? 220 : 20), 40, 120, 255});
+    auto image = UIImage::imageWithPixels(24, 16, px);
+    Bytes best = UIImageJPEGRepresentation(image, 1.0), small = UIImageJPEGRepresentation(image, 0.1);
+    ASSERT_GT(best.size(), 3u);
+    EXPECT_EQ(std::vector<std::uint8_t>(best.begin(), best.begin() + 3), (std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF}));
+    EXPECT_LT(small.size(), best.size()) << "a lower quality is smaller";
+    auto back = UIImage::imageWithData(UIImageJPEGRepresentation(image, 0.8));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 24);
+    EXPECT_EQ(back->pixelHeight(), 16);
+    for (int x : {2, 21}) {
+        const auto* p = &back->rgba()[static_cast<std::size_t>(8 * 24 + x) * 4];
+        EXPECT_NEAR(p[0], x < 12 ? 220 : 20, 12);
+        EXPECT_NEAR(p[2], 120, 12);
+        EXPECT_EQ(p[3], 255);
+    }
+    EXPECT_TRUE(UIImageJPEGRepresentation(nullptr, 0.8).empty());
+    EXPECT_FALSE(UIImage::imageWithData(Bytes{0xFF, 0xD8, 0xFF, 0x00})) << "a damaged JPEG gives none";
+}
+
 TEST(ImageTest, PicturesRoundTripThroughPNGAndNamesSurviveWithoutAPicture) {
     std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 9, 9, 9, 0};
     auto image = UIImage::imageWithPixels(2, 2, px, 2);

@@ -52,11 +52,11 @@ TEST_F(KitsTest, TheStatusIconMorphsOnlyOnARealChange) {
     auto icon = std::make_shared<AnimatedStatusIcon>(CGRectMake(0, 0, 20, 20));
     EXPECT_EQ(icon->shape(), AnimatedStatusShape::Initial);
     icon->setShape(AnimatedStatusShape::Initial);
-    EXPECT_EQ(icon->morphCount(), 0);
+    EXPECT_EQ(icon->morphCount_forTesting(), 0);
     icon->setShape(AnimatedStatusShape::Valid);
     icon->setShape(AnimatedStatusShape::Valid);
     EXPECT_EQ(icon->shape(), AnimatedStatusShape::Valid);
-    EXPECT_EQ(icon->morphCount(), 1);
+    EXPECT_EQ(icon->morphCount_forTesting(), 1);
     EXPECT_EQ(Inspector::describeView(*icon)["shape"], "valid");
 }
 

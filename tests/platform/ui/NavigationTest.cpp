@@ -219,9 +219,7 @@ TEST_F(TabsTest, TappingATabSelectsItThroughTheDelegate) {
     EXPECT_EQ(me->isViewLoaded(), false) << "a tab's screen loads when first shown";
 
     auto buttons = tabs->tabBar()->itemButtons();
-    Dict node;
-    buttons[0]->inspect(node);
-    EXPECT_EQ(node.find("image")->str(), "main_selected");
+    EXPECT_EQ(Inspector::describeView(*buttons[0])["image"], "main_selected");
 
     calls.clear();
     ASSERT_TRUE(UIEvents::tapText("我的"));
@@ -229,9 +227,7 @@ TEST_F(TabsTest, TappingATabSelectsItThroughTheDelegate) {
     EXPECT_THAT(d->selected, ElementsAre("1"));
     EXPECT_THAT(calls,
                 ElementsAre("me load", "home willDisappear", "me willAppear", "home didDisappear", "me didAppear"));
-    node = {};
-    buttons[0]->inspect(node);
-    EXPECT_EQ(node.find("image")->str(), "main_unselected");
+    EXPECT_EQ(Inspector::describeView(*buttons[0])["image"], "main_unselected");
 
     d->allow = false;
     UIEvents::selectTab(tabs, 0);

@@ -1,0 +1,78 @@
+#include "consult/QVKPhoneNumberController.h"
+
+#include "home/DoctorRowKit.h"
+#include "platform/foundation/Text.h"
+
+namespace qv {
+
+using namespace doctorkit;
+
+void QVKPhoneNumberController::viewDidLoad() {
+    setTitle("接听电话");
+    pf::CGFloat W = screenWidth(), H = screenHeight();
+    view()->setBackgroundColor(pf::UIColor::whiteColor());
+    auto weak = weakSelf<QVKPhoneNumberController>();
+    auto onTap = [weak](pf::UIButton& button, const char* selector, void (QVKPhoneNumberController::*method)()) {
+        button.addTarget(
+            nullptr, selector,
+            [weak, method](const auto&) {
+                if (auto s = weak.lock()) ((*s).*method)();
+            },
+            pf::UIControlEventTouchUpInside);
+    };
+    auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    back->setFrame(pf::CGRectMake(0, 0, 18, 30));
+    back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
+    onTap(*back, "backButtonClick", &QVKPhoneNumberController::backButtonClick);
+    navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
+    auto save = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    save->setFrame(pf::CGRectMake(0, 0, 40, 30));
+    save->setTitle("保存", pf::UIControlStateNormal);
+    save->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
+    save->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
+    onTap(*save, "saveNumber", &QVKPhoneNumberController::saveNumber);
+    navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(save));
+
+    phoneNumberFiled_ = std::make_shared<pf::UITextField>(pf::CGRectMake(19, 12, W - 37.5, 36));
+    phoneNumberFiled_->setBackgroundColor(grey(242));
+    phoneNumberFiled_->setBorderStyle(pf::UITextBorderStyle::RoundedRect);
+    phoneNumberFiled_->setKeyboardType(pf::UIKeyboardType::NumberPad);
+    phoneNumberFiled_->setTextColor(grey(140));
+    phoneNumberFiled_->setFont(pf::UIFont::systemFontOfSize(14));
+    phoneNumberFiled_->setDelegate(self<QVKPhoneNumberController>());
+    auto clear = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    clear->setFrame(pf::CGRectMake(0, 0, 36, 36));
+    clear->setImage(pf::UIImage::imageNamed("cancel"), pf::UIControlStateNormal);
+    onTap(*clear, "clearNumber", &QVKPhoneNumberController::clearNumber);
+    phoneNumberFiled_->setRightView(clear);
+    phoneNumberFiled_->setRightViewMode(pf::UITextFieldViewMode::WhileEditing);
+    view()->addSubview(phoneNumberFiled_);
+    auto below = std::make_shared<pf::UIView>(pf::CGRectMake(0, 60.5, W, H - 60.5));
+    below->setBackgroundColor(grey(242));
+    view()->addSubview(below);
+}
+
+bool QVKPhoneNumberController::textFieldShouldChangeCharactersInRange(pf::UITextField& field, pf::NSRange range,
+                                                                      const std::string& replacement) {
+    std::size_t length = pf::utf16Length(field.text()) - range.length + pf::utf16Length(replacement);
+    if (!replacement.empty() && (length == 4 || length == 9)) field.setText(field.text() + "-");
+    return length < 14;
+}
+
+void QVKPhoneNumberController::clearNumber() { phoneNumberFiled_->setText(""); }
+
+void QVKPhoneNumberController::saveNumber() {
+    std::string number = phoneNumberFiled_->text();
+    if (pf::utf16Length(number) != 13) {
+        std::make_shared<pf::UIAlertView>("输入不正确", "", std::weak_ptr<pf::UIAlertViewDelegate>(), "确定")->show();
+        return;
+    }
+    if (auto d = delegate()) d->inputPhoneNumber(number);
+    if (navigationController()) navigationController()->popViewControllerAnimated(true);
+}
+
+void QVKPhoneNumberController::backButtonClick() {
+    if (navigationController()) navigationController()->popViewControllerAnimated(true);
+}
+
+}  // namespace qv

@@ -1,0 +1,358 @@
+#include "consult/QVKPictureAdviceViewController.h"
+
+#include "account/centre/QVKEditQuickAskViewController.h"
+#include "consult/ConsultOrder.h"
+#include "core/AllMethod.h"
+#include "core/ServerBase.h"
+#include "home/DoctorBarItems.h"
+#include "home/DoctorRowKit.h"
+#include "home/QVKDocIconCell.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/ProgressHUD.h"
+
+namespace qv {
+
+using namespace doctorkit;
+using pf::Value;
+
+namespace {
+
+constexpr const char* kPlaceholderText = "病情描述";
+
+std::string countText(const Value& v) { return v.isNilOrNull() ? "0" : textOf(v); }
+
+std::shared_ptr<pf::UIImageView> line(const pf::CGRect& frame) {
+    auto v = std::make_shared<pf::UIImageView>(frame);
+    v->setBackgroundColor(grey(200));
+    return v;
+}
+
+bool succeeded(const Value& answer) {
+    const Value& success = answer["success"];
+    return success.isString() && pf::lowercase(success.str()) == "true";
+}
+
+}  // namespace
+
+void QVKPictureAdviceViewController::setValueForKey(const Value& value, const std::string& key) {
+    if (key == "doctorDic") setDoctorDic(value);
+    else if (key == "typeCode") setTypeCode(value.stringValue());
+    else pf::UIViewController::setValueForKey(value, key);
+}
+
+Value QVKPictureAdviceViewController::serviceOption() const {
+    return doctorDic_[typeCode_ == "1" ? "tuwen" : "yizhen"];
+}
+
+void QVKPictureAdviceViewController::viewDidLoad() {
+    setTitle("填写图文咨询");
+    imageArr_ = Value::array();
+    resultText_.clear();
+    paintDic_ = Value();
+    AllMethod::postData(Value(), shared_from_this(),
+                        pf::format("%@/user/accountInfo/%@", restBase(),
+                                   pf::NSUserDefaults::standardUserDefaults().stringForKey("qwz_unifiedUserId")),
+                        0, kAccount, Value(), true);
+    pf::CGFloat W = screenWidth(), H = screenHeight();
+    tableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, H - 64));
+    tableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
+    tableView_->setDelegate(self<QVKPictureAdviceViewController>());
+    tableView_->setDataSource(self<QVKPictureAdviceViewController>());
+    view()->addSubview(tableView_);
+    setArrowAndHomeBarItems(*this);
+    // The rows are built once, in order, and kept: the form's state lives
+    // in their views.
+    for (auto [s, r] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}})
+        cells_.push_back(buildCell(pf::NSIndexPath::indexPathForRow(r, s)));
+}
+
+std::int64_t QVKPictureAdviceViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
+    return section == 2 ? 1 : 2;
+}
+
+pf::CGFloat QVKPictureAdviceViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
+                                                                             const pf::NSIndexPath& ip) {
+    pf::CGFloat W = screenWidth();
+    if (ip.section == 0) return ip.row == 0 ? 68 : 40;
+    if (ip.section == 1) return ip.row == 0 ? 40 : (W - 40) / 5 + 120;
+    return 160;
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::tableViewCellForRowAtIndexPath(
+    pf::UITableView&, const pf::NSIndexPath& ip) {
+    std::size_t index = ip.section == 0 ? ip.row : ip.section == 1 ? 2 + ip.row : 4;
+    return cells_.at(index);
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::buildCell(const pf::NSIndexPath& ip) {
+    pf::CGFloat W = screenWidth();
+    if (ip.section == 0 && ip.row == 0) {
+        auto cell = std::make_shared<QVKDocIconCell>(doctorDic_);
+        cell->leftAndRightButtonHidden();
+        cell->contentView()->addSubview(line(pf::CGRectMake(0, 65.5, W, 0.5)));
+        cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+        return cell;
+    }
+    if (ip.section == 1 && ip.row == 1) return questionCell();
+    if (ip.section == 2) return submitCell();
+    auto cell = std::make_shared<pf::UITableViewCell>();
+    cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+    auto content = cell->contentView();
+    if (ip.section == 0) {
+        content->addSubview(label(pf::CGRectMake(15, 5, 150, 30), "图文咨询费用", 14, grey(65)));
+        Value option = serviceOption();
+        priceLabel_ = label(
+            pf::CGRectMake(W - 165, 5, 120, 30),
+            pf::format("可追问%@次/￥%@", countText(option["service_limit_value"]), countText(option["service_cost"])),
+            12, grey(140));
+        priceLabel_->setTextAlignment(pf::NSTextAlignment::Right);
+        content->addSubview(priceLabel_);
+        return cell;
+    }
+    content->addSubview(label(pf::CGRectMake(15, 0, 150, 40), "咨询患者", 14, pf::UIColor::blackColor()));
+    patientLabel_ =
+        label(pf::CGRectMake(W - 165, 0, 120, 40), pf::NSUserDefaults::standardUserDefaults().stringForKey("user_name"),
+              12, pf::UIColor::rgb255(248, 108, 108));
+    patientLabel_->setTextAlignment(pf::NSTextAlignment::Right);
+    content->addSubview(patientLabel_);
+    content->addSubview(line(pf::CGRectMake(0, 35.5, W, 0.5)));
+    cell->setAccessoryType(pf::UITableViewCellAccessoryType::DisclosureIndicator);
+    return cell;
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCell() {
+    pf::CGFloat W = screenWidth(), side = (W - 40) / 5;
+    auto cell = std::make_shared<pf::UITableViewCell>();
+    cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+    auto content = cell->contentView();
+    questionView_ = std::make_shared<pf::UITextView>(pf::CGRectMake(15, 12.5, W - 30, 60));
+    questionView_->setTag(10001);
+    questionView_->setFont(pf::UIFont::systemFontOfSize(14));
+    questionView_->setDelegate(self<QVKPictureAdviceViewController>());
+    content->addSubview(questionView_);
+    placeHoldLabel_ = label(pf::CGRectMake(15, 12.5, W, 30), "请输入病情描述", 12, grey(140));
+    placeHoldLabel_->setBackgroundColor(pf::UIColor::clearColor());
+    placeHoldLabel_->setEnabled(false);
+    placeHoldLabel_->setUserInteractionEnabled(false);
+    content->addSubview(placeHoldLabel_);
+
+    imageCV_ = CNImageCollectionView::initWithButtonAndFrame(pf::CGRectMake(0, 72.5, W, side));
+    auto weak = weakSelf<QVKPictureAdviceViewController>();
+    imageCV_->uploadImageBlock = [weak] {
+        if (auto s = weak.lock()) {
+            s->view()->endEditing(true);
+            s->showPictureSheet();
+        }
+    };
+    imageCV_->deleteImageBlock = [weak](std::int64_t index) {
+        if (auto s = weak.lock()) s->deletePicture(index);
+    };
+    content->addSubview(imageCV_);
+
+    pf::CGFloat lineY = 72.5 + side + 10;
+    content->addSubview(line(pf::CGRectMake(0, lineY, W, 0.5)));
+    content->addSubview(line(pf::CGRectMake(W / 2, lineY + 5, 0.5, 25)));
+    auto button = [&](pf::CGFloat centreX, const char* normal, const char* pressed, const char* selector,
+                      void (QVKPictureAdviceViewController::*method)()) {
+        auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+        b->setFrame(pf::CGRectMake(centreX - 12.5, lineY + 7.5, 25, 25));
+        b->setBackgroundImage(pf::UIImage::imageNamed(normal), pf::UIControlStateNormal);
+        b->setBackgroundImage(pf::UIImage::imageNamed(pressed), pf::UIControlStateHighlighted);
+        b->addTarget(
+            nullptr, selector,
+            [weak, method](const auto&) {
+                if (auto s = weak.lock()) ((*s).*method)();
+            },
+            pf::UIControlEventTouchUpInside);
+        content->addSubview(b);
+        return b;
+    };
+    pictureButton_ = button(W / 4, "image_icon_unselect", "image_icon_select",
+                            "picBtnClick:", &QVKPictureAdviceViewController::showPictureSheet);
+    voiceButton_ = button(W * 3 / 4, "voice_icon_unselect", "voice_icon_select",
+                          "voiceBtnClick:", &QVKPictureAdviceViewController::startVoiceInput);
+    return cell;
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::submitCell() {
+    pf::CGFloat W = screenWidth();
+    auto cell = std::make_shared<pf::UITableViewCell>();
+    cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+    auto tips = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(0, 0, W, 120));
+    tips->setBackgroundColor(grey(242));
+    tips->setText(
+        "<br>   <font size=12 color='#414141'>温馨提示:</font><br><font size=12 color='#414141'>    "
+        "1、医生的建议仅供参考，具体诊疗请前往医院面诊医生。</font><br><font size=12 color='#414141'>    "
+        "2、医患交流，患者最多可追加4次提问。</font><br><font size=12 color='#414141'>    3、客服：" +
+        pf::Settings::shared().string("service.phone") + "。</font>");
+    cell->contentView()->addSubview(tips);
+    submitButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    submitButton_->setFrame(pf::CGRectMake(W - 125, 120, 125, 40));
+    submitButton_->setBackgroundColor(pf::UIColor::rgb255(247, 116, 116));
+    submitButton_->setTitle("提交订单", pf::UIControlStateNormal);
+    submitButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
+    auto weak = weakSelf<QVKPictureAdviceViewController>();
+    submitButton_->addTarget(
+        nullptr, "submitOrder:",
+        [weak](const auto&) {
+            if (auto s = weak.lock()) s->submit();
+        },
+        pf::UIControlEventTouchUpInside);
+    cell->contentView()->addSubview(submitButton_);
+    return cell;
+}
+
+void QVKPictureAdviceViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView,
+                                                                      const pf::NSIndexPath& ip) {
+    tableView.deselectRowAtIndexPath(ip, false);
+    if (ip.section != 1 || ip.row != 0 || !navigationController()) return;
+    auto chooser = std::make_shared<QVKEditQuickAskViewController>();
+    auto weak = weakSelf<QVKPictureAdviceViewController>();
+    chooser->setTransValueBlock([weak](const Value& member) {
+        auto s = weak.lock();
+        if (!s) return;
+        s->patientLabel_->setText(textOf(member["name"]));
+        s->currentUserId_ = textOf(member["id"]);
+        s->paintDic_ = member;
+    });
+    navigationController()->pushViewController(chooser, true);
+}
+
+bool QVKPictureAdviceViewController::textViewShouldBeginEditing(pf::UITextView&) {
+    placeHoldLabel_->setText("");
+    return true;
+}
+
+bool QVKPictureAdviceViewController::textViewShouldEndEditing(pf::UITextView&) {
+    updatePlaceholder();
+    return true;
+}
+
+void QVKPictureAdviceViewController::updatePlaceholder() {
+    placeHoldLabel_->setText(questionView_->text().empty() ? kPlaceholderText : "");
+}
+
+void QVKPictureAdviceViewController::showPictureSheet() {
+    auto sheet = std::make_shared<pf::UIActionSheet>(
+        "", std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKPictureAdviceViewController>()), "取消", "",
+        std::vector<std::string>{"拍照", "相册"});
+    sheet->showInView(view());
+}
+
+void QVKPictureAdviceViewController::actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) {
+    if (index == sheet.cancelButtonIndex() || index > 1) return;
+    auto source = index == 0 ? pf::UIImagePickerControllerSourceType::Camera
+                             : pf::UIImagePickerControllerSourceType::PhotoLibrary;
+    if (!pf::UIImagePickerController::isSourceTypeAvailable(source)) return;
+    auto picker = std::make_shared<pf::UIImagePickerController>();
+    picker->setSourceType(source);
+    picker->setAllowsEditing(true);
+    picker->setDelegate(std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKPictureAdviceViewController>()));
+    presentViewController(picker, true);
+}
+
+void QVKPictureAdviceViewController::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,
+                                                                                        const pf::Dict& info) {
+    const Value* edited = info.find(pf::UIImagePickerControllerEditedImage);
+    auto image = edited ? edited->objectAs<pf::UIImage>() : nullptr;
+    auto weak = weakSelf<QVKPictureAdviceViewController>();
+    dismissViewControllerAnimated(true, [weak, image] {
+        if (auto s = weak.lock()) s->uploadImage(image);
+    });
+}
+
+void QVKPictureAdviceViewController::imagePickerControllerDidCancel(pf::UIImagePickerController&) {
+    dismissViewControllerAnimated(true);
+}
+
+void QVKPictureAdviceViewController::uploadImage(const std::shared_ptr<pf::UIImage>& image) {
+    pf::Bytes jpeg = pf::UIImageJPEGRepresentation(image, 0.8);
+    if (jpeg.empty()) return;
+    if (fileId_.empty()) fileId_ = AllMethod::ret32bitString();
+    AllMethod::postSingleFile(jpeg, shared_from_this(), kUpload, Value(fileId_), "A");
+}
+
+void QVKPictureAdviceViewController::deletePicture(std::int64_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= imageArr_.count()) return;
+    Value record = imageArr_[static_cast<std::size_t>(index)];
+    AllMethod::postData(Value(), shared_from_this(),
+                        pf::format("%@/attachment/deleteFile?id=%@", restBase(), textOf(record["id"])), 1, kDelete,
+                        record, false);
+}
+
+void QVKPictureAdviceViewController::startVoiceInput() {
+    view()->endEditing(true);
+    resultText_.clear();
+    dictationBase_ = questionView_->text();
+    if (!recognizerDialog_) {
+        auto bounds = view()->bounds();
+        recognizerDialog_ =
+            pf::RecognizerDialog::initWithCenter(pf::CGPointMake(bounds.size.width / 2, bounds.size.height / 2),
+                                                 pf::Settings::shared().string("speech.appKey"));
+        recognizerDialog_->setDelegate(
+            std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPictureAdviceViewController>()));
+    }
+    recognizerDialog_->start();
+}
+
+void QVKPictureAdviceViewController::onResultIsLast(const std::string& piece, bool) {
+    resultText_ += piece;
+    questionView_->setText(dictationBase_ + resultText_);
+    updatePlaceholder();
+}
+
+void QVKPictureAdviceViewController::submit() {
+    if (sending_) return;
+    std::string question = questionView_->text();
+    if (question.empty()) {
+        AllMethod::showAltMsg(Value(kEmptyQuestionMessage));
+        return;
+    }
+    ConsultOrderInput in;
+    in.doctorDic = doctorDic_;
+    in.option = serviceOption();
+    in.typeCode = typeCode_;
+    in.question = question;
+    in.member = paintDic_;
+    in.telephone = isFamilyMember(paintDic_) ? paintDic_["telephone"]
+                                             : pf::NSUserDefaults::standardUserDefaults().objectForKey("telephone");
+    in.statusByPrice = typeCode_ != "1";
+    in.hasPictures = imageArr_.count() > 0;
+    in.fileId = fileId_;
+    sending_ = true;
+    sendConsultOrder(consultOrderBody(in), shared_from_this());
+}
+
+void QVKPictureAdviceViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
+                                                          const Value& object) {
+    pf::ProgressHUD::dismiss();
+    if (tag == kOrder) sending_ = false;
+    Value answer = pf::parseJSON(data);
+    if (!succeeded(answer)) {
+        AllMethod::showAltMsg(answer["msg"]);
+        return;
+    }
+    if (tag == kUpload) {
+        Value record = answer["data"][0];
+        if (!record.isDict()) return;
+        imageArr_.addObject(record);
+        imageCV_->addImageView(textOf(record["fileUrl"]));
+    } else if (tag == kDelete) {
+        // The picture the request named, wherever it is now.
+        auto& list = imageArr_.mutableArray();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i]["id"] == object["id"] && textOf(list[i]["id"]) == textOf(object["id"])) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                imageCV_->deleteImageView(static_cast<std::int64_t>(i));
+                break;
+            }
+    } else if (tag == kOrder) {
+        openAdviceOrder(navigationController(), answer["data"]["id"], doctorDic_["doctor"]["name"], typeCode_);
+    }
+}
+
+}  // namespace qv

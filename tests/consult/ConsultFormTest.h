@@ -1,0 +1,120 @@
+// Fixture of the consultation forms: the doctor screens' fixture with the
+// consultation classes, the signed-in user's own keys (name, birth date,
+// gender, telephones), a family list of the user's own entry and two
+// members, the demo's uploads, deletions and orders on the server, and a
+// placeholder order screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "consult/ConsultClasses.h"
+#include "peers/ConsultDemo.h"
+#include "platform/foundation/JSON.h"
+#include "platform/media/UIImagePickerController.h"
+#include "platform/ui/PlaceholderViewController.h"
+#include "tests/home/DoctorTest.h"
+#include "tests/widgets/ChatTestSupport.h"
+
+namespace qvtest {
+
+inline const std::string kRest = "/vudadedUza/rest/";
+
+inline pf::Value familyMembers() {
+    return pf::Value::array({
+        pf::Value::dict({{"id", "10001"},
+                         {"name", "张伟"},
+                         {"gender_code", "1"},
+                         {"age", 36},
+                         {"telephone", "13700000000"},
+                         {"birth_date", "1990-05-01"}}),
+        pf::Value::dict({{"id", "21"},
+                         {"name", "李芳"},
+                         {"gender_code", "2"},
+                         {"age", 33},
+                         {"telephone", "13900000001"},
+                         {"birth_date", "1993-03-08"}}),
+        pf::Value::dict({{"id", "22"},
+                         {"name", "乐乐"},
+                         {"gender_code", pf::Value::null()},
+                         {"age", pf::Value::null()},
+                         {"telephone", pf::Value::null()},
+                         {"birth_date", "2020-06-01"}}),
+    });
+}
+
+// A doctor detail record with every option.
+inline pf::Value doctorDetail() {
+    auto option = [](pf::Value id, const char* cost, const char* limit, const char* sale, const char* share) {
+        return pf::Value::dict({{"id", id},
+                                {"service_cost", cost},
+                                {"service_limit_value", limit},
+                                {"service_desc", "说明"},
+                                {"isSale", sale},
+                                {"shareAmount", share}});
+    };
+    return pf::Value::dict(
+        {{"doctor", pf::Value::dict({{"doctor_id", "D001"}, {"name", "李明华"}, {"title_name", "主任医师"}})},
+         {"tuwen", option("SD0011", "30", "3", "0", "0")},
+         {"yizhen", option("Y001", "0", "1", "0", "0")},
+         {"phonezx", pf::Value::array({option(120, "50", "10", "0", "0"), option(121, "70", "20", "0", "0")})},
+         {"videozx",
+          pf::Value::array({option("SD00130", "80", "15", "1", "60"), option("SD00131", "130", "30", "0", "0"),
+                            option("SD00132", "50", "45", "1", "0")})}});
+}
+
+class ConsultFormTest : public DoctorTest {
+protected:
+    void SetUp() override {
+        DoctorTest::SetUp();
+        pf::PlaceholderViewController::registerPlaceholder("QVKAdviceOrderViewController");
+        qv::registerConsultClasses();
+        auto& d = pf::NSUserDefaults::standardUserDefaults();
+        d.setObject(pf::Value("张伟"), "user_name");
+        d.setObject(pf::Value("1990-05-01"), "birthDate");
+        d.setObject(pf::Value("1"), "genderCode");
+        d.setObject(pf::Value("13700000000"), "telephone");
+        d.setObject(pf::Value("13700000009"), "qwz_telephone");
+        demo.install(server);
+        server.route("GET", kRest + "user/accountInfo/{id}", ok(pf::Value::dict({{"lb", pf::Value::dict()}})));
+        server.route("GET", kRest + "userFamily/familyList/{id}", ok(familyMembers()));
+    }
+    // The decrypted bodies of the order requests so far.
+    std::vector<pf::Value> orderBodies() const {
+        std::vector<pf::Value> out;
+        for (const auto& r : requestsTo(kRest + "order/saveOrder"))
+            out.push_back(pf::parseJSON(r.decryptedBody.value_or("")));
+        return out;
+    }
+    // Picks the family list's entry at the position through the row that
+    // opens the chooser.
+    void chooseMember(const std::shared_ptr<pf::UITableView>& table, const pf::NSIndexPath& row, std::size_t entry) {
+        ASSERT_TRUE(pf::UIEvents::selectRow(table, row));
+        auto chooser = top();
+        ASSERT_TRUE(chooser && chooser->isKindOfClass("QVKEditQuickAskViewController"));
+        finishAnimations();
+        until([&] { return requestsTo(kRest + "userFamily/").size() > 0; }, "the family list");
+        settleNetwork();
+        auto list = std::dynamic_pointer_cast<pf::UIViewController>(chooser);
+        auto tableOf = [](const std::shared_ptr<pf::UIViewController>& vc) {
+            for (const auto& v : vc->view()->subviews())
+                if (auto t = std::dynamic_pointer_cast<pf::UITableView>(v)) return t;
+            return std::shared_ptr<pf::UITableView>();
+        };
+        ASSERT_TRUE(
+            pf::UIEvents::selectRow(tableOf(list), pf::NSIndexPath::indexPathForRow(0, static_cast<long>(entry))));
+        finishAnimations();
+    }
+    // Chooses "相册" on the picture sheet that is showing and picks a picture.
+    void pickFromLibrary(const std::shared_ptr<pf::UIViewController>& screen, std::uint8_t red = 200) {
+        ASSERT_TRUE(pf::UIEvents::chooseAlertButton("相册"));
+        auto picker = std::dynamic_pointer_cast<pf::UIImagePickerController>(screen->presentedViewController());
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(picker->pickImage(pictureOfSize(40, 30, red)));
+        finishAnimations();
+    }
+
+    peers::ConsultDemo demo;
+};
+
+}  // namespace qvtest

@@ -1,0 +1,72 @@
+// The call-back number screen: the typing rule, saving and going back.
+#include <gtest/gtest.h>
+
+#include "consult/QVKPhoneNumberController.h"
+#include "tests/support/ScreenTest.h"
+
+namespace {
+
+struct Receiver : qv::PhoneNumberDelegate {
+    std::vector<std::string> numbers;
+    void inputPhoneNumber(const std::string& number) override { numbers.push_back(number); }
+};
+
+class PhoneNumberTest : public qvtest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        nav = std::make_shared<pf::UINavigationController>(std::make_shared<pf::UIViewController>());
+        nav->navigationBar()->setTranslucent(false);  // the application's bars are opaque
+        show(nav);
+        screen = std::make_shared<qv::QVKPhoneNumberController>();
+        screen->setDelegate(receiver);
+        nav->pushViewController(screen, false);
+        pf::UIEvents::settle();
+    }
+    bool typeEach(const std::string& digits) {
+        if (!screen->phoneNumberFiled()->isFirstResponder()) pf::UIEvents::tap(screen->phoneNumberFiled());
+        for (char c : digits)
+            if (!pf::UIEvents::type(screen->phoneNumberFiled(), std::string(1, c))) return false;
+        return true;
+    }
+    std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
+    std::shared_ptr<pf::UINavigationController> nav;
+    std::shared_ptr<qv::QVKPhoneNumberController> screen;
+};
+
+TEST_F(PhoneNumberTest, ElevenDigitsGetTheirDashesAndAreHandedOver) {
+    EXPECT_EQ(screen->title(), "接听电话");
+    ASSERT_TRUE(typeEach("13812345678"));
+    EXPECT_EQ(screen->phoneNumberFiled()->text(), "138-1234-5678");
+    EXPECT_FALSE(pf::UIEvents::type(screen->phoneNumberFiled(), "9")) << "a fourteenth character is refused";
+    EXPECT_EQ(screen->phoneNumberFiled()->text(), "138-1234-5678");
+    screen->saveNumber();
+    EXPECT_EQ(receiver->numbers, (std::vector<std::string>{"138-1234-5678"}));
+    EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
+}
+
+TEST_F(PhoneNumberTest, TwelveCharactersAreRefusedAndBackHandsNothing) {
+    ASSERT_TRUE(typeEach("1381234567"));
+    EXPECT_EQ(screen->phoneNumberFiled()->text(), "138-1234-567");
+    screen->saveNumber();
+    ASSERT_FALSE(pf::Inspector::alertLog().empty());
+    EXPECT_EQ(pf::Inspector::alertLog().back()["title"], "输入不正确");
+    EXPECT_EQ(pf::Inspector::alertLog().back()["message"].stringValue(), "");
+    EXPECT_TRUE(receiver->numbers.empty());
+    EXPECT_EQ(nav->topViewController(), screen);
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+
+    // Deleting leaves a dash; a pasted text of 13 characters goes as it is.
+    ASSERT_TRUE(pf::UIEvents::deleteBackward(screen->phoneNumberFiled(), 3));
+    EXPECT_EQ(screen->phoneNumberFiled()->text(), "138-1234-");
+    screen->clearNumber();
+    pf::UIEvents::tap(screen->phoneNumberFiled());
+    ASSERT_TRUE(pf::UIEvents::paste(screen->phoneNumberFiled(), "abcdefghijklm"));
+    EXPECT_EQ(screen->phoneNumberFiled()->text(), "abcdefghijklm");
+
+    screen->backButtonClick();
+    EXPECT_TRUE(receiver->numbers.empty());
+    EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
+}
+
+}  // namespace

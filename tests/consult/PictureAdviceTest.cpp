@@ -1,0 +1,324 @@
+// The picture-and-text form and the order request it sends: the body by
+// type, patient and pictures; the order screen after success; uploads and
+// deletions; dictation.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <set>
+
+#include "consult/QVKPictureAdviceViewController.h"
+#include "tests/consult/ConsultFormTest.h"
+
+using peers::Answer;
+using peers::RecordedRequest;
+using pf::NSIndexPath;
+using pf::Value;
+using qv::QVKPictureAdviceViewController;
+using namespace qvtest;
+
+namespace {
+
+class PictureAdviceTest : public ConsultFormTest {
+protected:
+    void open(const std::string& typeCode = "1", Value detail = doctorDetail()) {
+        screen = std::dynamic_pointer_cast<QVKPictureAdviceViewController>(
+            pf::ClassRegistry::create("QVKPictureAdviceViewController"));
+        ASSERT_TRUE(screen);
+        screen->setValueForKey(detail, "doctorDic");
+        screen->setValueForKey(Value(typeCode), "typeCode");
+        push(screen);
+        settleRequests(1);
+    }
+    void ask(const std::string& question) {
+        pf::UIEvents::type(screen->questionView(), question);
+        screen->view()->endEditing(true);
+    }
+    bool tapSubmit() { return pf::UIEvents::tap(screen->submitButton()); }
+    Value submitted() {
+        std::size_t before = orderBodies().size();
+        EXPECT_TRUE(tapSubmit());
+        until([&] { return orderBodies().size() > before; }, "the order");
+        settleNetwork();
+        return orderBodies().back();
+    }
+    void addPicture(std::uint8_t red = 200) {
+        std::size_t sent = requestsTo(kRest + "attachment/upload").size();
+        ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
+        pickFromLibrary(screen, red);
+        // The upload goes out once the picker is gone; then its answer.
+        ASSERT_TRUE(qvtest::waitFor(
+            [&] {
+                pf::UIEvents::settle();
+                finishAnimations(0.4);
+                return requestsTo(kRest + "attachment/upload").size() > sent;
+            },
+            30))
+            << "the upload of picture " << int(red);
+        settleNetwork();
+        pf::UIEvents::settle();
+    }
+    std::shared_ptr<QVKPictureAdviceViewController> screen;
+};
+
+TEST_F(PictureAdviceTest, TheOrderBodyByTypeOptionAndPatient) {
+    struct Case {
+        const char* what;
+        const char* typeCode;
+        const char* option;  // the option key changed
+        Value change;        // its new members
+        std::vector<std::size_t> members;
+        const char* serviceId;
+        const char* status;
+        const char* relationship;
+        const char* patientId;
+        Value telephone;
+    };
+    const Case cases[] = {
+        {"free clinic at cost 0",
+         "5",
+         "yizhen",
+         Value::dict({{"service_cost", 0}}),
+         {},
+         "Y001",
+         "1",
+         "1",
+         "10001",
+         "13700000000"},
+        {"free clinic at 0.00",
+         "5",
+         "yizhen",
+         Value::dict({{"service_cost", "0.00"}}),
+         {},
+         "Y001",
+         "0",
+         "1",
+         "10001",
+         "13700000000"},
+        {"free clinic on sale for 0",
+         "5",
+         "yizhen",
+         Value::dict({{"service_cost", "20"}, {"isSale", "1"}}),
+         {},
+         "Y001",
+         "1",
+         "1",
+         "10001",
+         "13700000000"},
+        {"picture and text costing 0, numeric id",
+         "1",
+         "tuwen",
+         Value::dict({{"service_cost", "0"}, {"id", 77}}),
+         {},
+         "77",
+         "0",
+         "1",
+         "10001",
+         "13700000000"},
+        {"a member", "1", "tuwen", Value::dict(), {1}, "SD0011", "0", "2", "21", "13900000001"},
+        {"a member, then the user's own entry",
+         "1",
+         "tuwen",
+         Value::dict(),
+         {1, 0},
+         "SD0011",
+         "0",
+         "1",
+         "10001",
+         "13700000000"},
+        {"a member without telephone", "1", "tuwen", Value::dict(), {2}, "SD0011", "0", "2", "22", Value()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Value detail = doctorDetail();
+        Value option = detail[c.option];
+        for (const auto& [k, v] : c.change.dictValue()) option.setObject(v, k);
+        detail.setObject(option, c.option);
+        open(c.typeCode, detail);
+        for (std::size_t m : c.members) chooseMember(screen->tableView(), NSIndexPath::indexPathForRow(0, 1), m);
+        ask("头痛三天\n\"低烧\"");
+        Value body = submitted();
+        const Value& order = body["advOrder"];
+        EXPECT_EQ(body["typeCode"], c.typeCode);
+        EXPECT_EQ(order["serviceId"], c.serviceId);
+        EXPECT_EQ(order["status"], c.status);
+        EXPECT_EQ(order["relationship"], c.relationship);
+        EXPECT_EQ(body["patient"]["id"], c.patientId);
+        EXPECT_EQ(order["telephone"], c.telephone) << "a missing number is left out";
+        EXPECT_EQ(order["question"], "头痛三天\n\"低烧\"");
+        EXPECT_EQ(order["userId"], "10001");
+        EXPECT_EQ(order["unifieldUserId"], "U10001");
+        EXPECT_EQ(order["doctorId"], "D001");
+        EXPECT_EQ(order["telephoneTime"], "");
+        EXPECT_EQ(order["attachmentFlag"], "0");
+        EXPECT_EQ(body["fileId"], "");
+        auto& d = pf::NSUserDefaults::standardUserDefaults();
+        if (c.members.empty())
+            EXPECT_EQ(body["patient"], Value::dict({{"id", "10001"},
+                                                    {"name", "张伟"},
+                                                    {"birthDate", "1990-05-01"},
+                                                    {"genderCode", "1"},
+                                                    {"telephone", "13700000000"}}));
+        else EXPECT_EQ(body["patient"]["name"], familyMembers()[c.members.back()]["name"]);
+        EXPECT_FALSE(d.objectForKey("ziXun").isString()) << "the form writes nothing";
+        server.clearRequests();
+    }
+}
+
+TEST_F(PictureAdviceTest, ASuccessOpensTheOrderScreenOnceAndARefusalShowsItsMessage) {
+    open("5");
+    EXPECT_TRUE(seen("填写图文咨询"));
+    EXPECT_EQ(screen->priceLabel()->text(), "可追问1次/￥0") << "the free clinic's option";
+    EXPECT_EQ(screen->patientLabel()->text(), "张伟");
+
+    // Empty: nothing goes out; blanks do.
+    ASSERT_TRUE(tapSubmit());
+    settleNetwork();
+    ASSERT_EQ(alertMessages().size(), 1u);
+    EXPECT_EQ(alertMessages().back(), "亲，您还没描述您的问题呢！");
+    EXPECT_TRUE(orderBodies().empty());
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+
+    ask("  \n");
+    server.fail("POST", kRest + "order/saveOrder", peers::Fault::stall(1));
+    ASSERT_TRUE(tapSubmit());
+    ASSERT_TRUE(tapSubmit());
+    until([&] { return !orderBodies().empty(); }, "the order");
+    EXPECT_FALSE(pf::ProgressHUD::isVisible()) << "no overlay while the order goes";
+    settleNetwork();
+    EXPECT_EQ(orderBodies().size(), 1u) << "a double tap sends one order";
+    EXPECT_EQ(orderBodies()[0]["advOrder"]["question"], "  \n");
+    auto order = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+    ASSERT_TRUE(order);
+    EXPECT_TRUE(order->isKindOfClass("QVKAdviceOrderViewController"));
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : order->recordedValues()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"orderId", "doctorName", "adviceType", "payStatus"}));
+    EXPECT_EQ(order->valueForKey("orderId"), demo.orders("10001")[0]["id"]);
+    EXPECT_EQ(order->valueForKey("doctorName"), "李明华");
+    EXPECT_EQ(order->valueForKey("adviceType"), "5");
+    EXPECT_EQ(order->valueForKey("payStatus"), "0");
+    EXPECT_EQ(demo.orders("10001")[0]["status"], "未缴费");
+    EXPECT_EQ(demo.orders("10001")[0]["type_code"], "5");
+
+    // Back on the form, a refused order shows the server's word.
+    nav_->popViewControllerAnimated(false);
+    server.route("POST", kRest + "order/saveOrder",
+                 Answer::json(Value::dict({{"success", "false"}, {"msg", "医生今日义诊已满"}})));
+    ASSERT_TRUE(tapSubmit());
+    until([&] { return alertMessages().size() == 2; }, "the refusal");
+    EXPECT_EQ(alertMessages().back(), "医生今日义诊已满");
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerAgrees) {
+    open();
+    addPicture(200);
+    addPicture(90);
+    addPicture(30);
+    auto uploads = requestsTo(kRest + "attachment/upload");
+    ASSERT_EQ(uploads.size(), 3u);
+    std::string id = screen->fileId();
+    ASSERT_EQ(id.size(), 32u);
+    for (char ch : id) EXPECT_TRUE(ch >= 'A' && ch <= 'Z');
+    for (const auto& u : uploads) {
+        EXPECT_EQ(u.decryptedQuery, "businessType=A&businessId=" + id);
+        ASSERT_EQ(u.parts.size(), 1u);
+        EXPECT_EQ(u.parts[0].name, "upload");
+        EXPECT_TRUE(u.parts[0].fileName.ends_with(".png"));
+        EXPECT_EQ(u.parts[0].contentType, "image/png");
+        EXPECT_EQ(u.parts[0].content.substr(0, 3), "\xFF\xD8\xFF") << "JPEG bytes";
+    }
+    ASSERT_EQ(screen->imageArr().count(), 3u);
+    ASSERT_EQ(screen->imageCV()->itemArray().size(), 3u);
+    // The thumbnail is the fetched picture, decoded from its JPEG bytes.
+    until(
+        [&] {
+            return screen->imageCV()->itemArray()[0]->image() &&
+                   screen->imageCV()->itemArray()[0]->image()->hasPicture();
+        },
+        "the thumbnail");
+
+    // Two deletions answered in reverse order take away the right two.
+    std::promise<void> secondAnswered;
+    auto released = secondAnswered.get_future().share();
+    Value first = screen->imageArr()[0], second = screen->imageArr()[2];
+    server.route("POST", kRest + "attachment/deleteFile", [&, released](const RecordedRequest& r) {
+        if (queryItem(r, "id") == first["id"].str()) released.wait_for(std::chrono::seconds(5));
+        Answer a = ok(Value());
+        if (queryItem(r, "id") == second["id"].str()) secondAnswered.set_value();
+        return a;
+    });
+    ASSERT_TRUE(pf::UIEvents::tap(screen->imageCV()->itemAtIndex(0)->viewWithTag(10000)));
+    ASSERT_TRUE(pf::UIEvents::tap(screen->imageCV()->itemAtIndex(2)->viewWithTag(10002)));
+    EXPECT_EQ(screen->imageArr().count(), 3u) << "nothing goes before the answer";
+    until([&] { return screen->imageArr().count() == 1; }, "both deletions");
+    EXPECT_EQ(screen->imageArr()[0]["id"], demo.attachments(id)[1]["id"]);
+    EXPECT_EQ(screen->imageCV()->itemArray().size(), 1u);
+    auto deletes = requestsTo(kRest + "attachment/deleteFile");
+    ASSERT_EQ(deletes.size(), 2u);
+    std::set<std::string> queries;
+    for (const auto& r : deletes) {
+        EXPECT_FALSE(r.pathWasEncrypted);
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(r.body, "");
+        queries.insert(r.decryptedQuery);
+    }
+    EXPECT_EQ(queries, (std::set<std::string>{"id=" + first["id"].str(), "id=" + second["id"].str()}));
+
+    // A failed upload adds nothing; the order still carries the business id.
+    server.route("POST", kRest + "attachment/upload",
+                 Answer::json(Value::dict({{"success", "false"}, {"msg", "上传失败"}})));
+    addPicture(10);
+    EXPECT_EQ(alertMessages().back(), "上传失败");
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    EXPECT_EQ(screen->imageArr().count(), 1u);
+    ask("看看这张");
+    Value body = submitted();
+    EXPECT_EQ(body["advOrder"]["attachmentFlag"], "1");
+    EXPECT_EQ(body["fileId"].str(), id);
+}
+
+TEST_F(PictureAdviceTest, AFailedUploadAloneSendsNoAttachmentFlagButTheBusinessId) {
+    server.route("POST", kRest + "attachment/upload",
+                 Answer::json(Value::dict({{"success", "false"}, {"msg", "上传失败"}})));
+    open();
+    addPicture();
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    EXPECT_TRUE(screen->imageCV()->itemArray().empty());
+    ask("只有文字");
+    Value body = submitted();
+    EXPECT_EQ(body["advOrder"]["attachmentFlag"], "0");
+    EXPECT_EQ(body["fileId"].str().size(), 32u);
+}
+
+TEST_F(PictureAdviceTest, DictationAppendsWhatWasHeardToTheTextBeforeIt) {
+    open();
+    EXPECT_EQ(screen->placeHoldLabel()->text(), "请输入病情描述");
+    ask("孩子");
+    EXPECT_EQ(screen->placeHoldLabel()->text(), "");
+    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
+    auto dialog = screen->recognizerDialog();
+    ASSERT_TRUE(dialog && dialog->isListening());
+    EXPECT_TRUE(dialog->hasAppKey());
+    ASSERT_TRUE(dialog->hear("头痛", false));
+    EXPECT_EQ(screen->questionView()->text(), "孩子头痛");
+    ASSERT_TRUE(dialog->hear("三天", true));
+    EXPECT_EQ(screen->questionView()->text(), "孩子头痛三天");
+    EXPECT_FALSE(dialog->isListening());
+    EXPECT_FALSE(dialog->superview()) << "the dialog closed";
+
+    // In the simulator a person types what is heard into the dialog.
+    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
+    EXPECT_EQ(screen->recognizerDialog(), dialog) << "made once";
+    ASSERT_TRUE(pf::UIEvents::type(dialog->heardField(), "发烧"));
+    ASSERT_TRUE(pf::UIEvents::tapText("说完了"));
+    EXPECT_EQ(screen->questionView()->text(), "孩子头痛三天发烧");
+
+    // The placeholder comes back for an empty text after a result.
+    screen->questionView()->setText("");
+    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
+    ASSERT_TRUE(dialog->hear("", true));
+    EXPECT_EQ(screen->placeHoldLabel()->text(), "病情描述");
+}
+
+}  // namespace

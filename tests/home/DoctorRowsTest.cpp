@@ -56,9 +56,10 @@ TEST_F(DoctorRowsTest, TheFinderRowShowsStarsSpecialitiesIconsAndPrice) {
 TEST_F(DoctorRowsTest, EveryPictureTheRowsNameIsDrawn) {
     using Views = std::vector<std::shared_ptr<pf::UIView>>;
     Value offer = Value::array({Value::dict({{"service_cost", 50}})});
-    Views rows = {std::make_shared<qv::QVKAskHistory>(Value::dict(
-                      {{"tuwen", Value::dict({{"service_cost", "30"}})}, {"phonezx", offer}, {"videozx", offer},
-                       {"yuyue", offer}})),
+    Views rows = {std::make_shared<qv::QVKAskHistory>(Value::dict({{"tuwen", Value::dict({{"service_cost", "30"}})},
+                                                                   {"phonezx", offer},
+                                                                   {"videozx", offer},
+                                                                   {"yuyue", offer}})),
                   std::make_shared<qv::QVKAskHistory>(Value()), std::make_shared<qv::QVKAskCell>(),
                   std::make_shared<qv::QVKAskNormalCell>(),
                   std::make_shared<qv::QVKRecommendTableCell>(Value::dict({{"star_num", 5}}))};
@@ -67,8 +68,8 @@ TEST_F(DoctorRowsTest, EveryPictureTheRowsNameIsDrawn) {
             Value::dict({{"doctor", Value::dict({{"star_num", 2}})}, {"attentionFlag", flag}})));
     for (int stars = 0; stars <= 5; ++stars) {
         auto cell = std::make_shared<qv::DoctorFinderCell>();
-        cell->fill(Value::dict({{"star_num", stars}, {"photoFlag", 1}, {"phoneFlag", 1}, {"videoFlag", 1},
-                                {"appFlag", 1}}));
+        cell->fill(
+            Value::dict({{"star_num", stars}, {"photoFlag", 1}, {"phoneFlag", 1}, {"videoFlag", 1}, {"appFlag", 1}}));
         rows.push_back(cell);
     }
     for (std::size_t i = 0; i < rows.size(); ++i)

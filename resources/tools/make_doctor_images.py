@@ -50,8 +50,8 @@ APPOINTMENT = union(outline(2, 4, 18, 18, 1.6), box(2, 4, 18, 7.5), line(6, 2, 6
 CLOCK = union(ring(10, 10, 8, 1.8), line(10, 10, 10, 5, 1.8), line(10, 10, 13.5, 12, 1.8))
 CROSS_MARK = union(line(5, 5, 15, 15, 2), line(15, 5, 5, 15, 2))
 # "¥" on a 7 x 9 canvas.
-YEN = union(line(0.8, 0.6, 3.5, 4.3, 1.3), line(6.2, 0.6, 3.5, 4.3, 1.3), line(3.5, 4.3, 3.5, 8.8, 1.3),
-            line(1, 5, 6, 5, 1), line(1, 7, 6, 7, 1))
+YEN = union(line(0.5, 0.5, 3.5, 4.5, 1.1), line(6.5, 0.5, 3.5, 4.5, 1.1), box(3, 4.5, 4, 9), box(1, 5, 6, 6),
+            box(1, 7, 6, 8))
 SERVICES = {"图文": (BLUE, PICTURE), "电话": (APP_GREEN, PHONE), "视频": (ORANGE, VIDEO), "加号": (RED, APPOINTMENT)}
 
 

@@ -10,6 +10,9 @@
 #                                  compiled again (scripts/bench.sh prints it;
 #                                  QV_COST_SAMPLE_EVERY=N, default 20, samples
 #                                  one unit in N)
+#   scripts/build-cost.sh --sample REV   the same estimate for a commit's tree
+#                                  (exported and configured in a scratch
+#                                  folder; only its precompiled headers built)
 # QV_JOBS sets the build's jobs (default 3). CPU time hardly depends on it, but
 # a loaded machine makes every compile slower: compare figures of one sitting.
 # QV_COST_KEEP=1 keeps the scratch build folder (its .ninja_log has each
@@ -23,9 +26,21 @@ jobs=${QV_JOBS:-3}
 lines_of() { grep -E '\.(cpp|h)$' | (cd "$1" && xargs cat) | wc -l; }
 
 if [[ "$rev" == --sample ]]; then
-  lines=$(git -C "$root" ls-files | lines_of "$root")
-  exec python3 "$root/scripts/build_cost_sample.py" "$root/build/release" "$lines" "$jobs" \
-    "${QV_COST_SAMPLE_EVERY:-20}"
+  every=${QV_COST_SAMPLE_EVERY:-20}
+  if [[ -z "${2:-}" ]]; then
+    lines=$(git -C "$root" ls-files | lines_of "$root")
+    exec python3 "$root/scripts/build_cost_sample.py" "$root/build/release" "$lines" "$jobs" "$every"
+  fi
+  scratch=$(mktemp -d /tmp/qelvora-build-cost.XXXXXX)
+  trap 'rm -rf "$scratch"' EXIT
+  git -C "$root" archive "$2" | (mkdir -p "$scratch/src" && tar -x -C "$scratch/src")
+  lines=$(git -C "$root" ls-tree -r --name-only "$2" | lines_of "$scratch/src")
+  cmake -S "$scratch/src" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$scratch/configure.log"
+  mapfile -t pch < <(ninja -C "$scratch/build" -t targets all | sed -n 's/^\([^:]*\.gch\): .*/\1/p' | grep -v header_check)
+  if ((${#pch[@]})); then ninja -C "$scratch/build" -j "$jobs" "${pch[@]}" >/dev/null; fi
+  echo "build-cost: $(git -C "$root" rev-parse --short "$2")"
+  python3 "$root/scripts/build_cost_sample.py" "$scratch/build" "$lines" "$jobs" "$every"
+  exit
 fi
 
 scratch=$(mktemp -d /tmp/qelvora-build-cost.XXXXXX)

@@ -1,0 +1,80 @@
+// The demo's health knowledge: symptoms with the symptom database's terms
+// and ids, possible diseases and details, and the doctors the search by a
+// disease's name finds in the doctor world.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include "peers/DoctorWorldDemo.h"
+#include "peers/KnowledgeDemo.h"
+#include "peers/ProductServer.h"
+#include "peers/ServerCipher.h"
+#include "platform/foundation/JSON.h"
+#include "tests/support/TestSupport.h"
+
+using pf::Value;
+
+namespace {
+
+class KnowledgeDemoTest : public qvtest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(knowledge.load(peers::knowledgeDemoDataFile(), &error)) << error;
+        ASSERT_TRUE(doctors.load(peers::doctorWorldDataFile(), &error)) << error;
+        knowledge.install(server);
+        doctors.install(server);
+        ASSERT_GT(server.start(), 0);
+        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+    }
+    void TearDown() override {
+        server.stop();
+        AppTest::TearDown();
+    }
+    Value get(const std::string& tail) {
+        std::string path = "/vudadedUza/rest/" + cipher.encrypt(tail);
+        auto res = client->Get(path.c_str(), {{"duvededkey", ""}});
+        return res ? pf::parseJSON(cipher.decrypt(res->body).value_or("")) : Value();
+    }
+    static std::vector<std::string> field(const Value& list, const char* key) {
+        std::vector<std::string> out;
+        for (const auto& v : list.arrayValue()) out.push_back(v[key].stringValue());
+        return out;
+    }
+    peers::ProductServer server;
+    peers::KnowledgeDemo knowledge;
+    peers::DoctorWorldDemo doctors;
+    peers::ServerCipher cipher;
+    std::unique_ptr<httplib::Client> client;
+};
+
+TEST_F(KnowledgeDemoTest, FromASymptomOfTheChestToTheDoctorsOfItsDisease) {
+    Value chest = get("science/findSymptomTerm/6?sexType=2");
+    ASSERT_TRUE(chest.isArray());
+    EXPECT_EQ(field(chest, "name"), (std::vector<std::string>{"胸痛", "胸闷", "心悸", "咳嗽"}));
+    EXPECT_EQ(field(chest, "id")[0], "161");
+    EXPECT_EQ(get("science/findSymptomTerm/6?sexType=1").count(), 6u) << "the women's terms too";
+
+    Value diseases = get("science/symptom/161")["possible_diseases"];
+    ASSERT_GT(diseases.count(), 0u);
+    EXPECT_EQ(diseases[0]["name"], "冠心病");
+    Value detail = get("science/diseasedetail/" + diseases[0]["id"].stringValue());
+    for (const char* key : {"name", "description", "symptoms", "checkups", "cure", "prevention"})
+        EXPECT_FALSE(detail[key].stringValue().empty()) << key;
+    EXPECT_NE(detail["symptoms"].stringValue().find("\\r\\n"), std::string::npos);
+
+    Value found = get("doctorSearch/searchDocList?q=冠心病&pageNo=1&pageSize=50&userId=10001");
+    EXPECT_EQ(found["success"], "true");
+    EXPECT_EQ(field(found["data"][0]["pageData"], "doctor_id"), (std::vector<std::string>{"D001"}));
+}
+
+TEST_F(KnowledgeDemoTest, UnknownIdsAnswerEmpty) {
+    EXPECT_EQ(get("science/findSymptomTerm/99?sexType=1"), Value::array());
+    EXPECT_EQ(get("science/symptom/99999"), Value::dict());
+    EXPECT_EQ(get("science/diseasedetail/1"), Value::dict());
+    EXPECT_EQ(get("doctorSearch/searchDocList?q=&pageNo=1&pageSize=50&userId=10001")["data"][0]["pageData"],
+              Value::array());
+}
+
+}  // namespace

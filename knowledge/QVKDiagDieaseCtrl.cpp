@@ -7,6 +7,7 @@
 #include "knowledge/QVKDieaseDetailCtrl.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/ui/CustomTabBarController.h"
 
 namespace qv {
 
@@ -20,6 +21,10 @@ constexpr long kContainerTag = 100, kDescriptionTag = 102;
 void QVKDiagDieaseCtrl::getIndictionData() {
     AllMethod::postData(Value(), shared_from_this(), pf::format("%@/science/symptom/%@", restBase(), sid_),
                         AllMethod::GET, kDiseasesTag, Value(), true);
+}
+
+void QVKDiagDieaseCtrl::viewWillAppear(bool) {
+    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
 }
 
 void QVKDiagDieaseCtrl::viewDidLoad() {

@@ -23,6 +23,7 @@ public:
     void dismissView();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     const pf::Value& dieaseArr() const { return dieaseArr_; }
     const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }

@@ -7,6 +7,7 @@
 #include "knowledge/QVKDiagDieaseCtrl.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/ui/CustomTabBarController.h"
 
 namespace qv {
 
@@ -30,6 +31,10 @@ void QVKDiagTabelView::getSymptomData() {
     AllMethod::postData(Value(), shared_from_this(),
                         pf::format("%@/science/findSymptomTerm/%@?sexType=%@", restBase(), bid_, kSexType),
                         AllMethod::GET, kSymptomTag, Value(), true);
+}
+
+void QVKDiagTabelView::viewWillAppear(bool) {
+    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
 }
 
 void QVKDiagTabelView::viewDidLoad() {

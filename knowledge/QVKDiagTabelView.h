@@ -26,6 +26,7 @@ public:
     void dismissView();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     const pf::Value& arrList() const { return arrList_; }
     const std::string& bid() const { return bid_; }

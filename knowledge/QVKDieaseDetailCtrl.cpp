@@ -9,6 +9,7 @@
 #include "knowledge/DiseaseDoctorRow.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/ui/CustomTabBarController.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
@@ -61,6 +62,10 @@ const char* QVKDieaseDetailCtrl::textKeyForSegment(std::int64_t segment) {
         case 2: return "cure";
         default: return "prevention";
     }
+}
+
+void QVKDieaseDetailCtrl::viewWillAppear(bool) {
+    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
 }
 
 void QVKDieaseDetailCtrl::viewDidLoad() {

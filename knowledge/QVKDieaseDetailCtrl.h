@@ -34,6 +34,7 @@ public:
     static const char* textKeyForSegment(std::int64_t segment);
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     const pf::Value& dieaseDic() const { return dieaseDic_; }

@@ -6,6 +6,7 @@
 #include "core/Look.h"
 #include "knowledge/QVKDiagTabelView.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/CustomTabBarController.h"
 
 namespace qv {
 
@@ -133,7 +134,7 @@ void QWZDiagnoseCtrl::viewDidLoad() {
 }
 
 void QWZDiagnoseCtrl::viewWillAppear(bool) {
-    AllMethod::hidesTabBar(true, std::dynamic_pointer_cast<pf::UIViewController>(shared_from_this()));
+    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
     if (auto button = view()->viewWithTag(kAllPartsTag)) std::dynamic_pointer_cast<pf::UIControl>(button)->setEnabled(true);
 }
 

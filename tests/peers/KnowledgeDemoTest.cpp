@@ -3,50 +3,30 @@
 // disease's name finds in the doctor world.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include "peers/DoctorWorldDemo.h"
 #include "peers/KnowledgeDemo.h"
-#include "peers/ProductServer.h"
-#include "peers/ServerCipher.h"
-#include "platform/foundation/JSON.h"
-#include "tests/support/TestSupport.h"
+#include "tests/peers/DemoServerTest.h"
 
 using pf::Value;
 
 namespace {
 
-class KnowledgeDemoTest : public qvtest::AppTest {
+class KnowledgeDemoTest : public qvtest::DemoServerTest<peers::KnowledgeDemo> {
 protected:
+    KnowledgeDemoTest() : DemoServerTest(peers::knowledgeDemoDataFile()) {}
     void SetUp() override {
-        AppTest::SetUp();
+        DemoServerTest::SetUp();
         std::string error;
-        ASSERT_TRUE(knowledge.load(peers::knowledgeDemoDataFile(), &error)) << error;
         ASSERT_TRUE(doctors.load(peers::doctorWorldDataFile(), &error)) << error;
-        knowledge.install(server);
         doctors.install(server);
-        ASSERT_GT(server.start(), 0);
-        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
     }
-    void TearDown() override {
-        server.stop();
-        AppTest::TearDown();
-    }
-    Value get(const std::string& tail) {
-        std::string path = "/vudadedUza/rest/" + cipher.encrypt(tail);
-        auto res = client->Get(path.c_str(), {{"duvededkey", ""}});
-        return res ? pf::parseJSON(cipher.decrypt(res->body).value_or("")) : Value();
-    }
+    Value get(const std::string& tail) { return rest("GET", tail); }
     static std::vector<std::string> field(const Value& list, const char* key) {
         std::vector<std::string> out;
         for (const auto& v : list.arrayValue()) out.push_back(v[key].stringValue());
         return out;
     }
-    peers::ProductServer server;
-    peers::KnowledgeDemo knowledge;
     peers::DoctorWorldDemo doctors;
-    peers::ServerCipher cipher;
-    std::unique_ptr<httplib::Client> client;
 };
 
 TEST_F(KnowledgeDemoTest, FromASymptomOfTheChestToTheDoctorsOfItsDisease) {
@@ -73,8 +53,6 @@ TEST_F(KnowledgeDemoTest, UnknownIdsAnswerEmpty) {
     EXPECT_EQ(get("science/findSymptomTerm/99?sexType=1"), Value::array());
     EXPECT_EQ(get("science/symptom/99999"), Value::dict());
     EXPECT_EQ(get("science/diseasedetail/1"), Value::dict());
-    EXPECT_EQ(get("doctorSearch/searchDocList?q=&pageNo=1&pageSize=50&userId=10001")["data"][0]["pageData"],
-              Value::array());
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 
 namespace qv {
 
-// Registers the self-diagnosis screens (replacing the home tab's
-// placeholder of the body picture); called after the home tab's classes.
+// Registers the self-diagnosis and assessment screens (replacing the home
+// tab's placeholders of the body picture and the assessment list); called
+// after the home tab's classes.
 void registerKnowledgeClasses();
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 // The health knowledge of the product server's demo: each body part's
 // symptoms (a bare array, by the sex asked for, terms of every sex
 // included), a symptom with its possible diseases and a disease's detail
-// (bare objects; an empty object for an id the demo does not know).
+// (bare objects; an empty object for an id the demo does not know), and the
+// health assessments: the conditions, their questions, and the advice for
+// the points of the options a user chose.
 //
 // It starts from a data file (peers/data/knowledge/science.json, written by
 // resources/tools/make_knowledge_demo.py from the symptom database's terms).

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of self-diagnosis into resources/images: the man's and
 the woman's figure from the front and from the back, each with its colour
-map, and the rating stars, service icons and marks of the disease detail.
+map, and the rating stars, service icons and marks of the disease detail, and the
+assessment list's picture placeholder.
 
 A colour map has the outline of its figure and one pixel per point of the
 figure view (200 by 400). Each region is painted in a colour whose red value
@@ -173,6 +174,8 @@ def main():
     write("appFlag", 16, 16, icon((139, 152, 239), APPOINT))
     write("RecomDoc", 20, 20, icon(BLUE, PERSON))
     write("cash", 7, 9, icon((234, 111, 54), YEN))
+    write("pic_placeholder_jk", 135, 80, lambda x, y: (*((225, 232, 240) if not PHOTO(
+        (x - 47.5) / 2.5, (y - 20) / 2.5) else (170, 185, 205)), 255))
     write("defaultImage", 43, 45, glyph(GREY, lambda px, py: PERSON(px / 2.1, py / 2.1)))
 
 

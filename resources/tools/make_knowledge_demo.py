@@ -3,7 +3,9 @@
 self-diagnosis: each body part's symptoms with the terms and ids of the
 resource symptom database (resources/tools/symptom_db.sql), the possible
 diseases of the main symptoms, and each disease's detail with its four texts.
-Disease names are the specialities of the demo world's doctors, so that the
+It also holds the health assessments: three conditions of 3 to 5 questions,
+each option with its id and points, and the advice by score. Disease names
+are the specialities of the demo world's doctors, so that the
 doctor search by name finds them. The texts carry line breaks as the server
 sends them, the four characters backslash, r, backslash, n.
 
@@ -67,6 +69,44 @@ POSSIBLE = {
     "261": ["2013"], "262": ["2013"], "263": ["2013"], "311": ["2004", "2011", "2014"],
 }
 
+# Health assessments: id, name, how many took it, questions (text, options of
+# (id, title, points)), advice by score (lowest score of the band, text).
+ASSESSMENTS = [
+    ("1", "高血压风险评估", "1268", [
+        ("您的年龄是？", [("11", "40岁以下", 0), ("12", "40到60岁", 2), ("13", "60岁以上", 4)]),
+        ("您平时的饮食口味？", [("21", "清淡", 0), ("22", "偏咸", 3)]),
+        ("您的直系亲属中有高血压患者吗？", [("31", "没有", 0), ("32", "不清楚", 2), ("33", "有", 5)]),
+    ], [(0, "低风险：保持健康的生活方式。"), (5, "中风险：注意控制饮食，定期测量血压。"),
+        (9, "高风险：建议尽快到心内科就诊。")]),
+    ("2", "颈椎健康评估", "856", [
+        ("您每天低头看手机或电脑的时间？", [("201", "2小时以内", 0), ("202", "2到6小时", 2), ("203", "6小时以上", 4)]),
+        ("您是否经常感到颈肩酸痛？", [("211", "从不", 0), ("212", "偶尔", 1), ("213", "经常", 3)]),
+        ("您是否出现过手臂麻木？", [("221", "没有", 0), ("222", "有", 3)]),
+        ("您平时的枕头高度？", [("231", "适中", 0), ("232", "过高或过低", 1)]),
+    ], [(0, "低风险：继续保持良好的姿势。"), (5, "中风险：注意休息，适当锻炼颈部肌肉。"),
+        (8, "高风险：建议到骨科检查颈椎。")]),
+    ("3", "糖尿病风险评估", "2093", [
+        ("您的体重情况？", [("301", "正常", 0), ("302", "超重", 2), ("303", "肥胖", 4)]),
+        ("您每周运动的次数？", [("311", "3次以上", 0), ("312", "1到2次", 1), ("313", "几乎不运动", 3)]),
+        ("您是否经常口渴、多尿？", [("321", "否", 0), ("322", "是", 3)]),
+        ("您的直系亲属中有糖尿病患者吗？", [("331", "没有", 0), ("332", "有", 3)]),
+        ("您最近是否体重明显下降？", [("341", "否", 0), ("342", "是", 2)]),
+    ], [(0, "低风险：保持均衡饮食和规律运动。"), (6, "中风险：建议定期检测血糖。"),
+        (10, "高风险：建议尽快到内分泌科就诊。")]),
+]
+
+
+def assessments():
+    out = []
+    for id_, name, nums, questions, advice in ASSESSMENTS:
+        items = [{"seq": str(n), "itemName": text,
+                  "lstItemDetail": [{"id": oid, "detailName": title, "detailScore": str(points)}
+                                    for oid, title, points in options]}
+                 for n, (text, options) in enumerate(questions, start=1)]
+        out.append({"id": id_, "name": name, "nums": nums, "upload_attachment_url": "", "items": items,
+                    "advice": [{"from": low, "text": text} for low, text in advice]})
+    return out
+
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
@@ -89,7 +129,7 @@ def main():
         {k: diseases[d][k] for k in ("id", "name", "desc")} for d in ids]} for sid, ids in POSSIBLE.items()}
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w", encoding="utf-8") as f:
-        json.dump({"symptoms": symptoms, "symptom": possible, "diseases": diseases}, f, ensure_ascii=False, indent=1)
+        json.dump({"symptoms": symptoms, "symptom": possible, "diseases": diseases, "assessments": assessments()}, f, ensure_ascii=False, indent=1)
         f.write("\n")
     print("wrote", out)
 

@@ -49,6 +49,23 @@ TEST_F(KnowledgeDemoTest, FromASymptomOfTheChestToTheDoctorsOfItsDisease) {
     EXPECT_EQ(field(found["data"][0]["pageData"], "doctor_id"), (std::vector<std::string>{"D001"}));
 }
 
+TEST_F(KnowledgeDemoTest, AssessmentsOfThreeToFiveQuestionsAndAdviceByTheChosenPoints) {
+    Value conditions = get("evalute/disease/1/1000")["data"]["pageData"];
+    ASSERT_EQ(conditions.count(), 3u);
+    for (const auto& c : conditions.arrayValue()) {
+        Value items = get("evalute/riskitem/" + c["id"].stringValue())["data"];
+        EXPECT_GE(items.count(), 3u);
+        EXPECT_LE(items.count(), 5u);
+    }
+    Value advice = rest("POST", "evalute/riskperson",
+                        "{ \"birthDate\":\"1991-01-01\", \"diseaseId\":\"1\", \"genderCode\":\"1\", "
+                        "\"itemDetailIds\":\"12,21,33\",\"name\":\"王小明\",\"telephone\":\"13800000000\","
+                        "\"unifiedUserId\":\"U10001\"}");
+    EXPECT_EQ(advice["data"]["score"], Value(7));
+    EXPECT_EQ(advice["data"]["riskLevelSuggestion"], "中风险：注意控制饮食，定期测量血压。");
+    EXPECT_EQ(rest("POST", "evalute/riskperson", "{\"diseaseId\":\"9\"}")["success"], "false");
+}
+
 TEST_F(KnowledgeDemoTest, UnknownIdsAnswerEmpty) {
     EXPECT_EQ(get("science/findSymptomTerm/99?sexType=1"), Value::array());
     EXPECT_EQ(get("science/symptom/99999"), Value::dict());

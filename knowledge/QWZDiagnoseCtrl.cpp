@@ -163,9 +163,12 @@ void QWZDiagnoseCtrl::turnBtnClicked() {
 void QWZDiagnoseCtrl::clickViewDidClickWithTouch(CEClickEffectView&, const std::vector<pf::UITouch>& touches) {
     if (touches.empty()) return;
     curPot_ = touches.front().locationInView(imgBody_.get());
+    getAllSIDWithPart(partsAtPoint(curPot_));
+}
+
+std::vector<std::string> QWZDiagnoseCtrl::partsAtPoint(pf::CGPoint point) {
     const bool front = showsFront();
-    const pf::CGPoint point = curPot_;
-    // A tap outside the map's pixels reads nothing; white does nothing.
+    // A point outside the map's pixels reads nothing: it is taken as white.
     std::array<std::int32_t, 3> read{255, 255, 255};
     auto map = pf::UIImage::imageNamed(figureName(true));
     const double column = std::round(point.x), row = std::round(point.y);
@@ -174,7 +177,7 @@ void QWZDiagnoseCtrl::clickViewDidClickWithTouch(CEClickEffectView&, const std::
         AllMethod::getPixelColorAtLocation(point, map, read);
         color_ = read;
     }
-    getAllSIDWithPart(partsForColor(read, front));
+    return partsForColor(read, front);
 }
 
 void QWZDiagnoseCtrl::getAllSIDWithPart(const std::vector<std::string>& ids) {

@@ -39,6 +39,9 @@ public:
 
     // clickView:didClickWithTouch:, the hit test.
     void clickViewDidClickWithTouch(CEClickEffectView& view, const std::vector<pf::UITouch>& touches) override;
+    // The hit test at a point of the figure view: the colour read (kept in
+    // `color`) and its body parts.
+    std::vector<std::string> partsAtPoint(pf::CGPoint point);
     // The lookup of the ids and the push of the symptom list.
     void getAllSIDWithPart(const std::vector<std::string>& ids);
     void change(pf::UISegmentedControl& sexSwitch);

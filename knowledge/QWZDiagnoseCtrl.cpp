@@ -61,6 +61,22 @@ void QWZDiagnoseCtrl::viewDidLoad() {
     color_ = {250, 250, 250};
     curSex_ = 2;
 
+    // The curtain, behind the figure, bent by a pan from the right edge.
+    transformView_ = std::make_shared<pf::MeshTransformView>(view()->bounds());
+    transformView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
+    transformView_->contentView()->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth |
+                                                       pf::UIViewAutoresizingFlexibleHeight);
+    transformView_->contentView()->setBackgroundColor(grey(242));
+    auto curtainPan = std::make_shared<pf::UIPanGestureRecognizer>(
+        shared_from_this(), "pan:", [weak](const auto& sender) {
+            auto s = weak.lock();
+            auto recognizer = std::dynamic_pointer_cast<pf::UIPanGestureRecognizer>(sender);
+            if (s && recognizer) s->pan(*recognizer);
+        });
+    curtainPan->setDelegate(self<QWZDiagnoseCtrl>());
+    transformView_->addGestureRecognizer(curtainPan);
+    view()->insertSubviewAtIndex(transformView_, 0);
+
     // The figure and the transparent tap view over it.
     imgBody_ = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, kFigureWidth, kFigureHeight));
     view()->addSubview(imgBody_);
@@ -222,6 +238,32 @@ void QWZDiagnoseCtrl::hidePopupToPoint(pf::CGPoint point) {
         resView_->layer()->addAnimation(animation, key);
     }
     resView_->layer()->opacity = 0;
+}
+
+bool QWZDiagnoseCtrl::gestureRecognizerShouldBegin(pf::UIGestureRecognizer& recognizer) {
+    return recognizer.locationInView(transformView_.get()).x > view()->bounds().size.width - 30;
+}
+
+void QWZDiagnoseCtrl::pan(pf::UIPanGestureRecognizer& recognizer) {
+    const pf::CGPoint touch = recognizer.locationInView(transformView_.get());
+    const auto state = recognizer.state();
+    if (state == pf::UIGestureRecognizerState::Began) surplus_ = view()->bounds().size.width - touch.x;
+    if (state == pf::UIGestureRecognizerState::Began || state == pf::UIGestureRecognizerState::Changed) {
+        transformView_->setMeshTransform(pf::MeshTransformView::curtainMeshTransformAtPoint(
+            {touch.x + surplus_, touch.y}, transformView_->bounds().size));
+    } else if (state == pf::UIGestureRecognizerState::Ended || state == pf::UIGestureRecognizerState::Cancelled) {
+        const double duration = (1 - touch.x / transformView_->bounds().size.width) * 0.5 + 0.1;
+        auto weak = weakSelf<QWZDiagnoseCtrl>();
+        pf::UIView::animateWithDuration(duration, [weak] {
+            if (auto s = weak.lock()) s->setIdleTransform();
+        });
+    }
+}
+
+void QWZDiagnoseCtrl::setIdleTransform() {
+    const pf::CGSize size = view()->bounds().size;
+    transformView_->setMeshTransform(
+        pf::MeshTransformView::curtainMeshTransformAtPoint({size.width, size.height / 2}, transformView_->bounds().size));
 }
 
 void QWZDiagnoseCtrl::dismissView() {

@@ -15,12 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/MeshTransformView.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/UIPanGestureRecognizer.h"
 #include "widgets/CEClickEffectView.h"
 
 namespace qv {
 
-class QWZDiagnoseCtrl : public pf::UIViewController, public CEClickEffectViewDelegate {
+class QWZDiagnoseCtrl : public pf::UIViewController,
+                        public CEClickEffectViewDelegate,
+                        public pf::UIGestureRecognizerDelegate {
     PF_CLASS(QWZDiagnoseCtrl, pf::UIViewController)
 public:
     // The figure view's size, and so the colour maps' pixel size.
@@ -50,6 +54,11 @@ public:
     void hideResClicked();
     void hidePopupToPoint(pf::CGPoint point);
     void dismissView();
+    // The curtain pan: it begins only in the 30-point strip along the right
+    // edge; the curtain follows the finger and falls back flat when it ends.
+    bool gestureRecognizerShouldBegin(pf::UIGestureRecognizer& recognizer) override;
+    void pan(pf::UIPanGestureRecognizer& recognizer);
+    void setIdleTransform();
 
     int curSex() const { return curSex_; }
     pf::CGPoint curPot() const { return curPot_; }
@@ -62,6 +71,7 @@ public:
     const std::shared_ptr<pf::UIButton>& turnBtn() const { return turnBtn_; }
     const std::shared_ptr<pf::UIButton>& wordBtn() const { return wordBtn_; }
     const std::shared_ptr<pf::UILabel>& labState() const { return labState_; }
+    const std::shared_ptr<pf::MeshTransformView>& transformView() const { return transformView_; }
 
 private:
     std::string figureName(bool colourMap) const;
@@ -79,6 +89,8 @@ private:
     std::shared_ptr<pf::UIButton> wordBtn_;
     std::shared_ptr<pf::UIView> resView_;
     std::shared_ptr<pf::UITableView> myTable_;
+    std::shared_ptr<pf::MeshTransformView> transformView_;
+    double surplus_ = 0;
 };
 
 }  // namespace qv

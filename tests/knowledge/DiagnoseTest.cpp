@@ -180,3 +180,32 @@ TEST_F(DiagnoseTest, AllPartsOpenOnceAfterTheDelayAndTheButtonIsEnabledOnReturn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiagnoseTest, TheCurtainFollowsAPanFromTheRightStripOnlyAndFallsBackFlat) {
+    open();
+    auto curtain = screen->transformView();
+    const pf::CGSize size = curtain->bounds().size;
+    ASSERT_EQ(size, screen->view()->bounds().size);
+    const pf::CurtainMeshTransform flat{{size.width, size.height / 2}, size};
+
+    // From the middle of the screen the pan does not begin.
+    const auto before = curtain->meshTransform();
+    pf::UIEvents::pan(curtain, {{-40, 0}, {-80, 10}});
+    EXPECT_EQ(curtain->meshTransform(), before);
+
+    // From 10 points inside the right edge the curtain follows the finger,
+    // kept 10 points ahead of it.
+    auto recognizer = curtain->gestureRecognizers().front();
+    auto at = [&](double x, double y) { return curtain->convertPointToView({x, y}, nullptr); };
+    recognizer->transition(pf::UIGestureRecognizerState::Began, at(size.width - 10, 100));
+    ASSERT_EQ(recognizer->state(), pf::UIGestureRecognizerState::Began);
+    recognizer->transition(pf::UIGestureRecognizerState::Changed, at(200, 150));
+    EXPECT_EQ(curtain->meshTransform(), (pf::CurtainMeshTransform{{210, 150}, size}));
+    recognizer->transition(pf::UIGestureRecognizerState::Ended, at(200, 150));
+    finishAnimations();
+    EXPECT_EQ(curtain->meshTransform(), flat);
+}
+
+}  // namespace

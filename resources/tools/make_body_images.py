@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the pictures of self-diagnosis into resources/images: the man's and
 the woman's figure from the front and from the back, each with its colour
-map, and the rating stars, service icons and marks of the disease detail, and the
-assessment list's picture placeholder.
+map, the disease detail's "recommended doctors" mark and the assessment
+list's picture placeholder. (The stars, service icons, price mark and photo
+placeholder of the doctor rows are make_doctor_images.py's.)
 
 A colour map has the outline of its figure and one pixel per point of the
 figure view (200 by 400). Each region is painted in a colour whose red value
@@ -23,8 +24,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_account_images import BLUE, ORANGE, disc, line, outline, ring, union  # noqa: E402
-from make_frame_images import GREY, WHITE, coverage, glyph, write_png  # noqa: E402
+from make_account_images import BLUE, disc, line, outline, ring, union  # noqa: E402
+from make_frame_images import WHITE, glyph, write_png  # noqa: E402
 
 W, H = 200, 400
 
@@ -40,7 +41,6 @@ BANDS = {
 SKIN = (246, 216, 192)
 SKIN_EDGE = (214, 170, 140)
 HAIR = (70, 52, 40)
-YELLOW = (253, 201, 47)
 
 
 def ellipse(cx, cy, rx, ry):
@@ -115,39 +115,8 @@ def figure(woman, back):
     return pixel
 
 
-def star_row(count, w=50, h=11):
-    """Five stars, the first `count` yellow, the rest grey."""
-    def star(cx, cy, r):
-        pts = [(cx + (r if i % 2 == 0 else r * 0.45) * math.sin(i * math.pi / 5),
-                cy - (r if i % 2 == 0 else r * 0.45) * math.cos(i * math.pi / 5)) for i in range(10)]
-
-        def inside(x, y):
-            hit = False
-            for i in range(10):
-                (x0, y0), (x1, y1) = pts[i], pts[(i + 1) % 10]
-                if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
-                    hit = not hit
-            return hit
-        return inside
-
-    def pixel(x, y):
-        for i in range(5):
-            inside = star(5 + i * 10, 5.8, 5)
-            k = coverage(inside, x, y)
-            if k > 0:
-                colour = YELLOW if i < count else (210, 210, 210)
-                return (*colour, round(255 * k))
-        return (255, 255, 255, 0)
-    return pixel
-
-
 PHOTO = union(outline(2, 3, 14, 13), line(5, 11, 8, 8, 1.2), line(8, 8, 11, 11, 1.2), disc(11, 6, 1.3))
-PHONE = union(line(5, 3, 4, 8, 2.2), line(4, 8, 8, 12, 2.2), line(8, 12, 13, 12, 2.2))
-VIDEO = union(outline(1.5, 4, 10.5, 12), line(11, 8, 14.5, 5, 1.5), line(11, 8, 14.5, 11, 1.5))
-APPOINT = union(outline(2, 3, 14, 14), line(2, 6.5, 14, 6.5, 1.2), line(5, 1.5, 5, 4.5, 1.2),
-                line(11, 1.5, 11, 4.5, 1.2))
 PERSON = union(disc(10, 7, 3.5), ring(10, 19, 7.5, 2.2))
-YEN = union(line(1, 1, 3.5, 4.5, 1), line(6, 1, 3.5, 4.5, 1), line(3.5, 4.5, 3.5, 9, 1), line(1, 5, 6, 5, 0.8))
 
 
 def icon(colour, shape, size=16, scale=1.0):
@@ -166,17 +135,9 @@ def main():
         for side in ("front", "back"):
             write("body_%s_%s" % (sex, side), W, H, figure(woman, side == "back"))
             write("body_%s_%s_color" % (sex, side), W, H, colour_map(woman))
-    for n in range(6):
-        write("star%d" % n, 50, 11, star_row(n))
-    write("photoFlag", 16, 16, icon(BLUE, PHOTO))
-    write("phoneFlag", 16, 16, icon((98, 188, 120), PHONE))
-    write("videoFlag", 16, 16, icon(ORANGE, VIDEO))
-    write("appFlag", 16, 16, icon((139, 152, 239), APPOINT))
     write("RecomDoc", 20, 20, icon(BLUE, PERSON))
-    write("cash", 7, 9, icon((234, 111, 54), YEN))
     write("pic_placeholder_jk", 135, 80, lambda x, y: (*((225, 232, 240) if not PHOTO(
         (x - 47.5) / 2.5, (y - 20) / 2.5) else (170, 185, 205)), 255))
-    write("defaultImage", 43, 45, glyph(GREY, lambda px, py: PERSON(px / 2.1, py / 2.1)))
 
 
 if __name__ == "__main__":

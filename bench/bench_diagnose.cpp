@@ -26,9 +26,9 @@ struct Prepared {
     explicit Prepared(const std::string& path) {
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_prepare_v2(db, "select * from 'main'.'symptom_bodies' where bid=?", -1, &bodies, nullptr);
-        sqlite3_prepare_v2(db,
-                           "select * from 'main'.'symptom_term' where sid=? and(sex=? or sex=3) order by name_order asc",
-                           -1, &terms, nullptr);
+        sqlite3_prepare_v2(
+            db, "select * from 'main'.'symptom_term' where sid=? and(sex=? or sex=3) order by name_order asc", -1,
+            &terms, nullptr);
         sqlite3_prepare_v2(db, "select * from 'main'.'bodypart' where id=?", -1, &part, nullptr);
     }
     ~Prepared() {
@@ -81,9 +81,10 @@ int main() {
         for (const auto& id : ids) n += prepared.lookUp(id, 2);
         if (n != terms) status = 1;
     });
-    std::printf("all-parts lookup of %zu parts (%zu terms): %.1f us; the queries prepared once: %.1f us; "
-                "ratio %.2f (target 3)\n",
-                ids.size(), terms, lookup, queries, lookup / queries);
+    std::printf(
+        "all-parts lookup of %zu parts (%zu terms): %.1f us; the queries prepared once: %.1f us; "
+        "ratio %.2f (target 3)\n",
+        ids.size(), terms, lookup, queries, lookup / queries);
 
     auto screen = std::make_shared<qv::QWZDiagnoseCtrl>();
     screen->view();

@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "home/DoctorRowKit.h"
+#include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKhealthScoreViewController.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -27,11 +28,7 @@ void QVKAccessDetailViewController::viewDidLoad() {
     mytableView_->setDelegate(self<QVKAccessDetailViewController>());
     mytableView_->setDataSource(self<QVKAccessDetailViewController>());
     view()->addSubview(mytableView_);
-    auto weak = weakSelf<QVKAccessDetailViewController>();
-    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock()) s->dismissView();
-        }));
+    setBackUpItem(*this);
 }
 
 void QVKAccessDetailViewController::dismissView() {
@@ -88,23 +85,11 @@ std::shared_ptr<pf::UITableViewCell> QVKAccessDetailViewController::tableViewCel
     pf::UITableView&, const pf::NSIndexPath& ip) {
     const Value& option = assDetailNumArr_[static_cast<std::size_t>(ip.section)];
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, "celld");
-    auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    button->setFrame(pf::CGRectMake(17.5, 0, screenWidth() - 35, 30));
-    button->setTag(kOptionButtonTag);
-    button->setTitle(doctorkit::textOf(option["detailName"]), pf::UIControlStateNormal);
-    button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
-    button->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    button->setTitleColor(pf::UIColor::grayColor(), pf::UIControlStateSelected);
-    button->setBackgroundColor(RGB(64, 171, 254));
     auto weak = weakSelf<QVKAccessDetailViewController>();
-    button->addTarget(
-        nullptr, "assessTap:",
-        [weak](const auto& sender) {
-            auto s = weak.lock();
-            auto tapped = std::dynamic_pointer_cast<pf::UIButton>(sender);
-            if (s && tapped) s->assessTap(*tapped);
-        },
-        pf::UIControlEventTouchUpInside);
+    auto button = assessButton(pf::CGRectMake(17.5, 0, screenWidth() - 35, 30), doctorkit::textOf(option["detailName"]),
+                               kOptionButtonTag, [weak](const pf::UIButton& tapped) {
+                                   if (auto s = weak.lock()) s->assessTap(tapped);
+                               });
     cell->contentView()->addSubview(button);
     return cell;
 }
@@ -114,7 +99,8 @@ void QVKAccessDetailViewController::assessTap(const pf::UIButton& button) {
     if (!nav) return;
     std::optional<pf::NSIndexPath> ip;
     for (auto view = button.superview(); view && !ip; view = view->superview())
-        if (auto cell = std::dynamic_pointer_cast<pf::UITableViewCell>(view)) ip = mytableView_->indexPathForCell(cell.get());
+        if (auto cell = std::dynamic_pointer_cast<pf::UITableViewCell>(view))
+            ip = mytableView_->indexPathForCell(cell.get());
     if (!ip) return;
     const Value& option = assDetailNumArr_[static_cast<std::size_t>(ip->section)];
     const std::int64_t points = option["detailScore"].integerValue();

@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "home/DoctorRowKit.h"
+#include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKDieaseDetailCtrl.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -30,11 +31,7 @@ void QVKDiagDieaseCtrl::viewWillAppear(bool) {
 void QVKDiagDieaseCtrl::viewDidLoad() {
     getIndictionData();
     setTitle("疾病介绍");
-    auto weak = weakSelf<QVKDiagDieaseCtrl>();
-    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock()) s->dismissView();
-        }));
+    setBackUpItem(*this);
     myTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));
     myTableView_->setDelegate(self<QVKDiagDieaseCtrl>());
     myTableView_->setDataSource(self<QVKDiagDieaseCtrl>());
@@ -67,8 +64,8 @@ std::shared_ptr<pf::UITableViewCell> QVKDiagDieaseCtrl::makeCell(const Value& di
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, "celld");
     auto container = std::make_shared<pf::UIView>(pf::CGRectMake(10.5, 3, width, 30));
     container->setTag(kContainerTag);
-    auto name = doctorkit::label(pf::CGRectMake(0, 0, width, 20), doctorkit::textOf(disease["name"]), 17,
-                                 RGB(64, 173, 249));
+    auto name =
+        doctorkit::label(pf::CGRectMake(0, 0, width, 20), doctorkit::textOf(disease["name"]), 17, RGB(64, 173, 249));
     name->setFont(pf::UIFont::boldSystemFontOfSize(17));
     container->addSubview(name);
     auto description =

@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "home/DoctorRowKit.h"
+#include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKDiagDieaseCtrl.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -39,11 +40,7 @@ void QVKDiagTabelView::viewWillAppear(bool) {
 
 void QVKDiagTabelView::viewDidLoad() {
     setTitle("查疾病");
-    auto weak = weakSelf<QVKDiagTabelView>();
-    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock()) s->dismissView();
-        }));
+    setBackUpItem(*this);
     const pf::CGFloat W = screenWidth(), height = screenHeight() - 64;
     leftTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, kLeftWidth, height));
     rightTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(kLeftWidth, 0, W - kLeftWidth, height));

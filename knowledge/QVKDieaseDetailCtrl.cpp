@@ -9,9 +9,9 @@
 #include "knowledge/DiseaseDoctorRow.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
-#include "platform/ui/CustomTabBarController.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/ProgressHUD.h"
 
 namespace qv {
@@ -57,10 +57,14 @@ void QVKDieaseDetailCtrl::setDiesaeID(std::string dieaseId, std::string name) {
 
 const char* QVKDieaseDetailCtrl::textKeyForSegment(std::int64_t segment) {
     switch (segment) {
-        case 0: return "symptoms";
-        case 1: return "checkups";
-        case 2: return "cure";
-        default: return "prevention";
+        case 0:
+            return "symptoms";
+        case 1:
+            return "checkups";
+        case 2:
+            return "cure";
+        default:
+            return "prevention";
     }
 }
 
@@ -144,7 +148,8 @@ void QVKDieaseDetailCtrl::buildTableHeadView() {
     headView_->addSubview(band);
 
     const pf::CGFloat switchTop = 39 + descriptionHeight + 23;
-    auto segments = std::make_shared<pf::UISegmentedControl>(std::vector<std::string>{"症状", "检查", "治疗", "预防/预后"});
+    auto segments =
+        std::make_shared<pf::UISegmentedControl>(std::vector<std::string>{"症状", "检查", "治疗", "预防/预后"});
     segments->setFrame(pf::CGRectMake(0, switchTop, W, 30));
     segments->setTag(kSwitchTag);
     segments->setTintColor(RGB(64, 171, 254));

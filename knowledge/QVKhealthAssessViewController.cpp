@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "home/DoctorRowKit.h"
+#include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKAccessDetailViewController.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -23,11 +24,7 @@ constexpr long kListTag = 1;
 void QVKhealthAssessViewController::viewDidLoad() {
     setTitle("健康评估");
     getHeathAssessData();
-    auto weak = weakSelf<QVKhealthAssessViewController>();
-    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock()) s->dismissView();
-        }));
+    setBackUpItem(*this);
     mytableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));
     mytableView_->setDelegate(self<QVKhealthAssessViewController>());
     mytableView_->setDataSource(self<QVKhealthAssessViewController>());
@@ -83,43 +80,25 @@ std::shared_ptr<pf::UITableViewCell> QVKhealthAssessViewController::tableViewCel
     content->addSubview(picture);
     content->addSubview(doctorkit::label(pf::CGRectMake(158.5, 11.5, W, 14), doctorkit::textOf(condition["name"]), 17,
                                          pf::UIColor::blackColor()));
-    content->addSubview(doctorkit::label(pf::CGRectMake(158.5, 35.5, W, 14),
-                                         pf::format("%@参加", condition["nums"]), 14, grey(140)));
-    auto start = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    start->setFrame(pf::CGRectMake(158.5, 61.5, 115, 30));
-    start->setTag(kStartButtonTag);
-    start->setTitle("开始评测", pf::UIControlStateNormal);
-    start->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
-    start->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    start->setTitleColor(pf::UIColor::grayColor(), pf::UIControlStateSelected);
-    start->setBackgroundColor(RGB(64, 171, 254));
+    content->addSubview(
+        doctorkit::label(pf::CGRectMake(158.5, 35.5, W, 14), pf::format("%@参加", condition["nums"]), 14, grey(140)));
     auto weak = weakSelf<QVKhealthAssessViewController>();
-    start->addTarget(
-        nullptr, "assessTap:",
-        [weak](const auto& sender) {
-            auto s = weak.lock();
-            auto button = std::dynamic_pointer_cast<pf::UIButton>(sender);
-            if (s && button) s->assessTap(*button);
-        },
-        pf::UIControlEventTouchUpInside);
+    auto start = assessButton(pf::CGRectMake(158.5, 61.5, 115, 30), "开始评测", kStartButtonTag,
+                              [weak](const pf::UIButton& button) {
+                                  if (auto s = weak.lock()) s->assessTap(button);
+                              });
     content->addSubview(start);
     return cell;
 }
 
 void QVKhealthAssessViewController::assessTap(const pf::UIButton& button) {
-    // The row of the cell that holds the button.
-    for (auto view = button.superview(); view; view = view->superview()) {
-        auto cell = std::dynamic_pointer_cast<pf::UITableViewCell>(view);
-        if (!cell) continue;
-        auto ip = mytableView_->indexPathForCell(cell.get());
-        if (!ip) return;
-        auto& defaults = pf::NSUserDefaults::standardUserDefaults();
-        defaults.setObject(healthAssessArr_[static_cast<std::size_t>(ip->section)]["id"], "diseaseId");
-        defaults.synchronize();
-        if (auto nav = navigationController())
-            nav->pushViewController(std::make_shared<QVKAccessDetailViewController>(), true);
-        return;
-    }
+    auto ip = rowHolding(*mytableView_, button);
+    if (!ip) return;
+    auto& defaults = pf::NSUserDefaults::standardUserDefaults();
+    defaults.setObject(healthAssessArr_[static_cast<std::size_t>(ip->section)]["id"], "diseaseId");
+    defaults.synchronize();
+    if (auto nav = navigationController())
+        nav->pushViewController(std::make_shared<QVKAccessDetailViewController>(), true);
 }
 
 }  // namespace qv

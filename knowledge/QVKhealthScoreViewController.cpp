@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ServerBase.h"
+#include "knowledge/KnowledgeScreenKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -56,11 +57,8 @@ void QVKhealthScoreViewController::viewDidLoad() {
     view()->setBackgroundColor(grey(240));
     initTotalScore();
     getHealthData();
+    setBackUpItem(*this);
     auto weak = weakSelf<QVKhealthScoreViewController>();
-    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock()) s->dismissView();
-        }));
     rightButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     rightButton_->setFrame(pf::CGRectMake(0, 0, 60, 40));
     rightButton_->setTitle("首页", pf::UIControlStateNormal);

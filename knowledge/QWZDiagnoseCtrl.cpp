@@ -4,6 +4,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKDiagTabelView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/CustomTabBarController.h"
@@ -53,10 +54,7 @@ void QWZDiagnoseCtrl::viewDidLoad() {
         },
         pf::UIControlEventValueChanged);
     view()->addSubview(sexSwitch_);
-    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock()) s->dismissView();
-        }));
+    setBackUpItem(*this);
 
     color_ = {250, 250, 250};
     curSex_ = 2;
@@ -67,8 +65,8 @@ void QWZDiagnoseCtrl::viewDidLoad() {
     transformView_->contentView()->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth |
                                                        pf::UIViewAutoresizingFlexibleHeight);
     transformView_->contentView()->setBackgroundColor(grey(242));
-    auto curtainPan = std::make_shared<pf::UIPanGestureRecognizer>(
-        shared_from_this(), "pan:", [weak](const auto& sender) {
+    auto curtainPan =
+        std::make_shared<pf::UIPanGestureRecognizer>(shared_from_this(), "pan:", [weak](const auto& sender) {
             auto s = weak.lock();
             auto recognizer = std::dynamic_pointer_cast<pf::UIPanGestureRecognizer>(sender);
             if (s && recognizer) s->pan(*recognizer);
@@ -151,7 +149,8 @@ void QWZDiagnoseCtrl::viewDidLoad() {
 
 void QWZDiagnoseCtrl::viewWillAppear(bool) {
     if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-    if (auto button = view()->viewWithTag(kAllPartsTag)) std::dynamic_pointer_cast<pf::UIControl>(button)->setEnabled(true);
+    if (auto button = view()->viewWithTag(kAllPartsTag))
+        std::dynamic_pointer_cast<pf::UIControl>(button)->setEnabled(true);
 }
 
 bool QWZDiagnoseCtrl::showsFront() const { return labState_->text() == kFront; }
@@ -217,7 +216,8 @@ void QWZDiagnoseCtrl::wordBtnClick() {
 }
 
 void QWZDiagnoseCtrl::hideResClicked() {
-    if (auto button = view()->viewWithTag(kAllPartsTag)) std::dynamic_pointer_cast<pf::UIControl>(button)->setEnabled(true);
+    if (auto button = view()->viewWithTag(kAllPartsTag))
+        std::dynamic_pointer_cast<pf::UIControl>(button)->setEnabled(true);
     hidePopupToPoint(curPot_);
 }
 
@@ -232,7 +232,8 @@ void QWZDiagnoseCtrl::hidePopupToPoint(pf::CGPoint point) {
     auto shrink = std::make_shared<pf::CABasicAnimation>("transform.scale");
     shrink->fromValue = Value(1.0);
     shrink->toValue = Value(0.1);
-    for (auto& [animation, key] : {std::pair{fade, "opacity"}, std::pair{move, "position"}, std::pair{shrink, "scale"}}) {
+    for (auto& [animation, key] :
+         {std::pair{fade, "opacity"}, std::pair{move, "position"}, std::pair{shrink, "scale"}}) {
         animation->fillMode = "forwards";
         animation->removedOnCompletion = false;
         resView_->layer()->addAnimation(animation, key);
@@ -262,8 +263,8 @@ void QWZDiagnoseCtrl::pan(pf::UIPanGestureRecognizer& recognizer) {
 
 void QWZDiagnoseCtrl::setIdleTransform() {
     const pf::CGSize size = view()->bounds().size;
-    transformView_->setMeshTransform(
-        pf::MeshTransformView::curtainMeshTransformAtPoint({size.width, size.height / 2}, transformView_->bounds().size));
+    transformView_->setMeshTransform(pf::MeshTransformView::curtainMeshTransformAtPoint({size.width, size.height / 2},
+                                                                                        transformView_->bounds().size));
 }
 
 void QWZDiagnoseCtrl::dismissView() {

@@ -179,8 +179,8 @@ void DoctorWorldDemo::install(ProductServer& server) {
                 found.addObject(d.row(doctor, r));
         std::int64_t page = std::max<std::int64_t>(1, Value(queryItem(r.decryptedQuery, "pageNo")).integerValue());
         std::int64_t size = std::max<std::int64_t>(1, Value(queryItem(r.decryptedQuery, "pageSize")).integerValue());
-        return demoOk(Value::array({Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
-                                                 {"pageData", pageOf(found, page, size, false)}})}));
+        return demoOk(Value::array({Value::dict(
+            {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}})}));
     });
     on("GET", rest + "/provinceCity/province",
        [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });

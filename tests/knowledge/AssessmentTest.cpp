@@ -27,9 +27,10 @@ Value question(const char* seq, const char* text, Value options) {
     return Value::dict({{"seq", seq}, {"itemName", text}, {"lstItemDetail", options}});
 }
 Value threeQuestions() {
-    return Value::array({question("1", "年龄", Value::array({option("10", "年轻", Value(0)), option("11", "中年", Value(2))})),
-                         question("2", "口味", Value::array({option("21", "清淡", Value(0)), option("22", "偏咸", Value("3"))})),
-                         question("3", "家族", Value::array({option("32", "没有", Value(0)), option("33", "有", Value(5))}))});
+    return Value::array(
+        {question("1", "年龄", Value::array({option("10", "年轻", Value(0)), option("11", "中年", Value(2))})),
+         question("2", "口味", Value::array({option("21", "清淡", Value(0)), option("22", "偏咸", Value("3"))})),
+         question("3", "家族", Value::array({option("32", "没有", Value(0)), option("33", "有", Value(5))}))});
 }
 
 class AssessmentTest : public qvtest::KnowledgeTest {
@@ -37,8 +38,11 @@ protected:
     void SetUp() override {
         KnowledgeTest::SetUp();
         auto& d = pf::NSUserDefaults::standardUserDefaults();
-        for (auto [key, value] : {std::pair{"birthDate", "1991-01-01"}, {"genderCode", "1"}, {"user_name", "王小明"},
-                                  {"telephone", "13800000000"}, {"qwz_unifiedUserId", "U10001"}})
+        for (auto [key, value] : {std::pair{"birthDate", "1991-01-01"},
+                                  {"genderCode", "1"},
+                                  {"user_name", "王小明"},
+                                  {"telephone", "13800000000"},
+                                  {"qwz_unifiedUserId", "U10001"}})
             d.setObject(Value(value), key);
         Value conditions = Value::array();
         for (const char* id : {"1", "2", "3"})
@@ -89,7 +93,8 @@ protected:
 
 TEST_F(AssessmentTest, ThreeAnswersGiveTheScoreAndTheServersAdviceForTheUser) {
     openList();
-    EXPECT_EQ(targetsTo(qvtest::kRest + "evalute/"), (std::vector<std::string>{"/vudadedUza/rest/evalute/disease/1/1000"}));
+    EXPECT_EQ(targetsTo(qvtest::kRest + "evalute/"),
+              (std::vector<std::string>{"/vudadedUza/rest/evalute/disease/1/1000"}));
     EXPECT_TRUE(seen("12参加"));
     pf::NSUserDefaults::standardUserDefaults().setObject(Value("9"), "diseaseId");
     auto first = start(2);

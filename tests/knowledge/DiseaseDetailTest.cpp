@@ -45,9 +45,7 @@ Answer doctors(const Value& list) { return qvtest::ok(Value::array({Value::dict(
 
 class DiseaseDetailTest : public qvtest::KnowledgeTest {
 protected:
-    void SetUp() override {
-        KnowledgeTest::SetUp();
-    }
+    void SetUp() override { KnowledgeTest::SetUp(); }
     void routes(Answer detailAnswer, Answer doctorAnswer) {
         server.route("GET", qvtest::kRest + "science/diseasedetail/{id}", std::move(detailAnswer));
         server.route("GET", qvtest::kRest + "doctorSearch/searchDocList", std::move(doctorAnswer));

@@ -44,8 +44,8 @@ protected:
 TEST_F(SymptomScreensTest, TheFirstPartIsChosenAndItsSymptomsAskedAtOnce) {
     openList();
     until([&] { return list->rightTableView()->numberOfRowsInSection(0) == 2; }, "the symptoms");
-    EXPECT_EQ(targetsTo(qvtest::kRest + "science/"), (std::vector<std::string>{
-                                                          "/vudadedUza/rest/science/findSymptomTerm/6?sexType=1"}));
+    EXPECT_EQ(targetsTo(qvtest::kRest + "science/"),
+              (std::vector<std::string>{"/vudadedUza/rest/science/findSymptomTerm/6?sexType=1"}));
     ASSERT_EQ(list->leftTableView()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(cellText(list->leftTableView(), 0), "胸部");
     EXPECT_EQ(list->leftTableView()->cellForRowAtIndexPath({0, 0})->backgroundColor(), pf::UIColor::whiteColor());
@@ -72,10 +72,9 @@ TEST_F(SymptomScreensTest, ASymptomListsItsPossibleDiseasesAndADiseaseOpensItsDe
     const std::string longText(200, 'x');
     server.route("GET", qvtest::kRest + "science/symptom/{sid}",
                  Answer::json(Value::dict(
-                     {{"possible_diseases", Value::array({Value::dict({{"id", "2001"}, {"name", "冠心病"}, {"desc", "短"}}),
-                                                          Value::dict({{"id", "2003"},
-                                                                       {"name", "肋间神经痛"},
-                                                                       {"desc", longText}})})}})));
+                     {{"possible_diseases",
+                       Value::array({Value::dict({{"id", "2001"}, {"name", "冠心病"}, {"desc", "短"}}),
+                                     Value::dict({{"id", "2003"}, {"name", "肋间神经痛"}, {"desc", longText}})})}})));
     server.route("GET", qvtest::kRest + "science/diseasedetail/{id}", Answer::json(Value::dict()));
     server.route("GET", qvtest::kRest + "doctorSearch/searchDocList", qvtest::ok(Value::array()));
     openList();

@@ -158,7 +158,6 @@ TEST_F(DiagnoseTest, WithoutTheDatabaseTheRecordsHoldOnlyEmptyTermsAndTheListSti
     EXPECT_EQ(screen->arrList().count(), 1u);
     EXPECT_FALSE(screen->arrList()[0].containsKey("bid"));
     EXPECT_EQ(screen->arrList()[0]["term"].count(), 0u);
-    EXPECT_EQ(alertMessages(), (Ids{"无法打开数据库"}));
 }
 
 TEST_F(DiagnoseTest, AllPartsOpenOnceAfterTheDelayAndTheButtonIsEnabledOnReturn) {

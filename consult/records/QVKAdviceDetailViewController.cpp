@@ -13,9 +13,12 @@ using pf::Value;
 
 const PropertyTable<QVKAdviceDetailViewController>& QVKAdviceDetailViewController::propertyTable() {
     static const PropertyTable<QVKAdviceDetailViewController> table{
-        {"orderNo", [](auto& s, const Value& v) { s.setOrderNo(textOf(v)); }},
-        {"evalute_status", [](auto& s, const Value& v) { s.setEvalute_status(textOf(v)); }},
-        {"statusDesc", [](auto& s, const Value& v) { s.setStatusDesc(textOf(v)); }},
+        {"orderNo", [](auto& s, const Value& v) { s.setOrderNo(textOf(v)); },
+         [](const auto& s) { return Value(s.orderNo()); }},
+        {"evalute_status", [](auto& s, const Value& v) { s.setEvalute_status(textOf(v)); },
+         [](const auto& s) { return Value(s.evalute_status()); }},
+        {"statusDesc", [](auto& s, const Value& v) { s.setStatusDesc(textOf(v)); },
+         [](const auto& s) { return Value(s.statusDesc()); }},
     };
     return table;
 }

@@ -18,10 +18,14 @@ using pf::Value;
 
 const PropertyTable<QVKClinicPicturesViewController>& QVKClinicPicturesViewController::propertyTable() {
     static const PropertyTable<QVKClinicPicturesViewController> table{
-        {"orderNo", [](auto& s, const Value& v) { s.setOrderNo(textOf(v)); }},
-        {"service_cost", [](auto& s, const Value& v) { s.setService_cost(textOf(v)); }},
-        {"evalute_status", [](auto& s, const Value& v) { s.setEvalute_status(textOf(v)); }},
-        {"statusDesc", [](auto& s, const Value& v) { s.setStatusDesc(textOf(v)); }},
+        {"orderNo", [](auto& s, const Value& v) { s.setOrderNo(textOf(v)); },
+         [](const auto& s) { return Value(s.orderNo()); }},
+        {"service_cost", [](auto& s, const Value& v) { s.setService_cost(textOf(v)); },
+         [](const auto& s) { return Value(s.service_cost()); }},
+        {"evalute_status", [](auto& s, const Value& v) { s.setEvalute_status(textOf(v)); },
+         [](const auto& s) { return Value(s.evalute_status()); }},
+        {"statusDesc", [](auto& s, const Value& v) { s.setStatusDesc(textOf(v)); },
+         [](const auto& s) { return Value(s.statusDesc()); }},
     };
     return table;
 }

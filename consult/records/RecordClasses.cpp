@@ -2,6 +2,7 @@
 
 #include "consult/records/QVKAdviceDetailViewController.h"
 #include "consult/records/QVKClinicPicturesViewController.h"
+#include "consult/records/QVKMyAskRecordCOntrollerViewController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
@@ -9,6 +10,7 @@ namespace qv {
 void registerConsultRecordClasses() {
     pf::ClassRegistry::add<QVKClinicPicturesViewController>();
     pf::ClassRegistry::add<QVKAdviceDetailViewController>();
+    pf::ClassRegistry::add<QVKMyAskRecordCOntrollerViewController>();
     pf::PlaceholderViewController::registerPlaceholder("QVKOrderInfoViewController");
 }
 

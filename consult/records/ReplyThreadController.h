@@ -49,6 +49,8 @@ public:
     void setEvalute_status(std::string v) { evaluteStatus_ = std::move(v); }
     void setStatusDesc(std::string v) { statusDesc_ = std::move(v); }
     const std::string& orderNo() const { return orderNo_; }
+    const std::string& evalute_status() const { return evaluteStatus_; }
+    const std::string& statusDesc() const { return statusDesc_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -2,6 +2,7 @@
 
 #include "consult/records/QVKAdviceDetailViewController.h"
 #include "consult/records/QVKClinicPicturesViewController.h"
+#include "consult/records/QVKEvaluateViewController.h"
 #include "consult/records/QVKMyAskRecordCOntrollerViewController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
@@ -11,6 +12,7 @@ void registerConsultRecordClasses() {
     pf::ClassRegistry::add<QVKClinicPicturesViewController>();
     pf::ClassRegistry::add<QVKAdviceDetailViewController>();
     pf::ClassRegistry::add<QVKMyAskRecordCOntrollerViewController>();
+    pf::ClassRegistry::add<QVKEvaluateViewController>();
     pf::PlaceholderViewController::registerPlaceholder("QVKOrderInfoViewController");
 }
 

@@ -1,5 +1,6 @@
 #include "consult/records/QVKEvaluateViewController.h"
 
+#include "consult/records/LoadedAnswer.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
@@ -197,12 +198,9 @@ void QVKEvaluateViewController::commitAction() {
 
 void QVKEvaluateViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                      const Value&) {
-    pf::ProgressHUD::dismiss();
-    Value answer = pf::parseJSON(data);
-    if (!isSuccessAnswer(answer)) {
-        pf::ProgressHUD::showErrorWithStatus("加载数据失败");
-        return;
-    }
+    auto loaded = loadedAnswer(data);
+    if (!loaded) return;
+    const Value& answer = *loaded;
     if (tag == kSave) {
         AllMethod::showAltMsg(answer["msg"]);
         if (auto nav = navigationController()) nav->popViewControllerAnimated(true);

@@ -4,6 +4,7 @@
 
 #include "consult/records/QVKMyAskRecordCell.h"
 #include "consult/records/QVKYuYueCell.h"
+#include "consult/records/LoadedAnswer.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
@@ -146,13 +147,12 @@ void QVKMyAskRecordCOntrollerViewController::doClickBackAction() {
 void QVKMyAskRecordCOntrollerViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data,
                                                                   long tag, const Value& object) {
     if (header_) header_->endRefreshing();
-    pf::ProgressHUD::dismiss();
-    Value answer = pf::parseJSON(data);
-    if (!isSuccessAnswer(answer)) {
-        pf::ProgressHUD::showErrorWithStatus("加载数据失败");
+    auto loaded = loadedAnswer(data);
+    if (!loaded) {
         if (footer_) footer_->endRefreshing();
         return;
     }
+    const Value& answer = *loaded;
     if (tag == kDelete) {
         AllMethod::showAltMsg(answer["msg"]);
         if (kind_ != 4) refresh();

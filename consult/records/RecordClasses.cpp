@@ -1,6 +1,8 @@
 #include "consult/records/RecordClasses.h"
 
 #include "consult/records/QVKAdviceDetailViewController.h"
+#include "consult/records/QVKAdviceRecordCtrl.h"
+#include "consult/records/QVKAdviceRecordViewController.h"
 #include "consult/records/QVKClinicPicturesViewController.h"
 #include "consult/records/QVKEvaluateViewController.h"
 #include "consult/records/QVKMyAskRecordCOntrollerViewController.h"
@@ -13,6 +15,8 @@ void registerConsultRecordClasses() {
     pf::ClassRegistry::add<QVKAdviceDetailViewController>();
     pf::ClassRegistry::add<QVKMyAskRecordCOntrollerViewController>();
     pf::ClassRegistry::add<QVKEvaluateViewController>();
+    pf::ClassRegistry::add<QVKAdviceRecordCtrl>();
+    pf::ClassRegistry::add<QVKAdviceRecordViewController>();
     pf::PlaceholderViewController::registerPlaceholder("QVKOrderInfoViewController");
 }
 

@@ -47,8 +47,7 @@ class RecordsTest : public ConsultFormTest {
 protected:
     void SetUp() override {
         ConsultFormTest::SetUp();
-        for (const char* name : {"QVKAppointOrderViewController", "QVKEvaluateViewController"})
-            pf::PlaceholderViewController::registerPlaceholder(name);
+        pf::PlaceholderViewController::registerPlaceholder("QVKAppointOrderViewController");
         routeKind("1,6", Value::array({row("11", "1", "已答复"), row("12", "6", "待答复")}));
         routeKind("2", Value::array({row("21", "2", "待通话")}));
         routeKind("3", Value::array());
@@ -226,9 +225,8 @@ TEST_F(RecordsTest, RowButtonsPayRefundAndRate) {
     EXPECT_EQ(Value(order->recordedValues())["payStatus"], "1");
     nav_->popToViewController(screen, false);
     screen->rowAction(r, QVKMyAskRecordCell::kRate);
-    auto rate = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
-    ASSERT_TRUE(rate);
-    EXPECT_EQ(Value(rate->recordedValues())["dataDic"], Value::dict({{"doctorName", "李明华"},
+    ASSERT_TRUE(top()->isKindOfClass("QVKEvaluateViewController"));
+    EXPECT_EQ(top()->valueForKey("dataDic"), Value::dict({{"doctorName", "李明华"},
                                                                     {"titleName", "主任医师"},
                                                                     {"desc_sub", "心内科"},
                                                                     {"hospitalName", "青禾市第一人民医院"},

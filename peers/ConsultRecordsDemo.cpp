@@ -49,11 +49,11 @@ struct ConsultRecordsDemo::Impl {
     mutable std::mutex mutex;
     const ConsultDemo* forms = nullptr;
     Value seed, doctors = Value::dict(), details = Value::dict();
-    std::map<std::string, Value> orders;                  // seeded rows by user
-    std::map<std::string, std::vector<Reply>> replies;    // by order number
-    std::map<std::string, Value> ratings;                 // by order number
-    std::map<std::string, long> used;                     // replies sent by order number
-    std::set<std::string> deleted;                        // order ids
+    std::map<std::string, Value> orders;                // seeded rows by user
+    std::map<std::string, std::vector<Reply>> replies;  // by order number
+    std::map<std::string, Value> ratings;               // by order number
+    std::map<std::string, long> used;                   // replies sent by order number
+    std::set<std::string> deleted;                      // order ids
     double cannedDelay = 3;
 
     // The doctor fields of a row.
@@ -134,10 +134,8 @@ struct ConsultRecordsDemo::Impl {
         std::string no = order["order_no"].stringValue();
         auto it = replies.find(no);
         if (it == replies.end() || it->second.empty())
-            list.addObject(Value::dict({{content, order["question"]},
-                                        {from, "U"},
-                                        {date, order["add_date"]},
-                                        {"name", "王小明"}}));
+            list.addObject(Value::dict(
+                {{content, order["question"]}, {from, "U"}, {date, order["add_date"]}, {"name", "王小明"}}));
         double now = nowSeconds();
         if (it != replies.end())
             for (const Reply& reply : it->second) {
@@ -166,17 +164,16 @@ struct ConsultRecordsDemo::Impl {
             return demoRefused("回复内容不能为空");
         if (leftTimes(order) == 0) return demoRefused("提问次数已用完，请继续缴费");
         std::string when = body["replyDate"].isString() ? body["replyDate"].str() : localTime();
-        Value record =
-            quick ? Value::dict({{"reply_content", body["replyContent"]},
-                                 {"attachment_url", body["attachmentUrl"]},
-                                 {"reply_from", "U"},
-                                 {"reply_date", Value(when)},
-                                 {"name", "王小明"}})
-                  : Value::dict({{"replyContent", body["replyContent"]},
-                                 {"attachmentUrl", body["attachmentUrl"]},
-                                 {"replyFrom", "U"},
-                                 {"replyDateStr", Value(when)},
-                                 {"name", "王小明"}});
+        Value record = quick ? Value::dict({{"reply_content", body["replyContent"]},
+                                            {"attachment_url", body["attachmentUrl"]},
+                                            {"reply_from", "U"},
+                                            {"reply_date", Value(when)},
+                                            {"name", "王小明"}})
+                             : Value::dict({{"replyContent", body["replyContent"]},
+                                            {"attachmentUrl", body["attachmentUrl"]},
+                                            {"replyFrom", "U"},
+                                            {"replyDateStr", Value(when)},
+                                            {"name", "王小明"}});
         auto& thread = replies[no];
         if (thread.empty()) {
             // Keep the question first once replies exist.
@@ -389,8 +386,8 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         Value ids = Value::array();
         for (const auto& id : pf::componentsSeparatedByString(body["labelIds"].stringValue(), ","))
             if (!id.empty()) ids.addObject(Value(static_cast<long>(std::atol(id.c_str()))));
-        d.ratings[no] = Value::dict(
-            {{"score", body["result"][0]["score"]}, {"labels", ids}, {"comment", body["content"]}});
+        d.ratings[no] =
+            Value::dict({{"score", body["result"][0]["score"]}, {"labels", ids}, {"comment", body["content"]}});
         return demoOk(Value(), "评价成功");
     });
 }

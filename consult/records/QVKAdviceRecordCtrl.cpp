@@ -24,19 +24,19 @@ const PropertyTable<QVKAdviceRecordCtrl>& QVKAdviceRecordCtrl::propertyTable() {
 void QVKAdviceRecordCtrl::viewDidLoad() {
     setTitle("咨询记录");
     auto me = shared_from_this();
-    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "back", me, [this](const auto&) {
+    navigationItem()->setLeftBarButtonItem(
+        AllMethod::getButtonBarItemWithImageName("back_up", "back", me, [this](const auto&) {
             if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
         }));
     tableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));
     tableView_->setDataSource(self<QVKAdviceRecordCtrl>());
     tableView_->setDelegate(self<QVKAdviceRecordCtrl>());
     view()->addSubview(tableView_);
-    AllMethod::postData(Value(), me,
-                        pf::replacingPercentEscapes(pf::format("%@/order/orderList/%@?pageNo=%@&pageSize=%@&typeCode=%@",
-                                                               restBase(), signedInUserId(), "1", "1000",
-                                                               "1,2,3,5,6")),
-                        AllMethod::GET, 1, Value(), true);
+    AllMethod::postData(
+        Value(), me,
+        pf::replacingPercentEscapes(pf::format("%@/order/orderList/%@?pageNo=%@&pageSize=%@&typeCode=%@", restBase(),
+                                               signedInUserId(), "1", "1000", "1,2,3,5,6")),
+        AllMethod::GET, 1, Value(), true);
 }
 
 void QVKAdviceRecordCtrl::viewWillAppear(bool) {
@@ -64,7 +64,7 @@ std::int64_t QVKAdviceRecordCtrl::tableViewNumberOfRowsInSection(pf::UITableView
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordCtrl::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
-                                                                                        const pf::NSIndexPath&) {
+                                                                                         const pf::NSIndexPath&) {
     auto cell = tableView.dequeueReusableCellWithIdentifier("celld");
     if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "celld");
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);

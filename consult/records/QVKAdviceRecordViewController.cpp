@@ -57,7 +57,8 @@ void QVKAdviceRecordViewController::viewDidLoad() {
         b->setTitleColor(RGB(97, 202, 0), pf::UIControlStateSelected);
         b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(i == 0 ? 17 : 14));
         b->setSelected(i == 0);
-        b->addTarget(me, "tabAction:", [this, i](const auto&) { chooseTab(i + 1); }, pf::UIControlEventTouchUpInside);
+        b->addTarget(
+            me, "tabAction:", [this, i](const auto&) { chooseTab(i + 1); }, pf::UIControlEventTouchUpInside);
         tabs_[i] = b;
         bar->addSubview(b);
     }
@@ -66,7 +67,8 @@ void QVKAdviceRecordViewController::viewDidLoad() {
     tableView_->setDataSource(self<QVKAdviceRecordViewController>());
     tableView_->setDelegate(self<QVKAdviceRecordViewController>());
     view()->addSubview(tableView_);
-    header_ = AllMethod::initRefreshControlWithScrollView(tableView_, me, "refresh", [this](const auto&) { refresh(); });
+    header_ =
+        AllMethod::initRefreshControlWithScrollView(tableView_, me, "refresh", [this](const auto&) { refresh(); });
     footer_ = std::make_shared<pf::RefreshFooter>();
     footer_->setRefreshingTarget(me, "loadMore", [this](const auto&) { loadMore(); });
     tableView_->setRefreshFooter(footer_);
@@ -80,11 +82,11 @@ void QVKAdviceRecordViewController::viewWillDisappear(bool) { pf::ProgressHUD::d
 
 void QVKAdviceRecordViewController::loadAdvice() {
     pf::ProgressHUD::show();
-    AllMethod::postData(Value(), shared_from_this(),
-                        pf::replacingPercentEscapes(pf::format("%@/order/orderList/%@?pageNo=%ld&typeCode=%@",
-                                                               restBase(), signedInUserId(), advicePageNumber_,
-                                                               "1,2,3,5,6")),
-                        AllMethod::GET, kAdvice, Value(), true);
+    AllMethod::postData(
+        Value(), shared_from_this(),
+        pf::replacingPercentEscapes(pf::format("%@/order/orderList/%@?pageNo=%ld&typeCode=%@", restBase(),
+                                               signedInUserId(), advicePageNumber_, "1,2,3,5,6")),
+        AllMethod::GET, kAdvice, Value(), true);
 }
 
 void QVKAdviceRecordViewController::loadAppoint() {
@@ -175,7 +177,7 @@ std::int64_t QVKAdviceRecordViewController::tableViewNumberOfRowsInSection(pf::U
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordViewController::rowCell(pf::UITableView* tableView, long index,
-                                                                           pf::CGFloat* height) {
+                                                                            pf::CGFloat* height) {
     const pf::CGFloat W = screenWidth();
     const Value row = rows()[static_cast<std::size_t>(index)];
     const bool advice = currentSelected_ == 1;
@@ -189,7 +191,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordViewController::rowCell(pf::
     std::string kind = textOf(row["type_desc"]);
     std::string textLine;
     if (advice) {
-        textLine = showsNewReply(row)       ? textOf(row["newReply"]["reply_content"])
+        textLine = showsNewReply(row)              ? textOf(row["newReply"]["reply_content"])
                    : nonEmptyText(row["question"]) ? row["question"].str()
                                                    : "暂无问题描述";
     } else {
@@ -197,11 +199,11 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordViewController::rowCell(pf::
     }
     auto summary = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(10, 10, W - 20, 0));
     summary->setLineSpacing(3.6);
-    summary->setText(pf::format(
-        "<p indent=60><font size=17 color='#333333'>%@</font></p><p indent=60><font size=14 "
-        "color='#838383'>%@ %@</font></p><p><font size=15 color='#4A4A4A'> %@</font></p>",
-        textOf(row["name"]), withoutLineBreaks(textOf(row[advice ? "desc_sub" : "department"])),
-        textOf(row[advice ? "hos_name" : "hospital"]), textLine));
+    summary->setText(
+        pf::format("<p indent=60><font size=17 color='#333333'>%@</font></p><p indent=60><font size=14 "
+                   "color='#838383'>%@ %@</font></p><p><font size=15 color='#4A4A4A'> %@</font></p>",
+                   textOf(row["name"]), withoutLineBreaks(textOf(row[advice ? "desc_sub" : "department"])),
+                   textOf(row[advice ? "hos_name" : "hospital"]), textLine));
     pf::CGFloat fitted = summary->optimumSize().height;
     summary->setFrame(pf::CGRectMake(10, 10, W - 20, fitted > 110 ? 95 : fitted));
     content->addSubview(summary);
@@ -221,8 +223,10 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordViewController::rowCell(pf::
                                                : picture ? "pic_advice_icon"
                                                          : "yi_advice_icon"));
         content->addSubview(icon);
-        pf::UIColor colour = phone ? RGB(117, 177, 248) : video ? RGB(156, 172, 242) : picture ? RGB(255, 200, 111)
-                                                                                               : RGB(249, 104, 122);
+        pf::UIColor colour = phone     ? RGB(117, 177, 248)
+                             : video   ? RGB(156, 172, 242)
+                             : picture ? RGB(255, 200, 111)
+                                       : RGB(249, 104, 122);
         content->addSubview(doctorkit::label(pf::CGRectMake(40, below, W - 50, 20), kind, 13, colour));
     } else {
         content->addSubview(doctorkit::label(pf::CGRectMake(10, below, W - 20, 20),

@@ -13,8 +13,7 @@
 
 namespace qv {
 
-class QVKClinicPicturesViewController
-    : public KeyedProperties<QVKClinicPicturesViewController, ReplyThreadController> {
+class QVKClinicPicturesViewController : public KeyedProperties<QVKClinicPicturesViewController, ReplyThreadController> {
     PF_CLASS(QVKClinicPicturesViewController, ReplyThreadController)
 public:
     // Set by name: orderNo, service_cost, evalute_status, statusDesc.

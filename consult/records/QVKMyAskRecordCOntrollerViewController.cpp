@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "consult/records/LoadedAnswer.h"
 #include "consult/records/QVKMyAskRecordCell.h"
 #include "consult/records/QVKYuYueCell.h"
-#include "consult/records/LoadedAnswer.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
@@ -53,7 +53,8 @@ void QVKMyAskRecordCOntrollerViewController::viewDidLoad() {
         button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
         button->setTitleColor(k == 1 ? RGB(77, 187, 254) : pf::UIColor::blackColor(), pf::UIControlStateNormal);
         button->setTag(k);
-        button->addTarget(me, "chooseKind:", [this, k](const auto&) { chooseKind(k); }, pf::UIControlEventTouchUpInside);
+        button->addTarget(
+            me, "chooseKind:", [this, k](const auto&) { chooseKind(k); }, pf::UIControlEventTouchUpInside);
         kindButtons_[k - 1] = button;
         bar->addSubview(button);
     }
@@ -77,8 +78,8 @@ void QVKMyAskRecordCOntrollerViewController::viewDidLoad() {
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 18, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    back->addTarget(me, "doClickBackAction", [this](const auto&) { doClickBackAction(); },
-                    pf::UIControlEventTouchUpInside);
+    back->addTarget(
+        me, "doClickBackAction", [this](const auto&) { doClickBackAction(); }, pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
 }
 
@@ -100,10 +101,9 @@ void QVKMyAskRecordCOntrollerViewController::loadFirstPage(long kind) {
 
 void QVKMyAskRecordCOntrollerViewController::sendPage(long kind, long page, bool overlay) {
     if (overlay) pf::ProgressHUD::showWithStatus("加载中...");
-    std::string url =
-        kind == 4 ? pf::format("%@/app/myApp/%@/10/%ld", restBase(), signedInUserId(), page)
-                  : pf::format("%@/order/orderList/%@?pageNo=%ld&pageSize=10&typeCode=%@", restBase(),
-                               signedInUserId(), page, typeCode(kind));
+    std::string url = kind == 4 ? pf::format("%@/app/myApp/%@/10/%ld", restBase(), signedInUserId(), page)
+                                : pf::format("%@/order/orderList/%@?pageNo=%ld&pageSize=10&typeCode=%@", restBase(),
+                                             signedInUserId(), page, typeCode(kind));
     AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kind, Value(page), true);
 }
 
@@ -191,7 +191,7 @@ pf::CGFloat QVKMyAskRecordCOntrollerViewController::rowHeight(long kind, const V
 }
 
 pf::CGFloat QVKMyAskRecordCOntrollerViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
-                                                                                    const pf::NSIndexPath& ip) {
+                                                                                     const pf::NSIndexPath& ip) {
     return rowHeight(kind_, lists_[kind_ - 1][static_cast<std::size_t>(ip.section)]);
 }
 
@@ -214,7 +214,7 @@ std::shared_ptr<pf::UITableViewCell> QVKMyAskRecordCOntrollerViewController::tab
 }
 
 void QVKMyAskRecordCOntrollerViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&,
-                                                                               const pf::NSIndexPath& ip) {
+                                                                              const pf::NSIndexPath& ip) {
     Value r = lists_[kind_ - 1][static_cast<std::size_t>(ip.section)];
     auto nav = navigationController();
     if (kind_ == 1) {
@@ -227,11 +227,10 @@ void QVKMyAskRecordCOntrollerViewController::tableViewDidSelectRowAtIndexPath(pf
                              {"statusDesc", r["status_desc"]}},
                             false);
         else
-            pushScreenNamed(nav, "QVKAdviceDetailViewController",
-                            {{"orderNo", r["order_no"]},
-                             {"evalute_status", r["evalute_status"]},
-                             {"statusDesc", r["status_desc"]}},
-                            false);
+            pushScreenNamed(
+                nav, "QVKAdviceDetailViewController",
+                {{"orderNo", r["order_no"]}, {"evalute_status", r["evalute_status"]}, {"statusDesc", r["status_desc"]}},
+                false);
     } else if (kind_ == 4) {
         pushScreenNamed(nav, "QVKAppointOrderViewController", {{"appoinId", r["id"]}}, true);
     } else {

@@ -45,8 +45,8 @@ QVKMyAskRecordCell::QVKMyAskRecordCell(const Value& record)
                               department, 15, grey(140)));
     std::string status = statusText(record);
     pf::CGFloat statusWidth = fittedSize(status, 15).width;
-    auto statusLabel = label(pf::CGRectMake(W - 10 - statusWidth, 10, statusWidth, 13), status, 15,
-                             pf::UIColor::blackColor());
+    auto statusLabel =
+        label(pf::CGRectMake(W - 10 - statusWidth, 10, statusWidth, 13), status, 15, pf::UIColor::blackColor());
     if (auto colour = statusColor(status)) statusLabel->setTextColor(*colour);
     content->addSubview(statusLabel);
     const pf::CGFloat firstLine = 13 + 13 + 10;
@@ -59,10 +59,11 @@ QVKMyAskRecordCell::QVKMyAskRecordCell(const Value& record)
     if (present(record["service_cost"])) {
         std::string price = textOf(record["service_cost"]);
         pf::CGSize s = fittedSize(price, 15);
-        auto priceLabel = label(pf::CGRectMake(W - 10 - s.width, 42.5, s.width + 5, s.height), price, 15,
-                                pf::UIColor::orangeColor());
+        auto priceLabel =
+            label(pf::CGRectMake(W - 10 - s.width, 42.5, s.width + 5, s.height), price, 15, pf::UIColor::orangeColor());
         content->addSubview(priceLabel);
-        content->addSubview(label(pf::CGRectMake(W - 10 - s.width - 8, 47, 10, 10), "¥", 9, pf::UIColor::orangeColor()));
+        content->addSubview(
+            label(pf::CGRectMake(W - 10 - s.width - 8, 47, 10, 10), "¥", 9, pf::UIColor::orangeColor()));
     }
     std::string date = present(record["add_date"]) ? textOf(record["add_date"]) : textOf(record["dateStr"]);
     const pf::CGFloat dateY = questionY + 11 + 13;
@@ -106,8 +107,8 @@ void QVKMyAskRecordCell::addButton(const std::string& title, long tag, pf::CGFlo
     }
     button->setTag(tag);
     // The button lives in the cell: the cell outlives its actions.
-    button->addTarget(nullptr, "buttonAction:", [this, tag](const auto&) { buttonAction(tag); },
-                      pf::UIControlEventTouchUpInside);
+    button->addTarget(
+        nullptr, "buttonAction:", [this, tag](const auto&) { buttonAction(tag); }, pf::UIControlEventTouchUpInside);
     contentView()->addSubview(button);
 }
 

@@ -16,8 +16,8 @@ QVKStarView::QVKStarView(const pf::CGRect& frame) : pf::UIView(frame) {
         button->setSelected(i == 0);
         long tag = 1001 + i;
         // The buttons live in the row: the row outlives their actions.
-        button->addTarget(nullptr, "buttonAction:", [this, tag](const auto&) { buttonAction(tag); },
-                          pf::UIControlEventTouchUpInside);
+        button->addTarget(
+            nullptr, "buttonAction:", [this, tag](const auto&) { buttonAction(tag); }, pf::UIControlEventTouchUpInside);
         stars_[i] = button;
         addSubview(button);
     }
@@ -30,9 +30,7 @@ QVKStarView::QVKStarView(const pf::CGRect& frame) : pf::UIView(frame) {
     addSubview(levelLabel_);
 }
 
-std::shared_ptr<pf::UIButton> QVKStarView::star(long n) const {
-    return n >= 1 && n <= 5 ? stars_[n - 1] : nullptr;
-}
+std::shared_ptr<pf::UIButton> QVKStarView::star(long n) const { return n >= 1 && n <= 5 ? stars_[n - 1] : nullptr; }
 
 void QVKStarView::setLevel(const std::string& level) {
     level_ = level;

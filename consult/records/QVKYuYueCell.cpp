@@ -19,15 +19,16 @@ QVKYuYueCell::QVKYuYueCell(const pf::Value& record) : pf::UITableViewCell(pf::UI
                               department, 15, grey(140)));
     std::string status = textOf(record["status_desc"]);
     pf::CGFloat statusWidth = fittedSize(status, 15).width;
-    auto statusLabel = label(pf::CGRectMake(W - 10 - statusWidth, 10, statusWidth, 13), status, 15,
-                             pf::UIColor::blackColor());
+    auto statusLabel =
+        label(pf::CGRectMake(W - 10 - statusWidth, 10, statusWidth, 13), status, 15, pf::UIColor::blackColor());
     if (auto colour = QVKMyAskRecordCell::statusColor(status)) statusLabel->setTextColor(*colour);
     content->addSubview(statusLabel);
     auto line = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 32, W, 0.5));
     line->setImage(pf::UIImage::imageNamed("Line"));
     content->addSubview(line);
     content->addSubview(label(pf::CGRectMake(10, 32.5 + 13, 228, 11), textOf(record["disease_desc"]), 15, grey(65)));
-    content->addSubview(label(pf::CGRectMake(10, 32.5 + 13 + 11 + 13, W, 11), textOf(record["dateStr"]), 15, grey(140)));
+    content->addSubview(
+        label(pf::CGRectMake(10, 32.5 + 13 + 11 + 13, W, 11), textOf(record["dateStr"]), 15, grey(140)));
 }
 
 }  // namespace qv

@@ -22,8 +22,8 @@
 
 namespace qv {
 
-using pf::Value;
 using doctorkit::textOf;
+using pf::Value;
 
 namespace {
 
@@ -69,8 +69,8 @@ void ReplyThreadController::viewDidLoad() {
     home->setFrame(pf::CGRectMake(0, 0, 50, 50));
     home->setTitle("首页", pf::UIControlStateNormal);
     home->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    home->addTarget(me, "rightNavItemAction", [this](const auto&) { rightNavItemAction(); },
-                    pf::UIControlEventTouchUpInside);
+    home->addTarget(
+        me, "rightNavItemAction", [this](const auto&) { rightNavItemAction(); }, pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
 
     topView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, kStripHeight));
@@ -118,13 +118,13 @@ void ReplyThreadController::viewDidLoad() {
     center.addObserver(this, pf::UIKeyboardDidShowNotification, [weak](const pf::NSNotification&) {
         if (auto s = weak.lock()) s->tableViewScrollToBottom();
     });
-    KQTCustomKeyBoard::customKeyBoard()->textViewShowView(self<pf::UIViewController>(),
-                                                         self<ReplyThreadController>());
+    KQTCustomKeyBoard::customKeyBoard()->textViewShowView(self<pf::UIViewController>(), self<ReplyThreadController>());
 
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 13, 25));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    back->addTarget(me, "clickBack:", [this](const auto&) { clickBack(); }, pf::UIControlEventTouchUpInside);
+    back->addTarget(
+        me, "clickBack:", [this](const auto&) { clickBack(); }, pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
 
     buildBottom();
@@ -167,8 +167,8 @@ std::string ReplyThreadController::localNowText() {
 
 void ReplyThreadController::layoutTable() {
     const pf::CGFloat W = screenWidth(), H = screenHeight();
-    chatTableView_->setFrame(pf::CGRectMake(0, kStripHeight, W, std::max<pf::CGFloat>(0, H - 64 - kStripHeight -
-                                                                                             bottomConstraint_)));
+    chatTableView_->setFrame(
+        pf::CGRectMake(0, kStripHeight, W, std::max<pf::CGFloat>(0, H - 64 - kStripHeight - bottomConstraint_)));
 }
 
 void ReplyThreadController::keyboardChange(const pf::NSNotification& notification, bool showing) {
@@ -191,8 +191,8 @@ void ReplyThreadController::loadAttachList() {
 }
 
 void ReplyThreadController::loadReplyData() {
-    AllMethod::postData(Value(), shared_from_this(), pf::addingPercentEscapes(threadAddress()), AllMethod::GET,
-                        kThread, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), pf::addingPercentEscapes(threadAddress()), AllMethod::GET, kThread,
+                        Value(), true);
 }
 
 void ReplyThreadController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -280,8 +280,7 @@ void ReplyThreadController::attachmentsFailed() {
 void ReplyThreadController::updateDoctorDetail() {
     pf::setImageWithURL(photo_, doctorHeaderUrl_, pf::UIImage::imageNamed("placeholder_image"));
     std::string markup = stripMarkup();
-    for (auto at = markup.find("<null>"); at != std::string::npos; at = markup.find("<null>"))
-        markup.erase(at, 6);
+    for (auto at = markup.find("<null>"); at != std::string::npos; at = markup.find("<null>")) markup.erase(at, 6);
     stripLabel_->setText(markup);
     if (priceLabel_) priceLabel_->setText(stripPrice());
 }
@@ -399,8 +398,9 @@ void ReplyThreadController::takeOut(const std::shared_ptr<UUMessageFrame>& frame
 
 void ReplyThreadController::tableViewScrollToBottom() {
     if (chatArray_.empty()) return;
-    chatTableView_->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(static_cast<long>(chatArray_.size()) - 1, 0),
-                                           pf::UITableViewScrollPosition::Bottom, true);
+    chatTableView_->scrollToRowAtIndexPath(
+        pf::NSIndexPath::indexPathForRow(static_cast<long>(chatArray_.size()) - 1, 0),
+        pf::UITableViewScrollPosition::Bottom, true);
 }
 
 std::int64_t ReplyThreadController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
@@ -408,7 +408,7 @@ std::int64_t ReplyThreadController::tableViewNumberOfRowsInSection(pf::UITableVi
 }
 
 std::shared_ptr<pf::UITableViewCell> ReplyThreadController::tableViewCellForRowAtIndexPath(pf::UITableView&,
-                                                                                          const pf::NSIndexPath& ip) {
+                                                                                           const pf::NSIndexPath& ip) {
     auto cell = std::make_shared<UUMessageCell>(pf::UITableViewCellStyle::Default, pf::format("chat%ld", ip.row));
     cell->setDelegate(self<ReplyThreadController>());
     if (ip.row >= 0 && static_cast<std::size_t>(ip.row) < chatArray_.size()) cell->setMessageFrame(chatArray_[ip.row]);

@@ -100,10 +100,10 @@ TEST_F(EvaluateTest, ValidationOrderThenTheBodyOfUntouchedStars) {
     server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}", peers::demoOk(Value(), "评价成功"));
     screen->commitAction();
     until([&] { return !savedBody().isNil(); }, "the rating");
-    EXPECT_EQ(savedBody(), Value::dict({{"content", "很好"},
-                                        {"labelIds", "5,30"},
-                                        {"result", Value::array({Value::dict(
-                                                       {{"quesId", 9}, {"itemId", 101}, {"score", "1"}})})}}));
+    EXPECT_EQ(savedBody(),
+              Value::dict({{"content", "很好"},
+                           {"labelIds", "5,30"},
+                           {"result", Value::array({Value::dict({{"quesId", 9}, {"itemId", 101}, {"score", "1"}})})}}));
     until([&] { return top() != screen; }, "the pop");
     EXPECT_EQ(alertMessages().back(), "评价成功");
 }

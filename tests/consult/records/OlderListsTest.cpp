@@ -33,14 +33,14 @@ class OlderListsTest : public ConsultFormTest {
 protected:
     void SetUp() override {
         ConsultFormTest::SetUp();
-        server.route("GET", kRest + "order/orderList/{user}",
-                     ok(Value::dict({{"pageSize", 1},
-                                     {"pageData", Value::array({consultation("1", "1", "图文咨询"),
-                                                                consultation("2", "2", "电话咨询", Value(3)),
-                                                                consultation("3", "6", "快速提问"),
-                                                                consultation("4", "5", "义诊"),
-                                                                consultation("5", "3", "视频咨询"),
-                                                                consultation("6", "9", "其他")})}})));
+        server.route(
+            "GET", kRest + "order/orderList/{user}",
+            ok(Value::dict(
+                {{"pageSize", 1},
+                 {"pageData",
+                  Value::array({consultation("1", "1", "图文咨询"), consultation("2", "2", "电话咨询", Value(3)),
+                                consultation("3", "6", "快速提问"), consultation("4", "5", "义诊"),
+                                consultation("5", "3", "视频咨询"), consultation("6", "9", "其他")})}})));
         server.route("GET", kRest + "app/myApp/{user}/{size}/{page}",
                      ok(Value::dict({{"pageSize", 3}, {"pageData", Value::array({Value::dict({{"id", "A7001"}})})}})));
     }

@@ -52,7 +52,7 @@ protected:
         routeKind("2", Value::array({row("21", "2", "待通话")}));
         routeKind("3", Value::array());
         server.route("GET", kRest + "app/myApp/{user}/{size}/{page}",
-                     ok(page(Value::array({Value::dict({{"id", "A7001"}, {"name", "李明华"}}) }))));
+                     ok(page(Value::array({Value::dict({{"id", "A7001"}, {"name", "李明华"}})}))));
     }
     void routeKind(const std::string& code, const Value& rows) {
         kinds_.setObject(rows, code);
@@ -165,7 +165,8 @@ TEST_F(RecordsTest, RowsOpenTheirScreensWithTheirProperties) {
         Value properties;
     } cases[] = {
         {1, 0, "QVKClinicPicturesViewController",
-         Value::dict({{"orderNo", "NO11"}, {"evalute_status", "1"}, {"service_cost", "30.00"}, {"statusDesc", "已答复"}})},
+         Value::dict(
+             {{"orderNo", "NO11"}, {"evalute_status", "1"}, {"service_cost", "30.00"}, {"statusDesc", "已答复"}})},
         {1, 1, "QVKAdviceDetailViewController",
          Value::dict({{"orderNo", "NO12"}, {"evalute_status", Value()}, {"statusDesc", "待答复"}})},
         {2, 0, "QVKAdviceOrderViewController",
@@ -186,7 +187,8 @@ TEST_F(RecordsTest, RowsOpenTheirScreensWithTheirProperties) {
                                                  pf::NSIndexPath::indexPathForRow(0, c.section));
         finishAnimations();
         ASSERT_TRUE(top()->isKindOfClass(c.opens));
-        for (const auto& key : c.properties.dictValue().keys()) EXPECT_EQ(top()->valueForKey(key), c.properties[key]) << key;
+        for (const auto& key : c.properties.dictValue().keys())
+            EXPECT_EQ(top()->valueForKey(key), c.properties[key]) << key;
         nav_->popToViewController(screen, false);
         finishAnimations();
         settleNetwork();
@@ -227,10 +229,10 @@ TEST_F(RecordsTest, RowButtonsPayRefundAndRate) {
     screen->rowAction(r, QVKMyAskRecordCell::kRate);
     ASSERT_TRUE(top()->isKindOfClass("QVKEvaluateViewController"));
     EXPECT_EQ(top()->valueForKey("dataDic"), Value::dict({{"doctorName", "李明华"},
-                                                                    {"titleName", "主任医师"},
-                                                                    {"desc_sub", "心内科"},
-                                                                    {"hospitalName", "青禾市第一人民医院"},
-                                                                    {"orderNo", "NO11"}}));
+                                                          {"titleName", "主任医师"},
+                                                          {"desc_sub", "心内科"},
+                                                          {"hospitalName", "青禾市第一人民医院"},
+                                                          {"orderNo", "NO11"}}));
 }
 
 }  // namespace

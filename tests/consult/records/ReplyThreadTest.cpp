@@ -5,8 +5,8 @@
 #include <set>
 
 #include "consult/records/QVKAdviceDetailViewController.h"
-#include "platform/foundation/Format.h"
 #include "consult/records/QVKClinicPicturesViewController.h"
+#include "platform/foundation/Format.h"
 #include "tests/consult/ConsultFormTest.h"
 
 using pf::Value;
@@ -71,7 +71,9 @@ protected:
         for (const auto& f : rows) {
             const auto& m = *f->message();
             out.push_back(pf::format("%ld:%ld:%@", static_cast<long>(m.type), static_cast<long>(m.from),
-                                     m.type == 0 ? Value(m.strContent) : m.type == 2 ? m.voice : Value(*m.strPhotoUrl)));
+                                     m.type == 0   ? Value(m.strContent)
+                                     : m.type == 2 ? m.voice
+                                                   : Value(*m.strPhotoUrl)));
         }
         return out;
     }
@@ -113,9 +115,9 @@ TEST_F(ReplyThreadTest, ATickWhileAPollIsOnItsWayIsSkipped) {
 
 TEST_F(ReplyThreadTest, RebuildPutsAttachmentsAfterTheFirstMessageAndNormalisesTimes) {
     routeAttachments(Value::array({attachment("http://x/a.jpg"), attachment("http://x/b.MP3")}));
-    routeThread(thread(Value::array({reply("U", "Q", Value(), "2016-05-03 10:20"),
-                                     reply(nullptr, Value(), "http://x/v.mp3", "2016-05-03 10:25:00"),
-                                     reply("D", "R1", Value(), "2016-05-03 10:30:01"), reply("D", "R2", Value(), "")})));
+    routeThread(thread(Value::array(
+        {reply("U", "Q", Value(), "2016-05-03 10:20"), reply(nullptr, Value(), "http://x/v.mp3", "2016-05-03 10:25:00"),
+         reply("D", "R1", Value(), "2016-05-03 10:30:01"), reply("D", "R2", Value(), "")})));
     auto screen = open();
     EXPECT_EQ(rowKinds(screen->chatArray()),
               (std::vector<std::string>{"0:0:Q", "2:0:http://x/b.MP3", "1:0:http://x/a.jpg", "2:0:http://x/v.mp3",
@@ -137,8 +139,8 @@ TEST_F(ReplyThreadTest, TheBottomButtonByQuestionsLeftStatusAndCost) {
         const char* status;
         bool shown;
         const char* title;
-    } cases[] = {{"0", "1", true, "继续缴费"}, {"0", "0", true, "继续缴费"}, {"2", "0", true, "缴费"},
-                 {"2", "1", false, ""}};
+    } cases[] = {
+        {"0", "1", true, "继续缴费"}, {"0", "0", true, "继续缴费"}, {"2", "0", true, "缴费"}, {"2", "1", false, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leftTimes + std::string("/") + c.status);
         Value first = reply("U", "Q", Value(), "2016-05-03 10:20:00");
@@ -163,11 +165,11 @@ TEST_F(ReplyThreadTest, TheBottomButtonByQuestionsLeftStatusAndCost) {
     ASSERT_TRUE(order);
     EXPECT_EQ(order->standsFor(), "QVKAdviceOrderViewController");
     EXPECT_EQ(Value(order->recordedValues()), Value::dict({{"orderNo", "NO700001"},
-                                               {"orderId", "AO900001"},
-                                               {"adviceType", "1"},
-                                               {"doctorName", "李明华"},
-                                               {"payStatus", "0"},
-                                               {"isContailCost", true}}));
+                                                           {"orderId", "AO900001"},
+                                                           {"adviceType", "1"},
+                                                           {"doctorName", "李明华"},
+                                                           {"payStatus", "0"},
+                                                           {"isContailCost", true}}));
 }
 
 TEST_F(ReplyThreadTest, ATextIsPostedAndKeptThroughAPollUntilAnswered) {

@@ -231,25 +231,10 @@ void ReplyThreadController::afOperationAndObject(pf::HTTPRequestOperation&, cons
             attachArray_ = answer["data"];
             loadReplyData();
             return;
-        case kThread: {
+        case kThread:
             pollInFlight_ = false;
-            const Value& dataOf = answer["data"];
-            const Value& list = dataOf["replyList"];
-            if (list.isArray() && list.count() > 0) {
-                Value first = list[0];
-                storeThreadAnswer(dataOf, first);
-                dicFirstMsg_ = first;
-                doctorHeaderUrl_ = textOf(first["doctorHeadUrl"]);
-                updateDoctorDetail();
-                createCellContent(list);
-                threadRebuilt();
-            } else {
-                createCellContent(Value::array());
-            }
-            chatTableView_->reloadData();
-            tableViewScrollToBottom();
+            rebuildFrom(answer["data"]);
             return;
-        }
         case kPicture:
         case kVoice: {
             const Value& files = answer["data"];
@@ -269,6 +254,23 @@ void ReplyThreadController::afOperationAndObject(pf::HTTPRequestOperation&, cons
         default:
             return;
     }
+}
+
+void ReplyThreadController::rebuildFrom(const Value& data) {
+    const Value& list = data["replyList"];
+    if (list.isArray() && list.count() > 0) {
+        Value first = list[0];
+        storeThreadAnswer(data, first);
+        dicFirstMsg_ = first;
+        doctorHeaderUrl_ = textOf(first["doctorHeadUrl"]);
+        updateDoctorDetail();
+        createCellContent(list);
+        threadRebuilt();
+    } else {
+        createCellContent(Value::array());
+    }
+    chatTableView_->reloadData();
+    tableViewScrollToBottom();
 }
 
 void ReplyThreadController::attachmentsFailed() {

@@ -119,6 +119,8 @@ protected:
     // overlay shows "获取数据失败").
     virtual bool alertsFailedAttachments() const = 0;
 
+    // The rebuild from a successful thread answer's data.
+    void rebuildFrom(const pf::Value& data);
     void updateDoctorDetail();
     std::shared_ptr<UUMessageFrame> getSpecifiedItem(const pf::Value& record);
     void createCellContent(const pf::Value& replyList);

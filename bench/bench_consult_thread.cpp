@@ -76,7 +76,8 @@ int main() {
     pf::Value list = replies();
     pf::Value attachments = pf::Value::array();
     for (int i = 0; i < 20; ++i)
-        attachments.addObject(pf::Value::dict({{"attachmentURL", pf::format("http://x/a%d.%s", i, i % 2 ? "mp3" : "png")}}));
+        attachments.addObject(
+            pf::Value::dict({{"attachmentURL", pf::format("http://x/a%d.%s", i, i % 2 ? "mp3" : "png")}}));
     std::string answer = pf::toJSONString(pf::Value::dict(
         {{"success", "true"},
          {"data", pf::Value::dict({{"replyList", list}, {"doctorName", "李明华"}, {"orderId", "AO1"}})}}));
@@ -104,8 +105,9 @@ int main() {
                          }));
         pf::RunLoop::main().drain();
     }
-    std::printf("thread of 500 replies and 20 attachments: %.2f ms, 520 frames from dictionaries: %.2f ms, "
-                "ratio %.2fx (target within 1.5x)\n",
-                ours * 1e3, plain * 1e3, ours / plain);
+    std::printf(
+        "thread of 500 replies and 20 attachments: %.2f ms, 520 frames from dictionaries: %.2f ms, "
+        "ratio %.2fx (target within 1.5x)\n",
+        ours * 1e3, plain * 1e3, ours / plain);
     return 0;
 }

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Draws the pictures of the consultation records and the rating into
-resources/images: the rating's chosen and empty stars and the rows' thin
-separator line.
+resources/images: the rating's chosen and empty stars.
 
     resources/tools/make_consult_images.py [output folder]
 """
@@ -22,7 +21,6 @@ def main():
     write_png(os.path.join(out, "Star_icon_select.png"), 36, 36, glyph(GOLD, star(18, 19, 14)))
     write_png(os.path.join(out, "Star_icon_unselect.png"), 36, 36,
               glyph(GREY, minus(star(18, 19, 14), star(18, 19.6, 11))))
-    write_png(os.path.join(out, "Line.png"), 8, 1, lambda x, y: (225, 225, 225, 255))
 
 
 if __name__ == "__main__":

@@ -47,8 +47,9 @@ protected:
                                             {"hospitalName", "青禾市第一人民医院"},
                                             {"orderNo", "NO700001"}}),
                                "dataDic");
+        std::size_t before = requestsTo(kRest + "orderEvaluate/getOrderEvaluation").size();
         push(screen);
-        until([&] { return requestsTo(kRest + "orderEvaluate/getOrderEvaluation").size() == 1; }, "the rating");
+        until([&] { return requestsTo(kRest + "orderEvaluate/getOrderEvaluation").size() > before; }, "the rating");
         settleNetwork();
         return screen;
     }

@@ -55,8 +55,9 @@ protected:
         auto screen = std::make_shared<QVKClinicPicturesViewController>();
         screen->setValueForKey(Value("NO700001"), "orderNo");
         screen->setValueForKey(Value(cost), "service_cost");
+        std::size_t before = threadRequests().size();
         push(screen);
-        awaitPolls(1);
+        awaitPolls(before + 1);
         return screen;
     }
     // Waits for n thread requests and their answers.

@@ -427,7 +427,6 @@ void QVKConversationViewController::scrollViewWillBeginDragging(pf::UIScrollView
 }
 
 void QVKConversationViewController::scrollViewDidScroll(pf::UIScrollView& scrollView) {
-    if (!scrollView.isDragging()) return;
     if (lastContentOffset_ - scrollView.contentOffset().y > 3) inputTextField_->resignFirstResponder();
 }
 

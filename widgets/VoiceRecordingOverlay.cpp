@@ -30,13 +30,9 @@ VoiceRecordingOverlay::VoiceRecordingOverlay(const pf::CGRect& frame, const std:
         b->setFrame(pf::CGRectMake(x, 105, 80, 36));
         b->setTitle(text, pf::UIControlStateNormal);
         b->setTitleColor(appBlue(), pf::UIControlStateNormal);
-        auto weak = weakSelf<VoiceRecordingOverlay>();
+        // The buttons live inside the overlay, so they never outlive it.
         b->addTarget(
-            nullptr, text,
-            [weak, action](const auto&) {
-                if (auto s = weak.lock()) ((*s).*action)();
-            },
-            pf::UIControlEventTouchUpInside);
+            nullptr, text, [this, action](const auto&) { (this->*action)(); }, pf::UIControlEventTouchUpInside);
         box->addSubview(b);
         return b;
     };

@@ -114,6 +114,7 @@ void QVKConversationViewController::viewDidLoad() {
     };
     addFileButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     addFileButton_->setFrame(pf::CGRectMake(8, 10, 35, 35));
+    addFileButton_->setAccessibilityIdentifier("addFileButton");
     addFileButton_->setBackgroundImage(pf::UIImage::imageNamed("message_add"), pf::UIControlStateNormal);
     onTap(addFileButton_, "showBottomMenu:", [](auto& s) { s.showBottomMenu(); });
     bottomView_->addSubview(addFileButton_);
@@ -291,6 +292,7 @@ std::shared_ptr<pf::UITableViewCell> QVKConversationViewController::tableViewCel
         content->addSubview(picture);
         auto voice = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         voice->setTag(kVoiceButtonTag);
+        voice->setAccessibilityIdentifier("voiceAttachment");
         voice->setBackgroundColor(RGB(36, 167, 242));
         std::weak_ptr<pf::UIButton> weakVoice = voice;
         voice->addTarget(

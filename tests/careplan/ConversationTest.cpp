@@ -48,13 +48,14 @@ class ConversationTest : public CarePlanTest {
 protected:
     void openThread(Value replies = Value::array()) {
         server.route("GET", kList, carePlanOk(thread(replies)));
+        const std::size_t before = requestsTo(kList).size();
         screen = open<QVKConversationViewController>("QVKConversationViewController",
                                                      {{"userId", Value("10001")},
                                                       {"doctorId", Value("D301")},
                                                       {"createId", Value("10001")},
                                                       {"titleName", Value("李医生")},
                                                       {"userType", Value("U")}});
-        until([&] { return requestsTo(kList).size() == 1; }, "the thread");
+        until([&] { return requestsTo(kList).size() == before + 1; }, "the thread");
         settleNetwork();
         pf::UIEvents::settle();
     }

@@ -1,0 +1,53 @@
+// The follow-up conversation in the browser: signed in, the message
+// centre's "随访消息" opens the thread with 李医生 (text, a picture, a voice);
+// a text reply shows at the bottom; a voice recorded through the menu is
+// converted, uploaded and sent, shows in the thread and plays.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto,
+} from './support.mjs';
+
+useBrowser();
+
+test('signed in, the follow-up thread: a text reply and a recorded voice', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+
+  await screen.getByText('消息', { exact: true }).click();
+  await shows('随访消息');
+  await screen.getByText('随访消息', { exact: true }).click();
+  await shows('王小明您好，我是李医生。最近血压控制得怎么样？');
+  await shows('语音里说了用药的调整，按时服药，下周再量一次血压发给我。');
+  await page.screenshot({ path: path.join(shots, 'careplan-thread.png') });
+
+  // A text reply, sent with the return key, shows at the bottom.
+  const field = screen.locator('input[data-input]:visible').first();
+  await typeInto(page, field, '好的，下周发给您');
+  await page.keyboard.press('Enter');
+  await shows('好的，下周发给您');
+  await waitUntil('the field emptied', async () => (await field.inputValue()) === '', 5000);
+  await page.screenshot({ path: path.join(shots, 'careplan-reply.png') });
+
+  // A voice through the menu: recorded, converted, uploaded and sent.
+  const voices = async () => (await screen.locator('[data-ax-id="voiceAttachment"]:visible').count());
+  const before = await voices();
+  await screen.locator('[data-ax-id="addFileButton"]').click();
+  await button('语音').click();
+  await shows('开始录音');
+  await page.waitForTimeout(1500);
+  await button('完成').click();
+  await waitUntil('the voice in the thread', async () => (await voices()) > before, 15000);
+  await page.screenshot({ path: path.join(shots, 'careplan-voice.png') });
+  await screen.locator('[data-ax-id="voiceAttachment"]:visible').last().click();
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

@@ -133,7 +133,7 @@ void QVKConversationViewController::viewDidLoad() {
     bottomView_->addSubview(sendButton_);
     auto menuButton = [&](const char* title, const char* image, std::int64_t tag, pf::CGFloat x) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-        b->setFrame(pf::CGRectMake(x, kBar + 15, 60, 80));
+        b->setFrame(pf::CGRectMake(x, kBar + 15, 80, 80));
         b->setTag(tag);
         b->setTitle(title, pf::UIControlStateNormal);
         b->setTitleColor(grey(140), pf::UIControlStateNormal);
@@ -141,9 +141,9 @@ void QVKConversationViewController::viewDidLoad() {
         bottomView_->addSubview(b);
         return b;
     };
-    photoButton_ = menuButton("拍照", "message_camera", 1, 20);
-    albumButton_ = menuButton("相册", "message_album", 2, 100);
-    voiceButton_ = menuButton("语音", "message_voice", 3, 180);
+    photoButton_ = menuButton("拍照", "message_camera", 1, 15);
+    albumButton_ = menuButton("相册", "message_album", 2, 105);
+    voiceButton_ = menuButton("语音", "message_voice", 3, 195);
     onTap(photoButton_, "buttonsOnPressed:", [](auto& s) { s.buttonsOnPressed(1); });
     onTap(albumButton_, "buttonsOnPressed:", [](auto& s) { s.buttonsOnPressed(2); });
     onTap(voiceButton_, "recordVoice:", [](auto& s) { s.recordVoice(); });

@@ -21,7 +21,15 @@ test('signed in, the follow-up thread: a text reply and a recorded voice', async
   await signInDemoUser(page);
 
   await screen.getByText('消息', { exact: true }).click();
-  await shows('随访消息');
+  await shows('医生提醒您复诊');
+  // The follow-up message lies further down the list.
+  const followUp = screen.getByText('随访消息', { exact: true }).first();
+  await screen.getByText('医生提醒您复诊', { exact: true }).hover();
+  await waitUntil('the follow-up message', async () => {
+    if (await followUp.isVisible()) return true;
+    await page.mouse.wheel(0, 200);
+    return false;
+  }, 15000);
   await screen.getByText('随访消息', { exact: true }).click();
   await shows('王小明您好，我是李医生。最近血压控制得怎么样？');
   await shows('语音里说了用药的调整，按时服药，下周再量一次血压发给我。');

@@ -3,6 +3,8 @@
 #include "careplan/QVKConversationViewController.h"
 #include "careplan/QVKFormDetailViewController.h"
 #include "careplan/QVKPatientFormsViewController.h"
+#include "careplan/QVKPatientMedicalInfoViewController.h"
+#include "careplan/QVKPatientMedicalItemInfoViewController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
@@ -11,7 +13,9 @@ void registerCarePlanClasses() {
     pf::ClassRegistry::add<QVKPatientFormsViewController>();
     pf::ClassRegistry::add<QVKFormDetailViewController>();
     pf::ClassRegistry::add<QVKConversationViewController>();
-    for (const char* name : {"QVKPatientMedicalInfoViewController"})
+    pf::ClassRegistry::add<QVKPatientMedicalInfoViewController>();
+    pf::ClassRegistry::add<QVKPatientMedicalItemInfoViewController>();
+    for (const char* name : {"QVKPatientDetailInfoViewController", "QVKCycleViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

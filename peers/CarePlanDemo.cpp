@@ -54,7 +54,7 @@ Answer htmlAnswer(std::string html, int status = 200) {
 struct CarePlanDemo::Impl {
     mutable std::mutex mutex;
     std::string folder;
-    Value tasks, forms;
+    Value tasks, forms, visits, items;
     struct Thread {
         std::string doctorId, userId, doctorPhoto;
         Value replies;
@@ -105,6 +105,8 @@ bool CarePlanDemo::load(const std::string& jsonFile, std::string* error) {
     impl_->folder = slash == std::string::npos ? "." : jsonFile.substr(0, slash);
     impl_->tasks = doc["tasks"];
     impl_->forms = doc["forms"];
+    impl_->visits = doc["visits"];
+    impl_->items = doc["items"];
     impl_->threads.clear();
     for (std::size_t i = 0; i < doc["threads"].count(); ++i) {
         const Value& t = doc["threads"][i];
@@ -136,6 +138,15 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
     on("GET", kBase + "/plan/userPlans/{user}", [](Impl& d, const RecordedRequest& r) {
         Value tasks = d.tasks[r.param("user")];
         return demoOk(tasks.isArray() ? tasks : Value::array());
+    });
+
+    on("GET", kBase + "/healing/userGetHealing/{user}", [](Impl& d, const RecordedRequest& r) {
+        Value visits = d.visits[r.param("user")];
+        return demoOk(visits.isArray() ? visits : Value::array());
+    });
+    on("GET", kBase + "/healing/getHealingInfo/{dossier}/{id}", [](Impl& d, const RecordedRequest& r) {
+        Value items = d.items[r.param("id")];
+        return items.isDict() ? demoOk(items) : demoRefused("没有该就诊记录");
     });
 
     on("GET", kBase + "/reply/replyList/{doctor}/{user}", [](Impl& d, const RecordedRequest& r) {

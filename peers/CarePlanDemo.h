@@ -1,5 +1,6 @@
 // The care plans of the product server's demo, under the care-plan base
-// "/csm/zorvApi": each user's pending tasks, and the follow-up threads
+// "/csm/zorvApi": each user's pending tasks, visit records and their
+// treatment items, and the follow-up threads
 // between a doctor and a patient (reply/replyList, reply/sendReply, which
 // keeps the reply and joins the files uploaded under its uuid to it). Under
 // the web root "/csm" it serves a small form page for each address form of
@@ -23,7 +24,7 @@ public:
     CarePlanDemo();
     ~CarePlanDemo();
 
-    // Reads the seed (tasks, forms, threads) from the JSON file; false with
+    // Reads the seed (tasks, forms, visits, items, threads) from the JSON file; false with
     // *error when it cannot be read or lacks them.
     bool load(const std::string& jsonFile, std::string* error = nullptr);
     // Registers the routes; uploads are looked up in the consultations'

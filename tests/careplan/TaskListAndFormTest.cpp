@@ -34,6 +34,7 @@ class TaskListTest : public CarePlanTest {};
 
 TEST_F(TaskListTest, FetchesOnEachAppearanceAndShowsTheEmptyTextUntilTasksCome) {
     server.route("GET", kPlans, carePlanOk(Value::array()));
+    server.route("GET", kCarePlan + "healing/userGetHealing/10001", carePlanOk(Value::array()));
     auto list = open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
     settleRequests(1);
     EXPECT_EQ(list->title(), "我的任务");

@@ -1,6 +1,7 @@
 #include "careplan/CarePlanClasses.h"
 
 #include "careplan/QVKConversationViewController.h"
+#include "careplan/QVKCycleViewController.h"
 #include "careplan/QVKFormDetailViewController.h"
 #include "careplan/QVKPatientFormsViewController.h"
 #include "careplan/QVKPatientMedicalInfoViewController.h"
@@ -15,7 +16,8 @@ void registerCarePlanClasses() {
     pf::ClassRegistry::add<QVKConversationViewController>();
     pf::ClassRegistry::add<QVKPatientMedicalInfoViewController>();
     pf::ClassRegistry::add<QVKPatientMedicalItemInfoViewController>();
-    for (const char* name : {"QVKPatientDetailInfoViewController", "QVKCycleViewController"})
+    pf::ClassRegistry::add<QVKCycleViewController>();
+    for (const char* name : {"QVKPatientDetailInfoViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

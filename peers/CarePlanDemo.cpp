@@ -54,7 +54,8 @@ Answer htmlAnswer(std::string html, int status = 200) {
 struct CarePlanDemo::Impl {
     mutable std::mutex mutex;
     std::string folder;
-    Value tasks, forms, visits, items;
+    Value tasks, forms, visits, items, rules;
+    long nextRule = 1;
     struct Thread {
         std::string doctorId, userId, doctorPhoto;
         Value replies;
@@ -107,6 +108,7 @@ bool CarePlanDemo::load(const std::string& jsonFile, std::string* error) {
     impl_->forms = doc["forms"];
     impl_->visits = doc["visits"];
     impl_->items = doc["items"];
+    impl_->rules = doc["rules"].isDict() ? doc["rules"] : Value::dict();
     impl_->threads.clear();
     for (std::size_t i = 0; i < doc["threads"].count(); ++i) {
         const Value& t = doc["threads"][i];
@@ -147,6 +149,25 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
     on("GET", kBase + "/healing/getHealingInfo/{dossier}/{id}", [](Impl& d, const RecordedRequest& r) {
         Value items = d.items[r.param("id")];
         return items.isDict() ? demoOk(items) : demoRefused("没有该就诊记录");
+    });
+
+    on("GET", kBase + "/rule/getRule/{form}", [](Impl& d, const RecordedRequest& r) {
+        Value rule = d.rules[r.param("form")];
+        return demoOk(rule.isDict() ? rule : Value::dict());
+    });
+    // A save is kept under its form: the next getRule answers it.
+    on("POST", kBase + "/rule/saveRule/{kind}", [](Impl& d, const RecordedRequest& r) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+        std::string form = body["formId"].stringValue();
+        if (form.empty()) return demoRefused("缺少表单编号");
+        std::string id = body["id"].stringValue();
+        if (id.empty()) id = "RN" + std::to_string(d.nextRule++);
+        d.rules.setObject(Value::dict({{"id", id},
+                                       {"rule_date", body["ruleDate"]},
+                                       {"period", body["period"]},
+                                       {"executions", body["executions"]}}),
+                          form);
+        return demoOk(Value(), "保存成功");
     });
 
     on("GET", kBase + "/reply/replyList/{doctor}/{user}", [](Impl& d, const RecordedRequest& r) {

@@ -1,6 +1,7 @@
 // The care plans of the product server's demo, under the care-plan base
-// "/csm/zorvApi": each user's pending tasks, visit records and their
-// treatment items, and the follow-up threads
+// "/csm/zorvApi": each user's pending tasks, visit records, their
+// treatment items and the items' rules (a save is kept), and the follow-up
+// threads
 // between a doctor and a patient (reply/replyList, reply/sendReply, which
 // keeps the reply and joins the files uploaded under its uuid to it). Under
 // the web root "/csm" it serves a small form page for each address form of

@@ -123,7 +123,11 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientMedicalItemInfoViewController::ta
     const pf::CGFloat W = screenWidth();
     auto cell = tableView.dequeueReusableCellWithIdentifier("plansCell");
     if (!cell) {
-        cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "plansCell");
+        auto swipeable = std::make_shared<pf::SwipeableTableViewCell>(pf::UITableViewCellStyle::Default, "plansCell");
+        swipeable->setRightUtilityButtons(
+            {pf::utilityButton(pf::UIColor::whiteColor(), pf::UIImage::imageNamed("plan_cycle"))});
+        swipeable->setDelegate(self<QVKPatientMedicalItemInfoViewController>());
+        cell = swipeable;
         cell->setBackgroundColor(pf::UIColor::clearColor());
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
         auto content = cell->contentView();
@@ -146,6 +150,20 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientMedicalItemInfoViewController::ta
     std::static_pointer_cast<pf::UILabel>(content->viewWithTag(3))
         ->setText(pf::format("实际执行时间：%@", AllMethod::trimNullInDic(item, "exec_date")));
     return cell;
+}
+
+void QVKPatientMedicalItemInfoViewController::tableViewWillDisplayCell(pf::UITableView&, pf::UITableViewCell& cell,
+                                                                       const pf::NSIndexPath&) {
+    cell.setBackgroundColor(pf::UIColor::clearColor());
+}
+
+void QVKPatientMedicalItemInfoViewController::swipeableTableViewCellDidTriggerRightUtilityButtonWithIndex(
+    pf::SwipeableTableViewCell& cell, std::int64_t) {
+    auto ip = mainTableView_->indexPathForCell(&cell);
+    if (!ip) return;
+    const Value& item = plansArray_[static_cast<std::size_t>(ip->section)]["plan"][static_cast<std::size_t>(ip->row)];
+    pushScreenNamed(navigationController(), "QVKCycleViewController",
+                    {{"formId", item["id"]}, {"from", Value("patient")}, {"healingId", infoDic_["id"]}}, true);
 }
 
 void QVKPatientMedicalItemInfoViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&,

@@ -7,6 +7,8 @@
 #include "careplan/QVKPatientMedicalItemInfoViewController.h"
 #include "core/AllMethod.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/SwipeableTableViewCell.h"
+#include "platform/ui/UISwipeGestureRecognizer.h"
 #include "tests/careplan/CarePlanTest.h"
 
 using pf::NSIndexPath;
@@ -129,6 +131,24 @@ TEST_F(VisitRecordsTest, TreatmentItemsByGroup) {
     auto cell = screen->tableViewCellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(label<pf::UILabel>(cell, 2)->text(), "计划执行时间：2026-12-14");
     EXPECT_EQ(label<pf::UILabel>(cell, 3)->text(), "实际执行时间：");
+
+    // A swipe reveals the rule button, which opens the item's rule read-only.
+    server.route("GET", kCarePlan + "rule/getRule/F1", carePlanOk(Value::dict({{"id", "R1"}})));
+    auto swipeable = std::dynamic_pointer_cast<pf::SwipeableTableViewCell>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(swipeable);
+    ASSERT_TRUE(pf::UIEvents::swipe(swipeable, pf::UISwipeGestureRecognizerDirectionLeft));
+    finishAnimations();
+    ASSERT_TRUE(swipeable->isShowingRightButtons());
+    ASSERT_TRUE(pf::UIEvents::tap(swipeable->rightUtilityButtons().front()));
+    finishAnimations();
+    auto cycle = top();
+    ASSERT_TRUE(cycle->isKindOfClass("QVKCycleViewController"));
+    EXPECT_EQ(cycle->valueForKey("formId"), "F1");
+    EXPECT_EQ(cycle->valueForKey("from"), "patient");
+    EXPECT_EQ(cycle->valueForKey("healingId"), "H1");
+    nav_->popViewControllerAnimated(false);
+    finishAnimations();
 
     ASSERT_TRUE(pf::UIEvents::selectRow(table, NSIndexPath::indexPathForRow(0, 0)));
     finishAnimations();

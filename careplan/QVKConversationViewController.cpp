@@ -1,6 +1,7 @@
 #include "careplan/QVKConversationViewController.h"
 
 #include "careplan/CarePlanAnswer.h"
+#include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
@@ -153,11 +154,7 @@ void QVKConversationViewController::viewDidLoad() {
     replyListArray_ = Value::array();
     showBottomMenu_ = false;
     firstLaunched_ = false;
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up.png", "backAction", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock())
-                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
-        }));
+    setPopBackItem(*this);
     getReplyList();
 }
 

@@ -1,6 +1,7 @@
 #include "careplan/QVKCycleViewController.h"
 
 #include "careplan/CarePlanAnswer.h"
+#include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
@@ -28,12 +29,8 @@ void QVKCycleViewController::viewDidLoad() {
     setTitle("周期");
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     const pf::CGFloat W = screenWidth();
+    setPopBackItem(*this);
     auto weak = weakSelf<QVKCycleViewController>();
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up.png", "backAction", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock())
-                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
-        }));
     // The fields and their captions, as the interface file lays them out.
     auto row = [&](const char* caption, pf::CGFloat y) {
         auto l = std::make_shared<pf::UILabel>(pf::CGRectMake(15, y, 90, 46));

@@ -1,5 +1,6 @@
 #include "careplan/QVKFormDetailViewController.h"
 
+#include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
@@ -64,12 +65,7 @@ void QVKFormDetailViewController::viewDidLoad() {
     indicatorView_ = std::make_shared<pf::UIActivityIndicatorView>(pf::UIActivityIndicatorViewStyle::Gray);
     indicatorView_->setCenter(pf::CGPointMake(screenWidth() / 2, (screenHeight() - 64) / 2));
     view()->addSubview(indicatorView_);
-    auto weak = weakSelf<QVKFormDetailViewController>();
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up.png", "backAction", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock())
-                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
-        }));
+    setPopBackItem(*this);
     indicatorView_->startAnimating();
     loadWebView();
 }

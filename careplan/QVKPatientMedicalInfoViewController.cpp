@@ -1,7 +1,7 @@
 #include "careplan/QVKPatientMedicalInfoViewController.h"
 
 #include "careplan/CarePlanAnswer.h"
-#include "careplan/TimeLine.h"
+#include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
@@ -18,14 +18,6 @@ namespace {
 
 constexpr long kVisitsTag = 1;
 constexpr pf::CGFloat kBasicHeight = 60, kVisitHeight = 200;
-
-std::shared_ptr<pf::UILabel> label(pf::CGRect frame, double size, pf::UIColor colour, std::int64_t tag = 0) {
-    auto l = std::make_shared<pf::UILabel>(frame);
-    l->setFont(pf::UIFont::systemFontOfSize(size));
-    l->setTextColor(colour);
-    if (tag) l->setTag(tag);
-    return l;
-}
 
 std::shared_ptr<pf::UITextView> textView(pf::CGRect frame, std::int64_t tag) {
     auto t = std::make_shared<pf::UITextView>(frame);
@@ -106,10 +98,10 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientMedicalInfoViewController::tableV
             cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "basicInfoCell");
             cell->setAccessoryType(pf::UITableViewCellAccessoryType::DisclosureIndicator);
             cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
-            auto caption = label(pf::CGRectMake(14, 10, 60, 20), 12, RGB(215, 211, 211));
+            auto caption = carePlanLabel(pf::CGRectMake(14, 10, 60, 20), 12, RGB(215, 211, 211));
             caption->setText("病历信息");
             cell->contentView()->addSubview(caption);
-            cell->contentView()->addSubview(label(pf::CGRectMake(14, 30, W - 30, 20), 14, grey(51), 1));
+            cell->contentView()->addSubview(carePlanLabel(pf::CGRectMake(14, 30, W - 30, 20), 14, grey(51), 1));
             auto line = std::make_shared<pf::UIView>(pf::CGRectMake(14, 59.5, W - 14, 0.5));
             line->setBackgroundColor(RGB(240, 240, 240));
             cell->contentView()->addSubview(line);
@@ -123,22 +115,17 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientMedicalInfoViewController::tableV
         cell->setBackgroundColor(pf::UIColor::clearColor());
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
         auto content = cell->contentView();
-        auto card = std::make_shared<pf::UIView>(pf::CGRectMake(30, 0, W - 30, 140));
-        card->setBackgroundColor(pf::UIColor::whiteColor());
-        content->addSubview(card);
-        auto dot = std::make_shared<pf::UIImageView>(pf::CGRectMake(7, 15, 10, 10));
-        dot->setImage(pf::UIImage::imageNamed("red_dot"));
-        content->addSubview(dot);
+        addCardAndDot(*content, pf::CGRectMake(30, 0, W - 30, 140), pf::CGRectMake(7, 15, 10, 10));
         const pf::UIColor blue = RGB(97, 155, 252);
-        content->addSubview(label(pf::CGRectMake(25, 15, 0, 17), 16, blue, 1));
-        content->addSubview(label(pf::CGRectZero, 14, RGB(215, 211, 211), 2));
-        content->addSubview(label(pf::CGRectMake(25, 35, W - 30, 16), 16, blue, 3));
-        content->addSubview(label(pf::CGRectMake(25, 60, W - 30, 16), 16, blue, 4));
-        auto diagnosis = label(pf::CGRectMake(25, 85, 55, 15), 14, grey(51), 6);
+        content->addSubview(carePlanLabel(pf::CGRectMake(25, 15, 0, 17), 16, blue, 1));
+        content->addSubview(carePlanLabel(pf::CGRectZero, 14, RGB(215, 211, 211), 2));
+        content->addSubview(carePlanLabel(pf::CGRectMake(25, 35, W - 30, 16), 16, blue, 3));
+        content->addSubview(carePlanLabel(pf::CGRectMake(25, 60, W - 30, 16), 16, blue, 4));
+        auto diagnosis = carePlanLabel(pf::CGRectMake(25, 85, 55, 15), 14, grey(51), 6);
         diagnosis->setText("诊     断:");
         content->addSubview(diagnosis);
         content->addSubview(textView(pf::CGRectMake(60, 78, W - 75, 43), 5));
-        auto condition = label(pf::CGRectMake(25, 130, 50, 25), 14, grey(51), 7);
+        auto condition = carePlanLabel(pf::CGRectMake(25, 130, 50, 25), 14, grey(51), 7);
         condition->setText("基本病情:");
         content->addSubview(condition);
         content->addSubview(textView(pf::CGRectMake(120, 121, W - 120, 50), 8));

@@ -1,7 +1,7 @@
 #include "careplan/QVKPatientMedicalItemInfoViewController.h"
 
 #include "careplan/CarePlanAnswer.h"
-#include "careplan/TimeLine.h"
+#include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
@@ -16,14 +16,6 @@ namespace {
 
 constexpr long kItemsTag = 1;
 constexpr pf::CGFloat kHeaderHeight = 35, kRowHeight = 80;
-
-std::shared_ptr<pf::UILabel> label(pf::CGRect frame, double size, pf::UIColor colour, std::int64_t tag) {
-    auto l = std::make_shared<pf::UILabel>(frame);
-    l->setFont(pf::UIFont::systemFontOfSize(size));
-    l->setTextColor(colour);
-    l->setTag(tag);
-    return l;
-}
 
 }  // namespace
 
@@ -48,12 +40,7 @@ void QVKPatientMedicalItemInfoViewController::viewDidLoad() {
     mainTableView_->setBackgroundColor(pf::UIColor::clearColor());
     view()->addSubview(mainTableView_);
     view()->addSubview(line);
-    auto weak = weakSelf<QVKPatientMedicalItemInfoViewController>();
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up.png", "backAction", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock())
-                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
-        }));
+    setPopBackItem(*this);
     getMedicalItemInfo();
 }
 
@@ -106,13 +93,8 @@ std::shared_ptr<pf::UIView> QVKPatientMedicalItemInfoViewController::tableViewVi
     const pf::CGFloat W = screenWidth();
     auto header = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, kHeaderHeight));
     header->setBackgroundColor(pf::UIColor::clearColor());
-    auto card = std::make_shared<pf::UIView>(pf::CGRectMake(20, 0, W - 20, kHeaderHeight));
-    card->setBackgroundColor(pf::UIColor::whiteColor());
-    header->addSubview(card);
-    auto dot = std::make_shared<pf::UIImageView>(pf::CGRectMake(7, 17, 10, 10));
-    dot->setImage(pf::UIImage::imageNamed("red_dot"));
-    header->addSubview(dot);
-    auto kind = label(pf::CGRectMake(30, 15, W - 40, 16), 16, RGB(97, 155, 252), 0);
+    addCardAndDot(*header, pf::CGRectMake(20, 0, W - 20, kHeaderHeight), pf::CGRectMake(7, 17, 10, 10));
+    auto kind = carePlanLabel(pf::CGRectMake(30, 15, W - 40, 16), 16, RGB(97, 155, 252), 0);
     kind->setText(plansArray_[static_cast<std::size_t>(section)]["kind_name"].stringValue());
     header->addSubview(kind);
     return header;
@@ -137,9 +119,9 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientMedicalItemInfoViewController::ta
         auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(30, 15, 17, 18));
         icon->setImage(pf::UIImage::imageNamed("followup_cell_icon"));
         content->addSubview(icon);
-        content->addSubview(label(pf::CGRectMake(58, 15, W - 60, 17), 16, RGB(97, 155, 252), 1));
-        content->addSubview(label(pf::CGRectMake(58, 42, W - 70, 16), 15, grey(51), 2));
-        content->addSubview(label(pf::CGRectMake(58, 63, W - 70, 16), 15, grey(51), 3));
+        content->addSubview(carePlanLabel(pf::CGRectMake(58, 15, W - 60, 17), 16, RGB(97, 155, 252), 1));
+        content->addSubview(carePlanLabel(pf::CGRectMake(58, 42, W - 70, 16), 15, grey(51), 2));
+        content->addSubview(carePlanLabel(pf::CGRectMake(58, 63, W - 70, 16), 15, grey(51), 3));
     }
     const Value& item = plansArray_[static_cast<std::size_t>(ip.section)]["plan"][static_cast<std::size_t>(ip.row)];
     auto content = cell->contentView();

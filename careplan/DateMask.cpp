@@ -44,19 +44,28 @@ bool DateMask::shouldChangeCharacters(pf::UITextField& field, pf::NSRange, const
             case 1:
             case 2:
             case 7:
-            case 9: next = typed + d; break;
-            case 3: next = typed + d + "-"; break;
+            case 9:
+                next = typed + d;
+                break;
+            case 3:
+                next = typed + d + "-";
+                break;
             case 4:
                 if (digit >= 3) return false;
                 next = typed + d + "-";
                 break;
-            case 5: next = digit < 2 ? typed + d : typed + "0" + d + "-"; break;
+            case 5:
+                next = digit < 2 ? typed + d : typed + "0" + d + "-";
+                break;
             case 6:
                 if (typed[5] != '0' && digit >= 3) return false;
                 next = typed + d + "-";
                 break;
-            case 8: next = digit <= 3 ? typed + d : typed + "0" + d; break;
-            default: return false;
+            case 8:
+                next = digit <= 3 ? typed + d : typed + "0" + d;
+                break;
+            default:
+                return false;
         }
         if (next.size() > 10) return false;
     }

@@ -256,7 +256,7 @@ std::int64_t QVKConversationViewController::tableViewNumberOfRowsInSection(pf::U
 }
 
 pf::CGFloat QVKConversationViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
-                                                                           const pf::NSIndexPath& ip) {
+                                                                            const pf::NSIndexPath& ip) {
     return rowHeightForReply(replyListArray_[static_cast<std::size_t>(ip.row)]);
 }
 
@@ -364,7 +364,8 @@ void QVKConversationViewController::fillRow(pf::UITableViewCell& cell, const Val
 // ---- Keyboard, menu and pulling ---------------------------------------------
 
 void QVKConversationViewController::keyboardWillShow(const Value& info) {
-    if (auto rect = info[pf::UIKeyboardFrameEndUserInfoKey].objectAs<pf::NSValue>()) keyboardRect_ = rect->CGRectValue();
+    if (auto rect = info[pf::UIKeyboardFrameEndUserInfoKey].objectAs<pf::NSValue>())
+        keyboardRect_ = rect->CGRectValue();
     if (info[pf::UIKeyboardAnimationDurationUserInfoKey].isNumber())
         animateDuration_ = info[pf::UIKeyboardAnimationDurationUserInfoKey].doubleValue();
     const double H = screenHeight(), C = mainTableView_->contentSize().height, K = keyboardRect_.size.height;
@@ -437,8 +438,8 @@ void QVKConversationViewController::ensureFileId() {
 
 void QVKConversationViewController::buttonsOnPressed(std::int64_t tag) {
     if (tag != 1 && tag != 2) return;
-    auto source = tag == 1 ? pf::UIImagePickerControllerSourceType::Camera
-                           : pf::UIImagePickerControllerSourceType::PhotoLibrary;
+    auto source =
+        tag == 1 ? pf::UIImagePickerControllerSourceType::Camera : pf::UIImagePickerControllerSourceType::PhotoLibrary;
     if (!pf::UIImagePickerController::isSourceTypeAvailable(source)) return;
     auto picker = std::make_shared<pf::UIImagePickerController>();
     picker->setSourceType(source);

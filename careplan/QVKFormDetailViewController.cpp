@@ -49,8 +49,9 @@ std::string QVKFormDetailViewController::formAddress() const {
             "client=qvk",
             root, link, queryValue(planId_), queryValue(writer_));
     if (flag == "")
-        return pf::format("%@/msg/msgCtrl.htm?BLHMI=photoForm&dto.params.planId=%@&dto.params.flag=plan&dto.params.writer=%@",
-                          root, queryValue(planId_), queryValue(writer_));
+        return pf::format(
+            "%@/msg/msgCtrl.htm?BLHMI=photoForm&dto.params.planId=%@&dto.params.flag=plan&dto.params.writer=%@", root,
+            queryValue(planId_), queryValue(writer_));
     return pf::format("%@%@&dto.params.planId=%@&dto.params.client=qvk", root, link, queryValue(planId_));
 }
 
@@ -97,9 +98,10 @@ void QVKFormDetailViewController::showRefreshView() {
     picture->setImage(pf::UIImage::imageNamed("refresh"));
     refreshView_->addSubview(picture);
     auto weak = weakSelf<QVKFormDetailViewController>();
-    refreshView_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(shared_from_this(), "refresh", [weak](auto&) {
-        if (auto s = weak.lock()) s->refresh();
-    }));
+    refreshView_->addGestureRecognizer(
+        std::make_shared<pf::UITapGestureRecognizer>(shared_from_this(), "refresh", [weak](auto&) {
+            if (auto s = weak.lock()) s->refresh();
+        }));
     refreshView_->setUserInteractionEnabled(true);
     view()->insertSubviewAboveSubview(refreshView_, mainWebView_);
 }

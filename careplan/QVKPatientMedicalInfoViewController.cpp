@@ -85,7 +85,7 @@ std::int64_t QVKPatientMedicalInfoViewController::tableViewNumberOfRowsInSection
 }
 
 pf::CGFloat QVKPatientMedicalInfoViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
-                                                                                 const pf::NSIndexPath& ip) {
+                                                                                  const pf::NSIndexPath& ip) {
     return ip.section == 0 ? kBasicHeight : kVisitHeight;
 }
 

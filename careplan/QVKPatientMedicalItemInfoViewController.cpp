@@ -79,12 +79,11 @@ std::int64_t QVKPatientMedicalItemInfoViewController::tableViewNumberOfRowsInSec
 }
 
 pf::CGFloat QVKPatientMedicalItemInfoViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
-                                                                                     const pf::NSIndexPath&) {
+                                                                                      const pf::NSIndexPath&) {
     return kRowHeight;
 }
 
-pf::CGFloat QVKPatientMedicalItemInfoViewController::tableViewHeightForHeaderInSection(pf::UITableView&,
-                                                                                      std::int64_t) {
+pf::CGFloat QVKPatientMedicalItemInfoViewController::tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) {
     return kHeaderHeight;
 }
 

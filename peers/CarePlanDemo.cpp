@@ -32,11 +32,20 @@ std::string htmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -84,8 +93,8 @@ struct CarePlanDemo::Impl {
                            htmlEscape(queryItem(r.query, "dto.params.planId")) + "　随访医生：" +
                            htmlEscape(queryItem(r.query, "dto.params.writer")) + "</p><form>";
         for (std::size_t i = 0; i < form["questions"].count(); ++i)
-            page += "<p><label>" + htmlEscape(form["questions"][i].stringValue()) +
-                    "</label><br><input name=\"q" + std::to_string(i + 1) + "\"></p>";
+            page += "<p><label>" + htmlEscape(form["questions"][i].stringValue()) + "</label><br><input name=\"q" +
+                    std::to_string(i + 1) + "\"></p>";
         return page + "<p><button type=\"submit\">提交</button></p></form></body></html>";
     }
 };
@@ -98,7 +107,8 @@ bool CarePlanDemo::load(const std::string& jsonFile, std::string* error) {
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
     if (!doc["tasks"].isDict() || !doc["forms"].isDict() || !doc["threads"].isArray()) {
-        if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no tasks, forms or threads" : why);
+        if (error)
+            *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no tasks, forms or threads" : why);
         return false;
     }
     std::lock_guard lock(impl_->mutex);
@@ -180,7 +190,8 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
                             "upload_attachment_url");
             replies.addObject(reply);
         }
-        std::string photo = t.doctorPhoto.empty() || host.empty() ? "" : "http://" + host + "/peers/photos/" + t.doctorPhoto;
+        std::string photo =
+            t.doctorPhoto.empty() || host.empty() ? "" : "http://" + host + "/peers/photos/" + t.doctorPhoto;
         return demoOk(Value::dict({{"replyList", replies}, {"doctorUrl", photo}}));
     });
 
@@ -201,7 +212,9 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
                                              {"reply_content", content},
                                              {"reply_date", date},
                                              {"upload_attachment_url", url},
-                                             {"content_type", url.empty() ? "" : voice ? "A" : "I"}}));
+                                             {"content_type", url.empty() ? ""
+                                                              : voice     ? "A"
+                                                                          : "I"}}));
         };
         // The text goes with the first file; each further file is a reply of its own.
         add(text, files.count() > 0 ? files[0]["fileUrl"].stringValue() : "");

@@ -11,8 +11,8 @@
 #include "core/Look.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
-#include "platform/ui/TextMetrics.h"
 #include "platform/media/UIImagePickerController.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIKeyboard.h"
 #include "tests/careplan/CarePlanTest.h"
 #include "tests/widgets/ChatTestSupport.h"
@@ -49,12 +49,11 @@ protected:
     void openThread(Value replies = Value::array()) {
         server.route("GET", kList, carePlanOk(thread(replies)));
         const std::size_t before = requestsTo(kList).size();
-        screen = open<QVKConversationViewController>("QVKConversationViewController",
-                                                     {{"userId", Value("10001")},
-                                                      {"doctorId", Value("D301")},
-                                                      {"createId", Value("10001")},
-                                                      {"titleName", Value("李医生")},
-                                                      {"userType", Value("U")}});
+        screen = open<QVKConversationViewController>("QVKConversationViewController", {{"userId", Value("10001")},
+                                                                                       {"doctorId", Value("D301")},
+                                                                                       {"createId", Value("10001")},
+                                                                                       {"titleName", Value("李医生")},
+                                                                                       {"userType", Value("U")}});
         until([&] { return requestsTo(kList).size() == before + 1; }, "the thread");
         settleNetwork();
         pf::UIEvents::settle();
@@ -363,7 +362,9 @@ TEST_F(VoiceTest, PlayPauseResumeAndAnotherVoice) {
     openThread(Value::array({reply("D", "", server.baseURL() + "/peers/voices/one.mp3", "A"),
                              reply("D", "", server.baseURL() + "/peers/voices/two.mp3", "A"),
                              reply("D", "", "file:///etc/passwd.mp3", "A")}));
-    auto button = [&](std::int64_t i) { return std::static_pointer_cast<pf::UIButton>(row(i)->contentView()->viewWithTag(5)); };
+    auto button = [&](std::int64_t i) {
+        return std::static_pointer_cast<pf::UIButton>(row(i)->contentView()->viewWithTag(5));
+    };
     auto ring = [&](std::int64_t i) {
         return std::static_pointer_cast<qv::FFCircularProgressView>(button(i)->viewWithTag(1234));
     };

@@ -26,8 +26,9 @@ protected:
 };
 
 TEST_F(CycleTest, ForThePatientTheRuleIsOnlyShown) {
-    auto screen = openCycle("patient", Value::dict({{"id", "R9"}, {"rule_date", "2026-12-01"}, {"period", 7},
-                                                    {"executions", Value::null()}}));
+    auto screen = openCycle(
+        "patient",
+        Value::dict({{"id", "R9"}, {"rule_date", "2026-12-01"}, {"period", 7}, {"executions", Value::null()}}));
     EXPECT_EQ(screen->title(), "周期");
     EXPECT_FALSE(screen->saveButton());
     EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
@@ -49,12 +50,25 @@ TEST_F(CycleTest, TheDateMask) {
         std::size_t typed;
     };
     const std::vector<std::vector<Step>> sequences = {
-        {{"3", "", 0}, {"2", "2YYY-MM-DD", 1}, {"0", "20YY-MM-DD", 2}, {"1", "201Y-MM-DD", 3}, {"5", "2015-MM-DD", 5},
-         {"7", "2015-07-DD", 8}, {"5", "2015-07-05", 10}, {"9", "2015-07-05", 10}},
-        {{"2015", "2015-MM-DD", 5}, {"1", "2015-1M-DD", 6}, {"3", "2015-1M-DD", 6}, {"2", "2015-12-DD", 8},
-         {"3", "2015-12-3D", 9}, {"1", "2015-12-31", 10}},
+        {{"3", "", 0},
+         {"2", "2YYY-MM-DD", 1},
+         {"0", "20YY-MM-DD", 2},
+         {"1", "201Y-MM-DD", 3},
+         {"5", "2015-MM-DD", 5},
+         {"7", "2015-07-DD", 8},
+         {"5", "2015-07-05", 10},
+         {"9", "2015-07-05", 10}},
+        {{"2015", "2015-MM-DD", 5},
+         {"1", "2015-1M-DD", 6},
+         {"3", "2015-1M-DD", 6},
+         {"2", "2015-12-DD", 8},
+         {"3", "2015-12-3D", 9},
+         {"1", "2015-12-31", 10}},
         {{"2015", "2015-MM-DD", 5}, {"0", "2015-0M-DD", 6}, {"5", "2015-05-DD", 8}},
-        {{"2015", "2015-MM-DD", 5}, {"<", "201Y-MM-DD", 3}, {"<", "20YY-MM-DD", 2}, {"<", "2YYY-MM-DD", 1},
+        {{"2015", "2015-MM-DD", 5},
+         {"<", "201Y-MM-DD", 3},
+         {"<", "20YY-MM-DD", 2},
+         {"<", "2YYY-MM-DD", 1},
          {"<", "", 0}},
         {{"1", "1YYY-MM-DD", 1}, {"a", "1YYY-MM-DD", 1}},
     };

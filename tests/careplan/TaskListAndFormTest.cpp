@@ -21,11 +21,8 @@ namespace {
 const std::string kPlans = kCarePlan + "plan/userPlans/10001";
 
 Value task(const char* id, const char* title, Value flag, const char* link) {
-    Value t = Value::dict({{"plan_id", id},
-                           {"writer", "李医生"},
-                           {"title", title},
-                           {"plan_exec_date", "2026-12-14"},
-                           {"link", link}});
+    Value t = Value::dict(
+        {{"plan_id", id}, {"writer", "李医生"}, {"title", title}, {"plan_exec_date", "2026-12-14"}, {"link", link}});
     if (!flag.isNil()) t.setObject(flag, "type_flag");
     return t;
 }
@@ -45,8 +42,9 @@ TEST_F(TaskListTest, FetchesOnEachAppearanceAndShowsTheEmptyTextUntilTasksCome) 
     EXPECT_EQ(requestsTo(kPlans).back().header("duvededkey"), "4");
 
     // Tasks appear on the server; coming back from the visit records shows them.
-    server.route("GET", kPlans, carePlanOk(Value::array({task("P12", "高血压周随访表", Value("1"), "/form/a.htm?x=1"),
-                                                         task("P13", "血压照片上传", Value(""), "")})));
+    server.route("GET", kPlans,
+                 carePlanOk(Value::array({task("P12", "高血压周随访表", Value("1"), "/form/a.htm?x=1"),
+                                          task("P13", "血压照片上传", Value(""), "")})));
     ASSERT_TRUE(pf::UIEvents::tap(list->rightButton()));
     finishAnimations();
     EXPECT_TRUE(top()->isKindOfClass("QVKPatientMedicalInfoViewController"));
@@ -112,15 +110,13 @@ TEST_F(FormPageTest, TheAddressByTypeFlag) {
         std::string address;
     };
     const Case cases[] = {
-        {"flag 1: link, plan, writer",
-         Value::dict({{"type_flag", "1"}, {"link", "/form/plan.htm?form=week"}}),
+        {"flag 1: link, plan, writer", Value::dict({{"type_flag", "1"}, {"link", "/form/plan.htm?form=week"}}),
          root + "/form/plan.htm?form=week&dto.params.planId=P12&dto.params.flag=plan&dto.params.writer=D001"
                 "&dto.params.isPlan=0&dto.params.client=qvk"},
         {"empty flag: the photo form, link ignored",
          Value::dict({{"type_flag", ""}, {"link", "/form/plan.htm?form=week"}}),
          root + "/msg/msgCtrl.htm?BLHMI=photoForm&dto.params.planId=P12&dto.params.flag=plan&dto.params.writer=D001"},
-        {"absent flag: link and plan only",
-         Value::dict({{"link", "/form/plan.htm?form=medicine"}}),
+        {"absent flag: link and plan only", Value::dict({{"link", "/form/plan.htm?form=medicine"}}),
          root + "/form/plan.htm?form=medicine&dto.params.planId=P12&dto.params.client=qvk"},
         {"another flag", Value::dict({{"type_flag", "2"}, {"link", "/f.htm?a=1"}}),
          root + "/f.htm?a=1&dto.params.planId=P12&dto.params.client=qvk"},
@@ -156,7 +152,8 @@ TEST_F(FormPageTest, AFailedLoadShowsTheRefreshPictureAndATapLoadsTheSameAddress
     ASSERT_TRUE(form->refreshView());
     auto picture = std::dynamic_pointer_cast<pf::UIImageView>(form->refreshView()->subviews().front());
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->frame(), pf::CGRectMake((qv::screenWidth() - 119) / 2, (qv::screenHeight() - 64 - 80) / 2, 119, 80));
+    EXPECT_EQ(picture->frame(),
+              pf::CGRectMake((qv::screenWidth() - 119) / 2, (qv::screenHeight() - 64 - 80) / 2, 119, 80));
     EXPECT_TRUE(form->indicatorView()->isAnimating());
 
     ASSERT_TRUE(pf::UIEvents::tap(form->refreshView()));

@@ -80,7 +80,8 @@ TEST_F(VisitRecordsTest, VisitsOnTheTimeLine) {
     EXPECT_EQ(label<pf::UILabel>(shortRow, 4)->text(), "就诊医院：");
     EXPECT_EQ(label<pf::UITextView>(shortRow, 8)->text(), "");
     // A name on two lines moves the lines below it down by the extra height.
-    double extra = label<pf::UILabel>(longRow, 1)->frame().size.height - label<pf::UILabel>(shortRow, 1)->frame().size.height;
+    double extra =
+        label<pf::UILabel>(longRow, 1)->frame().size.height - label<pf::UILabel>(shortRow, 1)->frame().size.height;
     EXPECT_GT(extra, 0);
     for (std::int64_t tag : {3, 4, 5, 6, 7, 8})
         EXPECT_DOUBLE_EQ(longRow->contentView()->viewWithTag(tag)->frame().origin.y,

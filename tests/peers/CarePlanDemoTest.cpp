@@ -67,9 +67,10 @@ TEST_F(CarePlanDemoTest, AReplyJoinsTheFilesUploadedUnderItsUuid) {
 
 TEST_F(CarePlanDemoTest, ASavedRuleIsAnsweredBack) {
     EXPECT_EQ(carePlan("GET", "rule/getRule/F301")["data"]["period"], 7);
-    Value saved = carePlan("POST", "rule/saveRule/1",
-                           Value::dict({{"id", "R401"}, {"ruleDate", "2026-12-07"}, {"period", "10"},
-                                        {"executions", "5"}, {"formId", "F301"}}));
+    Value saved = carePlan(
+        "POST", "rule/saveRule/1",
+        Value::dict(
+            {{"id", "R401"}, {"ruleDate", "2026-12-07"}, {"period", "10"}, {"executions", "5"}, {"formId", "F301"}}));
     EXPECT_EQ(saved["success"], "true");
     Value rule = carePlan("GET", "rule/getRule/F301")["data"];
     EXPECT_EQ(rule["rule_date"], "2026-12-07");

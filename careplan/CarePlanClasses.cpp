@@ -3,10 +3,10 @@
 #include "careplan/QVKConversationViewController.h"
 #include "careplan/QVKCycleViewController.h"
 #include "careplan/QVKFormDetailViewController.h"
+#include "careplan/QVKPatientDetailInfoViewController.h"
 #include "careplan/QVKPatientFormsViewController.h"
 #include "careplan/QVKPatientMedicalInfoViewController.h"
 #include "careplan/QVKPatientMedicalItemInfoViewController.h"
-#include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
 
@@ -17,8 +17,7 @@ void registerCarePlanClasses() {
     pf::ClassRegistry::add<QVKPatientMedicalInfoViewController>();
     pf::ClassRegistry::add<QVKPatientMedicalItemInfoViewController>();
     pf::ClassRegistry::add<QVKCycleViewController>();
-    for (const char* name : {"QVKPatientDetailInfoViewController"})
-        pf::PlaceholderViewController::registerPlaceholder(name);
+    pf::ClassRegistry::add<QVKPatientDetailInfoViewController>();
 }
 
 }  // namespace qv

@@ -2,7 +2,7 @@
 """Draws the pictures of the care-plan screens into resources/images (the
 visit time line's red dot, the rule button's cycle, the form page's refresh
 picture, the thread's avatars and placeholders, the attachment menu's
-icons), and the care-plan demo's thread files into peers/data/careplan: a
+icons, the patient form's required mark and input bar), and the care-plan demo's thread files into peers/data/careplan: a
 picture of a blood-pressure reading and a short voice (a tone encoded with
 the `lame` command line at 11025 Hz, two channels).
 
@@ -61,6 +61,23 @@ def microphone(px, py):
     head = (14 <= px <= 26 and 8 <= py <= 24 and math.hypot(px - 20, py - min(max(py, 14), 18)) <= 6)
     stand = abs(math.hypot(px - 20, py - 20) - 10) <= 1.2 and py >= 20
     return head or stand or (19 <= px <= 21 and 30 <= py <= 35) or (13 <= px <= 27 and 34 <= py <= 36)
+
+
+def asterisk(px, py):
+    x, y = px - 5, py - 5
+    return math.hypot(x, y) <= 4.5 and any(abs(x * math.sin(a) - y * math.cos(a)) <= 0.8
+                                           for a in (math.pi / 2, math.pi / 6, -math.pi / 6))
+
+
+def arrow(left):
+    def inside(px, py):
+        x = 12 - px if left else px
+        return abs((x - 3) - abs(py - 10) * -0.6 - 6) <= 1.5 and 2 <= py <= 18
+    return inside
+
+
+def small_microphone(px, py):
+    return microphone(px * 40 / 12 - 0, py * 40 / 22)
 
 
 def plus_or_cross(cross):
@@ -126,6 +143,10 @@ def main():
         ("message_camera", 40, 40, glyph(GREY, camera)),
         ("message_album", 40, 40, glyph(GREY, album)),
         ("message_voice", 40, 40, glyph(GREY, microphone)),
+        ("required_icon", 10, 10, glyph(RED, asterisk)),
+        ("left_arrow", 12, 20, glyph(GREY, arrow(True))),
+        ("right_arrow", 12, 20, glyph(GREY, arrow(False))),
+        ("recorder", 12, 22, glyph(GREY, small_microphone)),
     ]
     for name, w, h, pixel in pictures:
         write_png(os.path.join(images, name + ".png"), w, h, pixel)

@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/UIImageView+ImageDownload.h"
+#include "platform/ui/CopyableLabel.h"
 #include "platform/ui/NSValue.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
@@ -270,7 +271,8 @@ std::shared_ptr<pf::UITableViewCell> QVKConversationViewController::tableViewCel
         auto avatar = std::make_shared<pf::UIImageView>(pf::CGRectMake(15, 16, 35, 35));
         avatar->setTag(kAvatarTag);
         content->addSubview(avatar);
-        auto text = std::make_shared<pf::UILabel>();
+        auto text = std::make_shared<pf::CopyableLabel>();
+        text->enableCopying();
         text->setTag(kContentTag);
         text->setNumberOfLines(0);
         text->setFont(pf::UIFont::systemFontOfSize(15));

@@ -14,6 +14,8 @@
 #include "platform/media/UIImagePickerController.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UIMenuController.h"
+#include "platform/ui/UIPasteboard.h"
 #include "tests/careplan/CarePlanTest.h"
 #include "tests/widgets/ChatTestSupport.h"
 #include "widgets/FFCircularProgressView.h"
@@ -147,6 +149,17 @@ TEST_F(ConversationTest, RowHeightsAndAvatars) {
         ASSERT_TRUE(avatar->image());
         EXPECT_EQ(avatar->image()->name(), cases[i].avatar);
     }
+    // A long press on a text offers it for copying.
+    screen->mainTableView()->setContentOffset(pf::CGPointMake(0, 0));
+    pf::UIEvents::settle();
+    auto text = row(0)->contentView()->viewWithTag(2);
+    ASSERT_TRUE(pf::UIEvents::longPress(text));
+    auto menu = pf::UIMenuController::sharedMenuController();
+    ASSERT_TRUE(menu->isMenuVisible());
+    EXPECT_EQ(menu->visibleActions(), std::vector<std::string>{"copy:"});
+    ASSERT_TRUE(menu->chooseAction("copy:"));
+    EXPECT_EQ(pf::UIPasteboard::generalPasteboard()->string(), "好的");
+
     // The voice button holds exactly one ring, whatever the reuse.
     auto voice = row(3)->contentView()->viewWithTag(5);
     EXPECT_FALSE(voice->isHidden());

@@ -1,7 +1,8 @@
 // The follow-up conversation in the browser: signed in, the message
 // centre's "随访消息" opens the thread with 李医生 (text, a picture, a voice);
 // a text reply shows at the bottom; a voice recorded through the menu is
-// converted, uploaded and sent, shows in the thread and plays.
+// converted, uploaded and sent, shows in the thread and plays; "随访表单"
+// opens the plan's form page from the care-plan web root.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -11,7 +12,7 @@ import {
 
 useBrowser();
 
-test('signed in, the follow-up thread: a text reply and a recorded voice', async () => {
+test('signed in, the follow-up thread: a text reply and a recorded voice; a form page', async () => {
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
@@ -54,6 +55,18 @@ test('signed in, the follow-up thread: a text reply and a recorded voice', async
   await waitUntil('the voice in the thread', async () => (await voices()) > before, 15000);
   await page.screenshot({ path: path.join(shots, 'careplan-voice.png') });
   await screen.locator('[data-ax-id="voiceAttachment"]:visible').last().click();
+
+  // Back in the message centre, "随访表单" opens the plan's form page.
+  await button('back_up.png').click();
+  await shows('随访表单');
+  await screen.getByText('随访表单', { exact: true }).first().click();
+  await shows('表单内容');
+  const frame = screen.locator('iframe[data-web]');
+  await frame.waitFor();
+  assert.match(await frame.getAttribute('data-url'),
+    /\/csm\/form\/plan\.htm\?form=week&dto\.params\.planId=P12&dto\.params\.flag=plan&dto\.params\.writer=%E6%9D%8E%E5%8C%BB%E7%94%9F&/);
+  await page.frameLocator('iframe[data-web]').getByText('高血压周随访表').first().waitFor();
+  await page.screenshot({ path: path.join(shots, 'careplan-form.png') });
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -10,6 +10,7 @@
 #include "peers/CallServicePeer.h"
 #include "peers/CarePlanDemo.h"
 #include "peers/ConsultDemo.h"
+#include "peers/ConsultRecordsDemo.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
@@ -69,6 +70,13 @@ int main() {
     // Consultation pictures and orders.
     peers::ConsultDemo consults;
     consults.install(server);
+    // The consultations after the order: records, threads, ratings.
+    peers::ConsultRecordsDemo records(consults);
+    if (!records.load(peers::consultRecordsDataFile(), peers::doctorWorldDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: consultation records: %s\n", error.c_str());
+        return 1;
+    }
+    records.install(server);
     // Care plans: tasks, form pages and the follow-up threads.
     peers::CarePlanDemo carePlans;
     if (!carePlans.load(peers::carePlanDemoDataFile(), &error)) {

@@ -26,10 +26,12 @@ struct FieldSpec {
     bool numberPad;
 };
 const FieldSpec kFields[] = {
-    {"患者姓名", "name", true, false},      {"登记号", "reg_no", true, true},      {"手机号", "telephone", true, true},
-    {"身份证号", "card_no", true, false},   {"就诊科室", "department", false, false},
-    {"就诊医院", "hos_name", false, false}, {"性别", "gender", false, false},    {"出生日期", "birth_date", true, true},
-    {"婚姻状况", "marryed", false, false},  {"职业", "work", false, false},       {"家庭住址", "address", false, false},
+    {"患者姓名", "name", true, false},        {"登记号", "reg_no", true, true},
+    {"手机号", "telephone", true, true},      {"身份证号", "card_no", true, false},
+    {"就诊科室", "department", false, false}, {"就诊医院", "hos_name", false, false},
+    {"性别", "gender", false, false},         {"出生日期", "birth_date", true, true},
+    {"婚姻状况", "marryed", false, false},    {"职业", "work", false, false},
+    {"家庭住址", "address", false, false},
 };
 
 struct Married {
@@ -95,12 +97,12 @@ void QVKPatientDetailInfoViewController::viewDidLoad() {
             pf::UIControlEventTouchUpInside);
         topView_->addSubview(b);
     };
-    barButton("left_arrow", pf::CGRectMake(15, 9, 12, 20), "previousAction:",
-              &QVKPatientDetailInfoViewController::previousAction);
-    barButton("right_arrow", pf::CGRectMake(103, 9, 12, 20), "nextAction:",
-              &QVKPatientDetailInfoViewController::nextAction);
-    barButton("recorder", pf::CGRectMake(W - 36, 8, 12, 22), "btnVoiceRegClicked:",
-              &QVKPatientDetailInfoViewController::btnVoiceRegClicked);
+    barButton("left_arrow", pf::CGRectMake(15, 9, 12, 20),
+              "previousAction:", &QVKPatientDetailInfoViewController::previousAction);
+    barButton("right_arrow", pf::CGRectMake(103, 9, 12, 20),
+              "nextAction:", &QVKPatientDetailInfoViewController::nextAction);
+    barButton("recorder", pf::CGRectMake(W - 36, 8, 12, 22),
+              "btnVoiceRegClicked:", &QVKPatientDetailInfoViewController::btnVoiceRegClicked);
     setPopBackItem(*this);
     initViews();
     auto top = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 0.5));
@@ -137,7 +139,8 @@ void QVKPatientDetailInfoViewController::initViews() {
         if (tag == kBirthField) f->setPlaceholder(DateMask::kPattern);
         f->setEnabled(false);
         std::string text;
-        if (tag == kMarriedField) text = fresh ? "未婚" : marriedText(AllMethod::trimNullInDic(patientInfoDic_, spec.key));
+        if (tag == kMarriedField)
+            text = fresh ? "未婚" : marriedText(AllMethod::trimNullInDic(patientInfoDic_, spec.key));
         else if (!fresh && tag == kSexField) text = patientInfoDic_[spec.key] == "1" ? "男" : "女";
         else if (!fresh) text = AllMethod::trimNullInDic(patientInfoDic_, spec.key).stringValue();
         f->setText(text);
@@ -187,7 +190,8 @@ void QVKPatientDetailInfoViewController::btnVoiceRegClicked() {
     auto bounds = view()->bounds();
     recognizerDialog_ = pf::RecognizerDialog::initWithCenter(
         pf::CGPointMake(bounds.size.width / 2, bounds.size.height / 2), pf::Settings::shared().string("speech.appKey"));
-    recognizerDialog_->setDelegate(std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPatientDetailInfoViewController>()));
+    recognizerDialog_->setDelegate(
+        std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPatientDetailInfoViewController>()));
     recognizerDialog_->start();
 }
 
@@ -245,7 +249,8 @@ void QVKPatientDetailInfoViewController::keepAboveKeyboard(const std::shared_ptr
 }
 
 void QVKPatientDetailInfoViewController::keyboardWillChange(const Value& info) {
-    if (auto rect = info[pf::UIKeyboardFrameEndUserInfoKey].objectAs<pf::NSValue>()) keyboardRect_ = rect->CGRectValue();
+    if (auto rect = info[pf::UIKeyboardFrameEndUserInfoKey].objectAs<pf::NSValue>())
+        keyboardRect_ = rect->CGRectValue();
     if (info[pf::UIKeyboardAnimationDurationUserInfoKey].isNumber())
         animateDuration_ = info[pf::UIKeyboardAnimationDurationUserInfoKey].doubleValue();
     keepAboveKeyboard(focusedField());

@@ -12,15 +12,16 @@ void CopyableLabel::enableCopying() {
     if (pressAdded_) return;
     pressAdded_ = true;
     auto weak = weakSelf<CopyableLabel>();
-    auto press = std::make_shared<UILongPressGestureRecognizer>(nullptr, "longPress:", [weak](const std::shared_ptr<NSObject>& sender) {
-        auto s = weak.lock();
-        auto g = std::dynamic_pointer_cast<UIGestureRecognizer>(sender);
-        if (!s || !g || g->state() != UIGestureRecognizerState::Began) return;
-        s->becomeFirstResponder();
-        auto menu = UIMenuController::sharedMenuController();
-        menu->setTargetRect(s->frame(), s->superview());
-        menu->setMenuVisible(true, true);
-    });
+    auto press = std::make_shared<UILongPressGestureRecognizer>(
+        nullptr, "longPress:", [weak](const std::shared_ptr<NSObject>& sender) {
+            auto s = weak.lock();
+            auto g = std::dynamic_pointer_cast<UIGestureRecognizer>(sender);
+            if (!s || !g || g->state() != UIGestureRecognizerState::Began) return;
+            s->becomeFirstResponder();
+            auto menu = UIMenuController::sharedMenuController();
+            menu->setTargetRect(s->frame(), s->superview());
+            menu->setMenuVisible(true, true);
+        });
     addGestureRecognizer(press);
 }
 

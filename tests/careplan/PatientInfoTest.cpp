@@ -32,8 +32,8 @@ TEST_F(PatientInfoTest, SexAndMaritalStatusByTheirTables) {
         const char* status;
     };
     const Case cases[] = {
-        {Value("1"), Value(""), "男", "未婚"},   {Value("2"), Value("90"), "女", "其他"},
-        {Value(), Value("99"), "女", ""},        {Value("1"), Value("21"), "男", "初婚"},
+        {Value("1"), Value(""), "男", "未婚"},     {Value("2"), Value("90"), "女", "其他"},
+        {Value(), Value("99"), "女", ""},          {Value("1"), Value("21"), "男", "初婚"},
         {Value("2"), Value::null(), "女", "未婚"},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
 
 namespace peers {
 
@@ -26,29 +27,6 @@ std::string nowText() {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
     return text;
-}
-
-std::string htmlEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 Answer htmlAnswer(std::string html, int status = 200) {
@@ -88,13 +66,13 @@ struct CarePlanDemo::Impl {
         Value form = forms[name];
         if (!form.isDict()) return {};
         std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
-                           htmlEscape(form["title"].stringValue()) + "</title></head><body><h3>" +
-                           htmlEscape(form["title"].stringValue()) + "</h3><p>计划编号：" +
-                           htmlEscape(queryItem(r.query, "dto.params.planId")) + "　随访医生：" +
-                           htmlEscape(queryItem(r.query, "dto.params.writer")) + "</p><form>";
+                           pf::escapeMarkupText(form["title"].stringValue()) + "</title></head><body><h3>" +
+                           pf::escapeMarkupText(form["title"].stringValue()) + "</h3><p>计划编号：" +
+                           pf::escapeMarkupText(queryItem(r.query, "dto.params.planId")) + "　随访医生：" +
+                           pf::escapeMarkupText(queryItem(r.query, "dto.params.writer")) + "</p><form>";
         for (std::size_t i = 0; i < form["questions"].count(); ++i)
-            page += "<p><label>" + htmlEscape(form["questions"][i].stringValue()) + "</label><br><input name=\"q" +
-                    std::to_string(i + 1) + "\"></p>";
+            page += "<p><label>" + pf::escapeMarkupText(form["questions"][i].stringValue()) +
+                    "</label><br><input name=\"q" + std::to_string(i + 1) + "\"></p>";
         return page + "<p><button type=\"submit\">提交</button></p></form></body></html>";
     }
 };

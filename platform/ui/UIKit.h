@@ -63,6 +63,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIPageControl.h"
+#include "platform/ui/UISearchBar.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPasteboard.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"

@@ -4,6 +4,9 @@
 #include "home/DoctorInfoScreens.h"
 #include "home/MainCtrl.h"
 #include "home/QVKFZViewItemViewController.h"
+#include "home/QVKSearchViewController.h"
+#include "home/SearchLists.h"
+#include "home/SearchRows.h"
 #include "home/QVKAppointTimeCtrl.h"
 #include "home/QVKDoctorInfomationController.h"
 #include "platform/ui/PlaceholderViewController.h"
@@ -20,6 +23,12 @@ void registerHomeClasses() {
     pf::ClassRegistry::add<QVKAppointTimeCtrl>();
     pf::ClassRegistry::add<MainCtrl>();
     pf::ClassRegistry::add<QVKFZViewItemViewController>();
+    pf::ClassRegistry::add<QVKSearchViewController>();
+    pf::ClassRegistry::add<QVKDidSeclectController>();
+    pf::ClassRegistry::add<QVKGoodsViewController>();
+    pf::ClassRegistry::add<QVKillViewController>();
+    pf::ClassRegistry::add<QVKillIntroController>();
+    pf::ClassRegistry::add<QVKillIntroCell>();
 
     // What the doctor page and its articles open in later subsystems.
     for (const char* name : {"QVKAppointCtrl", "QVKEInfoDetailViewController"})

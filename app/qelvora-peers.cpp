@@ -9,6 +9,7 @@
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
 #include "peers/DoctorWorldDemo.h"
+#include "peers/HomeSearchDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "peers/UserCentreDemo.h"
@@ -63,6 +64,13 @@ int main() {
         return 1;
     }
     doctors.install(server);
+    // The home tab: advertisements, hot keywords and the search catalogues.
+    peers::HomeSearchDemo home;
+    if (!home.load(peers::homeSearchDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: home demo: %s\n", error.c_str());
+        return 1;
+    }
+    home.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

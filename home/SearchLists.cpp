@@ -249,7 +249,7 @@ std::shared_ptr<pf::UICollectionViewCell> QVKGoodsViewController::collectionView
     pf::UICollectionView& cv, const pf::NSIndexPath& ip) {
     auto cell = cv.dequeueReusableCellWithReuseIdentifier("Cell", ip);
     // A reused cell drops its old views before every fill.
-    for (auto v : cell->contentView()->subviews()) v->removeFromSuperview();
+    for (auto v : std::vector(cell->contentView()->subviews())) v->removeFromSuperview();
     if (auto medicine = std::dynamic_pointer_cast<QVKMedicineCollectionViewCell>(cell))
         medicine->setDataDict(dataArray_[static_cast<std::size_t>(ip.row)]);
     return cell;
@@ -257,7 +257,7 @@ std::shared_ptr<pf::UICollectionViewCell> QVKGoodsViewController::collectionView
 
 void QVKGoodsViewController::collectionViewDidEndDisplayingCell(pf::UICollectionView&, pf::UICollectionViewCell& cell,
                                                                 const pf::NSIndexPath&) {
-    for (auto v : cell.contentView()->subviews()) v->removeFromSuperview();
+    for (auto v : std::vector(cell.contentView()->subviews())) v->removeFromSuperview();
 }
 
 void QVKGoodsViewController::collectionViewDidSelectItemAtIndexPath(pf::UICollectionView&,

@@ -79,7 +79,7 @@ Value QVKillIntroCell::performSelector(std::string_view selector, const std::vec
 
 void QVKillIntroCell::build(const Value& d) {
     auto content = contentView();
-    for (auto v : content->subviews()) v->removeFromSuperview();
+    for (auto v : std::vector(content->subviews())) v->removeFromSuperview();
     pf::CGFloat W = screenWidth(), x0 = 10 + 47.5 + 8;
     auto photo = std::make_shared<pf::UIImageView>(pf::CGRectMake(10, 21, 47.5, 47.5));
     pf::setImageWithURL(photo, textOf(d["upload_attachment_url"]), pf::UIImage::imageNamed("placeholder_image"));

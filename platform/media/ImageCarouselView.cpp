@@ -97,7 +97,7 @@ void ImageCarouselView::drawDots() {
     std::int64_t current = currentIndex();
     if (current == shownDot_ && dots_->subviews().size() == urls_.size()) return;
     shownDot_ = current;
-    for (auto v : dots_->subviews()) v->removeFromSuperview();
+    for (auto v : std::vector(dots_->subviews())) v->removeFromSuperview();
     // One picture needs no dots.
     std::size_t n = urls_.size() > 1 ? urls_.size() : 0;
     CGFloat width = static_cast<CGFloat>(n) * (kDotSide + kDotGap);

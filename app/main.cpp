@@ -16,18 +16,25 @@
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SecureStore.h"
+#include "platform/sdk/AlipayFace.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
+#include "registration/RegistrationClasses.h"
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
+    pf::SecureStore::shared();  // says in the log which store keeps the secrets
     pf::registerUIKitClasses();
     qv::registerCoreClasses();
     qv::registerAccountClasses();
     qv::registerUserCentreClasses();
     qv::registerHomeClasses();
     qv::registerConsultClasses();
+    qv::registerRegistrationClasses();
     qv::WebContentView::load();
+    // The demo has no Alipay application: its face stands in for it.
+    pf::AlipayFace::setEnabled(true);
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");
 }

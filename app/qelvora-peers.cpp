@@ -10,6 +10,7 @@
 #include "peers/CallServicePeer.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/HomeSearchDemo.h"
+#include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "peers/UserCentreDemo.h"
@@ -90,6 +91,14 @@ int main() {
         return 1;
     }
     std::printf("Hospital service stand-in on %s\n", hospital.baseURL().c_str());
+    // The demo hospitals: the product server's list and one hospital system
+    // each under its path on the hospital stand-in.
+    peers::HospitalDemo hospitals;
+    if (!hospitals.load(peers::hospitalDemoDataFile(), peers::hospitalPayKeysFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: demo hospitals: %s\n", error.c_str());
+        return 1;
+    }
+    hospitals.install(server, hospital);
 
     // The call service, over HTTPS with the loopback test CA's certificate.
     peers::CallServicePeer callService;

@@ -3,6 +3,8 @@
 // and one of about 4 MB. Prints the time of each and their ratio.
 #include <libxml/parser.h>
 
+#include "bench/BenchTiming.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,22 +39,7 @@ std::string answerOfSize(std::size_t target) {
     return head + body + tail;
 }
 
-// Best time of several rounds, each long enough to measure, in microseconds.
-double timeOf(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        int n = 0;
-        auto start = std::chrono::steady_clock::now();
-        std::chrono::duration<double, std::micro> spent{};
-        do {
-            work();
-            ++n;
-            spent = std::chrono::steady_clock::now() - start;
-        } while (spent.count() < 100000.0);
-        best = std::min(best, spent.count() / n);
-    }
-    return best;
-}
+using qvbench::timeOf;
 
 }  // namespace
 
@@ -82,12 +69,9 @@ int main() {
             auto read = qv::readSoapAnswer(answer, qv::SoapOperationKind::RequestSubmit);
             if (!envelope || !read.bodyParts) status = 1;
         });
-        double reference = timeOf([&] {
-            xmlDocPtr doc = xmlReadMemory(answer.data(), static_cast<int>(answer.size()), nullptr, nullptr,
-                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-            if (!doc) status = 1;
-            xmlFreeDoc(doc);
-        });
+        bool parsed = true;
+        double reference = qvbench::libxml2ParseTime(answer, parsed);
+        if (!parsed) status = 1;
         std::printf(
             "soap envelope + answer of %zu bytes: %.1f us; libxml2 parse of the same answer: %.1f us; ratio %.2f\n",
             answer.size(), ours, reference, ours / reference);

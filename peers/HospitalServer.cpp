@@ -52,7 +52,9 @@ std::optional<std::string> textOf(xmlNode* n) {
     return out;
 }
 
-std::string escape(std::string_view text) {
+}  // namespace
+
+std::string HospitalServer::escape(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -72,6 +74,8 @@ std::string escape(std::string_view text) {
     return out;
 }
 
+namespace {
+
 std::string envelope(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
@@ -85,13 +89,13 @@ std::string faultEnvelope(const std::string& code, const std::string& text) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
            "<faultcode>" +
-           escape(code) + "</faultcode><faultstring>" + escape(text) +
+           HospitalServer::escape(code) + "</faultcode><faultstring>" + HospitalServer::escape(text) +
            "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
 }
 
 std::string resultDocument(int code, const std::string& desc) {
-    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" + escape(desc) +
-           "</ResultDesc></Response>";
+    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
+           HospitalServer::escape(desc) + "</ResultDesc></Response>";
 }
 
 const char* kHtmlPage =
@@ -120,11 +124,14 @@ struct HospitalServer::Impl {
     std::string faultcode = "soap:Server", faultstring = "Internal server error";
     std::string user, password, cookie;
     std::vector<Request> requests;
+    Handler handler;
+    NoticeHandler noticeHandler;
 
     // What one answer is made from, taken under the lock.
     struct Script {
         Mode mode;
         std::map<std::string, std::string> answers;
+        Handler handler;
         std::string faultcode, faultstring, user, password, cookie;
     };
 
@@ -169,6 +176,8 @@ struct HospitalServer::Impl {
             r.requestFields.setObject(pf::Value(textOf(c).value_or("")), std::string(name(c)));
         auto it = script.answers.find(*r.requestCode);
         if (it != script.answers.end()) return it->second;
+        if (script.handler)
+            if (auto answer = script.handler(r)) return *answer;
         bool digits = !r.requestCode->empty() && std::all_of(r.requestCode->begin(), r.requestCode->end(),
                                                              [](char c) { return c >= '0' && c <= '9'; });
         if (digits) {
@@ -194,7 +203,7 @@ struct HospitalServer::Impl {
         Script script;
         {
             std::lock_guard lock(mutex);
-            script = {mode, answers, faultcode, faultstring, user, password, cookie};
+            script = {mode, answers, handler, faultcode, faultstring, user, password, cookie};
         }
         if (!script.cookie.empty()) res.set_header("Set-Cookie", script.cookie);
         Mode m = script.mode;
@@ -247,8 +256,8 @@ struct HospitalServer::Impl {
         if (r.operation == "Test") {
             body = "<TestResponse xmlns=\"" + ns + "\"><TestResult>OK</TestResult></TestResponse>";
         } else {
-            body = "<RequestSubmitResponse xmlns=\"" + ns + "\"><RequestSubmitResult>" + escape(answerFor(r, script)) +
-                   "</RequestSubmitResult></RequestSubmitResponse>";
+            body = "<RequestSubmitResponse xmlns=\"" + ns + "\"><RequestSubmitResult>" +
+                   HospitalServer::escape(answerFor(r, script)) + "</RequestSubmitResult></RequestSubmitResponse>";
         }
         record(r);
         res.set_content(envelope(body), "text/xml; charset=utf-8");
@@ -266,6 +275,18 @@ HospitalServer::HospitalServer(std::string dataDir) : impl_(std::make_unique<Imp
     impl_->server.set_keep_alive_max_count(1);
     impl_->server.Post(R"(/(.*/)?PXR\.PublicService\.cls)",
                        [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res); });
+    impl_->server.Post(R"(/(.*/)?notify_url\.jsp)", [this](const httplib::Request& req, httplib::Response& res) {
+        NoticeHandler notice;
+        {
+            std::lock_guard lock(impl_->mutex);
+            notice = impl_->noticeHandler;
+        }
+        pf::Value fields = pf::Value::dict();
+        httplib::Params params;
+        httplib::detail::parse_query_text(req.body, params);
+        for (const auto& [k, v] : params) fields.setObject(pf::Value(v), k);
+        res.set_content(notice ? notice(req.path, fields) : "fail", "text/plain; charset=utf-8");
+    });
 }
 
 HospitalServer::~HospitalServer() { stop(); }
@@ -306,6 +327,16 @@ void HospitalServer::setMode(Mode mode) {
 void HospitalServer::setAnswer(const std::string& requestCode, const std::string& responseDocument) {
     std::lock_guard lock(impl_->mutex);
     impl_->answers[requestCode] = responseDocument;
+}
+
+void HospitalServer::setHandler(Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->handler = std::move(handler);
+}
+
+void HospitalServer::setNoticeHandler(NoticeHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->noticeHandler = std::move(handler);
 }
 
 void HospitalServer::setFault(const std::string& faultcode, const std::string& faultstring) {

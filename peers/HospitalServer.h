@@ -1,16 +1,21 @@
 // A loopback stand-in of one hospital's SOAP 1.1 web service
 // (".../PXR.PublicService.cls", operations RequestSubmit and Test). It checks
 // the SOAPAction and the envelope, reads RequestCode and the RequestXML
-// document, answers from the fixture documents under peers/data/hospital
+// document, answers from a handler in code (which sees the code, the fields
+// and the path, so one server stands for several hospitals under their path
+// prefixes) or else from the fixture documents under peers/data/hospital
 // (one "<code>.xml" per request code), and records every request. Tests can
-// make it fail in each of the ways a real service does.
+// make it fail in each of the ways a real service does. It also serves the
+// payment notice pages ("<prefix>notify_url.jsp") to a notice handler.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -60,6 +65,15 @@ public:
     void setMode(Mode mode);
     // Replaces the answer document of a request code.
     void setAnswer(const std::string& requestCode, const std::string& responseDocument);
+    // Answers a RequestSubmit from code: the answer document, or none to
+    // leave it to the fixtures. Set answers come first. Called on the
+    // server's threads.
+    using Handler = std::function<std::optional<std::string>(const Request& request)>;
+    void setHandler(Handler handler);
+    // A payment notice POSTed to "<prefix>notify_url.jsp": the path and the
+    // form's fields; answers the page's text ("success").
+    using NoticeHandler = std::function<std::string(const std::string& path, const pf::Value& fields)>;
+    void setNoticeHandler(NoticeHandler handler);
     // The fault that Mode::Fault sends.
     void setFault(const std::string& faultcode, const std::string& faultstring);
     // Credentials that Mode::AuthChallenge accepts.
@@ -70,6 +84,8 @@ public:
     void releaseStalls();
 
     std::vector<Request> requests() const;
+    // "&", "<", ">" as entities: a text for an answer document.
+    static std::string escape(std::string_view text);
     void clearRequests();
 
 private:

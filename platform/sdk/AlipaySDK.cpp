@@ -3,6 +3,8 @@
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/sdk/AlipayFace.h"
 #include "platform/sdk/ReturnURL.h"
 
 namespace pf {
@@ -26,6 +28,7 @@ void AlipaySDK::payOrder(const std::string& orderString, const std::string& sche
     }
     CallJournal::shared().record(kComponent, "payOrder",
                                  Value::dict({{"orderString", Value(orderString)}, {"scheme", Value(scheme)}}));
+    if (AlipayFace::isEnabled()) RunLoop::main().post([orderString, scheme] { AlipayFace::show(orderString, scheme); });
 }
 
 void AlipaySDK::processOrderWithPaymentResult(const std::string& url, CompletionBlock standbyCallback) {

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/UIButton.h"
 
 namespace pf {
 
@@ -83,9 +84,11 @@ struct Style {
 }  // namespace
 
 NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& font, const UIColor& color,
-                                        NSTextAlignment alignment, double lineSpacing) {
+                                        NSTextAlignment alignment, double lineSpacing,
+                                        std::vector<RichTextLink>* links) {
     NSAttributedString out;
     std::vector<Style> styles{{font, color}};
+    std::optional<RichTextLink> openLink;
     std::vector<NSTextAlignment> paragraphs{alignment};
     bool newLinePending = false;
 
@@ -98,7 +101,14 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
         a.lineSpacing = lineSpacing;
         if (newLinePending && out.length() > 0 && !hasSuffix(out.string(), "\n")) out.appendString("\n", a);
         newLinePending = false;
+        if (openLink) {
+            a.foregroundColor = UIColor::rgb255(0x3b, 0x5b, 0xdb);
+            a.underline = NSUnderlineStyle::Single;
+            if (openLink->text.empty()) openLink->range.location = out.length();
+            openLink->text += text;
+        }
         out.appendString(std::string(text), a);
+        if (openLink) openLink->range.length = out.length() - openLink->range.location;
     };
 
     std::size_t i = 0;
@@ -144,6 +154,14 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
                 if (it != tag->attributes.end()) a = readAlignment(it->second);
                 paragraphs.push_back(a.value_or(paragraphs.back()));
             }
+        } else if (tag->name == "a") {
+            if (tag->closing) {
+                if (openLink && links && !openLink->text.empty()) links->push_back(*openLink);
+                openLink.reset();
+            } else {
+                openLink = RichTextLink{};
+                if (auto it = tag->attributes.find("href"); it != tag->attributes.end()) openLink->url = it->second;
+            }
         } else if (tag->name == "br") {
             newLinePending = false;
             TextAttributes a;
@@ -153,6 +171,7 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
             out.appendString("\n", a);
         }
     }
+    if (openLink && links && !openLink->text.empty()) links->push_back(*openLink);
     return out;
 }
 
@@ -161,7 +180,70 @@ RichTextLabel::RichTextLabel(const CGRect& frame) : UIView(frame) {
     setUserInteractionEnabled(false);
 }
 
-void RichTextLabel::rebuild() { attributed_ = parse(markup_, font_, textColor_, alignment_, lineSpacing_); }
+void RichTextLabel::rebuild() {
+    std::vector<RichTextLink> links;
+    attributed_ = parse(markup_, font_, textColor_, alignment_, lineSpacing_, &links);
+    for (auto& b : linkButtons_) b->removeFromSuperview();
+    linkButtons_.clear();
+    links_ = std::move(links);
+    for (const auto& link : links_) {
+        auto button = std::make_shared<UIButton>(CGRectZero);
+        button->setAccessibilityLabel(link.text);
+        button->setAccessibilityIdentifier("link:" + link.url);
+        std::string url = link.url;
+        button->addTarget(
+            nullptr, "linkTapped:", [this, url](const auto&) { linkTapped(url); }, UIControlEventTouchUpInside);
+        addSubview(button);
+        linkButtons_.push_back(button);
+    }
+    setUserInteractionEnabled(!links_.empty());
+    setNeedsLayout();
+}
+
+void RichTextLabel::linkTapped(const std::string& url) {
+    if (auto d = delegate_.lock()) d->richTextLabelDidSelectLinkWithURL(*this, url);
+}
+
+std::shared_ptr<UIButton> RichTextLabel::linkButton(const std::string& url) {
+    layoutIfNeeded();
+    for (std::size_t i = 0; i < links_.size(); ++i)
+        if (links_[i].url == url) return linkButtons_[i];
+    return nullptr;
+}
+
+// Each link's button over the line that shows the link's text: the line is
+// found by its text, the offset measured in the link's font.
+void RichTextLabel::layoutSubviews() {
+    UIView::layoutSubviews();
+    if (links_.empty()) return;
+    CGFloat W = bounds().size.width;
+    auto lines = TextMetrics::lines(attributed_, font_, W > 0 ? W : TextMetrics::kUnlimited);
+    std::size_t lineIndex = 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        const auto& link = links_[i];
+        TextAttributes a = attributed_.attributesAtIndex(link.range.location);
+        UIFont f = a.font.value_or(font_);
+        CGFloat y = 0;
+        CGRect frame = CGRectZero;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            if (l > 0) y += lines[l - 1].height + lineSpacing_;
+            if (l < lineIndex) continue;
+            std::size_t at = lines[l].text.find(link.text, l == lineIndex ? from : 0);
+            if (at == std::string::npos) continue;
+            CGFloat left = 0;
+            NSTextAlignment align = a.alignment.value_or(alignment_);
+            if (align == NSTextAlignment::Center) left = (W - lines[l].width) / 2;
+            else if (align == NSTextAlignment::Right) left = W - lines[l].width;
+            CGFloat x = left + TextMetrics::widthOfText(lines[l].text.substr(0, at), f);
+            frame = CGRectMake(x, y, TextMetrics::widthOfText(link.text, f), lines[l].height);
+            lineIndex = l;
+            from = at + link.text.size();
+            break;
+        }
+        linkButtons_[i]->setFrame(frame);
+    }
+}
 
 void RichTextLabel::setText(std::string markup) {
     markup_ = std::move(markup);

@@ -9,6 +9,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
+#include "tests/support/ShellSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -46,28 +47,8 @@ TEST_F(PaymentOrderTest, OrderRecordWritesEveryFieldInItsOrder) {
     EXPECT_TRUE(pf::hasPrefix(o.description(), "partner=\"P\"&seller_id"));
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-std::string percentUnescape(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size()) {
-            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
+using qvtest::percentUnescape;
+std::string run(const std::string& command) { return qvtest::runCommand(command); }
 
 // A fresh key pair made with the openssl command line: the private key as
 // PKCS#8 Base64 text (with the PEM file's line breaks) and the public key file.

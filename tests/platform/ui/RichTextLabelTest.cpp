@@ -51,6 +51,38 @@ TEST(RichTextLabel, ParagraphsBreaksTabsAndOtherTags) {
     EXPECT_EQ(parse("<p>a</p>").string(), "a") << "no empty line before the first paragraph";
 }
 
+class RichTextLinkTest : public qvtest::ScreenTest {};
+
+TEST_F(RichTextLinkTest, ALinksButtonLiesOverItsTextAndTellsTheDelegateItsAddress) {
+    struct Taker : pf::RichTextLabelDelegate {
+        std::vector<std::string> urls;
+        void richTextLabelDidSelectLinkWithURL(RichTextLabel&, const std::string& url) override { urls.push_back(url); }
+    };
+    auto taker = std::make_shared<Taker>();
+    auto root = std::make_shared<pf::UIViewController>();
+    show(root);
+    auto label = std::make_shared<RichTextLabel>(pf::CGRectMake(0, 100, 300, 60));
+    label->setText("<p align=center>您可以：<a href='a'>切换医院</a>\t<a href='b'>添加就诊人</a></p>");
+    label->setDelegate(taker);
+    root->view()->addSubview(label);
+    EXPECT_EQ(label->plainText(), "您可以：切换医院\t添加就诊人");
+    ASSERT_EQ(label->links().size(), 2u);
+    EXPECT_EQ(label->links()[1].url, "b");
+    EXPECT_EQ(label->links()[1].text, "添加就诊人");
+    auto a = label->linkButton("a"), b = label->linkButton("b");
+    ASSERT_TRUE(a && b);
+    // Side by side on the centred line, the second after the first.
+    EXPECT_GT(a->frame().origin.x, 0);
+    EXPECT_GT(b->frame().origin.x, a->frame().origin.x + a->frame().size.width);
+    EXPECT_TRUE(pf::UIEvents::tap(b));
+    EXPECT_TRUE(pf::UIEvents::tap(a));
+    EXPECT_EQ(taker->urls, (std::vector<std::string>{"b", "a"}));
+    // New markup without links takes the buttons away.
+    label->setText("plain");
+    EXPECT_TRUE(label->links().empty());
+    EXPECT_FALSE(label->linkButton("a"));
+}
+
 TEST(RichTextLabel, ReportsTheSizeItsLinesNeed) {
     RichTextLabel label(pf::CGRectMake(0, 0, 100, 30));
     label.setLineSpacing(6);

@@ -1,0 +1,378 @@
+#include "peers/HospitalDemo.h"
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "peers/HospitalServer.h"
+#include "peers/ProductServer.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
+
+namespace peers {
+
+using pf::Value;
+
+namespace {
+
+using qv::peers::HospitalServer;
+
+std::string element(const std::string& name, const Value& record, const std::set<std::string>& leave = {}) {
+    std::string out = "<" + name + ">";
+    for (const auto& [k, v] : record.dictValue())
+        if (!leave.count(k) && !v.isDict() && !v.isArray())
+            out += "<" + k + ">" + HospitalServer::escape(v.stringValue()) + "</" + k + ">";
+    return out + "</" + name + ">";
+}
+
+std::string response(int code, const std::string& desc, const std::string& list = {}) {
+    std::string out = "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
+                      HospitalServer::escape(desc) + "</ResultDesc>";
+    if (code == 0) out += "<ResultList>" + list + "</ResultList>";
+    return out + "</Response>";
+}
+
+// "2026-12-15" → its weekday's name; "" when it is no date.
+std::string weekDayOf(const std::string& date) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d) != 3) return {};
+    std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+    if (!ymd.ok()) return {};
+    static const char* kNames[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    return kNames[std::chrono::weekday(std::chrono::sys_days(ymd)).c_encoding()];
+}
+
+std::string today() {
+    auto ymd = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
+    return buf;
+}
+
+}  // namespace
+
+struct HospitalDemo::Data {
+    std::mutex mutex;
+    Value world, keys;
+    struct Hospital {
+        Value record;
+        std::map<std::string, std::vector<std::string>> bound;  // identity → patient cards
+        Value locked = Value::array(), registrations = Value::array(), appointments = Value::array();
+        int serial = 0;
+    };
+    std::map<std::string, Hospital> hospitals;  // by path prefix
+
+    Value patientByCard(const Value& card) const {
+        for (const Value& p : world["patients"].arrayValue())
+            if (p["patientCard"] == card) return p;
+        return {};
+    }
+    Value patientById(const Value& id) const {
+        for (const Value& p : world["patients"].arrayValue())
+            if (p["patientId"] == id) return p;
+        return {};
+    }
+    // The schedule of a code "S_<doctor>_<date>_<period>", or nil.
+    Value schedule(const std::string& code) const {
+        auto parts = pf::componentsSeparatedByString(code, "_");
+        if (parts.size() != 4 || parts[0] != "S") return {};
+        for (const Value& d : world["doctors"].arrayValue()) {
+            if (d["doctorCode"].stringValue() != parts[1]) continue;
+            Value p = d["periods"][static_cast<std::size_t>(std::atoi(parts[3].c_str()))];
+            if (!p.isDict()) return {};
+            return makeSchedule(d, p, parts[2], std::atoi(parts[3].c_str()));
+        }
+        return {};
+    }
+    Value makeSchedule(const Value& d, const Value& p, const std::string& date, int index) const {
+        Value fees = world["fees"];
+        return Value::dict(
+            {{"doctorName", d["doctorName"]},
+             {"doctorSessType", d["doctorSessType"]},
+             {"doctorTitle", d["doctorTitle"]},
+             {"sessionName", p["sessionName"]},
+             {"availableNum", p["count"]},
+             {"availableAppNum", p["count"]},
+             {"feeSum", fees["feeSum"]},
+             {"regFee", fees["regFee"]},
+             {"checkFee", fees["checkFee"]},
+             {"startTime", p["startTime"]},
+             {"endTime", p["endTime"]},
+             {"weekDay", Value(weekDayOf(date))},
+             {"scheduleDate", Value(date)},
+             {"scheduleCode", Value("S_" + d["doctorCode"].stringValue() + "_" + date + "_" + std::to_string(index))}});
+    }
+    std::string departmentName(const std::string& code) const {
+        for (const Value& d : world["departments"].arrayValue())
+            for (const Value& c : d["children"].arrayValue())
+                if (c["departmentCode"] == std::string_view(code)) return c["departmentName"].stringValue();
+        return "心内科";
+    }
+
+    std::string answer(Hospital& h, const std::string& code, const Value& f);
+};
+
+std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, const Value& f) {
+    if (f.containsKey("hospitalId") && f["hospitalId"] != h.record["id"]) return response(-1, "医院编号不符");
+    const Value person = world["person"];
+    std::string identity = f["phoneNo"].stringValue() + "|" + f["idNo"].stringValue();
+    std::string list;
+    if (code == "20108") {
+        bool same = f["phoneNo"] == person["phoneNo"] && f["idNo"] == person["idNo"] &&
+                    (f["patientName"] == person["name"] || !f.containsKey("patientName"));
+        if (same)
+            for (const Value& p : world["patients"].arrayValue())
+                list += element("Patinfo", p, {"patientRegNo", "ActiveFlag"});
+        return response(0, "成功", list);
+    }
+    if (code == "20102") {
+        Value card = patientByCard(f["patientCard"]);
+        if (!card.isDict()) return response(-1, "就诊卡不存在");
+        auto& cards = h.bound[identity];
+        if (std::find(cards.begin(), cards.end(), card["patientCard"].str()) == cards.end())
+            cards.push_back(card["patientCard"].str());
+        return response(0, "绑定成功");
+    }
+    if (code == "20113") {
+        auto it = h.bound.find(identity);
+        if (it == h.bound.end() || it->second.empty()) return response(404, "未绑定就诊卡");
+        for (const auto& c : it->second)
+            list += element("RegisterPatient", patientByCard(Value(c)), {"sex", "dob", "insuFlag"});
+        return response(0, "成功", list);
+    }
+    if (code == "20112") {
+        auto& cards = h.bound[identity];
+        std::erase(cards, f["patientCard"].stringValue());
+        return response(0, "删除成功");
+    }
+    if (code == "20201" || code == "20202") {
+        for (const Value& d : world["departments"].arrayValue()) {
+            if (code == "20201") list += element("Department", d);
+            else if (d["departmentCode"] == f["departmentCode"])
+                for (const Value& c : d["children"].arrayValue()) list += element("Department", c);
+        }
+        return response(0, "成功", list);
+    }
+    if (code == "20203") {
+        std::string date = f["schDate"].stringValue();
+        if (weekDayOf(date).empty()) return response(-1, "日期不正确");
+        for (const Value& d : world["doctors"].arrayValue()) {
+            std::string schedules;
+            int i = 0;
+            for (const Value& p : d["periods"].arrayValue())
+                schedules += element("Schedule", makeSchedule(d, p, date, i++));
+            std::string flag = d.containsKey("PayFlag") ? "<PayFlag>" + d["PayFlag"].stringValue() + "</PayFlag>" : "";
+            list += "<Doctor><doctorCode>" + d["doctorCode"].stringValue() + "</doctorCode>" + flag + "<scheduleList>" +
+                    schedules + "</scheduleList></Doctor>";
+        }
+        return response(0, "成功", list);
+    }
+    if (code == "20208") {
+        Value s = schedule(f["scheduleCode"].stringValue());
+        if (!s.isDict()) return response(-1, "排班不存在");
+        Value booked = Value::dict({{"patientId", f["patientId"]},
+                                    {"appId", Value("APP" + std::to_string(100 + ++h.serial))},
+                                    {"seqCode", Value(std::to_string(h.serial))},
+                                    {"admitDate", s["scheduleDate"]},
+                                    {"admitTimeRange", Value(s["startTime"].str() + "-" + s["endTime"].str())},
+                                    {"admitAddress", "门诊楼二层"},
+                                    {"sessionName", s["sessionName"]},
+                                    {"doctorName", s["doctorName"]},
+                                    {"doctorSessType", s["doctorSessType"]},
+                                    {"appStatusCode", "I"},
+                                    {"appStatus", "已预约"},
+                                    {"departmentName", "心内科"},
+                                    {"feeSum", s["feeSum"]}});
+        h.appointments.addObject(booked);
+        return response(0, "预约成功",
+                        element("OPRegisterInfo", booked, {"patientId", "appId", "appStatusCode", "appStatus"}));
+    }
+    if (code == "20224") {
+        for (Value m : world["payModes"].arrayValue()) {
+            if (m["payModeCode"] == "3") {
+                for (const char* k : {"partnerId", "alikey", "privateKey", "publicKey"}) m.setObject(keys[k], k);
+                m.setObject(Value(h.record["service_url"].stringValue() + "pay/"), "returnUrl");
+            }
+            list += element("PayMode", m);
+        }
+        return response(0, "成功", list);
+    }
+    if (code == "20226") {
+        Value s = schedule(f["scheduleCode"].stringValue());
+        if (!s.isDict()) return response(-1, "排班不存在");
+        std::string trade = "HIS" + pf::replaceAll(today(), "-", "") + std::to_string(100 + ++h.serial);
+        Value lock = Value::dict({{"patientId", f["patientId"]},
+                                  {"regFee", s["feeSum"]},
+                                  {"LockQueueNo", Value(std::to_string(h.serial))},
+                                  {"ScheduleItemCode", s["scheduleCode"]},
+                                  {"UpdateDate", Value(today())},
+                                  {"UpdateTime", "09:00"},
+                                  {"HISTradeNo", Value(trade)},
+                                  {"RemaindTime", "1800"},
+                                  {"doctorName", s["doctorName"]},
+                                  {"doctorSessType", s["doctorSessType"]},
+                                  {"admDate", s["scheduleDate"]},
+                                  {"admDept", Value(departmentName(f["departmentCode"].stringValue()))},
+                                  {"Fee", s["feeSum"]},
+                                  {"sessionName", s["sessionName"]},
+                                  {"admitTimeRange", Value(s["startTime"].str() + "-" + s["endTime"].str())}});
+        h.locked.addObject(lock);
+        Value order = Value::dict({{"patientId", f["patientId"]},
+                                   {"phoneNo", f["phoneNo"]},
+                                   {"regDate", s["scheduleDate"]},
+                                   {"tradeNo", Value(trade)},
+                                   {"regFee", s["feeSum"]}});
+        return response(0, "锁号成功", element("lockOrder", order));
+    }
+    auto ofPatient = [&](const Value& records, const char* name, std::set<std::string> leave) {
+        leave.insert("patientId");
+        for (const Value& r : records.arrayValue())
+            if (r["patientId"] == f["patientId"]) list += element(name, r, leave);
+    };
+    if (code == "20709") {
+        ofPatient(h.locked, "LockOrder", {"sessionName", "admitTimeRange"});
+        return response(0, "成功", list);
+    }
+    if (code == "20206") {
+        ofPatient(h.registrations, "OPRegisterInfo", {});
+        return response(0, "成功", list);
+    }
+    if (code == "20209") {
+        ofPatient(h.appointments, "OPRegisterInfo", {});
+        return response(0, "成功", list);
+    }
+    auto change = [&](Value& records, const char* key, const Value& id, const char* stateKey, const char* state,
+                      const char* textKey, const char* text, const char* from) {
+        for (Value& r : records.mutableArray())
+            if (r[key] == id && r["patientId"] == f["patientId"]) {
+                if (!(r[stateKey] == from)) return false;
+                r.setObject(Value(state), stateKey);
+                r.setObject(Value(text), textKey);
+                return true;
+            }
+        return false;
+    };
+    if (code == "20207")
+        return change(h.registrations, "registerId", f["registerId"], "stateCode", "R", "registerState", "已退号", "A")
+                   ? response(0, "退号成功")
+                   : response(-1, "该挂号不能退号");
+    if (code == "20210")
+        return change(h.appointments, "appId", f["appId"], "appStatusCode", "C", "appStatus", "已取消", "I")
+                   ? response(0, "取消成功")
+                   : response(-1, "该预约不能取消");
+    return response(-1, "不支持的请求 " + code);
+}
+
+HospitalDemo::HospitalDemo() : data_(std::make_shared<Data>()) {}
+HospitalDemo::~HospitalDemo() = default;
+
+bool HospitalDemo::load(const std::string& demoFile, const std::string& keysFile, std::string* error) {
+    auto text = pf::readFile(demoFile);
+    auto keys = pf::readFile(keysFile);
+    Value world = text ? pf::parseJSON(*text) : Value();
+    Value k = keys ? pf::parseJSON(*keys) : Value();
+    if (!world["hospitals"].isArray() || !k.isDict()) {
+        if (error) *error = "cannot read " + demoFile + " and " + keysFile;
+        return false;
+    }
+    std::lock_guard lock(data_->mutex);
+    data_->world = world;
+    data_->keys = k;
+    return true;
+}
+
+const Value& HospitalDemo::payKeys() const { return data_->keys; }
+
+void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& hospital) {
+    std::string base = hospital.baseURL();
+    {
+        std::lock_guard lock(data_->mutex);
+        data_->hospitals.clear();
+        for (const Value& h : data_->world["hospitals"].arrayValue()) {
+            Data::Hospital state;
+            state.record = h;
+            state.record.setObject(Value(base + h["path"].str() + "/"), "service_url");
+            for (const char* list : {"lockedNumbers", "registrations", "appointments"}) {
+                Value& into = std::string(list) == "lockedNumbers"   ? state.locked
+                              : std::string(list) == "registrations" ? state.registrations
+                                                                     : state.appointments;
+                into = data_->world[list];
+            }
+            data_->hospitals[h["path"].str()] = std::move(state);
+        }
+    }
+    std::weak_ptr<Data> weak = data_;
+    product.route("GET", "/zorvApi/common/findQVkHospital", [weak](const RecordedRequest&) {
+        Value items = Value::array();
+        if (auto d = weak.lock()) {
+            std::lock_guard lock(d->mutex);
+            for (const Value& h : d->world["hospitals"].arrayValue()) {
+                const Value& r = d->hospitals[h["path"].str()].record;
+                items.addObject(
+                    Value::dict({{"id", r["id"]}, {"hos_name", r["hos_name"]}, {"service_url", r["service_url"]}}));
+            }
+        }
+        Answer a = Answer::json(Value::dict({{"success", "true"}, {"msg", ""}, {"data", items}}));
+        a.contentType = "application/json;charset=UTF-8";
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    });
+    hospital.setHandler([this](const qv::peers::HospitalServer::Request& r) -> std::optional<std::string> {
+        Value a = answer(r.path, r.requestCode.value_or(""), r.requestFields);
+        if (a.isString()) return a.str();
+        return std::nullopt;
+    });
+    hospital.setNoticeHandler([this](const std::string& path, const Value& fields) { return notice(path, fields); });
+}
+
+namespace {
+std::string prefixOf(const std::string& path) {
+    std::size_t start = path.find_first_not_of('/');
+    if (start == std::string::npos) return {};
+    return path.substr(start, path.find('/', start) - start);
+}
+}  // namespace
+
+Value HospitalDemo::answer(const std::string& path, const std::string& code, const Value& fields) {
+    std::lock_guard lock(data_->mutex);
+    auto it = data_->hospitals.find(prefixOf(path));
+    if (it == data_->hospitals.end()) return {};
+    return Value(data_->answer(it->second, code, fields));
+}
+
+std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
+    std::lock_guard lock(data_->mutex);
+    auto it = data_->hospitals.find(prefixOf(path));
+    if (it == data_->hospitals.end() || !(fields["trade_status"] == "TRADE_SUCCESS")) return "fail";
+    auto& h = it->second;
+    auto& locked = h.locked.mutableArray();
+    for (auto l = locked.begin(); l != locked.end(); ++l) {
+        if (!((*l)["HISTradeNo"] == fields["out_trade_no"])) continue;
+        const Value& n = *l;
+        h.registrations.addObject(Value::dict(
+            {{"patientId", n["patientId"]},
+             {"registerId", Value("REG" + std::to_string(100 + ++h.serial))},
+             {"registerState", "已挂号"},
+             {"stateCode", "A"},
+             {"seqCode", n["LockQueueNo"]},
+             {"admitDate", n["admDate"]},
+             {"registerDate", Value(today())},
+             {"admitAddress", "门诊楼二层"},
+             {"doctorName", n["doctorName"]},
+             {"doctorSessType", n["doctorSessType"]},
+             {"departmentName", n["admDept"]},
+             {"sessionName", n.containsKey("sessionName") ? n["sessionName"] : Value("上午")},
+             {"admitTimeRange", n.containsKey("admitTimeRange") ? n["admitTimeRange"] : Value("08:00-11:30")},
+             {"feeSum", n["Fee"]}}));
+        locked.erase(l);
+        return "success";
+    }
+    return "fail";
+}
+
+std::string hospitalDemoDataFile() { return pf::joinPath(demoDataDirectory(), "hospital/demo.json"); }
+std::string hospitalPayKeysFile() { return pf::joinPath(demoDataDirectory(), "hospital/paykeys.json"); }
+
+}  // namespace peers

@@ -1,0 +1,49 @@
+// The demo hospitals: the product server's list of the hospitals reachable
+// through the hospital system, and one stateful hospital system per
+// hospital on the hospital service's stand-in, under its path prefix
+// (".../h1001/"). Each answers the codes of the patient cards and of
+// registration from peers/data/hospital/demo.json: the demo person with two
+// patient records, departments, doctors whose periods hold 0, 5 or 30
+// numbers on any day asked for, pay modes 1 and 3 (the masked key pair of
+// paykeys.json), a locked number, registrations and appointments. It keeps
+// bindings, locks and bookings in memory; a payment notice turns a paid lock
+// into a registration.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace qv::peers {
+class HospitalServer;
+}
+
+namespace peers {
+
+class ProductServer;
+
+class HospitalDemo {
+public:
+    HospitalDemo();
+    ~HospitalDemo();
+    bool load(const std::string& demoFile, const std::string& keysFile, std::string* error = nullptr);
+    // The list route on the product server, the hospitals and the notice
+    // pages on the hospital stand-in (whose base address the list names).
+    void install(ProductServer& product, qv::peers::HospitalServer& hospital);
+    // An answer document for a request at a hospital's path prefix, or nil
+    // when the prefix names no demo hospital.
+    pf::Value answer(const std::string& path, const std::string& code, const pf::Value& fields);
+    std::string notice(const std::string& path, const pf::Value& fields);
+
+    const pf::Value& payKeys() const;
+
+private:
+    struct Data;
+    std::shared_ptr<Data> data_;
+};
+
+std::string hospitalDemoDataFile();
+std::string hospitalPayKeysFile();
+
+}  // namespace peers

@@ -1,0 +1,97 @@
+#include "platform/sdk/AlipayFace.h"
+
+#include <atomic>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/net/HTTPRequestOperationManager.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "platform/ui/UIKit.h"
+
+namespace pf {
+
+namespace {
+std::atomic<bool> enabled{false};
+std::shared_ptr<UIWindow> face;
+std::shared_ptr<HTTPRequestOperationManager> notifier;
+
+void close() {
+    if (face) face->setHidden(true);
+    face.reset();
+}
+
+void returnWith(const std::string& scheme, const char* status) {
+    close();
+    UIEvents::openURL(
+        AlipaySDK::resultURL(scheme, Value::dict({{"resultStatus", status}, {"memo", ""}, {"result", ""}})),
+        "com.alipay.iphoneclient");
+}
+
+std::shared_ptr<UILabel> line(CGFloat y, const std::string& text, double size, const UIColor& colour) {
+    CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+    auto l = std::make_shared<UILabel>(CGRectMake(20, y, W - 40, size * 2.4));
+    l->setText(text);
+    l->setNumberOfLines(0);
+    l->setFont(UIFont::systemFontOfSize(size));
+    l->setTextColor(colour);
+    l->setTextAlignment(NSTextAlignment::Center);
+    return l;
+}
+}  // namespace
+
+void AlipayFace::setEnabled(bool on) { enabled = on; }
+bool AlipayFace::isEnabled() { return enabled; }
+std::shared_ptr<UIWindow> AlipayFace::window() { return face; }
+
+std::string AlipayFace::orderField(const std::string& orderString, const std::string& key) {
+    std::string marker = key + "=\"";
+    std::size_t at = 0;
+    while ((at = orderString.find(marker, at)) != std::string::npos) {
+        if (at == 0 || orderString[at - 1] == '&') {
+            std::size_t start = at + marker.size();
+            std::size_t end = orderString.find('"', start);
+            return orderString.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        }
+        at += marker.size();
+    }
+    return {};
+}
+
+void AlipayFace::show(const std::string& orderString, const std::string& scheme) {
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    close();
+    face = std::make_shared<UIWindow>(screen);
+    face->setWindowLevel(UIWindowLevelStatusBar);
+    face->setBackgroundColor(UIColor::whiteColor());
+    UIColor blue = UIColor::rgb255(0, 160, 233), dark = UIColor::rgb255(74, 74, 74);
+    face->addSubview(line(40, "支付宝", 22, blue));
+    face->addSubview(line(110, orderField(orderString, "subject"), 18, dark));
+    face->addSubview(line(160, orderField(orderString, "body"), 14, dark));
+    face->addSubview(line(250, "￥" + orderField(orderString, "total_fee"), 24, UIColor::rgb255(246, 60, 88)));
+
+    std::string notifyURL = orderField(orderString, "notify_url");
+    Value notice = Value::dict({{"out_trade_no", Value(orderField(orderString, "out_trade_no"))},
+                                {"total_fee", Value(orderField(orderString, "total_fee"))},
+                                {"trade_status", "TRADE_SUCCESS"}});
+    auto confirm = std::make_shared<UIButton>(CGRectMake(20, screen.size.height - 140, screen.size.width - 40, 44));
+    confirm->setTitle("确认付款", UIControlStateNormal);
+    confirm->setBackgroundColor(blue);
+    confirm->addTarget(
+        nullptr, "confirm",
+        [notifyURL, notice, scheme](const auto&) {
+            notifier = HTTPRequestOperationManager::manager();
+            notifier->POST(
+                notifyURL, notice, [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
+                [scheme](HTTPRequestOperation&, const NSError&) { returnWith(scheme, "9000"); });
+        },
+        UIControlEventTouchUpInside);
+    face->addSubview(confirm);
+    auto cancel = std::make_shared<UIButton>(CGRectMake(20, screen.size.height - 84, screen.size.width - 40, 44));
+    cancel->setTitle("取消", UIControlStateNormal);
+    cancel->setTitleColor(blue, UIControlStateNormal);
+    cancel->addTarget(
+        nullptr, "cancel", [scheme](const auto&) { returnWith(scheme, "6001"); }, UIControlEventTouchUpInside);
+    face->addSubview(cancel);
+    face->setHidden(false);
+}
+
+}  // namespace pf

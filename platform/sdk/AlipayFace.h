@@ -1,0 +1,31 @@
+// The Alipay application's face, for the demo: while a payment is pending,
+// a window over the application shows "支付宝", the order's subject, body and
+// total_fee, and the buttons "确认付款" and "取消". "确认付款" posts the
+// payment notice to the order's notify_url (out_trade_no, total_fee,
+// trade_status "TRADE_SUCCESS"), as the payment service's server would, and
+// then returns to the application through its URL with resultStatus "9000";
+// "取消" returns with "6001". Off unless the application turns it on (tests
+// finish payments with AlipaySDK::finishPayment).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace pf {
+
+class UIWindow;
+
+class AlipayFace {
+public:
+    static void setEnabled(bool on);
+    static bool isEnabled();
+    // Shows the face for the pending payment (on the main thread).
+    static void show(const std::string& orderString, const std::string& scheme);
+    static std::shared_ptr<UIWindow> window();
+    // The quoted value of a key of an order string ("" when absent).
+    static std::string orderField(const std::string& orderString, const std::string& key);
+};
+
+}  // namespace pf

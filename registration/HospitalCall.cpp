@@ -1,0 +1,139 @@
+#include "registration/HospitalCall.h"
+
+#include <atomic>
+
+#include "core/AllMethod.h"
+#include "core/PublicServiceSoap.h"
+#include "core/PublicServiceSvc.h"
+#include "core/PublicServiceSvc_RequestSubmit.h"
+#include "core/PublicServiceSvc_RequestSubmitResponse.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/ProgressHUD.h"
+#include "registration/HospitalContext.h"
+#include "registration/HospitalRequests.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+std::atomic<int> running{0};
+}
+
+int HospitalCall::inFlight() { return running.load(); }
+
+HospitalCall HospitalCall::cardCall(const std::string& code) {
+    HospitalCall call;
+    call.code = code;
+    call.label = "login";
+    call.status = "Loading...";
+    call.address = HospitalContext::internet();
+    call.alertNoAnswer = true;
+    return call;
+}
+
+HospitalCall HospitalCall::cardListCall() {
+    HospitalCall call = cardCall("20113");
+    call.desc = HospitalAnswer::Desc::Never;
+    Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId();
+    call.document = [phone, idNo] { return hospital::listCards(phone, idNo); };
+    call.reader = items(hospital::registerPatientItems());
+    return call;
+}
+
+HospitalCall::Reader HospitalCall::items(HospitalItems spec) {
+    return [spec = std::move(spec)](const HospitalAnswer& a) { return a.records(spec); };
+}
+
+HospitalCall::Presentation HospitalCall::alertDesc() {
+    return [](const HospitalAnswer* a, const std::string&) {
+        AllMethod::showAltMsg(Value(a ? a->desc() : std::string()));
+    };
+}
+HospitalCall::Presentation HospitalCall::errorDesc() {
+    return [](const HospitalAnswer* a, const std::string&) {
+        pf::ProgressHUD::showErrorWithStatus(a ? a->desc() : std::string());
+    };
+}
+HospitalCall::Presentation HospitalCall::alertText(std::string text) {
+    return [text = std::move(text)](const HospitalAnswer*, const std::string&) { AllMethod::showAltMsg(Value(text)); };
+}
+HospitalCall::Presentation HospitalCall::errorText(std::string text) {
+    return [text = std::move(text)](const HospitalAnswer*, const std::string&) {
+        pf::ProgressHUD::showErrorWithStatus(text);
+    };
+}
+
+void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onMain) const {
+    auto binding = address.isNil() ? PublicServiceSvc::PublicServiceSoap()
+                                   : PublicServiceSvc::PublicServiceSoapWithStrUrl(address.description());
+    auto parameters = std::make_shared<PublicServiceSvc_RequestSubmit>();
+    parameters->setRequestCode(code);
+    parameters->setRequestXML(document ? document() : std::string("<Request></Request>"));
+    auto response = binding->RequestSubmitUsingParameters(parameters);
+
+    const bool alert = alertNoAnswer;
+    if (!response || !response->bodyParts()) {
+        std::string why = response && response->error() ? response->error()->localizedDescription() : std::string();
+        onMain([alert, why] {
+            pf::ProgressHUD::dismiss();
+            if (alert) AllMethod::showAltMsg(Value(why));
+        });
+        return;
+    }
+    std::shared_ptr<PublicServiceSvc_RequestSubmitResponse> part;
+    for (const auto& p : *response->bodyParts())
+        if ((part = std::dynamic_pointer_cast<PublicServiceSvc_RequestSubmitResponse>(p))) break;
+    if (!part) {
+        onMain([] { pf::ProgressHUD::dismiss(); });
+        return;
+    }
+
+    std::shared_ptr<HospitalAnswer> answer;
+    Value records;
+    std::string problem;
+    try {
+        answer = std::make_shared<HospitalAnswer>(HospitalAnswer::read(part->RequestSubmitResult().value_or(""), desc));
+        if (answer->succeeded() && reader) records = reader(*answer);
+    } catch (const UnreadableAnswer& e) {
+        problem = e.what();
+    }
+    if (!problem.empty()) {
+        pf::logLine("hospital " + code + ": unreadable answer (" + problem + ")");
+        onMain([this, problem] {
+            pf::ProgressHUD::dismiss();
+            if (unreadable) unreadable(nullptr, problem);
+        });
+        return;
+    }
+    if (!answer->succeeded()) {
+        onMain([this, answer] {
+            pf::ProgressHUD::dismiss();
+            if (refused) refused(answer.get(), {});
+        });
+        return;
+    }
+    onMain([this, answer, records] {
+        pf::ProgressHUD::dismiss();
+        if (succeeded) succeeded(*answer, records);
+    });
+}
+
+void HospitalCall::start(std::shared_ptr<void> holder) const {
+    if (status) pf::ProgressHUD::showWithStatus(*status);
+    auto call = std::make_shared<HospitalCall>(*this);
+    ++running;
+    pf::DispatchQueue::createSerial(label)->async([call, holder = std::move(holder)]() mutable {
+        call->runHere([&call](std::function<void()> step) {
+            pf::dispatchSyncMain([&] {
+                step();
+                if (call->ended) call->ended();
+            });
+        });
+        // The screen and the call's handlers go on the main queue.
+        pf::dispatchAsyncMain([holder = std::move(holder), call = std::move(call)] { --running; });
+    });
+}
+
+}  // namespace qv

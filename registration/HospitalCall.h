@@ -1,0 +1,77 @@
+// The frame of one hospital-system call. On the main thread the screen
+// shows the overlay (when the call has a status text) and starts the call;
+// on a serial queue of its own the call builds the request document, runs
+// RequestSubmit synchronously against the hospital's service (the card
+// screens' explicit address, else world_web_url), reads the answer and hands
+// the outcome to the main queue synchronously. Every ending dismisses the
+// overlay first; the screen's presentation then shows what it shows.
+//
+// Outcomes: no answer (no body parts: the transport failed or timed out),
+// no submit result (a SOAP fault), refused (a result code other than 0),
+// unreadable (HospitalAnswer could not read it; records read so far are
+// dropped), succeeded (the reader's records).
+//
+// The call holds its holder (the screen) until its main-queue step is done;
+// the holder is let go on the main queue.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/NSError.h"
+#include "platform/foundation/Value.h"
+#include "registration/HospitalAnswer.h"
+
+namespace qv {
+
+class HospitalCall {
+public:
+    using Reader = std::function<pf::Value(const HospitalAnswer& answer)>;
+    // The answer (null when it could not be read) and why it could not be read.
+    using Presentation = std::function<void(const HospitalAnswer* answer, const std::string& problem)>;
+
+    std::string code;
+    std::string label;                  // of the call's queue
+    std::optional<std::string> status;  // the overlay's text while it runs
+    // The card screens' address (a hospital record's internet); nil means
+    // the default binding at world_web_url.
+    pf::Value address;
+    // The card screens tell a failed transport in the standard alert.
+    bool alertNoAnswer = false;
+    HospitalAnswer::Desc desc = HospitalAnswer::Desc::OnFailure;
+    // Built on the call's queue, so the context is read there.
+    std::function<std::string()> document;
+    Reader reader;  // none: no items are read
+
+    std::function<void(const HospitalAnswer& answer, const pf::Value& records)> succeeded;
+    Presentation refused;     // default: nothing beyond the dismissed overlay
+    Presentation unreadable;  // answer is null there
+    // After every ending, whichever it was.
+    std::function<void()> ended;
+
+    // A call of the card screens: queue "login", overlay "Loading...", the
+    // chosen hospital's address, a failed transport in the standard alert.
+    static HospitalCall cardCall(const std::string& code);
+    // Request 20113 for the identity of the last lookup: the card records.
+    static HospitalCall cardListCall();
+
+    // Reads the items of one spec.
+    static Reader items(HospitalItems spec);
+    // Standard presentations.
+    static Presentation alertDesc();                  // the standard alert with ResultDesc
+    static Presentation errorDesc();                  // ResultDesc as the overlay's error text
+    static Presentation alertText(std::string text);  // the standard alert with a fixed text
+    static Presentation errorText(std::string text);  // a fixed text as the overlay's error
+
+    void start(std::shared_ptr<void> holder) const;
+    // Calls started and not yet ended (their main-queue step not done).
+    static int inFlight();
+
+    // The synchronous part, on the calling thread (the call's queue); the
+    // handlers are given to `onMain`.
+    void runHere(const std::function<void(std::function<void()>)>& onMain) const;
+};
+
+}  // namespace qv

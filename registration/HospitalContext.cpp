@@ -1,0 +1,65 @@
+#include "registration/HospitalContext.h"
+
+#include "platform/device/SharedDeviceIdentifier.h"
+#include "platform/foundation/NSUserDefaults.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+pf::NSUserDefaults& store() { return pf::NSUserDefaults::standardUserDefaults(); }
+
+void setOrRemove(const Value& value, const std::string& key) {
+    if (value.isNil()) store().removeObjectForKey(key);
+    else store().setObject(value, key);
+}
+
+Value orElse(Value v, const Value& fallback) { return v.isNil() ? fallback : v; }
+}  // namespace
+
+Value HospitalContext::hostipal() { return store().objectForKey("hostipal"); }
+Value HospitalContext::worldWebURL() { return store().objectForKey("world_web_url"); }
+Value HospitalContext::patient() { return store().objectForKey("patient"); }
+Value HospitalContext::bandPhone() { return store().objectForKey("band_phone"); }
+Value HospitalContext::bandId() { return store().objectForKey("band_id"); }
+Value HospitalContext::bandName() { return store().objectForKey("band_name"); }
+
+Value HospitalContext::udid() {
+    return orElse(store().objectForKey("udid"), Value(pf::SharedDeviceIdentifier::value()));
+}
+Value HospitalContext::looseHospitalId() { return orElse(store().objectForKey("hospitalId"), hospitalId()); }
+Value HospitalContext::loosePatientCard() {
+    Value v = store().objectForKey("patientCard");
+    if (v.isNil()) v = store().objectForKey("login_patient_info")["patientCard"];
+    return orElse(v, patient()["patientCard"]);
+}
+Value HospitalContext::loosePatientId() {
+    Value v = store().objectForKey("patientId");
+    if (v.isNil()) v = store().objectForKey("login_patient_info")["patientId"];
+    return orElse(v, patient()["patientId"]);
+}
+
+void HospitalContext::chooseHospital(const Value& record) {
+    store().setObject(record, "hostipal");
+    setOrRemove(record["internet"], "world_web_url");
+    store().removeObjectForKey("patient");
+}
+
+void HospitalContext::lookupSucceeded(const Value& hospital, const std::string& phone, const std::string& idNo,
+                                      const std::string& name) {
+    store().setObject(hospital, "hostipal");
+    setOrRemove(hospital["internet"], "world_web_url");
+    store().setObject(Value(phone), "band_phone");
+    store().setObject(Value(idNo), "band_id");
+    store().setObject(Value(name), "band_name");
+}
+
+void HospitalContext::restoreServiceAddress() {
+    Value h = hostipal();
+    if (h.isDict()) setOrRemove(h["internet"], "world_web_url");
+}
+
+void HospitalContext::setPatient(const Value& card) { store().setObject(card, "patient"); }
+
+}  // namespace qv

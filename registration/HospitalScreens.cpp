@@ -1,0 +1,70 @@
+#include "registration/HospitalScreens.h"
+
+#include "core/AllMethod.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Text.h"
+
+namespace qv {
+
+pf::CGFloat screenWidth() { return pf::UIScreen::mainScreen()->bounds().size.width; }
+pf::CGFloat screenHeight() { return pf::UIScreen::mainScreen()->bounds().size.height; }
+
+void installBackItem(pf::UIViewController& controller) {
+    pf::UIViewController* c = &controller;
+    controller.navigationItem()->setLeftBarButtonItem(
+        AllMethod::getButtonBarItemWithImageName("back_up", "popViewControllerAnimated:", nullptr, [c](const auto&) {
+            if (auto nav = c->navigationController()) nav->popViewControllerAnimated(true);
+        }));
+}
+
+void setRootTabBarHidden(pf::UIViewController& controller, bool hidden) {
+    if (auto tabs = controller.customTabBarController()) tabs->setTabBarHidden(hidden, true);
+}
+
+std::string maskedNumber(const pf::Value& text) {
+    if (text.isNilOrNull()) return text.description();
+    std::string s = text.description();
+    std::size_t n = pf::utf16Length(s);
+    if (n < 8) return s;
+    return pf::replaceCharactersInRange(s, {n - 8, 4}, "****");
+}
+
+std::pair<std::shared_ptr<pf::UITableViewCell>, std::shared_ptr<pf::RichTextLabel>> richTextCell(
+    pf::UITableView& tableView, const std::string& identifier, const pf::CGRect& frame, double lineSpacing) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);
+    if (cell) return {cell, std::dynamic_pointer_cast<pf::RichTextLabel>(cell->contentView()->viewWithTag(1))};
+    cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, identifier);
+    cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+    auto label = std::make_shared<pf::RichTextLabel>(frame);
+    label->setLineSpacing(lineSpacing);
+    label->setTag(1);
+    cell->contentView()->addSubview(label);
+    return {cell, label};
+}
+
+std::string textOrEmpty(const pf::Value& v) { return v.isNilOrNull() ? std::string() : v.description(); }
+
+std::string patientRowMarkup(const pf::Value& record) {
+    return pf::format(
+        "<font size=17 color='%@'>%@</font><p><font size=15 color='#838383'>%@</font></p><p><font size=15 "
+        "color='#636363'>%@</font></p><p><font size=15 color='#535353'>就诊卡：%@</font></p>",
+        record["sex"] == "女" ? "#eb7300" : "#376eaa", record["patientName"], maskedNumber(record["idNo"]),
+        maskedNumber(record["phoneNo"]), record["patientCard"]);
+}
+
+}  // namespace qv
+
+namespace qv {
+
+std::shared_ptr<pf::UIViewController> pushHospitalScreen(
+    const std::shared_ptr<pf::UINavigationController>& nav, const std::string& className,
+    const std::vector<std::pair<std::string, pf::Value>>& properties, bool hideBottomBar, bool animated) {
+    auto screen = pf::ClassRegistry::createAs<pf::UIViewController>(className);
+    if (!screen || !nav) return nullptr;
+    for (const auto& [key, value] : properties) screen->setValueForKey(value, key);
+    screen->setHidesBottomBarWhenPushed(hideBottomBar);
+    nav->pushViewController(screen, animated);
+    return screen;
+}
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+// What the hospital screens share: their back item, the screen's measures,
+// the root tab bar's show and hide, the masking of identity and phone
+// numbers, and the rich-text rows of patient cards.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+pf::CGFloat screenWidth();
+pf::CGFloat screenHeight();
+
+// The image button "back_up" that pops the controller (animated).
+void installBackItem(pf::UIViewController& controller);
+void setRootTabBarHidden(pf::UIViewController& controller, bool hidden);
+
+// The four characters that begin eight before the end become "****"
+// (counted in UTF-16 units); a shorter text stands as it is, an absent one
+// reads "(null)".
+std::string maskedNumber(const pf::Value& text);
+
+// The row of a found or bound card on the bind and patient screens.
+std::string patientRowMarkup(const pf::Value& record);
+
+// A reusable cell holding one rich-text label (tag 1) in the frame.
+std::pair<std::shared_ptr<pf::UITableViewCell>, std::shared_ptr<pf::RichTextLabel>> richTextCell(
+    pf::UITableView& tableView, const std::string& identifier, const pf::CGRect& frame, double lineSpacing);
+
+// Values spread over a markup's placeholders print an absent value as nothing.
+std::string textOrEmpty(const pf::Value& v);
+
+}  // namespace qv
+
+namespace qv {
+
+// Makes a screen by class name, gives it its properties in order by
+// key-value coding and pushes it (its bottom bar hidden when asked).
+std::shared_ptr<pf::UIViewController> pushHospitalScreen(
+    const std::shared_ptr<pf::UINavigationController>& nav, const std::string& className,
+    const std::vector<std::pair<std::string, pf::Value>>& properties, bool hideBottomBar, bool animated);
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+// "就诊卡列表": the patient cards the hospital holds for the person last
+// looked up, fetched again at every appearance (20113); a swipe deletes a
+// card (20112); "添加就诊卡" starts the lookup, whose found records go on to
+// the bind screen. It never touches the current card.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/UIKit.h"
+#include "registration/QVKAddCardViewController.h"
+#include "registration/QVKGetAccount.h"
+
+namespace qv {
+
+class QVKCardListViewController : public pf::UIViewController,
+                                  public pf::UITableViewDataSource,
+                                  public pf::UITableViewDelegate,
+                                  public QVKGetAccountDelegate,
+                                  public QVKAddCardViewControllerDelegate {
+    PF_CLASS(QVKCardListViewController, pf::UIViewController)
+public:
+    QVKCardListViewController() = default;
+    // initWithArrList:
+    explicit QVKCardListViewController(const pf::Value& arrList)
+        : arrList_(arrList.isArray() ? arrList : pf::Value::array()) {}
+
+    const pf::Value& arrList() const { return arrList_; }
+    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void searchCard();
+    void delAction(const pf::Value& card);
+    void addCard();
+
+    void didGetCardList(const pf::Value& found, const pf::Value& dbArray) override;
+    void getCardList(const pf::Value& cards) override;
+
+    // The row's text: name, card, masked id and phone.
+    static std::string rowMarkup(const pf::Value& record);
+
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(pf::UITableView& tableView,
+                                                                           const pf::NSIndexPath& indexPath) override;
+    void tableViewCommitEditingStyle(pf::UITableView& tableView, pf::UITableViewCellEditingStyle style,
+                                     const pf::NSIndexPath& indexPath) override;
+
+private:
+    pf::Value arrList_ = pf::Value::array();
+    pf::Value dbArrays_ = pf::Value::array();
+    std::shared_ptr<pf::UITableView> myTable_;
+};
+
+}  // namespace qv

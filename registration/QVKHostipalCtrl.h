@@ -1,0 +1,53 @@
+// "医院", the second root tab (the home tab's registration tile pushes it
+// too): the chosen hospital, the switch of hospital, the account holder's
+// patient cards at it in a drop-down whose choice is the current card, and
+// the services for that card. It keeps the hospital context up to date.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/UIKit.h"
+#include "registration/LMComBoxView.h"
+#include "registration/QVKHostipalList.h"
+
+namespace qv {
+
+class QVKHostipalCtrl : public pf::UIViewController,
+                        public LMComBoxViewDelegate,
+                        public QVKHostipalListDelegate,
+                        public pf::UIAlertViewDelegate,
+                        public pf::RichTextLabelDelegate {
+    PF_CLASS(QVKHostipalCtrl, pf::UIViewController)
+public:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void searchCard();
+    void getEffectiveCard();
+    void functionButtonClicked(std::int64_t tag);
+    void selectHospital();
+    void cardList();
+    void addCard();
+    void updateFootData();
+
+    const LMComBoxView::TitlesList& cards() const { return cards_; }
+    const std::shared_ptr<LMComBoxView>& combox() const { return combox_; }
+    const std::shared_ptr<pf::RichTextLabel>& footLabel() const { return footLabel_; }
+
+    void didSelectHostipal(const pf::Value& record) override;
+    void selectAtIndexInCombox(std::int32_t index, LMComBoxView& combox) override;
+    void alertViewClickedButtonAtIndex(pf::UIAlertView& alert, std::int64_t buttonIndex) override;
+    void richTextLabelDidSelectLinkWithURL(pf::RichTextLabel& label, const std::string& url) override;
+
+private:
+    void buildComBox();
+    void buildButtons();
+    void askToSetUp(const std::string& message);
+
+    LMComBoxView::TitlesList cards_;
+    std::shared_ptr<LMComBoxView> combox_;
+    std::shared_ptr<pf::RichTextLabel> footLabel_;
+    pf::CGFloat gridBottom_ = 0;
+};
+
+}  // namespace qv

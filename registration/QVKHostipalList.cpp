@@ -1,0 +1,77 @@
+#include "registration/QVKHostipalList.h"
+
+#include "core/ServerBase.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/net/JSONRequestSerializer.h"
+#include "platform/net/JSONResponseSerializer.h"
+#include "registration/HospitalScreens.h"
+
+namespace qv {
+
+using pf::Value;
+
+std::string QVKHostipalList::listURL() { return pf::format("%@/common/findQVkHospital", productServer() + "/zorvApi"); }
+
+void QVKHostipalList::viewDidLoad() {
+    myTable_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));
+    myTable_->setDataSource(self<QVKHostipalList>());
+    myTable_->setDelegate(self<QVKHostipalList>());
+    view()->addSubview(myTable_);
+    getHosList();
+    setTitle("选择医院");
+    installBackItem(*this);
+}
+
+void QVKHostipalList::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
+
+void QVKHostipalList::getHosList() {
+    pf::ProgressHUD::showWithStatus("Loading...");
+    list_ = Value::array();
+    manager_ = pf::HTTPRequestOperationManager::manager();
+    auto request = pf::JSONRequestSerializer::serializer();
+    request->setValue("application/json;charset=utf-8;", "Content-Type");
+    request->setValue("application/json", "Accept");
+    manager_->setRequestSerializer(request);
+    manager_->setResponseSerializer(pf::JSONResponseSerializer::serializer());
+    auto self = this->self<QVKHostipalList>();
+    manager_->GET(
+        listURL(), Value(),
+        [self](pf::HTTPRequestOperation& operation, const Value&) {
+            pf::ProgressHUD::dismiss();
+            Value answer = pf::parseJSON(operation.responseData());
+            if (!(answer["success"] == "true")) return;
+            for (const Value& item : answer["data"].arrayValue()) {
+                Value record = Value::dict();
+                record.setObject(item["id"], "hospitalId");
+                record.setObject(item["hos_name"], "hospitalName");
+                if (item.containsKey("service_url")) record.setObject(item["service_url"], "internet");
+                self->list_.addObject(record);
+            }
+            self->myTable_->reloadData();
+        },
+        [](pf::HTTPRequestOperation&, const pf::NSError&) { pf::ProgressHUD::showErrorWithStatus("失败"); });
+}
+
+std::int64_t QVKHostipalList::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
+    return static_cast<std::int64_t>(list_.count());
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKHostipalList::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                                     const pf::NSIndexPath& ip) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("cell_str_id");
+    if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "cell_str_id");
+    cell->textLabel()->setNumberOfLines(2);
+    cell->textLabel()->setText(list_[static_cast<std::size_t>(ip.row)]["hospitalName"].stringValue());
+    cell->setAccessoryType(pf::UITableViewCellAccessoryType::DisclosureIndicator);
+    return cell;
+}
+
+void QVKHostipalList::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& ip) {
+    tableView.deselectRowAtIndexPath(ip, true);
+    if (!delegate_) return;
+    delegate_->didSelectHostipal(list_[static_cast<std::size_t>(ip.row)]);
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+}  // namespace qv

@@ -1,0 +1,340 @@
+#include "registration/QVKSearchRegViewController.h"
+
+#include "core/AllMethod.h"
+#include "platform/foundation/Format.h"
+#include "registration/HospitalCall.h"
+#include "registration/HospitalContext.h"
+#include "registration/HospitalRequests.h"
+#include "registration/HospitalScreens.h"
+#include "registration/RegistrationPayment.h"
+#include "widgets/DotLineView.h"
+#include "widgets/FIXUIButton.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+constexpr pf::CGFloat kRowHeight = 150;
+
+// A list load: its records replace the list whatever the outcome.
+HospitalCall listCall(const char* code, const char* label, const char* status) {
+    HospitalCall call;
+    call.code = code;
+    call.label = label;
+    call.status = status;
+    call.desc = HospitalAnswer::Desc::Always;
+    return call;
+}
+}  // namespace
+
+void QVKSearchRegViewController::viewDidLoad() {
+    view()->setBackgroundColor(pf::UIColor::whiteColor());
+    setTitle("挂号记录");
+    installBackItem(*this);
+    hospitalName_ = textOrEmpty(HospitalContext::hospitalName());
+    getLockList();
+    getRegList();
+    getAppointMentList();
+    myTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 70));
+    myTableView_->setTableFooterView(std::make_shared<pf::UIView>());
+    myTableView_->setDataSource(self<QVKSearchRegViewController>());
+    myTableView_->setDelegate(self<QVKSearchRegViewController>());
+    view()->addSubview(myTableView_);
+}
+
+void QVKSearchRegViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
+
+Value& QVKSearchRegViewController::listOf(std::int64_t section) {
+    return section == 0 ? lockArrList_ : section == 1 ? regArrList_ : appArrList_;
+}
+
+void QVKSearchRegViewController::getLockList() {
+    HospitalCall call = listCall("20709", "cancelAppoint", "正在获取信息...");
+    call.document = [] {
+        Value p = HospitalContext::patient();
+        return hospital::lockedNumbers(p["phoneNo"], HospitalContext::hospitalId(), p["patientId"]);
+    };
+    call.reader = HospitalCall::items(hospital::lockedNumberItems());
+    call.succeeded = [this](const HospitalAnswer&, const Value& r) { lockArrList_ = r; };
+    call.refused = HospitalCall::alertDesc();
+    call.unreadable = HospitalCall::alertText("信息获取失败");
+    call.ended = [this] {
+        if (!lockArrList_.isArray()) lockArrList_ = Value::array();
+        if (myTableView_) myTableView_->reloadData();
+    };
+    lockArrList_ = Value();
+    call.start(shared_from_this());
+}
+
+void QVKSearchRegViewController::getRegList() {
+    HospitalCall call = listCall("20206", "cancelAppoint", "正在获取信息...");
+    call.document = [] {
+        Value p = HospitalContext::patient();
+        return hospital::registrations(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
+                                       p["patientCard"], p["patientId"]);
+    };
+    call.reader = HospitalCall::items(hospital::registrationItems());
+    call.succeeded = [this](const HospitalAnswer&, const Value& r) { regArrList_ = r; };
+    call.refused = HospitalCall::alertDesc();
+    call.unreadable = HospitalCall::alertText("信息获取失败");
+    call.ended = [this] {
+        if (!regArrList_.isArray()) regArrList_ = Value::array();
+        if (myTableView_) myTableView_->reloadData();
+    };
+    regArrList_ = Value();
+    call.start(shared_from_this());
+}
+
+void QVKSearchRegViewController::getAppointMentList() {
+    HospitalCall call = listCall("20209", "department", "正在加载信息...");
+    call.document = [] {
+        Value p = HospitalContext::patient();
+        return hospital::appointments(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"], p["patientId"]);
+    };
+    call.reader = HospitalCall::items(hospital::appointmentItems());
+    call.succeeded = [this](const HospitalAnswer&, const Value& r) { appArrList_ = r; };
+    call.refused = HospitalCall::errorDesc();
+    call.unreadable = [](const HospitalAnswer*, const std::string& problem) {
+        AllMethod::showAltMsg(Value(pf::format("未连接到服务器 %@", problem)));
+    };
+    call.ended = [this] {
+        if (!appArrList_.isArray()) appArrList_ = Value::array();
+        if (myTableView_) myTableView_->reloadData();
+    };
+    appArrList_ = Value();
+    call.start(shared_from_this());
+}
+
+void QVKSearchRegViewController::ask(const std::string& message, bool isApp) {
+    isApp_ = isApp;
+    std::make_shared<pf::UIAlertView>("提示", message, self<QVKSearchRegViewController>(), "否",
+                                      std::vector<std::string>{"是"})
+        ->show();
+}
+
+void QVKSearchRegViewController::gotoPay(std::int64_t row) {
+    dicOrder_ = lockArrList_[static_cast<std::size_t>(row)];
+    getPayInfoWithFee(dicOrder_["Fee"]);
+}
+
+void QVKSearchRegViewController::backPay(std::int64_t row) {
+    dicCurrentSelect_ = regArrList_[static_cast<std::size_t>(row)];
+    ask("是否要申请退款", false);
+}
+
+void QVKSearchRegViewController::backApp(std::int64_t row) {
+    dicCurrentSelect_ = appArrList_[static_cast<std::size_t>(row)];
+    ask("是否要取消预约", true);
+}
+
+void QVKSearchRegViewController::alertViewClickedButtonAtIndex(pf::UIAlertView&, std::int64_t buttonIndex) {
+    if (buttonIndex != 1) return;
+    isApp_ ? cancelAppointment() : cancelRegist();
+}
+
+void QVKSearchRegViewController::backPayEvent(const Value& record) {
+    dicCurrentSelect_ = record;
+    cancelRegist();
+}
+
+void QVKSearchRegViewController::backAppEvent(const Value& record) {
+    dicCurrentSelect_ = record;
+    cancelAppointment();
+}
+
+void QVKSearchRegViewController::gotoPayEvent(const Value& record) {
+    dicOrder_ = record;
+    getPayInfoWithFee(record["Fee"]);
+}
+
+void QVKSearchRegViewController::cancelRegist() {
+    HospitalCall call;
+    call.code = "20207";
+    call.label = "cancelRegister";
+    call.status = "正在退号...";
+    call.desc = HospitalAnswer::Desc::Always;
+    Value registerId = dicCurrentSelect_["registerId"];
+    call.document = [registerId] {
+        Value p = HospitalContext::patient();
+        return hospital::withdrawRegistration(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"],
+                                              p["patientId"], registerId);
+    };
+    call.succeeded = [this](const HospitalAnswer&, const Value&) {
+        AllMethod::showAltMsg(Value("退号成功,费用已退回"));
+        getRegList();
+    };
+    call.refused = HospitalCall::alertDesc();
+    call.unreadable = HospitalCall::errorText("退号失败");
+    call.start(shared_from_this());
+}
+
+void QVKSearchRegViewController::cancelAppointment() {
+    HospitalCall call;
+    call.code = "20210";
+    call.label = "cancelAppointment";
+    call.status = "正在取消预约";
+    call.desc = HospitalAnswer::Desc::Always;
+    Value appId = dicCurrentSelect_["appId"];
+    call.document = [appId] {
+        Value p = HospitalContext::patient();
+        return hospital::cancelAppointment(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
+                                           p["patientCard"], p["patientId"], appId);
+    };
+    call.succeeded = [this](const HospitalAnswer&, const Value&) {
+        AllMethod::showAltMsg(Value("取消成功"));
+        getAppointMentList();
+    };
+    call.refused = HospitalCall::errorDesc();
+    call.unreadable = HospitalCall::errorText("取消失败");
+    call.start(shared_from_this());
+}
+
+void QVKSearchRegViewController::getPayInfoWithFee(const Value& fee) {
+    HospitalCall call;
+    call.code = "20224";
+    call.label = "appointment";
+    call.status = "Loading...";
+    call.document = [fee] {
+        Value p = HospitalContext::patient();
+        return hospital::payModes(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"], p["patientId"], fee);
+    };
+    call.reader = HospitalCall::items(hospital::payModeItems());
+    call.succeeded = [this](const HospitalAnswer&, const Value& modes) {
+        if (modes.count() == 0) {
+            AllMethod::showAltMsg(Value("未获取到支付方式"));
+            return;
+        }
+        Value mode = RegistrationPayment::firstAlipayMode(modes);
+        if (mode.isDict()) payWithPayMode(mode);
+    };
+    call.refused = HospitalCall::alertDesc();
+    call.start(shared_from_this());
+}
+
+void QVKSearchRegViewController::payWithPayMode(const Value& mode) {
+    std::string body = pf::format("挂号日期:%@ \n 金额:%@", dicOrder_["admDate"], dicOrder_["Fee"]);
+    auto self = this->self<QVKSearchRegViewController>();
+    RegistrationPayment::pay(mode, dicOrder_["HISTradeNo"], body, dicOrder_["Fee"], [self](const Value& result) {
+        pf::ProgressHUD::dismiss();
+        if (result["resultStatus"].integerValue() == 9000) {
+            AllMethod::showAltMsg(Value("交费成功"));
+            self->getLockList();
+        } else {
+            AllMethod::showAltMsg(Value("缴费失败"));
+        }
+    });
+}
+
+std::string QVKSearchRegViewController::rowMarkup(const Value& record, std::int64_t section) const {
+    std::string bold = AllMethod::getFontNameWithBold(true), plain = AllMethod::getFontNameWithBold(false);
+    // A locked number has no visit time yet: its line shows the date it was locked for.
+    std::string date = section == 0 ? textOrEmpty(record["admDate"]) : textOrEmpty(record["admitDate"]);
+    return pf::format(
+        "<font size=17 face='%@' color='#4a4a4a'>%@</font><p><font face='%@' size=14 "
+        "color='#9b9b9b'>%@</font></p><p><font face='%@' size=14 color='#9b9b9b'>%@</font></p><p><font face='%@' "
+        "size=14 color='#9b9b9b'>%@ %@ %@</font></p><br><p><font face='%@' size=17 color='#ff5597'>￥%@</font></p>",
+        bold, textOrEmpty(record["doctorName"]), plain, hospitalName_, plain, textOrEmpty(record["doctorSessType"]),
+        plain, date, textOrEmpty(record["sessionName"]), textOrEmpty(record["admitTimeRange"]), bold,
+        textOrEmpty(section == 0 ? record["Fee"] : record["feeSum"]));
+}
+
+std::int64_t QVKSearchRegViewController::numberOfSectionsInTableView(pf::UITableView&) { return 3; }
+
+std::int64_t QVKSearchRegViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
+    return static_cast<std::int64_t>(listOf(section).count());
+}
+
+pf::CGFloat QVKSearchRegViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
+    return kRowHeight;
+}
+
+pf::CGFloat QVKSearchRegViewController::tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) { return 5; }
+
+std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellForRowAtIndexPath(
+    pf::UITableView& tableView, const pf::NSIndexPath& ip) {
+    pf::CGFloat W = screenWidth();
+    auto cell = tableView.dequeueReusableCellWithIdentifier("SearchRegTableViewCell");
+    if (!cell) {
+        cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "SearchRegTableViewCell");
+        cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+        auto text = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(10, 0, view()->bounds().size.width - 20, 120));
+        text->setTag(1);
+        text->setLineSpacing(4.6);
+        cell->contentView()->addSubview(text);
+        auto button = FIXUIButton::buttonWithType(pf::UIButtonType::Custom);
+        button->setFrame(pf::CGRectMake(W - 100, kRowHeight - 35, 80, 30));
+        button->setTag(2);
+        button->layer()->borderWidth = 0.5;
+        button->titleLabel()->setFont(AllMethod::getFontWithSize(15));
+        cell->contentView()->addSubview(button);
+        auto status = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 100, 0, 100, 30));
+        status->setTag(3);
+        status->setTextColor(pf::UIColor::rgb255(156, 172, 242));
+        status->setFont(AllMethod::getFontWithSize(15));
+        cell->contentView()->addSubview(status);
+        auto dots = std::make_shared<DotLineView>(pf::CGRectMake(0, 0, W, 10));
+        dots->setTag(4);
+        cell->contentView()->addSubview(dots);
+    }
+    auto content = cell->contentView();
+    auto text = std::dynamic_pointer_cast<pf::RichTextLabel>(content->viewWithTag(1));
+    auto button = std::dynamic_pointer_cast<FIXUIButton>(content->viewWithTag(2));
+    auto status = std::dynamic_pointer_cast<pf::UILabel>(content->viewWithTag(3));
+    auto dots = content->viewWithTag(4);
+    Value list = listOf(ip.section);
+    if (static_cast<std::size_t>(ip.row) >= list.count()) return cell;
+    Value record = list[static_cast<std::size_t>(ip.row)];
+
+    text->setText(rowMarkup(record, ip.section));
+    pf::CGFloat h = text->optimumSize().height;
+    text->setFrame(pf::CGRectMake(10, (kRowHeight - h) / 2, view()->bounds().size.width - 20, h));
+
+    button->setIndexPath(ip);
+    for (const char* s : {"gotoPay:", "backApp:", "backPay:"})
+        button->removeTarget(nullptr, s, pf::UIControlEventAllEvents);
+    pf::UIColor blue = pf::UIColor::rgb255(74, 144, 226), red = pf::UIColor::rgb255(251, 86, 106);
+    std::int64_t row = ip.row;
+    if (ip.section == 0) {
+        button->setHidden(false);
+        button->setTitle("立即付款", pf::UIControlStateNormal);
+        button->setTitleColor(blue, pf::UIControlStateNormal);
+        button->layer()->borderColor = blue;
+        button->addTarget(
+            nullptr, "gotoPay:", [this, row](const auto&) { gotoPay(row); }, pf::UIControlEventTouchUpInside);
+        status->setText("待付款");
+    } else if (ip.section == 1) {
+        button->setHidden(!(record["stateCode"] == "A"));
+        button->setTitle("申请退款", pf::UIControlStateNormal);
+        button->setTitleColor(red, pf::UIControlStateNormal);
+        button->layer()->borderColor = red;
+        button->addTarget(
+            nullptr, "backPay:", [this, row](const auto&) { backPay(row); }, pf::UIControlEventTouchUpInside);
+        status->setText(textOrEmpty(record["registerState"]));
+    } else {
+        button->setHidden(!(record["appStatusCode"] == "I"));
+        button->setTitle("取消预约", pf::UIControlStateNormal);
+        button->setTitleColor(red, pf::UIControlStateNormal);
+        button->layer()->borderColor = red;
+        button->addTarget(
+            nullptr, "backApp:", [this, row](const auto&) { backApp(row); }, pf::UIControlEventTouchUpInside);
+        status->setText(textOrEmpty(record["appStatus"]));
+    }
+    status->sizeToFit();
+    pf::CGRect sf = status->frame();
+    status->setFrame(pf::CGRectMake(W - sf.size.width - 10, text->frame().origin.y, sf.size.width, sf.size.height));
+    dots->setFrame(pf::CGRectMake(0, text->frame().origin.y + h - 35, W, 10));
+    return cell;
+}
+
+void QVKSearchRegViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    Value list = listOf(ip.section);
+    if (static_cast<std::size_t>(ip.row) >= list.count()) return;
+    auto detail = std::make_shared<QVKOrderDetailViewController>();
+    detail->setDicData(list[static_cast<std::size_t>(ip.row)]);
+    detail->setDicFlag(ip.section);
+    detail->setDelegate(self<QVKSearchRegViewController>());
+    navigationController()->pushViewController(detail, true);
+}
+
+}  // namespace qv

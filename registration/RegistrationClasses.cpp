@@ -1,0 +1,36 @@
+#include "registration/RegistrationClasses.h"
+
+#include "platform/ui/PlaceholderViewController.h"
+#include "registration/QVKAddCardViewController.h"
+#include "registration/QVKCardListViewController.h"
+#include "registration/QVKChangeUserViewController.h"
+#include "registration/QVKDoctorListViewController.h"
+#include "registration/QVKGetAccount.h"
+#include "registration/QVKHostipalCtrl.h"
+#include "registration/QVKHostipalList.h"
+#include "registration/QVKOrderDetailViewController.h"
+#include "registration/QVKOrderViewController.h"
+#include "registration/QVKSearchRegViewController.h"
+
+namespace qv {
+
+void registerRegistrationClasses() {
+    // Built by later work: the departments, the booking result page and the
+    // four hospital services of the tab.
+    for (const char* name : {"QVKAppointRegisterViewController", "QVKResultViewController", "MyAccountBill",
+                             "DiagnosisViewController", "QVKReportCtrl", "RecipeViewController"})
+        pf::PlaceholderViewController::registerPlaceholder(name);
+
+    pf::ClassRegistry::add<QVKHostipalCtrl>();
+    pf::ClassRegistry::add<QVKHostipalList>();
+    pf::ClassRegistry::add<QVKCardListViewController>();
+    pf::ClassRegistry::add<QVKGetAccount>();
+    pf::ClassRegistry::add<QVKAddCardViewController>();
+    pf::ClassRegistry::add<QVKChangeUserViewController>();
+    pf::ClassRegistry::add<QVKDoctorListViewController>();
+    pf::ClassRegistry::add<QVKOrderViewController>();
+    pf::ClassRegistry::add<QVKSearchRegViewController>();
+    pf::ClassRegistry::add<QVKOrderDetailViewController>();
+}
+
+}  // namespace qv

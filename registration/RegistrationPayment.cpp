@@ -1,0 +1,78 @@
+#include "registration/RegistrationPayment.h"
+
+#include <openssl/crypto.h>
+
+#include "core/AllMethod.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Settings.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+std::size_t widthSetting(const char* key, std::size_t fallback) {
+    std::int64_t w = pf::Settings::shared().value(key).integerValue();
+    return w > 0 ? static_cast<std::size_t>(w) : fallback;
+}
+
+struct Wiped {
+    std::string text;
+    ~Wiped() {
+        if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
+    }
+};
+}  // namespace
+
+std::string RegistrationPayment::unmask(std::string_view delivered, std::size_t width) {
+    if (delivered.empty() || width == 0) return {};
+    std::string_view rest = delivered.substr(1);
+    std::string out;
+    out.reserve(rest.size());
+    bool several = rest.size() > width;
+    for (std::size_t at = 0; at < rest.size(); at += width) {
+        std::string_view block = rest.substr(at, width);
+        bool last = at + width >= rest.size();
+        if (several && !last) block.remove_suffix(1);
+        out += block;
+    }
+    return out;
+}
+
+std::size_t RegistrationPayment::partnerBlockWidth() { return widthSetting("hospitalPay.partnerBlockWidth", 8); }
+std::size_t RegistrationPayment::keyBlockWidth() { return widthSetting("hospitalPay.keyBlockWidth", 64); }
+
+bool RegistrationPayment::isAlipayMode(const Value& mode) { return mode["payModeCode"].integerValue() == 3; }
+
+Value RegistrationPayment::firstAlipayMode(const Value& modes) {
+    for (const Value& m : modes.arrayValue())
+        if (isAlipayMode(m)) return m;
+    return {};
+}
+
+std::string RegistrationPayment::orderString(const Value& mode, const std::string& partner, const Value& tradeNo,
+                                             const std::string& description, const Value& amount) {
+    return AllMethod::getOrderInfoWithPid(Value(partner), mode["account"], tradeNo, Value("挂号费"), Value(description),
+                                          Value(pf::format("%@notify_url.jsp", mode["returnUrl"])), amount);
+}
+
+bool RegistrationPayment::pay(const Value& mode, const Value& tradeNo, const std::string& description,
+                              const Value& amount, pf::AlipaySDK::CompletionBlock done) {
+    std::string partner = mode["partnerId"].isString() ? unmask(mode["partnerId"].str(), partnerBlockWidth()) : "";
+    Wiped key{mode["privateKey"].isString() ? unmask(mode["privateKey"].str(), keyBlockWidth()) : ""};
+    std::optional<std::string> signature;
+    std::string order;
+    if (!partner.empty() && !key.text.empty()) {
+        order = orderString(mode, partner, tradeNo, description, amount);
+        signature = AllMethod::doRsa(order, key.text);
+    }
+    if (!signature) {
+        AllMethod::showAltMsg(Value("支付密钥未设置"));
+        return false;
+    }
+    std::string payment = pf::format("%@&sign=\"%@\"&sign_type=\"%@\"", order, *signature, "RSA");
+    pf::AlipaySDK::defaultService().payOrder(payment, kScheme, std::move(done));
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+// Paying a registration through Alipay with the hospital's own pay
+// settings: the pay-mode record of request 20224 (the Alipay mode is the one
+// whose payModeCode is 3) carries the merchant's partner id and private key
+// masked with filler characters; they are unmasked, the order string is made
+// and signed, and the signed text goes to the Alipay library with the
+// application's scheme. The confirmation screen locks the number first; the
+// records screens pay a number locked earlier.
+//
+// The block widths of the masking are the settings
+// hospitalPay.partnerBlockWidth and hospitalPay.keyBlockWidth, which must
+// agree with the hospital system. The unmasked key lives for one signing and
+// is wiped after it; no key is logged.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+#include "platform/sdk/AlipaySDK.h"
+
+namespace qv {
+
+class RegistrationPayment {
+public:
+    RegistrationPayment() = delete;
+
+    // The application's URL scheme, through which Alipay returns.
+    static constexpr const char* kScheme = "qelvora";
+
+    // Drops the first character; cuts the rest into blocks of `width`; when
+    // there are two or more, drops the last character of each but the last.
+    static std::string unmask(std::string_view delivered, std::size_t width);
+    static std::size_t partnerBlockWidth();
+    static std::size_t keyBlockWidth();
+
+    static bool isAlipayMode(const pf::Value& mode);
+    // The first Alipay mode of a list, or nil.
+    static pf::Value firstAlipayMode(const pf::Value& modes);
+
+    // The order string of a payment, before its signature.
+    static std::string orderString(const pf::Value& mode, const std::string& partner, const pf::Value& tradeNo,
+                                   const std::string& description, const pf::Value& amount);
+
+    // Unmasks, builds, signs and hands the payment to Alipay. False, after
+    // the standard alert "支付密钥未设置", when the mode has no usable partner
+    // id or key.
+    static bool pay(const pf::Value& mode, const pf::Value& tradeNo, const std::string& description,
+                    const pf::Value& amount, pf::AlipaySDK::CompletionBlock done);
+};
+
+}  // namespace qv

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the hospital screens into resources/images: the
+tab's registration banner and its six service tiles (hos1 ... hos7), the
+drop-down's arrow, the bind screen's choice marks, and the small icons of
+the confirmation, detail and result screens.
+
+    resources/tools/make_hospital_images.py [output folder]
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_account_images import (BLUE, ORANGE, PAGE, RED, box, disc, line, outline, ring, scaled,  # noqa: E402
+                                 union)
+from make_frame_images import GREEN, GREY, WHITE, coverage, glyph, write_png  # noqa: E402
+
+VIOLET = (139, 152, 239)
+CROSS = union(box(8, 3, 12, 17), box(3, 8, 17, 12))
+CLIPBOARD = union(outline(4, 3, 16, 18), box(7, 1.5, 13, 4), line(7, 8, 13, 8, 1.2), line(7, 11, 13, 11, 1.2),
+                  line(7, 14, 11, 14, 1.2))
+COIN = union(ring(10, 10, 8, 1.6), line(7, 7, 10, 10, 1.4), line(13, 7, 10, 10, 1.4), line(10, 10, 10, 15, 1.4),
+             line(7, 11, 13, 11, 1.2))
+STETHOSCOPE = union(ring(10, 7, 5, 1.6), line(10, 12, 10, 16, 1.6), disc(10, 17, 2))
+PILL = union(line(5, 15, 15, 5, 5))
+CARD = union(outline(2, 5, 18, 15), box(2, 7.5, 18, 9.5), line(5, 12.5, 9, 12.5, 1.2))
+
+
+def tile(colour, shape, size=96):
+    inner = scaled(shape, 40, 20)
+
+    def pixel(x, y):
+        k = coverage(lambda px, py: inner(px - (size - 40) / 2, py - (size - 40) / 2 - 8), x, y)
+        rgb = tuple(round(255 * (1 - k) + c * k) for c in colour)
+        return (*rgb, 255)
+    return pixel
+
+
+def banner(w=320, h=80):
+    inner = scaled(CROSS, 50, 20)
+
+    def pixel(x, y):
+        k = coverage(lambda px, py: inner(px - 30, py - 15), x, y)
+        rgb = tuple(round(c * (1 - k) + 255 * k) for c in VIOLET)
+        return (*rgb, 255)
+    return pixel
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "images")
+    os.makedirs(out, exist_ok=True)
+
+    def write(name, w, h, pixel):
+        write_png(os.path.join(out, name + ".png"), w, h, pixel)
+
+    write("hos1", 320, 80, banner())
+    for n, (colour, shape) in enumerate([(VIOLET, PAGE), (ORANGE, COIN), (GREEN, STETHOSCOPE), (BLUE, CLIPBOARD),
+                                         (RED, PILL), (VIOLET, CARD)], start=2):
+        write("hos%d" % n, 96, 96, tile(colour, shape))
+    write("Rectangle", 12, 7, glyph(WHITE, lambda px, py: py < 7 and abs(px - 6) < 6 - py * 6 / 7))
+    write("ovals", 30, 30, glyph(GREY, ring(15, 15, 12, 1.5)))
+    write("oval", 30, 30, glyph(VIOLET, union(ring(15, 15, 12, 1.5), disc(15, 15, 8))))
+    write("prompt", 12, 12, glyph((181, 181, 181), union(ring(6, 6, 5, 1), box(5.4, 5, 6.6, 9), disc(6, 3.3, 0.7))))
+    write("money", 12, 12, glyph((246, 60, 88), scaled(COIN, 12, 20)))
+    write("dotted_line", 320, 1, lambda x, y: (216, 216, 216, 255 if (x // 3) % 2 == 0 else 0))
+    write("img_setting_arrow", 8, 14, glyph(GREY, union(line(1, 1, 7, 7, 1.5), line(7, 7, 1, 13, 1.5))))
+    write("pay_success", 40, 40, glyph(GREEN, union(ring(20, 20, 18, 2.5), line(11, 20, 18, 27, 3),
+                                                    line(18, 27, 30, 13, 3))))
+
+
+if __name__ == "__main__":
+    main()

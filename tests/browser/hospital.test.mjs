@@ -1,0 +1,78 @@
+// The hospital tab in a real browser, against the demo servers: a hospital
+// is chosen, the demo person is looked up and 张三's card bound, the card
+// shows in the drop-down; a locked number is paid through the Alipay face
+// and a registration refunded from its detail. Screenshots go to
+// <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { shots, waitUntil, openPage, startApplication, typeInto as typeIntoField, useBrowser } from './support.mjs';
+
+useBrowser();
+
+test('a card is bound at a hospital, a locked number paid and a registration refunded', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const typeInto = (box, text) => typeIntoField(page, box, text);
+  const answerAlert = async (message, choice) => {
+    const alert = screen.getByRole('alertdialog').filter({ hasText: message });
+    await alert.waitFor();
+    await alert.getByRole('button', { name: choice }).click();
+    await alert.waitFor({ state: 'detached' });
+  };
+
+  // The hospital tab, no hospital yet; one is chosen.
+  await screen.getByRole('tab', { name: '医院' }).click();
+  await shows('我的医院');
+  await button('切换医院').first().click();
+  await screen.getByText('青禾市第一人民医院', { exact: true }).click();
+  await shows('青禾市第一人民医院');
+
+  // No card there for this phone: the tab offers to set one up.
+  await answerAlert('还未设置就诊卡，是否前往设置？', '是');
+  await shows('绑定就诊卡');
+  await typeInto(screen.getByRole('textbox', { name: '手机号码', exact: true }), '13800138000');
+  await typeInto(screen.getByRole('textbox', { name: '姓名', exact: true }), '张三');
+  await typeInto(screen.getByRole('textbox', { name: '身份证号', exact: true }), '110101199001011234');
+  await page.screenshot({ path: path.join(shots, 'hospital-lookup.png') });
+  await button('查询').click();
+
+  // The bind screen lists the person's records; 张三 is bound.
+  await shows('张小明');
+  await button('张三').click();
+  await button('绑定').click();
+  await shows('就诊卡列表');
+  await screen.getByText(/600001234/).first().waitFor();
+  await button('back_up').click();
+
+  // Back on the tab: the card in the drop-down.
+  await shows('张三   就诊卡600001234');
+  await page.screenshot({ path: path.join(shots, 'hospital-tab-card.png') });
+
+  // The records: the demo's locked number is paid through the Alipay face.
+  await button('挂号记录').click();
+  await shows('待付款');
+  await button('立即付款').first().click();
+  await shows('支付宝');
+  await shows('挂号费');
+  await page.screenshot({ path: path.join(shots, 'hospital-alipay-face.png') });
+  await button('确认付款').click();
+  await answerAlert('交费成功', '确定');
+  await waitUntil('the locked number gone', async () => (await screen.getByText('待付款', { exact: true }).count()) === 0, 10000);
+
+  // A registration is refunded from its detail.
+  await screen.getByRole('button').filter({ hasText: '已挂号' }).first().click();
+  await shows('详情');
+  await button('申请退款').click();
+  await answerAlert('是否要申请退款', '是');
+  await answerAlert('退号成功,费用已退回', '确定');
+  await shows('已退号');
+  await page.screenshot({ path: path.join(shots, 'hospital-records-refunded.png') });
+  assert.deepEqual(page.problems, []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

@@ -1,0 +1,332 @@
+// The hospital tab, its drop-down, the card list, the lookup and the bind
+// screen, against the demo hospitals.
+#include <gtest/gtest.h>
+
+#include "registration/HospitalContext.h"
+#include "registration/HospitalRequests.h"
+#include "registration/HospitalScreens.h"
+#include "registration/QVKAddCardViewController.h"
+#include "registration/QVKCardListViewController.h"
+#include "registration/QVKChangeUserViewController.h"
+#include "registration/QVKGetAccount.h"
+#include "registration/QVKHostipalCtrl.h"
+#include "registration/QVKHostipalList.h"
+#include "tests/registration/HospitalTestSupport.h"
+#include "widgets/FIXUIButton.h"
+
+namespace {
+
+using namespace hospitaltest;
+using pf::Value;
+using qv::HospitalContext;
+
+class HospitalTabTest : public HospitalTest {
+protected:
+    std::shared_ptr<qv::QVKHostipalCtrl> openTab() {
+        auto tab = std::make_shared<qv::QVKHostipalCtrl>();
+        showInNavigation(tab);
+        settle();
+        return tab;
+    }
+};
+
+TEST_F(HospitalTabTest, FirstStartAsksToBindAndOpensTheLookupOverTheCardList) {
+    auto tab = openTab();
+    EXPECT_EQ(tab->title(), "我的医院");
+    EXPECT_TRUE(requests().empty());
+    EXPECT_TRUE(tab->combox()->isHidden());
+    tab->functionButtonClicked(2);
+    EXPECT_EQ(lastAlert(), "还未绑定就诊卡，是否前往设置？");
+    pf::UIEvents::chooseAlertButton("是");
+    finish();
+    ASSERT_EQ(nav->viewControllers().size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<qv::QVKCardListViewController>(nav->viewControllers()[1]));
+    auto lookup = top<qv::QVKGetAccount>();
+    ASSERT_TRUE(lookup);
+    // No hospital at all: the lookup asks for one and sends nothing.
+    lookup->searchCard();
+    EXPECT_EQ(lastAlert(), "还未选择医院");
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(HospitalTabTest, TheTabsCardListDocumentAnd404LeadToTheLookup) {
+    chooseHospital();
+    identify();
+    auto tab = openTab();
+    ASSERT_EQ(codes(), (std::vector<std::string>{"20113", "20108"}));
+    EXPECT_EQ(*requests("20113")[0].requestXML,
+              "<Request><phoneNo>13800138000</phoneNo><patientCard></patientCard><terminalId>123</"
+              "terminalId><terminalType>iOS</terminalType><patientId></patientId><idNo>110101199001011234</idNo></"
+              "Request>");
+    // The person has records at the hospital: only the overlay goes away.
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    EXPECT_TRUE(tab->combox()->isHidden());
+
+    // Another identity: no records, the prompt; "是" opens the card list
+    // with the lookup on top, the form filled from the context.
+    defaults().setObject(Value("13900000000"), "band_phone");
+    tab->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(lastAlert(), "还未设置就诊卡，是否前往设置？");
+    pf::UIEvents::chooseAlertButton("是");
+    finish();
+    auto lookup = top<qv::QVKGetAccount>();
+    ASSERT_TRUE(lookup);
+    EXPECT_EQ(lookup->field(0)->text(), "青禾市第一人民医院");
+    EXPECT_EQ(lookup->field(1)->text(), "13900000000");
+}
+
+TEST_F(HospitalTabTest, TheDropDownKeepsAnEqualCardElseTheDefaultIndex) {
+    readyWithCards();
+    defaults().setObject(card("张小明"), "patient");
+    auto tab = openTab();
+    EXPECT_FALSE(tab->combox()->isHidden());
+    EXPECT_EQ(tab->combox()->currentTitle(), "张小明   就诊卡600001235");
+    EXPECT_EQ(HospitalContext::patient(), card("张小明"));
+
+    // A stored card that differs in one field: the default index (the
+    // position that last matched) becomes current.
+    Value changed = card("张三");
+    changed.setObject(Value("N"), "ActiveFlag");
+    defaults().setObject(changed, "patient");
+    tab->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(HospitalContext::patient(), card("张小明"));
+
+    // A choice in the drop-down makes that card current.
+    tab->selectAtIndexInCombox(0, *tab->combox());
+    EXPECT_EQ(HospitalContext::patient(), card("张三"));
+    EXPECT_EQ(tab->combox()->currentTitle(), "张三   就诊卡600001234");
+}
+
+TEST_F(HospitalTabTest, ServicesNeedACurrentCardAndOnlyTheRecordsKeepTheBottomBar) {
+    readyWithCards();
+    auto tab = openTab();
+    struct Case {
+        int tag;
+        const char* screen;
+        bool hidesBar;
+    } cases[] = {{1, "QVKAppointRegisterViewController", true},
+                 {2, "QVKSearchRegViewController", false},
+                 {3, "MyAccountBill", true},
+                 {4, "DiagnosisViewController", true},
+                 {5, "QVKReportCtrl", true},
+                 {6, "RecipeViewController", true}};
+    for (const auto& c : cases) {
+        tab->functionButtonClicked(c.tag);
+        auto pushed = nav->topViewController();
+        EXPECT_TRUE(pushed->isKindOfClass(c.screen)) << c.screen;
+        EXPECT_EQ(pushed->hidesBottomBarWhenPushed(), c.hidesBar) << c.screen;
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+    defaults().removeObjectForKey("patient");
+    tab->functionButtonClicked(3);
+    EXPECT_EQ(lastAlert(), "还未设置默认就诊卡");
+}
+
+TEST_F(HospitalTabTest, ChoosingAHospitalWritesTheContextAndFooterLinksAct) {
+    readyWithCards();
+    auto tab = openTab();
+    tab->selectHospital();
+    finish();
+    auto chooser = top<qv::QVKHostipalList>();
+    ASSERT_TRUE(chooser);
+    auto request = product.requests().back();
+    EXPECT_EQ(request.path, "/zorvApi/common/findQVkHospital");
+    EXPECT_EQ(request.header("Accept"), "application/json");
+    EXPECT_EQ(request.header("Content-Type"), "application/json;charset=utf-8;");
+    ASSERT_EQ(chooser->hospitals().count(), 3u);
+    EXPECT_EQ(chooser->hospitals()[1], hospitalRecord(2));
+    pf::UIEvents::selectRow(chooser->myTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+    finish();
+    // The writers' table: hostipal, world_web_url, patient removed.
+    EXPECT_EQ(HospitalContext::hostipal(), hospitalRecord(2));
+    EXPECT_EQ(HospitalContext::worldWebURL(), hospitalRecord(2)["internet"]);
+    EXPECT_FALSE(HospitalContext::hasPatient());
+    EXPECT_EQ(tab->title(), "青禾市妇幼保健院");
+    EXPECT_NE(tab->footLabel()->plainText().find("青禾市妇幼保健院"), std::string::npos);
+
+    // Link "a" opens the card list with the lookup on top.
+    ASSERT_TRUE(pf::UIEvents::tap(tab->footLabel()->linkButton("a")));
+    finish();
+    EXPECT_TRUE(top<qv::QVKGetAccount>());
+}
+
+TEST_F(HospitalTabTest, LookupChecksTheFormAndKeepsItsHospitalUntilItSucceeds) {
+    chooseHospital(1);
+    auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+    showInNavigation(list);
+    settle();
+    list->addCard();
+    finish();
+    auto lookup = top<qv::QVKGetAccount>();
+    ASSERT_TRUE(lookup);
+    lookup->didSelectHostipal(hospitalRecord(2));
+    // The pick stays in the form.
+    EXPECT_EQ(HospitalContext::worldWebURL(), hospitalRecord(1)["internet"]);
+    pf::UIEvents::type(lookup->field(1), kPhone);
+    lookup->searchCard();
+    EXPECT_EQ(lastAlert(), "姓名：未填写完整");
+    EXPECT_TRUE(lookup->field(2)->isFirstResponder());
+    lookup->field(2)->setText(kName);
+    lookup->field(3)->setText(kIdNo);
+    hospital.clearRequests();
+    lookup->searchCard();
+    settle();
+    ASSERT_EQ(requests("20108").size(), 1u);
+    EXPECT_EQ(requests("20108")[0].path, "/h1002/PXR.PublicService.cls");
+    // Success: hostipal and world_web_url change together, then the identity.
+    EXPECT_EQ(HospitalContext::hostipal(), hospitalRecord(2));
+    EXPECT_EQ(HospitalContext::worldWebURL(), hospitalRecord(2)["internet"]);
+    EXPECT_EQ(HospitalContext::bandName(), kName);
+
+    // The bind screen comes 0.75 s later, not before.
+    finishAnimations(0.5);
+    EXPECT_FALSE(top<qv::QVKAddCardViewController>());
+    finish(0.5);
+    auto bind = top<qv::QVKAddCardViewController>();
+    ASSERT_TRUE(bind);
+}
+
+TEST_F(HospitalTabTest, BindingHandsBackNewCardsFirstEachOnce) {
+    chooseHospital();
+    identify();
+    bindCards({"600001234"});
+    auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+    showInNavigation(list);
+    settle();
+    ASSERT_EQ(list->arrList().count(), 1u);
+    Value found = Value::array({card("张三"), card("张小明")});
+    list->didGetCardList(found, list->arrList());
+    finish();
+    auto bind = top<qv::QVKAddCardViewController>();
+    ASSERT_TRUE(bind);
+    // 张三 is bound already: its button shows selected; pick 张小明.
+    auto buttons = pf::Inspector::visibleViewsOfClass<pf::UIButton>();
+    std::shared_ptr<pf::UIButton> zhang, xiao;
+    for (auto& b : buttons) {
+        if (b->accessibilityLabel() == "张三") zhang = b;
+        if (b->accessibilityLabel() == "张小明") xiao = b;
+    }
+    ASSERT_TRUE(zhang && xiao);
+    EXPECT_TRUE(zhang->isSelected());
+    EXPECT_FALSE(xiao->isSelected());
+    pf::UIEvents::tap(xiao);
+    bind->bundingCard();
+    settle();
+    ASSERT_EQ(requests("20102").size(), 1u);
+    EXPECT_EQ(*requests("20102")[0].requestXML,
+              qv::hospital::bindCard("600001235", kPhone, "H001", kIdNo, "110101201501011236", kPhone, "张小明"));
+    finish();
+    // Back on the card list, which fetched the hospital's list again.
+    EXPECT_EQ(nav->topViewController(), list);
+    ASSERT_EQ(list->arrList().count(), 2u);
+}
+
+TEST_F(HospitalTabTest, EverySuccessfulBindHandsThePickedCardsFirstThenTheBoundOnesOnce) {
+    chooseHospital();
+    identify();
+    struct Taker : qv::QVKAddCardViewControllerDelegate {
+        std::vector<Value> lists;
+        void getCardList(const Value& cards) override { lists.push_back(cards); }
+    };
+    Value third = card("张小明");
+    third.setObject(Value("600009999"), "patientCard");
+    struct Case {
+        Value bound;
+        std::vector<Value> picked;
+        Value expected;
+    } cases[] = {
+        // One new card while two are bound: three records, the new one first.
+        {Value::array({card("张三"), third}), {card("张小明")}, Value::array({card("张小明"), card("张三"), third})},
+        // Two new cards while one is bound: each answer hands all three.
+        {Value::array({third}), {card("张三"), card("张小明")}, Value::array({card("张三"), card("张小明"), third})},
+    };
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    for (const auto& c : cases) {
+        auto taker = std::make_shared<Taker>();
+        auto bind = std::make_shared<qv::QVKAddCardViewController>(Value::array({card("张三"), card("张小明")}));
+        bind->setDelegate(taker);
+        bind->setDbArray(c.bound);
+        nav->pushViewController(bind, false);
+        settle();
+        for (const Value& p : c.picked)
+            for (auto& b : pf::Inspector::visibleViewsOfClass<qv::FIXUIButton>())
+                if (b->dicInfo() == p) {
+                    if (b->isSelected()) bind->changeCard(b);  // a bound card shows selected: untick first
+                    bind->changeCard(b);
+                }
+        bind->bundingCard();
+        settle();
+        ASSERT_EQ(taker->lists.size(), c.picked.size());
+        for (const Value& list : taker->lists) EXPECT_EQ(list, c.expected);
+        nav->popToRootViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(HospitalTabTest, TheBindScreenGoesBackOnlyWhileOnTop) {
+    chooseHospital();
+    identify();
+    auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+    showInNavigation(list);
+    settle();
+    auto bind = std::make_shared<qv::QVKAddCardViewController>(Value::array({card("张三"), card("张小明")}));
+    nav->pushViewController(bind, false);
+    settle();
+    for (auto& b : pf::Inspector::visibleViewsOfClass<qv::FIXUIButton>())
+        if (b->accessibilityLabel() == "张三" || b->accessibilityLabel() == "张小明") bind->changeCard(b);
+    ASSERT_EQ(bind->chosen().count(), 2u);
+    auto other = std::make_shared<pf::UIViewController>();
+    bind->bundingCard();
+    nav->pushViewController(other, false);  // something else on top meanwhile
+    settle();
+    EXPECT_EQ(requests("20102").size(), 2u);
+    EXPECT_EQ(nav->topViewController(), other);
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+}
+
+TEST_F(HospitalTabTest, CardRowsMaskNumbersAndSwipeDeletes) {
+    EXPECT_EQ(qv::maskedNumber(Value(kIdNo)), "1101011990****1234");
+    EXPECT_EQ(qv::maskedNumber(Value(kPhone)), "138****8000");
+    EXPECT_EQ(qv::maskedNumber(Value("1234567")), "1234567");
+    EXPECT_EQ(qv::maskedNumber(Value()), "(null)");
+
+    readyWithCards();
+    auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+    showInNavigation(list);
+    settle();
+    ASSERT_EQ(list->arrList().count(), 2u);
+    ASSERT_TRUE(pf::UIEvents::deleteRow(list->myTable(), pf::NSIndexPath::indexPathForRow(1, 0)));
+    EXPECT_EQ(list->arrList().count(), 1u);
+    settle();
+    ASSERT_EQ(requests("20112").size(), 1u);
+    EXPECT_EQ(*requests("20112")[0].requestXML, qv::hospital::deleteCard(kPhone, kIdNo, "600001235", "0000123457"));
+    list->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(list->arrList().count(), 1u);
+}
+
+TEST_F(HospitalTabTest, ThePatientChooserHandsBackACardWithoutChangingTheCurrentOne) {
+    readyWithCards();
+    struct Taker : qv::QVKChangeUserViewControllerDelegate {
+        Value got;
+        void changeUser(const Value& c) override { got = c; }
+    };
+    auto taker = std::make_shared<Taker>();
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    auto chooser = std::make_shared<qv::QVKChangeUserViewController>();
+    chooser->setDelegate(taker);
+    nav->pushViewController(chooser, false);
+    settle();
+    ASSERT_EQ(chooser->cards().count(), 2u);
+    pf::UIEvents::selectRow(chooser->myTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+    finish();
+    EXPECT_EQ(taker->got, card("张小明"));
+    EXPECT_EQ(HospitalContext::patient(), card("张三"));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+}  // namespace

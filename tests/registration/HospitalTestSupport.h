@@ -1,0 +1,153 @@
+// Fixture of the hospital screens' tests: the application frame's fixture
+// with the registration classes, the product server's stand-in with the
+// demo hospitals' list, the hospital service's stand-in answering as the
+// three demo hospitals (under "h1001/", "h1002/", "h1003/"), a navigation
+// controller to push screens on, and helpers for the hospital context.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "peers/HospitalDemo.h"
+#include "peers/HospitalServer.h"
+#include "peers/ProductServer.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/CurlEngine.h"
+#include "platform/ui/PlaceholderViewController.h"
+#include "registration/HospitalCall.h"
+#include "registration/RegistrationClasses.h"
+#include "tests/core/FrameTestSupport.h"
+
+namespace hospitaltest {
+
+inline constexpr const char* kPhone = "13800138000";
+inline constexpr const char* kIdNo = "110101199001011234";
+inline constexpr const char* kName = "张三";
+
+class HospitalTest : public frametest::FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        qv::registerRegistrationClasses();
+        ASSERT_GT(product.start(), 0);
+        pf::Settings::shared().set("server.product", pf::Value(product.baseURL()));
+        ASSERT_GT(hospital.start(), 0);
+        ASSERT_TRUE(demo.load(peers::hospitalDemoDataFile(), peers::hospitalPayKeysFile()));
+        demo.install(product, hospital);
+        pf::Settings::shared().set("device.identifier", pf::Value("feedc0de"));
+    }
+    void TearDown() override {
+        settle();
+        hospital.stop();
+        product.stop();
+        FrameTest::TearDown();
+    }
+
+    // Waits until every hospital call and HTTP exchange has ended and its
+    // result was applied.
+    static void settle() {
+        qvtest::waitFor(
+            [] { return qv::HospitalCall::inFlight() == 0 && pf::CurlEngine::shared().activeCount() == 0; });
+        pf::RunLoop::main().drain();
+        pf::UIEvents::settle();
+    }
+    // Lets animations, transitions and delayed pushes finish, then settles.
+    void finish(double seconds = 1.0) {
+        settle();
+        finishAnimations(seconds);
+        settle();
+    }
+
+    pf::Value hospitalRecord(int n = 1) const {
+        static const char* kNames[] = {"青禾市第一人民医院", "青禾市妇幼保健院", "青禾市中医院"};
+        return pf::Value::dict({{"hospitalId", pf::Value("H00" + std::to_string(n))},
+                                {"hospitalName", pf::Value(kNames[n - 1])},
+                                {"internet", pf::Value(hospital.baseURL() + "h100" + std::to_string(n) + "/")}});
+    }
+    static pf::NSUserDefaults& defaults() { return pf::NSUserDefaults::standardUserDefaults(); }
+    // The hospital chosen and the demo person's identity, as after a lookup.
+    void chooseHospital(int n = 1) {
+        defaults().setObject(hospitalRecord(n), "hostipal");
+        defaults().setObject(hospitalRecord(n)["internet"], "world_web_url");
+    }
+    void identify() {
+        defaults().setObject(pf::Value(kPhone), "band_phone");
+        defaults().setObject(pf::Value(kIdNo), "band_id");
+        defaults().setObject(pf::Value(kName), "band_name");
+    }
+    // The demo person's cards bound at hospital n, as the bind screen would.
+    void bindCards(const std::vector<std::string>& cards, int n = 1) {
+        for (const auto& card : cards)
+            demo.answer("/h100" + std::to_string(n) + "/PXR.PublicService.cls", "20102",
+                        pf::Value::dict({{"patientCard", pf::Value(card)},
+                                         {"phoneNo", pf::Value(kPhone)},
+                                         {"idNo", pf::Value(kIdNo)},
+                                         {"hospitalId", pf::Value("H00" + std::to_string(n))}}));
+    }
+    static pf::Value card(const char* which) {
+        if (std::string(which) == "张小明")
+            return pf::Value::dict({{"patientName", "张小明"},
+                                    {"patientId", "0000123457"},
+                                    {"patientCard", "600001235"},
+                                    {"patientRegNo", "R20260002"},
+                                    {"idType", "01"},
+                                    {"idNo", "110101201501011236"},
+                                    {"ActiveFlag", "Y"},
+                                    {"phoneNo", kPhone}});
+        return pf::Value::dict({{"patientName", "张三"},
+                                {"patientId", "0000123456"},
+                                {"patientCard", "600001234"},
+                                {"patientRegNo", "R20260001"},
+                                {"idType", "01"},
+                                {"idNo", kIdNo},
+                                {"ActiveFlag", "Y"},
+                                {"phoneNo", kPhone}});
+    }
+    // Hospital n chosen, the person identified with both cards bound and
+    // 张三's card current.
+    void readyWithCards(int n = 1) {
+        chooseHospital(n);
+        identify();
+        bindCards({"600001234", "600001235"}, n);
+        defaults().setObject(card("张三"), "patient");
+    }
+
+    std::shared_ptr<pf::UINavigationController> showInNavigation(const std::shared_ptr<pf::UIViewController>& root) {
+        nav = std::make_shared<pf::UINavigationController>(root);
+        show(nav);
+        return nav;
+    }
+    template <class T>
+    std::shared_ptr<T> top() const {
+        return std::dynamic_pointer_cast<T>(nav->topViewController());
+    }
+    std::vector<qv::peers::HospitalServer::Request> requests(const std::string& code = {}) const {
+        std::vector<qv::peers::HospitalServer::Request> out;
+        for (auto& r : hospital.requests())
+            if (code.empty() || r.requestCode == code) out.push_back(r);
+        return out;
+    }
+    std::vector<std::string> codes() const {
+        std::vector<std::string> out;
+        for (auto& r : hospital.requests()) out.push_back(r.requestCode.value_or(""));
+        return out;
+    }
+    static std::vector<std::string> alertMessages() {
+        std::vector<std::string> out;
+        for (const auto& a : pf::Inspector::alertLog()) out.push_back(a["message"].str());
+        return out;
+    }
+    static std::string lastAlert() {
+        auto all = alertMessages();
+        return all.empty() ? std::string() : all.back();
+    }
+
+    peers::ProductServer product;
+    qv::peers::HospitalServer hospital;
+    peers::HospitalDemo demo;
+    std::shared_ptr<pf::UINavigationController> nav;
+};
+
+}  // namespace hospitaltest

@@ -1,0 +1,414 @@
+// Doctors of a day, the confirmation screen, paying a registration through
+// Alipay, and the registration records with their detail.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/NSURLRequest.h"
+#include "platform/sdk/AlipayFace.h"
+#include "platform/ui/PlaceholderRecord.h"
+#include "registration/HospitalContext.h"
+#include "registration/HospitalRequests.h"
+#include "registration/HospitalScreens.h"
+#include "registration/QVKDoctorListViewController.h"
+#include "registration/QVKOrderDetailViewController.h"
+#include "registration/QVKOrderViewController.h"
+#include "registration/QVKSearchRegViewController.h"
+#include "registration/RegistrationPayment.h"
+#include "tests/registration/HospitalTestSupport.h"
+#include "tests/support/ShellSupport.h"
+
+namespace {
+
+using namespace hospitaltest;
+using pf::Value;
+using qv::RegistrationPayment;
+
+class RegistrationTest : public HospitalTest {
+protected:
+    std::shared_ptr<qv::QVKDoctorListViewController> openDoctors() {
+        showInNavigation(std::make_shared<pf::UIViewController>());
+        // As the departments screen pushes it: made by name, given its
+        // department by key-value coding.
+        auto doctors = std::dynamic_pointer_cast<qv::QVKDoctorListViewController>(qv::pushHospitalScreen(
+            nav, "QVKDoctorListViewController",
+            {{"departmentCode", Value("0101")}, {"departmentName", Value("心内科")}}, true, false));
+        settle();
+        return doctors;
+    }
+    std::shared_ptr<qv::QVKOrderViewController> openOrder(const Value& schedule, bool today) {
+        auto order = std::make_shared<qv::QVKOrderViewController>();
+        order->setDicData(schedule);
+        order->setIsToday(today);
+        order->setDepartmentCode("0101");
+        showInNavigation(order);
+        settle();
+        return order;
+    }
+    Value schedule(const char* flag, const char* date = "2026-01-06") {
+        return Value::dict({{"doctorName", "李明华"},
+                            {"doctorSessType", "专家门诊"},
+                            {"doctorTitle", "主任医师"},
+                            {"sessionName", "上午"},
+                            {"availableNum", "30"},
+                            {"availableAppNum", "30"},
+                            {"feeSum", "15.00"},
+                            {"regFee", "5.00"},
+                            {"checkFee", "10.00"},
+                            {"startTime", "08:00"},
+                            {"endTime", "11:30"},
+                            {"weekDay", "星期二"},
+                            {"scheduleDate", Value(date)},
+                            {"scheduleCode", Value(std::string("S_D001_") + date + "_0")},
+                            {"payFlag", Value(flag)}});
+    }
+    static Value placeholderValues(const std::shared_ptr<pf::UIViewController>& c) {
+        auto p = std::dynamic_pointer_cast<pf::PlaceholderOf<pf::UIViewController>>(c);
+        return p ? Value(p->recordedValues()) : Value();
+    }
+};
+
+TEST_F(RegistrationTest, TheDayStripAndTheDoctorsOfADay) {
+    readyWithCards();
+    auto doctors = openDoctors();
+    ASSERT_TRUE(doctors);
+    auto title = [&](int i) {
+        return std::dynamic_pointer_cast<pf::UIButton>(doctors->view()->viewWithTag(8000 + i))->currentTitle();
+    };
+    EXPECT_EQ(title(0), "今天");
+    EXPECT_EQ(title(1), "01-06\n 周二");
+    EXPECT_EQ(title(6), "01-11\n 周天");
+    ASSERT_EQ(requests("20203").size(), 1u);
+    EXPECT_EQ(*requests("20203")[0].requestXML,
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+              "terminalType><hospitalId>H001</hospitalId><departmentCode>0101</departmentCode><schDate>2026-01-05</"
+              "schDate></Request>");
+    ASSERT_EQ(doctors->arrayList().count(), 3u);
+    EXPECT_EQ(doctors->arrayList()[0], "李明华,主任医师,专家门诊");
+    EXPECT_EQ(doctors->arrayListRow()[0][0]["payFlag"], "Y");
+    EXPECT_EQ(doctors->arrayListRow()[2][0]["payFlag"], "N");  // no PayFlag at all
+
+    // A count of 0 has no number left.
+    pf::UIEvents::selectRow(doctors->myTableView(), pf::NSIndexPath::indexPathForRow(0, 1));
+    EXPECT_EQ(pf::ProgressHUD::state().status, "没有号了");
+    EXPECT_EQ(nav->topViewController(), doctors);
+
+    // Days chosen in quick succession: only the last one's answer stays.
+    doctors->selectDate(std::dynamic_pointer_cast<pf::UIButton>(doctors->view()->viewWithTag(8001)));
+    doctors->selectDate(std::dynamic_pointer_cast<pf::UIButton>(doctors->view()->viewWithTag(8002)));
+    settle();
+    EXPECT_FALSE(doctors->isToday());
+    EXPECT_EQ(doctors->arrayListRow()[0][0]["scheduleDate"], "2026-01-07");
+}
+
+TEST_F(RegistrationTest, CountsColourTheRowsAndOnlyTheTextZeroRefuses) {
+    struct Case {
+        const char* count;
+        const char* colour;
+    } cases[] = {{"21", "78b035"}, {"20", "f5a623"}, {"1", "f5a623"}, {"0", "fb566a"}, {"00", "fb566a"}};
+    for (const auto& c : cases) EXPECT_EQ(qv::QVKDoctorListViewController::countColour(Value(c.count)), c.colour);
+
+    readyWithCards();
+    std::string doc = "<Response><ResultCode>0</ResultCode><ResultDesc/><Doctor><scheduleList><Schedule>";
+    for (const char* k : {"doctorName", "doctorSessType", "doctorTitle", "sessionName", "feeSum", "regFee", "checkFee",
+                          "startTime", "endTime", "weekDay", "scheduleDate", "scheduleCode"})
+        doc += std::string("<") + k + ">v</" + k + ">";
+    hospital.setAnswer("20203", doc +
+                                    "<availableNum>00</availableNum><availableAppNum>00</availableAppNum>"
+                                    "</Schedule></scheduleList></Doctor></Response>");
+    auto doctors = openDoctors();
+    ASSERT_EQ(doctors->arrayList().count(), 1u);
+    pf::UIEvents::selectRow(doctors->myTableView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    finish();
+    EXPECT_TRUE(top<qv::QVKOrderViewController>());
+
+    // A schedule lacking a field: the whole answer fails.
+    hospital.setAnswer("20203", doc + "</Schedule></scheduleList></Doctor></Response>");
+    nav->popViewControllerAnimated(false);
+    doctors->createDoctorList();
+    settle();
+    EXPECT_EQ(lastAlert(), "信息获取失败");
+    EXPECT_EQ(doctors->arrayList().count(), 0u);
+}
+
+TEST_F(RegistrationTest, PayNowOrBookIsDecidedByTheFlagAndTheDay) {
+    readyWithCards();
+    struct Case {
+        const char* flag;
+        bool today, paysNow;
+        const char* button;
+    } cases[] = {{"Y", false, true, "立即付款"}, {"N", true, true, "立即付款"}, {"N", false, false, "立即预约"}};
+    for (const auto& c : cases) {
+        auto order = openOrder(schedule(c.flag), c.today);
+        EXPECT_EQ(order->paysNow(), c.paysNow);
+        EXPECT_TRUE(pf::Inspector::buttonWithTitle(c.button)) << c.button;
+    }
+}
+
+TEST_F(RegistrationTest, BookingForASwitchedPatientLeavesTheCurrentCard) {
+    readyWithCards();
+    auto order = openOrder(schedule("N"), false);
+    order->changeUser(card("张小明"));
+    EXPECT_EQ(order->patientName(), "张小明");
+    EXPECT_TRUE(pf::Inspector::viewWithText("138****8000"));
+    order->appointment();
+    order->appointment();  // a second tap while the call runs starts nothing
+    settle();
+    ASSERT_EQ(requests("20208").size(), 1u);
+    EXPECT_EQ(*requests("20208")[0].requestXML,
+              qv::hospital::book(kPhone, "S_D001_2026-01-06_0", "H001", "600001235", "0000123457"));
+    auto result = nav->topViewController();
+    ASSERT_TRUE(result->isKindOfClass("QVKResultViewController"));
+    EXPECT_EQ(placeholderValues(result)["isPay"], Value(false));
+    EXPECT_EQ(placeholderValues(result)["resultDic"], schedule("N"));
+    EXPECT_EQ(qv::HospitalContext::patient(), card("张三"));
+}
+
+TEST(RegistrationPaymentUnmasking, BlocksLoseTheirFillers) {
+    struct Case {
+        std::string delivered, expected;
+    } cases[] = {
+        {"", ""},                   // nothing to drop: no failure
+        {"x1234", "1234"},          // w + 1
+        {"x123a567b", "123567b"},   // 2w + 1: the first block shortened, 2w - 1 remain
+        {"x123a567b9", "1235679"},  // 2w + 2: blocks of w, w and 1, the first two shortened
+        {"x123", "123"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RegistrationPayment::unmask(c.delivered, 4), c.expected) << c.delivered;
+}
+
+using qvtest::percentUnescape;
+std::string run(const std::string& command) { return qvtest::runCommand(command); }
+
+TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
+    readyWithCards();
+    auto order = openOrder(schedule("N", "2026-01-05"), true);
+    order->getPayTypeAction();
+    settle();
+    ASSERT_EQ(requests("20224").size(), 1u);
+    EXPECT_EQ(*requests("20224")[0].requestXML,
+              qv::hospital::payModes(kPhone, "H001", "600001234", "0000123456", "15.00"));
+    auto sheet = pf::Inspector::visibleAlert();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), "取消");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), "现场支付");
+    EXPECT_TRUE(order->payView()->isHidden());
+    pf::UIEvents::chooseAlertButton("现场支付");  // code 1 goes nowhere
+    settle();
+    EXPECT_TRUE(requests("20226").empty());
+    EXPECT_FALSE(order->payView()->isHidden());
+
+    order->getPayTypeAction();
+    settle();
+    pf::UIEvents::chooseAlertButton("支付宝");
+    settle();
+    ASSERT_EQ(requests("20226").size(), 1u);
+    EXPECT_EQ(*requests("20226")[0].requestXML,
+              qv::hospital::lockNumber(kPhone, "H001", "0101", "0000123456", "S_D001_2026-01-05_0"));
+    auto& alipay = pf::AlipaySDK::defaultService();
+    ASSERT_TRUE(alipay.hasPendingPayment());
+    EXPECT_EQ(alipay.pendingScheme(), "qelvora");
+    std::string payment = alipay.pendingOrderString();
+    std::size_t sign = payment.find("&sign=\"");
+    ASSERT_NE(sign, std::string::npos);
+    std::string orderString = payment.substr(0, sign);
+    std::string trade = order->dicLockOrder()["tradeNo"].str();
+    std::string partner = RegistrationPayment::unmask(demo.payKeys()["partnerId"].str(), 8);
+    EXPECT_EQ(orderString,
+              "partner=\"" + partner + "\"&seller_id=\"pay@hospital.example\"&out_trade_no=\"" + trade +
+                  "\"&subject=\"挂号费\"&body=\"挂号日期:2026-01-05 \n 金额:15.00 \n 联系电话:13800138000\""
+                  "&total_fee=\"15.00\"&notify_url=\"" +
+                  hospital.baseURL() +
+                  "h1001/pay/notify_url.jsp\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
+                  "&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
+    ASSERT_TRUE(pf::hasSuffix(payment, "\"&sign_type=\"RSA\""));
+    std::string signature =
+        payment.substr(sign + 7, payment.size() - sign - 7 - std::string("\"&sign_type=\"RSA\"").size());
+
+    // The signature verifies with the hospital's public key.
+    std::string dir = pf::makeTemporaryDirectory("qv-pay");
+    std::string pub = "-----BEGIN PUBLIC KEY-----\n";
+    std::string body = demo.payKeys()["publicKey"].str();
+    for (std::size_t i = 0; i < body.size(); i += 64) pub += body.substr(i, 64) + "\n";
+    pub += "-----END PUBLIC KEY-----\n";
+    ASSERT_TRUE(pf::writeFileAtomically(dir + "/pub.pem", pub));
+    ASSERT_TRUE(pf::writeFileAtomically(dir + "/order.txt", orderString));
+    ASSERT_TRUE(pf::writeFileAtomically(dir + "/sig.b64", percentUnescape(signature) + "\n"));
+    run("openssl base64 -d -A -in " + dir + "/sig.b64 -out " + dir + "/sig.bin");
+    EXPECT_NE(run("openssl dgst -sha1 -verify " + dir + "/pub.pem -signature " + dir + "/sig.bin " + dir + "/order.txt")
+                  .find("Verified OK"),
+              std::string::npos);
+
+    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    auto result = nav->topViewController();
+    ASSERT_TRUE(result->isKindOfClass("QVKResultViewController"));
+    EXPECT_EQ(placeholderValues(result)["isPay"], Value(true));
+}
+
+TEST_F(RegistrationTest, UnpaidOrUnusableKeysEndThePayment) {
+    readyWithCards();
+    // A lock without its record stops with the hospital's message.
+    hospital.setAnswer("20226",
+                       "<Response><ResultCode>0</ResultCode><ResultDesc>锁号异常</ResultDesc><ResultList/></Response>");
+    auto order = openOrder(schedule("Y"), false);
+    order->getPayTypeAction();
+    settle();
+    pf::UIEvents::chooseAlertButton("支付宝");
+    settle();
+    EXPECT_EQ(lastAlert(), "锁号异常");
+    EXPECT_FALSE(pf::AlipaySDK::defaultService().hasPendingPayment());
+
+    // An empty partner id: "支付密钥未设置".
+    EXPECT_FALSE(RegistrationPayment::pay(Value::dict({{"payModeCode", "3"}, {"partnerId", ""}, {"privateKey", "x"}}),
+                                          "T", "b", "1.00", nullptr));
+    EXPECT_EQ(lastAlert(), "支付密钥未设置");
+    EXPECT_FALSE(RegistrationPayment::pay(
+        Value::dict({{"payModeCode", "3"}, {"partnerId", "x12345678"}, {"privateKey", "xnotakey"}}), "T", "b", "1.00",
+        nullptr));
+    EXPECT_EQ(lastAlert(), "支付密钥未设置");
+}
+
+TEST_F(RegistrationTest, AnotherStatusThan9000OpensTheRecords) {
+    readyWithCards();
+    auto order = openOrder(schedule("Y"), false);
+    order->getPayTypeAction();
+    settle();
+    pf::UIEvents::chooseAlertButton("支付宝");
+    settle();
+    ASSERT_TRUE(pf::AlipaySDK::defaultService().finishPayment(Value::dict({{"resultStatus", "6001"}})));
+    settle();
+    EXPECT_TRUE(top<qv::QVKSearchRegViewController>());
+}
+
+TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
+    readyWithCards();
+    auto records = std::make_shared<qv::QVKSearchRegViewController>();
+    showInNavigation(records);
+    settle();
+    EXPECT_EQ(records->lockArrList().count(), 1u);
+    EXPECT_EQ(records->regArrList().count(), 2u);
+    EXPECT_EQ(records->appArrList().count(), 2u);
+    EXPECT_EQ(*requests("20709")[0].requestXML, qv::hospital::lockedNumbers(kPhone, "H001", "0000123456"));
+    auto button = [&](int section, int row) {
+        auto cell = records->myTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, section));
+        return cell ? std::dynamic_pointer_cast<pf::UIButton>(cell->contentView()->viewWithTag(2)) : nullptr;
+    };
+    ASSERT_TRUE(button(0, 0));
+    EXPECT_EQ(button(0, 0)->currentTitle(), "立即付款");
+    EXPECT_FALSE(button(1, 0)->isHidden());
+    EXPECT_TRUE(button(1, 1)->isHidden());
+    records->myTableView()->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 2),
+                                                   pf::UITableViewScrollPosition::Bottom, false);
+    pf::UIEvents::settle();
+    EXPECT_FALSE(button(2, 0)->isHidden());
+    EXPECT_TRUE(button(2, 1)->isHidden());
+
+    hospital.clearRequests();
+    records->gotoPay(0);
+    settle();
+    auto& alipay = pf::AlipaySDK::defaultService();
+    ASSERT_TRUE(alipay.hasPendingPayment());
+    std::string payment = alipay.pendingOrderString();
+    EXPECT_NE(payment.find("&out_trade_no=\"HIS20261213001\""), std::string::npos);
+    EXPECT_NE(payment.find("&body=\"挂号日期:2026-12-15 \n 金额:15.00\"&total_fee=\"15.00\""), std::string::npos);
+    // The payment service tells the hospital, then Alipay returns.
+    EXPECT_EQ(demo.notice("/h1001/pay/notify_url.jsp", Value::dict({{"out_trade_no", "HIS20261213001"},
+                                                                    {"total_fee", "15.00"},
+                                                                    {"trade_status", "TRADE_SUCCESS"}})),
+              "success");
+    hospital.clearRequests();
+    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(lastAlert(), "交费成功");
+    EXPECT_EQ(codes(), std::vector<std::string>{"20709"});
+    EXPECT_EQ(records->lockArrList().count(), 0u);
+}
+
+TEST_F(RegistrationTest, TheAlipayFaceNotifiesTheHospitalAndReturnsThroughTheURL) {
+    auto delegate = launch();
+    readyWithCards();
+    pf::AlipayFace::setEnabled(true);
+    auto records = std::make_shared<qv::QVKSearchRegViewController>();
+    showInNavigation(records);
+    settle();
+    records->gotoPay(0);
+    settle();
+    auto face = pf::AlipayFace::window();
+    ASSERT_TRUE(face);
+    for (const char* text : {"支付宝", "挂号费", "挂号日期:2026-12-15 \n 金额:15.00", "￥15.00"})
+        EXPECT_TRUE(pf::Inspector::viewWithText(text)) << text;
+    hospital.clearRequests();
+    ASSERT_TRUE(pf::UIEvents::tapText("确认付款"));
+    ASSERT_TRUE(qvtest::waitFor([] { return !pf::AlipaySDK::defaultService().hasPendingPayment(); }));
+    settle();
+    pf::AlipayFace::setEnabled(false);
+    EXPECT_FALSE(pf::AlipayFace::window());
+    EXPECT_EQ(lastAlert(), "交费成功");
+    // The notice turned the lock into a registration.
+    EXPECT_EQ(records->lockArrList().count(), 0u);
+    records->getRegList();
+    settle();
+    EXPECT_EQ(records->regArrList().count(), 3u);
+}
+
+TEST_F(RegistrationTest, RefundAndCancelAskFirstAndReloadOnlyTheirList) {
+    readyWithCards();
+    auto records = std::make_shared<qv::QVKSearchRegViewController>();
+    showInNavigation(records);
+    settle();
+    hospital.clearRequests();
+    records->backPay(0);
+    EXPECT_EQ(lastAlert(), "是否要申请退款");
+    pf::UIEvents::chooseAlertButton("否");
+    settle();
+    EXPECT_TRUE(requests().empty());
+    records->backPay(0);
+    pf::UIEvents::chooseAlertButton("是");
+    settle();
+    EXPECT_EQ(*requests("20207")[0].requestXML,
+              qv::hospital::withdrawRegistration(kPhone, "H001", "600001234", "0000123456", "REG001"));
+    EXPECT_EQ(lastAlert(), "退号成功,费用已退回");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20207", "20206"}));
+    EXPECT_EQ(records->regArrList()[0]["registerState"], "已退号");
+
+    hospital.clearRequests();
+    records->backApp(0);
+    pf::UIEvents::chooseAlertButton("是");
+    settle();
+    EXPECT_EQ(*requests("20210")[0].requestXML,
+              qv::hospital::cancelAppointment(kPhone, "feedc0de", "H001", "600001234", "0000123456", "APP001"));
+    EXPECT_EQ(lastAlert(), "取消成功");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20210", "20209"}));
+}
+
+TEST_F(RegistrationTest, TheDetailConfirmsOnceAndTheRecordsActAtOnce) {
+    readyWithCards();
+    auto records = std::make_shared<qv::QVKSearchRegViewController>();
+    showInNavigation(records);
+    settle();
+    pf::UIEvents::selectRow(records->myTableView(), pf::NSIndexPath::indexPathForRow(0, 1));
+    finish();
+    auto detail = top<qv::QVKOrderDetailViewController>();
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(detail->actionButton());
+    EXPECT_EQ(detail->actionButton()->currentTitle(), "申请退款");
+    hospital.clearRequests();
+    std::size_t alerts = alertMessages().size();
+    pf::UIEvents::tap(detail->actionButton());
+    pf::UIEvents::chooseAlertButton("是");
+    settle();
+    EXPECT_EQ(alertMessages().size(), alerts + 2);  // the detail's question, then the result
+    EXPECT_EQ(lastAlert(), "退号成功,费用已退回");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20207", "20206"}));
+    finish();
+    EXPECT_EQ(nav->topViewController(), records);
+
+    EXPECT_EQ(qv::QVKOrderDetailViewController::visitTime(records->lockArrList()[0]), "暂无就诊时间");
+    EXPECT_EQ(qv::QVKOrderDetailViewController::visitTime(Value::dict({{"admitDate", "2026-01-06"}})),
+              "2026-01-06 (null) (null)");
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The hospital-system request frame: documents byte for byte, the reading
+// of answers, and how every ending of a call leaves the overlay.
+#include <gtest/gtest.h>
+
+#include "registration/HospitalAnswer.h"
+#include "registration/HospitalRequests.h"
+#include "registration/QVKCardListViewController.h"
+#include "registration/QVKDoctorListViewController.h"
+#include "tests/registration/HospitalTestSupport.h"
+
+namespace {
+
+using namespace hospitaltest;
+using pf::Value;
+using qv::HospitalAnswer;
+using Mode = qv::peers::HospitalServer::Mode;
+
+TEST(HospitalDocuments, EveryCodeWritesItsChildrenInOrder) {
+    namespace h = qv::hospital;
+    const Value n;  // absent: "(null)"
+    struct Case {
+        std::string document, expected;
+    } cases[] = {
+        {h::bindCard("600001234", "138", "H001", "1101", "2202", "139", "张小明"),
+         "<Request><patientCard>600001234</patientCard><cardType></cardType><phoneNo>138</phoneNo><terminalId>123</"
+         "terminalId><hospitalId>H001</hospitalId><idNo>1101</idNo><passWord></passWord><requestAction>B</"
+         "requestAction><regIdNo>2202</regIdNo><regPhoneNo>139</regPhoneNo><patientName>张小明</patientName></"
+         "Request>"},
+        {h::findPatient("138", "H001", "1101", "a<&b"),
+         "<Request><phoneNo>138</phoneNo><terminalId>123</terminalId><terminalType>iOS</terminalType><hospitalId>H001</"
+         "hospitalId><idNo>1101</idNo><cardType></cardType><patientCard></patientCard><patientName>a&lt;&amp;b</"
+         "patientName></Request>"},
+        {h::book("138", "S1", "H001", "6001", "0001"),
+         "<Request><phoneNo>138</phoneNo><terminalId>123</terminalId><terminalType>ios</terminalType><scheduleCode>S1</"
+         "scheduleCode><hospitalId>H001</hospitalId><patientCard>6001</patientCard><patientId>0001</patientId></"
+         "Request>"},
+        {h::payModes("138", "H001", "6001", "0001", "15.00"),
+         "<Request><phoneNo>138</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
+         "terminalType><hospitalId>H001</"
+         "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><payFee>15.00</payFee></Request>"},
+        {h::lockNumber("138", "H001", "0101", "0001", "S1"),
+         "<Request><phoneNo>138</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
+         "terminalType><hospitalId>H001</"
+         "hospitalId><departmentCode>0101</departmentCode><patientId>0001</patientId><scheduleCode>S1</scheduleCode><"
+         "payModeCode>3</payModeCode></Request>"},
+        {h::lockedNumbers(n, "H001", "0001"),
+         "<Request><phoneNo>(null)</phoneNo><hospitalId>H001</hospitalId><patientId>0001</patientId></Request>"},
+        {h::registrations("138", "udid", "H001", "6001", "0001"),
+         "<Request><phoneNo>138</phoneNo><terminalId>udid</terminalId><terminalType>ios</"
+         "terminalType><hospitalId>H001</"
+         "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><startDate></startDate><endDate></"
+         "endDate></Request>"},
+        {h::withdrawRegistration("138", "H001", "6001", "0001", "REG1"),
+         "<Request><phoneNo>138</phoneNo><terminalId>123</terminalId><terminalType>iOS</terminalType><hospitalId>H001</"
+         "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><registerId>REG1</registerId></"
+         "Request>"},
+        {h::cancelAppointment("138", "udid", "H001", "6001", "0001", "APP1"),
+         "<Request><phoneNo>138</phoneNo><terminalId>udid</terminalId><terminalType>ios</"
+         "terminalType><hospitalId>H001</"
+         "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><appId>APP1</appId></Request>"},
+        {h::deleteCard("138", "1101", "6001", "0001"),
+         "<Request><phoneNo>138</phoneNo><idNo>1101</idNo><patientCard>6001</patientCard><terminalId>123</"
+         "terminalId><terminalType>iOS</terminalType><patientId>0001</patientId></Request>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.document, c.expected);
+}
+
+TEST(HospitalAnswers, ResultCodesAndWhatIsUnreadable) {
+    auto doc = [](const std::string& code) {
+        return "<Response><ResultCode>" + code + "</ResultCode><ResultDesc>d</ResultDesc></Response>";
+    };
+    struct Case {
+        std::string document;
+        bool readable;
+        long code;
+    } cases[] = {
+        {doc("0"), true, 0},
+        {doc("00"), true, 0},
+        {doc(" 0"), true, 0},
+        {doc("404"), true, 404},
+        {doc(""), false, 0},
+        {doc("x"), false, 0},
+        {"not xml <<<", false, 0},
+        {"<Other><ResultCode>0</ResultCode></Other>", false, 0},
+        {"<Response><ResultCode>-1</ResultCode></Response>", false, 0},  // refused without a message
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        try {
+            auto a = HospitalAnswer::read(c.document);
+            EXPECT_TRUE(c.readable);
+            EXPECT_EQ(a.code(), c.code);
+        } catch (const qv::UnreadableAnswer&) {
+            EXPECT_FALSE(c.readable);
+        }
+    }
+    // Some screens need ResultDesc even in a success; others never read it.
+    EXPECT_THROW(HospitalAnswer::read("<Response><ResultCode>0</ResultCode></Response>", HospitalAnswer::Desc::Always),
+                 qv::UnreadableAnswer);
+    EXPECT_EQ(HospitalAnswer::read("<Response><ResultCode>404</ResultCode></Response>", HospitalAnswer::Desc::Never)
+                  .codeText(),
+              "404");
+}
+
+TEST(HospitalAnswers, ItemsOfTheFirstResultListByExactNameAndFieldKinds) {
+    auto a = HospitalAnswer::read(
+        "<Response><ResultCode>0</ResultCode><ResultDesc/><ResultList><lockOrder><tradeNo>T1</tradeNo></lockOrder>"
+        "<LockOrder><HISTradeNo>H1</HISTradeNo></LockOrder></ResultList><ResultList><lockOrder><tradeNo>T2</tradeNo>"
+        "</lockOrder></ResultList></Response>");
+    Value locks = a.records(qv::hospital::lockOrderItems());
+    ASSERT_EQ(locks.count(), 1u);
+    EXPECT_EQ(locks[0], Value::dict({{"tradeNo", "T1"}}));
+    EXPECT_EQ(a.records(qv::hospital::lockedNumberItems()).count(), 1u);
+
+    // Registrations anywhere in the document: admitAddress defaults to "",
+    // a missing admitDate makes the answer unreadable.
+    std::string reg =
+        "<registerId>R</registerId><registerState>s</registerState><stateCode>A</stateCode><seqCode>1</"
+        "seqCode><registerDate>d</registerDate><doctorName>n</doctorName><doctorSessType>t</"
+        "doctorSessType><departmentName>p</departmentName><sessionName>上午</sessionName><"
+        "admitTimeRange>r</admitTimeRange><feeSum>15</feeSum>";
+    auto ok = HospitalAnswer::read("<Response><ResultCode>0</ResultCode><ResultDesc/><X><OPRegisterInfo>" + reg +
+                                   "<admitDate>2026-01-06</admitDate></OPRegisterInfo></X></Response>");
+    EXPECT_EQ(ok.records(qv::hospital::registrationItems())[0]["admitAddress"], "");
+    auto broken = HospitalAnswer::read("<Response><ResultCode>0</ResultCode><ResultDesc/><OPRegisterInfo>" + reg +
+                                       "</OPRegisterInfo></Response>");
+    EXPECT_THROW(broken.records(qv::hospital::registrationItems()), qv::UnreadableAnswer);
+}
+
+class RequestFrameTest : public HospitalTest {};
+
+TEST_F(RequestFrameTest, CardCallsGoToTheHospitalsAddressOthersToTheDefaultOne) {
+    readyWithCards();
+    // world_web_url names hospital 2 (a lookup form's pick): the card list
+    // still asks hospital 1, whose record is chosen; the doctors go to 2.
+    defaults().setObject(hospitalRecord(2)["internet"], "world_web_url");
+    showInNavigation(std::make_shared<qv::QVKCardListViewController>(Value::array()));
+    settle();
+    auto doctors = std::make_shared<qv::QVKDoctorListViewController>();
+    doctors->setDepartmentCode("0101");
+    nav->pushViewController(doctors, false);
+    settle();
+    auto list = requests("20113"), found = requests("20203");
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(list[0].path, "/h1001/PXR.PublicService.cls");
+    EXPECT_EQ(found[0].path, "/h1002/PXR.PublicService.cls");
+    // An address that holds the service's name already is used unchanged.
+    auto h = hospitalRecord();
+    h.setObject(Value(h["internet"].str() + "PXR.PublicService.cls"), "internet");
+    defaults().setObject(h, "hostipal");
+    top<qv::QVKDoctorListViewController>()->navigationController()->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(requests("20113").back().path, "/h1001/PXR.PublicService.cls");
+}
+
+TEST_F(RequestFrameTest, EveryEndingTakesTheOverlayDown) {
+    readyWithCards();
+    struct Case {
+        Mode mode;
+        bool alert;  // the card screens tell a failed transport
+    } cases[] = {{Mode::Fault, false}, {Mode::NotXml, true}, {Mode::HtmlNotFound, true}, {Mode::Stall, true}};
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        hospital.setMode(c.mode);
+        pf::Inspector::alertLog();
+        std::size_t alerts = alertMessages().size();
+        auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+        nav->pushViewController(list, false);
+        pf::UIEvents::settle();
+        EXPECT_TRUE(pf::ProgressHUD::isVisible());
+        if (c.mode == Mode::Stall) {
+            ASSERT_TRUE(qvtest::waitFor([&] { return !requests().empty() && hospital.requests().size() > 0; }));
+            pf::RunLoop::main().advance(10.5);
+        }
+        settle();
+        EXPECT_FALSE(pf::ProgressHUD::isVisible());
+        EXPECT_EQ(alertMessages().size() > alerts, c.alert);
+        if (c.alert) pf::UIEvents::chooseAlertButton("确定");
+        nav->popViewControllerAnimated(false);
+        hospital.releaseStalls();
+        hospital.clearRequests();
+    }
+}
+
+TEST_F(RequestFrameTest, OtherScreensStaySilentWhenNoAnswerComes) {
+    readyWithCards();
+    hospital.setMode(Mode::HtmlNotFound);
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    auto doctors = std::make_shared<qv::QVKDoctorListViewController>();
+    nav->pushViewController(doctors, false);
+    settle();
+    EXPECT_FALSE(requests().empty());
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    EXPECT_TRUE(alertMessages().empty());
+}
+
+}  // namespace

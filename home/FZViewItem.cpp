@@ -7,11 +7,12 @@ FZViewItem::FZViewItem(const pf::CGRect& frame, long index) : pf::UIView(frame),
     setBackgroundColor(pf::UIColor::clearColor());
     icon_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     icon_->setFrame(pf::CGRectMake(0, 0, w, w));
-    icon_->addTarget(nullptr, "pushDetail:",
-                     [this](const auto&) {
-                         if (auto d = delegate_.lock()) d->pushDetail(*this);
-                     },
-                     pf::UIControlEventTouchUpInside);
+    icon_->addTarget(
+        nullptr, "pushDetail:",
+        [this](const auto&) {
+            if (auto d = delegate_.lock()) d->pushDetail(*this);
+        },
+        pf::UIControlEventTouchUpInside);
     addSubview(icon_);
     title_ = std::make_shared<pf::UILabel>(pf::CGRectMake(-5, w, w + 10, h - w));
     title_->setFont(pf::UIFont::boldSystemFontOfSize(14));

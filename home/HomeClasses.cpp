@@ -3,12 +3,12 @@
 #include "home/DoctorFinderScreens.h"
 #include "home/DoctorInfoScreens.h"
 #include "home/MainCtrl.h"
+#include "home/QVKAppointTimeCtrl.h"
+#include "home/QVKDoctorInfomationController.h"
 #include "home/QVKFZViewItemViewController.h"
 #include "home/QVKSearchViewController.h"
 #include "home/SearchLists.h"
 #include "home/SearchRows.h"
-#include "home/QVKAppointTimeCtrl.h"
-#include "home/QVKDoctorInfomationController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {

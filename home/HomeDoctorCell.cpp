@@ -1,6 +1,7 @@
 #include "home/HomeDoctorCell.h"
 
 #include "home/DoctorRowKit.h"
+#include "home/SearchRows.h"
 #include "platform/foundation/Format.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 
@@ -43,13 +44,10 @@ void HomeDoctorCell::fill(const Value& doctor) {
         stars_->sizeToFit();
     }
     // A JSON null adds nothing to the markup.
-    std::string markup = pf::format(
+    nameLine_->setText(doctorNameMarkup(
         "<font  size=17 color='#333333'>%@</font><font  size=12 color='#333333'>  (%@)</font><font  size=14 "
         "color='#8C8C8C'>  %@</font>",
-        doctor["name"], doctor["title_name"], doctor["desc_sub"]);
-    for (std::string null = "<null>"; markup.find(null) != std::string::npos;)
-        markup.erase(markup.find(null), null.size());
-    nameLine_->setText(markup);
+        doctor));
     hospital_->setText(textOf(doctor["hos_name"]));
     speciality_->setText(textOf(doctor["good_disease"]));
     price_->setText(pf::format("%d", static_cast<int>(doctor["mincost"].integerValue())));

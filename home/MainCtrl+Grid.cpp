@@ -86,8 +86,9 @@ void MainCtrl::buildGrid() {
     add->setBackgroundImage(pf::UIImage::imageNamed("添加"), pf::UIControlStateNormal);
     pf::CGPoint o = viewPointAtIndex(static_cast<long>(records.size()));
     add->setFrame(pf::CGRectMake(o.x, o.y, s, s));
-    add->addTarget(shared_from_this(), "pushFZViewItemController",
-                   [this](const auto&) { pushFZViewItemController(); }, pf::UIControlEventTouchUpInside);
+    add->addTarget(
+        shared_from_this(), "pushFZViewItemController", [this](const auto&) { pushFZViewItemController(); },
+        pf::UIControlEventTouchUpInside);
     grid_->addSubview(add);
     viewItemArr_.push_back(add);
 

@@ -74,6 +74,7 @@ bool MainCtrl::signedIn() const {
 
 void MainCtrl::open(const std::string& className, bool needsUser, bool animated) {
     auto nav = navigationController();
+    // The login screen comes animated whatever the screen asked for.
     if (needsUser && !signedIn()) {
         pushScreenNamed(nav, "QVKLoginCtrl", {}, true);
         return;
@@ -90,11 +91,7 @@ void MainCtrl::buildNavigation() {
     messageButton_->setAccessibilityLabel("消息");
     messageButton_->addTarget(
         shared_from_this(), "messageAction",
-        [this](const auto&) {
-            if (signedIn()) open("QVKTotalMessageViewController", true, false);
-            else open("QVKLoginCtrl", false);
-        },
-        pf::UIControlEventTouchUpInside);
+        [this](const auto&) { open("QVKTotalMessageViewController", true, false); }, pf::UIControlEventTouchUpInside);
     badge_ = std::make_shared<pf::UILabel>(pf::CGRectMake(25 - 10, -4, 14, 14));
     badge_->setBackgroundColor(pf::UIColor::redColor());
     badge_->setTextColor(pf::UIColor::whiteColor());
@@ -110,9 +107,9 @@ void MainCtrl::buildNavigation() {
     searchButton_->setFrame(pf::CGRectMake(0, 0, 30, 30));
     searchButton_->setImage(pf::UIImage::imageNamed("search.png"), pf::UIControlStateNormal);
     searchButton_->setAccessibilityLabel("搜索");
-    searchButton_->addTarget(shared_from_this(), "searchAction",
-                             [this](const auto&) { open("QVKSearchViewController", true); },
-                             pf::UIControlEventTouchUpInside);
+    searchButton_->addTarget(
+        shared_from_this(), "searchAction", [this](const auto&) { open("QVKSearchViewController", true); },
+        pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(searchButton_));
 }
 
@@ -165,7 +162,8 @@ void MainCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string
             if (!d.isNil()) {
                 arrData_ = d.isArray() ? d : Value::array();
                 std::vector<std::string> urls;
-                for (const auto& record : arrData_.arrayValue()) urls.push_back(textOf(record["upload_attachment_url"]));
+                for (const auto& record : arrData_.arrayValue())
+                    urls.push_back(textOf(record["upload_attachment_url"]));
                 carousel_->setImageURLStringsGroup(urls);
                 table_->reloadData();
             }
@@ -241,15 +239,14 @@ std::shared_ptr<pf::UITableViewCell> MainCtrl::tableViewCellForRowAtIndexPath(pf
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
         auto heading = fittedLabel({10, 10}, "推荐医生", 15, hex(0x414141));
         cell->contentView()->addSubview(heading);
-        auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(heading->frame().origin.x +
-                                                                          heading->frame().size.width + 7,
-                                                                      7, 15, 20));
+        auto icon = std::make_shared<pf::UIImageView>(
+            pf::CGRectMake(heading->frame().origin.x + heading->frame().size.width + 7, 7, 15, 20));
         icon->setImage(pf::UIImage::imageNamed("RecomDoc"));
         cell->contentView()->addSubview(icon);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<HomeDoctorCell>(tableView.dequeueReusableCellWithIdentifier(
-        HomeDoctorCell::kIdentifier));
+    auto cell = std::dynamic_pointer_cast<HomeDoctorCell>(
+        tableView.dequeueReusableCellWithIdentifier(HomeDoctorCell::kIdentifier));
     if (!cell) cell = std::make_shared<HomeDoctorCell>();
     cell->fill(doctorArray_[static_cast<std::size_t>(ip.row - 1)]);
     return cell;
@@ -261,9 +258,8 @@ void MainCtrl::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, cons
         open(ip.row == 0 ? "QVKMyAskRecordCOntrollerViewController" : "QVKPatientFormsViewController", true);
     } else if (ip.section == 2 && ip.row > 0) {
         if (!signedIn()) return open("QVKLoginCtrl", false);
-        Value doctor = doctorArray_[static_cast<std::size_t>(ip.row - 1)];
-        pushScreenNamed(navigationController(), "QVKDoctorInfomationController", {{"docID", doctor["doctor_id"]}},
-                        true);
+        pushScreenNamed(navigationController(), "QVKDoctorInfomationController",
+                        {{"docID", doctorArray_[static_cast<std::size_t>(ip.row - 1)]["doctor_id"]}}, true);
     }
 }
 

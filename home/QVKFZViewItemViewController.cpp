@@ -37,16 +37,16 @@ void QVKFZViewItemViewController::viewDidLoad() {
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 30, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    back->addTarget(shared_from_this(), "backAction", [this](const auto&) { backAction(); },
-                    pf::UIControlEventTouchUpInside);
+    back->addTarget(
+        shared_from_this(), "backAction", [this](const auto&) { backAction(); }, pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
     auto done = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     done->setFrame(pf::CGRectMake(0, 0, 40, 40));
     done->setTitle("完成", pf::UIControlStateNormal);
     done->titleLabel()->setFont(pf::UIFont::boldSystemFontOfSize(16));
     done->setTintColor(pf::UIColor::whiteColor());
-    done->addTarget(shared_from_this(), "doneAction", [this](const auto&) { doneAction(); },
-                    pf::UIControlEventTouchUpInside);
+    done->addTarget(
+        shared_from_this(), "doneAction", [this](const auto&) { doneAction(); }, pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(done));
 }
 

@@ -24,8 +24,8 @@ void QVKGreenPageControl::updateDots() {
     for (std::size_t i = 0; i < dots_.size(); ++i) {
         for (auto v : std::vector(dots_[i]->subviews())) v->removeFromSuperview();
         auto picture = std::make_shared<pf::UIImageView>(dots_[i]->bounds());
-        picture->setImage(pf::UIImage::imageNamed(static_cast<std::int64_t>(i) == currentPage() ? "Icon_pageControl_show"
-                                                                                                  : "Icon_pageControl_bg"));
+        picture->setImage(pf::UIImage::imageNamed(
+            static_cast<std::int64_t>(i) == currentPage() ? "Icon_pageControl_show" : "Icon_pageControl_bg"));
         dots_[i]->addSubview(picture);
     }
 }

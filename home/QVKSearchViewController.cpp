@@ -40,8 +40,8 @@ void QVKSearchViewController::viewDidLoad() {
     title->setFrame(pf::CGRectMake(15, (44 - title->frame().size.height) / 2, title->frame().size.width,
                                    title->frame().size.height));
     head->addSubview(title);
-    auto mark = std::make_shared<pf::UIImageView>(
-        pf::CGRectMake(15 + title->frame().size.width + 5, (44 - 15) / 2, 15, 15));
+    auto mark =
+        std::make_shared<pf::UIImageView>(pf::CGRectMake(15 + title->frame().size.width + 5, (44 - 15) / 2, 15, 15));
     mark->setImage(pf::UIImage::imageNamed("未标题-1"));
     head->addSubview(mark);
     recommendTable_->setTableHeaderView(head);
@@ -66,33 +66,8 @@ void QVKSearchViewController::viewDidLoad() {
 }
 
 void QVKSearchViewController::buildTitleBar() {
-    pf::CGFloat W = screenWidth();
-    auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 64));
-    bar->setBackgroundColor(grey(249));
-    auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    back->setFrame(pf::CGRectMake(5, 25, 25, 25));
-    back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 1812"), pf::UIControlStateNormal);
-    back->setAccessibilityLabel("返回");
-    back->addTarget(shared_from_this(), "backAction", [this](const auto&) { backAction(); },
-                    pf::UIControlEventTouchUpInside);
-    bar->addSubview(back);
-    searchBar_ = std::make_shared<pf::UITextField>(pf::CGRectMake(40, 20, W - 60, 35));
-    searchBar_->setPlaceholder("搜索医生、疾病、药品、医院");
-    searchBar_->setFont(pf::UIFont::systemFontOfSize(15));
-    searchBar_->setBackgroundColor(pf::UIColor::whiteColor());
-    searchBar_->setClearButtonMode(pf::UITextFieldViewMode::WhileEditing);
-    searchBar_->setReturnKeyType(pf::UIReturnKeyType::Search);
-    searchBar_->layer()->cornerRadius = 5;
-    searchBar_->layer()->borderWidth = 0.8;
-    searchBar_->layer()->borderColor = pf::UIColor::rgb255(210, 210, 210);
-    auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, 30, 18));
-    icon->setImage(pf::UIImage::imageNamed("seach_icon"));
-    icon->setContentMode(pf::UIViewContentMode::ScaleAspectFit);
-    searchBar_->setLeftView(icon);
-    searchBar_->setLeftViewMode(pf::UITextFieldViewMode::Always);
+    searchBar_ = addSearchTitleBar(*this, [this] { backAction(); });
     searchBar_->setDelegate(self<QVKSearchViewController>());
-    bar->addSubview(searchBar_);
-    view()->addSubview(bar);
 }
 
 void QVKSearchViewController::buildHotKeywords(const Value& words) {
@@ -118,9 +93,9 @@ void QVKSearchViewController::buildHotKeywords(const Value& words) {
         b->setContentEdgeInsets({0, 10, 0, 0});
         Value word = NSArray_QVKarray::objectAtAt(numArray_, static_cast<std::size_t>(i));
         if (word.isString()) b->setTitle(word.str(), pf::UIControlStateNormal);
-        b->setTitleColor(i == 0 || i == 6   ? pf::UIColor::greenColor()
-                         : i == 7           ? pf::UIColor::orangeColor()
-                                            : pf::UIColor::blackColor(),
+        b->setTitleColor(i == 0 || i == 6 ? pf::UIColor::greenColor()
+                         : i == 7         ? pf::UIColor::orangeColor()
+                                          : pf::UIColor::blackColor(),
                          pf::UIControlStateNormal);
         b->setTag(kHotButton + i);
         std::weak_ptr<pf::UIButton> weak = b;
@@ -248,8 +223,7 @@ std::int64_t QVKSearchViewController::numberOfSectionsInTableView(pf::UITableVie
     return &tableView == kindTableView_.get() ? 2 : 1;
 }
 
-std::int64_t QVKSearchViewController::tableViewNumberOfRowsInSection(pf::UITableView& tableView,
-                                                                     std::int64_t section) {
+std::int64_t QVKSearchViewController::tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) {
     if (&tableView == recommendTable_.get()) return static_cast<std::int64_t>(dataArray_.count());
     return static_cast<std::int64_t>(section == 0 ? chooseArray_.count() : copyArr_.count());
 }
@@ -259,7 +233,8 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchViewController::tableViewCellForRo
     auto row = static_cast<std::size_t>(ip.row);
     if (&tableView == recommendTable_.get()) return QVKRecommendTableCell::initWithDict(dataArray_[row]);
     if (ip.section == 0) {
-        auto cell = std::dynamic_pointer_cast<QVKKindInResultCell>(tableView.dequeueReusableCellWithIdentifier("cellID"));
+        auto cell =
+            std::dynamic_pointer_cast<QVKKindInResultCell>(tableView.dequeueReusableCellWithIdentifier("cellID"));
         if (!cell) cell = std::make_shared<QVKKindInResultCell>("cellID");
         Value entry = chooseArray_[row];
         cell->setLabel1(searchBar_->text(), pf::format("%@", entry["goodsName"]), pf::format("%@", entry["goodsNum"]));
@@ -292,8 +267,7 @@ void QVKSearchViewController::openDoctor(const Value& doctor) {
                     {{"docID", doctor["doctor_id"]}, {"chageString", Value("search")}}, true);
 }
 
-void QVKSearchViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView,
-                                                               const pf::NSIndexPath& ip) {
+void QVKSearchViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     auto row = static_cast<std::size_t>(ip.row);
     if (&tableView == recommendTable_.get()) return openDoctor(dataArray_[row]);
     if (ip.section == 1) return openDoctor(copyArr_[row]);
@@ -302,8 +276,7 @@ void QVKSearchViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& 
     auto nav = navigationController();
     if (kind == "相关医生")
         pushScreenNamed(nav, "QVKDidSeclectController", {{"keyWord", keyWord}, {"kind", Value("doctor")}}, true);
-    else if (kind == "相关药品")
-        pushScreenNamed(nav, "QVKGoodsViewController", {{"keyWord", keyWord}}, true);
+    else if (kind == "相关药品") pushScreenNamed(nav, "QVKGoodsViewController", {{"keyWord", keyWord}}, true);
     else if (kind == "相关疾病")
         pushScreenNamed(nav, "QVKillViewController",
                         {{"keyWord", keyWord}, {"illValue", Value(illNo_)}, {"illArray", illArr_}}, true);

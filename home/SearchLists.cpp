@@ -36,7 +36,8 @@ void setBarButtons(pf::UIViewController& screen, pf::CGSize arrow, std::function
     left->setFrame(pf::CGRectMake(0, 0, arrow.width, arrow.height));
     left->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
     left->setAccessibilityLabel("返回");
-    left->addTarget(nullptr, "backAction", [back](const auto&) { back(); }, pf::UIControlEventTouchUpInside);
+    left->addTarget(
+        nullptr, "backAction", [back](const auto&) { back(); }, pf::UIControlEventTouchUpInside);
     screen.navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(left));
     auto home = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     home->setFrame(pf::CGRectMake(0, 0, 30, 25));
@@ -260,8 +261,7 @@ void QVKGoodsViewController::collectionViewDidEndDisplayingCell(pf::UICollection
     for (auto v : std::vector(cell.contentView()->subviews())) v->removeFromSuperview();
 }
 
-void QVKGoodsViewController::collectionViewDidSelectItemAtIndexPath(pf::UICollectionView&,
-                                                                    const pf::NSIndexPath& ip) {
+void QVKGoodsViewController::collectionViewDidSelectItemAtIndexPath(pf::UICollectionView&, const pf::NSIndexPath& ip) {
     Value first = NSArray_QVKarray::objectAtAt(dataArray_[static_cast<std::size_t>(ip.row)]["images"], 0);
     // A medicine without an id opens nothing.
     if (first["medicineId"].isNilOrNull()) return;
@@ -282,30 +282,13 @@ void QVKillViewController::setValueForKey(const Value& value, const std::string&
 void QVKillViewController::viewDidLoad() {
     view()->setBackgroundColor(grey(242));
     pf::CGFloat W = screenWidth();
-    auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 64));
-    bar->setBackgroundColor(grey(249));
-    auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    back->setFrame(pf::CGRectMake(5, 25, 25, 25));
-    back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 1812"), pf::UIControlStateNormal);
-    back->setAccessibilityLabel("返回");
-    back->addTarget(shared_from_this(), "backAction", [this](const auto&) { backAction(); },
-                    pf::UIControlEventTouchUpInside);
-    bar->addSubview(back);
-    field_ = std::make_shared<pf::UITextField>(pf::CGRectMake(40, 20, W - 60, 35));
-    field_->setPlaceholder("搜索医生、疾病、药品、医院");
+    // The field has no search action here.
+    field_ = addSearchTitleBar(*this, [this] { backAction(); });
     field_->setText(pf::format("%@", Value(keyWord_)));
-    field_->setFont(pf::UIFont::systemFontOfSize(15));
-    field_->setBackgroundColor(pf::UIColor::whiteColor());
-    field_->layer()->cornerRadius = 5;
-    field_->layer()->borderWidth = 0.8;
-    field_->layer()->borderColor = pf::UIColor::rgb255(210, 210, 210);
-    bar->addSubview(field_);
-    view()->addSubview(bar);
 
     pf::CGFloat x = 10;
-    for (auto [text, colour] : {std::pair<std::string, pf::UIColor>{kind_ == "artical" ? "小Qel为您找到相关文章"
-                                                                                          : "小Qel为您找到相关疾病",
-                                                                      grey(140)},
+    for (auto [text, colour] : {std::pair<std::string, pf::UIColor>{
+                                    kind_ == "artical" ? "小Qel为您找到相关文章" : "小Qel为您找到相关疾病", grey(140)},
                                 {pf::format("%@", illValue_), pf::UIColor::redColor()},
                                 {"个", grey(140)}}) {
         auto l = fittedLabel({x, 74.5}, text, 11, colour);
@@ -339,7 +322,7 @@ std::pair<std::string, pf::NSRange> QVKillViewController::rowText(std::size_t ro
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKillViewController::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
-                                                                                         const pf::NSIndexPath& ip) {
+                                                                                          const pf::NSIndexPath& ip) {
     auto cell = tableView.dequeueReusableCellWithIdentifier("cellID");
     if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "cellID");
     auto [text, range] = rowText(static_cast<std::size_t>(ip.row));
@@ -446,7 +429,7 @@ void QVKillIntroController::buildHead() {
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKillIntroController::tableViewCellForRowAtIndexPath(pf::UITableView&,
-                                                                                          const pf::NSIndexPath& ip) {
+                                                                                           const pf::NSIndexPath& ip) {
     return QVKillIntroCell::initWithDict(docArray_[static_cast<std::size_t>(ip.row)]);
 }
 

@@ -21,6 +21,43 @@ void place(pf::UILabel& l, pf::CGFloat x, pf::CGFloat y, double fontSize) {
 }
 }  // namespace
 
+std::shared_ptr<pf::UITextField> addSearchTitleBar(pf::UIViewController& screen, std::function<void()> back) {
+    pf::CGFloat W = screenWidth();
+    auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 64));
+    bar->setBackgroundColor(grey(249));
+    auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    button->setFrame(pf::CGRectMake(5, 25, 25, 25));
+    button->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 1812"), pf::UIControlStateNormal);
+    button->setAccessibilityLabel("返回");
+    button->addTarget(
+        nullptr, "backAction", [back](const auto&) { back(); }, pf::UIControlEventTouchUpInside);
+    bar->addSubview(button);
+    auto field = std::make_shared<pf::UITextField>(pf::CGRectMake(40, 20, W - 60, 35));
+    field->setPlaceholder("搜索医生、疾病、药品、医院");
+    field->setFont(pf::UIFont::systemFontOfSize(15));
+    field->setBackgroundColor(pf::UIColor::whiteColor());
+    field->setClearButtonMode(pf::UITextFieldViewMode::WhileEditing);
+    field->setReturnKeyType(pf::UIReturnKeyType::Search);
+    field->layer()->cornerRadius = 5;
+    field->layer()->borderWidth = 0.8;
+    field->layer()->borderColor = pf::UIColor::rgb255(210, 210, 210);
+    auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, 30, 18));
+    icon->setImage(pf::UIImage::imageNamed("seach_icon"));
+    icon->setContentMode(pf::UIViewContentMode::ScaleAspectFit);
+    field->setLeftView(icon);
+    field->setLeftViewMode(pf::UITextFieldViewMode::Always);
+    bar->addSubview(field);
+    screen.view()->addSubview(bar);
+    return field;
+}
+
+std::string doctorNameMarkup(const char* format, const Value& doctor) {
+    std::string markup = pf::format(format, doctor["name"], doctor["title_name"], doctor["desc_sub"]);
+    for (std::string null = "<null>"; markup.find(null) != std::string::npos;)
+        markup.erase(markup.find(null), null.size());
+    return markup;
+}
+
 QVKKindInResultCell::QVKKindInResultCell(const std::string& reuseIdentifier)
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, reuseIdentifier) {
     label1_ = label(pf::CGRectZero, "", 12, kBlue);
@@ -92,21 +129,18 @@ void QVKillIntroCell::build(const Value& d) {
     auto nameLine = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(x0, 21, W - 102.5, 25));
     nameLine->setTag(203);
     nameLine->setLineSpacing(6.6);
-    std::string markup = pf::format(
+    nameLine->setText(doctorNameMarkup(
         "<font  size=17 color='#000000'>%@</font><font  size=15 color='#000000'>  (%@)</font><font  size=14 "
         "color='#535353'>  %@</font>",
-        d["name"], d["title_name"], d["desc_sub"]);
-    for (std::string null = "<null>"; markup.find(null) != std::string::npos;)
-        markup.erase(markup.find(null), null.size());
-    nameLine->setText(markup);
+        d));
     content->addSubview(nameLine);
 
     auto hospital = fittedLabel({x0, 54}, textOf(d["hos_name"]), 15, grey(65));
     content->addSubview(hospital);
     std::string speciality = pf::format("%@", d["good_disease"]);
-    auto special = label(pf::CGRectMake(x0, hospital->frame().origin.y + hospital->frame().size.height + 7, W - 102.5,
-                                        15.5),
-                         speciality == "<null>" ? "" : speciality, 15, grey(140));
+    auto special =
+        label(pf::CGRectMake(x0, hospital->frame().origin.y + hospital->frame().size.height + 7, W - 102.5, 15.5),
+              speciality == "<null>" ? "" : speciality, 15, grey(140));
     content->addSubview(special);
 
     std::string price = pf::format("%@", d["mincost"]);
@@ -114,8 +148,8 @@ void QVKillIntroCell::build(const Value& d) {
     pf::CGSize ps = fittedSize(price, 24);
     auto priceLabel = label(pf::CGRectMake(W - 10 - ps.width, 21, ps.width, ps.height), price, 24, kOrange);
     content->addSubview(priceLabel);
-    content->addSubview(label(pf::CGRectMake(priceLabel->frame().origin.x - 11, 26, 11, 11), price.empty() ? "" : "￥",
-                              11, kOrange));
+    content->addSubview(
+        label(pf::CGRectMake(priceLabel->frame().origin.x - 11, 26, 11, 11), price.empty() ? "" : "￥", 11, kOrange));
 
     auto strip = std::make_shared<pf::UIView>(
         pf::CGRectMake(x0, special->frame().origin.y + special->frame().size.height + 13, W, 16));

@@ -3,12 +3,22 @@
 // and prices, and the medicine cell of the medicine grid.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ui/UIKit.h"
 
 namespace qv {
+
+// The title bar of the search screens that draw their own: a 64-point bar
+// with the back arrow and the search field (placeholder, look, search key,
+// the search icon), added to the screen's view. The field is handed back.
+std::shared_ptr<pf::UITextField> addSearchTitleBar(pf::UIViewController& screen, std::function<void()> back);
+
+// The doctor rows' name line: the markup filled with name, title and
+// department, every "<null>" (a JSON null) taken out.
+std::string doctorNameMarkup(const char* format, const pf::Value& doctor);
 
 class QVKKindInResultCell : public pf::UITableViewCell {
     PF_CLASS(QVKKindInResultCell, pf::UITableViewCell)

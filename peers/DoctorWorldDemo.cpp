@@ -180,9 +180,9 @@ void DoctorWorldDemo::install(ProductServer& server) {
                 if (doctor[field].stringValue().find(word) != std::string::npos) hit = true;
             if (hit) found.addObject(d.row(doctor, r));
         }
-        return demoOk(Value::array({Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
-                                                 {"pageData", pageOf(found, number(r, "pageNo", 1),
-                                                                     number(r, "pageSize", 20), true)}})}));
+        return demoOk(Value::array(
+            {Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
+                          {"pageData", pageOf(found, number(r, "pageNo", 1), number(r, "pageSize", 20), true)}})}));
     });
     on("GET", rest + "/provinceCity/province",
        [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });

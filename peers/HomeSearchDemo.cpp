@@ -80,7 +80,8 @@ void HomeSearchDemo::install(ProductServer& server) {
         std::string host = r.header("Host");
         Value out = Value::array();
         for (Value ad : d.catalogue["advertisements"][r.param("code")].arrayValue()) {
-            ad.setObject("http://" + host + "/peers/home/" + ad["upload_attachment_url"].str(), "upload_attachment_url");
+            ad.setObject("http://" + host + "/peers/home/" + ad["upload_attachment_url"].str(),
+                         "upload_attachment_url");
             out.addObject(ad);
         }
         return demoOk(out);
@@ -96,9 +97,9 @@ void HomeSearchDemo::install(ProductServer& server) {
                 row.removeObjectForKey("keywords");
                 found.addObject(row);
             }
-        return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
-                                   {"pageData", pageOf(found, positive(r.param("page"), 1),
-                                                       positive(r.param("size"), 10))}}));
+        return demoOk(
+            Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
+                         {"pageData", pageOf(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
     });
     // The disease list answers at the top level, not under "data".
     on("GET", rest + "/science/diseaseList", [](Impl& d, const RecordedRequest& r) {
@@ -109,9 +110,8 @@ void HomeSearchDemo::install(ProductServer& server) {
                 found.addObject(Value::dict({{"diseaseId", s["diseaseId"]}, {"name", s["name"]}}));
         Value page = pageOf(found, positive(queryItem(r.decryptedQuery, "pageNo"), 1),
                             positive(queryItem(r.decryptedQuery, "pageSize"), 100));
-        return Answer::json(Value::dict({{"success", "true"},
-                                         {"totals", static_cast<std::int64_t>(found.count())},
-                                         {"pageData", page}}));
+        return Answer::json(Value::dict(
+            {{"success", "true"}, {"totals", static_cast<std::int64_t>(found.count())}, {"pageData", page}}));
     });
     on("GET", rest + "/health/diseaseDetail/{id}", [](Impl& d, const RecordedRequest& r) {
         for (const auto& s : d.catalogue["diseases"].arrayValue())
@@ -124,9 +124,9 @@ void HomeSearchDemo::install(ProductServer& server) {
         Value found = Value::array();
         for (const auto& a : d.catalogue["articles"].arrayValue())
             if (mentions(a, word, {"article_title"})) found.addObject(a);
-        return demoOk(Value::dict(
-            {{"totals", static_cast<std::int64_t>(found.count())},
-             {"pageData", pageOf(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
+        return demoOk(
+            Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
+                         {"pageData", pageOf(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
     });
     on("GET", "/peers/home/{name}", [](Impl& d, const RecordedRequest& r) {
         std::string name = r.param("name");

@@ -60,7 +60,8 @@ void ImageCarouselView::rebuild() {
     CGSize s = bounds().size;
     std::size_t n = std::max<std::size_t>(1, urls_.size());
     for (std::size_t i = 0; i < n; ++i) {
-        auto picture = std::make_shared<UIImageView>(CGRectMake(s.width * static_cast<CGFloat>(i), 0, s.width, s.height));
+        auto picture =
+            std::make_shared<UIImageView>(CGRectMake(s.width * static_cast<CGFloat>(i), 0, s.width, s.height));
         picture->setContentMode(UIViewContentMode::ScaleToFill);
         if (i < urls_.size()) setImageWithURL(picture, urls_[i], placeholder_);
         else picture->setImage(placeholder_);

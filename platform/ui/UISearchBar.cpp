@@ -34,21 +34,23 @@ UISearchBar::UISearchBar(const CGRect& frame) : UIView(frame) {
     field_->setClearButtonMode(UITextFieldViewMode::WhileEditing);
     fieldDelegate_ = std::make_shared<FieldDelegate>(this);
     field_->setDelegate(fieldDelegate_);
-    field_->addTarget(nullptr, "searchTextChanged:",
-                      [this](const auto&) {
-                          if (auto d = delegate_.lock()) d->searchBarTextDidChange(*this, field_->text());
-                      },
-                      UIControlEventEditingChanged);
+    field_->addTarget(
+        nullptr, "searchTextChanged:",
+        [this](const auto&) {
+            if (auto d = delegate_.lock()) d->searchBarTextDidChange(*this, field_->text());
+        },
+        UIControlEventEditingChanged);
     addSubview(field_);
     cancel_ = UIButton::buttonWithType(UIButtonType::System);
     cancel_->setTitle("取消", UIControlStateNormal);
     cancel_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
     cancel_->setTitleColor(UIColor::rgb255(0, 122, 255), UIControlStateNormal);
-    cancel_->addTarget(nullptr, "cancelButtonClicked:",
-                       [this](const auto&) {
-                           if (auto d = delegate_.lock()) d->searchBarCancelButtonClicked(*this);
-                       },
-                       UIControlEventTouchUpInside);
+    cancel_->addTarget(
+        nullptr, "cancelButtonClicked:",
+        [this](const auto&) {
+            if (auto d = delegate_.lock()) d->searchBarCancelButtonClicked(*this);
+        },
+        UIControlEventTouchUpInside);
     cancel_->setHidden(true);
     addSubview(cancel_);
     layoutSubviews();

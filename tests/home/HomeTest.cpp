@@ -10,8 +10,9 @@ void HomeTest::SetUp() {
     DoctorTest::SetUp();
     for (const char* name : {"QVKHostipalCtrl", "QVKTotalMessageViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
-    server.route("GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}",
-                 ok(Value::dict({{"docList", Value::array({Value::dict({{"doctor_id", "D001"}, {"name", "李明华"}})})}})));
+    server.route(
+        "GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}",
+        ok(Value::dict({{"docList", Value::array({Value::dict({{"doctor_id", "D001"}, {"name", "李明华"}})})}})));
     serveAds("APP001", Value::array());
     serveAds("APP004", Value::array());
     server.route("GET", "/duveded/zorvApi/message/messageList/{size}/{page}", ok(Value::dict({{"totals", 0}})));

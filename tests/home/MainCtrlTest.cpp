@@ -3,13 +3,13 @@
 // picture's cache.
 #include <gtest/gtest.h>
 
+#include "core/AllMethod.h"
 #include "core/QVKWebViewCtrl.h"
 #include "home/FZViewItem.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/sdk/SQLiteDatabase.h"
 #include "platform/ui/PlaceholderViewController.h"
-#include "core/AllMethod.h"
 #include "tests/home/HomeTest.h"
 
 using peers::RecordedRequest;
@@ -21,7 +21,8 @@ class MainCtrlTest : public qvtest::HomeTest {
 protected:
     std::shared_ptr<qv::FZViewItem> tile(const std::string& title) const {
         for (const auto& v : home->viewItemArr())
-            if (auto t = std::dynamic_pointer_cast<qv::FZViewItem>(v); t && t->model()["title"].str() == title) return t;
+            if (auto t = std::dynamic_pointer_cast<qv::FZViewItem>(v); t && t->model()["title"].str() == title)
+                return t;
         return nullptr;
     }
     void back() {
@@ -33,9 +34,9 @@ protected:
 TEST_F(MainCtrlTest, LoadSendsTheThreeEncryptedGetsAndTheBadgeOnEveryAppearance) {
     openHome();
     settleRequests(4);
-    for (const char* path : {"/vudadedUza/rest/doctorSearch/getIndexInfo/APP002/APP003",
-                             "/vudadedUza/rest/advertise/getAdvertise/APP004",
-                             "/vudadedUza/rest/advertise/getAdvertise/APP001"}) {
+    for (const char* path :
+         {"/vudadedUza/rest/doctorSearch/getIndexInfo/APP002/APP003", "/vudadedUza/rest/advertise/getAdvertise/APP004",
+          "/vudadedUza/rest/advertise/getAdvertise/APP001"}) {
         auto r = requestsTo(path);
         ASSERT_EQ(r.size(), 1u) << path;
         EXPECT_TRUE(r[0].pathWasEncrypted);
@@ -84,12 +85,16 @@ TEST_F(MainCtrlTest, BadgeShowsTheCountUpToNinetyNine) {
 }
 
 TEST_F(MainCtrlTest, RoutingOfTilesRowsAndButtons) {
-    const std::vector<std::pair<const char*, const char*>> tiles = {
-        {"快咨询", "QVKQuickAskViewController"},   {"找医生", "QVKSearchDoctorTableViewController"},
-        {"挂号", "QVKHostipalCtrl"},                {"去买药", "QVKToBuyController"},
-        {"自诊", "QWZDiagnoseCtrl"},                {"健康资讯", "QVKEInfomationViewController"},
-        {"健康评估", "QVKhealthAssessViewController"}, {"找药店", "QVKFindDrugStoreViewController"},
-        {"找医院", "QVKFindHosViewController"},     {"查疾病", "QVKCheckDeaseViewController"}};
+    const std::vector<std::pair<const char*, const char*>> tiles = {{"快咨询", "QVKQuickAskViewController"},
+                                                                    {"找医生", "QVKSearchDoctorTableViewController"},
+                                                                    {"挂号", "QVKHostipalCtrl"},
+                                                                    {"去买药", "QVKToBuyController"},
+                                                                    {"自诊", "QWZDiagnoseCtrl"},
+                                                                    {"健康资讯", "QVKEInfomationViewController"},
+                                                                    {"健康评估", "QVKhealthAssessViewController"},
+                                                                    {"找药店", "QVKFindDrugStoreViewController"},
+                                                                    {"找医院", "QVKFindHosViewController"},
+                                                                    {"查疾病", "QVKCheckDeaseViewController"}};
     for (bool signedIn : {false, true}) {
         if (!signedIn) signOut();
         else signIn();
@@ -106,9 +111,9 @@ TEST_F(MainCtrlTest, RoutingOfTilesRowsAndButtons) {
         }
         for (int row = 0; row < 2; ++row) {
             pf::UIEvents::selectRow(home->tableView(), pf::NSIndexPath::indexPathForRow(row, 1));
-            EXPECT_EQ(topName(), signedIn ? (row == 0 ? "QVKMyAskRecordCOntrollerViewController"
-                                                      : "QVKPatientFormsViewController")
-                                          : "QVKLoginCtrl");
+            EXPECT_EQ(topName(),
+                      signedIn ? (row == 0 ? "QVKMyAskRecordCOntrollerViewController" : "QVKPatientFormsViewController")
+                               : "QVKLoginCtrl");
             back();
         }
         pf::UIEvents::selectRow(home->tableView(), pf::NSIndexPath::indexPathForRow(1, 2));
@@ -160,8 +165,9 @@ TEST_F(MainCtrlTest, BarPictureIsFetchedOnceAndThenComesFromTheCache) {
         return a;
     });
     auto ad = [&](const std::string& picture) {
-        return Value::array({Value::dict({{"adver_desc", "首页导航栏"},
-                                          {"upload_attachment_url", server.baseURL() + "/peers/pictures/" + picture}})});
+        return Value::array(
+            {Value::dict({{"adver_desc", "首页导航栏"},
+                          {"upload_attachment_url", server.baseURL() + "/peers/pictures/" + picture}})});
     };
     serveAds("APP004", ad("one.png"));
     openHome();

@@ -52,8 +52,8 @@ protected:
         server.route("GET", kRest + "/doctorSearch/getHotKeyWord", qvtest::ok(Value::array({"高血压", "感冒"})));
     }
     // Each kind answers its total after its delay in milliseconds.
-    void serveTotals(int doctorsTotal, int diseases, int medicines, int articles, int articleDelay,
-                     int doctorDelay = 0, int medicineDelay = 0, int diseaseDelay = 0) {
+    void serveTotals(int doctorsTotal, int diseases, int medicines, int articles, int articleDelay, int doctorDelay = 0,
+                     int medicineDelay = 0, int diseaseDelay = 0) {
         server.route("GET", kRest + "/doctorSearch/searchDocList", after(doctorDelay, [=](const RecordedRequest&) {
                          return qvtest::ok(Value::array({Value::dict(
                              {{"totals", doctorsTotal}, {"pageData", doctors(0, std::min(doctorsTotal, 3))}})}));
@@ -166,7 +166,8 @@ TEST_F(SearchTest, DoctorListPagesUntilNothingNewAndAsksAFailedPageAgain) {
     until([&] { return list->dataArray().count() == 23; }, "page 2");
     EXPECT_EQ(list->footerLabel()->text(), "上拉显示更多数据");
     std::vector<std::string> pages;
-    for (const auto& r : requestsTo(kRest + "/doctorSearch/searchDocList")) pages.push_back(qvtest::queryItem(r, "pageNo"));
+    for (const auto& r : requestsTo(kRest + "/doctorSearch/searchDocList"))
+        pages.push_back(qvtest::queryItem(r, "pageNo"));
     // The page that failed is the one asked again.
     EXPECT_EQ(pages.back(), "2");
 
@@ -183,9 +184,10 @@ TEST_F(SearchTest, MedicineGridAsksPagesWhileTheTotalAllows) {
         Value rows = Value::array();
         if (r.param("p") != "3")
             for (int i = 0; i < 10; ++i)
-                rows.addObject(Value::dict({{"goodsName", "药" + std::to_string(i)},
-                                            {"price", 12.5},
-                                            {"images", Value::array({Value::dict({{"medicineId", "30" + r.param("p")}})})}}));
+                rows.addObject(
+                    Value::dict({{"goodsName", "药" + std::to_string(i)},
+                                 {"price", 12.5},
+                                 {"images", Value::array({Value::dict({{"medicineId", "30" + r.param("p")}})})}}));
         return qvtest::ok(Value::dict({{"totals", 20}, {"pageData", rows}}));
     });
     auto grid = std::make_shared<qv::QVKGoodsViewController>();
@@ -204,7 +206,8 @@ TEST_F(SearchTest, MedicineGridAsksPagesWhileTheTotalAllows) {
     EXPECT_EQ(grid->pageNo(), 3);
 
     // A cell shows one set of views, also when reused; a tap opens the medicine by its id.
-    for (const auto& cell : grid->collectionView()->visibleCells()) EXPECT_EQ(cell->contentView()->subviews().size(), 4u);
+    for (const auto& cell : grid->collectionView()->visibleCells())
+        EXPECT_EQ(cell->contentView()->subviews().size(), 4u);
     pf::UIEvents::selectItem(grid->collectionView(), pf::NSIndexPath::indexPathForRow(0, 0));
     auto info = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
     ASSERT_TRUE(info);
@@ -213,8 +216,10 @@ TEST_F(SearchTest, MedicineGridAsksPagesWhileTheTotalAllows) {
 }
 
 TEST_F(SearchTest, AnEmptyDiseaseDetailAlertsAndGoesBack) {
-    server.route("GET", kRest + "/health/diseaseDetail/{id}", qvtest::ok(Value::dict({{"diseaseContent", Value::array()}})));
-    server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}", qvtest::ok(Value::dict({{"docList", doctors(0, 2)}})));
+    server.route("GET", kRest + "/health/diseaseDetail/{id}",
+                 qvtest::ok(Value::dict({{"diseaseContent", Value::array()}})));
+    server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}",
+                 qvtest::ok(Value::dict({{"docList", doctors(0, 2)}})));
     auto detail = std::make_shared<qv::QVKillIntroController>();
     detail->setValueForKey(Value("50101"), "illID");
     push(detail);
@@ -228,7 +233,8 @@ TEST_F(SearchTest, DiseaseDetailShowsItsSectionsAndDoctors) {
     for (int i = 0; i < 3; ++i)
         sections.addObject(Value::dict({{"scienceTheme", "标题" + std::to_string(i)}, {"scienceContent", "内容"}}));
     server.route("GET", kRest + "/health/diseaseDetail/{id}", qvtest::ok(Value::dict({{"diseaseContent", sections}})));
-    server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}", qvtest::ok(Value::dict({{"docList", doctors(0, 2)}})));
+    server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}",
+                 qvtest::ok(Value::dict({{"docList", doctors(0, 2)}})));
     auto detail = std::make_shared<qv::QVKillIntroController>();
     detail->setValueForKey(Value("10101"), "illID");
     push(detail);
@@ -240,8 +246,8 @@ TEST_F(SearchTest, DiseaseDetailShowsItsSectionsAndDoctors) {
 TEST_F(SearchTest, ListRowsColourTheFirstMatch) {
     auto list = std::make_shared<qv::QVKillViewController>();
     list->setValueForKey(Value("高血压"), "keyWord");
-    list->setValueForKey(Value::array({Value::dict({{"name", "妊娠期高血压与高血压"}}), Value::dict({{"name", "冠心病"}})}),
-                         "illArray");
+    list->setValueForKey(
+        Value::array({Value::dict({{"name", "妊娠期高血压与高血压"}}), Value::dict({{"name", "冠心病"}})}), "illArray");
     push(list);
     auto [text, range] = list->rowText(0);
     EXPECT_EQ(text, "妊娠期高血压与高血压——Qelvora词条");

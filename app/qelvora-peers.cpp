@@ -10,6 +10,7 @@
 #include "peers/CallServicePeer.h"
 #include "peers/ConsultDemo.h"
 #include "peers/DoctorWorldDemo.h"
+#include "peers/HomeSearchDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
@@ -68,6 +69,13 @@ int main() {
     // Consultation pictures and orders.
     peers::ConsultDemo consults;
     consults.install(server);
+    // The home tab: advertisements, hot keywords and the search catalogues.
+    peers::HomeSearchDemo home;
+    if (!home.load(peers::homeSearchDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: home demo: %s\n", error.c_str());
+        return 1;
+    }
+    home.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

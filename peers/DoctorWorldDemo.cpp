@@ -168,6 +168,22 @@ void DoctorWorldDemo::install(ProductServer& server) {
         return demoOk(Value::dict(
             {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
     });
+    // The search screen's doctors: the keyword in name, specialities,
+    // hospital or department; twenty to a page when no size is asked; a
+    // page past the end is the last page again.
+    on("GET", rest + "/doctorSearch/searchDocList", [](Impl& d, const RecordedRequest& r) {
+        std::string word = queryItem(r.decryptedQuery, "q");
+        Value found = Value::array();
+        for (const auto& doctor : d.world["doctors"].arrayValue()) {
+            bool hit = word.empty();
+            for (const char* field : {"name", "good_disease", "hos_name", "desc_sub"})
+                if (doctor[field].stringValue().find(word) != std::string::npos) hit = true;
+            if (hit) found.addObject(d.row(doctor, r));
+        }
+        return demoOk(Value::array(
+            {Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
+                          {"pageData", pageOf(found, number(r, "pageNo", 1), number(r, "pageSize", 20), true)}})}));
+    });
     on("GET", rest + "/provinceCity/province",
        [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });
     on("GET", rest + "/provinceCity/city/{id}", [](Impl& d, const RecordedRequest& r) {

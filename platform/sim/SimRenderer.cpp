@@ -589,6 +589,17 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         return;
     }
 
+    // The picture carousel: its strip scrolls sideways; the dots are its
+    // own pictures. The search bar: a search landmark around its field.
+    if (node["carousel"].boolValue()) {
+        addClass("carousel");
+        el.attr("role", "region").attr("aria-roledescription", "carousel");
+        el.attr("data-current", std::to_string(node["currentIndex"].integerValue()));
+    }
+    if (node["searchBar"].boolValue()) {
+        addClass("searchbar");
+        el.attr("role", "search");
+    }
     if (node.containsKey("contentOffset")) addClass("scroll");
     if (!node["accessibilityLabel"].str().empty()) el.attr("aria-label", node["accessibilityLabel"].str());
     children();

@@ -1,0 +1,15 @@
+#include "home/QVKAddButton.h"
+
+namespace qv {
+
+QVKAddButton::QVKAddButton(const pf::CGRect& frame, const std::string& title) {
+    setFrame(frame);
+    label_ = std::make_shared<pf::UILabel>(pf::CGRectMake(0, frame.size.height - 30, frame.size.width, 30));
+    label_->setText(title);
+    label_->setFont(pf::UIFont::boldSystemFontOfSize(12));
+    label_->setTextColor(pf::UIColor::rgb255(0x8C, 0x8C, 0x8C));
+    label_->setTextAlignment(pf::NSTextAlignment::Center);
+    addSubview(label_);
+}
+
+}  // namespace qv

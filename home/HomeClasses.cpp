@@ -3,6 +3,10 @@
 #include "home/DoctorFinderScreens.h"
 #include "home/DoctorInfoScreens.h"
 #include "home/QVKAppointTimeCtrl.h"
+#include "home/QVKChooseCityViewController.h"
+#include "home/QVKFindHosViewController.h"
+#include "home/QVKHosInfoViewController.h"
+#include "home/QVKHospitalViewController.h"
 #include "home/QVKDoctorInfomationController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
@@ -16,6 +20,12 @@ void registerHomeClasses() {
     pf::ClassRegistry::add<QVKDocTextViewController>();
     pf::ClassRegistry::add<QVKDocTimeViewController>();
     pf::ClassRegistry::add<QVKAppointTimeCtrl>();
+    pf::ClassRegistry::add<QVKFindHosViewController>();
+    pf::ClassRegistry::add<QVKChooseCityViewController>();
+    pf::ClassRegistry::add<QVKHosInfoViewController>();
+    pf::ClassRegistry::add<QVKBriefIntroViewController>();
+    pf::ClassRegistry::add<QVKDoctorViewController>();
+    pf::ClassRegistry::add<QVKHospitalViewController>();
 
     // What the doctor page and its articles open in later subsystems.
     for (const char* name : {"QVKAppointCtrl", "QVKEInfoDetailViewController"})

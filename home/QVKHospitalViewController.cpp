@@ -90,7 +90,8 @@ void QVKHospitalViewController::willStartLocatingUser() { pf::logLine("map page:
 void QVKHospitalViewController::didStopLocatingUser() { pf::logLine("map page: locating stops"); }
 
 void QVKHospitalViewController::onGetPoiResult(pf::MapPoiSearch&, const pf::MapPoiResult& result, int errorCode) {
-    map_->removeAnnotations(map_->annotations());
+    auto old = map_->annotations();
+    map_->removeAnnotations(old);
     map_->setShowsUserLocation(true);
     if (errorCode != pf::kMapSearchNoError) return;
     std::vector<std::shared_ptr<pf::MapAnnotation>> pins;

@@ -16,6 +16,7 @@
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SecureStore.h"
 #include "platform/sdk/AlipayFace.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
@@ -23,6 +24,7 @@
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
+    pf::SecureStore::shared();  // says in the log which store keeps the secrets
     pf::registerUIKitClasses();
     qv::registerCoreClasses();
     qv::registerAccountClasses();

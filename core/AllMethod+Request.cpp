@@ -16,6 +16,7 @@
 #include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/net/JSONRequestSerializer.h"
 #include "platform/net/JSONResponseSerializer.h"
+#include "platform/ui/ProgressHUD.h"
 
 namespace qv {
 
@@ -24,11 +25,6 @@ namespace {
 using pf::HTTPRequestOperation;
 using pf::Value;
 using Delegate = std::shared_ptr<pf::NSObject>;
-
-AllMethod::UploadProgressHandler& progressHandler() {
-    static AllMethod::UploadProgressHandler handler;
-    return handler;
-}
 
 std::string displayName() { return pf::Settings::shared().string("app.displayName"); }
 std::string shortVersion() { return pf::Settings::shared().string("app.shortVersion"); }
@@ -215,7 +211,11 @@ void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, 
     headers.setValue(shortVersion(), "version");
     if (!businessId.isNil()) headers.setValue(businessId.description(), "businessId");
 
-    auto deliver = [delegate, tag, handedBack](HTTPRequestOperation& op) {
+    // The progress overlay shows the fraction sent; once the answer is in,
+    // it goes, unless something else has taken its place meanwhile.
+    auto shown = std::make_shared<std::optional<pf::ProgressHUDState>>();
+    auto deliver = [delegate, tag, handedBack, shown](HTTPRequestOperation& op) {
+        if (*shown && pf::ProgressHUD::state() == **shown) pf::ProgressHUD::dismiss();
         callForms(delegate, op, answerText(op, false), tag, handedBack, true, true, Order::LongThenShort);
     };
     auto op = manager->POSTConstructingBodyWithBlock(
@@ -223,11 +223,11 @@ void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, 
         [&](pf::MultipartFormData& form) { form.appendPartWithFileData(data, "upload", fileName, mimeType); },
         [deliver](HTTPRequestOperation& op, const Value&) { deliver(op); },
         [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op); });
-    op->setUploadProgressBlock([](std::int64_t, std::int64_t sent, std::int64_t expected) {
-        const auto& show = progressHandler();
-        if (!show || expected <= 0) return;
+    op->setUploadProgressBlock([shown](std::int64_t, std::int64_t sent, std::int64_t expected) {
+        if (expected <= 0) return;
         double fraction = static_cast<double>(sent) / static_cast<double>(expected);
-        show(fraction, pf::format("%.0f%%", fraction * 100));
+        pf::ProgressHUD::showProgress(fraction, pf::format("%.0f%%", fraction * 100));
+        *shown = pf::ProgressHUD::state();
     });
 }
 
@@ -289,7 +289,5 @@ std::string AllMethod::getHostUrlWithSuffix(const std::optional<std::string>& su
     if (suffix && !suffix->empty()) return pf::format("%@/%@", server, *suffix);
     return server;
 }
-
-void AllMethod::setUploadProgressHandler(UploadProgressHandler handler) { progressHandler() = std::move(handler); }
 
 }  // namespace qv

@@ -195,8 +195,11 @@ public:
     // restBase()/attachment/upload; tag 12 sends an MP3, any other a PNG.
     // object: a text is the business identifier; a dictionary gives it as
     // "businessId" and hands back its "message"; otherwise a fresh
-    // ret32bitString() is the identifier and object is handed back. The
-    // answer text is never decrypted. Long form, then the short one.
+    // ret32bitString() is the identifier and object is handed back. While
+    // the body goes out, the progress overlay shows the fraction sent and
+    // "42%"; it is dismissed when the answer comes (unless something else
+    // shows by then). The answer text is never decrypted. Long form, then
+    // the short one.
     static void postSingleFile(const pf::Bytes& data, const std::shared_ptr<pf::NSObject>& delegate, long tag,
                                const pf::Value& object, const std::string& businessType);
     // A multipart upload with parameters to any URL (tag 12 MP3, 13
@@ -217,11 +220,6 @@ public:
     // addresses joined by ",".
     static std::string getHostUrlWithSuffix(const std::optional<std::string>& suffix);
 
-    // Where upload progress goes: the fraction sent and its status text
-    // ("42%"). The progress overlay takes this hook; without one, progress
-    // is not shown.
-    using UploadProgressHandler = std::function<void(double fraction, const std::string& status)>;
-    static void setUploadProgressHandler(UploadProgressHandler handler);
     // ---- end of the request layer -----------------------------------------
 
     // ---- Hospital payment: order string and signing (AllMethod+Payment.cpp) ----

@@ -2,9 +2,11 @@
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HTTPRequestOperationManager.h"
@@ -20,7 +22,49 @@ std::string setting(std::string_view key) { return pf::Settings::shared().string
 
 bool succeeded(const pf::Value& answer) { return answer["statusCode"].stringValue() == "000000"; }
 
+// Where the sub-account's secrets are kept, with the voipAccount they belong
+// to, as one JSON text.
+constexpr std::string_view kSecretService = "call-service sub-account";
+constexpr std::string_view kSecretAccount = "voip_subaccount";
+constexpr const char* kSecretKeys[] = {"voipPwd", "subToken"};
+
+// Keeps a sub-account: its secrets in the secure store first, then the rest
+// in user defaults. Answers false (and keeps the record as it was) when the
+// secrets could not be kept.
+bool keep(const pf::Value& subAccount) {
+    pf::Value record = subAccount;
+    pf::Value secrets = pf::Value::dict();
+    if (!subAccount["voipAccount"].isNil()) secrets.setObject(subAccount["voipAccount"], "voipAccount");
+    for (const char* key : kSecretKeys) {
+        if (!subAccount[key].isNil()) secrets.setObject(subAccount[key], key);
+        record.removeObjectForKey(key);
+    }
+    if (!pf::SecureStore::shared().set(kSecretService, kSecretAccount, pf::toJSONString(secrets))) {
+        pf::logLine("call service: the sub-account's secrets could not be kept");
+        return false;
+    }
+    pf::NSUserDefaults::standardUserDefaults().setObject(record, "voip_subaccount");
+    return true;
+}
+
 }  // namespace
+
+pf::Value CallServiceSubAccount::storedSubAccount() {
+    pf::Value record = pf::NSUserDefaults::standardUserDefaults().dictionaryForKey("voip_subaccount");
+    if (!record.isDict()) return {};
+    for (const char* key : kSecretKeys)
+        if (!record[key].isNil()) {
+            keep(record);
+            return record;
+        }
+    auto text = pf::SecureStore::shared().get(kSecretService, kSecretAccount);
+    if (!text) return record;
+    pf::Value secrets = pf::parseJSON(*text);
+    if (secrets["voipAccount"] != record["voipAccount"]) return record;
+    for (const char* key : kSecretKeys)
+        if (!secrets[key].isNil()) record.setObject(secrets[key], key);
+    return record;
+}
 
 CallServiceSubAccount::CallServiceSubAccount(bool logSignInOutcome) : logSignInOutcome_(logSignInOutcome) {}
 
@@ -75,13 +119,12 @@ void CallServiceSubAccount::post(const std::string& operationPath, const std::st
 void CallServiceSubAccount::storeAndSignIn(const pf::Value& subAccount) {
     // Only a sub-account replaces the one kept: an answer without one keeps
     // the last working account.
-    if (!subAccount.isDict()) return;
-    pf::NSUserDefaults::standardUserDefaults().setObject(subAccount, "voip_subaccount");
+    if (!subAccount.isDict() || !keep(subAccount)) return;
     loginYTX();
 }
 
 void CallServiceSubAccount::loginYTX() {
-    const pf::Value subAccount = pf::NSUserDefaults::standardUserDefaults().dictionaryForKey("voip_subaccount");
+    const pf::Value subAccount = storedSubAccount();
     if (!subAccount.isDict()) return;
     pf::CloudCallLoginInfo info;
     info.username = subAccount["voipAccount"].stringValue();

@@ -1,7 +1,9 @@
 // The call-service sub-account flow: looks the signed-in user's sub-account
 // up at the cloud-communication service by the user's mobile number, creates
-// it when there is none yet, keeps it in user defaults under voip_subaccount
-// and signs the cloud-communication library in with it.
+// it when there is none yet, keeps it under voip_subaccount and signs the
+// cloud-communication library in with it. Its secrets (voipPwd, subToken)
+// are kept in the secure store, the rest of the record in user defaults;
+// storedSubAccount() reads the two together.
 //
 // The application delegate runs it 1.0 s after launch and the login screens
 // right after a sign-in; each owner keeps its own object, so two runs never
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "platform/foundation/NSObject.h"
+#include "platform/foundation/Value.h"
 
 namespace pf {
 class HTTPRequestOperationManager;
@@ -38,6 +41,11 @@ public:
     void loginYTX();
     // MD5 of the text's UTF-8 bytes, 32 lower-case hexadecimal digits.
     static std::string md5(std::string_view text);
+    // The sub-account kept, whole (nil when none is): the record of user
+    // defaults with the secrets of the same voipAccount from the secure
+    // store. A record that still carries its secrets (an earlier version
+    // kept them there) has them moved to the secure store first.
+    static pf::Value storedSubAccount();
 
     // The signature and the Authorization value of the current lookup.
     const std::string& sigString() const { return sigString_; }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "peers/FaithfulHeadServer.h"
 #include "peers/ServerCipher.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
@@ -102,7 +103,7 @@ const std::vector<std::string>& ProductServer::mounts() {
 }
 
 struct ProductServer::Impl {
-    httplib::Server server;
+    FaithfulHeadServer server;
     std::thread thread;
     int port = -1;
     ServerCipher cipher;
@@ -139,8 +140,11 @@ RecordedRequest ProductServer::Impl::record(const httplib::Request& req) const {
         r.decryptedQuery = pq == std::string::npos ? "" : plain->substr(pq + 1);
         break;
     }
+    bool noLength = FaithfulHeadServer::hadNoLength(req);
     for (const auto& [name, value] : req.headers)
-        if (!isPseudoHeader(name)) r.headers.emplace_back(name, value);
+        if (!isPseudoHeader(name) && name != FaithfulHeadServer::kNoLengthSent &&
+            !(noLength && sameName(name, "Content-Length")))
+            r.headers.emplace_back(name, value);
     r.body = req.body;
     if (req.is_multipart_form_data()) {
         for (const auto& [name, f] : req.files) r.parts.push_back({f.name, f.filename, f.content_type, f.content});
@@ -202,9 +206,9 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
 }
 
 ProductServer::ProductServer() : impl_(std::make_unique<Impl>()) {
-    // One request per connection: the server stops at once, and the client
-    // never reuses a connection that the server is closing.
-    impl_->server.set_keep_alive_max_count(1);
+    // One request per connection (FaithfulHeadServer): the server
+    // stops at once, and the client never reuses a connection that the
+    // server is closing.
     auto h = [this](const httplib::Request& req, httplib::Response& res) { impl_->handle(req, res); };
     impl_->server.Get(R"(/.*)", h);
     impl_->server.Post(R"(/.*)", h);

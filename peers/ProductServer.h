@@ -11,9 +11,9 @@
 // with `duvededkey` "1" (plain GETs) and to a multipart upload, and encrypted
 // for every other request (POSTs, encrypted GETs, care-plan calls). Answers
 // go as "text/plain;charset=UTF-8", or "application/json;charset=UTF-8" to a
-// multipart upload. (cpp-httplib drops header fields with an empty value, so
-// the empty `duvededkey` of an encrypted GET is not among the recorded
-// headers.)
+// multipart upload. Header fields sent with an empty value are recorded with
+// the value "" (the empty `duvededkey` of an encrypted GET), so a test tells
+// a field sent empty from one not sent.
 #pragma once
 
 #include <functional>

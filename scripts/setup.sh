@@ -9,6 +9,10 @@ packages=(
   libsqlite3-dev sqlite3 libmp3lame-dev libssl-dev openssl libicu-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   lame mpg123 curl ca-certificates
+  libsecret-1-dev
+  # A real secret service for the secure store's tests, in a private D-Bus
+  # session (tests/support/with-secret-service.sh).
+  gnome-keyring dbus-daemon dbus-bin
 )
 # The browser test needs these as well (a font with Chinese glyphs for its
 # screenshots); scripts/test.sh asks for them. Node and npm count as present

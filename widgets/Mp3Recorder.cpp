@@ -104,7 +104,7 @@ bool Mp3Recorder::convertFile() {
         pf::logLine(pf::format("%@", pf::Value("cannot read the recording")));
         return false;
     }
-    File mp3File(std::fopen(mp3Path().c_str(), "wb"));
+    File mp3File(pf::openFileForWriting(mp3Path()));
     if (!mp3File) {
         pf::logLine(pf::format("%@", pf::Value("cannot write the MP3 file")));
         return false;

@@ -27,10 +27,19 @@ namespace {
 std::mutex g_homeMutex;
 std::string g_home;
 
+// The home folder and its layout are the user's alone, also when an earlier
+// version made them readable by others. A folder named as the home that holds
+// something else (no layout of ours yet) keeps its own mode: its sub-folders
+// of the layout are private all the same.
 void makeLayout(const std::string& root) {
-    std::error_code ec;
-    for (const char* sub : {"Documents", "Library/Caches", "Library/Preferences", "tmp"})
-        fs::create_directories(fs::path(root) / sub, ec);
+    bool ours = !isDirectory(root) || isDirectory(root + "/Library");
+    createDirectories(root);
+    if (ours) ::chmod(root.c_str(), 0700);
+    for (const char* sub : {"Library", "Documents", "Library/Caches", "Library/Preferences", "tmp"}) {
+        std::string dir = root + "/" + sub;
+        createDirectories(dir);
+        ::chmod(dir.c_str(), 0700);
+    }
 }
 }  // namespace
 
@@ -90,8 +99,14 @@ bool isDirectory(const std::string& path) {
 }
 
 bool createDirectories(const std::string& path) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
+    if (path.empty()) return false;
+    // Each missing folder, from the top down, made 0700.
+    fs::path whole(path);
+    fs::path made;
+    for (const auto& part : whole) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
     return isDirectory(path);
 }
 
@@ -105,8 +120,7 @@ std::optional<std::string> readFile(const std::string& path) {
 
 bool writeFileAtomically(const std::string& path, std::string_view data, int mode) {
     fs::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    if (target.has_parent_path()) createDirectories(target.parent_path().string());
     std::string tmpl = path + ".tmp-XXXXXX";
     int fd = mkstemp(tmpl.data());
     if (fd < 0) return false;
@@ -171,7 +185,28 @@ bool removeItem(const std::string& path) {
 bool copyItem(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::copy(from, to, fs::copy_options::recursive, ec);
-    return !ec;
+    if (ec) return false;
+    // The copy is the user's alone, whatever the original's modes.
+    auto own = [](const fs::path& p) {
+        std::error_code e;
+        bool folder = fs::is_directory(fs::symlink_status(p, e));
+        if (!fs::is_symlink(fs::symlink_status(p, e))) ::chmod(p.c_str(), folder ? 0700 : 0600);
+    };
+    own(to);
+    if (isDirectory(to))
+        for (auto it = fs::recursive_directory_iterator(to, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            own(it->path());
+    return true;
+}
+
+std::FILE* openFileForWriting(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    ::fchmod(fd, 0600);  // also a file that was there before
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
 }
 
 std::vector<std::string> subpathsOfDirectory(const std::string& path) {

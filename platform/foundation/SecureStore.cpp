@@ -1,100 +1,77 @@
 #include "platform/foundation/SecureStore.h"
 
-#include <sys/stat.h>
-
-#include "platform/foundation/Crypto.h"
-#include "platform/foundation/Files.h"
-#include "platform/foundation/JSON.h"
+#include "platform/foundation/KeychainFile.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SecretServiceKeychain.h"
+#include "platform/foundation/Settings.h"
 
 namespace pf {
 
-// The file: {"items": [{"service": ..., "account": ..., "secret": <Base64>}]}.
-// It is read on every call, so that a test's fresh home is used at once.
 namespace {
-struct Items {
-    Array items;
-    bool readable = true;  // false: a file exists that could not be read or set aside
-};
 
-std::string folder() { return joinPath(Home::root(), "Library/Keychain"); }
-
-Items load(const std::string& file) {
-    Items out;
-    if (!fileExists(file)) return out;
-    auto text = readFile(file);
-    if (!text) {
-        logLine("secure store: cannot read its file; changes will not be saved");
-        out.readable = false;
-        return out;
+// Moves what the file kept into the secret service; the file goes once every
+// item has moved, so nothing is lost when one cannot.
+void moveFileItems(SecureStore& into) {
+    KeychainFile file;
+    auto items = file.items();
+    if (items.empty()) {
+        file.removeFile();
+        return;
     }
-    Value v = parseJSON(*text);
-    if (v.isDict() && v["items"].isArray()) {
-        out.items = v["items"].arrayValue();
-        return out;
-    }
-    std::string aside = moveDamagedFileAside(file);
-    if (aside.empty()) {
-        logLine("secure store: its file is damaged and could not be set aside; changes will not be saved");
-        out.readable = false;
-    } else {
-        logLine("secure store: its file is damaged; kept as " + aside + ", starting empty");
-    }
-    return out;
+    bool all = true;
+    for (const auto& item : items) all = into.set(item.service, item.account, item.secret) && all;
+    if (all && file.removeFile()) logLine("secure store: moved its file's items into the secret service");
+    else logLine("secure store: could not move every item of its file into the secret service; the file is kept");
 }
 
-bool matches(const Value& item, std::string_view service, std::string_view account) {
-    return item["service"] == service && item["account"] == account;
-}
-
-bool save(const std::string& file, const Array& items) {
-    std::string dir = folder();
-    if (!createDirectories(dir) || ::chmod(dir.c_str(), 0700) != 0) return false;
-    Value doc = Value::dict({{"items", Value(items)}});
-    if (writeFileAtomically(file, toJSONString(doc), 0600)) return true;
-    logLine("secure store: could not write its file");
-    return false;
-}
 }  // namespace
 
+SecureStore::SecureStore(Kind kind, std::unique_ptr<SecureStoreBackend> backend)
+    : kind_(kind), backend_(std::move(backend)) {}
+
 SecureStore& SecureStore::shared() {
-    static SecureStore* s = new SecureStore();
+    static SecureStore* s = choose(Settings::shared().string("secureStore.backend", "auto")).release();
     return *s;
 }
 
-std::string SecureStore::path() const { return joinPath(folder(), "items.json"); }
+std::unique_ptr<SecureStore> SecureStore::choose(std::string_view backend) {
+    std::unique_ptr<SecureStore> store;
+    if (backend != "file") store = onSecretService();
+    if (store) moveFileItems(*store);
+    else store = onFile();
+    std::string why = store->kind() == Kind::File && backend != "file" ? " (no secret service runs)" : "";
+    logLine("secure store: secrets are kept by " + store->description() + why);
+    return store;
+}
+
+std::unique_ptr<SecureStore> SecureStore::onFile() {
+    return std::unique_ptr<SecureStore>(new SecureStore(Kind::File, std::make_unique<KeychainFile>()));
+}
+
+std::unique_ptr<SecureStore> SecureStore::onSecretService() {
+    if (!SecretServiceKeychain::runs()) return nullptr;
+    return std::unique_ptr<SecureStore>(
+        new SecureStore(Kind::SecretService, std::make_unique<SecretServiceKeychain>()));
+}
+
+std::string SecureStore::description() const {
+    return kind_ == Kind::SecretService ? "the desktop's secret service"
+                                        : "a file only this user can read (" + KeychainFile::path() + ")";
+}
 
 std::optional<std::string> SecureStore::get(std::string_view service, std::string_view account) const {
     std::lock_guard lock(mutex_);
-    for (const auto& item : load(path()).items) {
-        if (!matches(item, service, account)) continue;
-        auto bytes = base64Decode(item["secret"].str());
-        if (!bytes) return std::nullopt;
-        return std::string(bytes->begin(), bytes->end());
-    }
-    return std::nullopt;
+    return backend_->get(service, account);
 }
 
 bool SecureStore::set(std::string_view service, std::string_view account, std::string_view secret) {
     std::lock_guard lock(mutex_);
-    std::string file = path();
-    Items current = load(file);
-    if (!current.readable) return false;
-    std::erase_if(current.items, [&](const Value& item) { return matches(item, service, account); });
-    current.items.push_back(Value::dict(
-        {{"service", Value(service)}, {"account", Value(account)}, {"secret", Value(base64Encode(secret))}}));
-    return save(file, current.items);
+    return backend_->set(service, account, secret);
 }
 
 bool SecureStore::remove(std::string_view service, std::string_view account) {
     std::lock_guard lock(mutex_);
-    std::string file = path();
-    Items current = load(file);
-    if (!current.readable) return false;
-    auto before = current.items.size();
-    std::erase_if(current.items, [&](const Value& item) { return matches(item, service, account); });
-    if (current.items.size() == before) return true;
-    return save(file, current.items);
+    return backend_->remove(service, account);
 }
 
 }  // namespace pf

@@ -64,7 +64,7 @@ AVAudioRecorder::~AVAudioRecorder() { closeFile(); }
 bool AVAudioRecorder::prepareToRecord() {
     if (recording_) return true;
     closeFile();
-    file_ = std::fopen(path_.c_str(), "wb");
+    file_ = openFileForWriting(path_);
     if (!file_) return false;
     const std::string head = CAFFile::header(desc_, -1);
     if (std::fwrite(head.data(), 1, head.size(), file_) != head.size()) {

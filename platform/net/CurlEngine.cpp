@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -35,6 +36,7 @@ struct Transfer {
     HeaderLines lines;
     bool responseSent = false;
     bool calledSinceFlush = false;
+    bool refusedDowngrade = false;  // a redirect from https to http came
     curl_off_t lastSent = -1;
     char errbuf[CURL_ERROR_SIZE] = {};
 
@@ -60,6 +62,24 @@ std::string stripLineBreaks(std::string_view s) {
     return out;
 }
 
+// The scheme of an absolute URL, in lower case; "" for a relative one.
+std::string schemeOf(std::string_view url) {
+    auto colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return {};
+    for (char c : url.substr(0, colon))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+    return lowercase(url.substr(0, colon));
+}
+
+// A redirect from an https URL to an http one: the answer would come in the
+// clear, so it is never followed. A relative Location keeps the scheme.
+bool isDowngrade(const Transfer& t, std::string_view location) {
+    if (schemeOf(location) != "http") return false;
+    char* current = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    return schemeOf(current ? current : t.url) == "https";
+}
+
 size_t onHeader(char* buf, size_t size, size_t n, void* ud) {
     auto* t = static_cast<Transfer*>(ud);
     std::string_view line(buf, size * n);
@@ -75,6 +95,11 @@ size_t onHeader(char* buf, size_t size, size_t n, void* ud) {
     if (colon == std::string_view::npos) return size * n;
     t->lines.emplace_back(trimWhitespaceAndNewlines(line.substr(0, colon)),
                           trimWhitespaceAndNewlines(line.substr(colon + 1)));
+    if (t->status >= 300 && t->status < 400 && headerNameEquals(t->lines.back().first, "Location") &&
+        isDowngrade(*t, t->lines.back().second)) {
+        t->refusedDowngrade = true;
+        return 0;  // ends the transfer
+    }
     return size * n;
 }
 
@@ -206,6 +231,10 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
+        // No body, no Content-Length (curl would send "0"), unless the
+        // request names one itself.
+        if (t->body.empty() && !request.hasHTTPHeaderField("Content-Length"))
+            t->headers = curl_slist_append(t->headers, "Content-Length:");
     }
 
     bool expect = false;
@@ -287,6 +316,8 @@ void CurlEngine::Impl::loop() {
             if (result == CURLE_OK) {
                 t->sendResponse();
                 finish(*t, std::nullopt);
+            } else if (t->refusedDowngrade) {
+                finish(*t, makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, t->url));
             } else {
                 finish(*t, makeURLError(urlErrorCode(result), t->url));
             }
@@ -347,6 +378,11 @@ NSError makeURLError(int code, const std::string& failingURL) {
             break;
         case NSURLErrorServerCertificateUntrusted:
             text = "The certificate for this server is invalid.";
+            break;
+        case NSURLErrorAppTransportSecurityRequiresSecureConnection:
+            text =
+                "The resource could not be loaded because the App Transport Security policy requires the use of a "
+                "secure connection.";
             break;
         default:
             break;

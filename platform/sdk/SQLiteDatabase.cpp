@@ -1,6 +1,10 @@
 #include "platform/sdk/SQLiteDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include "platform/foundation/Files.h"
 
 namespace pf {
 
@@ -75,6 +79,11 @@ SQLiteDatabase::~SQLiteDatabase() { close(); }
 bool SQLiteDatabase::open(bool createIfMissing) {
     if (db_) return true;
     int flags = SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
+    // A new database is the user's alone; its journals take its mode.
+    if (createIfMissing && !fileExists(path_)) {
+        int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);

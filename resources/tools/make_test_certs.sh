@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the loopback test CA and the certificate of the loopback servers
-# (127.0.0.1 and localhost) that it signs, under resources/certs. The CA's key
-# is not kept: nothing else can be signed with it later.
+# (127.0.0.1 and localhost) that it signs, under resources/certs. The build
+# runs it when they are missing; none of them is kept in the repository, so
+# the certificate's private key never leaves the machine that made it. The
+# CA's key is not kept at all: nothing else can be signed with it later.
 #   resources/tools/make_test_certs.sh [output folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

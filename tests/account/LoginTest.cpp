@@ -68,7 +68,8 @@ TEST_F(LoginTest, TheCodeRequestStartsACountdownThatSwallowsTaps) {
     EXPECT_EQ(sent[0].method, "GET");
     EXPECT_TRUE(sent[0].pathWasEncrypted);
     EXPECT_EQ(sent[0].decryptedQuery, "uType=0");
-    EXPECT_FALSE(sent[0].hasHeader("duvededkey")) << "an encrypted GET sends the key empty";
+    EXPECT_TRUE(sent[0].hasHeader("duvededkey")) << "an encrypted GET sends the key empty";
+    EXPECT_EQ(sent[0].header("duvededkey"), "");
     EXPECT_EQ(title(login->sendMsgBtn()), "获取验证码") << "the first tick comes a second later";
 
     pf::RunLoop::main().advance(1);

@@ -57,7 +57,8 @@ protected:
         ASSERT_TRUE(qvtest::waitFor([] { return pf::CurlEngine::shared().activeCount() == 0; }));
         pf::RunLoop::main().runFor(0.2);
     }
-    static Value stored() { return pf::NSUserDefaults::standardUserDefaults().objectForKey("voip_subaccount"); }
+    static Value stored() { return qv::CallServiceSubAccount::storedSubAccount(); }
+    static Value storedRecord() { return pf::NSUserDefaults::standardUserDefaults().objectForKey("voip_subaccount"); }
     static std::vector<std::string> logins() { return pf::CallJournal::shared().calls("CloudCallDevice"); }
 
     std::shared_ptr<qv::CallServiceSubAccount> flow;
@@ -117,6 +118,37 @@ TEST_F(CallServiceSubAccountTest, AFoundSubAccountIsStoredAndTheLibrarySignsIn) 
     EXPECT_EQ(login.authType, 3);
     EXPECT_EQ(login.mode, 1);
     EXPECT_EQ(pf::CloudCallDevice::sharedInstance().signedInAccount(), "80012345678901");
+}
+
+TEST_F(CallServiceSubAccountTest, TheSecretsAreKeptInTheSecureStoreTheRestInUserDefaults) {
+    startPeer();
+    peer->addSubAccount("13800138000", kSubAccount);
+    signedInAs("13800138000");
+    flow->getVOIPSubAccount();
+    settle();
+    Value record = kSubAccount;
+    record.removeObjectForKey("voipPwd");
+    record.removeObjectForKey("subToken");
+    EXPECT_EQ(storedRecord(), record);
+    pf::NSUserDefaults::standardUserDefaults().synchronize();
+    std::string defaultsFile = pf::readFile(pf::NSUserDefaults::standardUserDefaults().path()).value_or("");
+    EXPECT_TRUE(pf::contains(defaultsFile, "80012345678901"));
+    for (const char* secret : {"pw1234", "bb22"}) EXPECT_FALSE(pf::contains(defaultsFile, secret)) << secret;
+    EXPECT_EQ(stored(), kSubAccount);
+
+    // A record an earlier version kept with its secrets: they move out of
+    // user defaults, and the library still signs in with the password.
+    pf::NSUserDefaults::standardUserDefaults().setObject(
+        Value::dict({{"voipAccount", "8002"}, {"voipPwd", "old-pw"}, {"subToken", "old-token"}}), "voip_subaccount");
+    flow->loginYTX();
+    pf::RunLoop::main().drain();
+    EXPECT_EQ(pf::CloudCallDevice::sharedInstance().lastLoginInfo().userPassword, "old-pw");
+    EXPECT_EQ(storedRecord(), Value::dict({{"voipAccount", "8002"}}));
+    EXPECT_EQ(stored()["subToken"], "old-token");
+
+    // The secrets kept belong to one voipAccount: another record gets none.
+    pf::NSUserDefaults::standardUserDefaults().setObject(Value::dict({{"voipAccount", "8003"}}), "voip_subaccount");
+    EXPECT_EQ(stored(), Value::dict({{"voipAccount", "8003"}}));
 }
 
 TEST_F(CallServiceSubAccountTest, AMissingSubAccountIsCreatedWithTheLookupsSignature) {

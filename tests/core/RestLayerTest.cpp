@@ -7,9 +7,12 @@
 #include "core/ServerBase.h"
 #include "peers/ProductServer.h"
 #include "peers/ServerCipher.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/ProgressHUD.h"
+#include "tests/platform/net/RawServer.h"
 #include "tests/support/TestSupport.h"
 
 using peers::Answer;
@@ -70,10 +73,10 @@ protected:
         ASSERT_GT(server.start(), 0);
         pf::Settings::shared().set("server.product", Value(server.baseURL()));
         screen = std::make_shared<Screen>();
+        pf::ProgressHUD::reset();
     }
     void TearDown() override {
         server.stop();
-        AllMethod::setUploadProgressHandler(nullptr);
         AppTest::TearDown();
     }
     // Waits for n callbacks of the screen.
@@ -148,8 +151,23 @@ TEST_F(RestLayerTest, GetsFollowTheFlag) {
     EXPECT_EQ(hidden.query, "");
     EXPECT_EQ(hidden.decryptedPath, "/vudadedUza/rest/user/accountInfo/U1");
     EXPECT_EQ(hidden.decryptedQuery, "from=me");
-    EXPECT_EQ(hidden.header("duvededkey"), "");  // sent empty; the stand-in does not keep empty fields
+    EXPECT_TRUE(hidden.hasHeader("duvededkey"));
+    EXPECT_EQ(hidden.header("duvededkey"), "") << "sent empty";
     EXPECT_EQ(screen->calls[0].data, kAnswer);
+}
+
+TEST_F(RestLayerTest, APostWithoutBodyCarriesNoContentLength) {
+    qvtest::RawServer raw(
+        [](const std::string&) { return qvtest::httpAnswer(200, {"Content-Type: text/plain"}, "plain answer"); });
+    AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/user/logout"), 1, 3, Value(), false);
+    answered(2);
+    std::string wire = raw.requests().at(0);
+    EXPECT_TRUE(wire.starts_with("POST /vudadedUza/rest/user/logout HTTP/1.1\r\n")) << wire;
+    EXPECT_TRUE(pf::contains(wire, "\r\nContent-Type: application/json\r\n")) << wire;
+    EXPECT_TRUE(pf::contains(wire, "\r\nduvededkey: 4\r\n")) << wire;
+    EXPECT_FALSE(pf::contains(pf::lowercase(wire), "content-length")) << wire;
+    EXPECT_TRUE(wire.ends_with("\r\n\r\n")) << "nothing after the head: " << wire;
+    EXPECT_EQ(screen->calls[0].data, "plain answer");
 }
 
 TEST_F(RestLayerTest, FailurePathsDeliverWhatCame) {
@@ -193,6 +211,7 @@ TEST_F(RestLayerTest, TimeOutAfterTwentySecondsGivesFail) {
     ASSERT_TRUE(server.waitForRequests(1));
     RecordedRequest r = only();
     EXPECT_TRUE(r.body.empty()) << "a POST without data has no body";
+    EXPECT_FALSE(r.hasHeader("Content-Length"));
     pf::RunLoop::main().advance(19);
     pf::RunLoop::main().runFor(0.05);
     EXPECT_TRUE(screen->calls.empty());
@@ -265,8 +284,6 @@ TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
             {{"success", "true"},
              {"data", Value::array({Value::dict({{"id", "3"}, {"businessId", r.header("businessId")}})})}}));
     });
-    std::vector<std::pair<double, std::string>> progress;
-    AllMethod::setUploadProgressHandler([&](double f, const std::string& s) { progress.emplace_back(f, s); });
     pf::Bytes voice(200000, 0x49);
 
     struct Case {
@@ -283,8 +300,22 @@ TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
     for (const auto& c : cases) {
         server.clearRequests();
         screen->calls.clear();
+        pf::ProgressHUD::reset();
         AllMethod::postSingleFile(voice, screen, c.tag, c.object, "SJ");
         answered(2);
+        // The overlay showed the progress, up to the whole body, and is gone.
+        std::vector<double> shown;
+        for (const auto& state : pf::ProgressHUD::history()) {
+            ASSERT_EQ(state.kind, pf::ProgressHUDKind::Progress);
+            EXPECT_EQ(state.status, pf::format("%.0f%%", state.progress * 100));
+            shown.push_back(state.progress);
+        }
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        EXPECT_DOUBLE_EQ(shown.back(), 1.0);
+        EXPECT_EQ(pf::ProgressHUD::history().back().status, "100%");
+        EXPECT_FALSE(pf::ProgressHUD::isVisible());
+
         RecordedRequest r = only();
         ASSERT_EQ(r.parts.size(), 1u);
         const auto& part = r.parts[0];
@@ -309,9 +340,6 @@ TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
         EXPECT_EQ(screen->calls[0].data, R"({"success":"true","data":[{"id":"3","businessId":")" + id + "\"}]}")
             << "the upload answer is never decrypted";
     }
-    ASSERT_FALSE(progress.empty());
-    EXPECT_DOUBLE_EQ(progress.back().first, 1.0);
-    EXPECT_EQ(progress.back().second, "100%");
 }
 
 TEST_F(RestLayerTest, PostFileAnswersThroughTheIndexForm) {

@@ -191,8 +191,10 @@ TEST_F(DoctorFinderTest, PanelsOpenOneAtATimeAndKeepTheirChoicesForTheNextSearch
     ASSERT_TRUE(pf::UIEvents::tap(head(3)));
     ASSERT_TRUE(pf::UIEvents::tap(choice(15)));
     ASSERT_TRUE(pf::UIEvents::tap(choice(22)));
+    // Counted before the tap: the request may be recorded before the tap returns.
+    const std::size_t sent = server.requests().size();
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
-    settleRequests(server.requests().size() + 1);
+    settleRequests(sent + 1);
     auto last = searches().size() - 1;
     EXPECT_EQ(searches().back().decryptedPath, kList + "1/50");
     EXPECT_EQ(item(last, "provinceId"), "44");

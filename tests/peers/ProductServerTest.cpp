@@ -65,6 +65,22 @@ TEST_F(ProductServerTest, DecryptsPathAndBodyAndAnswersByTheWireRules) {
     EXPECT_FALSE(recorded[1].decryptedBody);
 }
 
+TEST_F(ProductServerTest, TellsAFieldSentEmptyFromOneNotSent) {
+    server.route("GET", "/vudadedUza/rest/user/info", Answer::text(R"({"success":"true"})"));
+    std::string path = "/vudadedUza/rest/" + cipher.encrypt("user/info");
+    auto empty = client->Get(path.c_str(), {{"duvededkey", ""}, {"X-Set", "v"}});
+    auto none = client->Get(path.c_str(), {{"X-Set", "v"}});
+    ASSERT_TRUE(empty && none);
+    EXPECT_EQ(cipher.decrypt(empty->body), R"({"success":"true"})") << "an empty key asks for ciphertext";
+
+    auto recorded = server.requests();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_TRUE(recorded[0].hasHeader("duvededkey"));
+    EXPECT_EQ(recorded[0].header("duvededkey"), "");
+    EXPECT_FALSE(recorded[1].hasHeader("duvededkey"));
+    for (const auto& r : recorded) EXPECT_EQ(r.header("X-Set"), "v");
+}
+
 TEST_F(ProductServerTest, RecordsMultipartPartsAndAnswersThemInJSON) {
     server.route("POST", "/vudadedUza/rest/attachment/upload", Answer::text(R"({"success":"true"})"));
     httplib::MultipartFormDataItems items{{"upload", "ID3\x04", "20260105.mp3", "audio/mpeg"}};

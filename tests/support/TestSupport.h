@@ -20,4 +20,8 @@ protected:
 // Pumps the main run loop until pred holds (bounded in real time).
 bool waitFor(const std::function<bool()>& pred, double seconds = 10.0);
 
+// The permission bits of a file or folder (not followed if it is a link);
+// 0 when there is none.
+unsigned fileMode(const std::string& path);
+
 }  // namespace qvtest

@@ -273,6 +273,54 @@ TEST_F(NSURLConnectionTest, VerifiesCertificatesAgainstTheSystemStoreOrTheConfig
     pf::removeItem(dir);
 }
 
+TEST_F(NSURLConnectionTest, ARedirectFromHttpsToHttpIsNeverFollowed) {
+    // The loopback certificate, signed by the test CA of the settings.
+    httplib::SSLServer tls(resourcePath("certs/loopback.pem").c_str(), resourcePath("certs/loopback-key.pem").c_str());
+    std::string secure;  // https://127.0.0.1:<port>
+    RawServer plain([&](const std::string& request) {
+        if (request.starts_with("GET /up ")) return httpAnswer(302, {"Location: " + secure + "/down"}, "");
+        if (request.starts_with("GET /hop ")) return httpAnswer(302, {"Location: " + secure + "/ok"}, "");
+        return httpAnswer(200, {"Content-Type: text/plain"}, "in the clear");
+    });
+    tls.set_keep_alive_max_count(1);
+    tls.Get("/down", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain.url("/x"), 302); });
+    tls.Get("/DOWN", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("HTTP://127.0.0.1:" + std::to_string(plain.port()) + "/x", 301);
+    });
+    tls.Get("/relative", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok", 302); });
+    tls.Get("/absolute", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(secure + "/ok"); });
+    tls.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    secure = "https://127.0.0.1:" + std::to_string(port);
+    std::thread t([&] { tls.listen_after_bind(); });
+
+    struct Case {
+        std::string url;
+        bool refused;
+    } cases[] = {
+        {secure + "/down", true},       // https to http
+        {secure + "/DOWN", true},       // the scheme in capitals
+        {plain.url("/up"), true},       // http to https, then to http
+        {secure + "/relative", false},  // a relative Location stays on https
+        {secure + "/absolute", false},  // https to https
+        {plain.url("/hop"), false},     // http to https
+    };
+    for (const auto& c : cases) {
+        auto rec = load(NSURLRequest(c.url));
+        if (c.refused) {
+            ASSERT_TRUE(rec->error) << c.url;
+            EXPECT_EQ(rec->error->code(), NSURLErrorAppTransportSecurityRequiresSecureConnection) << c.url;
+            EXPECT_FALSE(rec->response) << c.url;
+        } else {
+            EXPECT_FALSE(rec->error) << c.url;
+            EXPECT_EQ(rec->body, "secure") << c.url;
+        }
+    }
+    for (const auto& request : plain.requests()) EXPECT_FALSE(request.starts_with("GET /x ")) << request;
+    tls.stop();
+    t.join();
+}
+
 TEST(NSHTTPURLResponse, StandardStatusTexts) {
     std::pair<int, const char*> cases[] = {
         {200, "no error"},     {404, "not found"}, {500, "internal server error"}, {503, "service unavailable"},

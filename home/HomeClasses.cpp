@@ -4,10 +4,10 @@
 #include "home/DoctorInfoScreens.h"
 #include "home/QVKAppointTimeCtrl.h"
 #include "home/QVKChooseCityViewController.h"
+#include "home/QVKDoctorInfomationController.h"
 #include "home/QVKFindHosViewController.h"
 #include "home/QVKHosInfoViewController.h"
 #include "home/QVKHospitalViewController.h"
-#include "home/QVKDoctorInfomationController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {

@@ -19,7 +19,8 @@ void QVKChooseCityViewController::viewDidLoad() {
         }));
     pf::CGFloat W = screenWidth(), H = screenHeight();
     left_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, 114.5, H - 64), pf::UITableViewStyle::Plain);
-    right_ = std::make_shared<pf::UITableView>(pf::CGRectMake(114.5, 0, W - 114.5, H - 64), pf::UITableViewStyle::Plain);
+    right_ =
+        std::make_shared<pf::UITableView>(pf::CGRectMake(114.5, 0, W - 114.5, H - 64), pf::UITableViewStyle::Plain);
     for (const auto& t : {left_, right_}) {
         t->setDataSource(self<QVKChooseCityViewController>());
         t->setDelegate(self<QVKChooseCityViewController>());

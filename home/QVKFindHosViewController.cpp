@@ -58,13 +58,15 @@ void HospitalFinderCell::fill(const Value& hospital) {
 
 // ---- Screen
 
-QVKFindHosViewController::~QVKFindHosViewController() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+QVKFindHosViewController::~QVKFindHosViewController() {
+    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
+}
 
 std::string QVKFindHosViewController::listURL() const {
-    return pf::format("%@/hospitalSearch/hospitalList/%@/%@?provinceId=%@&cityId=%@&provinceName=%@&cityName=%@&grade=%@&"
-                      "keyWord=%@",
-                      restBase(), "1", "1000", provinceId, cityId, provinceName, cityName, grade,
-                      searchKeyword(keyWord));
+    return pf::format(
+        "%@/hospitalSearch/hospitalList/%@/%@?provinceId=%@&cityId=%@&provinceName=%@&cityName=%@&grade=%@&"
+        "keyWord=%@",
+        restBase(), "1", "1000", provinceId, cityId, provinceName, cityName, grade, searchKeyword(keyWord));
 }
 
 void QVKFindHosViewController::viewDidLoad() {
@@ -96,16 +98,17 @@ void QVKFindHosViewController::viewDidLoad() {
     table_->setSeparatorInset(pf::UIEdgeInsetsZero);
     view()->addSubview(table_);
 
-    pf::NSNotificationCenter::defaultCenter().addObserver(
-        this, "LocationNotification", [this](const pf::NSNotification& n) {
-            Value info = n.userInfo;
-            provinceId = info["provinceId"].stringValue();
-            cityId = info["cityId"].stringValue();
-            provinceName = info["provinceName"].stringValue();
-            cityName = info["cityName"].stringValue();
-            if (cityLabel_) cityLabel_->setText(info["cityLabel"].stringValue());
-            sendList();
-        });
+    pf::NSNotificationCenter::defaultCenter().addObserver(this, "LocationNotification",
+                                                          [this](const pf::NSNotification& n) {
+                                                              Value info = n.userInfo;
+                                                              provinceId = info["provinceId"].stringValue();
+                                                              cityId = info["cityId"].stringValue();
+                                                              provinceName = info["provinceName"].stringValue();
+                                                              cityName = info["cityName"].stringValue();
+                                                              if (cityLabel_)
+                                                                  cityLabel_->setText(info["cityLabel"].stringValue());
+                                                              sendList();
+                                                          });
     startLocating();
 }
 
@@ -121,8 +124,8 @@ void QVKFindHosViewController::startLocating() {
     pf::ProgressHUD::showWithStatus("正在定位", pf::ProgressHUDMaskType::Clear);
     locManager_ = std::make_shared<pf::CLLocationManager>();
     auto status = pf::CLLocationManager::authorizationStatus();
-    bool askFirst = pf::CLLocationManager::locationServicesEnabled() &&
-                    status == pf::CLAuthorizationStatus::NotDetermined;
+    bool askFirst =
+        pf::CLLocationManager::locationServicesEnabled() && status == pf::CLAuthorizationStatus::NotDetermined;
     if (!askFirst && status == pf::CLAuthorizationStatus::Denied) {
         AllMethod::showAltMsg(Value("未开启定位服务"));
         failurePath();
@@ -172,8 +175,8 @@ void QVKFindHosViewController::makeCityItem(const std::string& city, bool locate
     cityLabel_ = located ? label(pf::CGRectMake(23, 0, width + 10, 20), city, 18, pf::UIColor::whiteColor())
                          : label(pf::CGRectMake(20, 1.5, width + 10, 15), city, 14, pf::UIColor::whiteColor());
     cityLabel_->setUserInteractionEnabled(true);
-    cityLabel_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
-        nullptr, "chooseCity", [this](const auto&) { openChooser(); }));
+    cityLabel_->addGestureRecognizer(
+        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "chooseCity", [this](const auto&) { openChooser(); }));
     box->addSubview(cityLabel_);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(box));
 }
@@ -183,10 +186,8 @@ void QVKFindHosViewController::foundCity(const std::string& city) {
     makeCityItem(city, true);
     pf::NSUserDefaults::standardUserDefaults().setObject(Value(city), "city");
     locManager_->stopUpdatingLocation();
-    if (city.find("北京") != std::string::npos)
-        provinceName = city;
-    else
-        cityName = city;
+    if (city.find("北京") != std::string::npos) provinceName = city;
+    else cityName = city;
     pf::ProgressHUD::dismiss();
     sendList();
 }
@@ -202,7 +203,8 @@ void QVKFindHosViewController::failurePath() {
 }
 
 void QVKFindHosViewController::openChooser() {
-    if (auto nav = navigationController()) nav->pushViewController(std::make_shared<QVKChooseCityViewController>(), true);
+    if (auto nav = navigationController())
+        nav->pushViewController(std::make_shared<QVKChooseCityViewController>(), true);
 }
 
 // ---- Requests
@@ -246,8 +248,7 @@ std::shared_ptr<pf::UITableViewCell> QVKFindHosViewController::tableViewCellForR
     return cell;
 }
 
-void QVKFindHosViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView,
-                                                                const pf::NSIndexPath& ip) {
+void QVKFindHosViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     tableView.deselectRowAtIndexPath(ip, false);
     Value hospital = hosArray_[static_cast<std::size_t>(ip.row)];
     if (hospitalBlock) hospitalBlock(hospital);

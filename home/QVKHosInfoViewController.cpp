@@ -27,8 +27,8 @@ std::shared_ptr<pf::UILabel> fittedLines(pf::CGPoint origin, pf::CGFloat width, 
                                          const pf::UIColor& color) {
     auto l = label(pf::CGRectMake(origin.x, origin.y, width, 0), text, font, color);
     l->setNumberOfLines(0);
-    pf::CGSize s = pf::TextMetrics::boundingSize(text, pf::UIFont::systemFontOfSize(font),
-                                                 {width, pf::TextMetrics::kUnlimited});
+    pf::CGSize s =
+        pf::TextMetrics::boundingSize(text, pf::UIFont::systemFontOfSize(font), {width, pf::TextMetrics::kUnlimited});
     l->setFrame(pf::CGRectMake(origin.x, origin.y, width, s.height));
     return l;
 }
@@ -61,8 +61,8 @@ std::shared_ptr<pf::UITableViewCell> QVKBriefIntroViewController::tableViewCellF
         auto phone = std::make_shared<pf::UIImageView>(pf::CGRectMake(22.5, y, 8, 12));
         phone->setImage(pf::UIImage::imageNamed("phoneGray"));
         content->addSubview(phone);
-        content->addSubview(fittedLines({35.5, y}, W - 42.5, textOf(dic_["hosTelephone"]), 10,
-                                        pf::UIColor::rgb255(38, 38, 38)));
+        content->addSubview(
+            fittedLines({35.5, y}, W - 42.5, textOf(dic_["hosTelephone"]), 10, pf::UIColor::rgb255(38, 38, 38)));
     } else {
         std::string text = textOf(dic_["simpleDesc"]);
         pf::TextAttributes look;
@@ -229,9 +229,10 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::doctorCell(pf::UIT
     pf::CGFloat x = 11 + 43 + 5;
     auto name = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(x, 7, W - x - 10, 22));
     name->setLineSpacing(6.6);
-    name->setText(pf::format("<font  size=15 color='#000000'>%@</font><font  size=12 color='#000000'>  (%@)</font><font  "
-                             "size=12 color='#535353'>  %@</font>",
-                             textOf(doctor["name"]), textOf(doctor["title_name"]), textOf(doctor["desc_sub"])));
+    name->setText(
+        pf::format("<font  size=15 color='#000000'>%@</font><font  size=12 color='#000000'>  (%@)</font><font  "
+                   "size=12 color='#535353'>  %@</font>",
+                   textOf(doctor["name"]), textOf(doctor["title_name"]), textOf(doctor["desc_sub"])));
     content->addSubview(name);
     content->addSubview(label(pf::CGRectMake(x, 31, W - x - 10, 14), textOf(doctor["hos_name"]), 12, grey(0)));
     pf::CGFloat width = W - x - 40;

@@ -86,8 +86,7 @@ private:
     std::shared_ptr<pf::UITableViewCell> doctorCell(pf::UITableView& tableView, const pf::Value& doctor);
 
     DoctorQuery query_;
-    pf::Value doctorArray_ = pf::Value::array(), departArr_ = pf::Value::array(),
-              departmentArray_ = pf::Value::array();
+    pf::Value doctorArray_ = pf::Value::array(), departArr_ = pf::Value::array(), departmentArray_ = pf::Value::array();
     std::int64_t RowOfdepartTable_ = 0;
     bool tapJudge_ = false;
     long generation_ = 0;

@@ -17,9 +17,9 @@ void QVKHospitalViewController::viewDidLoad() {
     button_->setFrame(pf::CGRectMake(0, 300, 100, 50));
     button_->setBackgroundColor(pf::UIColor::blackColor());
     view()->addSubview(button_);
-    navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(
-        "开始定位", pf::UIBarButtonItemStyle::Plain, shared_from_this(), "startLocation",
-        [this](const auto&) { startLocation(); }));
+    navigationItem()->setRightBarButtonItem(
+        std::make_shared<pf::UIBarButtonItem>("开始定位", pf::UIBarButtonItemStyle::Plain, shared_from_this(),
+                                              "startLocation", [this](const auto&) { startLocation(); }));
 }
 
 void QVKHospitalViewController::viewWillAppear(bool) {
@@ -79,7 +79,9 @@ void QVKHospitalViewController::didUpdateUserLocation(const pf::MapUserLocation&
     if (user.location) searchNearBy(user.location->coordinate);
 }
 
-void QVKHospitalViewController::didUpdateUserHeading(const pf::MapUserLocation& user) { map_->updateLocationData(user); }
+void QVKHospitalViewController::didUpdateUserHeading(const pf::MapUserLocation& user) {
+    map_->updateLocationData(user);
+}
 
 void QVKHospitalViewController::didFailToLocateUserWithError(const pf::NSError& error) {
     pf::logLine("map page: location failed: " + error.description());

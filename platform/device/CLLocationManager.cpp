@@ -12,11 +12,16 @@ namespace {
 
 const char* statusName(CLAuthorizationStatus s) {
     switch (s) {
-        case CLAuthorizationStatus::NotDetermined: return "notDetermined";
-        case CLAuthorizationStatus::Restricted: return "restricted";
-        case CLAuthorizationStatus::Denied: return "denied";
-        case CLAuthorizationStatus::AuthorizedAlways: return "always";
-        case CLAuthorizationStatus::AuthorizedWhenInUse: return "whenInUse";
+        case CLAuthorizationStatus::NotDetermined:
+            return "notDetermined";
+        case CLAuthorizationStatus::Restricted:
+            return "restricted";
+        case CLAuthorizationStatus::Denied:
+            return "denied";
+        case CLAuthorizationStatus::AuthorizedAlways:
+            return "always";
+        case CLAuthorizationStatus::AuthorizedWhenInUse:
+            return "whenInUse";
     }
     return "";
 }
@@ -32,8 +37,8 @@ double CLLocation::distanceFromLocation(const CLLocation& other) const {
     double dLat = (other.coordinate.latitude - coordinate.latitude) * kRad;
     double dLon = (other.coordinate.longitude - coordinate.longitude) * kRad;
     double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(coordinate.latitude * kRad) *
-                                                           std::cos(other.coordinate.latitude * kRad) *
-                                                           std::sin(dLon / 2) * std::sin(dLon / 2);
+                                                             std::cos(other.coordinate.latitude * kRad) *
+                                                             std::sin(dLon / 2) * std::sin(dLon / 2);
     return 2 * kEarth * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
@@ -79,7 +84,8 @@ void CLLocationManager::startUpdatingLocation() {
     if (!locationServicesEnabled() || status == CLAuthorizationStatus::Denied ||
         status == CLAuthorizationStatus::Restricted) {
         RunLoop::main().post([self] {
-            self->deliverError_forTesting(NSError(kCLErrorDomain, kCLErrorDenied, "The operation couldn't be completed."));
+            self->deliverError_forTesting(
+                NSError(kCLErrorDomain, kCLErrorDenied, "The operation couldn't be completed."));
         });
         return;
     }

@@ -40,9 +40,11 @@ class CLLocationManager;
 class CLLocationManagerDelegate {
 public:
     virtual ~CLLocationManagerDelegate() = default;
-    virtual void locationManagerDidUpdateLocations(CLLocationManager& manager, const std::vector<CLLocation>& locations) {}
+    virtual void locationManagerDidUpdateLocations(CLLocationManager& manager,
+                                                   const std::vector<CLLocation>& locations) {}
     virtual void locationManagerDidFailWithError(CLLocationManager& manager, const NSError& error) {}
-    virtual void locationManagerDidChangeAuthorizationStatus(CLLocationManager& manager, CLAuthorizationStatus status) {}
+    virtual void locationManagerDidChangeAuthorizationStatus(CLLocationManager& manager, CLAuthorizationStatus status) {
+    }
 };
 
 class CLLocationManager : public NSObject {

@@ -346,8 +346,8 @@ bool MapPoiSearch::poiSearchNearBy(const MapNearbySearchOption& option) {
         std::lock_guard lock(scriptMutex);
         scripted = script;
     }
-    bool accepted = !option.keyword.empty() && option.pageCapacity > 0 && option.radius > 0 &&
-                    (!scripted || scripted->accept);
+    bool accepted =
+        !option.keyword.empty() && option.pageCapacity > 0 && option.radius > 0 && (!scripted || scripted->accept);
     args.setObject(Value(accepted), "accepted");
     record("MapPoiSearch", "poiSearchNearBy", args);
     if (!accepted) return false;

@@ -31,20 +31,23 @@ class HospitalScreensTest : public qvtest::DoctorTest {
 protected:
     void SetUp() override {
         DoctorTest::SetUp();
-        server.route("GET", kList + "{page}/{size}",
-                     qvtest::ok(Value::dict({{"pageData", Value::array({hospital("H001", "青禾一院", "三级甲等"),
-                                                                         hospital("H003", "青禾中医院", "三级乙等")})}})));
+        server.route(
+            "GET", kList + "{page}/{size}",
+            qvtest::ok(Value::dict({{"pageData", Value::array({hospital("H001", "青禾一院", "三级甲等"),
+                                                               hospital("H003", "青禾中医院", "三级乙等")})}})));
         server.route("GET", "/vudadedUza/rest/hospitalSearch/getHospitalInfo/{id}", [](const RecordedRequest& r) {
-            return qvtest::ok(Value::dict({{"id", r.param("id")}, {"hosName", "青禾一院"}, {"hosAddress", "人民路1号"}}));
+            return qvtest::ok(
+                Value::dict({{"id", r.param("id")}, {"hosName", "青禾一院"}, {"hosAddress", "人民路1号"}}));
         });
-        server.route("GET", "/vudadedUza/rest/hospitalSearch/getHosDepartment/{id}",
-                     qvtest::ok(Value::array(
-                         {Value::dict({{"departDesc", "内科"},
-                                       {"sublist", Value::array({Value::dict({{"departName", "心内科"},
-                                                                               {"realDepartId", "H001-101"}})})}}),
-                          Value::dict({{"departDesc", "儿科"},
-                                       {"sublist", Value::array({Value::dict({{"departName", "新生儿科"},
-                                                                               {"realDepartId", "H001-302"}})})}})})));
+        server.route(
+            "GET", "/vudadedUza/rest/hospitalSearch/getHosDepartment/{id}",
+            qvtest::ok(Value::array(
+                {Value::dict({{"departDesc", "内科"},
+                              {"sublist",
+                               Value::array({Value::dict({{"departName", "心内科"}, {"realDepartId", "H001-101"}})})}}),
+                 Value::dict({{"departDesc", "儿科"},
+                              {"sublist", Value::array({Value::dict(
+                                              {{"departName", "新生儿科"}, {"realDepartId", "H001-302"}})})}})})));
         server.route("GET", kDoctors + "{page}/{size}",
                      qvtest::ok(Value::dict({{"totals", 1},
                                              {"pageData", Value::array({Value::dict({{"doctor_id", "D001"},
@@ -77,8 +80,8 @@ TEST_F(HospitalScreensTest, LocatedCityChoosesTheQueryField) {
         const char* provinceName;
         const char* cityName;
     };
-    for (const Case& c : {Case{"上海市", "上海", "", "上海"}, Case{"北京市", "北京", "北京", ""},
-                          Case{"市", "市", "", "市"}}) {
+    for (const Case& c :
+         {Case{"上海市", "上海", "", "上海"}, Case{"北京市", "北京", "北京", ""}, Case{"市", "市", "", "市"}}) {
         SCOPED_TRACE(c.city);
         server.clearRequests();
         place(Value::dict({{"City", c.city}}));
@@ -110,7 +113,11 @@ TEST_F(HospitalScreensTest, LocationFailuresListBeijing) {
         {"denied", [] { pf::Settings::shared().set("device.location.authorization", Value("denied")); }, true},
         {"services off", [] { pf::Settings::shared().set("device.location.servicesEnabled", Value(false)); }, false},
         {"no place", [] { place(Value::dict()); }, false},
-        {"place without a city", [] { place(Value::dict({{"State", "浙江省"}})); }, false},
+        {"place without a city",
+         [] {
+             place(Value::dict({{"State", "浙江省"}}));
+         },
+         false},
         {"asked and refused",
          [] {
              pf::Settings::shared().set("device.location.authorization", Value("notDetermined"));
@@ -119,8 +126,8 @@ TEST_F(HospitalScreensTest, LocationFailuresListBeijing) {
          false},
     };
     std::map<std::string, Value> defaults;
-    for (const char* key : {"device.location.authorization", "device.location.servicesEnabled",
-                            "device.location.place", "device.location.grant"})
+    for (const char* key : {"device.location.authorization", "device.location.servicesEnabled", "device.location.place",
+                            "device.location.grant"})
         defaults[key] = pf::Settings::shared().value(key);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,7 +334,9 @@ TEST_F(HospitalScreensTest, MapPageSearchesAtEachPositionAndPinsThePlaces) {
     auto map = std::make_shared<qv::QVKHospitalViewController>();
     push(map);
     pf::MapPoiSearch::setScript_forTesting(
-        {true, 0, {{"黄焖鸡A", "", {30.10, 120.20}}, {"黄焖鸡B", "", {30.11, 120.21}}, {"黄焖鸡C", "", {30.09, 120.19}}}});
+        {true,
+         0,
+         {{"黄焖鸡A", "", {30.10, 120.20}}, {"黄焖鸡B", "", {30.11, 120.21}}, {"黄焖鸡C", "", {30.09, 120.19}}}});
     map->startLocation();
     pf::CallJournal::shared().clear();
     map->locService()->deliverLocation_forTesting({{30.1, 120.2}});

@@ -51,7 +51,7 @@ void HospitalFinderCell::fill(const Value& hospital) {
     pf::CGFloat width = gradeName == "三级甲等" || gradeName == "二级甲等" ? 50 : 100;
     // Below the name (20 high at y 20), 15 points down.
     grade_->setFrame(pf::CGRectMake(15, 55, width, 22));
-    grade_->setImage(pf::UIImage::imageNamed(image));
+    if (!grade_->image() || grade_->image()->name() != image) grade_->setImage(pf::UIImage::imageNamed(image));
     doctors_->setFrame(pf::CGRectMake(15 + width + 15, 55, screenWidth() - width - 60, 22));
     doctors_->setText(pf::format("科室可咨询医生%@个", hospital["doctorNum"]));
 }

@@ -245,6 +245,7 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::doctorCell(pf::UIT
     price->setTextAlignment(pf::NSTextAlignment::Center);
     price->sizeToFit();
     pf::CGSize s = price->frame().size;
+    s.width += 4;  // room for the bold digits as drawn
     price->setFrame(pf::CGRectMake(x + width + 20 - s.width / 2, 20, s.width, s.height));
     content->addSubview(price);
     auto cash = std::make_shared<pf::UIImageView>(pf::CGRectMake(price->frame().origin.x - 10, 20, 10, 15));

@@ -1,5 +1,7 @@
 #include "account/QVKPersonalCenterYHJTableViewCell.h"
 
+#include <algorithm>
+
 #include "account/AccountForms.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIScreen.h"
@@ -21,10 +23,12 @@ QVKPersonalCenterYHJTableViewCell::QVKPersonalCenterYHJTableViewCell(const pf::V
     std::int64_t tag = 10001;
     for (const Column& c : columns) {
         auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-        button->setFrame(pf::CGRectMake(c.x, 10, c.width, 32));
         button->setTitle(std::string(c.title), pf::UIControlStateNormal);
         button->setTitleColor(pf::UIColor::rgb255(140, 140, 140), pf::UIControlStateNormal);
         button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(17));
+        // A column is at least as wide as its title ("Qel币" needs more than its 35 points).
+        const double width = std::max(c.width, button->sizeThatFits(pf::CGSizeZero).width);
+        button->setFrame(pf::CGRectMake(c.x, 10, width, 32));
         button->setTag(tag++);
         button->addTarget(
             nullptr, "buttionAction:", [this](const std::shared_ptr<pf::NSObject>& sender) { buttionAction(sender); },
@@ -32,7 +36,7 @@ QVKPersonalCenterYHJTableViewCell::QVKPersonalCenterYHJTableViewCell(const pf::V
         contentView()->addSubview(button);
 
         pf::CGSize size = sizeWithString(c.value, 17, W, 32);
-        auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(c.x + c.width + 2.5, 10, size.width, size.height));
+        auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(c.x + width + 2.5, 10, size.width, size.height));
         label->setTextColor(pf::UIColor::rgb255(98, 188, 121));
         label->setFont(pf::UIFont::systemFontOfSize(17));
         label->setTextAlignment(pf::NSTextAlignment::Center);

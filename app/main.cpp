@@ -12,12 +12,15 @@
 
 #include "account/AccountClasses.h"
 #include "account/centre/UserCentreClasses.h"
+#include "calls/CallsClasses.h"
 #include "consult/ConsultClasses.h"
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SecureStore.h"
+#include "platform/foundation/Settings.h"
 #include "platform/sdk/AlipayFace.h"
+#include "platform/sdk/CloudCallDevice.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
 #include "registration/RegistrationClasses.h"
@@ -32,6 +35,10 @@ int main(int argc, char** argv) {
     qv::registerHomeClasses();
     qv::registerConsultClasses();
     qv::registerRegistrationClasses();
+    qv::registerCallsClasses();
+    // Calls reach the device through the call service's event channel.
+    pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(
+        pf::Settings::shared().boolean("callService.eventChannel"));
     qv::WebContentView::load();
     // The demo has no Alipay application: its face stands in for it.
     pf::AlipayFace::setEnabled(true);

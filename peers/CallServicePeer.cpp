@@ -53,6 +53,10 @@ CallServicePeer::CallServicePeer(Options options) : options_(std::move(options))
     if (options_.accountSid.empty()) options_.accountSid = settings.string("callService.accountSid");
     if (options_.authToken.empty()) options_.authToken = settings.string("callService.authToken");
     if (options_.appId.empty()) options_.appId = settings.string("callService.appId");
+    if (options_.eventWait <= 0) {
+        pf::Value wait = settings.value("callService.eventWait");
+        options_.eventWait = wait.isNil() ? 20.0 : wait.doubleValue();
+    }
 }
 
 CallServicePeer::~CallServicePeer() { stop(); }
@@ -84,6 +88,62 @@ bool CallServicePeer::start(int port) {
         res.set_content(answer->body, answer->contentType);
     };
     server_->tls.Post(std::string(kVersion) + "/Accounts/([^/]+)/(QuerySubAccountByName|SubAccounts)", route);
+
+    // The device's event channel and its call-manager requests.
+    auto record = [this](const httplib::Request& req) {
+        Request request{req.method, req.path, {}, {}, req.body};
+        if (req.has_header("Content-Type"))
+            request.headers.set("Content-Type", pf::Value(req.get_header_value("Content-Type")));
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+    };
+    auto reply = [](httplib::Response& res, const Answer& a) {
+        res.status = a.status;
+        res.set_content(a.body, a.contentType);
+    };
+    // A device's request: recorded, its credentials checked, then answered.
+    auto device = [this, record, reply](std::function<Answer(const httplib::Request&)> answer) {
+        return [this, record, reply, answer](const httplib::Request& req, httplib::Response& res) {
+            record(req);
+            bool known;
+            {
+                std::lock_guard lock(mutex_);
+                known = checkDevice(req.matches[1], req.get_header_value("Authorization"));
+            }
+            if (!known)
+                return reply(res, {401, pf::toJSONString(pf::Value::dict({{"statusCode", pf::Value("111105")}}))});
+            reply(res, answer(req));
+        };
+    };
+    server_->tls.Get(std::string(kVersion) + "/SubAccounts/([0-9A-Za-z]+)/events",
+                     device([this](const httplib::Request& req) {
+                         return poll(req.matches[1], std::atol(req.get_param_value("after").c_str()));
+                     }));
+    server_->tls.Post(
+        std::string(kVersion) + "/SubAccounts/([0-9A-Za-z]+)/calls/([0-9A-Za-z]+)/(accept|reject|release|dtmf)",
+        device([this](const httplib::Request& req) {
+            return callRequest(req.matches[1], req.matches[2], req.matches[3], req.body);
+        }));
+    // The demo's controls: the doctor calls and hangs up.
+    server_->tls.Post("/demo/calls", [this, record, reply](const httplib::Request& req, httplib::Response& res) {
+        record(req);
+        pf::Value body = pf::parseJSON(req.body);
+        const std::string type = body["type"].stringValue();
+        if (type != "voice" && type != "video")
+            return reply(res,
+                         {400, pf::toJSONString(pf::Value::dict({{"error", pf::Value("type is voice or video")}}))});
+        std::string callid = placeCall(type == "video", body["name"].stringValue(), body["phone"].stringValue());
+        if (callid.empty())
+            return reply(res,
+                         {409, pf::toJSONString(pf::Value::dict({{"error", pf::Value("no device is signed in")}}))});
+        reply(res, {200, pf::toJSONString(pf::Value::dict({{"callid", pf::Value(callid)}}))});
+    });
+    server_->tls.Post("/demo/hangup", [this, record, reply](const httplib::Request& req, httplib::Response& res) {
+        record(req);
+        if (!hangUp())
+            return reply(res, {409, pf::toJSONString(pf::Value::dict({{"error", pf::Value("no call in progress")}}))});
+        reply(res, {200, pf::toJSONString(pf::Value::dict({{"hungUp", pf::Value(true)}}))});
+    });
     if (port == 0) {
         port_ = server_->tls.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) {
@@ -105,9 +165,16 @@ bool CallServicePeer::start(int port) {
 
 void CallServicePeer::stop() {
     if (!server_) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    eventsChanged_.notify_all();
     server_->tls.stop();
     if (thread_.joinable()) thread_.join();
     server_.reset();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
 }
 
 std::string CallServicePeer::baseURL() const { return "https://127.0.0.1:" + std::to_string(port_) + kVersion; }
@@ -168,6 +235,99 @@ CallServicePeer::Answer CallServicePeer::handle(const Request& request, const st
                                      {"voipPwd", pf::Value(randomHex(4))}});
     accounts_.set(name, sub);
     return {200, pf::toJSONString(pf::Value::dict({{"statusCode", pf::Value("000000")}, {"SubAccount", sub}}))};
+}
+
+// ---- the doctor's side of the demo call ----
+
+bool CallServicePeer::checkDevice(const std::string& account, const std::string& authorization) const {
+    if (!pf::hasPrefix(authorization, "Basic ")) return false;
+    auto decoded = pf::base64Decode(authorization.substr(6));
+    if (!decoded) return false;
+    const std::string pair(decoded->begin(), decoded->end());
+    for (const auto& [name, sub] : accounts_)
+        if (sub["voipAccount"].stringValue() == account) return pair == account + ":" + sub["voipPwd"].stringValue();
+    return false;
+}
+
+void CallServicePeer::pushEvent(const std::string& account, pf::Value event) {
+    event.setObject(pf::Value(static_cast<std::int64_t>(++sequence_)), "seq");
+    events_[account].push_back(std::move(event));
+    eventsChanged_.notify_all();
+}
+
+CallServicePeer::Answer CallServicePeer::poll(const std::string& account, long after) {
+    std::unique_lock lock(mutex_);
+    lastPolled_ = account;
+    auto pending = [&] {
+        pf::Value out = pf::Value::array();
+        for (const auto& e : events_[account])
+            if (e["seq"].integerValue() > after) out.addObject(e);
+        return out;
+    };
+    eventsChanged_.wait_for(lock, std::chrono::duration<double>(options_.eventWait),
+                            [&] { return stopping_ || !pending().arrayValue().empty(); });
+    return {200, pf::toJSONString(pf::Value::dict({{"events", pending()}}))};
+}
+
+CallServicePeer::Answer CallServicePeer::callRequest(const std::string& account, const std::string& callid,
+                                                     const std::string& operation, const std::string& body) {
+    const std::string argument = pf::parseJSON(body)["argument"].stringValue();
+    std::lock_guard lock(mutex_);
+    for (auto& call : calls_) {
+        if (call.callid != callid || call.account != account) continue;
+        if (operation == "accept") {
+            call.state = "answered";
+            pushEvent(account,
+                      pf::Value::dict(
+                          {{"kind", pf::Value("callEvent")}, {"callid", pf::Value(callid)}, {"status", pf::Value(4)}}));
+        } else if (operation == "release") {
+            call.state = "released";
+        } else if (operation == "reject") {
+            call.state = "rejected";
+            call.reason = std::atoi(argument.c_str());
+        } else {
+            call.digits += argument;
+        }
+        return {200, pf::toJSONString(pf::Value::dict({{"statusCode", pf::Value("000000")}}))};
+    }
+    return {404, pf::toJSONString(pf::Value::dict({{"statusCode", pf::Value("111106")}}))};
+}
+
+std::string CallServicePeer::placeCall(bool video, const std::string& name, const std::string& phone) {
+    std::lock_guard lock(mutex_);
+    if (lastPolled_.empty()) return {};
+    DemoCall call{"D" + randomDigits(12), lastPolled_, video, name, phone, "ringing", 0, {}};
+    calls_.push_back(call);
+    pushEvent(call.account, pf::Value::dict({{"kind", pf::Value("incoming")},
+                                             {"callid", pf::Value(call.callid)},
+                                             {"caller", pf::Value("9" + randomDigits(13))},
+                                             {"phone", pf::Value(phone)},
+                                             {"name", pf::Value(name)},
+                                             {"callType", pf::Value(video ? 1 : 0)}}));
+    return call.callid;
+}
+
+bool CallServicePeer::hangUp() {
+    std::lock_guard lock(mutex_);
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+        if (it->state != "ringing" && it->state != "answered") continue;
+        it->state = "hungUp";
+        pushEvent(it->account, pf::Value::dict({{"kind", pf::Value("callEvent")},
+                                                {"callid", pf::Value(it->callid)},
+                                                {"status", pf::Value(11)}}));
+        return true;
+    }
+    return false;
+}
+
+std::vector<CallServicePeer::DemoCall> CallServicePeer::calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+std::string CallServicePeer::connectedAccount() const {
+    std::lock_guard lock(mutex_);
+    return lastPolled_;
 }
 
 }  // namespace peers

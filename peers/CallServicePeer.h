@@ -10,9 +10,26 @@
 // with a JSON body {appId, friendlyName}; answers
 //   {"statusCode":"000000","SubAccount":{subAccountSid, subToken, dateCreated, voipAccount, voipPwd}}
 // and, for a name that has no sub-account yet, "SubAccount":"" (a text).
+//
+// It also plays the doctor who calls: a signed-in device keeps an event
+// channel open (a long poll with its sub-account's credentials, checked
+// against the sub-accounts kept here) and forwards its call-manager requests:
+//
+//   GET  /2013-12-26/SubAccounts/{voipAccount}/events?after={seq}
+//   POST /2013-12-26/SubAccounts/{voipAccount}/calls/{callid}/{accept|reject|release|dtmf}
+//        (Authorization: Basic voipAccount:voipPwd; body {"argument"})
+//   POST /demo/calls   {"type": "voice"|"video", "name", "phone"}: calls the
+//                      sub-account whose device polled last
+//   POST /demo/hangup  the doctor hangs up the call in progress (status 11)
+//
+// An accept brings the call event of status 4; every call is recorded with
+// what became of it (answered, released, rejected with its reason, the
+// doctor's hang-up).
 #pragma once
 
+#include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,6 +52,19 @@ public:
         std::string accountSid;
         std::string authToken;
         std::string appId;
+        // How long an event poll is held open without events, in seconds;
+        // 0 reads the setting callService.eventWait.
+        double eventWait = 0;
+    };
+    // A call placed by the demo control, and what became of it.
+    struct DemoCall {
+        std::string callid;
+        std::string account;  // the sub-account called
+        bool video = false;
+        std::string name, phone;
+        std::string state;   // "ringing", "answered", "released", "rejected", "hungUp"
+        int reason = 0;      // of a rejection
+        std::string digits;  // DTMF sent
     };
     struct Request {
         std::string method;
@@ -73,8 +103,22 @@ public:
     void addSubAccount(const std::string& friendlyName, const pf::Value& subAccount);
     pf::Value subAccountNamed(const std::string& friendlyName) const;
 
+    // The demo controls, as the HTTP routes run them: place a call to the
+    // sub-account that polled last (its call id, or empty when no device is
+    // signed in), and hang up the call in progress (false when there is none).
+    std::string placeCall(bool video, const std::string& name, const std::string& phone);
+    bool hangUp();
+    std::vector<DemoCall> calls() const;
+    // The sub-account whose device polled last; empty before any poll.
+    std::string connectedAccount() const;
+
 private:
     Answer handle(const Request& request, const std::string& accountInPath, const std::string& operation);
+    bool checkDevice(const std::string& account, const std::string& authorization) const;  // under mutex_
+    void pushEvent(const std::string& account, pf::Value event);                           // under mutex_
+    Answer poll(const std::string& account, long after);
+    Answer callRequest(const std::string& account, const std::string& callid, const std::string& operation,
+                       const std::string& body);
 
     Options options_;
     struct Server;
@@ -85,6 +129,12 @@ private:
     std::vector<Request> requests_;
     Script script_;
     pf::Dict accounts_;  // friendly name -> sub-account
+    std::condition_variable eventsChanged_;
+    bool stopping_ = false;
+    long sequence_ = 0;
+    std::map<std::string, std::vector<pf::Value>> events_;  // voipAccount -> its events
+    std::string lastPolled_;
+    std::vector<DemoCall> calls_;
 };
 
 }  // namespace peers

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark of bench/ once; each reports its ratio against a
-# reference measured in the same run.
+# reference measured in the same run. Then prints the figures the browser
+# test measured in its last run (scripts/test.sh runs it before this).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,4 +10,8 @@ for b in build/release/bench/bench_*; do
   [[ -x "$b" ]] || continue
   echo "== $(basename "$b")"
   "$b"
+done
+for f in build/release/browser/*.bench.txt; do
+  echo "== browser: $(basename "$f" .bench.txt)"
+  cat "$f"
 done

@@ -2,12 +2,19 @@
 
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/sdk/CloudCallChannel.h"
 
 namespace pf {
 
 namespace {
 constexpr const char* kComponent = "CloudCallDevice";
+
+unsigned connectionStateOf(int code) {
+    if (code == 200) return 0;
+    if (code == 100) return 1;
+    return 2;
 }
+}  // namespace
 
 CloudCallDevice& CloudCallDevice::sharedInstance() {
     static CloudCallDevice* device = new CloudCallDevice;
@@ -50,25 +57,54 @@ void CloudCallDevice::login(const CloudCallLoginInfo& info, LoginCompletion comp
                                               {"mode", Value(info.mode)},
                                               {"hasPassword", Value(!info.userPassword.empty())}}));
     CloudCallError error;
+    std::shared_ptr<CloudCallChannel> oldChannel, newChannel;
     {
         std::lock_guard lock(mutex_);
         lastLogin_ = info;
         error.errorCode = loginErrorCode_;
-        if (error.succeeded()) signedInAccount_ = info.username;
-        else {
+        oldChannel = std::move(channel_);
+        if (error.succeeded()) {
+            signedInAccount_ = info.username;
+            if (channelEnabled_)
+                channel_ = newChannel = std::make_shared<CloudCallChannel>(info.username, info.userPassword);
+        } else {
             signedInAccount_.clear();
             error.errorDescription = "login failed";
         }
     }
-    RunLoop::main().post([this, error, completion = std::move(completion)] {
+    if (oldChannel) oldChannel->stop();
+    RunLoop::main().post([this, error, newChannel, completion = std::move(completion)] {
         if (completion) completion(error);
-        if (auto d = delegate()) d->onConnected(error);
+        if (auto d = delegate())
+            d->onConnectState(connectionStateOf(error.errorCode),
+                              CloudCallErrorObject::errorWithCode(error.errorCode, error.errorDescription));
+        if (newChannel) newChannel->start();
+    });
+}
+
+void CloudCallDevice::getPersonInfo(PersonInfoCompletion completion) {
+    CallJournal::shared().record(kComponent, "getPersonInfo", {});
+    CloudCallError error;
+    CloudCallPersonInfo info;
+    {
+        std::lock_guard lock(mutex_);
+        error.errorCode = personInfoCode_;
+        info = personInfo_;
+    }
+    RunLoop::main().post([error, info, completion = std::move(completion)] {
+        if (completion) completion(error, info);
     });
 }
 
 void CloudCallDevice::setLoginErrorCode(int code) {
     std::lock_guard lock(mutex_);
     loginErrorCode_ = code;
+}
+
+void CloudCallDevice::setPersonInfoAnswer(int code, CloudCallPersonInfo info) {
+    std::lock_guard lock(mutex_);
+    personInfoCode_ = code;
+    personInfo_ = std::move(info);
 }
 
 std::string CloudCallDevice::signedInAccount() const {
@@ -81,13 +117,44 @@ CloudCallLoginInfo CloudCallDevice::lastLoginInfo() const {
     return lastLogin_;
 }
 
-void CloudCallDevice::reset() {
+bool CloudCallDevice::report(const std::function<void(CloudCallDeviceDelegate&)>& deliver) {
+    std::shared_ptr<CloudCallDeviceDelegate> d;
+    {
+        std::lock_guard lock(mutex_);
+        if (signedInAccount_.empty()) return false;
+        d = delegate_.lock();
+    }
+    if (!d) return false;
+    deliver(*d);
+    return true;
+}
+
+void CloudCallDevice::setEventChannelEnabled(bool on) {
     std::lock_guard lock(mutex_);
-    delegate_.reset();
-    deviceToken_.clear();
-    loginErrorCode_ = 200;
-    signedInAccount_.clear();
-    lastLogin_ = {};
+    channelEnabled_ = on;
+}
+
+std::shared_ptr<CloudCallChannel> CloudCallDevice::channel() const {
+    std::lock_guard lock(mutex_);
+    return channel_;
+}
+
+void CloudCallDevice::reset() {
+    std::shared_ptr<CloudCallChannel> channel;
+    {
+        std::lock_guard lock(mutex_);
+        delegate_.reset();
+        deviceToken_.clear();
+        loginErrorCode_ = 200;
+        personInfoCode_ = 200;
+        personInfo_ = {};
+        signedInAccount_.clear();
+        lastLogin_ = {};
+        channelEnabled_ = false;
+        channel = std::move(channel_);
+    }
+    if (channel) channel->stop();
+    callManager_.reset();
 }
 
 }  // namespace pf

@@ -10,6 +10,7 @@
 #include "platform/ui/Inspector.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionViewCell.h"
@@ -104,6 +105,56 @@ void position(SimElement& el, const SimRect& b) {
     el.css("left", px(b.x)).css("top", px(b.y)).css("width", px(b.w)).css("height", px(b.h));
 }
 
+// One line of text, under one rule: where the metric says the text fits
+// its box (as a label sized to its text does) it is drawn whole, never with
+// an ellipsis, and the page narrows it to the box should the browser's font
+// come out wider than the metric; else it ends with an ellipsis where the
+// box ends, as the phone cuts it.
+SimElement oneLineText(std::string key, double metricWidth, double boxWidth) {
+    constexpr double kRoundingSlack = 0.01;  // sums of character widths
+    SimElement t;
+    t.tag = "span";
+    t.key = std::move(key);
+    t.attr("class", metricWidth <= boxWidth + kRoundingSlack ? "t one whole" : "t one");
+    return t;
+}
+
+// The width the label's text takes by the metric, as the label sizes
+// itself (trailing blanks take no room).
+double metricWidth(const UILabel& label) {
+    if (const auto& attributed = label.attributedText())
+        return TextMetrics::sizeOfAttributedText(*attributed, label.font()).width;
+    return TextMetrics::sizeOfText(label.text(), label.font()).width;
+}
+
+// The keyboard while it is up, for the look: typing comes from the
+// person's own keyboard.
+SimElement keyboard(const SimRect& kf) {
+    SimElement k;
+    k.key = "keyboard";
+    k.attr("class", "keyboard").attr("aria-hidden", "false");
+    position(k, kf);
+    const int rows[] = {10, 9, 7, 1};
+    double keyH = (kf.h - 50) / 4, gap = 6, unit = (kf.w - gap) / 10;
+    for (int r = 0; r < 4; ++r) {
+        double width = r == 3 ? unit * 5 : unit, left = (kf.w - rows[r] * width) / 2;
+        for (int i = 0; i < rows[r]; ++i) {
+            SimElement key;
+            key.key = "keyboard:" + std::to_string(r) + "." + std::to_string(i);
+            key.attr("class", "key");
+            position(key, {left + i * width + gap / 2, 40 + r * keyH + gap / 2, width - gap, keyH - gap});
+            k.children.push_back(std::move(key));
+        }
+    }
+    SimElement hide;
+    hide.key = "keyboard:hide";
+    hide.attr("class", "kbd-hide").attr("role", "button").attr("tabindex", "0").attr("aria-label", "Hide keyboard");
+    hide.attr("data-action", "dismissKeyboard");
+    hide.text = "\u2304";
+    k.children.push_back(std::move(hide));
+    return k;
+}
+
 }  // namespace
 
 struct SimRenderer::Context {
@@ -138,7 +189,15 @@ SimElement SimRenderer::render(const Value& snapshot) {
     screen.attr("id", "screen").attr("class", "screen").attr("role", "application");
     screen.css("width", px(snapshot["screen"]["width"].doubleValue()));
     screen.css("height", px(snapshot["screen"]["height"].doubleValue()));
+    // The keyboard sits above the application's windows and under the
+    // alerts, sheets and the overlay, which stay in reach while it is up.
+    const Value& kb = snapshot["keyboard"];
+    bool keyboardDrawn = !kb["visible"].boolValue();
     for (const auto& w : snapshot["windows"].arrayValue()) {
+        if (!keyboardDrawn && w["windowLevel"].doubleValue() >= UIWindowLevelAlert) {
+            screen.children.push_back(keyboard(boxOf(kb["frame"])));
+            keyboardDrawn = true;
+        }
         Context ctx;
         auto it = views_.find(w["id"].str());
         if (it != views_.end()) {
@@ -148,34 +207,7 @@ SimElement SimRenderer::render(const Value& snapshot) {
         }
         drawView(w, ctx, screen);
     }
-    const Value& kb = snapshot["keyboard"];
-    if (kb["visible"].boolValue()) {
-        SimElement k;
-        k.key = "keyboard";
-        k.attr("class", "keyboard").attr("aria-hidden", "false");
-        position(k, boxOf(kb["frame"]));
-        // Rows of keys, for the look: typing comes from the person's own keyboard.
-        SimRect kf = boxOf(kb["frame"]);
-        const int rows[] = {10, 9, 7, 1};
-        double keyH = (kf.h - 50) / 4, gap = 6, unit = (kf.w - gap) / 10;
-        for (int r = 0; r < 4; ++r) {
-            double width = r == 3 ? unit * 5 : unit, left = (kf.w - rows[r] * width) / 2;
-            for (int i = 0; i < rows[r]; ++i) {
-                SimElement key;
-                key.key = "keyboard:" + std::to_string(r) + "." + std::to_string(i);
-                key.attr("class", "key");
-                position(key, {left + i * width + gap / 2, 40 + r * keyH + gap / 2, width - gap, keyH - gap});
-                k.children.push_back(std::move(key));
-            }
-        }
-        SimElement hide;
-        hide.key = "keyboard:hide";
-        hide.attr("class", "kbd-hide").attr("role", "button").attr("tabindex", "0").attr("aria-label", "Hide keyboard");
-        hide.attr("data-action", "dismissKeyboard");
-        hide.text = "\u2304";
-        k.children.push_back(std::move(hide));
-        screen.children.push_back(std::move(k));
-    }
+    if (!keyboardDrawn) screen.children.push_back(keyboard(boxOf(kb["frame"])));
     return screen;
 }
 
@@ -274,11 +306,10 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         for (const auto& c : node["children"].arrayValue()) drawView(c, ctx, el);
     };
     auto textSpan = [&](const Value& textNode) {
-        SimElement t;
-        t.tag = "span";
-        t.key = id + ":t";
         std::int64_t lines = textNode["numberOfLines"].integerValue();
-        t.attr("class", lines == 1 ? "t one" : lines > 1 ? "t clamp" : "t");
+        auto* label = dynamic_cast<const UILabel*>(view);
+        SimElement t = oneLineText(id + ":t", lines == 1 && label ? metricWidth(*label) : TextMetrics::kUnlimited, w);
+        if (lines != 1) t.attr("class", lines > 1 ? "t clamp" : "t");
         if (lines > 1) t.css("-webkit-line-clamp", std::to_string(lines));
         if (const Value& runs = textNode["attributedText"]; runs.isArray() && !runs.arrayValue().empty()) {
             std::size_t i = 0;
@@ -437,7 +468,12 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                 drawImage(segs[i]["image"], nullptr, sw, h, s, s.key + ":i");
                 s.attr("aria-label", segs[i]["title"].str());
             } else {
-                s.text = segs[i]["title"].str();
+                // The phone's segments write their titles in the 13-point system font.
+                const std::string& title = segs[i]["title"].str();
+                SimElement t =
+                    oneLineText(s.key + ":t", TextMetrics::sizeOfText(title, UIFont::systemFontOfSize(13)).width, sw);
+                t.text = title;
+                s.children.push_back(std::move(t));
             }
             if (segs[i]["enabled"].isBool()) s.attr("aria-disabled", "true");
             el.children.push_back(std::move(s));

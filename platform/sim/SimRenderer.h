@@ -4,7 +4,8 @@
 // element, so that clipping, alpha and scrolling nest as they do on the
 // phone), with its look, texts, images and what a screen reader needs
 // (data-view-id, roles, accessible names). The keyboard, while it is up,
-// is drawn over the bottom of the screen.
+// is drawn over the bottom of the screen: above the application's windows,
+// under alerts, action sheets and the progress overlay.
 //
 // Pictures are published by the image's identifier ("/img/<token>/img7.png");
 // a name with no picture is drawn as a placeholder carrying the name, at the

@@ -1,21 +1,20 @@
 #include "platform/sim/SimServer.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <set>
-#include <thread>
+#include <vector>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/JSON.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/sim/SimHTTPServer.h"
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimPage.h"
 #include "platform/sim/SimRenderer.h"
@@ -25,6 +24,9 @@ namespace pf {
 
 namespace {
 using SteadyClock = std::chrono::steady_clock;
+using Request = SimHTTPServer::Request;
+using Response = SimHTTPServer::Response;
+using Reply = std::shared_ptr<SimHTTPServer::Reply>;
 
 constexpr double kRefreshInterval = 0.1;  // while a page watches
 constexpr auto kWatching = std::chrono::seconds(30);
@@ -42,34 +44,53 @@ std::string hexToken() {
     return out;
 }
 
-void secure(httplib::Response& res) {
-    res.set_header("Content-Security-Policy", SimPage::contentSecurityPolicy());
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Referrer-Policy", "no-referrer");
-    res.set_header("Cross-Origin-Resource-Policy", "same-origin");
-    res.set_header("X-Frame-Options", "DENY");
+// An answer with the headers every answer carries.
+Response answer(int status, std::string contentType = {}, std::string body = {}) {
+    Response res;
+    res.status = status;
+    res.set("Content-Security-Policy", SimPage::contentSecurityPolicy());
+    res.set("X-Content-Type-Options", "nosniff");
+    res.set("Referrer-Policy", "no-referrer");
+    res.set("Cross-Origin-Resource-Policy", "same-origin");
+    res.set("X-Frame-Options", "DENY");
+    if (!contentType.empty()) res.set("Content-Type", std::move(contentType));
+    res.body = std::move(body);
+    return res;
 }
+
+// Pictures encoded once, shared with the threads that encode them.
+struct PictureCache {
+    std::mutex mutex;
+    std::map<std::string, std::string> pngs;
+};
 }  // namespace
 
 struct SimServer::Impl {
-    httplib::Server server;
-    std::thread thread;
     int port = -1;
     std::string token = hexToken();
     SimRenderer renderer{token};
     std::shared_ptr<NSTimer> timer;
 
-    // The drawing, shared with the server's threads.
+    // The drawing and the pages waiting for it to change, shared with the
+    // server's thread.
+    struct Waiter {
+        std::uint64_t since;
+        Reply reply;
+        SteadyClock::time_point until;
+    };
     mutable std::mutex mutex;
-    std::condition_variable changed;
     std::uint64_t version = 0;
     std::string screenJSON = "null", screenHTML;
-    std::set<std::string> pictures;           // identifiers shown so far
-    std::map<std::string, std::string> pngs;  // encoded pictures by identifier
+    std::set<std::string> pictures;  // identifiers shown so far
+    std::vector<Waiter> waiters;
     bool stopping = false;
+    std::shared_ptr<PictureCache> pngs = std::make_shared<PictureCache>();
     std::atomic<SteadyClock::rep> lastWatch{0};
-    // Cleared at stop; the refresh timer's block outlives nothing it needs.
+    // Cleared at stop; work queued for the main loop outlives nothing it needs.
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+
+    SimHTTPServer http{[this](const Request& req, const Reply& reply) { handle(req, reply); },
+                       SimHTTPServer::Options{.maxBody = kMaxEventBytes}};
 
     void watch() { lastWatch = SteadyClock::now().time_since_epoch().count(); }
     bool watched() const {
@@ -79,23 +100,20 @@ struct SimServer::Impl {
     bool refresh() {
         SimElement screen = renderer.render();
         std::string json = toJSONString(screen.toValue());
-        std::lock_guard lock(mutex);
-        pictures.insert(renderer.shownImages().begin(), renderer.shownImages().end());
-        if (json == screenJSON) return false;
-        screenJSON = std::move(json);
-        screenHTML = screen.html();
-        ++version;
-        changed.notify_all();
-        return true;
-    }
-
-    // Runs on the main loop and waits for it; false when the server stops.
-    bool onMain(const std::function<void()>& work) {
+        std::vector<Waiter> woken;
         {
             std::lock_guard lock(mutex);
-            if (stopping) return false;
+            pictures.insert(renderer.shownImages().begin(), renderer.shownImages().end());
+            if (json == screenJSON) return false;
+            screenJSON = std::move(json);
+            screenHTML = screen.html();
+            ++version;
+            woken.swap(waiters);
         }
-        RunLoop::main().postSync(work);
+        if (!woken.empty()) {
+            std::string body = screenAnswer(true);
+            for (auto& w : woken) w.reply->send(answer(200, "application/json; charset=utf-8", body));
+        }
         return true;
     }
 
@@ -105,133 +123,156 @@ struct SimServer::Impl {
                "\",\"version\":" + std::to_string(version) + ",\"screen\":" + screenJSON + "}";
     }
 
-    bool fromOwnHost(const httplib::Request& req) const {
-        std::string host = req.get_header_value("Host");
-        std::string p = ":" + std::to_string(port);
-        return host == "127.0.0.1" + p || host == "localhost" + p;
+    // The work runs on the main loop, which answers when it is done; the
+    // server's thread never waits for it.
+    void onMain(const Reply& reply, std::function<Response()> work) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return reply->send(answer(503));
+        }
+        RunLoop::main().post(
+            [alive = alive, reply, work = std::move(work)] { reply->send(*alive ? work() : answer(503)); });
     }
 
-    bool fromOwnPage(const httplib::Request& req) const {
-        if (!hasPrefix(req.get_header_value("Content-Type"), "application/json")) return false;
-        if (!req.has_header("Origin")) return true;
-        std::string origin = req.get_header_value("Origin");
-        std::string p = ":" + std::to_string(port);
+    // Pages waiting longer than the long poll get the screen as it is;
+    // those whose client went away are dropped.
+    void tick() {
+        auto now = SteadyClock::now();
+        std::vector<Waiter> due;
+        {
+            std::lock_guard lock(mutex);
+            std::erase_if(waiters, [&](Waiter& w) {
+                if (!w.reply->isOpen()) return true;
+                if (now < w.until) return false;
+                due.push_back(std::move(w));
+                return true;
+            });
+        }
+        if (!due.empty()) {
+            std::string body = screenAnswer(true);
+            for (auto& w : due) w.reply->send(answer(200, "application/json; charset=utf-8", body));
+        }
+    }
+
+    bool fromOwnHost(const Request& req) const {
+        std::string host = req.header("Host");
+        std::string p = ":" + std::to_string(http.port());
+        return req.headerCount("Host") == 1 && (host == "127.0.0.1" + p || host == "localhost" + p);
+    }
+
+    bool fromOwnPage(const Request& req) const {
+        if (!hasPrefix(req.header("Content-Type"), "application/json")) return false;
+        if (!req.headerCount("Origin")) return true;
+        std::string origin = req.header("Origin");
+        std::string p = ":" + std::to_string(http.port());
         return origin == "http://127.0.0.1" + p || origin == "http://localhost" + p;
     }
 
-    void routes();
-    void page(httplib::Response& res);
-    void screen(const httplib::Request& req, httplib::Response& res);
-    void event(const httplib::Request& req, httplib::Response& res);
-    void picture(const httplib::Request& req, httplib::Response& res);
+    void handle(const Request& req, const Reply& reply);
+    void page(const Reply& reply);
+    void screen(const Request& req, const Reply& reply);
+    void event(const Request& req, const Reply& reply);
+    void picture(const std::string& run, const std::string& id, const Reply& reply);
 };
 
-void SimServer::Impl::routes() {
-    server.set_payload_max_length(kMaxEventBytes);
-    server.set_keep_alive_timeout(2);
-    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        secure(res);
-        if (fromOwnHost(req)) return httplib::Server::HandlerResponse::Unhandled;
-        res.status = 421;
-        res.set_content("wrong host", "text/plain");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    server.Get("/", [this](const httplib::Request&, httplib::Response& res) { page(res); });
-    server.Get("/sim.js", [](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-cache");
-        res.set_content(std::string(SimPage::script()), "text/javascript; charset=utf-8");
-    });
-    server.Get("/sim.css", [](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-cache");
-        res.set_content(std::string(SimPage::style()), "text/css; charset=utf-8");
-    });
-    server.Get("/screen", [this](const httplib::Request& req, httplib::Response& res) { screen(req, res); });
-    server.Post("/event", [this](const httplib::Request& req, httplib::Response& res) { event(req, res); });
-    server.Get(R"(/img/([0-9a-f]+)/(img[0-9]+)\.png)",
-               [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
+void SimServer::Impl::handle(const Request& req, const Reply& reply) {
+    if (!fromOwnHost(req)) return reply->send(answer(421, "text/plain", "wrong host"));
+    bool get = req.method == "GET" || req.method == "HEAD";
+    if (get && req.path == "/") return page(reply);
+    if (get && (req.path == "/sim.js" || req.path == "/sim.css")) {
+        bool js = req.path == "/sim.js";
+        Response res = answer(200, js ? "text/javascript; charset=utf-8" : "text/css; charset=utf-8",
+                              std::string(js ? SimPage::script() : SimPage::style()));
+        res.set("Cache-Control", "no-cache");
+        return reply->send(std::move(res));
+    }
+    if (get && req.path == "/screen") return screen(req, reply);
+    if (req.method == "POST" && req.path == "/event") return event(req, reply);
+    static const std::regex picturePath(R"(/img/([0-9a-f]+)/(img[0-9]+)\.png)");
+    std::smatch m;
+    if (get && std::regex_match(req.path, m, picturePath)) return picture(m[1], m[2], reply);
+    reply->send(answer(404, "text/plain", "not found"));
 }
 
-void SimServer::Impl::page(httplib::Response& res) {
+void SimServer::Impl::page(const Reply& reply) {
     watch();
-    if (!onMain([this] { refresh(); })) {
-        res.status = 503;
-        return;
-    }
-    std::string html, title = Settings::shared().string("app.displayName", "Qelvora");
+    onMain(reply, [this] {
+        refresh();
+        std::string html, title = Settings::shared().string("app.displayName", "Qelvora");
+        {
+            std::lock_guard lock(mutex);
+            html = SimPage::html(title, token, version, screenHTML);
+        }
+        Response res = answer(200, "text/html; charset=utf-8", std::move(html));
+        res.set("Cache-Control", "no-store");
+        return res;
+    });
+}
+
+void SimServer::Impl::screen(const Request& req, const Reply& reply) {
+    watch();
+    std::uint64_t since = std::strtoull(req.param("since").c_str(), nullptr, 10);
     {
         std::lock_guard lock(mutex);
-        html = SimPage::html(title, token, version, screenHTML);
+        if (!stopping && version == since) {
+            waiters.push_back({since, reply, SteadyClock::now() + kLongPoll});
+            return;
+        }
     }
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(html, "text/html; charset=utf-8");
+    Response res = answer(200, "application/json; charset=utf-8", screenAnswer(true));
+    res.set("Cache-Control", "no-store");
+    reply->send(std::move(res));
 }
 
-void SimServer::Impl::screen(const httplib::Request& req, httplib::Response& res) {
+void SimServer::Impl::event(const Request& req, const Reply& reply) {
     watch();
-    std::uint64_t since = 0;
-    if (req.has_param("since")) since = std::strtoull(req.get_param_value("since").c_str(), nullptr, 10);
-    {
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, kLongPoll, [&] { return stopping || version != since; });
-    }
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(screenAnswer(true), "application/json; charset=utf-8");
-}
-
-void SimServer::Impl::event(const httplib::Request& req, httplib::Response& res) {
-    watch();
-    res.set_header("Cache-Control", "no-store");
-    if (!fromOwnPage(req)) {
-        res.status = 403;
-        res.set_content("{\"ok\":false}", "application/json");
-        return;
-    }
+    auto refuse = [&](int status) {
+        Response res = answer(status, "application/json", "{\"ok\":false}");
+        res.set("Cache-Control", "no-store");
+        reply->send(std::move(res));
+    };
+    if (!fromOwnPage(req)) return refuse(403);
     Value event = parseJSON(req.body);
-    if (!event.isDict()) {
-        res.status = 400;
-        res.set_content("{\"ok\":false}", "application/json");
-        return;
-    }
-    bool ok = false;
-    if (!onMain([&] {
-            ok = SimInput::apply(event);
-            refresh();
-        })) {
-        res.status = 503;
-        return;
-    }
-    res.set_content(screenAnswer(ok), "application/json; charset=utf-8");
+    if (!event.isDict()) return refuse(400);
+    onMain(reply, [this, event] {
+        bool ok = SimInput::apply(event);
+        refresh();
+        Response res = answer(200, "application/json; charset=utf-8", screenAnswer(ok));
+        res.set("Cache-Control", "no-store");
+        return res;
+    });
 }
 
-void SimServer::Impl::picture(const httplib::Request& req, httplib::Response& res) {
-    std::string id = req.matches[2];
-    std::string png;
+void SimServer::Impl::picture(const std::string& run, const std::string& id, const Reply& reply) {
     {
         std::lock_guard lock(mutex);
-        if (req.matches[1] != token || !pictures.count(id)) {
-            res.status = 404;
-            return;
-        }
-        if (auto it = pngs.find(id); it != pngs.end()) png = it->second;
+        if (run != token || !pictures.count(id)) return reply->send(answer(404));
     }
-    if (png.empty()) {
-        auto image = UIImage::imageWithIdentifier(id);
-        Bytes data = UIImagePNGRepresentation(image);
-        if (data.empty()) {
-            res.status = 404;
-            return;
+    // Encoded on the global queue, once; the address carries the run's
+    // token, so the picture never changes.
+    DispatchQueue::global()->async([cache = pngs, id, reply] {
+        std::string png;
+        {
+            std::lock_guard lock(cache->mutex);
+            if (auto it = cache->pngs.find(id); it != cache->pngs.end()) png = it->second;
         }
-        png.assign(data.begin(), data.end());
-        std::lock_guard lock(mutex);
-        if (pngs.size() >= kMaxCachedPictures) pngs.clear();
-        pngs[id] = png;
-    }
-    // The address carries the run's token, so the picture never changes.
-    res.set_header("Cache-Control", "max-age=31536000, immutable");
-    res.set_content(png, "image/png");
+        if (png.empty()) {
+            Bytes data = UIImagePNGRepresentation(UIImage::imageWithIdentifier(id));
+            if (data.empty()) return reply->send(answer(404));
+            png.assign(data.begin(), data.end());
+            std::lock_guard lock(cache->mutex);
+            if (cache->pngs.size() >= kMaxCachedPictures) cache->pngs.clear();
+            cache->pngs[id] = png;
+        }
+        Response res = answer(200, "image/png", std::move(png));
+        res.set("Cache-Control", "max-age=31536000, immutable");
+        reply->send(std::move(res));
+    });
 }
 
-SimServer::SimServer() : impl_(std::make_unique<Impl>()) { impl_->routes(); }
+SimServer::SimServer() : impl_(std::make_unique<Impl>()) {
+    impl_->http.setTick([impl = impl_.get()] { impl->tick(); });
+}
 
 SimServer::~SimServer() { stop(); }
 
@@ -239,14 +280,11 @@ int SimServer::start() { return start(static_cast<int>(Settings::shared().intege
 
 int SimServer::start(int port) {
     if (impl_->port > 0) return impl_->port;
-    impl_->port = port == 0 ? impl_->server.bind_to_any_port("127.0.0.1")
-                            : (impl_->server.bind_to_port("127.0.0.1", port) ? port : -1);
+    impl_->port = impl_->http.listen(port);
     if (impl_->port <= 0) {
         impl_->port = -1;
         return -1;
     }
-    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-    while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Impl* impl = impl_.get();
     auto alive = impl_->alive;
     auto schedule = [impl, alive] {
@@ -261,24 +299,15 @@ int SimServer::start(int port) {
 }
 
 void SimServer::stop() {
-    if (!impl_->thread.joinable()) return;
+    if (impl_->port < 0) return;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
-        impl_->changed.notify_all();
+        impl_->waiters.clear();
     }
     *impl_->alive = false;
     if (impl_->timer) impl_->timer->invalidate();
-    // Requests in flight may wait for the main loop: keep it turning until
-    // the server's threads are done.
-    std::atomic<bool> done{false};
-    std::thread stopper([&] {
-        impl_->server.stop();
-        impl_->thread.join();
-        done = true;
-    });
-    if (RunLoop::main().isMainThread()) RunLoop::main().runUntil([&] { return done.load(); }, 30);
-    stopper.join();
+    impl_->http.stop();
     impl_->port = -1;
 }
 

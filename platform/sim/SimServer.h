@@ -4,16 +4,19 @@
 // (GET /screen?since=<version> waits until the drawing changes past that
 // version), and takes a person's actions (POST /event, see SimInput.h).
 //
-// All work on views happens on the main run loop: the server's threads hand
-// it over with RunLoop::main().postSync. The drawing is refreshed after
-// every action and, while a page is watching, ten times a second, so that
-// what timers and server answers change shows without a reload; each change
-// of the drawing raises the version.
+// One thread serves every connection (SimHTTPServer), and it never waits:
+// work on views is posted to the main run loop, which answers when it is
+// done; a page waiting for a change holds no thread, and one whose client
+// went away is dropped. The drawing is refreshed after every action and,
+// while a page is watching, ten times a second, so that what timers and
+// server answers change shows without a reload; each change of the drawing
+// raises the version and answers the waiting pages.
 //
 // Requests are taken only with the server's own Host (127.0.0.1 or
-// localhost with its port), and actions only as JSON from the page's own
-// origin, so another web page in the same browser cannot drive the
-// application. The page itself runs under a strict Content-Security-Policy.
+// localhost with its port; more than one Host is refused), and actions only
+// as JSON from the page's own origin, so another web page in the same
+// browser cannot drive the application. The page itself runs under a
+// strict Content-Security-Policy.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +37,8 @@ public:
     int start(int port);
     // The port of the setting `sim.port`.
     int start();
-    // Stops serving; call on the main thread (it keeps the run loop going
-    // while requests in flight finish).
+    // Stops serving; call on the main thread. Work already posted for the
+    // main loop is dropped unanswered.
     void stop();
     int port() const;
     // "http://127.0.0.1:<port>/"

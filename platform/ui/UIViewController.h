@@ -40,6 +40,15 @@ enum class UIModalPresentationStyle {
     OverCurrentContext
 };
 
+using UIInterfaceOrientationMask = unsigned;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskPortrait = 1 << 1;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskPortraitUpsideDown = 1 << 2;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskLandscapeRight = 1 << 3;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskLandscapeLeft = 1 << 4;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskAllButUpsideDown =
+    UIInterfaceOrientationMaskPortrait | UIInterfaceOrientationMaskLandscapeRight |
+    UIInterfaceOrientationMaskLandscapeLeft;
+
 class UIViewController : public UIResponder {
     PF_CLASS(UIViewController, UIResponder)
 public:
@@ -76,6 +85,10 @@ public:
     void setExtendedLayoutIncludesOpaqueBars(bool on) { includesOpaqueBars_ = on; }
     bool automaticallyAdjustsScrollViewInsets() const { return adjustsInsets_; }
     void setAutomaticallyAdjustsScrollViewInsets(bool on) { adjustsInsets_ = on; }
+    // The orientations the screen turns to (the phone's default on a phone).
+    virtual UIInterfaceOrientationMask supportedInterfaceOrientations() const {
+        return UIInterfaceOrientationMaskAllButUpsideDown;
+    }
     UIModalPresentationStyle modalPresentationStyle() const { return modalStyle_; }
     void setModalPresentationStyle(UIModalPresentationStyle s) { modalStyle_ = s; }
 

@@ -4,7 +4,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, waitUntil, shots, signInDemoUser, typeInto } from './support.mjs';
+import {
+  useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto,
+} from './support.mjs';
 
 useBrowser();
 
@@ -45,7 +47,7 @@ test('signed in, a doctor message opens the doctor page; clinic times, a comment
   await shows('用户10001');
   await page.screenshot({ path: path.join(shots, 'doctor-ratings.png') });
 
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

@@ -6,7 +6,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { shots, waitUntil, openPage, startApplication, typeInto as typeIntoField, useBrowser } from './support.mjs';
+import {
+  shots, waitUntil, openPage, pageProblems, startApplication, typeInto as typeIntoField, useBrowser,
+} from './support.mjs';
 
 useBrowser();
 
@@ -72,7 +74,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await answerAlert('退号成功,费用已退回', '确定');
   await shows('已退号');
   await page.screenshot({ path: path.join(shots, 'hospital-records-refunded.png') });
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

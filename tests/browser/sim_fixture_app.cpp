@@ -1,6 +1,8 @@
 // A small application for the browser test of the simulator's page: the
 // test screen of tests/platform/sim, where the button shows an alert, the
-// alert's "确定" and a row change the heading, and the field refuses "x".
+// alert's "确定" and a row change the heading, and the field refuses "x";
+// here also a button "更多" that shows an action sheet, whose choice goes
+// to the heading, and a label "30个" exactly as wide as the text metric.
 // With QV_FIXTURE_SCREEN=widgets it shows the shared widgets that draw
 // themselves instead: progress rings, a star rating, a dotted line and the
 // refresh header's clock.
@@ -48,7 +50,10 @@ public:
     }
 };
 
-class SimFixtureDelegate : public pf::NSObject, public pf::UIApplicationDelegate, public pf::UIAlertViewDelegate {
+class SimFixtureDelegate : public pf::NSObject,
+                           public pf::UIApplicationDelegate,
+                           public pf::UIAlertViewDelegate,
+                           public pf::UIActionSheetDelegate {
     PF_CLASS(SimFixtureDelegate, pf::NSObject)
 public:
     std::shared_ptr<pf::UIWindow> window;
@@ -72,10 +77,31 @@ public:
                 alert->show();
             },
             pf::UIControlEventTouchUpInside);
+        auto more = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+        more->setFrame(pf::CGRectMake(250, 20, 60, 30));
+        more->setTitle("更多", pf::UIControlStateNormal);
+        more->setTitleColor(pf::UIColor::blackColor(), pf::UIControlStateNormal);
+        more->addTarget(
+            nullptr, "more",
+            [this](auto&) {
+                auto sheet = std::make_shared<pf::UIActionSheet>("", self<SimFixtureDelegate>(), "取消", "",
+                                                                 std::vector<std::string>{"拍照", "从相册选择"});
+                sheet->showInView(screen->view());
+            },
+            pf::UIControlEventTouchUpInside);
+        auto count = std::make_shared<pf::UILabel>(pf::CGRectMake(270, 50, 0, 20));
+        count->setFont(pf::UIFont::systemFontOfSize(14));
+        count->setText("30个");
+        count->sizeToFit();
+        screen->view()->addSubview(more);
+        screen->view()->addSubview(count);
         return true;
     }
     void alertViewClickedButtonAtIndex(pf::UIAlertView& a, std::int64_t i) override {
         screen->title->setText(a.buttonTitleAtIndex(i) == "确定" ? "已确定" : "已取消");
+    }
+    void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t i) override {
+        screen->title->setText("已选择 " + sheet.buttonTitleAtIndex(i));
     }
 };
 

@@ -1,11 +1,16 @@
 // The simulator in a real browser: Debian's chromium driven by
 // playwright-core (never a browser download), against
 //  1. a small test application, for the page's own workings (patching,
-//     clicks, alerts, typing through the application's delegate, texts
-//     shown as text), and
+//     clicks, alerts and sheets over the keyboard, typing through the
+//     application's delegate, texts shown as text), and
 //  2. the application itself with the demo servers on free loopback ports:
-//     the four tabs, the "我的" tab, typing where a field shows.
-// Screenshots go to <build>/browser/.
+//     the four tabs, the "我的" tab, typing where a field shows, a click
+//     answered while idle connections hold the server.
+// On every screen a page shows, each one-line text that fits its label by
+// the text metric must be drawn whole.
+// Screenshots go to <build>/browser/; the time from a click on a tab to the
+// new screen goes to <build>/browser/tab_switch.bench.txt, which
+// scripts/bench.sh prints.
 //
 //   node simulator.test.mjs      (QV_BUILD_DIR: the build, default build/release)
 import { test } from 'node:test';
@@ -13,13 +18,13 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import fs from 'node:fs';
 import {
-  build, shots, scratch, freePort, run, waitUntil, listening, openPage, startApplication, screenText, useBrowser,
-  signInDemoUser, typeInto as typeIntoField,
+  build, shots, scratch, freePort, run, waitUntil, listening, openPage, pageProblems, idleConnections,
+  startApplication, screenText, useBrowser, signInDemoUser, typeInto as typeIntoField,
 } from './support.mjs';
 
 useBrowser();
 
-test('the page draws the screen and takes clicks and typing', async () => {
+test('the page draws the screen and takes clicks and typing, over the keyboard too', async () => {
   const port = await freePort();
   const app = run(path.join(build, 'tests/sim_fixture_app'), {
     QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
@@ -32,21 +37,35 @@ test('the page draws the screen and takes clicks and typing', async () => {
   await assert.doesNotReject(screen.getByText('首页', { exact: true }).waitFor());
   // A text that looks like markup is shown as it is, and runs nothing.
   await screen.getByText('<script>alert("x")</script>').waitFor();
-
-  // The button's tap shows the application's alert over the screen.
-  await screen.getByRole('button', { name: '登录' }).click();
-  const alert = screen.getByRole('alertdialog', { name: '提示' });
-  await alert.waitFor();
-  await alert.getByText('<b>已点击</b>').waitFor();
-  await alert.getByRole('button', { name: '确定' }).click();
-  await alert.waitFor({ state: 'detached' });
-  await screen.getByText('已确定', { exact: true }).waitFor();
+  // A label exactly as wide as the metric's width of its text is whole.
+  await screen.locator('.t.one.whole', { hasText: '30个' }).waitFor();
 
   // Typing goes through the field's delegate, which refuses "x".
   const field = screen.getByRole('textbox', { name: '手机号' });
   await field.click();
   await page.keyboard.type('13x8');
   await waitUntil('the typed text', async () => (await field.inputValue()) === '138', 5000);
+  const keyboard = screen.locator('.keyboard');
+  await keyboard.waitFor();
+
+  // With the keyboard up, the button's tap shows the application's alert
+  // over it, and its button takes the click.
+  await screen.getByRole('button', { name: '登录' }).click();
+  const alert = screen.getByRole('alertdialog', { name: '提示' });
+  await alert.waitFor();
+  await alert.getByText('<b>已点击</b>').waitFor();
+  assert.equal(await keyboard.count(), 1, 'the keyboard is still up');
+  await alert.getByRole('button', { name: '确定' }).click();
+  await alert.waitFor({ state: 'detached' });
+  await screen.getByText('已确定', { exact: true }).waitFor();
+
+  // An action sheet rises from the bottom, where the keyboard is: over it.
+  await screen.getByRole('button', { name: '更多' }).click();
+  const sheet = screen.getByRole('alertdialog');
+  await sheet.getByRole('button', { name: '拍照' }).click();
+  await sheet.waitFor({ state: 'detached' });
+  await screen.getByText('已选择 拍照', { exact: true }).waitFor();
+
   await page.keyboard.press('Backspace');
   await waitUntil('the deletion', async () => (await field.inputValue()) === '13', 5000);
 
@@ -55,9 +74,39 @@ test('the page draws the screen and takes clicks and typing', async () => {
   await waitUntil('the heading', async () => (await screen.getByText('医生 2', { exact: true }).count()) === 2, 5000);
 
   await page.screenshot({ path: path.join(shots, 'simulator-fixture.png') });
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
 });
+
+// Runs in the page: clicks on the tabs in turn, each as the pointer events
+// a person's click sends, and answers the time from each click to the
+// patch that shows its tab selected, in milliseconds.
+async function tabSwitchTimes(count) {
+  const titles = ['首页', '医院', '订单', '我的'];
+  const tab = (title) => document.querySelector(`#screen [role=tab][aria-label="${title}"]`);
+  let next = titles.findIndex((t) => tab(t).getAttribute('aria-selected') === 'true') + 1;
+  const times = [];
+  for (let i = 0; i < count; ++i, ++next) {
+    const title = titles[next % titles.length];
+    const el = tab(title);
+    const r = el.getBoundingClientRect();
+    const at = { bubbles: true, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2, pointerId: 1, isPrimary: true };
+    const shown = new Promise((resolve, reject) => {
+      const watch = new MutationObserver(() => {
+        if (tab(title).getAttribute('aria-selected') !== 'true') return;
+        watch.disconnect();
+        resolve(performance.now());
+      });
+      watch.observe(document.getElementById('screen'), { subtree: true, attributes: true, attributeFilter: ['aria-selected'] });
+      setTimeout(() => reject(new Error(`the tab ${title} was not shown`)), 10000);
+    });
+    const start = performance.now();
+    el.dispatchEvent(new PointerEvent('pointerdown', at));
+    el.dispatchEvent(new PointerEvent('pointerup', at));
+    times.push((await shown) - start);
+  }
+  return times;
+}
 
 test('views that draw themselves are vector graphics: rings, stars, a dotted line, the clock', async () => {
   const port = await freePort();
@@ -92,11 +141,11 @@ test('views that draw themselves are vector graphics: rings, stars, a dotted lin
   assert.ok(box && box.width > 10 && box.height > 10, JSON.stringify(box));
 
   await page.screenshot({ path: path.join(shots, 'simulator-widgets.png') });
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
 });
 
-test('the application with its demo servers: four tabs, the me tab, typing', async () => {
+test('the application with its demo servers: four tabs, the me tab, typing, clicks past idle connections', async () => {
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
@@ -123,7 +172,30 @@ test('the application with its demo servers: four tabs, the me tab, typing', asy
     console.log('# the me tab shows no text field yet; nothing typed');
   }
   await page.screenshot({ path: path.join(shots, 'simulator-me.png') });
-  assert.deepEqual(page.problems, []);
+
+  // From a click on a tab to the new screen in the page: a printed figure
+  // (goal: under 50 ms on loopback), which scripts/bench.sh shows too.
+  const times = (await page.evaluate(tabSwitchTimes, 20)).sort((a, b) => a - b);
+  const median = (times[9] + times[10]) / 2;
+  const figure = `tab click to new screen in the page: median ${median.toFixed(1)} ms of 20 clicks ` +
+    `(fastest ${times[0].toFixed(1)}, slowest ${times[19].toFixed(1)}; goal under 50 ms on loopback)`;
+  console.log(figure);
+  fs.writeFileSync(path.join(shots, 'tab_switch.bench.txt'), `${figure}\nmeasured ${new Date().toISOString()}\n`);
+
+  // Sixteen connections that hold the server without a whole request: a
+  // click still answers at once, before any of them times out. It comes a
+  // little later, so that the page's own connections may have gone idle
+  // and closed, and the click needs a new one.
+  const idle = await idleConnections(sim, 16);
+  await new Promise((r) => setTimeout(r, 2500));
+  const home = screen.getByRole('tab', { name: '首页' });
+  const target = (await home.getAttribute('aria-selected')) === 'true' ? me : home;
+  await target.click();
+  await waitUntil('the tab shown', async () => (await target.getAttribute('aria-selected')) === 'true', 5000);
+  assert.equal(idle.filter((s) => s.gone).length, 0, 'the click waited for no idle connection to give way');
+  for (const s of idle) s.destroy();
+
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });
@@ -214,7 +286,7 @@ test('a new number registers, signs in, sees the me tab signed in and logs out',
   await shows('设置个人信息');
   await shows('登录账号');
   await page.screenshot({ path: path.join(shots, 'account-signed-out.png') });
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });
@@ -271,7 +343,7 @@ test('signed in, a family member is added, listed and deleted', async () => {
   await waitUntil('the member gone', async () => (await screen.getByText('张三丰', { exact: true }).count()) === 0, 5000);
   await shows('李芳');
   await page.screenshot({ path: path.join(shots, 'family-list-deleted.png') });
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

@@ -59,7 +59,51 @@ export const listening = (port) => new Promise((resolve) => {
   c.on('error', () => resolve(false));
 });
 
-// A page that fails the test on any script error, dialog or policy report.
+// Every one-line text on the screen that fits its label by the text metric
+// (as the phone draws it whole) is drawn whole: the text as the page draws
+// it (narrowed or not; trailing blanks, which take no room, left out) lies
+// within its label, so nothing is cut off or spills over. A text longer
+// than its label by the metric, such as a one-line summary, ends with an
+// ellipsis as on the phone. Answers a description of each text drawn cut.
+function textsCut() {
+  const cut = [];
+  const range = document.createRange();
+  for (const t of document.querySelectorAll('#screen .t.one.whole')) {
+    const label = t.parentElement.getBoundingClientRect();
+    if (!t.textContent.trim() || label.width === 0) continue;
+    const texts = document.createTreeWalker(t, NodeFilter.SHOW_TEXT);
+    let last = null;
+    while (texts.nextNode()) if (texts.currentNode.data.trim()) last = texts.currentNode;
+    range.setStart(t, 0);
+    range.setEnd(last, last.data.replace(/\s+$/, '').length);
+    const text = range.getBoundingClientRect();
+    // The page cuts a text with an ellipsis at any overflow, a fraction of a pixel too.
+    if (text.left < label.left - 0.02 || text.right > label.right + 0.02) {
+      const view = t.closest('[data-view-id]').getAttribute('data-view-id');
+      cut.push(`"${t.textContent}" in ${view}: ` +
+        `drawn ${text.left.toFixed(2)}..${text.right.toFixed(2)} in ${label.left.toFixed(2)}..${label.right.toFixed(2)}`);
+    }
+  }
+  return cut;
+}
+
+// Checks the texts on every screen the page shows, a moment after each
+// change, and keeps what it finds for pageProblems().
+function watchTexts(check) {
+  const found = (window.qvTextsCut = new Set());
+  let timer = 0;
+  const run = () => {
+    timer = 0;
+    for (const c of check()) found.add(c);
+  };
+  new MutationObserver(() => {
+    if (!timer) timer = setTimeout(run, 30);
+  }).observe(document.querySelector('main.phone'), { subtree: true, childList: true, characterData: true, attributes: true });
+  run();
+}
+
+// A page that fails the test on any script error, dialog or policy report,
+// or on a one-line text drawn cut on any screen it shows.
 export async function openPage(url) {
   const page = await context.newPage();
   page.problems = [];
@@ -69,7 +113,32 @@ export async function openPage(url) {
     if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) page.problems.push('console: ' + m.text());
   });
   await page.goto(url);
+  await page.evaluate(`(${watchTexts})(${textsCut})`);
   return page;
+}
+
+// What went wrong in the page: script errors, dialogs, texts drawn cut.
+export async function pageProblems(page) {
+  const cut = await page.evaluate(`(() => { for (const c of (${textsCut})()) window.qvTextsCut.add(c);
+    return [...window.qvTextsCut]; })()`);
+  return [...page.problems, ...cut.map((c) => 'text cut: ' + c)];
+}
+
+// Connections to the port that hold it without finishing a request: half
+// of them say nothing, half send half a request. Each knows whether the
+// server has closed it (gone).
+export async function idleConnections(port, count) {
+  const sockets = await Promise.all(Array.from({ length: count }, (_, i) => new Promise((resolve, reject) => {
+    const s = net.connect(port, '127.0.0.1', () => {
+      if (i % 2) s.write(`GET /screen?since=0 HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n`);
+      resolve(s);
+    });
+    s.gone = false;
+    s.on('close', () => { s.gone = true; });
+    s.on('end', () => { s.gone = true; });
+    s.on('error', reject);
+  })));
+  return sockets;
 }
 
 // The application with its demo servers, each on a free loopback port.
@@ -89,7 +158,7 @@ export async function startApplication() {
   await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
     throw new Error(e.message + '\n' + app.output);
   });
-  return { sim, app, peers };
+  return { sim, app, peers, callService };
 }
 
 export const screenText = (page) => page.locator('#screen').innerText();

@@ -11,7 +11,11 @@ using sdktest::SDKTest;
 
 struct Listener : pf::CloudCallDeviceDelegate {
     std::vector<int> codes;
-    void onConnected(const pf::CloudCallError& e) override { codes.push_back(e.errorCode); }
+    void onConnectState(unsigned state, const std::shared_ptr<pf::CloudCallErrorObject>& e) override {
+        codes.push_back(e->errorCode);
+        states.push_back(state);
+    }
+    std::vector<unsigned> states;
 };
 
 TEST_F(SDKTest, SignInCompletesLaterWithTheScriptedCodeAndTellsTheDelegate) {
@@ -38,6 +42,7 @@ TEST_F(SDKTest, SignInCompletesLaterWithTheScriptedCodeAndTellsTheDelegate) {
     device.login(info, [&](const pf::CloudCallError& e) { completed.push_back(e.errorCode); });
     pf::RunLoop::main().drain();
     EXPECT_EQ(completed, (std::vector<int>{200, 520}));
+    EXPECT_EQ(listener->states, (std::vector<unsigned>{0, 2}));
     EXPECT_EQ(device.signedInAccount(), "");
 
     auto login = pf::CallJournal::shared().last("CloudCallDevice", "login");

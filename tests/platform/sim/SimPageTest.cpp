@@ -166,6 +166,74 @@ TEST_F(SimPageTest, FieldsAreEditableInputsAndTheKeyboardShowsWhileEditing) {
     EXPECT_THAT(input, Not(HasSubstr("138")));
 }
 
+TEST_F(SimPageTest, AnAlertOrSheetRaisedWhileTheKeyboardShowsIsDrawnAboveIt) {
+    UIEvents::type(screen->field, "138");
+    auto alert = std::make_shared<UIAlertView>("提示", "请输入密码", screen, "确定", std::vector<std::string>{});
+    auto sheet = std::make_shared<UIActionSheet>("", std::weak_ptr<UIActionSheetDelegate>(), "取消", "",
+                                                 std::vector<std::string>{"拍照", "从相册选择"});
+    for (auto [popup, show] :
+         {std::pair<std::shared_ptr<AlertPopup>, std::function<void()>>{alert, [&] { alert->show(); }},
+          {sheet, [&] { sheet->showInView(screen->view()); }}}) {
+        show();
+        SimElement drawn = renderer.render();
+        // Later elements are drawn over earlier ones: the application's
+        // window, the keyboard, the popup's window.
+        std::vector<std::string> order;
+        for (const auto& e : drawn.children)
+            order.push_back(e.key == "keyboard"                           ? "keyboard"
+                            : qvtest::findElement(e, popup->identifier()) ? "popup"
+                            : e.key == window_->identifier()              ? "application"
+                                                                          : e.key);
+        EXPECT_THAT(order, ::testing::ElementsAre("application", "keyboard", "popup")) << popup->className();
+        popup->dismissWithClickedButtonIndex(0, false);
+    }
+    EXPECT_TRUE(screen->field->isFirstResponder());
+}
+
+TEST_F(SimPageTest, AOneLineTextIsDrawnWholeWhereTheMetricFitsItAndCutWhereNot) {
+    auto label = [&](const std::string& text, double widthChange, int lines = 1) {
+        auto l = std::make_shared<UILabel>(CGRectMake(10, 360, 0, 20));
+        l->setFont(UIFont::systemFontOfSize(14));
+        l->setText(text);
+        l->sizeToFit();
+        l->setNumberOfLines(lines);
+        CGRect f = l->frame();
+        f.size.width += widthChange;
+        l->setFrame(f);
+        screen->view()->addSubview(l);
+        return l;
+    };
+    auto runs = std::make_shared<UILabel>(CGRectMake(10, 390, 0, 20));
+    TextAttributes small, large;
+    small.font = UIFont::systemFontOfSize(12);
+    large.font = UIFont::boldSystemFontOfSize(18);
+    NSAttributedString text("¥30", small);
+    text.appendString("个", large);
+    runs->setAttributedText(text);
+    runs->sizeToFit();
+    screen->view()->addSubview(runs);
+    auto segments = std::make_shared<UISegmentedControl>(std::vector<std::string>{"全部", "待付款", "已完成订单"});
+    segments->setFrame(CGRectMake(10, 420, 150, 30));  // 50 points a segment
+    screen->view()->addSubview(segments);
+
+    struct Case {
+        std::string key, classes;
+    };
+    const std::vector<Case> cases = {
+        {label("30个", 0)->identifier(), "t one whole"},  // sized by the metric: 29.4 points
+        {label("30个", 0.5)->identifier(), "t one whole"},
+        {label("30个", -0.5)->identifier(), "t one"},  // the phone cuts it too
+        {label("30个", 0, 2)->identifier(), "t clamp"},
+        {label("30个", 0, 0)->identifier(), "t"},
+        {runs->identifier(), "t one whole"},
+        {segments->identifier() + ":s1", "t one whole"},
+        {segments->identifier() + ":s2", "t one"},  // five wide characters in 50 points
+    };
+    std::string page = html();
+    for (const auto& c : cases)
+        EXPECT_THAT(qvtest::openingTag(page, c.key + ":t"), HasSubstr("class=\"" + c.classes + "\"")) << c.key;
+}
+
 TEST_F(SimPageTest, AWebViewIsASandboxedFrameOfItsPageAndOnlyOfWebAddresses) {
     auto web = std::make_shared<UIWebView>(CGRectMake(0, 350, 320, 200));
     screen->view()->addSubview(web);

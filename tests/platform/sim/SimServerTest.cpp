@@ -1,7 +1,7 @@
 // The simulator's server over loopback HTTP: the page and its headers,
 // a person's actions going into the application as injected events, the
 // drawing following changes the application makes by itself, pictures,
-// and requests that must be refused.
+// requests that must be refused, and connections that keep nobody waiting.
 #include <gmock/gmock.h>
 #include <httplib.h>
 
@@ -10,6 +10,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimServer.h"
+#include "tests/platform/sim/LoopbackClient.h"
 #include "tests/platform/sim/SimFixture.h"
 #include "tests/support/ScreenTest.h"
 
@@ -153,6 +154,36 @@ TEST_F(SimServerTest, AWatchingPageHearsOfChangesTheApplicationMakesByItself) {
     EXPECT_THAT(toJSONString(answer["screen"]), HasSubstr("已更新"));
 }
 
+TEST_F(SimServerTest, IdleConnectionsHalfRequestsAndWaitingPagesKeepNoClickWaiting) {
+    std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    std::vector<std::unique_ptr<qvtest::LoopbackClient>> idle, pages;
+    for (int i = 0; i < 16; ++i) {
+        idle.push_back(std::make_unique<qvtest::LoopbackClient>(port));
+        ASSERT_TRUE(idle.back()->connected());
+        if (i % 2) idle.back()->send("GET /screen?since=0 HTTP/1.1\r\n" + host);  // half a request
+    }
+    server.refresh();
+    std::string since = std::to_string(server.version());
+    for (int i = 0; i < 8; ++i) {  // open tabs waiting for the screen to change
+        pages.push_back(std::make_unique<qvtest::LoopbackClient>(port));
+        pages.back()->send("GET /screen?since=" + since + " HTTP/1.1\r\n" + host + "\r\n");
+    }
+    RunLoop::main().runUntil([] { return false; }, 0.05);
+    for (auto& p : pages) EXPECT_TRUE(p->quiet()) << "the page waits for a change";
+
+    Value answer = act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}}));
+    EXPECT_TRUE(answer["ok"].boolValue());
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped"));
+    // None of them had to give up its connection first: the click did not
+    // wait for any of them to time out.
+    for (auto& c : idle) EXPECT_TRUE(c->quiet());
+
+    // A change reaches every waiting page.
+    RunLoop::main().postSync([this] { screen->title->setText("已更新"); });
+    server.refresh();
+    for (auto& p : pages) EXPECT_THAT(p->read(), HasSubstr("已更新"));
+}
+
 TEST_F(SimServerTest, ServesOnlyThePicturesOnScreen) {
     auto page = get("/");
     std::string id = screen->picture->image()->identifier();
@@ -184,6 +215,9 @@ TEST_F(SimServerTest, RefusesActionsFromOtherPagesAndOtherHosts) {
     EXPECT_EQ(foreign->status, 403);
     // A name that resolves to this machine but is not its own.
     EXPECT_EQ(get("/", {{"Host", "evil.example:" + std::to_string(port)}})->status, 421);
+    qvtest::LoopbackClient twoHosts(port);
+    twoHosts.send("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nHost: evil.example\r\n\r\n");
+    EXPECT_EQ(twoHosts.status(), 400);
     EXPECT_TRUE(screen->heard.empty());
 
     auto garbage = fromBrowser([&] { return client().Post("/event", "{not json", "application/json"); });

@@ -1,0 +1,100 @@
+// The incoming voice call: who calls, answer or reject; during the call the
+// running clock, a keypad that sends DTMF digits, mute, hands-free and hang
+// up. Presented by DeviceDelegateHelper on mainNav; follows its own call
+// through "KNOTIFICATION_onCallEvent" and closes when the call ends.
+//
+// status: 20 ringing, 19 answering (the accept goes 0.1 s later), 21
+// accepted by answer().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "calls/CallClock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/sdk/CloudCallDevice.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIViewController.h"
+
+namespace qv {
+
+class VoipIncomingViewController : public pf::UIViewController {
+    PF_CLASS(VoipIncomingViewController, pf::UIViewController)
+public:
+    VoipIncomingViewController(std::string name, std::string phoneNO, std::string callID);
+    ~VoipIncomingViewController() override;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    pf::UIInterfaceOrientationMask supportedInterfaceOrientations() const override {
+        return pf::UIInterfaceOrientationMaskPortrait;
+    }
+
+    // Control actions.
+    void accept();
+    void hangup();
+    void showKeyboardView();
+    void dtmfNumber(const std::shared_ptr<pf::NSObject>& sender);
+    void mute();
+    void handfree();
+
+    void onCallEvents(const pf::Value& call);
+    void updateRealtimeLabel();
+    void refreshView();
+    void answers();
+    void answer();
+    void releaseCall();
+    void exitView();
+    void dismissView();
+
+    const std::string& contactVoip() const { return contactVoip_; }
+    void setContactVoip(std::string v) { contactVoip_ = std::move(v); }
+    std::int32_t status() const { return status_; }
+    void setStatus(std::int32_t s) { status_ = s; }
+    const std::string& callID() const { return callID_; }
+    const std::string& contactName() const { return contactName_; }
+    const std::string& contactPhoneNO() const { return contactPhoneNO_; }
+    bool isLouder() const { return isLouder_; }
+    bool isShowKeyboard() const { return isShowKeyboard_; }
+    const std::shared_ptr<pf::NSTimer>& timer() const { return timer_; }
+
+    const std::shared_ptr<pf::UIImageView>& backgroundImg() const { return backgroundImg_; }
+    const std::shared_ptr<pf::UIView>& bgView() const { return bgView_; }
+    const std::shared_ptr<pf::UILabel>& lblIncoming() const { return lblIncoming_; }
+    const std::shared_ptr<pf::UILabel>& lblName() const { return lblName_; }
+    const std::shared_ptr<pf::UILabel>& lblPhoneNO() const { return lblPhoneNO_; }
+    const std::shared_ptr<pf::UIView>& functionAreaView() const { return functionAreaView_; }
+    const std::shared_ptr<pf::UIButton>& hangUpButton() const { return hangUpButton_; }
+    const std::shared_ptr<pf::UIButton>& rejectButton() const { return rejectButton_; }
+    const std::shared_ptr<pf::UIButton>& answerButton() const { return answerButton_; }
+    const std::shared_ptr<pf::UIButton>& keyboardButton() const { return KeyboardButton_; }
+    const std::shared_ptr<pf::UIButton>& handfreeButton() const { return handfreeButton_; }
+    const std::shared_ptr<pf::UIButton>& muteButton() const { return muteButton_; }
+    const std::shared_ptr<pf::UIView>& keyboardView() const { return keyboardView_; }
+
+private:
+    std::shared_ptr<pf::UIButton> makeButton(const pf::CGRect& frame, const char* identifier,
+                                             void (VoipIncomingViewController::*action)());
+    void showCallControls();
+    void stopTimer();
+
+    CallClock clock_;
+    std::shared_ptr<pf::NSTimer> timer_;
+    bool isLouder_ = false;
+    bool isShowKeyboard_ = false;
+    pf::CloudCallDevice* device_ = nullptr;
+    std::int32_t status_ = 20;
+    std::string contactName_, contactPhoneNO_, contactVoip_, callID_;
+
+    std::shared_ptr<pf::UIImageView> backgroundImg_;
+    std::shared_ptr<pf::UIView> bgView_, functionAreaView_, keyboardView_;
+    std::shared_ptr<pf::UILabel> lblIncoming_, lblName_, lblPhoneNO_, statusLabel_, netStatusLabel_, p2pStatusLabel_;
+    std::shared_ptr<pf::UIButton> hangUpButton_, rejectButton_, answerButton_, KeyboardButton_, handfreeButton_,
+        muteButton_;
+};
+
+}  // namespace qv

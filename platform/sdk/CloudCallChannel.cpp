@@ -1,0 +1,119 @@
+#include "platform/sdk/CloudCallChannel.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/net/HTTPRequestOperationManager.h"
+#include "platform/net/JSONRequestSerializer.h"
+#include "platform/net/JSONResponseSerializer.h"
+#include "platform/sdk/CloudCallDevice.h"
+
+namespace pf {
+
+namespace {
+
+// The service's account names are letters and digits; anything else would
+// change the path and is not polled for.
+bool isPlainName(const std::string& s) {
+    return !s.empty() && s.size() <= 64 &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
+constexpr double kPollTimeout = 40.0;  // the service holds a poll for at most 20 s
+constexpr double kRetryDelay = 2.0;
+
+}  // namespace
+
+CloudCallChannel::CloudCallChannel(std::string account, std::string password)
+    : account_(std::move(account)), authorization_("Basic " + base64Encode(account_ + ":" + password)) {}
+
+CloudCallChannel::~CloudCallChannel() = default;
+
+std::string CloudCallChannel::base() const {
+    return Settings::shared().string("callService.base") + "/SubAccounts/" + account_;
+}
+
+void CloudCallChannel::start() {
+    if (running_ || !isPlainName(account_)) return;
+    running_ = true;
+    manager_ = HTTPRequestOperationManager::manager();
+    manager_->setResponseSerializer(JSONResponseSerializer::serializer());
+    auto serializer = JSONRequestSerializer::serializer();
+    serializer->setValue(authorization_, "Authorization");
+    serializer->setTimeoutInterval(kPollTimeout);
+    manager_->setRequestSerializer(serializer);
+    std::weak_ptr<CloudCallChannel> weak = weak_from_this();
+    CloudCallDevice::sharedInstance().callManager().setForward(
+        [weak](const std::string& operation, const std::string& callid, const std::string& argument) {
+            if (auto s = weak.lock()) s->forward(operation, callid, argument);
+        });
+    poll();
+}
+
+void CloudCallChannel::stop() {
+    if (!running_) return;
+    running_ = false;
+    if (current_) current_->cancel();
+    current_.reset();
+    CloudCallDevice::sharedInstance().callManager().setForward(nullptr);
+}
+
+void CloudCallChannel::poll() {
+    if (!running_) return;
+    std::weak_ptr<CloudCallChannel> weak = weak_from_this();
+    auto retryLater = [weak] {
+        NSTimer::scheduledTimerWithTimeInterval(kRetryDelay, false, [weak](NSTimer&) {
+            if (auto s = weak.lock()) s->poll();
+        });
+    };
+    current_ = manager_->GET(
+        base() + "/events?after=" + std::to_string(sequence_), Value(),
+        [weak](HTTPRequestOperation&, const Value& answer) {
+            auto s = weak.lock();
+            if (!s || !s->running_) return;
+            s->handle(answer);
+            s->poll();
+        },
+        [weak, retryLater](HTTPRequestOperation& op, const NSError&) {
+            auto s = weak.lock();
+            if (!s || !s->running_ || op.isCancelled()) return;
+            retryLater();
+        });
+}
+
+void CloudCallChannel::handle(const Value& answer) {
+    auto& device = CloudCallDevice::sharedInstance();
+    for (const auto& event : answer["events"].arrayValue()) {
+        const long seq = static_cast<long>(event["seq"].integerValue());
+        if (seq <= sequence_) continue;
+        sequence_ = seq;
+        const std::string kind = event["kind"].stringValue();
+        if (kind == "incoming") {
+            device.report([&](CloudCallDeviceDelegate& d) {
+                d.onIncomingCallReceived(event["callid"].stringValue(), event["caller"].stringValue(),
+                                         event["phone"].stringValue(), event["name"].stringValue(),
+                                         static_cast<unsigned>(event["callType"].integerValue()));
+            });
+        } else if (kind == "callEvent") {
+            auto call = CloudCallVoIPCall::make(event["callid"].stringValue(),
+                                                static_cast<unsigned>(event["status"].integerValue()),
+                                                static_cast<int>(event["reason"].integerValue()));
+            device.report([&](CloudCallDeviceDelegate& d) { d.onCallEvents(call); });
+        }
+    }
+}
+
+void CloudCallChannel::forward(const std::string& operation, const std::string& callid, const std::string& argument) {
+    if (!running_ || !isPlainName(callid)) return;
+    manager_->POST(
+        base() + "/calls/" + callid + "/" + operation, Value::dict({{"argument", Value(argument)}}),
+        [](HTTPRequestOperation&, const Value&) {},
+        [operation](HTTPRequestOperation&, const NSError& error) {
+            logLine("cloud call: the service did not take " + operation);
+        });
+}
+
+}  // namespace pf

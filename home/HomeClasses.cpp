@@ -4,11 +4,15 @@
 #include "home/DoctorInfoScreens.h"
 #include "home/MainCtrl.h"
 #include "home/QVKAppointTimeCtrl.h"
+#include "home/QVKChooseCityViewController.h"
 #include "home/QVKDoctorInfomationController.h"
 #include "home/QVKFZViewItemViewController.h"
 #include "home/QVKSearchViewController.h"
 #include "home/SearchLists.h"
 #include "home/SearchRows.h"
+#include "home/QVKFindHosViewController.h"
+#include "home/QVKHosInfoViewController.h"
+#include "home/QVKHospitalViewController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
@@ -29,17 +33,23 @@ void registerHomeClasses() {
     pf::ClassRegistry::add<QVKillViewController>();
     pf::ClassRegistry::add<QVKillIntroController>();
     pf::ClassRegistry::add<QVKillIntroCell>();
+    pf::ClassRegistry::add<QVKFindHosViewController>();
+    pf::ClassRegistry::add<QVKChooseCityViewController>();
+    pf::ClassRegistry::add<QVKHosInfoViewController>();
+    pf::ClassRegistry::add<QVKBriefIntroViewController>();
+    pf::ClassRegistry::add<QVKDoctorViewController>();
+    pf::ClassRegistry::add<QVKHospitalViewController>();
 
     // What the doctor page and its articles open in later subsystems.
     for (const char* name : {"QVKAppointCtrl", "QVKEInfoDetailViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
     // What the home tiles, rows and search results open in later
-    // subsystems; the hospital finder until it is built.
+    // subsystems.
     for (const char* name :
          {"QVKQuickAskViewController", "QVKToBuyController", "QVKFindDrugStoreViewController",
           "QVKMedicineInfoViewController", "QVKPatientFormsViewController", "QWZDiagnoseCtrl",
           "QVKEInfomationViewController", "QVKhealthAssessViewController", "QVKCheckDeaseViewController",
-          "QVKFindHosViewController", "QVKMyAskRecordCOntrollerViewController"})
+})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

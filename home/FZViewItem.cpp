@@ -1,5 +1,7 @@
 #include "home/FZViewItem.h"
 
+#include "core/Look.h"
+
 namespace qv {
 
 FZViewItem::FZViewItem(const pf::CGRect& frame, long index) : pf::UIView(frame), index_(index) {
@@ -16,7 +18,7 @@ FZViewItem::FZViewItem(const pf::CGRect& frame, long index) : pf::UIView(frame),
     addSubview(icon_);
     title_ = std::make_shared<pf::UILabel>(pf::CGRectMake(-5, w, w + 10, h - w));
     title_->setFont(pf::UIFont::boldSystemFontOfSize(14));
-    title_->setTextColor(pf::UIColor::rgb255(0x8C, 0x8C, 0x8C));
+    title_->setTextColor(grey(140));
     title_->setTextAlignment(pf::NSTextAlignment::Center);
     addSubview(title_);
     deleteButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);

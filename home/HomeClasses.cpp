@@ -7,12 +7,12 @@
 #include "home/QVKChooseCityViewController.h"
 #include "home/QVKDoctorInfomationController.h"
 #include "home/QVKFZViewItemViewController.h"
-#include "home/QVKSearchViewController.h"
-#include "home/SearchLists.h"
-#include "home/SearchRows.h"
 #include "home/QVKFindHosViewController.h"
 #include "home/QVKHosInfoViewController.h"
 #include "home/QVKHospitalViewController.h"
+#include "home/QVKSearchViewController.h"
+#include "home/SearchLists.h"
+#include "home/SearchRows.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
@@ -48,8 +48,7 @@ void registerHomeClasses() {
     for (const char* name :
          {"QVKQuickAskViewController", "QVKToBuyController", "QVKFindDrugStoreViewController",
           "QVKMedicineInfoViewController", "QVKPatientFormsViewController", "QWZDiagnoseCtrl",
-          "QVKEInfomationViewController", "QVKhealthAssessViewController", "QVKCheckDeaseViewController",
-})
+          "QVKEInfomationViewController", "QVKhealthAssessViewController", "QVKCheckDeaseViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

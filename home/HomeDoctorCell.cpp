@@ -32,7 +32,7 @@ HomeDoctorCell::HomeDoctorCell() : pf::UITableViewCell(pf::UITableViewCellStyle:
     price_ = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 35, 18, 0, 0));
     price_->setFont(pf::UIFont::boldSystemFontOfSize(18));
     price_->setTextAlignment(pf::NSTextAlignment::Center);
-    price_->setTextColor(pf::UIColor::rgb255(234, 111, 54));
+    price_->setTextColor(RGB(234, 111, 54));
     content->addSubview(price_);
 }
 

@@ -1,5 +1,6 @@
 // The home grid: geometry, edit mode, dragging, taking tiles off and
 // putting them back, and the catalogue's answer.
+#include "core/Look.h"
 #include "home/HomeTiles.h"
 #include "home/MainCtrl.h"
 #include "home/QVKAddButton.h"
@@ -12,8 +13,6 @@ using pf::Value;
 
 namespace {
 
-pf::CGFloat screenW() { return pf::UIScreen::mainScreen()->bounds().size.width; }
-
 std::int64_t pageCountFor(std::size_t tiles) { return static_cast<std::int64_t>(tiles / 8 + 1); }
 
 void moveTo(pf::UIView& v, pf::CGPoint origin) {
@@ -23,10 +22,10 @@ void moveTo(pf::UIView& v, pf::CGPoint origin) {
 
 }  // namespace
 
-pf::CGFloat MainCtrl::side() { return (screenW() - 100) / 4; }
+pf::CGFloat MainCtrl::side() { return (screenWidth() - 100) / 4; }
 
 pf::CGPoint MainCtrl::viewPointAtIndex(long index) {
-    pf::CGFloat W = screenW(), s = side();
+    pf::CGFloat W = screenWidth(), s = side();
     long p = index / 8, c = index % 4, r = (index / 4) % 2;
     return {20 + 20 * static_cast<pf::CGFloat>(c) + static_cast<pf::CGFloat>(p) * W + static_cast<pf::CGFloat>(c) * s,
             14 + 14 * static_cast<pf::CGFloat>(r) + static_cast<pf::CGFloat>(r) * (s + 30)};
@@ -36,7 +35,7 @@ long MainCtrl::viewIndexforPoint(pf::CGPoint point) {
     // The x and the width go through single precision and are truncated,
     // so a point on a page's edge belongs to that page.
     auto xi = static_cast<long>(static_cast<float>(point.x));
-    pf::CGFloat W = screenW();
+    pf::CGFloat W = screenWidth();
     auto wi = static_cast<long>(static_cast<float>(W));
     if (wi <= 0) return 0;
     long p = xi / wi;
@@ -63,7 +62,7 @@ std::shared_ptr<FZViewItem> MainCtrl::makeTile(long index, const Value& record) 
 }
 
 void MainCtrl::buildGrid() {
-    pf::CGFloat W = screenW(), s = side();
+    pf::CGFloat W = screenWidth(), s = side();
     header_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 2 * (s + 44) + 14));
     header_->setBackgroundColor(pf::UIColor::whiteColor());
     grid_ = std::make_shared<pf::UIScrollView>(pf::CGRectMake(0, 0, W, 2 * (s + 44)));
@@ -99,7 +98,7 @@ void MainCtrl::buildGrid() {
 
 // The content width and the dots follow the number of tiles.
 void MainCtrl::setPageCount(std::int64_t current) {
-    pf::CGFloat W = screenW();
+    pf::CGFloat W = screenWidth();
     std::int64_t n = pageCountFor(dataList_.count());
     grid_->setContentSize({W * static_cast<pf::CGFloat>(n), 1});
     pages_->setNumberOfPages(n);
@@ -167,7 +166,7 @@ void MainCtrl::removeTileAt(long k) {
     std::size_t left = viewItemArr_.size() % 8;
     if (left == 0 || left == 7) {
         setPageCount(std::max<std::int64_t>(0, pages_->currentPage() - 1));
-        grid_->setContentOffset({screenW() * static_cast<pf::CGFloat>(pages_->currentPage()), 0});
+        grid_->setContentOffset({screenWidth() * static_cast<pf::CGFloat>(pages_->currentPage()), 0});
     }
     saveCurrentTiles();
     auto& d = pf::NSUserDefaults::standardUserDefaults();
@@ -191,7 +190,7 @@ void MainCtrl::addButtonAction(const Value& record) {
     dataList_.addObject(record);
     if ((n + 1) % 8 != 7) {
         setPageCount(pages_->currentPage() + 1);
-        grid_->setContentOffset({screenW() * static_cast<pf::CGFloat>(pages_->currentPage()), 0});
+        grid_->setContentOffset({screenWidth() * static_cast<pf::CGFloat>(pages_->currentPage()), 0});
     }
     saveCurrentTiles();
     auto& d = pf::NSUserDefaults::standardUserDefaults();
@@ -222,7 +221,7 @@ void MainCtrl::pushFZViewItemController() {
 
 void MainCtrl::scrollViewDidEndDecelerating(pf::UIScrollView& scrollView) {
     if (&scrollView != grid_.get()) return;
-    pages_->setCurrentPage(static_cast<std::int64_t>(scrollView.contentOffset().x / screenW()));
+    pages_->setCurrentPage(static_cast<std::int64_t>(scrollView.contentOffset().x / screenWidth()));
 }
 
 }  // namespace qv

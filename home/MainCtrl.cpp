@@ -1,9 +1,9 @@
 #include "home/MainCtrl.h"
 
 #include "account/centre/MessageRequests.h"
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
 #include "core/QVKWebViewCtrl.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "home/DoctorQuery.h"
 #include "home/DoctorRowKit.h"
@@ -21,9 +21,6 @@ using pf::Value;
 
 namespace {
 
-pf::UIColor hex(int rgb) { return pf::UIColor::rgb255((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
-
-bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 // The screens the tiles open, by title: whether they need a user.
 struct TileRoute {
@@ -114,7 +111,7 @@ void MainCtrl::buildNavigation() {
 }
 
 void MainCtrl::buildTable() {
-    auto size = pf::UIScreen::mainScreen()->bounds().size;
+    auto size = screenBounds().size;
     table_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, size.width, size.height - 64 - 49),
                                                pf::UITableViewStyle::Grouped);
     table_->setDelegate(self<MainCtrl>());
@@ -131,7 +128,7 @@ void MainCtrl::buildTable() {
 }
 
 void MainCtrl::send(const std::string& url, long tag, bool encrypted) {
-    AllMethod::postData(Value(), shared_from_this(), url, 0, tag, Value(), encrypted);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, tag, Value(), encrypted);
 }
 
 void MainCtrl::requestBadge() {
@@ -228,16 +225,16 @@ std::shared_ptr<pf::UITableViewCell> MainCtrl::tableViewCellForRowAtIndexPath(pf
         auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(15, 13, 45, 45));
         icon->setImage(pf::UIImage::imageNamed(r[0]));
         cell->contentView()->addSubview(icon);
-        auto title = label(pf::CGRectMake(70, 12, 200, 25), r[1], 17, hex(0x414141));
+        auto title = label(pf::CGRectMake(70, 12, 200, 25), r[1], 17, grey(65));
         cell->contentView()->addSubview(title);
-        cell->contentView()->addSubview(label(pf::CGRectMake(70, 44, 240, 20), r[2], 15, hex(0x8C8C8C)));
+        cell->contentView()->addSubview(label(pf::CGRectMake(70, 44, 240, 20), r[2], 15, grey(140)));
         cell->setAccessoryType(pf::UITableViewCellAccessoryType::DisclosureIndicator);
         return cell;
     }
     if (ip.row == 0) {
         auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "");
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
-        auto heading = fittedLabel({10, 10}, "推荐医生", 15, hex(0x414141));
+        auto heading = fittedLabel({10, 10}, "推荐医生", 15, grey(65));
         cell->contentView()->addSubview(heading);
         auto icon = std::make_shared<pf::UIImageView>(
             pf::CGRectMake(heading->frame().origin.x + heading->frame().size.width + 7, 7, 15, 20));
@@ -276,7 +273,7 @@ void MainCtrl::cycleScrollViewDidSelectItemAtIndex(pf::ImageCarouselView&, std::
     if (record["target"] == "A") {
         // Only a web address opens in the web screen.
         std::string url = textOf(record["url"]);
-        if (!isWebAddress(url)) return;
+        if (!NavImageCache::isWebAddress(url)) return;
         auto web = std::make_shared<QVKWebViewCtrl>();
         web->setURL(url);
         nav->pushViewController(web, true);

@@ -12,11 +12,11 @@ namespace {
 constexpr const char* kCreate =
     "create table if not exists TBL_NAV_IMAGE(id integer primary key autoincrement,name text ,photo blob)";
 
-bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
-
 bool opened(const std::shared_ptr<pf::SQLiteDatabase>& db) { return db && (db->isOpen() || db->open(false)); }
 
 }  // namespace
+
+bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 void barImage(const std::string& name, const std::string& url,
               std::function<void(const std::shared_ptr<pf::UIImage>&)> show) {

@@ -13,6 +13,9 @@
 
 namespace qv::NavImageCache {
 
+// Whether the address is one the home screen loads or opens: http or https.
+bool isWebAddress(const std::string& url);
+
 // Shows the cached picture of the name, or fetches the address, shows it
 // and stores it under the name. `show` runs on the main queue, not at all
 // when there is no picture.

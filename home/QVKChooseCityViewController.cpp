@@ -27,7 +27,7 @@ void QVKChooseCityViewController::viewDidLoad() {
         view()->addSubview(t);
     }
     left_->setBackgroundColor(grey(240));
-    AllMethod::postData(Value(), shared_from_this(), provinceListURL(), 0, kProvinces, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), provinceListURL(), AllMethod::GET, kProvinces, Value(), true);
 }
 
 std::int64_t QVKChooseCityViewController::tableViewNumberOfRowsInSection(pf::UITableView& t, std::int64_t) {
@@ -71,7 +71,8 @@ void QVKChooseCityViewController::tableViewDidSelectRowAtIndexPath(pf::UITableVi
             provinceName = textOf(province["provinceDesc"]);
             provinceId = textOf(province["id"]);
             pf::ProgressHUD::showWithStatus("加载中...", pf::ProgressHUDMaskType::Clear);
-            AllMethod::postData(Value(), shared_from_this(), cityListURL(province["id"]), 0, kCities, Value(), true);
+            AllMethod::postData(Value(), shared_from_this(), cityListURL(province["id"]), AllMethod::GET, kCities,
+                                Value(), true);
             return;
         }
         return post(Value::dict(

@@ -1,6 +1,7 @@
 #include "home/QVKFZViewItemViewController.h"
 
 #include "account/centre/CentreBarItems.h"
+#include "core/Look.h"
 #include "home/HomeTiles.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -11,7 +12,6 @@ using pf::Value;
 
 namespace {
 constexpr int kTick = 301;
-pf::UIColor hex(int rgb) { return pf::UIColor::rgb255((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
 }  // namespace
 
 QVKFZViewItemViewController::QVKFZViewItemViewController() {
@@ -28,7 +28,7 @@ void QVKFZViewItemViewController::setCurrentList(const Value& list) {
 void QVKFZViewItemViewController::viewDidLoad() {
     setTitle("Qelvora");
     view()->setBackgroundColor(pf::UIColor::whiteColor());
-    auto size = pf::UIScreen::mainScreen()->bounds().size;
+    auto size = screenBounds().size;
     table_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, size.width, size.height - 14));
     table_->setDelegate(self<QVKFZViewItemViewController>());
     table_->setDataSource(self<QVKFZViewItemViewController>());
@@ -56,15 +56,15 @@ void QVKFZViewItemViewController::viewWillAppear(bool) {
 
 std::shared_ptr<pf::UIView> QVKFZViewItemViewController::tableViewViewForHeaderInSection(pf::UITableView&,
                                                                                          std::int64_t) {
-    auto v = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, pf::UIScreen::mainScreen()->bounds().size.width, 5));
-    v->setBackgroundColor(hex(0xF2F2F2));
+    auto v = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, screenWidth(), 5));
+    v->setBackgroundColor(grey(242));
     return v;
 }
 
 std::shared_ptr<pf::UIView> QVKFZViewItemViewController::tableViewViewForFooterInSection(pf::UITableView&,
                                                                                          std::int64_t) {
-    auto v = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, pf::UIScreen::mainScreen()->bounds().size.width, 50));
-    v->setBackgroundColor(hex(0xF2F2F2));
+    auto v = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, screenWidth(), 50));
+    v->setBackgroundColor(grey(242));
     return v;
 }
 
@@ -84,15 +84,15 @@ std::shared_ptr<pf::UITableViewCell> QVKFZViewItemViewController::tableViewCellF
         auto title = std::make_shared<pf::UILabel>(pf::CGRectMake(62, 14, 200, 17));
         title->setText(record["title"].str());
         title->setFont(pf::UIFont::boldSystemFontOfSize(15));
-        title->setTextColor(hex(0x414141));
+        title->setTextColor(grey(65));
         cell->contentView()->addSubview(title);
         auto detail = std::make_shared<pf::UILabel>(pf::CGRectMake(62, 34, 200, 17));
         detail->setText(record["detail"].str());
         detail->setFont(pf::UIFont::boldSystemFontOfSize(11));
-        detail->setTextColor(hex(0x8C8C8C));
+        detail->setTextColor(grey(140));
         cell->contentView()->addSubview(detail);
         auto tick = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-        tick->setFrame(pf::CGRectMake(pf::UIScreen::mainScreen()->bounds().size.width - 38, 20, 20, 20));
+        tick->setFrame(pf::CGRectMake(screenWidth() - 38, 20, 20, 20));
         tick->setImage(pf::UIImage::imageNamed("icon_item_unselect"), pf::UIControlStateNormal);
         tick->setImage(pf::UIImage::imageNamed("icon_item_select"), pf::UIControlStateSelected);
         tick->setUserInteractionEnabled(false);

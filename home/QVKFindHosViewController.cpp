@@ -19,7 +19,6 @@ using pf::Value;
 
 namespace {
 
-pf::UIColor hex(unsigned rgb) { return pf::UIColor::rgb255((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
 
 // Drops one trailing "市" (杭州市 gives 杭州; a name without it stays whole).
 std::string cityWithoutSuffix(const std::string& city) {
@@ -37,7 +36,7 @@ HospitalFinderCell::HospitalFinderCell() : pf::UITableViewCell(pf::UITableViewCe
     name_ = label(pf::CGRectMake(17, 20, screenWidth() - 50, 20), "", 17, pf::UIColor::blackColor());
     grade_ = std::make_shared<pf::UIImageView>(pf::CGRectMake(15, 55, 50, 22));
     grade_->setContentMode(pf::UIViewContentMode::Center);
-    doctors_ = label(pf::CGRectMake(80, 55, screenWidth() - 120, 22), "", 14, hex(0x8C8C8C));
+    doctors_ = label(pf::CGRectMake(80, 55, screenWidth() - 120, 22), "", 14, grey(140));
     for (const auto& v : {std::shared_ptr<pf::UIView>(name_), std::shared_ptr<pf::UIView>(grade_),
                           std::shared_ptr<pf::UIView>(doctors_)})
         contentView()->addSubview(v);
@@ -77,7 +76,7 @@ void QVKFindHosViewController::viewDidLoad() {
         AllMethod::getButtonBarItemWithImageName("back_up", "dismissView", shared_from_this(), [this](const auto&) {
             if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
         }));
-    view()->setBackgroundColor(hex(0xF2F2F2));
+    view()->setBackgroundColor(grey(242));
 
     auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 44));
     bar->setBackgroundColor(pf::UIColor::whiteColor());
@@ -86,7 +85,7 @@ void QVKFindHosViewController::viewDidLoad() {
     searchText_->searchField()->setTextColor(pf::UIColor::blackColor());
     searchText_->setBackgroundColor(pf::UIColor::clearColor());
     searchText_->layer()->borderWidth = 0.5;
-    searchText_->layer()->borderColor = hex(0x979797);
+    searchText_->layer()->borderColor = grey(151);
     searchText_->layer()->cornerRadius = 5;
     searchText_->setDelegate(self<QVKFindHosViewController>());
     bar->addSubview(searchText_);
@@ -211,7 +210,7 @@ void QVKFindHosViewController::openChooser() {
 
 void QVKFindHosViewController::sendList() {
     pf::ProgressHUD::showWithStatus("正在搜索", pf::ProgressHUDMaskType::Clear);
-    AllMethod::postData(Value(), shared_from_this(), listURL(), 0, kList, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), listURL(), AllMethod::GET, kList, Value(), true);
 }
 
 void QVKFindHosViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -253,8 +252,8 @@ void QVKFindHosViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&
     Value hospital = hosArray_[static_cast<std::size_t>(ip.row)];
     if (hospitalBlock) hospitalBlock(hospital);
     AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/hospitalSearch/getHospitalInfo/%@", restBase(), hospital["id"]), 0, kDetail,
-                        Value(), true);
+                        pf::format("%@/hospitalSearch/getHospitalInfo/%@", restBase(), hospital["id"]), AllMethod::GET,
+                        kDetail, Value(), true);
 }
 
 // ---- Search field

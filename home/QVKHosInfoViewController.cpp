@@ -18,7 +18,6 @@ using pf::Value;
 namespace {
 
 constexpr pf::CGFloat kHeader = 52;
-const pf::UIColor kBlue = pf::UIColor::rgb255(77, 187, 254);
 
 std::shared_ptr<pf::UIWindow> keyWindow() { return pf::UIApplication::sharedApplication()->keyWindow(); }
 
@@ -61,8 +60,7 @@ std::shared_ptr<pf::UITableViewCell> QVKBriefIntroViewController::tableViewCellF
         auto phone = std::make_shared<pf::UIImageView>(pf::CGRectMake(22.5, y, 8, 12));
         phone->setImage(pf::UIImage::imageNamed("phoneGray"));
         content->addSubview(phone);
-        content->addSubview(
-            fittedLines({35.5, y}, W - 42.5, textOf(dic_["hosTelephone"]), 10, pf::UIColor::rgb255(38, 38, 38)));
+        content->addSubview(fittedLines({35.5, y}, W - 42.5, textOf(dic_["hosTelephone"]), 10, grey(38)));
     } else {
         std::string text = textOf(dic_["simpleDesc"]);
         pf::TextAttributes look;
@@ -102,8 +100,8 @@ void QVKDoctorViewController::viewDidLoad() {
     pf::ProgressHUD::show();
     sendDoctors();
     AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/hospitalSearch/getHosDepartment/%@", restBase(), query_.hosId), 0, kDepartments,
-                        Value(), true);
+                        pf::format("%@/hospitalSearch/getHosDepartment/%@", restBase(), query_.hosId), AllMethod::GET,
+                        kDepartments, Value(), true);
 
     dim_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 44, W, H - 34));
     dim_->setBackgroundColor(pf::UIColor::rgb255(80, 80, 80, 0.8));
@@ -129,7 +127,7 @@ void QVKDoctorViewController::viewWillDisappear(bool) {
 
 void QVKDoctorViewController::sendDoctors() {
     ++generation_;
-    AllMethod::postData(Value(), shared_from_this(), doctorURL(), 0, kDoctors,
+    AllMethod::postData(Value(), shared_from_this(), doctorURL(), AllMethod::GET, kDoctors,
                         Value::dict({{"generation", generation_}}), true);
 }
 
@@ -222,7 +220,7 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::doctorCell(pf::UIT
     stars->setStarSize(15);
     stars->setStarFillMode(1);
     stars->setStarBorderColor(grey(200));
-    stars->setStarFillColor(pf::UIColor::rgb255(255, 242, 40));
+    stars->setStarFillColor(RGB(255, 242, 40));
     stars->setStarNormalColor(grey(240));
     stars->setRating(doctor["star_num"].floatValue());
     content->addSubview(stars);
@@ -239,8 +237,8 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::doctorCell(pf::UIT
     auto speciality = label(pf::CGRectMake(x, 45, width, 72 - 45), textOf(doctor["good_disease"]), 12, grey(140));
     speciality->setNumberOfLines(0);
     content->addSubview(speciality);
-    auto price = label(pf::CGRectMake(0, 0, 0, 0), pf::format("%d", doctor["mincost"].integerValue()), 20,
-                       pf::UIColor::rgb255(234, 111, 54));
+    auto price =
+        label(pf::CGRectMake(0, 0, 0, 0), pf::format("%d", doctor["mincost"].integerValue()), 20, RGB(234, 111, 54));
     price->setFont(pf::UIFont::boldSystemFontOfSize(20));
     price->setTextAlignment(pf::NSTextAlignment::Center);
     price->sizeToFit();
@@ -323,7 +321,7 @@ void QVKHosInfoViewController::viewDidLoad() {
     seg_->setSelectedSegmentIndex(currentSelectedSeg_);
     pf::TextAttributes selected, normal;
     selected.font = pf::UIFont::boldSystemFontOfSize(16);
-    selected.foregroundColor = kBlue;
+    selected.foregroundColor = appBlue();
     normal.font = pf::UIFont::boldSystemFontOfSize(15);
     normal.foregroundColor = grey(65);
     seg_->setTitleTextAttributes(selected, pf::UIControlStateSelected);
@@ -339,7 +337,7 @@ void QVKHosInfoViewController::viewDidLoad() {
     line->setBackgroundColor(pf::UIColor::lightGrayColor());
     header->addSubview(line);
     animateLabel_ = std::make_shared<pf::UIView>(pf::CGRectMake(W / 2 * currentSelectedSeg_, 48, W / 2, 3));
-    animateLabel_->setBackgroundColor(kBlue);
+    animateLabel_->setBackgroundColor(appBlue());
     header->addSubview(animateLabel_);
     view()->addSubview(header);
     auto shadow = std::make_shared<pf::UIView>(pf::CGRectMake(0, kHeader, W, 8));

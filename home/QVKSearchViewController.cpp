@@ -1,8 +1,8 @@
 #include "home/QVKSearchViewController.h"
 
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
 #include "core/NSArray+QVKarray.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "home/DoctorPageRows.h"
 #include "home/DoctorRowKit.h"
@@ -58,8 +58,8 @@ void QVKSearchViewController::viewDidLoad() {
     noneLabel_->setFrame(pf::CGRectMake(0, th + 90, W, fittedSize(noneLabel_->text(), 12).height));
     noneLabel_->setHidden(true);
     view()->addSubview(noneLabel_);
-    phoneLabel_ = label(pf::CGRectMake(0, th + 115, W, 15), pf::Settings::shared().string("service.phone"), 15,
-                        pf::UIColor::rgb255(77, 187, 254));
+    phoneLabel_ =
+        label(pf::CGRectMake(0, th + 115, W, 15), pf::Settings::shared().string("service.phone"), 15, appBlue());
     phoneLabel_->setTextAlignment(pf::NSTextAlignment::Center);
     phoneLabel_->setHidden(true);
     view()->addSubview(phoneLabel_);
@@ -166,7 +166,7 @@ void QVKSearchViewController::search() {
 }
 
 void QVKSearchViewController::send(const std::string& url, long tag, const Value& object) {
-    AllMethod::postData(Value(), shared_from_this(), url, 0, tag, object, true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, tag, object, true);
 }
 
 void QVKSearchViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

@@ -1,8 +1,8 @@
 #include "home/SearchLists.h"
 
-#include "account/centre/ScreenByName.h"
 #include "core/AllMethod.h"
 #include "core/NSArray+QVKarray.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "home/DoctorPageRows.h"
 #include "home/DoctorRowKit.h"
@@ -21,13 +21,12 @@ using pf::Value;
 
 namespace {
 
-const pf::UIColor kBlue = pf::UIColor::rgb255(77, 187, 254);
 
 bool succeeded(const Value& answer) { return answer["success"] == "true"; }
 
 void request(const std::shared_ptr<pf::NSObject>& delegate, const std::string& url, long tag,
              const Value& object = Value()) {
-    AllMethod::postData(Value(), delegate, url, 0, tag, object, true);
+    AllMethod::postData(Value(), delegate, url, AllMethod::GET, tag, object, true);
 }
 
 // The back arrow (the given size) and "首页", which pops to the root.
@@ -66,10 +65,12 @@ void hideBarAndPop(pf::UIViewController& screen, bool hideFirst) {
 
 // ---- the doctor list
 
-void QVKDidSeclectController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "keyWord") keyWord_ = textOf(value);
-    else if (key == "kind") kind_ = textOf(value);
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKDidSeclectController>& QVKDidSeclectController::propertyTable() {
+    static const PropertyTable<QVKDidSeclectController> table{
+        {"keyWord", [](auto& s, const Value& v) { s.keyWord_ = textOf(v); }},
+        {"kind", [](auto& s, const Value& v) { s.kind_ = textOf(v); }},
+    };
+    return table;
 }
 
 void QVKDidSeclectController::viewDidLoad() {
@@ -165,10 +166,12 @@ void QVKDidSeclectController::tableViewDidSelectRowAtIndexPath(pf::UITableView&,
 
 // ---- the medicine grid
 
-void QVKGoodsViewController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "keyWord") keyWord_ = textOf(value);
-    else if (key == "chooseWord") chooseWord_ = textOf(value);
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKGoodsViewController>& QVKGoodsViewController::propertyTable() {
+    static const PropertyTable<QVKGoodsViewController> table{
+        {"keyWord", [](auto& s, const Value& v) { s.keyWord_ = textOf(v); }},
+        {"chooseWord", [](auto& s, const Value& v) { s.chooseWord_ = textOf(v); }},
+    };
+    return table;
 }
 
 void QVKGoodsViewController::viewDidLoad() {
@@ -271,12 +274,14 @@ void QVKGoodsViewController::collectionViewDidSelectItemAtIndexPath(pf::UICollec
 
 // ---- the disease or article list
 
-void QVKillViewController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "keyWord") keyWord_ = textOf(value);
-    else if (key == "kind") kind_ = textOf(value);
-    else if (key == "illValue") illValue_ = value;
-    else if (key == "illArray") illArray_ = value.isArray() ? value : Value::array();
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKillViewController>& QVKillViewController::propertyTable() {
+    static const PropertyTable<QVKillViewController> table{
+        {"keyWord", [](auto& s, const Value& v) { s.keyWord_ = textOf(v); }},
+        {"kind", [](auto& s, const Value& v) { s.kind_ = textOf(v); }},
+        {"illValue", &QVKillViewController::illValue_},
+        {"illArray", [](auto& s, const Value& v) { s.illArray_ = v.isArray() ? v : Value::array(); }},
+    };
+    return table;
 }
 
 void QVKillViewController::viewDidLoad() {
@@ -327,7 +332,7 @@ std::shared_ptr<pf::UITableViewCell> QVKillViewController::tableViewCellForRowAt
     if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "cellID");
     auto [text, range] = rowText(static_cast<std::size_t>(ip.row));
     pf::NSAttributedString attributed(text);
-    if (range.length > 0) attributed.addAttributes({.foregroundColor = kBlue}, range);
+    if (range.length > 0) attributed.addAttributes({.foregroundColor = appBlue()}, range);
     cell->textLabel()->setFont(pf::UIFont::systemFontOfSize(12));
     cell->textLabel()->setTextColor(grey(65));
     cell->textLabel()->setAttributedText(attributed);
@@ -358,9 +363,11 @@ void QVKillViewController::backAction() {
 
 // ---- the disease detail
 
-void QVKillIntroController::setValueForKey(const Value& value, const std::string& key) {
-    if (key == "illID") illID_ = value;
-    else pf::UIViewController::setValueForKey(value, key);
+const PropertyTable<QVKillIntroController>& QVKillIntroController::propertyTable() {
+    static const PropertyTable<QVKillIntroController> table{
+        {"illID", &QVKillIntroController::illID_},
+    };
+    return table;
 }
 
 void QVKillIntroController::viewDidLoad() {
@@ -407,7 +414,7 @@ void QVKillIntroController::buildHead() {
         Value section = NSArray_QVKarray::objectAtAt(dataArray_, i);
         std::string theme = textOf(section["scienceTheme"]);
         std::string content = section["scienceContent"].isString() ? section["scienceContent"].str() : "";
-        auto title = label(pf::CGRectZero, theme, 15, kBlue);
+        auto title = label(pf::CGRectZero, theme, 15, appBlue());
         title->setNumberOfLines(0);
         pf::CGSize ts = pf::TextMetrics::boundingSize(theme, pf::UIFont::systemFontOfSize(15),
                                                       {width, pf::TextMetrics::kUnlimited});

@@ -9,17 +9,18 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
 
-class QVKDidSeclectController : public pf::UIViewController,
+class QVKDidSeclectController : public KeyedProperties<QVKDidSeclectController, pf::UIViewController>,
                                 public pf::UITableViewDataSource,
                                 public pf::UITableViewDelegate,
                                 public AFOperationObjectDelegate {
     PF_CLASS(QVKDidSeclectController, pf::UIViewController)
 public:
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    static const PropertyTable<QVKDidSeclectController>& propertyTable();
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
     void backAction();
@@ -53,13 +54,13 @@ private:
     std::shared_ptr<pf::UIActivityIndicatorView> spinner_;
 };
 
-class QVKGoodsViewController : public pf::UIViewController,
+class QVKGoodsViewController : public KeyedProperties<QVKGoodsViewController, pf::UIViewController>,
                                public pf::UICollectionViewDataSource,
                                public pf::UICollectionViewDelegateFlowLayout,
                                public AFOperationObjectDelegate {
     PF_CLASS(QVKGoodsViewController, pf::UIViewController)
 public:
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    static const PropertyTable<QVKGoodsViewController>& propertyTable();
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
     void backAction();
@@ -90,12 +91,12 @@ private:
     std::shared_ptr<pf::AnimatedRefreshFooter> footer_;
 };
 
-class QVKillViewController : public pf::UIViewController,
+class QVKillViewController : public KeyedProperties<QVKillViewController, pf::UIViewController>,
                              public pf::UITableViewDataSource,
                              public pf::UITableViewDelegate {
     PF_CLASS(QVKillViewController, pf::UIViewController)
 public:
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    static const PropertyTable<QVKillViewController>& propertyTable();
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void backAction();
@@ -119,13 +120,13 @@ private:
     std::shared_ptr<pf::UITableView> table_;
 };
 
-class QVKillIntroController : public pf::UIViewController,
+class QVKillIntroController : public KeyedProperties<QVKillIntroController, pf::UIViewController>,
                               public pf::UITableViewDataSource,
                               public pf::UITableViewDelegate,
                               public AFOperationObjectDelegate {
     PF_CLASS(QVKillIntroController, pf::UIViewController)
 public:
-    void setValueForKey(const pf::Value& value, const std::string& key) override;
+    static const PropertyTable<QVKillIntroController>& propertyTable();
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
     void backAction();

@@ -12,8 +12,6 @@ using namespace doctorkit;
 using pf::Value;
 
 namespace {
-const pf::UIColor kBlue = pf::UIColor::rgb255(77, 187, 254);
-const pf::UIColor kOrange = pf::UIColor::rgb255(234, 111, 54);
 
 void place(pf::UILabel& l, pf::CGFloat x, pf::CGFloat y, double fontSize) {
     pf::CGSize s = fittedSize(l.text(), fontSize);
@@ -40,7 +38,7 @@ std::shared_ptr<pf::UITextField> addSearchTitleBar(pf::UIViewController& screen,
     field->setReturnKeyType(pf::UIReturnKeyType::Search);
     field->layer()->cornerRadius = 5;
     field->layer()->borderWidth = 0.8;
-    field->layer()->borderColor = pf::UIColor::rgb255(210, 210, 210);
+    field->layer()->borderColor = grey(210);
     auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, 30, 18));
     icon->setImage(pf::UIImage::imageNamed("seach_icon"));
     icon->setContentMode(pf::UIViewContentMode::ScaleAspectFit);
@@ -60,7 +58,7 @@ std::string doctorNameMarkup(const char* format, const Value& doctor) {
 
 QVKKindInResultCell::QVKKindInResultCell(const std::string& reuseIdentifier)
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, reuseIdentifier) {
-    label1_ = label(pf::CGRectZero, "", 12, kBlue);
+    label1_ = label(pf::CGRectZero, "", 12, appBlue());
     label2_ = label(pf::CGRectZero, "", 12, pf::UIColor::blackColor());
     detail_ = label(pf::CGRectZero, "", 12, standardGrey());
     for (const auto& l : {label1_, label2_, detail_}) {
@@ -146,10 +144,10 @@ void QVKillIntroCell::build(const Value& d) {
     std::string price = pf::format("%@", d["mincost"]);
     if (price == "-1" || d["mincost"].isNil()) price.clear();
     pf::CGSize ps = fittedSize(price, 24);
-    auto priceLabel = label(pf::CGRectMake(W - 10 - ps.width, 21, ps.width, ps.height), price, 24, kOrange);
+    auto priceLabel = label(pf::CGRectMake(W - 10 - ps.width, 21, ps.width, ps.height), price, 24, RGB(234, 111, 54));
     content->addSubview(priceLabel);
-    content->addSubview(
-        label(pf::CGRectMake(priceLabel->frame().origin.x - 11, 26, 11, 11), price.empty() ? "" : "￥", 11, kOrange));
+    content->addSubview(label(pf::CGRectMake(priceLabel->frame().origin.x - 11, 26, 11, 11), price.empty() ? "" : "￥",
+                              11, RGB(234, 111, 54)));
 
     auto strip = std::make_shared<pf::UIView>(
         pf::CGRectMake(x0, special->frame().origin.y + special->frame().size.height + 13, W, 16));
@@ -199,9 +197,9 @@ void QVKMedicineCollectionViewCell::setDataDict(const Value& medicine) {
     name->setText(pf::format("%@", medicine["goodsName"]));
     name->setNumberOfLines(1);
     contentView()->addSubview(name);
-    contentView()->addSubview(label(pf::CGRectMake(10, bottom + 50, 11, 11), "￥", 11, kOrange));
+    contentView()->addSubview(label(pf::CGRectMake(10, bottom + 50, 11, 11), "￥", 11, RGB(234, 111, 54)));
     auto price = label(pf::CGRectMake(21, bottom + 50, 100, 20), pf::format("%.2f", medicine["price"].floatValue()), 20,
-                       kOrange);
+                       RGB(234, 111, 54));
     contentView()->addSubview(price);
 }
 

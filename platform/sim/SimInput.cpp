@@ -6,13 +6,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/RefreshHeader.h"
-#include "platform/ui/TabBarControllerBase.h"
-#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIEvents.h"
-#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWebView.h"
-#include "platform/ui/UIWindow.h"
 
 namespace pf {
 
@@ -43,34 +39,6 @@ std::shared_ptr<UIView> viewOnScreen(const Value& id) {
     auto v = Inspector::viewWithIdentifier(id.str());
     if (!v) logLine("simulator: no view " + id.str() + " on screen");
     return v;
-}
-
-// The innermost navigation controller of what the window shows.
-std::shared_ptr<UINavigationController> shownNavigation() {
-    auto window = UIApplication::sharedApplication()->keyWindow();
-    std::shared_ptr<UIViewController> vc = window ? window->rootViewController() : nullptr;
-    std::shared_ptr<UINavigationController> nav;
-    for (int depth = 0; vc && depth < 8; ++depth) {
-        if (auto tabs = std::dynamic_pointer_cast<TabBarControllerBase>(vc)) {
-            vc = tabs->selectedViewController();
-        } else if (auto n = std::dynamic_pointer_cast<UINavigationController>(vc)) {
-            nav = n;
-            vc = n->topViewController();
-        } else {
-            break;
-        }
-    }
-    return nav;
-}
-
-bool openScreen(const std::string& className) {
-    if (!ClassRegistry::hasClass(className) || ClassRegistry::isPlaceholder(className)) return false;
-    auto screen = ClassRegistry::createAs<UIViewController>(className);
-    auto nav = shownNavigation();
-    if (!screen || !nav) return false;
-    nav->pushViewController(screen, true);
-    UIEvents::settle();
-    return true;
 }
 
 }  // namespace
@@ -112,7 +80,6 @@ bool SimInput::apply(const Value& event) {
     if (type == "alertButton")
         return event["index"].isNumber() && UIEvents::chooseAlertButton(event["index"].integerValue());
     if (type == "dismissKeyboard") return UIEvents::dismissKeyboard();
-    if (type == "open") return openScreen(event["className"].str());
     if (type == "webLoaded") {
         auto web = std::dynamic_pointer_cast<UIWebView>(viewOnScreen(event["id"]));
         // Only the load the page was asked for finishes; a page the person

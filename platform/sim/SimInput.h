@@ -13,9 +13,6 @@
 //   {"type": "alertButton", "index"}       a button of the frontmost alert
 //   {"type": "dismissKeyboard"}
 //   {"type": "webLoaded", "id", "url"}     the page of a web view arrived
-//   {"type": "open", "className"}          a registered screen made with a
-//        plain init and pushed on the navigation controller shown (the
-//        demo's way to a screen whose entry is not built yet)
 // Anything else, or an action on a view that is not on screen, does
 // nothing and answers false.
 #pragma once

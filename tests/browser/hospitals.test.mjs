@@ -1,6 +1,6 @@
 // The hospital finder in a real browser, against the demo servers: signed
-// in, the finder (opened by name until the home tab's tile leads to it)
-// locates 青禾市 and lists its hospitals; a hospital's page opens on its
+// in, the home tab's "找医院" tile (on the grid's second page) opens the
+// finder, which locates 青禾市 and lists its hospitals; a hospital's page opens on its
 // introduction and "医生" lists its doctors. Screenshots go to
 // <build>/browser/.
 import { test } from 'node:test';
@@ -18,18 +18,13 @@ test('signed in, the finder lists the located city\'s hospitals; a hospital\'s d
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await signInDemoUser(page);
 
-  // The home tab's "找医院" tile, or the screen by name while it is not there.
+  // The home tab's "找医院" tile lies on the grid's second page.
   await screen.getByRole('tab', { name: '首页' }).click();
-  const tile = screen.getByText('找医院', { exact: true });
-  if (await tile.count()) {
-    await tile.first().click();
-  } else {
-    const opened = await page.evaluate(async () => {
-      const r = await fetch('/event', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ type: 'open', className: 'QVKFindHosViewController' }) });
-      return (await r.json()).ok;
-    });
-    assert.equal(opened, true);
-  }
+  await shows('快咨询');
+  const first = await screen.getByText('快咨询', { exact: true }).first().boundingBox();
+  await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2);
+  await page.mouse.wheel(320, 0);
+  await screen.getByText('找医院', { exact: true }).first().click();
   await shows('找医院');
   await shows('青禾');
   for (const name of ['青禾市第一人民医院', '青禾市妇幼保健院', '青禾市中医院']) await shows(name);

@@ -16,6 +16,7 @@ void HomeTest::SetUp() {
     serveAds("APP001", Value::array());
     serveAds("APP004", Value::array());
     server.route("GET", "/duveded/zorvApi/message/messageList/{size}/{page}", ok(Value::dict({{"totals", 0}})));
+    server.route("GET", "/vudadedUza/rest/hospitalSearch/hospitalList/{page}/{size}", ok(Value::array()));
 }
 
 void HomeTest::serveAds(const std::string& code, const Value& records) {

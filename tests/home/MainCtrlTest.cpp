@@ -25,7 +25,10 @@ protected:
                 return t;
         return nullptr;
     }
+    // Back home, once the screen on top has had its answers (the hospital
+    // finder's overlay stays up until its list comes).
     void back() {
+        settleNetwork();
         nav_->popToRootViewControllerAnimated(false);
         pf::UIEvents::settle();
     }

@@ -9,6 +9,7 @@
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
 #include "peers/ConsultDemo.h"
+#include "peers/ConsultRecordsDemo.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/HomeSearchDemo.h"
 #include "peers/HospitalDemo.h"
@@ -69,6 +70,13 @@ int main() {
     // Consultation pictures and orders.
     peers::ConsultDemo consults;
     consults.install(server);
+    // The consultations after the order: records, threads, ratings.
+    peers::ConsultRecordsDemo records(consults);
+    if (!records.load(peers::consultRecordsDataFile(), peers::doctorWorldDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: consultation records: %s\n", error.c_str());
+        return 1;
+    }
+    records.install(server);
     // The home tab: advertisements, hot keywords and the search catalogues.
     peers::HomeSearchDemo home;
     if (!home.load(peers::homeSearchDemoDataFile(), &error)) {

@@ -232,9 +232,10 @@ void DoctorWorldDemo::install(ProductServer& server) {
         return demoOk(Value::dict(
             {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
     });
-    // The search screen's doctors: the keyword in name, specialities,
-    // hospital or department; twenty to a page when no size is asked; a
-    // page past the end is the last page again.
+    // The search screen's doctors and a disease's recommended doctors: the
+    // keyword in name, specialities, hospital or department; twenty to a
+    // page when no size is asked; a page past the end is the last page
+    // again. `data` is a list of one page record.
     on("GET", rest + "/doctorSearch/searchDocList", [](Impl& d, const RecordedRequest& r) {
         std::string word = queryItem(r.decryptedQuery, "q");
         Value found = Value::array();

@@ -168,8 +168,10 @@ TEST_F(SearchTest, DoctorListPagesUntilNothingNewAndAsksAFailedPageAgain) {
     std::vector<std::string> pages;
     for (const auto& r : requestsTo(kRest + "/doctorSearch/searchDocList"))
         pages.push_back(qvtest::queryItem(r, "pageNo"));
-    // The page that failed is the one asked again.
-    EXPECT_EQ(pages.back(), "2");
+    // The page that failed is the one asked again (the next page may be on
+    // its way already once page 2's rows are shown).
+    ASSERT_GE(pages.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), (std::vector<std::string>{"1", "2", "2"}));
 
     pullUp(list->tableView());
     until([&] { return list->footerLabel()->text() == "没有更多"; }, "the last page");

@@ -4,6 +4,7 @@
 #include "consult/QVKInfoEvalCtrl.h"
 #include "consult/QVKPhoneNumberController.h"
 #include "consult/QVKPictureAdviceViewController.h"
+#include "consult/QVKVideoAdviceViewController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
@@ -13,8 +14,8 @@ void registerConsultClasses() {
     pf::ClassRegistry::add<QVKPictureAdviceViewController>();
     pf::ClassRegistry::add<QVKAskCostViewController>();
     pf::ClassRegistry::add<QVKPhoneNumberController>();
-    for (const char* name : {"QVKVideoAdviceViewController", "QVKAskByPhoneController"})
-        pf::PlaceholderViewController::registerPlaceholder(name);
+    pf::ClassRegistry::add<QVKVideoAdviceViewController>();
+    pf::PlaceholderViewController::registerPlaceholder("QVKAskByPhoneController");
 }
 
 }  // namespace qv

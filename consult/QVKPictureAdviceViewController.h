@@ -12,11 +12,16 @@
 // answers in any order remove the right pictures; the order is not sent
 // again while one is on its way; dictation appends what is recognised to
 // the text held when it started.
+//
+// The video form is built on this one: it lays out its own rows and fills
+// its own order through the protected hooks below.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "consult/ConsultOrder.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
@@ -89,12 +94,23 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-private:
-    std::shared_ptr<pf::UITableViewCell> buildCell(const pf::NSIndexPath& ip);
-    std::shared_ptr<pf::UITableViewCell> questionCell();
-    std::shared_ptr<pf::UITableViewCell> submitCell();
+protected:
+    using RowKey = std::pair<std::int64_t, std::int64_t>;
+    // The rows built once at load and kept; the others are built each
+    // time they are shown.
+    virtual std::vector<RowKey> keptRows() const { return {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}; }
+    virtual std::shared_ptr<pf::UITableViewCell> buildCell(const pf::NSIndexPath& ip);
+    virtual RowKey patientRow() const { return {1, 0}; }
+    // The order's values for the question; the type handed to the order
+    // screen.
+    virtual ConsultOrderInput orderInput(const std::string& question) const;
+    virtual std::string adviceType() const { return typeCode_; }
+
+    std::shared_ptr<pf::UITableViewCell> doctorCell();
+    std::shared_ptr<pf::UITableViewCell> patientCell();
+    std::shared_ptr<pf::UITableViewCell> questionCell(const std::string& placeholder, bool endEditingForPictures);
+    std::shared_ptr<pf::UITableViewCell> submitCell(const std::string& tips);
     void updatePlaceholder();
-    void uploadImage(const std::shared_ptr<pf::UIImage>& image);
     void deletePicture(std::int64_t index);
 
     pf::Value doctorDic_;
@@ -108,7 +124,7 @@ private:
     bool sending_ = false;
 
     std::shared_ptr<pf::UITableView> tableView_;
-    std::vector<std::shared_ptr<pf::UITableViewCell>> cells_;
+    std::map<RowKey, std::shared_ptr<pf::UITableViewCell>> cells_;
     std::shared_ptr<pf::UITextView> questionView_;
     std::shared_ptr<pf::UILabel> placeHoldLabel_;
     std::shared_ptr<pf::UILabel> patientLabel_;

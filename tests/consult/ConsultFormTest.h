@@ -9,6 +9,7 @@
 #include <string>
 
 #include "consult/ConsultClasses.h"
+#include "consult/QVKPictureAdviceViewController.h"
 #include "peers/ConsultDemo.h"
 #include "platform/foundation/JSON.h"
 #include "platform/media/UIImagePickerController.h"
@@ -115,6 +116,58 @@ protected:
     }
 
     peers::ConsultDemo demo;
+};
+
+// The picture-and-text and video forms: opening one, typing, submitting,
+// adding a picture.
+class AdviceFormTest : public ConsultFormTest {
+protected:
+    void openForm(const char* className, const pf::Value& detail, const std::string& typeCode = "") {
+        screen =
+            std::dynamic_pointer_cast<qv::QVKPictureAdviceViewController>(pf::ClassRegistry::create(className));
+        ASSERT_TRUE(screen);
+        screen->setValueForKey(detail, "doctorDic");
+        if (!typeCode.empty()) screen->setValueForKey(pf::Value(typeCode), "typeCode");
+        push(screen);
+        settleRequests(1);
+    }
+    void ask(const std::string& question) {
+        pf::UIEvents::type(screen->questionView(), question);
+        screen->view()->endEditing(true);
+    }
+    // Scrolls the last row, which holds "提交订单", into sight and taps it.
+    bool tapSubmit() {
+        auto table = screen->tableView();
+        std::int64_t last = screen->numberOfSectionsInTableView(*table) - 1;
+        table->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, last), pf::UITableViewScrollPosition::Bottom,
+                                      false);
+        pf::UIEvents::settle();
+        return pf::UIEvents::tap(screen->submitButton());
+    }
+    pf::Value submitted() {
+        std::size_t before = orderBodies().size();
+        EXPECT_TRUE(tapSubmit());
+        until([&] { return orderBodies().size() > before; }, "the order");
+        settleNetwork();
+        return orderBodies().back();
+    }
+    void addPicture(std::uint8_t red = 200) {
+        std::size_t sent = requestsTo(kRest + "attachment/upload").size();
+        ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
+        pickFromLibrary(screen, red);
+        // The upload goes out once the picker is gone; then its answer.
+        ASSERT_TRUE(qvtest::waitFor(
+            [&] {
+                pf::UIEvents::settle();
+                finishAnimations(0.4);
+                return requestsTo(kRest + "attachment/upload").size() > sent;
+            },
+            30))
+            << "the upload of picture " << int(red);
+        settleNetwork();
+        pf::UIEvents::settle();
+    }
+    std::shared_ptr<qv::QVKPictureAdviceViewController> screen;
 };
 
 }  // namespace qvtest

@@ -1,0 +1,50 @@
+#include "consult/ConsultPictures.h"
+
+#include "core/AllMethod.h"
+#include "core/ServerBase.h"
+#include "home/DoctorRowKit.h"
+#include "platform/foundation/Format.h"
+
+namespace qv {
+
+using pf::Value;
+
+void showPictureSourceSheet(const std::shared_ptr<pf::UIView>& view,
+                            const std::weak_ptr<pf::UIActionSheetDelegate>& delegate) {
+    auto sheet = std::make_shared<pf::UIActionSheet>("", delegate, "取消", "", std::vector<std::string>{"拍照", "相册"});
+    sheet->showInView(view);
+}
+
+void presentPicturePicker(pf::UIViewController& screen, std::int64_t index,
+                          const std::weak_ptr<pf::UIImagePickerControllerDelegate>& delegate) {
+    if (index < 0 || index > 1) return;
+    auto source = index == 0 ? pf::UIImagePickerControllerSourceType::Camera
+                             : pf::UIImagePickerControllerSourceType::PhotoLibrary;
+    if (!pf::UIImagePickerController::isSourceTypeAvailable(source)) return;
+    auto picker = std::make_shared<pf::UIImagePickerController>();
+    picker->setSourceType(source);
+    picker->setAllowsEditing(true);
+    picker->setDelegate(delegate);
+    screen.presentViewController(picker, true);
+}
+
+std::shared_ptr<pf::UIImage> editedPicture(const pf::Dict& info) {
+    const Value* edited = info.find(pf::UIImagePickerControllerEditedImage);
+    return edited ? edited->objectAs<pf::UIImage>() : nullptr;
+}
+
+void uploadPicture(const std::shared_ptr<pf::UIImage>& image, std::string& fileId,
+                   const std::shared_ptr<pf::NSObject>& delegate, long tag) {
+    pf::Bytes jpeg = pf::UIImageJPEGRepresentation(image, 0.8);
+    if (jpeg.empty()) return;
+    if (fileId.empty()) fileId = AllMethod::ret32bitString();
+    AllMethod::postSingleFile(jpeg, delegate, tag, Value(fileId), "A");
+}
+
+void deletePictureRecord(const Value& record, const std::shared_ptr<pf::NSObject>& delegate, long tag) {
+    AllMethod::postData(Value(), delegate,
+                        pf::format("%@/attachment/deleteFile?id=%@", restBase(), doctorkit::textOf(record["id"])),
+                        AllMethod::POST, tag, record, false);
+}
+
+}  // namespace qv

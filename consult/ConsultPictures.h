@@ -1,0 +1,33 @@
+// What the consultation screens share for pictures: the source sheet
+// ("拍照", "相册"), the editing picker it opens, and the upload of the
+// edited picture (JPEG at 0.8, business type "A") under the screen's
+// business id, made from the cryptographic random source on the first
+// picture and kept.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/media/UIImagePickerController.h"
+#include "platform/ui/UIActionSheet.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+// The sheet without title: cancel "取消", "拍照" (0) and "相册" (1).
+void showPictureSourceSheet(const std::shared_ptr<pf::UIView>& view,
+                            const std::weak_ptr<pf::UIActionSheetDelegate>& delegate);
+// For the sheet's button: presents an editing picker on the camera (0) or
+// the library (1) when that source is available.
+void presentPicturePicker(pf::UIViewController& screen, std::int64_t buttonIndex,
+                          const std::weak_ptr<pf::UIImagePickerControllerDelegate>& delegate);
+// The edited picture of a finished pick.
+std::shared_ptr<pf::UIImage> editedPicture(const pf::Dict& info);
+// Uploads the picture with the tag; makes the business id when empty.
+void uploadPicture(const std::shared_ptr<pf::UIImage>& image, std::string& fileId,
+                   const std::shared_ptr<pf::NSObject>& delegate, long tag);
+// POST attachment/deleteFile?id=<id>, unencrypted, no body; the record
+// travels as the request's object.
+void deletePictureRecord(const pf::Value& record, const std::shared_ptr<pf::NSObject>& delegate, long tag);
+
+}  // namespace qv

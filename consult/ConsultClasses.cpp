@@ -1,9 +1,11 @@
 #include "consult/ConsultClasses.h"
 
 #include "consult/QVKAskCostViewController.h"
+#include "consult/QVKChooseDepartViewController.h"
 #include "consult/QVKInfoEvalCtrl.h"
 #include "consult/QVKPhoneNumberController.h"
 #include "consult/QVKPictureAdviceViewController.h"
+#include "consult/QVKQuickAskViewController.h"
 #include "consult/QVKVideoAdviceViewController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
@@ -15,6 +17,8 @@ void registerConsultClasses() {
     pf::ClassRegistry::add<QVKAskCostViewController>();
     pf::ClassRegistry::add<QVKPhoneNumberController>();
     pf::ClassRegistry::add<QVKVideoAdviceViewController>();
+    pf::ClassRegistry::add<QVKQuickAskViewController>();
+    pf::ClassRegistry::add<QVKChooseDepartViewController>();
     pf::PlaceholderViewController::registerPlaceholder("QVKAskByPhoneController");
 }
 

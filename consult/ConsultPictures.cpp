@@ -47,4 +47,21 @@ void deletePictureRecord(const Value& record, const std::shared_ptr<pf::NSObject
                         AllMethod::POST, tag, record, false);
 }
 
+void removePictureRecord(Value& records, CNImageCollectionView& grid, const Value& record) {
+    auto& list = records.mutableArray();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (doctorkit::textOf(list[i]["id"]) == doctorkit::textOf(record["id"])) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            grid.deleteImageView(static_cast<std::int64_t>(i));
+            return;
+        }
+}
+
+void addUploadedPicture(Value& records, CNImageCollectionView& grid, const Value& answer) {
+    Value record = answer["data"][0];
+    if (!record.isDict()) return;
+    records.addObject(record);
+    grid.addImageView(doctorkit::textOf(record["fileUrl"]));
+}
+
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "platform/media/UIImagePickerController.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIKit.h"
+#include "widgets/CNImageCollectionView.h"
 
 namespace qv {
 
@@ -29,5 +30,11 @@ void uploadPicture(const std::shared_ptr<pf::UIImage>& image, std::string& fileI
 // POST attachment/deleteFile?id=<id>, unencrypted, no body; the record
 // travels as the request's object.
 void deletePictureRecord(const pf::Value& record, const std::shared_ptr<pf::NSObject>& delegate, long tag);
+
+// After a deletion's answer: takes the record (by its id) out of the list,
+// wherever it now is, and the grid's thumbnail at that position.
+void removePictureRecord(pf::Value& records, CNImageCollectionView& grid, const pf::Value& record);
+// After an upload's answer: appends its first record and its thumbnail.
+void addUploadedPicture(pf::Value& records, CNImageCollectionView& grid, const pf::Value& answer);
 
 }  // namespace qv

@@ -331,19 +331,9 @@ void QVKPictureAdviceViewController::afOperationAndObject(pf::HTTPRequestOperati
         return;
     }
     if (tag == kUpload) {
-        Value record = answer["data"][0];
-        if (!record.isDict()) return;
-        imageArr_.addObject(record);
-        imageCV_->addImageView(textOf(record["fileUrl"]));
+        addUploadedPicture(imageArr_, *imageCV_, answer);
     } else if (tag == kDelete) {
-        // The picture the request named, wherever it is now.
-        auto& list = imageArr_.mutableArray();
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i]["id"] == object["id"] && textOf(list[i]["id"]) == textOf(object["id"])) {
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                imageCV_->deleteImageView(static_cast<std::int64_t>(i));
-                break;
-            }
+        removePictureRecord(imageArr_, *imageCV_, object);
     } else if (tag == kOrder) {
         openAdviceOrder(navigationController(), answer["data"]["id"], doctorDic_["doctor"]["name"], adviceType());
     }

@@ -1,5 +1,6 @@
 #include "consult/ConsultClasses.h"
 
+#include "consult/QVKAskByPhoneController.h"
 #include "consult/QVKAskCostViewController.h"
 #include "consult/QVKChooseDepartViewController.h"
 #include "consult/QVKInfoEvalCtrl.h"
@@ -7,7 +8,6 @@
 #include "consult/QVKPictureAdviceViewController.h"
 #include "consult/QVKQuickAskViewController.h"
 #include "consult/QVKVideoAdviceViewController.h"
-#include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
 
@@ -19,7 +19,7 @@ void registerConsultClasses() {
     pf::ClassRegistry::add<QVKVideoAdviceViewController>();
     pf::ClassRegistry::add<QVKQuickAskViewController>();
     pf::ClassRegistry::add<QVKChooseDepartViewController>();
-    pf::PlaceholderViewController::registerPlaceholder("QVKAskByPhoneController");
+    pf::ClassRegistry::add<QVKAskByPhoneController>();
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "core/ServerBase.h"
 #include "home/DoctorRowKit.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/Settings.h"
 
 namespace qv {
 
@@ -16,11 +17,14 @@ void showPictureSourceSheet(const std::shared_ptr<pf::UIView>& view,
 }
 
 void presentPicturePicker(pf::UIViewController& screen, std::int64_t index,
-                          const std::weak_ptr<pf::UIImagePickerControllerDelegate>& delegate) {
+                          const std::weak_ptr<pf::UIImagePickerControllerDelegate>& delegate, bool needsRearCamera) {
     if (index < 0 || index > 1) return;
     auto source = index == 0 ? pf::UIImagePickerControllerSourceType::Camera
                              : pf::UIImagePickerControllerSourceType::PhotoLibrary;
     if (!pf::UIImagePickerController::isSourceTypeAvailable(source)) return;
+    if (index == 0 && needsRearCamera &&
+        !pf::UIImagePickerController::isCameraDeviceAvailable(pf::UIImagePickerControllerCameraDevice::Rear))
+        return;
     auto picker = std::make_shared<pf::UIImagePickerController>();
     picker->setSourceType(source);
     picker->setAllowsEditing(true);
@@ -45,6 +49,15 @@ void deletePictureRecord(const Value& record, const std::shared_ptr<pf::NSObject
     AllMethod::postData(Value(), delegate,
                         pf::format("%@/attachment/deleteFile?id=%@", restBase(), doctorkit::textOf(record["id"])),
                         AllMethod::POST, tag, record, false);
+}
+
+std::shared_ptr<pf::RecognizerDialog> makeSpeechDialog(const pf::UIView& view,
+                                                       const std::weak_ptr<pf::RecognizerDialogDelegate>& delegate) {
+    auto bounds = view.bounds();
+    auto dialog = pf::RecognizerDialog::initWithCenter(pf::CGPointMake(bounds.size.width / 2, bounds.size.height / 2),
+                                                       pf::Settings::shared().string("speech.appKey"));
+    dialog->setDelegate(delegate);
+    return dialog;
 }
 
 void removePictureRecord(Value& records, CNImageCollectionView& grid, const Value& record) {

@@ -278,14 +278,9 @@ void QVKPictureAdviceViewController::startVoiceInput() {
     view()->endEditing(true);
     resultText_.clear();
     dictationBase_ = questionView_->text();
-    if (!recognizerDialog_) {
-        auto bounds = view()->bounds();
+    if (!recognizerDialog_)
         recognizerDialog_ =
-            pf::RecognizerDialog::initWithCenter(pf::CGPointMake(bounds.size.width / 2, bounds.size.height / 2),
-                                                 pf::Settings::shared().string("speech.appKey"));
-        recognizerDialog_->setDelegate(
-            std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPictureAdviceViewController>()));
-    }
+            makeSpeechDialog(*view(), std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPictureAdviceViewController>()));
     recognizerDialog_->start();
 }
 

@@ -261,11 +261,9 @@ void QVKQuickAskViewController::startVoiceInput() {
     view()->endEditing(true);
     resultText_.clear();
     dictationBase_ = questionView_->text();
-    auto bounds = view()->bounds();
-    recognizerDialog_ = pf::RecognizerDialog::initWithCenter(
-        pf::CGPointMake(bounds.size.width / 2, bounds.size.height / 2), pf::Settings::shared().string("speech.appKey"));
+    recognizerDialog_ =
+        makeSpeechDialog(*view(), std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKQuickAskViewController>()));
     recognizerDialog_->start();
-    recognizerDialog_->setDelegate(std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKQuickAskViewController>()));
 }
 
 void QVKQuickAskViewController::onResultIsLast(const std::string& piece, bool) {

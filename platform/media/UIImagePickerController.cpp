@@ -11,6 +11,13 @@ bool UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourc
     return Settings::shared().boolean("device.hasPhotoLibrary", true);
 }
 
+bool UIImagePickerController::isCameraDeviceAvailable(UIImagePickerControllerCameraDevice device) {
+    if (!isSourceTypeAvailable(UIImagePickerControllerSourceType::Camera)) return false;
+    if (device == UIImagePickerControllerCameraDevice::Rear)
+        return Settings::shared().boolean("device.hasRearCamera", true);
+    return true;
+}
+
 std::shared_ptr<UIImage> UIImagePickerController::squareOfImage(const std::shared_ptr<UIImage>& image) {
     if (!image || !image->hasPicture() || image->pixelWidth() == image->pixelHeight()) return image;
     const int w = image->pixelWidth(), h = image->pixelHeight(), side = std::min(w, h);

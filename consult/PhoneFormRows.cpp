@@ -35,14 +35,12 @@ std::shared_ptr<pf::UIButton> QVKTextFiledCell::addButton(pf::CGFloat x, int tag
     add->layer()->borderWidth = 0.5;
     add->layer()->borderColor = pf::UIColor::rgb255(230, 230, 230);
     add->setTag(tag);
-    auto weak = weakSelf<QVKTextFiledCell>();
+    // The row's controls live inside it: their actions may use it.
     std::weak_ptr<pf::UIButton> weakButton = add;
     add->addTarget(
         nullptr, "addMore:",
-        [weak, weakButton](const auto&) {
-            auto s = weak.lock();
-            auto d = s ? s->delegate() : nullptr;
-            if (d) d->addImage(*s, weakButton.lock());
+        [this, weakButton](const auto&) {
+            if (auto d = delegate()) d->addImage(*this, weakButton.lock());
         },
         pf::UIControlEventTouchUpInside);
     scrolView_->addSubview(add);
@@ -55,7 +53,6 @@ void QVKTextFiledCell::initView(const std::string&) {
     textFile_ = std::make_shared<pf::UITextView>(pf::CGRectMake(10, 0, W - 20, 70));
     textFile_->setBackgroundColor(pf::UIColor::whiteColor());
     textFile_->setTag(8680);
-    textFile_->setDelegate(self<QVKTextFiledCell>());
     content->addSubview(textFile_);
     uilabel_ = label(pf::CGRectMake(17, 5, 100, 20), "病情描述", 12, grey(140));
     uilabel_->setEnabled(false);
@@ -71,7 +68,6 @@ void QVKTextFiledCell::initView(const std::string&) {
     auto line = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 138, W, 0.5));
     line->setImage(pf::UIImage::imageNamed("Line"));
     content->addSubview(line);
-    auto weak = weakSelf<QVKTextFiledCell>();
     auto inputButton = [&](pf::CGFloat x, const char* normal, const char* selected, int tag) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         b->setFrame(pf::CGRectMake(x, 138.5, W / 2, 40));
@@ -82,10 +78,8 @@ void QVKTextFiledCell::initView(const std::string&) {
         std::weak_ptr<pf::UIButton> weakButton = b;
         b->addTarget(
             nullptr, "inPut:",
-            [weak, weakButton](const auto&) {
-                auto s = weak.lock();
-                auto d = s ? s->delegate() : nullptr;
-                if (d) d->inputWay(*s, weakButton.lock());
+            [this, weakButton](const auto&) {
+                if (auto d = delegate()) d->inputWay(*this, weakButton.lock());
             },
             pf::UIControlEventTouchUpInside);
         content->addSubview(b);
@@ -95,6 +89,11 @@ void QVKTextFiledCell::initView(const std::string&) {
     auto divider = std::make_shared<pf::UIView>(pf::CGRectMake(W / 2 - 0.5, 143.5, 1, 30));
     divider->setBackgroundColor(pf::UIColor::rgb255(140, 140, 140));
     content->addSubview(divider);
+}
+
+void QVKTextFiledCell::setDelegate(std::weak_ptr<TextDelegate> d) {
+    delegate_ = std::move(d);
+    textFile_->setDelegate(self<QVKTextFiledCell>());
 }
 
 void QVKTextFiledCell::textViewDidChange(pf::UITextView& textView) {
@@ -111,7 +110,6 @@ void QVKTextFiledCell::creatImageView(int a, const std::string& url) {
         for (const auto& id : byArray_) largest = std::max(largest, std::stoi(id));
         k = largest + 1;
     }
-    auto weak = weakSelf<QVKTextFiledCell>();
     auto thumbnail = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     thumbnail->setFrame(pf::CGRectMake(15 + 60.0 * p, 0, 50, 50));
     thumbnail->setBackgroundColor(pf::UIColor::grayColor());
@@ -119,10 +117,8 @@ void QVKTextFiledCell::creatImageView(int a, const std::string& url) {
     std::weak_ptr<pf::UIButton> weakThumb = thumbnail;
     thumbnail->addTarget(
         nullptr, "clickImag:",
-        [weak, weakThumb](const auto&) {
-            auto s = weak.lock();
-            auto d = s ? s->delegate() : nullptr;
-            if (d) d->watchPhoto(*s, weakThumb.lock());
+        [this, weakThumb](const auto&) {
+            if (auto d = delegate()) d->watchPhoto(*this, weakThumb.lock());
         },
         pf::UIControlEventTouchUpInside);
     scrolView_->addSubview(thumbnail);
@@ -138,9 +134,8 @@ void QVKTextFiledCell::creatImageView(int a, const std::string& url) {
     std::weak_ptr<pf::UIButton> weakBadge = badge;
     badge->addTarget(
         nullptr, "dele:",
-        [weak, weakBadge](const auto&) {
-            auto s = weak.lock();
-            if (auto b = weakBadge.lock(); s && b) s->dele(b);
+        [this, weakBadge](const auto&) {
+            if (auto b = weakBadge.lock()) dele(b);
         },
         pf::UIControlEventTouchUpInside);
     scrolView_->addSubview(badge);
@@ -182,11 +177,8 @@ void QVKLBCell::initView(const std::string& balance) {
     switchView_->layer()->borderWidth = 0.5;
     switchView_->layer()->borderColor = pf::UIColor::rgb255(142, 142, 142).colorWithAlphaComponent(0.8);
     switchView_->layer()->cornerRadius = 10;
-    auto weak = weakSelf<QVKLBCell>();
     switchView_->addGestureRecognizer(
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "switchChange", [weak](const auto&) {
-            if (auto s = weak.lock()) s->switchChange();
-        }));
+        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "switchChange", [this](const auto&) { switchChange(); }));
     switchbutton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     switchbutton_->setFrame(pf::CGRectMake(30, 0, 20, 20));
     switchbutton_->setBackgroundColor(pf::UIColor::rgb255(77, 187, 254));
@@ -194,9 +186,7 @@ void QVKLBCell::initView(const std::string& balance) {
     switchbutton_->setTag(34);
     switchbutton_->addTarget(
         nullptr, "switchChange",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->switchChange();
-        },
+        [this](const auto&) { switchChange(); },
         pf::UIControlEventTouchUpInside);
     switchView_->addSubview(switchbutton_);
     contentView()->addSubview(switchView_);

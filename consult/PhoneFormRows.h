@@ -40,7 +40,8 @@ public:
     void initView(const std::string& text);
 
     std::shared_ptr<TextDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<TextDelegate> d) { delegate_ = std::move(d); }
+    // Also makes the row its text view's delegate.
+    void setDelegate(std::weak_ptr<TextDelegate> d);
     const std::shared_ptr<pf::UITextView>& textFile() const { return textFile_; }
     const std::shared_ptr<pf::UILabel>& uilabel() const { return uilabel_; }
     const std::shared_ptr<pf::UIScrollView>& scrolView() const { return scrolView_; }

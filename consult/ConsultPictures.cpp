@@ -12,7 +12,8 @@ using pf::Value;
 
 void showPictureSourceSheet(const std::shared_ptr<pf::UIView>& view,
                             const std::weak_ptr<pf::UIActionSheetDelegate>& delegate) {
-    auto sheet = std::make_shared<pf::UIActionSheet>("", delegate, "取消", "", std::vector<std::string>{"拍照", "相册"});
+    auto sheet =
+        std::make_shared<pf::UIActionSheet>("", delegate, "取消", "", std::vector<std::string>{"拍照", "相册"});
     sheet->showInView(view);
 }
 

@@ -39,9 +39,10 @@ std::shared_ptr<ConsultPriceSheet> ConsultPriceSheet::install(const std::shared_
     sheet->alphaView_ = std::make_shared<pf::UIView>(cover);
     sheet->alphaView_->setBackgroundColor(pf::UIColor::rgb255(65, 65, 65).colorWithAlphaComponent(0.8));
     sheet->alphaView_->setHidden(true);
-    sheet->alphaView_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(nullptr, "tapAlphaView", [weak](const auto&) {
-        if (auto s = weak.lock()) s->close();
-    }));
+    sheet->alphaView_->addGestureRecognizer(
+        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "tapAlphaView", [weak](const auto&) {
+            if (auto s = weak.lock()) s->close();
+        }));
     view->addSubview(sheet->alphaView_);
     pf::CGFloat height = 88.0 * static_cast<pf::CGFloat>(sheet->options_.count()) + 47;
     sheet->tableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, H, W, height));

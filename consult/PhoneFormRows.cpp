@@ -185,9 +185,7 @@ void QVKLBCell::initView(const std::string& balance) {
     switchbutton_->layer()->cornerRadius = 10;
     switchbutton_->setTag(34);
     switchbutton_->addTarget(
-        nullptr, "switchChange",
-        [this](const auto&) { switchChange(); },
-        pf::UIControlEventTouchUpInside);
+        nullptr, "switchChange", [this](const auto&) { switchChange(); }, pf::UIControlEventTouchUpInside);
     switchView_->addSubview(switchbutton_);
     contentView()->addSubview(switchView_);
 }

@@ -25,7 +25,9 @@ using pf::Value;
 
 namespace {
 
-std::string userDefault(const char* key) { return textOf(pf::NSUserDefaults::standardUserDefaults().objectForKey(key)); }
+std::string userDefault(const char* key) {
+    return textOf(pf::NSUserDefaults::standardUserDefaults().objectForKey(key));
+}
 
 std::string optionText(const Value& option) {
     return pf::format("%@分钟/%@元", option["service_limit_value"], option["service_cost"]);
@@ -168,8 +170,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAskByPhoneController::tableViewCellForRo
     return std::make_shared<QVKTotalPriceAndSaleCell>(saleDict_);
 }
 
-void QVKAskByPhoneController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView,
-                                                               const pf::NSIndexPath& ip) {
+void QVKAskByPhoneController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     tableView.deselectRowAtIndexPath(ip, false);
     auto nav = navigationController();
     if (ip.section == 0 && ip.row == 1) {

@@ -138,7 +138,7 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::patientCell
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCell(const std::string& placeholder,
-                                                                                   bool endEditingForPictures) {
+                                                                                  bool endEditingForPictures) {
     pf::CGFloat W = screenWidth(), side = (W - 40) / 5;
     auto cell = std::make_shared<pf::UITableViewCell>();
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
@@ -279,8 +279,8 @@ void QVKPictureAdviceViewController::startVoiceInput() {
     resultText_.clear();
     dictationBase_ = questionView_->text();
     if (!recognizerDialog_)
-        recognizerDialog_ =
-            makeSpeechDialog(*view(), std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPictureAdviceViewController>()));
+        recognizerDialog_ = makeSpeechDialog(
+            *view(), std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPictureAdviceViewController>()));
     recognizerDialog_->start();
 }
 

@@ -36,7 +36,9 @@ bool succeeded(const Value& answer) { return answer["success"] == "true"; }
 
 }  // namespace
 
-QVKQuickAskViewController::~QVKQuickAskViewController() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+QVKQuickAskViewController::~QVKQuickAskViewController() {
+    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void QVKQuickAskViewController::viewDidLoad() {
     pf::CGFloat W = screenWidth(), H = screenHeight();
@@ -68,7 +70,8 @@ void QVKQuickAskViewController::viewDidLoad() {
 
     auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, H - 104, W, 40));
     bar->setBackgroundColor(pf::UIColor::whiteColor());
-    auto half = [&](pf::CGFloat x, const char* icon, const char* selector, void (QVKQuickAskViewController::*method)()) {
+    auto half = [&](pf::CGFloat x, const char* icon, const char* selector,
+                    void (QVKQuickAskViewController::*method)()) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         b->setFrame(pf::CGRectMake(x, 0, W / 2, 40));
         auto image = std::make_shared<pf::UIImageView>(pf::CGRectMake(67, 8.5, 25, 25));
@@ -121,11 +124,10 @@ void QVKQuickAskViewController::viewWillAppear(bool) {
 }
 
 void QVKQuickAskViewController::requestFamily() {
-    AllMethod::postData(
-        Value(), shared_from_this(),
-        pf::format("%@/userFamily/familyList/%@", restBase(),
-                   pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id")),
-        AllMethod::GET, kFamily, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(),
+                        pf::format("%@/userFamily/familyList/%@", restBase(),
+                                   pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id")),
+                        AllMethod::GET, kFamily, Value(), true);
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::tableViewCellForRowAtIndexPath(
@@ -165,7 +167,8 @@ std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::patientCell() {
                 ? pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@   %@</font>",
                              word, contactDic_["age"], contactDic_["telephone"])
                 : pf::format(
-                      "<font  size=15 color='#8C8C8C'>    %@</font><font  size=15 color='##8C8C8C'>    %@岁      %@</font>",
+                      "<font  size=15 color='#8C8C8C'>    %@</font><font  size=15 color='##8C8C8C'>    %@岁      "
+                      "%@</font>",
                       word, contactDic_["age"], contactDic_["telephone"]);
         patientDetailLabel_->setText(pf::replaceAll(markup, "<null>", ""));
         firstSure_ = true;
@@ -184,8 +187,8 @@ std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::patientCell() {
 
 std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::departmentCell() {
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, "department");
-    departmentLabel_ = doctorkit::label(pf::CGRectMake(15, 8, 70, 30), desc_.value_or("全科"), 15,
-                                        pf::UIColor::blackColor());
+    departmentLabel_ =
+        doctorkit::label(pf::CGRectMake(15, 8, 70, 30), desc_.value_or("全科"), 15, pf::UIColor::blackColor());
     departmentLabel_->sizeToFit();
     departmentLabel_->setFrame(pf::CGRectMake(15, 8, departmentLabel_->frame().size.width, 30));
     cell->contentView()->addSubview(departmentLabel_);

@@ -39,18 +39,20 @@ void QVKVideoAdviceViewController::viewDidLoad() {
     pickerToolBar_->setBarTintColor(pf::UIColor::rgb255(242, 242, 242));
     auto weak = weakSelf<QVKVideoAdviceViewController>();
     auto item = [&](const char* title, long tag) {
-        auto i = std::make_shared<pf::UIBarButtonItem>(title, pf::UIBarButtonItemStyle::Plain, nullptr, "itemClicked:",
-                                                       [weak](const std::shared_ptr<pf::NSObject>& sender) {
-                                                           auto s = weak.lock();
-                                                           auto it = std::dynamic_pointer_cast<pf::UIBarButtonItem>(sender);
-                                                           if (s && it) s->itemClicked(*it);
-                                                       });
+        auto i =
+            std::make_shared<pf::UIBarButtonItem>(title, pf::UIBarButtonItemStyle::Plain, nullptr,
+                                                  "itemClicked:", [weak](const std::shared_ptr<pf::NSObject>& sender) {
+                                                      auto s = weak.lock();
+                                                      auto it = std::dynamic_pointer_cast<pf::UIBarButtonItem>(sender);
+                                                      if (s && it) s->itemClicked(*it);
+                                                  });
         i->setTag(tag);
         return i;
     };
-    pickerToolBar_->setItems({item("取消", kCancelItem),
-                              std::make_shared<pf::UIBarButtonItem>(pf::UIBarButtonSystemItem::FlexibleSpace, nullptr, ""),
-                              item("完成", kDoneItem)});
+    pickerToolBar_->setItems(
+        {item("取消", kCancelItem),
+         std::make_shared<pf::UIBarButtonItem>(pf::UIBarButtonSystemItem::FlexibleSpace, nullptr, ""),
+         item("完成", kDoneItem)});
     pickerToolBar_->setHidden(true);
     datePicker_ = std::make_shared<pf::UIDatePicker>(pf::CGRectMake(0, H / 2, W, H / 2));
     datePicker_->setBackgroundColor(pf::UIColor::whiteColor());
@@ -127,9 +129,10 @@ std::shared_ptr<pf::UITableViewCell> QVKVideoAdviceViewController::timeCell() {
     pf::CGFloat x = 15 + 60 + 32.5;
     timeLabel_ = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(x, 10, W - x, 30));
     timeLabel_->setDelegate(std::weak_ptr<pf::RichTextLabelDelegate>(self<QVKVideoAdviceViewController>()));
-    timeLabel_->setText(pf::format("<font size=12><a href='c'>%@</a></font>   <font size=12><a href='a'>%@</a>~<a "
-                                   "href='b'>%@</a></font>",
-                                   selectDate_, startTime_, endTime_));
+    timeLabel_->setText(
+        pf::format("<font size=12><a href='c'>%@</a></font>   <font size=12><a href='a'>%@</a>~<a "
+                   "href='b'>%@</a></font>",
+                   selectDate_, startTime_, endTime_));
     cell->contentView()->addSubview(timeLabel_);
     return cell;
 }

@@ -7,8 +7,8 @@
 #include "peers/DemoSupport.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/ProductServer.h"
-#include "platform/foundation/Format.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 
 namespace peers {
@@ -142,7 +142,8 @@ void ConsultDemo::install(ProductServer& server) {
         list.addObject(stored);
         return demoOk(Value::dict({{"id", stored["id"]}, {"order_no", stored["order_no"]}}), "下单成功");
     });
-    on("GET", rest + "/quickOrder/getQvkDept", [](Impl& d, const RecordedRequest&) { return demoOk(d.quickDepartments); });
+    on("GET", rest + "/quickOrder/getQvkDept",
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.quickDepartments); });
     on("POST", rest + "/quickOrder/save", [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         std::string user = body["userId"].stringValue();

@@ -4,8 +4,8 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIToolbar.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIToolbar.h"
 
 namespace pf {
 

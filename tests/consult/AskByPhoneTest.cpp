@@ -19,7 +19,8 @@ namespace {
 class AskByPhoneTest : public ConsultFormTest {
 protected:
     void open(Value detail = doctorDetail()) {
-        screen = std::dynamic_pointer_cast<QVKAskByPhoneController>(pf::ClassRegistry::create("QVKAskByPhoneController"));
+        screen =
+            std::dynamic_pointer_cast<QVKAskByPhoneController>(pf::ClassRegistry::create("QVKAskByPhoneController"));
         ASSERT_TRUE(screen);
         screen->setValueForKey(detail, "docDictionary");
         push(screen);

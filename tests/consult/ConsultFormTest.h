@@ -123,8 +123,7 @@ protected:
 class AdviceFormTest : public ConsultFormTest {
 protected:
     void openForm(const char* className, const pf::Value& detail, const std::string& typeCode = "") {
-        screen =
-            std::dynamic_pointer_cast<qv::QVKPictureAdviceViewController>(pf::ClassRegistry::create(className));
+        screen = std::dynamic_pointer_cast<qv::QVKPictureAdviceViewController>(pf::ClassRegistry::create(className));
         ASSERT_TRUE(screen);
         screen->setValueForKey(detail, "doctorDic");
         if (!typeCode.empty()) screen->setValueForKey(pf::Value(typeCode), "typeCode");

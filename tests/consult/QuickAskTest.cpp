@@ -70,8 +70,9 @@ TEST_F(QuickAskTest, TheBodyIsSentAsWrittenAndParses) {
     until([&] { return !savedBodies().empty(); }, "the question");
     settleNetwork();
     ASSERT_EQ(savedBodies().size(), 1u) << "one question while one is on its way";
-    EXPECT_EQ(savedBodies()[0],
-              R"({ "userId":"10001", "patientId":"10001", "question":"孩子说\"肚子疼\"\n\\夜里", "fileUuid":"","dept":"2"})");
+    EXPECT_EQ(
+        savedBodies()[0],
+        R"({ "userId":"10001", "patientId":"10001", "question":"孩子说\"肚子疼\"\n\\夜里", "fileUuid":"","dept":"2"})");
     Value parsed = pf::parseJSON(savedBodies()[0]);
     EXPECT_EQ(parsed["question"], "孩子说\"肚子疼\"\n\\夜里");
     EXPECT_TRUE(requestsTo(kRest + "quickOrder/save")[0].pathWasEncrypted);
@@ -191,8 +192,8 @@ TEST_F(QuickAskTest, TheDepartmentChooserListsTheDemoDepartmentsOrNothing) {
     EXPECT_TRUE(requestsTo(kRest + "quickOrder/getQvkDept")[0].pathWasEncrypted);
 
     Value heard;
-    pf::NSNotificationCenter::defaultCenter().addObserver(
-        this, qv::kTotalsNotification, [&](const pf::NSNotification& n) { heard = n.userInfo; });
+    pf::NSNotificationCenter::defaultCenter().addObserver(this, qv::kTotalsNotification,
+                                                          [&](const pf::NSNotification& n) { heard = n.userInfo; });
     ASSERT_TRUE(pf::UIEvents::selectRow(chooser->mytableView(), NSIndexPath::indexPathForRow(6, 0)));
     pf::NSNotificationCenter::defaultCenter().removeObserver(this);
     EXPECT_EQ(heard, Value::dict({{"desc", "呼吸内科"}, {"dept", "102"}}));

@@ -5,8 +5,8 @@
 
 #include "consult/ConsultPriceSheet.h"
 #include "consult/QVKVideoAdviceViewController.h"
-#include "platform/foundation/Clock.h"
 #include "core/Look.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "tests/consult/ConsultFormTest.h"
 

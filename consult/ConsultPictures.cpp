@@ -61,6 +61,30 @@ std::shared_ptr<pf::RecognizerDialog> makeSpeechDialog(const pf::UIView& view,
     return dialog;
 }
 
+pf::UIViewController& ConsultPicturePicking::screen() { return dynamic_cast<pf::UIViewController&>(*this); }
+
+void ConsultPicturePicking::showPictureSheet() {
+    showPictureSourceSheet(screen().view(), shared<pf::UIActionSheetDelegate>());
+}
+
+void ConsultPicturePicking::actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) {
+    if (index == sheet.cancelButtonIndex()) return;
+    presentPicturePicker(screen(), index, shared<pf::UIImagePickerControllerDelegate>(), needsRearCamera_);
+}
+
+void ConsultPicturePicking::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,
+                                                                               const pf::Dict& info) {
+    auto image = editedPicture(info);
+    std::weak_ptr<ConsultPicturePicking> weak = shared<ConsultPicturePicking>();
+    screen().dismissViewControllerAnimated(true, [weak, image] {
+        if (auto s = weak.lock()) uploadPicture(image, s->fileId_, s->screen().shared_from_this(), s->uploadTag_);
+    });
+}
+
+void ConsultPicturePicking::imagePickerControllerDidCancel(pf::UIImagePickerController&) {
+    screen().dismissViewControllerAnimated(true);
+}
+
 void removePictureRecord(Value& records, CNImageCollectionView& grid, const Value& record) {
     auto& list = records.mutableArray();
     for (std::size_t i = 0; i < list.size(); ++i)

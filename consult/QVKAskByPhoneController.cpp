@@ -225,28 +225,6 @@ void QVKAskByPhoneController::onResultIsLast(const std::string& piece, bool) {
     textCell_->uilabel()->setText(textCell_->textFile()->text().empty() ? "病情描述" : "");
 }
 
-void QVKAskByPhoneController::showPictureSheet() {
-    showPictureSourceSheet(view(), std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKAskByPhoneController>()));
-}
-
-void QVKAskByPhoneController::actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) {
-    if (index == sheet.cancelButtonIndex()) return;
-    presentPicturePicker(*this, index,
-                         std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKAskByPhoneController>()), true);
-}
-
-void QVKAskByPhoneController::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,
-                                                                                 const pf::Dict& info) {
-    auto image = editedPicture(info);
-    auto weak = weakSelf<QVKAskByPhoneController>();
-    dismissViewControllerAnimated(true, [weak, image] {
-        if (auto s = weak.lock()) uploadPicture(image, s->fileId_, s->shared_from_this(), kUpload);
-    });
-}
-
-void QVKAskByPhoneController::imagePickerControllerDidCancel(pf::UIImagePickerController&) {
-    dismissViewControllerAnimated(true);
-}
 
 void QVKAskByPhoneController::watchPhoto(QVKTextFiledCell&, const std::shared_ptr<pf::UIButton>& button) {
     auto window = pf::UIApplication::sharedApplication()->keyWindow();

@@ -16,6 +16,7 @@
 
 #include "consult/PhoneFormRows.h"
 #include "consult/QVKPhoneNumberController.h"
+#include "consult/ConsultPictures.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
@@ -29,8 +30,7 @@ class ConsultPriceSheet;
 class QVKAskByPhoneController : public pf::UIViewController,
                                 public pf::UITableViewDataSource,
                                 public pf::UITableViewDelegate,
-                                public pf::UIActionSheetDelegate,
-                                public pf::UIImagePickerControllerDelegate,
+                                public ConsultPicturePicking,
                                 public pf::RecognizerDialogDelegate,
                                 public TextDelegate,
                                 public PhoneNumberDelegate,
@@ -38,6 +38,8 @@ class QVKAskByPhoneController : public pf::UIViewController,
     PF_CLASS(QVKAskByPhoneController, pf::UIViewController)
 public:
     enum Tag : long { kAccount = 1, kOrder = 4, kUpload = 11, kDelete = 12 };
+
+    QVKAskByPhoneController() : ConsultPicturePicking(kUpload, true) {}
 
     const pf::Value& docDictionary() const { return docDictionary_; }
     void setDocDictionary(pf::Value v) { docDictionary_ = std::move(v); }
@@ -48,7 +50,6 @@ public:
     const pf::Value& saleDict() const { return saleDict_; }
     const std::string& phoneNumber() const { return phoneNumber_; }
     const pf::Value& photoArray() const { return photoArray_; }
-    const std::string& fileId() const { return fileId_; }
     const std::string& lb() const { return lb_; }
     const std::shared_ptr<QVKTextFiledCell>& textCell() const { return textCell_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
@@ -77,10 +78,6 @@ public:
     pf::CGFloat tableViewHeightForFooterInSection(pf::UITableView&, std::int64_t) override { return 0; }
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& ip) override;
 
-    void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t buttonIndex) override;
-    void imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController& picker,
-                                                            const pf::Dict& info) override;
-    void imagePickerControllerDidCancel(pf::UIImagePickerController& picker) override;
     void onResultIsLast(const std::string& piece, bool isLast) override;
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
@@ -90,7 +87,6 @@ private:
     std::shared_ptr<pf::UITableViewCell> valueCell(const std::string& text, const std::string& detail, double lineY);
     std::shared_ptr<pf::UIView> tipsFooter();
     void buildBottomBar();
-    void showPictureSheet();
     void startVoiceInput();
 
     pf::Value docDictionary_;
@@ -99,7 +95,6 @@ private:
     pf::Value saleDict_ = pf::Value::dict();
     std::string phoneNumber_, iller_;
     pf::Value paintDic_;
-    std::string fileId_;
     pf::Value photoArray_ = pf::Value::array();
     int imageCount_ = 0;
     std::string resultText_, dictationBase_;

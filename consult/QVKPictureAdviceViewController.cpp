@@ -246,28 +246,6 @@ void QVKPictureAdviceViewController::updatePlaceholder() {
     placeHoldLabel_->setText(questionView_->text().empty() ? kPlaceholderText : "");
 }
 
-void QVKPictureAdviceViewController::showPictureSheet() {
-    showPictureSourceSheet(view(), std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKPictureAdviceViewController>()));
-}
-
-void QVKPictureAdviceViewController::actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) {
-    if (index == sheet.cancelButtonIndex()) return;
-    presentPicturePicker(*this, index,
-                         std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKPictureAdviceViewController>()));
-}
-
-void QVKPictureAdviceViewController::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,
-                                                                                        const pf::Dict& info) {
-    auto image = editedPicture(info);
-    auto weak = weakSelf<QVKPictureAdviceViewController>();
-    dismissViewControllerAnimated(true, [weak, image] {
-        if (auto s = weak.lock()) uploadPicture(image, s->fileId_, s->shared_from_this(), kUpload);
-    });
-}
-
-void QVKPictureAdviceViewController::imagePickerControllerDidCancel(pf::UIImagePickerController&) {
-    dismissViewControllerAnimated(true);
-}
 
 void QVKPictureAdviceViewController::deletePicture(std::int64_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= imageArr_.count()) return;

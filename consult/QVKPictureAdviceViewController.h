@@ -22,6 +22,7 @@
 #include <string>
 
 #include "consult/ConsultOrder.h"
+#include "consult/ConsultPictures.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
@@ -36,13 +37,14 @@ class QVKPictureAdviceViewController : public pf::UIViewController,
                                        public pf::UITableViewDataSource,
                                        public pf::UITableViewDelegate,
                                        public pf::UITextViewDelegate,
-                                       public pf::UIActionSheetDelegate,
-                                       public pf::UIImagePickerControllerDelegate,
+                                       public ConsultPicturePicking,
                                        public pf::RecognizerDialogDelegate,
                                        public AFOperationObjectDelegate {
     PF_CLASS(QVKPictureAdviceViewController, pf::UIViewController)
 public:
     enum Tag : long { kUpload = 1, kDelete = 2, kAccount = 3, kOrder = 4 };
+
+    QVKPictureAdviceViewController() : ConsultPicturePicking(kUpload) {}
 
     const pf::Value& doctorDic() const { return doctorDic_; }
     void setDoctorDic(pf::Value v) { doctorDic_ = std::move(v); }
@@ -55,7 +57,6 @@ public:
 
     // The service option of the form's type: tuwen for "1", else yizhen.
     pf::Value serviceOption() const;
-    const std::string& fileId() const { return fileId_; }
     const pf::Value& paintDic() const { return paintDic_; }
 
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
@@ -69,7 +70,6 @@ public:
     const std::shared_ptr<pf::UIButton>& submitButton() const { return submitButton_; }
     const std::shared_ptr<pf::RecognizerDialog>& recognizerDialog() const { return recognizerDialog_; }
 
-    void showPictureSheet();
     void startVoiceInput();
     void submit();
 
@@ -86,10 +86,6 @@ public:
 
     bool textViewShouldBeginEditing(pf::UITextView& textView) override;
     bool textViewShouldEndEditing(pf::UITextView& textView) override;
-    void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t buttonIndex) override;
-    void imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController& picker,
-                                                            const pf::Dict& info) override;
-    void imagePickerControllerDidCancel(pf::UIImagePickerController& picker) override;
     void onResultIsLast(const std::string& piece, bool isLast) override;
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
@@ -116,7 +112,6 @@ protected:
     pf::Value doctorDic_;
     std::string typeCode_ = "1";
     pf::Value imageArr_ = pf::Value::array();
-    std::string fileId_;
     pf::Value paintDic_;
     std::string currentUserId_;
     std::string resultText_;

@@ -276,28 +276,6 @@ void QVKQuickAskViewController::onResultIsLast(const std::string& piece, bool) {
     if (!question_.empty()) showHint(false);
 }
 
-void QVKQuickAskViewController::showPictureSheet() {
-    showPictureSourceSheet(view(), std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKQuickAskViewController>()));
-}
-
-void QVKQuickAskViewController::actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) {
-    if (index == sheet.cancelButtonIndex()) return;
-    presentPicturePicker(*this, index,
-                         std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKQuickAskViewController>()));
-}
-
-void QVKQuickAskViewController::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,
-                                                                                   const pf::Dict& info) {
-    auto image = editedPicture(info);
-    auto weak = weakSelf<QVKQuickAskViewController>();
-    dismissViewControllerAnimated(true, [weak, image] {
-        if (auto s = weak.lock()) uploadPicture(image, s->fileId_, s->shared_from_this(), kUpload);
-    });
-}
-
-void QVKQuickAskViewController::imagePickerControllerDidCancel(pf::UIImagePickerController&) {
-    dismissViewControllerAnimated(true);
-}
 
 std::string QVKQuickAskViewController::questionBody() const {
     return pf::format(R"({ "userId":"%@", "patientId":"%@", "question":"%@", "fileUuid":"%@","dept":"%@"})",

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "consult/ConsultPictures.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
@@ -34,13 +35,14 @@ class QVKQuickAskViewController : public pf::UIViewController,
                                   public pf::UITableViewDataSource,
                                   public pf::UITableViewDelegate,
                                   public pf::UITextViewDelegate,
-                                  public pf::UIActionSheetDelegate,
-                                  public pf::UIImagePickerControllerDelegate,
+                                  public ConsultPicturePicking,
                                   public pf::RecognizerDialogDelegate,
                                   public AFOperationObjectDelegate {
     PF_CLASS(QVKQuickAskViewController, pf::UIViewController)
 public:
     enum Tag : long { kFamily = 1, kUpload = 2, kDelete = 3, kSave = 4 };
+
+    QVKQuickAskViewController() : ConsultPicturePicking(kUpload) {}
 
     ~QVKQuickAskViewController() override;
     void viewDidLoad() override;
@@ -50,12 +52,10 @@ public:
     std::string questionBody() const;
     void rightButtonAction();
     void startVoiceInput();
-    void showPictureSheet();
 
     const pf::Value& contactPerArry() const { return contactPerArry_; }
     const std::string& patientId() const { return patientId_; }
     const std::string& dept() const { return dept_; }
-    const std::string& fileId() const { return fileId_; }
     const pf::Value& imageArr() const { return imageArr_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
     const std::shared_ptr<pf::UITextView>& questionView() const { return questionView_; }
@@ -86,10 +86,6 @@ public:
     bool textViewShouldChangeTextInRange(pf::UITextView& textView, pf::NSRange range,
                                          const std::string& replacement) override;
     void textViewDidEndEditing(pf::UITextView& textView) override;
-    void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t buttonIndex) override;
-    void imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController& picker,
-                                                            const pf::Dict& info) override;
-    void imagePickerControllerDidCancel(pf::UIImagePickerController& picker) override;
     void onResultIsLast(const std::string& piece, bool isLast) override;
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
@@ -106,7 +102,7 @@ private:
     bool initCome_ = true;
     bool firstSure_ = false;
     bool sending_ = false;
-    std::string patientId_, question_, dept_, fileId_;
+    std::string patientId_, question_, dept_;
     std::optional<std::string> desc_;
     pf::Value imageArr_ = pf::Value::array();
     std::string resultText_, dictationBase_;

@@ -38,18 +38,6 @@ protected:
         settleNetwork();
         return orderBodies().back();
     }
-    void saveNumber(const std::string& digits) {
-        screen->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2),
-                                                    pf::UITableViewScrollPosition::Middle, false);
-        pf::UIEvents::settle();
-        ASSERT_TRUE(pf::UIEvents::selectRow(screen->tableView(), NSIndexPath::indexPathForRow(0, 2)));
-        finishAnimations();
-        auto numberScreen = std::dynamic_pointer_cast<qv::QVKPhoneNumberController>(top());
-        ASSERT_TRUE(numberScreen);
-        for (char d : digits) ASSERT_TRUE(pf::UIEvents::type(numberScreen->phoneNumberFiled(), std::string(1, d)));
-        numberScreen->saveNumber();
-        finishAnimations();
-    }
     // Adds the picture through the strip's add button now at its end.
     void addPicture(std::uint8_t red = 200) {
         std::size_t count = screen->photoArray().count();
@@ -109,7 +97,7 @@ TEST_F(AskByPhoneTest, TheOrderCarriesTheChosenOptionPatientAndNumber) {
     EXPECT_EQ(orderScreen->valueForKey("adviceType"), "2");
     nav_->popViewControllerAnimated(false);
 
-    saveNumber("13812345678");
+    saveCallBackNumber(screen->tableView(), NSIndexPath::indexPathForRow(0, 2), "13812345678");
     EXPECT_EQ(submitted()["advOrder"]["telephone"], "138-1234-5678");
     nav_->popViewControllerAnimated(false);
 

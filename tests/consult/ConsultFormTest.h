@@ -9,6 +9,7 @@
 #include <string>
 
 #include "consult/ConsultClasses.h"
+#include "consult/QVKPhoneNumberController.h"
 #include "consult/QVKPictureAdviceViewController.h"
 #include "peers/ConsultDemo.h"
 #include "platform/foundation/JSON.h"
@@ -104,6 +105,20 @@ protected:
         };
         ASSERT_TRUE(
             pf::UIEvents::selectRow(tableOf(list), pf::NSIndexPath::indexPathForRow(0, static_cast<long>(entry))));
+        finishAnimations();
+    }
+    // Saves the number typed digit by digit on the call-back number screen
+    // the row opens.
+    void saveCallBackNumber(const std::shared_ptr<pf::UITableView>& table, const pf::NSIndexPath& row,
+                            const std::string& digits) {
+        table->scrollToRowAtIndexPath(row, pf::UITableViewScrollPosition::Middle, false);
+        pf::UIEvents::settle();
+        ASSERT_TRUE(pf::UIEvents::selectRow(table, row));
+        finishAnimations();
+        auto numberScreen = std::dynamic_pointer_cast<qv::QVKPhoneNumberController>(top());
+        ASSERT_TRUE(numberScreen);
+        for (char d : digits) ASSERT_TRUE(pf::UIEvents::type(numberScreen->phoneNumberFiled(), std::string(1, d)));
+        numberScreen->saveNumber();
         finishAnimations();
     }
     // Chooses "相册" on the picture sheet that is showing and picks a picture.

@@ -24,17 +24,6 @@ protected:
         video = std::dynamic_pointer_cast<QVKVideoAdviceViewController>(screen);
         ASSERT_TRUE(video);
     }
-    // Saves the number on the call-back number screen.
-    void saveNumber(const std::string& digits) {
-        ASSERT_TRUE(pf::UIEvents::selectRow(video->tableView(), NSIndexPath::indexPathForRow(0, 3)));
-        finishAnimations();
-        auto numberScreen = std::dynamic_pointer_cast<qv::QVKPhoneNumberController>(top());
-        ASSERT_TRUE(numberScreen);
-        for (char d : digits) ASSERT_TRUE(pf::UIEvents::type(numberScreen->phoneNumberFiled(), std::string(1, d)));
-        numberScreen->saveNumber();
-        finishAnimations();
-        ASSERT_EQ(top(), video);
-    }
     // Turns the picker to the time through the link and closes it with "完成".
     void pickTime(const char* link, const char* hhmm) {
         ASSERT_TRUE(pf::UIEvents::tap(video->timeLabel()->linkButton(link)));
@@ -106,7 +95,8 @@ TEST_F(VideoAdviceTest, APickerReloadKeepsWhatWasEnteredAndTheRangeIsSentAsPicke
     ask("咳嗽一周");
     addPicture();
     chooseMember(video->tableView(), NSIndexPath::indexPathForRow(0, 2), 1);
-    saveNumber("13812345678");
+    saveCallBackNumber(video->tableView(), NSIndexPath::indexPathForRow(0, 3), "13812345678");
+    ASSERT_EQ(top(), video);
     EXPECT_EQ(video->numberLabel()->text(), "138-1234-5678");
     ASSERT_TRUE(pf::UIEvents::selectRow(video->tableView(), NSIndexPath::indexPathForRow(1, 0)));
     ASSERT_TRUE(pf::UIEvents::selectRow(video->priceSheet()->tableView(), NSIndexPath::indexPathForRow(1, 0)));

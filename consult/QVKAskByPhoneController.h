@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "consult/ConsultPictures.h"
 #include "consult/PhoneFormRows.h"
 #include "consult/QVKPhoneNumberController.h"
-#include "consult/ConsultPictures.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"

@@ -1,6 +1,8 @@
 // The picture picker: the camera or the photo library, with or without the
 // square editing step. There is no camera here: the picture a person takes
-// or picks comes from tests and the simulator through pickImage(). Whether
+// or picks comes from tests and the simulator through pickImage(); on its
+// screen a person picks one of three sample pictures ("照片1" to "照片3") or
+// taps "取消". Whether
 // the device has a camera and a photo library is told by the settings
 // device.hasCamera and device.hasPhotoLibrary, whether its camera faces the
 // rear by device.hasRearCamera.
@@ -54,6 +56,8 @@ public:
 
     // The middle square of an image, as the editing step crops it.
     static std::shared_ptr<UIImage> squareOfImage(const std::shared_ptr<UIImage>& image);
+
+    void viewDidLoad() override;
 
 protected:
     void inspect(Dict& node) const override;

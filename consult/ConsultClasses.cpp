@@ -8,6 +8,7 @@
 #include "consult/QVKPictureAdviceViewController.h"
 #include "consult/QVKQuickAskViewController.h"
 #include "consult/QVKVideoAdviceViewController.h"
+#include "consult/records/RecordClasses.h"
 
 namespace qv {
 
@@ -20,6 +21,7 @@ void registerConsultClasses() {
     pf::ClassRegistry::add<QVKQuickAskViewController>();
     pf::ClassRegistry::add<QVKChooseDepartViewController>();
     pf::ClassRegistry::add<QVKAskByPhoneController>();
+    registerConsultRecordClasses();
 }
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 #include "consult/ConsultClasses.h"
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
+#include "knowledge/KnowledgeClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     qv::registerConsultClasses();
     qv::registerRegistrationClasses();
     qv::registerCallsClasses();
+    qv::registerKnowledgeClasses();
     // Calls reach the device through the call service's event channel.
     pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(
         pf::Settings::shared().boolean("callService.eventChannel"));

@@ -13,6 +13,7 @@
 #include "peers/DoctorWorldDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
+#include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
 #include "peers/UserCentreDemo.h"
 #include "platform/foundation/Files.h"
@@ -66,6 +67,13 @@ int main() {
         return 1;
     }
     doctors.install(server);
+    // Self-diagnosis: symptoms, possible diseases and their details.
+    peers::KnowledgeDemo knowledge;
+    if (!knowledge.load(peers::knowledgeDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: knowledge demo: %s\n", error.c_str());
+        return 1;
+    }
+    knowledge.install(server);
     // Consultation pictures and orders.
     peers::ConsultDemo consults;
     consults.install(server);

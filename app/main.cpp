@@ -13,6 +13,7 @@
 #include "account/AccountClasses.h"
 #include "account/centre/UserCentreClasses.h"
 #include "calls/CallsClasses.h"
+#include "careplan/CarePlanClasses.h"
 #include "consult/ConsultClasses.h"
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     qv::registerUserCentreClasses();
     qv::registerHomeClasses();
     qv::registerConsultClasses();
+    qv::registerCarePlanClasses();
     qv::registerRegistrationClasses();
     qv::registerCallsClasses();
     qv::registerKnowledgeClasses();

@@ -8,6 +8,7 @@
 
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
+#include "peers/CarePlanDemo.h"
 #include "peers/ConsultDemo.h"
 #include "peers/ConsultRecordsDemo.h"
 #include "peers/DoctorWorldDemo.h"
@@ -84,6 +85,13 @@ int main() {
         return 1;
     }
     records.install(server);
+    // Care plans: tasks, form pages and the follow-up threads.
+    peers::CarePlanDemo carePlans;
+    if (!carePlans.load(peers::carePlanDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: care plans: %s\n", error.c_str());
+        return 1;
+    }
+    carePlans.install(server, consults);
 
     sigset_t signals;
     sigemptyset(&signals);

@@ -46,9 +46,8 @@ void registerHomeClasses() {
     // What the home tiles, rows and search results open in later
     // subsystems.
     for (const char* name :
-         {"QVKQuickAskViewController", "QVKToBuyController", "QVKFindDrugStoreViewController",
-          "QVKMedicineInfoViewController", "QVKPatientFormsViewController", "QWZDiagnoseCtrl",
-          "QVKEInfomationViewController", "QVKhealthAssessViewController", "QVKCheckDeaseViewController"})
+         {"QVKToBuyController", "QVKFindDrugStoreViewController", "QVKMedicineInfoViewController",
+          "QVKEInfomationViewController", "QVKCheckDeaseViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

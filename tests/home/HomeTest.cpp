@@ -8,7 +8,9 @@ using pf::Value;
 
 void HomeTest::SetUp() {
     DoctorTest::SetUp();
-    for (const char* name : {"QVKHostipalCtrl", "QVKTotalMessageViewController"})
+    // Screens of other subsystems that the tiles open.
+    for (const char* name : {"QVKHostipalCtrl", "QVKTotalMessageViewController", "QVKQuickAskViewController",
+                             "QVKPatientFormsViewController", "QWZDiagnoseCtrl", "QVKhealthAssessViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
     server.route(
         "GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}",

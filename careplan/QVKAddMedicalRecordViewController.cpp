@@ -100,17 +100,7 @@ void QVKDiagViewController::createUI() {
     view()->addSubview(textView_);
 }
 
-void QVKDiagViewController::createNav() {
-    auto weak = weakSelf<QVKDiagViewController>();
-    setRecordBookBars(
-        *this, "保存",
-        [weak] {
-            if (auto s = weak.lock()) s->doClickBackAction();
-        },
-        [weak] {
-            if (auto s = weak.lock()) s->rightNavItemAction();
-        });
-}
+void QVKDiagViewController::createNav() { setRecordBookBars(*this, "保存"); }
 
 void QVKDiagViewController::doClickBackAction() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
@@ -143,17 +133,7 @@ void QVKAddMedicalRecordViewController::createUI() {
     createDatePicker();
 }
 
-void QVKAddMedicalRecordViewController::createNav() {
-    auto weak = weakSelf<QVKAddMedicalRecordViewController>();
-    setRecordBookBars(
-        *this, "保存",
-        [weak] {
-            if (auto s = weak.lock()) s->doClickBackAction();
-        },
-        [weak] {
-            if (auto s = weak.lock()) s->rightNavItemAction();
-        });
-}
+void QVKAddMedicalRecordViewController::createNav() { setRecordBookBars(*this, "保存"); }
 
 void QVKAddMedicalRecordViewController::createTableView() {
     myTable_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));

@@ -30,15 +30,7 @@ void QVKMedicalRecoderViewController::viewDidLoad() {
     detailList_ = Value::array();
     loadAllGroup();
 
-    auto weak = weakSelf<QVKMedicalRecoderViewController>();
-    setRecordBookBars(
-        *this, "添加",
-        [weak] {
-            if (auto s = weak.lock()) s->doClickBackAction();
-        },
-        [weak] {
-            if (auto s = weak.lock()) s->rightNavItemAction();
-        });
+    setRecordBookBars(*this, "添加");
 
     myTable_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 40, screenWidth(), screenHeight() - 104));
     myTable_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);

@@ -45,9 +45,8 @@ void registerHomeClasses() {
         pf::PlaceholderViewController::registerPlaceholder(name);
     // What the home tiles, rows and search results open in later
     // subsystems.
-    for (const char* name :
-         {"QVKToBuyController", "QVKFindDrugStoreViewController", "QVKMedicineInfoViewController",
-          "QVKEInfomationViewController", "QVKCheckDeaseViewController"})
+    for (const char* name : {"QVKToBuyController", "QVKFindDrugStoreViewController", "QVKMedicineInfoViewController",
+                             "QVKEInfomationViewController", "QVKCheckDeaseViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

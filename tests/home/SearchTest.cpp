@@ -157,8 +157,9 @@ TEST_F(SearchTest, DoctorListPagesUntilNothingNewAndAsksAFailedPageAgain) {
     push(list);
     until([&] { return list->dataArray().count() == 20; }, "page 1");
 
-    server.fail("GET", kRest + "/doctorSearch/searchDocList", peers::Fault::withStatus(500));
+    server.fail("GET", kRest + "/doctorSearch/searchDocList", peers::Fault::closeConnection());
     pullUp(list->tableView());
+    until([&] { return requestsTo(kRest + "/doctorSearch/searchDocList").size() == 2; }, "page 2 asked");
     settleNetwork();
     EXPECT_FALSE(list->spinner()->isAnimating());
     server.clearFaults();

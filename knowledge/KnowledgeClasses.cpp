@@ -1,6 +1,8 @@
 #include "knowledge/KnowledgeClasses.h"
 
 #include "knowledge/QVKAccessDetailViewController.h"
+#include "knowledge/QVKCheckDeaseViewController.h"
+#include "knowledge/QVKDeaseDetailViewController.h"
 #include "knowledge/QVKDiagDieaseCtrl.h"
 #include "knowledge/QVKDiagTabelView.h"
 #include "knowledge/QVKDieaseDetailCtrl.h"
@@ -19,6 +21,8 @@ void registerKnowledgeClasses() {
     pf::ClassRegistry::add<QVKhealthAssessViewController>();
     pf::ClassRegistry::add<QVKAccessDetailViewController>();
     pf::ClassRegistry::add<QVKhealthScoreViewController>();
+    pf::ClassRegistry::add<QVKCheckDeaseViewController>();
+    pf::ClassRegistry::add<QVKDeaseDetailViewController>();
 }
 
 }  // namespace qv

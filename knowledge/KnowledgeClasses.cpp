@@ -6,6 +6,7 @@
 #include "knowledge/QVKDiagDieaseCtrl.h"
 #include "knowledge/QVKDiagTabelView.h"
 #include "knowledge/QVKDieaseDetailCtrl.h"
+#include "knowledge/QVKEINformationDetailCtrl.h"
 #include "knowledge/QVKhealthAssessViewController.h"
 #include "knowledge/QVKhealthScoreViewController.h"
 #include "knowledge/QWZDiagnoseCtrl.h"
@@ -23,6 +24,7 @@ void registerKnowledgeClasses() {
     pf::ClassRegistry::add<QVKhealthScoreViewController>();
     pf::ClassRegistry::add<QVKCheckDeaseViewController>();
     pf::ClassRegistry::add<QVKDeaseDetailViewController>();
+    pf::ClassRegistry::add<QVKEINformationDetailCtrl>();
 }
 
 }  // namespace qv

@@ -84,15 +84,21 @@ void KnowledgeDemo::install(ProductServer& server) {
     });
     on(health + "/diseaseDetail/{id}", [](Impl& d, const RecordedRequest& r) {
         Value detail = d.health["details"][r.param("id")];
-        return detail.isDict() ? demoOk(detail) : demoRefused("没有该疾病");
+        return demoOk(detail.isDict() ? detail : Value::dict({{"diseaseContent", Value::array()}}));
     });
     on(health + "/healthInfoType", [](Impl& d, const RecordedRequest&) { return demoOk(d.health["types"]); });
-    // Articles of a type, newest last as filed; no type: the hot ones.
+    // Articles of a type as filed (no type: the hot ones), or, for the home
+    // tab's search, those whose title holds the key word.
     on(health + "/healthInfo/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        std::string type = queryItem(r.decryptedQuery, "typeId");
+        std::string type = queryItem(r.decryptedQuery, "typeId"), word = queryItem(r.decryptedQuery, "keyWord");
+        const bool search = r.decryptedQuery.find("keyWord=") != std::string::npos;
         Value found = Value::array();
-        for (const auto& a : d.health["articles"].arrayValue())
-            if (type.empty() ? a["hot"].boolValue() : a["type_id"] == std::string_view(type)) found.addObject(a);
+        for (const auto& a : d.health["articles"].arrayValue()) {
+            bool take = search         ? a["article_title"].stringValue().find(word) != std::string::npos
+                        : type.empty() ? a["hot"].boolValue()
+                                       : a["type_id"] == std::string_view(type);
+            if (take) found.addObject(a);
+        }
         std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
         std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
         Value rows = Value::array();

@@ -24,7 +24,16 @@ test('signed in, the finder lists the located city\'s hospitals; a hospital\'s d
   const first = await screen.getByText('快咨询', { exact: true }).first().boundingBox();
   await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2);
   await page.mouse.wheel(320, 0);
-  await screen.getByText('找医院', { exact: true }).first().click();
+  // A tap while the grid still pages is the end of the scroll, not a tap:
+  // wait for the tile to stand still.
+  const tile = screen.getByText('找医院', { exact: true }).first();
+  for (let last = null; ;) {
+    const box = await tile.boundingBox();
+    if (box && last && box.x === last.x && box.y === last.y) break;
+    last = box;
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await tile.click();
   await shows('找医院');
   await shows('青禾');
   for (const name of ['青禾市第一人民医院', '青禾市妇幼保健院', '青禾市中医院']) await shows(name);

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser } from './support.mjs';
+import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapSecondPageTile } from './support.mjs';
 
 useBrowser();
 
@@ -17,18 +17,7 @@ test('disease lookup: a category, a disease and its sections', async () => {
     await signInDemoUser(page);
 
     await screen.getByRole('tab', { name: '首页' }).click();
-    // "查疾病" is on the tiles' second page: the grid is dragged to it.
-    await shows('快咨询');
-    const first = await screen.getByText('快咨询', { exact: true }).first().boundingBox();
-    const y = first.y + first.height / 2;
-    await page.mouse.move(first.x + 250, y);
-    await page.mouse.down();
-    for (let step = 1; step <= 10; step++) await page.mouse.move(first.x + 250 - step * 25, y);
-    await page.mouse.up();
-    const tile = screen.getByText('查疾病', { exact: true }).first();
-    await tile.waitFor();
-    await page.waitForTimeout(1000);
-    await tile.click();
+    await tapSecondPageTile(page, '查疾病');
     await shows('内科');
     await shows('外科');
     await shows('冠心病');

@@ -13,9 +13,11 @@
 #include "account/AccountClasses.h"
 #include "account/centre/UserCentreClasses.h"
 #include "calls/CallsClasses.h"
+#include "careplan/CarePlanClasses.h"
 #include "consult/ConsultClasses.h"
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
+#include "knowledge/KnowledgeClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
@@ -34,8 +36,10 @@ int main(int argc, char** argv) {
     qv::registerUserCentreClasses();
     qv::registerHomeClasses();
     qv::registerConsultClasses();
+    qv::registerCarePlanClasses();
     qv::registerRegistrationClasses();
     qv::registerCallsClasses();
+    qv::registerKnowledgeClasses();
     // Calls reach the device through the call service's event channel.
     pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(
         pf::Settings::shared().boolean("callService.eventChannel"));

@@ -8,10 +8,14 @@
 
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
+#include "peers/CarePlanDemo.h"
 #include "peers/ConsultDemo.h"
+#include "peers/ConsultRecordsDemo.h"
 #include "peers/DoctorWorldDemo.h"
+#include "peers/HomeSearchDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
+#include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
 #include "peers/UserCentreDemo.h"
 #include "platform/foundation/Files.h"
@@ -65,9 +69,37 @@ int main() {
         return 1;
     }
     doctors.install(server);
+    // Self-diagnosis: symptoms, possible diseases and their details.
+    peers::KnowledgeDemo knowledge;
+    if (!knowledge.load(peers::knowledgeDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: knowledge demo: %s\n", error.c_str());
+        return 1;
+    }
+    knowledge.install(server);
     // Consultation pictures and orders.
     peers::ConsultDemo consults;
     consults.install(server);
+    // The consultations after the order: records, threads, ratings.
+    peers::ConsultRecordsDemo records(consults);
+    if (!records.load(peers::consultRecordsDataFile(), peers::doctorWorldDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: consultation records: %s\n", error.c_str());
+        return 1;
+    }
+    records.install(server);
+    // Care plans: tasks, form pages and the follow-up threads.
+    peers::CarePlanDemo carePlans;
+    if (!carePlans.load(peers::carePlanDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: care plans: %s\n", error.c_str());
+        return 1;
+    }
+    carePlans.install(server, consults);
+    // The home tab: advertisements, hot keywords and the search catalogues.
+    peers::HomeSearchDemo home;
+    if (!home.load(peers::homeSearchDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: home demo: %s\n", error.c_str());
+        return 1;
+    }
+    home.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "peers/DemoSupport.h"
+#include "peers/DoctorWorldDemo.h"
 #include "peers/ProductServer.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 
@@ -19,9 +21,12 @@ struct ConsultDemo::Impl {
     };
     mutable std::mutex mutex;
     std::vector<Attachment> attachments;
-    std::map<std::string, Value> orders;  // by user id
+    std::map<std::string, Value> orders;          // by user id
+    std::map<std::string, Value> quickQuestions;  // by user id
+    Value quickDepartments = Value::array();
     long nextAttachment = 1;
     long nextOrder = 1;
+    long nextQuestion = 1;
 
     const Attachment* attachment(const std::string& id) const {
         for (const auto& a : attachments)
@@ -33,13 +38,29 @@ struct ConsultDemo::Impl {
     }
 };
 
-ConsultDemo::ConsultDemo() : impl_(std::make_shared<Impl>()) {}
+ConsultDemo::ConsultDemo() : impl_(std::make_shared<Impl>()) {
+    // The quick question's departments are the world's: its departments and
+    // the sub-departments of the first (internal medicine).
+    auto text = pf::readFile(doctorWorldDataFile());
+    Value world = text ? pf::parseJSON(*text) : Value();
+    auto add = [this](const Value& d) {
+        impl_->quickDepartments.addObject(Value::dict({{"id", d["id"]}, {"dep_name", d["desc"]}}));
+    };
+    for (const auto& d : world["departments"].arrayValue()) add(d);
+    for (const auto& d : world["subDepartments"][world["departments"][0]["id"].stringValue()].arrayValue()) add(d);
+}
 ConsultDemo::~ConsultDemo() = default;
 
 Value ConsultDemo::orders(const std::string& userId) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->orders.find(userId);
     return it == impl_->orders.end() ? Value::array() : it->second;
+}
+
+Value ConsultDemo::quickQuestions(const std::string& userId) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->quickQuestions.find(userId);
+    return it == impl_->quickQuestions.end() ? Value::array() : it->second;
 }
 
 Value ConsultDemo::attachments(const std::string& businessId) const {
@@ -120,6 +141,24 @@ void ConsultDemo::install(ProductServer& server) {
         if (!list.isArray()) list = Value::array();
         list.addObject(stored);
         return demoOk(Value::dict({{"id", stored["id"]}, {"order_no", stored["order_no"]}}), "下单成功");
+    });
+    on("GET", rest + "/quickOrder/getQvkDept",
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.quickDepartments); });
+    on("POST", rest + "/quickOrder/save", [](Impl& d, const RecordedRequest& r) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+        std::string user = body["userId"].stringValue();
+        if (user.empty()) return demoRefused("请先登录");
+        if (body["patientId"].stringValue().empty()) return demoRefused("请添加就诊人");
+        Value stored = Value::dict({{"id", pf::format("QO%@", std::to_string(500000 + d.nextQuestion++))},
+                                    {"status", "待回复"},
+                                    {"patient_id", body["patientId"]},
+                                    {"question", body["question"]},
+                                    {"business_id", body["fileUuid"]},
+                                    {"dept", body["dept"]}});
+        Value& list = d.quickQuestions[user];
+        if (!list.isArray()) list = Value::array();
+        list.addObject(stored);
+        return demoOk(Value::dict({{"id", stored["id"]}}), "保存成功");
     });
 }
 

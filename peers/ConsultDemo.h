@@ -2,7 +2,8 @@
 // per business id and served back at the address the upload answered
 // (under "/peers/photos/attachments/"), their deletion, and the order
 // request, which stores a per-user order ("未缴费") with its doctor, type,
-// question, patient and business id. Handlers run on the server's
+// question, patient and business id; the quick question's departments
+// (the world's) and its quick questions, stored per user. Handlers run on the server's
 // threads; the data is guarded.
 #pragma once
 
@@ -26,6 +27,8 @@ public:
 
     // A user's orders, newest last.
     pf::Value orders(const std::string& userId) const;
+    // A user's quick questions, newest last.
+    pf::Value quickQuestions(const std::string& userId) const;
     // The attachment records {id, fileUrl, businessId} stored under a
     // business id, in upload order.
     pf::Value attachments(const std::string& businessId) const;

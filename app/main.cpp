@@ -16,6 +16,7 @@
 #include "consult/ConsultClasses.h"
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
+#include "orders/OrdersClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     qv::registerHomeClasses();
     qv::registerConsultClasses();
     qv::registerRegistrationClasses();
+    qv::registerOrdersClasses();
     qv::registerCallsClasses();
     // Calls reach the device through the call service's event channel.
     pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(

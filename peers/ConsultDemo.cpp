@@ -257,10 +257,12 @@ void ConsultDemo::install(ProductServer& server) {
                            ? d.doctors->serviceOption(order["doctorId"].stringValue(), order["serviceId"].stringValue())
                            : Value();
         Value price = option["isSale"].stringValue() == "1" ? option["shareAmount"] : option["service_cost"];
+        // An order the form marks free ("1") is paid as it is made.
+        bool free = order["status"].stringValue() == "1";
         Value stored = Value::dict({{"id", pf::format("AO%@", std::to_string(900000 + d.nextOrder))},
                                     {"order_no", pf::format("NO%@", std::to_string(700000 + d.nextOrder))},
-                                    {"status", "0"},
-                                    {"status_desc", "未缴费"},
+                                    {"status", free ? "1" : "0"},
+                                    {"status_desc", free ? "已缴费" : "未缴费"},
                                     {"doctor_id", order["doctorId"]},
                                     {"service_id", order["serviceId"]},
                                     {"service_cost", yuan(fen(price))},

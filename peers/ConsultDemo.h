@@ -2,7 +2,7 @@
 // per business id and served back at the address the upload answered
 // (under "/peers/photos/attachments/"), their deletion, and each user's
 // orders: the consultation orders (seeded, and those of the order request,
-// which start "未缴费"), their pay records (Qel币, points, coupons), the
+// which start "未缴费", or paid when the form marks them free), their pay records (Qel币, points, coupons), the
 // payment splits (bills), the confirmation of a bill the discounts settle,
 // the payment notice pages that mark a bill and its order paid, refunds,
 // cancels and deletes; the medicine orders with their actions and the

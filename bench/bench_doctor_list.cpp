@@ -10,6 +10,7 @@
 
 #include "home/DoctorFinderCell.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIKit.h"
 
 namespace {
@@ -73,7 +74,8 @@ private:
     bool doctorRows_;
 };
 
-// Seconds to scroll the table end to end ten times, half a screen a step.
+// Seconds to scroll the table end to end ten times, half a screen a step,
+// the main loop's work done after each step.
 double scrollThrough(bool doctorRows, const pf::Value& rows) {
     auto source = std::make_shared<Source>(rows, doctorRows);
     auto table = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, 320, 459));
@@ -85,6 +87,9 @@ double scrollThrough(bool doctorRows, const pf::Value& rows) {
         for (pf::CGFloat y = 0; y <= table->contentSize().height; y += 230) {
             table->setContentOffset({0, sweep % 2 ? table->contentSize().height - y : y});
             table->layoutIfNeeded();
+            // The application's loop runs between frames: the rows' picture
+            // answers (a doctor without photo gets one at once) are handed over.
+            pf::RunLoop::main().drain();
         }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -59,12 +59,18 @@ void NSAttributedString::setAttributes(const TextAttributes& attributes, NSRange
 }
 
 void NSAttributedString::appendAttributedString(const NSAttributedString& other) {
-    auto units = expand(runs_, length_);
-    auto more = expand(other.runs_, other.length_);
-    units.insert(units.end(), more.begin(), more.end());
+    // Runs cover the whole text, so the other's runs follow ours shifted by
+    // our length, the first joining our last when their attributes agree.
+    // Texts are built piece by piece this way: no per-unit expansion here.
+    for (const auto& r : other.runs_) {
+        if (!runs_.empty() && runs_.back().attributes == r.attributes) {
+            runs_.back().range.length += r.range.length;
+        } else {
+            runs_.push_back({{r.range.location + length_, r.range.length}, r.attributes});
+        }
+    }
     text_ += other.text_;
     length_ += other.length_;
-    runs_ = compress(units);
 }
 
 void NSAttributedString::appendString(const std::string& text, const TextAttributes& attributes) {

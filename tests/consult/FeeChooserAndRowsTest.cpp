@@ -79,6 +79,18 @@ TEST_F(FeeChooserAndRowsTest, TheFeeChooserIsSizedByItsOptionsAndReportsTaps) {
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(FeeChooserAndRowsTest, EveryPictureOfTheChooserAndRowsIsDrawn) {
+    auto sheet = std::make_shared<qv::QVKAskCostViewController>();
+    sheet->setPriceArr(Value::array(
+        {option("1", "3", "30", "图文"), option("2", "10", "50", "电话"), option("3", "15", "80", "视频")}));
+    show(sheet);
+    EXPECT_EQ(qvtest::missingPictures(*sheet->view()), std::set<std::string>{});
+    qv::QVKDoctorInfoCell doctor(Value::dict({{"doctor", Value::dict({{"star_num", 4}})}}));
+    EXPECT_EQ(qvtest::missingPictures(doctor), std::set<std::string>{});
+    qv::QVKPriceCell2 price(Value::dict({{"service_cost", "50"}}));
+    EXPECT_EQ(qvtest::missingPictures(price), std::set<std::string>{});
+}
+
 TEST_F(FeeChooserAndRowsTest, TheFormRowsShowTheirRecord) {
     for (auto [stars, image] : std::vector<std::pair<Value, const char*>>{{6, ""}, {3, "star3"}, {Value(), "star0"}}) {
         qv::QVKDoctorInfoCell cell(Value::dict({{"doctor", Value::dict({{"name", "李明华"},

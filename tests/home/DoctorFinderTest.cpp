@@ -226,6 +226,12 @@ TEST_F(DoctorFinderTest, NoPanelStaysOnTheKeyWindowOverTheDoctorPage) {
     EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::None);
 }
 
+TEST_F(DoctorFinderTest, EveryPictureOfTheFinderIsDrawn) {
+    open<qv::QVKSearchDoctorTableViewController>();
+    until([&] { return rows() == 3; }, "the doctors");
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
+}
+
 TEST_F(DoctorFinderTest, TheRegionFinderAlwaysAsksForKindFiveAndOffersNoKindGroup) {
     open<qv::QVKSearchCtrl>();
     settleRequests(1);

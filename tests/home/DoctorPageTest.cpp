@@ -237,6 +237,13 @@ TEST_F(DoctorPageTest, FollowingChangesTheButtonOnceTheServerAccepted) {
     EXPECT_EQ(requestsTo(kRest + "attention/").size(), sent);
 }
 
+TEST_F(DoctorPageTest, EveryPictureOfThePageIsDrawn) {
+    open();
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(qvtest::missingPictures(*row(3, r)), std::set<std::string>{}) << r;
+    EXPECT_EQ(qvtest::missingPictures(*page->footer()), std::set<std::string>{}) << "the load-more spinner";
+}
+
 TEST_F(DoctorPageTest, AFlagOtherThanZeroOrOneShowsNeitherTitleNorImage) {
     serveDetail(detail(option("30"), Value::dict(), "2"));
     open();

@@ -53,6 +53,29 @@ TEST_F(DoctorRowsTest, TheFinderRowShowsStarsSpecialitiesIconsAndPrice) {
     for (const auto& icon : icons) EXPECT_TRUE(icon->isHidden());
 }
 
+TEST_F(DoctorRowsTest, EveryPictureTheRowsNameIsDrawn) {
+    using Views = std::vector<std::shared_ptr<pf::UIView>>;
+    Value offer = Value::array({Value::dict({{"service_cost", 50}})});
+    Views rows = {std::make_shared<qv::QVKAskHistory>(Value::dict({{"tuwen", Value::dict({{"service_cost", "30"}})},
+                                                                   {"phonezx", offer},
+                                                                   {"videozx", offer},
+                                                                   {"yuyue", offer}})),
+                  std::make_shared<qv::QVKAskHistory>(Value()), std::make_shared<qv::QVKAskCell>(),
+                  std::make_shared<qv::QVKAskNormalCell>(),
+                  std::make_shared<qv::QVKRecommendTableCell>(Value::dict({{"star_num", 5}}))};
+    for (const char* flag : {"0", "1"})
+        rows.push_back(std::make_shared<qv::QVKDocIconCell>(
+            Value::dict({{"doctor", Value::dict({{"star_num", 2}})}, {"attentionFlag", flag}})));
+    for (int stars = 0; stars <= 5; ++stars) {
+        auto cell = std::make_shared<qv::DoctorFinderCell>();
+        cell->fill(
+            Value::dict({{"star_num", stars}, {"photoFlag", 1}, {"phoneFlag", 1}, {"videoFlag", 1}, {"appFlag", 1}}));
+        rows.push_back(cell);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(qvtest::missingPictures(*rows[i]), std::set<std::string>{}) << "row " << i;
+}
+
 TEST_F(DoctorRowsTest, TheServiceRowsPricesUseEachColumnsYuanSign) {
     qv::QVKAskHistory offered(Value::dict({{"tuwen", Value::dict({{"service_cost", "30"}})},
                                            {"phonezx", Value::array({Value::dict({{"service_cost", 50}})})},

@@ -8,43 +8,20 @@
 #include <set>
 
 #include "peers/DoctorWorldDemo.h"
-#include "peers/ProductServer.h"
-#include "peers/ServerCipher.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
-#include "tests/support/TestSupport.h"
+#include "tests/peers/DemoServerTest.h"
 
 using pf::Value;
 
 namespace {
 
-class DoctorWorldDemoTest : public qvtest::AppTest {
+class DoctorWorldDemoTest : public qvtest::DemoServerTest<peers::DoctorWorldDemo> {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(demo.load(peers::doctorWorldDataFile(), &error)) << error;
-        demo.install(server);
-        ASSERT_GT(server.start(), 0);
-        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-    }
-    void TearDown() override {
-        server.stop();
-        AppTest::TearDown();
-    }
-    Value rest(const std::string& method, const std::string& tail) {
-        std::string path = "/vudadedUza/rest/" + cipher.encrypt(tail);
-        auto res = method == "GET" ? client->Get(path.c_str(), {{"duvededkey", ""}})
-                                   : client->Post(path.c_str(), {{"duvededkey", "4"}}, "", "application/json");
-        return res ? pf::parseJSON(cipher.decrypt(res->body).value_or("")) : Value();
-    }
+    DoctorWorldDemoTest() : DemoServerTest(peers::doctorWorldDataFile()) {}
     Value search(const std::string& query, int page = 1) {
         return rest("GET", "doctorSearch/doctorList/" + std::to_string(page) + "/50?" + query)["data"];
     }
-    peers::ProductServer server;
-    peers::DoctorWorldDemo demo;
-    peers::ServerCipher cipher;
-    std::unique_ptr<httplib::Client> client;
 };
 
 TEST_F(DoctorWorldDemoTest, TheSearchFiltersByEveryParameterAndPagesByTotals) {

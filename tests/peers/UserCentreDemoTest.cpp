@@ -6,50 +6,25 @@
 
 #include <set>
 
-#include "peers/ProductServer.h"
-#include "peers/ServerCipher.h"
 #include "peers/UserCentreDemo.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
-#include "tests/support/TestSupport.h"
+#include "tests/peers/DemoServerTest.h"
 
 using pf::Value;
 
 namespace {
 
-class UserCentreDemoTest : public qvtest::AppTest {
+class UserCentreDemoTest : public qvtest::DemoServerTest<peers::UserCentreDemo> {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(demo.load(peers::userCentreDemoDataFile(), &error)) << error;
-        demo.install(server);
-        ASSERT_GT(server.start(), 0);
-        client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
-    }
-    void TearDown() override {
-        server.stop();
-        AppTest::TearDown();
-    }
-    // An encrypted REST call and its decrypted answer.
-    Value rest(const std::string& method, const std::string& tail, const std::string& body = {}) {
-        std::string path = "/vudadedUza/rest/" + cipher.encrypt(tail);
-        auto res = method == "GET"
-                       ? client->Get(path.c_str(), {{"duvededkey", ""}})
-                       : client->Post(path.c_str(), {{"duvededkey", "4"}}, cipher.encrypt(body), "application/json");
-        return res ? pf::parseJSON(cipher.decrypt(res->body).value_or("")) : Value();
-    }
+    UserCentreDemoTest() : DemoServerTest(peers::userCentreDemoDataFile()) {}
     Value messages(const std::string& params, int size, int page) {
         std::string path = "/duveded/zorvApi/message/messageList/" + std::to_string(size) + "/" + std::to_string(page) +
                            "?params=" + pf::addingPercentEscapes(params);
         auto res = client->Get(path.c_str(), {{"duvededkey", "1"}});
         return res ? pf::parseJSON(res->body) : Value();
     }
-    peers::ProductServer server;
-    peers::UserCentreDemo demo;
-    peers::ServerCipher cipher;
-    std::unique_ptr<httplib::Client> client;
 };
 
 TEST_F(UserCentreDemoTest, FamilyMembersAreAddedEditedAndDeletedPerUser) {

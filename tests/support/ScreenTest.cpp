@@ -24,4 +24,22 @@ void ScreenTest::finishAnimations(double seconds) {
     pf::UIEvents::settle();
 }
 
+std::set<std::string> missingPictures(const pf::UIView& root) {
+    std::set<std::string> out;
+    auto check = [&](const std::shared_ptr<pf::UIImage>& image) {
+        if (image && !image->hasPicture()) out.insert(image->name());
+    };
+    if (auto i = dynamic_cast<const pf::UIImageView*>(&root)) {
+        check(i->image());
+        for (const auto& frame : i->animationImages()) check(frame);
+    } else if (auto b = dynamic_cast<const pf::UIButton*>(&root)) {
+        for (auto state : {pf::UIControlStateNormal, pf::UIControlStateSelected, pf::UIControlStateHighlighted}) {
+            check(b->imageForState(state));
+            check(b->backgroundImageForState(state));
+        }
+    }
+    for (const auto& v : root.subviews()) out.merge(missingPictures(*v));
+    return out;
+}
+
 }  // namespace qvtest

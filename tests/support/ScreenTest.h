@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <ostream>
+#include <set>
+#include <string>
 
 #include "platform/ui/UIKit.h"
 #include "tests/support/TestSupport.h"
@@ -31,5 +33,10 @@ protected:
 
     std::shared_ptr<pf::UIWindow> window_;
 };
+
+// The names of the pictures that the view or one below it shows (any
+// button state, animation frames, hidden views too) and that have no file
+// in the resources, so that the simulator draws labelled boxes for them.
+std::set<std::string> missingPictures(const pf::UIView& root);
 
 }  // namespace qvtest

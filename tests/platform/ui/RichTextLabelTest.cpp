@@ -18,6 +18,22 @@ NSAttributedString parse(const std::string& markup) {
                                 pf::NSTextAlignment::Left, 3);
 }
 
+TEST(AttributedText, AppendedPiecesKeepTheirRunsAndEqualNeighboursJoin) {
+    pf::TextAttributes red, blue;
+    red.foregroundColor = UIColor::redColor();
+    blue.foregroundColor = UIColor::blueColor();
+    NSAttributedString text;
+    text.appendString("医生", red);
+    text.appendString("ab", red);
+    text.appendString("", blue);
+    NSAttributedString tail("c", blue);
+    tail.appendString("d😀", red);
+    text.appendAttributedString(tail);
+    EXPECT_EQ(text.string(), "医生abcd😀");
+    EXPECT_EQ(text.runs(), (std::vector<NSAttributedString::Run>{{{0, 4}, red}, {{4, 1}, blue}, {{5, 3}, red}}));
+    EXPECT_EQ(text.attributesAtIndex(6), red);
+}
+
 TEST(RichTextLabel, FontRunsTakeSizeColourAndFaceAndNest) {
     auto text = parse(
         "<font  size=15 color='#8C8C8C'>男</font><font size=12 color=\"#333333\">  35岁"

@@ -3,6 +3,7 @@
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "orders/QVKAdviceOrderViewController.h"
 #include "orders/QVKFavourableViewController.h"
+#include "orders/QVKFilterViewController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
@@ -11,6 +12,7 @@ void registerOrdersClasses() {
     pf::ClassRegistry::add<QVKAdviceAndMedinceViewController>();
     pf::ClassRegistry::add<QVKAdviceOrderViewController>();
     pf::ClassRegistry::add<QVKFavourableViewController>();
+    pf::ClassRegistry::add<QVKFilterViewController>();
     // Built elsewhere: the shop's medicine order, logistics and web page,
     // and the consultation's rating screen.
     for (const char* name :

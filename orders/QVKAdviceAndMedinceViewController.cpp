@@ -6,6 +6,7 @@
 #include "core/ServerBase.h"
 #include "orders/OrderMoney.h"
 #include "orders/OrderViews.h"
+#include "orders/QVKFilterViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/UIViewController+Popup.h"
 #include "platform/ui/UIViewHelpers.h"
 #include "registration/HospitalScreens.h"
 
@@ -58,6 +60,16 @@ void QVKAdviceAndMedinceViewController::viewDidLoad() {
         nullptr, "segControlAction:", [this](const auto&) { segControlAction(segments_->selectedSegmentIndex()); },
         pf::UIControlEventValueChanged);
     navigationItem()->setTitleView(segments_);
+    filterButton_ =
+        orderButton(pf::CGRectMake(0, 0, 50, 50), "筛选", 9999, [this](const auto&) { rightNavItemAction(); });
+    filterButton_->setTitle("收起", pf::UIControlStateSelected);
+    filterButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
+    filterButton_->setHidden(true);
+    navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(filterButton_));
+    auto tap =
+        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "dismissPopup", [this](const auto&) { dismissPopup(); });
+    tap->setDelegate(self<QVKAdviceAndMedinceViewController>());
+    view()->addGestureRecognizer(tap);
 
     // Between the strip of status buttons and the tab bar.
     pf::CGFloat tableHeight = H - 64 - 49 - kStripHeight;
@@ -159,6 +171,7 @@ void QVKAdviceAndMedinceViewController::segControlAction(std::int64_t segment) {
     bool appoint = segment == 2;
     isAppointOrder_ = appoint;
     isAdviceOrder_ = segment == 1;
+    showFilterButton(segment == 1);
     myTableView_->setHidden(appoint);
     appointTableView_->setHidden(!appoint);
     for (auto& b : statusButtons_) b->setHidden(appoint);
@@ -170,6 +183,52 @@ void QVKAdviceAndMedinceViewController::segControlAction(std::int64_t segment) {
         return;
     }
     topButtonAction(kStatusTags[0]);
+}
+
+void QVKAdviceAndMedinceViewController::showFilterButton(bool shown) {
+    // Hiding it closes a shown filter first.
+    if (!shown && filterButton_->isSelected()) rightNavItemAction();
+    filterButton_->setHidden(!shown);
+}
+
+void QVKAdviceAndMedinceViewController::rightNavItemAction() {
+    filterButton_->setSelected(!filterButton_->isSelected());
+    auto me = self<QVKAdviceAndMedinceViewController>();
+    if (!filterButton_->isSelected()) {
+        pf::UIViewController_Popup::dismissPopupViewControllerAnimated(me, false);
+        setRootTabBarHidden(*this, false);
+        return;
+    }
+    auto filter = std::make_shared<QVKFilterViewController>();
+    filter->setType(filterType_);
+    std::weak_ptr<QVKAdviceAndMedinceViewController> weak = me;
+    filter->setFilterTypeBlock([weak](const std::string& codes) {
+        auto s = weak.lock();
+        if (!s) return;
+        s->filterType_ = codes;
+        s->advicePageNumber_ = 1;
+        if (pf::UIViewController_Popup::popupViewController(*s)) {
+            pf::UIViewController_Popup::dismissPopupViewControllerAnimated(s, false, [weak] {
+                if (auto t = weak.lock()) {
+                    t->filterButton_->setSelected(false);
+                    setRootTabBarHidden(*t, false);
+                }
+            });
+        }
+        s->loadAdviceList();
+    });
+    pf::UIViewController_Popup::presentPopupViewController(me, filter, false);
+    setRootTabBarHidden(*this, false);
+}
+
+void QVKAdviceAndMedinceViewController::dismissPopup() {
+    filterButton_->setSelected(false);
+    pf::UIViewController_Popup::dismissPopupViewControllerAnimated(self<QVKAdviceAndMedinceViewController>(), true);
+}
+
+bool QVKAdviceAndMedinceViewController::gestureRecognizerShouldReceiveTouch(pf::UIGestureRecognizer&,
+                                                                            const pf::UITouch&) {
+    return pf::UIViewController_Popup::popupViewController(*this) != nullptr;
 }
 
 void QVKAdviceAndMedinceViewController::topButtonAction(std::int64_t tag) {

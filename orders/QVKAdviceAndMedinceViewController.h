@@ -18,6 +18,7 @@ namespace qv {
 class QVKAdviceAndMedinceViewController : public pf::UIViewController,
                                           public pf::UITableViewDataSource,
                                           public pf::UITableViewDelegate,
+                                          public pf::UIGestureRecognizerDelegate,
                                           public AFOperationObjectDelegate {
     PF_CLASS(QVKAdviceAndMedinceViewController, pf::UIViewController)
 public:
@@ -38,6 +39,9 @@ public:
     void orderAction(const std::shared_ptr<pf::UIButton>& button);
     void loadMore();
     void refresh();
+    // The filter button "筛选" / "收起": opens or closes the type filter.
+    void rightNavItemAction();
+    void dismissPopup();
 
     const std::string& filterType() const { return filterType_; }
     void setFilterType(std::string codes) { filterType_ = std::move(codes); }
@@ -50,6 +54,7 @@ public:
     const std::shared_ptr<pf::UITableView>& appointTable() const { return appointTableView_; }
     const std::shared_ptr<pf::UIView>& emptyView() const { return emptImageView_; }
     const std::shared_ptr<pf::UISegmentedControl>& segments() const { return segments_; }
+    const std::shared_ptr<pf::UIButton>& filterButton() const { return filterButton_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
@@ -60,8 +65,11 @@ public:
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
+    // Touches reach the screen's tap only while the filter is shown.
+    bool gestureRecognizerShouldReceiveTouch(pf::UIGestureRecognizer& recognizer, const pf::UITouch& touch) override;
 
 private:
+    void showFilterButton(bool shown);
     bool requireUser();
     void send(const std::string& url, long method, long tag, const pf::Value& object = {});
     void answerList(long tag, const pf::Value& answer);

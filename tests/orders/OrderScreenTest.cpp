@@ -154,6 +154,8 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
     awaitRequests(kRest + "orderPay/addPayList/", 1);
     auto sheet = s->paySheet();
     ASSERT_TRUE(sheet);
+    finishAnimations();
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "rows, toggle, bar, sheet";
     auto dimming = s->dimmingView();
     s->closeActionSheet();
     tapPay(s);

@@ -5,7 +5,9 @@
 
 #include "orders/OrderLists.h"
 #include "orders/QVKAdviceAndMedinceViewController.h"
+#include "orders/QVKFilterViewController.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/UIViewController+Popup.h"
 #include "tests/orders/OrdersTest.h"
 
 namespace {
@@ -81,6 +83,7 @@ TEST_F(OrdersTabTest, FirstAppearanceListsMedicineOrdersToPay) {
     EXPECT_EQ(r.decryptedQuery, "status=");
     EXPECT_EQ(ids(tab->currentMedicine()), (std::vector<std::string>{"MO1", "MO2"}));
     EXPECT_TRUE(seen("合计:￥46.50（含运费￥8.0）"));
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
     // The cancelled order MO2 has no buttons: one pair for MO1.
     std::size_t pays = 0;
     for (const auto& t : pf::Inspector::visibleTexts()) pays += t == "去支付";
@@ -176,6 +179,34 @@ TEST_F(OrdersTabTest, PayOpensTheOrderScreenWithThatOrdersValues) {
     EXPECT_EQ(screen->valueForKey("adviceType").stringValue(), "2");
     EXPECT_EQ(screen->valueForKey("payStatus").stringValue(), "0");
     EXPECT_EQ(screen->valueForKey("hos_name").stringValue(), "青禾市第一人民医院");
+}
+
+TEST_F(OrdersTabTest, TheFilterNarrowsTheConsultationsFromPageOne) {
+    auto tab = openTab();
+    EXPECT_TRUE(tab->filterButton()->isHidden()) << "only on consultations";
+    toConsultations(tab);
+    ASSERT_FALSE(tab->filterButton()->isHidden());
+    ASSERT_TRUE(pf::UIEvents::tap(tab->filterButton()));
+    auto filter =
+        std::dynamic_pointer_cast<qv::QVKFilterViewController>(pf::UIViewController_Popup::popupViewController(*tab));
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(filter->buttons()[0]->isSelected()) << "全部";
+    EXPECT_TRUE(seen("收起"));
+    // The chosen one again changes nothing.
+    std::size_t before = requestsTo(kRest + "order/orderList/").size();
+    filter->buttonAction(filter->buttons()[0]);
+    settleNetwork();
+    EXPECT_EQ(requestsTo(kRest + "order/orderList/").size(), before);
+    EXPECT_TRUE(pf::UIViewController_Popup::popupViewController(*tab));
+
+    ASSERT_TRUE(pf::UIEvents::tapText("视频咨询"));
+    awaitRequests(kRest + "order/orderList/", before + 1);
+    EXPECT_EQ(lastQuery(kRest + "order/orderList/"), "pageNo=1&pageSize=300&typeCode=3");
+    EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*tab));
+    EXPECT_FALSE(tab->filterButton()->isSelected());
+    // No video order waits for payment: the empty picture.
+    EXPECT_EQ(tab->currentAdvice().count(), 0u);
+    EXPECT_FALSE(tab->emptyView()->isHidden());
 }
 
 TEST_F(OrdersTabTest, SignedOutASegmentChangePushesTheLogin) {

@@ -299,45 +299,36 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
     bool ok = answer["success"].stringValue() == "true";
     if (tag == kAdviceListTag || tag == kMedicineListTag) return answerList(tag, answer);
     if (tag == kAppointListTag) return answerAppointments(answer);
+    if (tag == kMedicinePayTag) {
+        if (!ok) return pf::ProgressHUD::showErrorWithStatus("去支付跳转失败");
+        return payMedicine(answer);
+    }
+    // The row actions that change a list: its failure text, its success
+    // text (none: the server's own message in the alert) and its kind.
     struct Outcome {
-        const char* done;
+        long tag;
         const char* failed;
+        const char* done;
+        bool advice;
     };
-    auto reload = [this](bool advice) {
-        if (advice) {
+    static const Outcome outcomes[] = {
+        {kMedicineCancelTag, "取消订单失败", nullptr, false}, {kReceiptTag, "确认收货失败", "确认收货成功", false},
+        {kMedicineDeleteTag, "删除订单失败", "删除订单成功", false}, {kAdviceCancelTag, "取消订单失败", "取消订单成功", true},
+        {kAdviceDeleteTag, "删除订单失败", "删除订单成功", true},
+    };
+    for (const Outcome& o : outcomes) {
+        if (o.tag != tag) continue;
+        if (!ok) return pf::ProgressHUD::showErrorWithStatus(o.failed);
+        if (o.done) pf::ProgressHUD::showSuccessWithStatus(o.done);
+        else AllMethod::showAltMsg(answer["msg"]);
+        if (o.advice) {
             advicePageNumber_ = 1;
             loadAdviceList();
         } else {
             medincePageNumber_ = 1;
             loadOrderList();
         }
-    };
-    switch (tag) {
-        case kMedicineCancelTag:
-            if (!ok) return pf::ProgressHUD::showErrorWithStatus("取消订单失败");
-            AllMethod::showAltMsg(answer["msg"]);
-            return reload(false);
-        case kMedicinePayTag:
-            if (!ok) return pf::ProgressHUD::showErrorWithStatus("去支付跳转失败");
-            return payMedicine(answer);
-        case kReceiptTag:
-            if (!ok) return pf::ProgressHUD::showErrorWithStatus("确认收货失败");
-            pf::ProgressHUD::showSuccessWithStatus("确认收货成功");
-            return reload(false);
-        case kMedicineDeleteTag:
-            if (!ok) return pf::ProgressHUD::showErrorWithStatus("删除订单失败");
-            pf::ProgressHUD::showSuccessWithStatus("删除订单成功");
-            return reload(false);
-        case kAdviceCancelTag:
-            if (!ok) return pf::ProgressHUD::showErrorWithStatus("取消订单失败");
-            pf::ProgressHUD::showSuccessWithStatus("取消订单成功");
-            return reload(true);
-        case kAdviceDeleteTag:
-            if (!ok) return pf::ProgressHUD::showErrorWithStatus("删除订单失败");
-            pf::ProgressHUD::showSuccessWithStatus("删除订单成功");
-            return reload(true);
-        default:
-            return;
+        return;
     }
 }
 

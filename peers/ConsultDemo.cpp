@@ -35,6 +35,18 @@ std::vector<std::string> commaList(const std::string& text) {
     return out;
 }
 
+// One page of a list: {pageData, pageSize, totals}.
+Value pageAnswer(const Value& list, const std::string& pageText, const std::string& sizeText) {
+    std::int64_t page = std::max<std::int64_t>(1, Value(pageText).integerValue());
+    std::int64_t size = std::max<std::int64_t>(1, Value(sizeText).integerValue());
+    Value pageData = Value::array();
+    for (auto i = static_cast<std::size_t>((page - 1) * size); i < list.count() && i < static_cast<std::size_t>(page * size);
+         ++i)
+        pageData.addObject(list[i]);
+    return Value::dict(
+        {{"pageData", pageData}, {"pageSize", size}, {"totals", static_cast<std::int64_t>(list.count())}});
+}
+
 // A form or JSON body's field.
 std::string bodyField(const RecordedRequest& r, const std::string& name) {
     Value json = pf::parseJSON(r.body);
@@ -295,14 +307,7 @@ void ConsultDemo::install(ProductServer& server) {
             std::string type = all[i]["type_code"].stringValue();
             if (types.empty() || std::find(types.begin(), types.end(), type) != types.end()) found.addObject(all[i]);
         }
-        std::int64_t page = std::max<std::int64_t>(1, Value(queryItem(r.decryptedQuery, "pageNo")).integerValue());
-        std::int64_t size = std::max<std::int64_t>(1, Value(queryItem(r.decryptedQuery, "pageSize")).integerValue());
-        Value pageData = Value::array();
-        for (std::size_t i = static_cast<std::size_t>((page - 1) * size);
-             i < found.count() && i < static_cast<std::size_t>(page * size); ++i)
-            pageData.addObject(found[i]);
-        return demoOk(Value::dict(
-            {{"pageData", pageData}, {"pageSize", size}, {"totals", static_cast<std::int64_t>(found.count())}}));
+        return demoOk(pageAnswer(found, queryItem(r.decryptedQuery, "pageNo"), queryItem(r.decryptedQuery, "pageSize")));
     });
     on("GET", rest + "/orderPay/advOrderPay/{orderId}/{user}", [](Impl& d, const RecordedRequest& r) {
         std::string owner;
@@ -428,15 +433,7 @@ void ConsultDemo::install(ProductServer& server) {
     on("GET", rest + "/medicineOrder/orderList/{user}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
         std::string user = r.param("user");
         if (user.empty()) return demoRefused("请先登录");
-        const Value& all = d.listOf(d.medicine, user);
-        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
-        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
-        Value pageData = Value::array();
-        for (std::size_t i = static_cast<std::size_t>((page - 1) * size);
-             i < all.count() && i < static_cast<std::size_t>(page * size); ++i)
-            pageData.addObject(all[i]);
-        return demoOk(Value::dict(
-            {{"pageData", pageData}, {"pageSize", size}, {"totals", static_cast<std::int64_t>(all.count())}}));
+        return demoOk(pageAnswer(d.listOf(d.medicine, user), r.param("page"), r.param("size")));
     });
     auto medicineAction = [](const char* done, std::function<bool(Value & list, std::size_t i)> change) {
         return [done, change](Impl& d, const RecordedRequest& r) {
@@ -481,14 +478,12 @@ void ConsultDemo::install(ProductServer& server) {
     // Appointment requests, five a page.
     on("GET", rest + "/app/myApp/{user}/{size}/{page}", [](Impl& d, const RecordedRequest& r) {
         const Value& all = d.listOf(d.appointments, r.param("user"));
-        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
-        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
-        Value pageData = Value::array();
-        for (std::size_t i = static_cast<std::size_t>((page - 1) * size);
-             i < all.count() && i < static_cast<std::size_t>(page * size); ++i)
-            pageData.addObject(all[i]);
-        std::int64_t pages = (static_cast<std::int64_t>(all.count()) + size - 1) / size;
-        return demoOk(Value::dict({{"pageData", pageData}, {"pageSize", pages}}));
+        Value answer = pageAnswer(all, r.param("page"), r.param("size"));
+        // The list's pageSize is its number of pages.
+        std::int64_t size = answer["pageSize"].integerValue();
+        answer.setObject(Value((static_cast<std::int64_t>(all.count()) + size - 1) / size), "pageSize");
+        answer.removeObjectForKey("totals");
+        return demoOk(answer);
     });
 }
 

@@ -12,25 +12,16 @@ import json
 import os
 import secrets
 import string
-import subprocess
-import tempfile
+import sys
 
-
-def base64_body(pem):
-    return "".join(line for line in pem.splitlines() if line and not line.startswith("-----"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_hospital_paykeys import base64_body, key_pair  # noqa: E402
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.join(here, "..", "..")
-    with tempfile.TemporaryDirectory() as tmp:
-        key = os.path.join(tmp, "key.pem")
-        subprocess.run(["openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024", "-out", key],
-                       check=True, capture_output=True)
-        private = subprocess.run(["openssl", "pkcs8", "-topk8", "-nocrypt", "-in", key], check=True,
-                                 capture_output=True, text=True).stdout
-        public = subprocess.run(["openssl", "pkey", "-in", key, "-pubout"], check=True, capture_output=True,
-                                text=True).stdout
+    private, public = key_pair()
     partner = "2088" + "".join(secrets.choice(string.digits) for _ in range(12))
     settings_file = os.path.join(root, "resources", "settings.json")
     with open(settings_file) as f:

@@ -1,7 +1,7 @@
-// Fixture of the order screens: the user centre's fixture (the product
-// server's stand-in, signed-in user "10001", a navigation controller) with
-// the orders classes, placeholders for the screens of subsystems not linked
-// here, and the demo's consultation orders, wallets and bills on the server.
+// Fixture of the order screens: the doctor screens' fixture (the product
+// server's stand-in, signed-in user "10001", a navigation controller, the
+// login's placeholder) with the orders classes, and the demo's doctors,
+// consultation orders, wallets and bills on the server.
 #pragma once
 
 #include <memory>
@@ -14,33 +14,23 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/PlaceholderViewController.h"
-#include "tests/account/centre/CentreTest.h"
+#include "tests/home/DoctorTest.h"
 
 namespace qvtest {
 
 inline const std::string kRest = "/vudadedUza/rest/";
 
-class OrdersTest : public CentreTest {
+class OrdersTest : public DoctorTest {
 protected:
     void SetUp() override {
-        CentreTest::SetUp();
-        for (const char* name : {"QVKLoginCtrl", "QVKUseRulesViewController"})
-            pf::PlaceholderViewController::registerPlaceholder(name);
+        DoctorTest::SetUp();
+        pf::PlaceholderViewController::registerPlaceholder("QVKUseRulesViewController");
         qv::registerOrdersClasses();
         std::string error;
         ASSERT_TRUE(doctors.load(peers::doctorWorldDataFile(), &error)) << error;
         ASSERT_TRUE(demo.load(peers::consultDemoDataFile(), &error)) << error;
         demo.useDoctors(doctors);
         demo.install(server);
-    }
-    static void signOut() {
-        auto& d = pf::NSUserDefaults::standardUserDefaults();
-        for (const char* key : {"qwz_id", "user_id", "qwz_unifiedUserId"}) d.removeObjectForKey(key);
-    }
-    static bool seen(const std::string& text) {
-        for (const auto& t : pf::Inspector::visibleTexts())
-            if (t == text) return true;
-        return false;
     }
     // Waits until the server has seen n requests whose path starts so, and
     // their answers were handled, the overlay gone.

@@ -425,6 +425,19 @@ void ConsultDemo::install(ProductServer& server) {
     on("POST", rest + "/quickOrder/deleteOrder/{id}",
        [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); });
 
+    // The usage rules of Qel币, points and coupons.
+    on("GET", "/js/zorv/appstaticjsp/userhelpInfo.jsp", [](Impl&, const RecordedRequest&) {
+        Answer answer = Answer::text(
+            "<html><head><meta charset=\"utf-8\"><title>使用规则</title></head><body>"
+            "<h3>使用规则</h3><p>1、Qel币可抵扣咨询费用，1 Qel币抵 1 元。</p>"
+            "<p>2、积分每 10 个抵 1 元，每笔订单可使用的积分以订单显示为准。</p>"
+            "<p>3、每笔订单可使用一张优惠券，过期的优惠券不可使用。</p>"
+            "<p>4、积分与优惠券不可同时使用，可与Qel币同时使用。</p></body></html>");
+        answer.contentType = "text/html; charset=utf-8";
+        answer.cipher = Answer::Cipher::Never;
+        return answer;
+    });
+
     // The payment services' notices.
     on("POST", "/duveded/pay/notify_mob_url.jsp", [](Impl& d, const RecordedRequest& r) { return d.notice(r); });
     on("POST", "/tenpay/payNotifyUrl.jsp", [](Impl& d, const RecordedRequest& r) { return d.notice(r); });

@@ -101,7 +101,8 @@ Fault Fault::garbage(std::string bytes) { return {.kind = Kind::Garbage, .bytes 
 
 const std::vector<std::string>& ProductServer::mounts() {
     static const std::vector<std::string> m{
-        "/vudadedUza/rest/", "/csm/zorvApi/", "/duveded/zorvApi/", "/zorvApi/", "/duveded/pay/", "/tenpay/", "/peers/"};
+        "/vudadedUza/rest/", "/csm/zorvApi/", "/duveded/zorvApi/", "/zorvApi/", "/duveded/pay/", "/tenpay/", "/js/",
+                                            "/peers/"};
     return m;
 }
 

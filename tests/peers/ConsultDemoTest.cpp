@@ -59,3 +59,14 @@ TEST_F(ConsultDemoTest, TheNoticeMarksTheBillAndItsOrderPaid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsultDemoTest, TheUsageRulesPageIsServed) {
+    auto res = client->Get("/js/zorv/appstaticjsp/userhelpInfo.jsp");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->body.find("使用规则"), std::string::npos);
+}
+
+}  // namespace

@@ -203,6 +203,12 @@ Value ConsultDemo::wallet(const std::string& userId) const {
     return it == impl_->wallets.end() ? Value() : it->second;
 }
 
+Value ConsultDemo::appointments(const std::string& userId) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->appointments.find(userId);
+    return it == impl_->appointments.end() ? Value::array() : it->second;
+}
+
 Value ConsultDemo::attachments(const std::string& businessId) const {
     std::lock_guard lock(impl_->mutex);
     Value out = Value::array();
@@ -487,6 +493,27 @@ void ConsultDemo::install(ProductServer& server) {
                     {{"orderInfo", Value::dict({{"orderNo", o["orderNo"]}, {"shareAmount", o["shareAmount"]}})},
                      {"orderDetail", o["orderDetail"]}}));
         return demoRefused("订单不存在");
+    });
+    // An appointment request to a doctor for one of the clinic times.
+    on("POST", rest + "/app/saveAppRecord/{sid}", [](Impl& d, const RecordedRequest& r) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+        std::string user = body["userId"].stringValue();
+        if (user.empty()) return demoRefused("请先登录");
+        if (r.param("sid").empty() || body["patientId"].stringValue().empty()) return demoRefused("预约信息不完整");
+        Value doctor = d.doctors ? d.doctors->doctorRow(body["doctorId"].stringValue()) : Value();
+        Value& list = d.listOf(d.appointments, user);
+        Value request = Value::dict({{"id", pf::format("A7%@", std::to_string(100 + list.count()))},
+                                     {"doctor_id", body["doctorId"]},
+                                     {"name", doctor["name"].isNilOrNull() ? Value("") : doctor["name"]},
+                                     {"department", doctor["desc_sub"].isNilOrNull() ? Value("") : doctor["desc_sub"]},
+                                     {"status_desc", "待审核"},
+                                     {"disease_desc", body["diseaseDesc"]},
+                                     {"date", pf::format("%@ %@", body["visitDate"], body["visitTime"])},
+                                     {"sid", r.param("sid")},
+                                     {"patient_id", body["patientId"]},
+                                     {"file_uuid", body["fileUuid"]}});
+        list.mutableArray().insert(list.mutableArray().begin(), request);
+        return demoOk(Value(), "预约成功");
     });
     // Appointment requests, five a page.
     on("GET", rest + "/app/myApp/{user}/{size}/{page}", [](Impl& d, const RecordedRequest& r) {

@@ -6,7 +6,7 @@
 // payment splits (bills), the confirmation of a bill the discounts settle,
 // the payment notice pages that mark a bill and its order paid, refunds,
 // cancels and deletes; the medicine orders with their actions and the
-// appointment requests. Handlers run on the server's threads; the data is
+// appointment requests (listed, and made by the appointment form). Handlers run on the server's threads; the data is
 // guarded. Amounts are checked in whole fen.
 #pragma once
 
@@ -43,6 +43,8 @@ public:
     pf::Value bills() const;
     // A user's wallet: coin, points, maxPoints, couponList.
     pf::Value wallet(const std::string& userId) const;
+    // A user's appointment requests, newest first.
+    pf::Value appointments(const std::string& userId) const;
     // The attachment records {id, fileUrl, businessId} stored under a
     // business id, in upload order.
     pf::Value attachments(const std::string& businessId) const;

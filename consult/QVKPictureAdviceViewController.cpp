@@ -3,6 +3,7 @@
 #include "account/centre/QVKEditQuickAskViewController.h"
 #include "consult/ConsultOrder.h"
 #include "core/AllMethod.h"
+#include "widgets/PictureSheet.h"
 #include "core/ServerBase.h"
 #include "home/DoctorBarItems.h"
 #include "home/DoctorRowKit.h"
@@ -237,28 +238,17 @@ void QVKPictureAdviceViewController::updatePlaceholder() {
 }
 
 void QVKPictureAdviceViewController::showPictureSheet() {
-    auto sheet = std::make_shared<pf::UIActionSheet>(
-        "", std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKPictureAdviceViewController>()), "取消", "",
-        std::vector<std::string>{"拍照", "相册"});
-    sheet->showInView(view());
+    qv::showPictureSheet(*this, std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKPictureAdviceViewController>()));
 }
 
 void QVKPictureAdviceViewController::actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) {
-    if (index == sheet.cancelButtonIndex() || index > 1) return;
-    auto source = index == 0 ? pf::UIImagePickerControllerSourceType::Camera
-                             : pf::UIImagePickerControllerSourceType::PhotoLibrary;
-    if (!pf::UIImagePickerController::isSourceTypeAvailable(source)) return;
-    auto picker = std::make_shared<pf::UIImagePickerController>();
-    picker->setSourceType(source);
-    picker->setAllowsEditing(true);
-    picker->setDelegate(std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKPictureAdviceViewController>()));
-    presentViewController(picker, true);
+    presentPictureSource(*this, sheet, index,
+                         std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKPictureAdviceViewController>()));
 }
 
 void QVKPictureAdviceViewController::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,
                                                                                         const pf::Dict& info) {
-    const Value* edited = info.find(pf::UIImagePickerControllerEditedImage);
-    auto image = edited ? edited->objectAs<pf::UIImage>() : nullptr;
+    auto image = editedPicture(info);
     auto weak = weakSelf<QVKPictureAdviceViewController>();
     dismissViewControllerAnimated(true, [weak, image] {
         if (auto s = weak.lock()) s->uploadImage(image);

@@ -427,6 +427,18 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceAndMedinceViewController::tableVie
     return cell;
 }
 
+std::shared_ptr<pf::UIButton> QVKAdviceAndMedinceViewController::rowButton(const pf::CGRect& frame,
+                                                                         const char* title, std::int64_t tag,
+                                                                         const pf::UIColor& colour) {
+    auto b = orderButton(frame, title, tag, [this](const auto& sender) { orderAction(sender); });
+    b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
+    b->setTitleColor(colour, pf::UIControlStateNormal);
+    b->layer()->borderColor = colour;
+    b->layer()->borderWidth = 0.5;
+    b->layer()->cornerRadius = 3;
+    return b;
+}
+
 void QVKAdviceAndMedinceViewController::fillAdviceRow(pf::UITableViewCell& cell, const Value& order) {
     pf::CGFloat W = screenWidth();
     auto content = cell.contentView();
@@ -444,15 +456,7 @@ void QVKAdviceAndMedinceViewController::fillAdviceRow(pf::UITableViewCell& cell,
     content->addSubview(orderLabel(pf::CGRectMake(10, 115, 150, 30), shown(order["add_date"]), 12, grey(140)));
 
     auto button = [&](const char* title, std::int64_t tag, pf::CGFloat x, const pf::UIColor& colour) {
-        auto b = orderButton(pf::CGRectMake(x, 117, 65, 28), title, tag,
-                             [this](const auto& sender) { orderAction(sender); });
-        b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
-        b->setTitleColor(colour, pf::UIControlStateNormal);
-        b->layer()->borderColor = colour;
-        b->layer()->borderWidth = 0.5;
-        b->layer()->cornerRadius = 3;
-        content->addSubview(b);
-        return b;
+        content->addSubview(rowButton(pf::CGRectMake(x, 117, 65, 28), title, tag, colour));
     };
     std::string status = shown(order["status"]);
     std::string type = orderText(order["type_code"]);
@@ -512,14 +516,7 @@ void QVKAdviceAndMedinceViewController::fillMedicineRow(pf::UITableViewCell& cel
         return;
     }
     auto button = [&](const char* title, std::int64_t tag, pf::CGFloat x, const pf::UIColor& colour) {
-        auto b =
-            orderButton(pf::CGRectMake(x, 13, 65, 28), title, tag, [this](const auto& sender) { orderAction(sender); });
-        b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
-        b->setTitleColor(colour, pf::UIControlStateNormal);
-        b->layer()->borderColor = colour;
-        b->layer()->borderWidth = 0.5;
-        b->layer()->cornerRadius = 3;
-        content->addSubview(b);
+        content->addSubview(rowButton(pf::CGRectMake(x, 13, 65, 28), title, tag, colour));
     };
     std::string status = shown(order["status"]);
     if (flag_ == kToPay) {

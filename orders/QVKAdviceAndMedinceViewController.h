@@ -76,6 +76,9 @@ private:
     void answerAppointments(const pf::Value& answer);
     void stopControls();
     void showEmptyIf(bool empty);
+    // A row's action button, outlined in its colour, sent to orderAction.
+    std::shared_ptr<pf::UIButton> rowButton(const pf::CGRect& frame, const char* title, std::int64_t tag,
+                                            const pf::UIColor& colour);
     void fillAdviceRow(pf::UITableViewCell& cell, const pf::Value& order);
     void fillMedicineRow(pf::UITableViewCell& cell, const pf::Value& order, std::int64_t row);
     void fillAppointRow(pf::UITableViewCell& cell, const pf::Value& request);

@@ -14,6 +14,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
+#include "widgets/PictureSheet.h"
 #include "registration/HospitalScreens.h"
 
 namespace qv {
@@ -274,28 +275,17 @@ void QVKAppointCtrl::onResultIsLast(const std::string& piece, bool) {
 
 void QVKAppointCtrl::rightTap() {
     view()->endEditing(true);
-    auto sheet = std::make_shared<pf::UIActionSheet>(
-        "", std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKAppointCtrl>()), "取消", "",
-        std::vector<std::string>{"拍照", "相册"});
-    sheet->showInView(view());
+    qv::showPictureSheet(*this, std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKAppointCtrl>()));
 }
 
 void QVKAppointCtrl::actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) {
-    if (index == sheet.cancelButtonIndex() || index > 1) return;
-    auto source = index == 0 ? pf::UIImagePickerControllerSourceType::Camera
-                             : pf::UIImagePickerControllerSourceType::PhotoLibrary;
-    if (!pf::UIImagePickerController::isSourceTypeAvailable(source)) return;
-    auto picker = std::make_shared<pf::UIImagePickerController>();
-    picker->setSourceType(source);
-    picker->setAllowsEditing(true);
-    picker->setDelegate(std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKAppointCtrl>()));
-    presentViewController(picker, true);
+    presentPictureSource(*this, sheet, index,
+                         std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKAppointCtrl>()));
 }
 
 void QVKAppointCtrl::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,
                                                                         const pf::Dict& info) {
-    const Value* edited = info.find(pf::UIImagePickerControllerEditedImage);
-    auto image = edited ? edited->objectAs<pf::UIImage>() : nullptr;
+    auto image = editedPicture(info);
     auto weak = weakSelf<QVKAppointCtrl>();
     dismissViewControllerAnimated(true, [weak, image] {
         auto s = weak.lock();

@@ -9,6 +9,7 @@
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
 #include "peers/ConsultDemo.h"
+#include "peers/ConsultRecordsDemo.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
@@ -74,6 +75,13 @@ int main() {
     }
     consults.useDoctors(doctors);
     consults.install(server);
+    // The consultations after the order: records, threads, ratings.
+    peers::ConsultRecordsDemo records(consults);
+    if (!records.load(peers::consultRecordsDataFile(), peers::doctorWorldDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: consultation records: %s\n", error.c_str());
+        return 1;
+    }
+    records.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

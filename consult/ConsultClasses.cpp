@@ -4,6 +4,7 @@
 #include "consult/QVKInfoEvalCtrl.h"
 #include "consult/QVKPhoneNumberController.h"
 #include "consult/QVKPictureAdviceViewController.h"
+#include "consult/records/RecordClasses.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
@@ -15,6 +16,7 @@ void registerConsultClasses() {
     pf::ClassRegistry::add<QVKPhoneNumberController>();
     for (const char* name : {"QVKVideoAdviceViewController", "QVKAskByPhoneController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
+    registerConsultRecordClasses();
 }
 
 }  // namespace qv

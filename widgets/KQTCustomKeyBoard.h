@@ -32,7 +32,8 @@ public:
                           std::weak_ptr<KQTCustomKeyBoardDelegate> delegate);
 
     const std::shared_ptr<pf::UIView>& backView() const { return backView_; }
-    const std::shared_ptr<pf::UIViewController>& backViewController() const { return backViewController_; }
+    // Held weakly: the bar never keeps a closed chat screen alive.
+    std::shared_ptr<pf::UIViewController> backViewController() const { return backViewController_.lock(); }
     const std::shared_ptr<pf::UITextView>& contentTextView() const { return contentTextView_; }
     double earyContentHeight() const { return earyContentHeight_; }
     std::shared_ptr<KQTCustomKeyBoardDelegate> delegate() const { return delegate_.lock(); }
@@ -47,7 +48,7 @@ public:
 
 private:
     std::shared_ptr<pf::UIView> backView_;
-    std::shared_ptr<pf::UIViewController> backViewController_;
+    std::weak_ptr<pf::UIViewController> backViewController_;
     std::shared_ptr<pf::UITextView> contentTextView_;
     double earyContentHeight_ = 0;
     std::weak_ptr<KQTCustomKeyBoardDelegate> delegate_;

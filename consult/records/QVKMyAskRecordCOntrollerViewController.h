@@ -1,0 +1,84 @@
+// The consultation records "咨询记录": the signed-in user's consultations in
+// four kinds (picture and text with free clinics and quick questions, phone,
+// video, appointment requests), each row leading to the screen that
+// continues it, with the row's delete, pay, rate and refund buttons. Every
+// appearance clears the four lists and loads their first pages; pages are
+// merged by id.
+//
+// Where it differs from the phone: a kind's page counter moves on only when
+// its page arrived (the page travels with the request), so a failed
+// load-more asks for the same page again; a failed answer also ends the
+// load-more footer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+class QVKMyAskRecordCOntrollerViewController
+    : public KeyedProperties<QVKMyAskRecordCOntrollerViewController, pf::UIViewController>,
+      public pf::UITableViewDataSource,
+      public pf::UITableViewDelegate,
+      public AFOperationObjectDelegate {
+    PF_CLASS(QVKMyAskRecordCOntrollerViewController, pf::UIViewController)
+public:
+    enum Tag : long { kPhoto = 1, kPhone = 2, kVideo = 3, kYuyue = 4, kDelete = 10 };
+    static const PropertyTable<QVKMyAskRecordCOntrollerViewController>& propertyTable();
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // The type code of kinds 1 to 3: "1,6", "2", "3".
+    static std::string typeCode(long kind);
+    void loadRecordDataWithCode(const std::string& code);
+    void loadYuYueRecord();
+    void chooseKind(long kind);
+    void doClickBackAction();
+    void refresh();
+    void loadMore();
+    // What a row's button asks for.
+    void rowAction(const pf::Value& record, long action);
+
+    long kind() const { return kind_; }
+    const pf::Value& list(long kind) const { return lists_[kind - 1]; }
+    long pageCounter(long kind) const { return counters_[kind - 1]; }
+    const std::shared_ptr<pf::UITableView>& recordTableView() const { return recordTableView_; }
+    const std::shared_ptr<pf::UIView>& blueLine() const { return blueLine_; }
+    std::shared_ptr<pf::UIButton> kindButton(long kind) const { return kindButtons_[kind - 1]; }
+
+    std::int64_t numberOfSectionsInTableView(pf::UITableView&) override;
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override { return 1; }
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) override { return 10; }
+    void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
+                              const pf::Value& object) override;
+
+    // The row height of a record of the kind.
+    static pf::CGFloat rowHeight(long kind, const pf::Value& record);
+
+private:
+    void sendPage(long kind, long page, bool overlay);
+    void resetKind(long kind);
+    void loadFirstPage(long kind);
+
+    long kind_ = 1;
+    pf::Value lists_[4] = {pf::Value::array(), pf::Value::array(), pf::Value::array(), pf::Value::array()};
+    long counters_[4] = {2, 2, 2, 1};
+    std::shared_ptr<pf::UITableView> recordTableView_;
+    std::shared_ptr<pf::UIView> blueLine_;
+    std::shared_ptr<pf::UIButton> kindButtons_[4];
+    std::shared_ptr<pf::RefreshHeader> header_;
+    std::shared_ptr<pf::RefreshFooter> footer_;
+};
+
+}  // namespace qv

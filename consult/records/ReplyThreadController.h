@@ -1,0 +1,160 @@
+// What the two consultation threads share: a conversation with the doctor
+// about one order, drawn with the chat kit. The order's attachments and then
+// its replies are loaded when the screen is built and every 10 seconds
+// after, each load ending in a full rebuild of the bubbles; the user sends
+// texts, pictures and voice (files are uploaded under the order number, then
+// posted as a reply).
+//
+// Where it differs from the phone: the poll timer holds the screen weakly
+// and stops once the screen has left its navigation stack; a tick while a
+// poll is on its way is skipped; bubbles still being sent survive a rebuild
+// until their post is answered (or their upload failed); an empty reply list
+// rebuilds the attachments only and keeps strip, counters and button; an
+// empty text is not sent; an upload without a usable answer takes its bubble
+// out, voice included; "获取内容失败" is shown once while the attachment
+// request keeps failing, again only after a success.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/AllMethodDelegate.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/UIKit.h"
+#include "widgets/KQTCustomKeyBoard.h"
+#include "widgets/UUInputFunctionView.h"
+#include "widgets/UUMessageCell.h"
+#include "widgets/UUMessageFrame.h"
+
+namespace qv {
+
+class ReplyThreadController : public pf::UIViewController,
+                              public pf::UITableViewDataSource,
+                              public pf::UITableViewDelegate,
+                              public UUInputFunctionViewDelegate,
+                              public UUMessageCellDelegate,
+                              public KQTCustomKeyBoardDelegate,
+                              public AFOperationObjectDelegate {
+    PF_CLASS(ReplyThreadController, pf::UIViewController)
+public:
+    enum Tag : long { kThread = 1, kPicture = 2, kReply = 3, kVoice = 12, kAttachments = 13 };
+    static constexpr double kPollInterval = 10.0;
+
+    ~ReplyThreadController() override;
+
+    void setOrderNo(std::string v) { orderNo_ = std::move(v); }
+    void setEvalute_status(std::string v) { evaluteStatus_ = std::move(v); }
+    void setStatusDesc(std::string v) { statusDesc_ = std::move(v); }
+    const std::string& orderNo() const { return orderNo_; }
+    const std::string& evalute_status() const { return evaluteStatus_; }
+    const std::string& statusDesc() const { return statusDesc_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    void loadAttachList();
+    void loadReplyData();
+    void timerAction();
+    void tableViewScrollToBottom();
+    void evaButtonAction();
+    void clickBack();
+    void rightNavItemAction();
+
+    const std::vector<std::shared_ptr<UUMessageFrame>>& chatArray() const { return chatArray_; }
+    const std::shared_ptr<pf::UITableView>& chatTableView() const { return chatTableView_; }
+    const std::shared_ptr<pf::UIView>& topView() const { return topView_; }
+    const std::shared_ptr<UUInputFunctionView>& inputBar() const { return inputBar_; }
+    const std::shared_ptr<pf::NSTimer>& timer() const { return timer_; }
+    // The distance between the table's bottom and the view's bottom.
+    pf::CGFloat bottomConstraint() const { return bottomConstraint_; }
+    long leftTimes() const { return leftTimes_; }
+    const std::string& doctorName() const { return doctorName_; }
+    const std::string& orderId() const { return orderId_; }
+
+    // Table.
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+
+    // Input bar, text bar.
+    void UUInputFunctionViewSendMessage(UUInputFunctionView* bar, const std::string& message) override;
+    void UUInputFunctionViewSendPicture(UUInputFunctionView* bar, const std::shared_ptr<pf::UIImage>& image) override;
+    void UUInputFunctionViewSendVoice(UUInputFunctionView* bar, const pf::Bytes& voice, std::int64_t second) override;
+    void TextViewBecomeFirstRespose(const pf::Value& sender) override;
+    void sendButtonClick(KQTCustomKeyBoard& keyBoard) override;
+
+    void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
+                              const pf::Value& object) override;
+
+protected:
+    // The keys of a reply record and the thread's own requests.
+    struct RecordKeys {
+        const char* content;
+        const char* attachment;
+        const char* from;
+        const char* date;
+    };
+    virtual RecordKeys recordKeys() const = 0;
+    virtual std::string threadAddress() const = 0;
+    virtual std::string replyAddress() const = 0;
+    virtual pf::Value replyBody(const std::string& content, const std::string& attachmentUrl) const = 0;
+    // Stores what the thread answer and its first record tell.
+    virtual void storeThreadAnswer(const pf::Value& data, const pf::Value& first) = 0;
+    // The strip's rich text (before "<null>" is removed) and its price text.
+    virtual std::string stripMarkup() const = 0;
+    virtual std::string stripPrice() const = 0;
+    // The strip's right part: the currency label and the price label.
+    virtual void buildStripRight(pf::UIView& strip) = 0;
+    // Called after every rebuild that had a first record.
+    virtual void threadRebuilt() {}
+    // Builds what lies over the input bar (the bottom button), if any.
+    virtual void buildBottom() {}
+    // Whether a failed attachment request alerts "获取内容失败" (else the
+    // overlay shows "获取数据失败").
+    virtual bool alertsFailedAttachments() const = 0;
+
+    // The rebuild from a successful thread answer's data.
+    void rebuildFrom(const pf::Value& data);
+    void updateDoctorDetail();
+    std::shared_ptr<UUMessageFrame> getSpecifiedItem(const pf::Value& record);
+    void createCellContent(const pf::Value& replyList);
+    void addSendSpecifiedItem(const pf::Value& dict);
+    void sendText(const std::string& text, long type, const std::shared_ptr<UUMessageFrame>& frame);
+    void keyboardChange(const pf::NSNotification& notification, bool showing);
+    void layoutTable();
+    void takeOut(const std::shared_ptr<UUMessageFrame>& frame);
+    void finishSending(const std::shared_ptr<UUMessageFrame>& frame);
+    void attachmentsFailed();
+    bool onNavigationStack() const;
+    // The local time now, "yyyy-MM-dd HH:mm:ss".
+    static std::string localNowText();
+
+    std::string orderNo_, evaluteStatus_, statusDesc_;
+    std::vector<std::shared_ptr<UUMessageFrame>> chatArray_;
+    std::vector<std::shared_ptr<UUMessageFrame>> sending_;
+    pf::Value attachArray_ = pf::Value::array();
+    pf::Value dicFirstMsg_;
+    std::string doctorHeaderUrl_, doctorName_, titleName_, desc_sub_, hospitalName_, doctorId_, orderId_, status_,
+        isEvaluate_, dateString_;
+    long leftTimes_ = 0;
+    std::optional<std::string> previousTime_;
+    std::shared_ptr<pf::NSTimer> timer_;
+    bool pollInFlight_ = false;
+    bool attachFailureShown_ = false;
+    pf::CGFloat bottomConstraint_ = 50;
+
+    std::shared_ptr<pf::UIView> topView_;
+    std::shared_ptr<pf::UIImageView> photo_;
+    std::shared_ptr<pf::RichTextLabel> stripLabel_;
+    std::shared_ptr<pf::UILabel> priceLabel_;
+    std::shared_ptr<pf::UITableView> chatTableView_;
+    std::shared_ptr<UUInputFunctionView> inputBar_;
+};
+
+}  // namespace qv

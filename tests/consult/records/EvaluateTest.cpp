@@ -1,0 +1,164 @@
+// Rating a consultation against the stand-in server.
+#include <gtest/gtest.h>
+
+#include "consult/records/QVKEvaluateViewController.h"
+#include "platform/ui/UIApplication.h"
+#include "tests/consult/ConsultFormTest.h"
+
+using pf::Value;
+using qv::QVKEvaluateViewController;
+using qv::QVKTagView;
+using namespace qvtest;
+
+namespace {
+
+Value labels(std::initializer_list<std::pair<long, const char*>> list) {
+    Value out = Value::array();
+    for (const auto& [id, text] : list) out.addObject(Value::dict({{"id", Value(id)}, {"labelDesc", text}}));
+    return out;
+}
+
+Value questionnaire(bool rated = false, long storedScore = 4) {
+    Value options = Value::array();
+    for (long n = 1; n <= 5; ++n)
+        options.addObject(Value::dict({{"id", Value(100 + n)},
+                                       {"score", Value(n)},
+                                       {"defaultValue", rated && n == storedScore ? "true" : "false"}}));
+    Value data = Value::dict({{"is_evaluate", rated ? "1" : "0"},
+                              {"items", Value::array({Value::dict({{"id", 9}, {"lstItemOption", options}})})},
+                              {"positive_labels", labels({{5, "回复及时"}, {12, "很专业"}, {30, "耐心"}})},
+                              {"neutral_labels", labels({{40, "一般"}})},
+                              {"negative_labels", labels({{50, "太慢"}, {51, "敷衍"}})}});
+    if (rated) {
+        data.setObject(labels({{12, "很专业"}}), "evaluate_labels");
+        data.setObject(Value("谢谢医生"), "evaluate_result");
+    }
+    return data;
+}
+
+class EvaluateTest : public ConsultFormTest {
+protected:
+    std::shared_ptr<QVKEvaluateViewController> open(const Value& answer = questionnaire()) {
+        server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", ok(answer));
+        auto screen = std::make_shared<QVKEvaluateViewController>();
+        screen->setValueForKey(Value::dict({{"doctorName", "李明华"},
+                                            {"titleName", "主任医师"},
+                                            {"desc_sub", Value::null()},
+                                            {"hospitalName", "青禾市第一人民医院"},
+                                            {"orderNo", "NO700001"}}),
+                               "dataDic");
+        std::size_t before = requestsTo(kRest + "orderEvaluate/getOrderEvaluation").size();
+        push(screen);
+        until([&] { return requestsTo(kRest + "orderEvaluate/getOrderEvaluation").size() > before; }, "the rating");
+        settleNetwork();
+        return screen;
+    }
+    static std::vector<std::string> shownLabels(const QVKEvaluateViewController& s) { return s.tagView()->dataList(); }
+    Value savedBody() const {
+        auto saves = requestsTo(kRest + "orderEvaluate/saveEvaluation/10001/NO700001");
+        return saves.empty() ? Value() : pf::parseJSON(saves.back().decryptedBody.value_or(""));
+    }
+};
+
+TEST_F(EvaluateTest, StarsSwitchTheLabelsAndTheLevelText) {
+    auto screen = open();
+    EXPECT_EQ(queryItem(requestsTo(kRest + "orderEvaluate/getOrderEvaluation")[0], "orderNo"), "NO700001");
+    EXPECT_EQ(shownLabels(*screen).size(), 5u);  // the starting labels
+    ASSERT_TRUE(pf::UIEvents::tap(screen->starView()->star(3)));
+    EXPECT_EQ(screen->starView()->levelLabel()->text(), "帮助一般");
+    EXPECT_EQ(shownLabels(*screen), std::vector<std::string>{"一般"});
+    screen->starView()->showStar(5);
+    EXPECT_EQ(shownLabels(*screen), (std::vector<std::string>{"太慢", "敷衍"}));
+    screen->starView()->showStar(1);
+    EXPECT_EQ(screen->starView()->levelLabel()->text(), "没有帮助");
+    for (long n = 2; n <= 5; ++n) EXPECT_FALSE(screen->starView()->star(n)->isSelected());
+    EXPECT_EQ(shownLabels(*screen), (std::vector<std::string>{"回复及时", "很专业", "耐心"}));
+}
+
+TEST_F(EvaluateTest, LabelsAreFifteenPointsACharacterAndWrapOnTheBudget) {
+    // A one-character label leaves width − 25; a four-character label (60)
+    // stays only while more than 65 is left.
+    for (auto [width, wraps] : {std::pair{90.0, true}, {91.0, false}}) {
+        auto field = std::make_shared<QVKTagView>(pf::CGRectMake(0, 0, width, 100));
+        field->setDataList({"好", "非常耐心"});
+        auto second = field->buttons()[1]->frame();
+        EXPECT_EQ(second.size.width, 60);
+        EXPECT_EQ(second.origin.y, wraps ? 25 : 0) << width;
+        EXPECT_EQ(second.origin.x, wraps ? 0 : 20) << width;
+    }
+}
+
+TEST_F(EvaluateTest, ValidationOrderThenTheBodyOfUntouchedStars) {
+    auto screen = open();
+    screen->commitAction();
+    EXPECT_EQ(pf::Inspector::hud().status, "评价内容不能为空");
+    ASSERT_TRUE(pf::UIEvents::type(screen->textView(), "很好"));
+    screen->commitAction();
+    EXPECT_EQ(pf::Inspector::hud().status, "评价印象不能为空");
+    // The starting labels 1 and 3 map to positive_labels by position; the
+    // fifth has no record there and is left out.
+    for (std::size_t i : {0u, 2u, 4u}) ASSERT_TRUE(pf::UIEvents::tap(screen->tagView()->buttons()[i]));
+    server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}", peers::demoOk(Value(), "评价成功"));
+    screen->commitAction();
+    until([&] { return !savedBody().isNil(); }, "the rating");
+    EXPECT_EQ(savedBody(),
+              Value::dict({{"content", "很好"},
+                           {"labelIds", "5,30"},
+                           {"result", Value::array({Value::dict({{"quesId", 9}, {"itemId", 101}, {"score", "1"}})})}}));
+    until([&] { return top() != screen; }, "the pop");
+    EXPECT_EQ(alertMessages().back(), "评价成功");
+}
+
+TEST_F(EvaluateTest, ChosenLabelsGiveTheirIdsInOrder) {
+    Value answer = questionnaire();
+    answer.setObject(labels({{5, "甲"}, {12, "乙"}, {30, "丙"}}), "negative_labels");
+    auto screen = open(answer);
+    screen->starView()->showStar(4);
+    pf::UIEvents::type(screen->textView(), "好");
+    for (const auto& b : screen->tagView()->buttons()) pf::UIEvents::tap(b);
+    screen->commitAction();
+    until([&] { return !savedBody().isNil(); }, "the rating");
+    EXPECT_EQ(savedBody()["labelIds"], "5,12,30");
+    EXPECT_EQ(savedBody()["result"][0]["itemId"], 104);
+    EXPECT_EQ(savedBody()["result"][0]["score"], "4");
+}
+
+TEST_F(EvaluateTest, WithoutAQuestionnaireNothingIsSent) {
+    server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", peers::demoRefused("订单不存在"));
+    auto screen = std::make_shared<QVKEvaluateViewController>();
+    screen->setDataDic(Value::dict({{"orderNo", "NO1"}}));
+    push(screen);
+    until([&] { return pf::Inspector::hud().status == "加载数据失败"; }, "the failure");
+    pf::UIEvents::type(screen->textView(), "好");
+    pf::UIEvents::tap(screen->tagView()->buttons()[0]);
+    pf::ProgressHUD::dismiss();
+    screen->commitAction();
+    EXPECT_EQ(pf::Inspector::hud().status, "加载数据失败");
+    pf::RunLoop::main().runFor(0.1);
+    EXPECT_TRUE(requestsTo(kRest + "orderEvaluate/saveEvaluation").empty());
+}
+
+TEST_F(EvaluateTest, AStoredRatingIsShownReadOnly) {
+    struct Case {
+        long score;
+        long stars;
+    } cases[] = {{4, 4}, {7, 0}};
+    for (const auto& c : cases) {
+        auto screen = open(questionnaire(true, c.score));
+        for (long n = 1; n <= 5; ++n) EXPECT_EQ(screen->starView()->star(n)->isSelected(), n <= c.stars) << n;
+        EXPECT_EQ(shownLabels(*screen), std::vector<std::string>{"很专业"});
+        EXPECT_EQ(screen->textView()->text(), "谢谢医生");
+        EXPECT_TRUE(screen->placeHoldLabel()->isHidden());
+        EXPECT_FALSE(screen->tableView()->isUserInteractionEnabled());
+        EXPECT_FALSE(pf::Inspector::isOnScreen(*screen->commitButton()));
+        startAfresh();
+    }
+}
+
+TEST_F(EvaluateTest, CustomerServiceCallsTheConfiguredLine) {
+    auto screen = open();
+    screen->rightNavItemAction();
+    EXPECT_EQ(pf::UIApplication::sharedApplication()->openedURLs().back(), "telprompt://4001234567");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The older record lists that no screen opens.
+#include <gtest/gtest.h>
+
+#include "consult/records/QVKAdviceRecordCtrl.h"
+#include "consult/records/QVKAdviceRecordViewController.h"
+#include "platform/foundation/Format.h"
+#include "tests/consult/ConsultFormTest.h"
+
+using pf::Value;
+using qv::QVKAdviceRecordViewController;
+using namespace qvtest;
+
+namespace {
+
+Value consultation(const char* id, const char* type, const char* kind, Value status = Value("1"),
+                   Value replyStatus = Value("0"), Value rated = Value("")) {
+    return Value::dict({{"id", id},
+                        {"order_no", pf::format("NO%@", id)},
+                        {"type_code", type},
+                        {"type_desc", kind},
+                        {"status", status},
+                        {"status_desc", "已答复"},
+                        {"reply_status", replyStatus},
+                        {"newReply", Value::dict({{"reply_content", "多喝水"}})},
+                        {"evalute_status", rated},
+                        {"name", "李明华"},
+                        {"desc_sub", "心内\n科"},
+                        {"hos_name", "青禾市第一人民医院"},
+                        {"upload_attachment_url", Value::null()}});
+}
+
+class OlderListsTest : public ConsultFormTest {
+protected:
+    void SetUp() override {
+        ConsultFormTest::SetUp();
+        server.route(
+            "GET", kRest + "order/orderList/{user}",
+            ok(Value::dict(
+                {{"pageSize", 1},
+                 {"pageData",
+                  Value::array({consultation("1", "1", "图文咨询"), consultation("2", "2", "电话咨询", Value(3)),
+                                consultation("3", "6", "快速提问"), consultation("4", "5", "义诊"),
+                                consultation("5", "3", "视频咨询"), consultation("6", "9", "其他")})}})));
+        server.route("GET", kRest + "app/myApp/{user}/{size}/{page}",
+                     ok(Value::dict({{"pageSize", 3}, {"pageData", Value::array({Value::dict({{"id", "A7001"}})})}})));
+    }
+    std::vector<std::string> appointmentPages() const {
+        std::vector<std::string> out;
+        for (const auto& r : requestsTo(kRest + "app/myApp/"))
+            out.push_back(r.decryptedPath.substr(r.decryptedPath.rfind('/') + 1));
+        return out;
+    }
+};
+
+TEST_F(OlderListsTest, TheFirstFormShowsAnEmptyRowPerPictureKind) {
+    auto screen = std::make_shared<qv::QVKAdviceRecordCtrl>();
+    push(screen);
+    until([&] { return requestsTo(kRest + "order/orderList/").size() == 1; }, "the list");
+    settleNetwork();
+    EXPECT_EQ(queryItem(requestsTo(kRest + "order/orderList/")[0], "pageSize"), "1000");
+    EXPECT_EQ(queryItem(requestsTo(kRest + "order/orderList/")[0], "typeCode"), "1,2,3,5,6");
+    EXPECT_EQ(screen->photoList().count(), 3u);
+    EXPECT_EQ(screen->appointList().count(), 1u);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+}
+
+TEST_F(OlderListsTest, AppointmentsPageUpToTheTotalThenTheControlsEnd) {
+    auto screen = std::make_shared<QVKAdviceRecordViewController>();
+    push(screen);
+    screen->chooseTab(2);
+    until([&] { return appointmentPages().size() == 1; }, "page 1");
+    settleNetwork();
+    for (const char* page : {"2", "3"}) {
+        screen->loadMore();
+        until([&] { return appointmentPages().back() == page; }, page);
+        settleNetwork();
+    }
+    EXPECT_EQ(screen->rows().count(), 3u);
+    screen->footer()->beginRefreshing();
+    pf::RunLoop::main().runFor(0.1);
+    EXPECT_EQ(appointmentPages(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(screen->footer()->state(), pf::RefreshState::Refreshing);
+    pf::RunLoop::main().advance(0.2);
+    EXPECT_NE(screen->footer()->state(), pf::RefreshState::Refreshing);
+}
+
+TEST_F(OlderListsTest, NewReplyOnlyBeforeStatusSeven) {
+    struct Case {
+        Value status, replyStatus;
+        std::string line;
+        bool marker;
+    } cases[] = {{Value("1"), Value("2"), "新回复", true},
+                 {Value(7), Value("2"), "已答复", false},
+                 {Value("7"), Value(2), "已答复", false},
+                 {Value("1"), Value("1"), "已答复", false}};
+    for (const auto& c : cases) {
+        Value row = consultation("1", "1", "图文咨询", c.status, c.replyStatus);
+        EXPECT_EQ(QVKAdviceRecordViewController::statusLine(row), c.line);
+        EXPECT_EQ(QVKAdviceRecordViewController::showsNewReply(row), c.marker);
+    }
+}
+
+TEST_F(OlderListsTest, ConsultationRowsOpenTheOlderOrderScreenOrTheQuickThread) {
+    pf::PlaceholderViewController::registerPlaceholder("QVKOrderInfoViewController");
+    auto screen = std::make_shared<QVKAdviceRecordViewController>();
+    push(screen);
+    until([&] { return requestsTo(kRest + "order/orderList/").size() == 1; }, "the list");
+    settleNetwork();
+    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(top(), screen);  // picture and text opens nothing
+    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), pf::NSIndexPath::indexPathForRow(1, 0));
+    auto order = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->standsFor(), "QVKOrderInfoViewController");
+    EXPECT_EQ(Value(order->recordedValues()), Value::dict({{"orderId", "2"}, {"status", 3}, {"evaluateStatus", "0"}}));
+    nav_->popToViewController(screen, false);
+    finishAnimations();
+    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), pf::NSIndexPath::indexPathForRow(2, 0));
+    ASSERT_TRUE(top()->isKindOfClass("QVKAdviceDetailViewController"));
+    EXPECT_EQ(top()->valueForKey("orderNo"), "NO3");
+}
+
+}  // namespace

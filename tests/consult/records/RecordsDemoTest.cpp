@@ -1,0 +1,104 @@
+// The demo world of the consultations after the order, through the screens:
+// an order from the forms shows in the records, a reply is answered by the
+// doctor at a later poll, and a rating marks the order rated.
+#include <gtest/gtest.h>
+
+#include "consult/ConsultOrder.h"
+#include "consult/records/QVKClinicPicturesViewController.h"
+#include "consult/records/QVKEvaluateViewController.h"
+#include "consult/records/QVKMyAskRecordCOntrollerViewController.h"
+#include "consult/records/QVKMyAskRecordCell.h"
+#include "core/AllMethodDelegate.h"
+#include "peers/ConsultRecordsDemo.h"
+#include "peers/DoctorWorldDemo.h"
+#include "tests/consult/ConsultFormTest.h"
+
+using pf::Value;
+using namespace qvtest;
+
+namespace {
+
+struct Ignore : pf::NSObject, qv::AFOperationObjectDelegate {
+    bool answered = false;
+    void afOperationAndObject(pf::HTTPRequestOperation&, const std::string&, long, const Value&) override {
+        answered = true;
+    }
+};
+
+class RecordsDemoTest : public ConsultFormTest {
+protected:
+    void SetUp() override {
+        ConsultFormTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(records.load(peers::consultRecordsDataFile(), peers::doctorWorldDataFile(), &error)) << error;
+        records.setCannedReplyDelay(0);
+        records.install(server);
+    }
+    std::shared_ptr<qv::QVKMyAskRecordCOntrollerViewController> openRecords() {
+        auto screen = std::make_shared<qv::QVKMyAskRecordCOntrollerViewController>();
+        push(screen);
+        until([&] { return requestsTo(kRest + "app/myApp").size() == 1; }, "the first pages");
+        settleNetwork();
+        return screen;
+    }
+    peers::ConsultRecordsDemo records{demo};
+};
+
+TEST_F(RecordsDemoTest, AnOrderFromTheFormsShowsUnpaidFirst) {
+    qv::ConsultOrderInput input;
+    input.doctorDic = doctorDetail();
+    input.option = doctorDetail()["tuwen"];
+    input.typeCode = "1";
+    input.question = "胸口闷";
+    auto delegate = std::make_shared<Ignore>();
+    qv::sendConsultOrder(qv::consultOrderBody(input), delegate);
+    until([&] { return delegate->answered; }, "the order");
+    auto screen = openRecords();
+    const Value& first = screen->list(1)[0];
+    EXPECT_EQ(first["question"], "胸口闷");
+    EXPECT_EQ(first["status_desc"], "未缴费");
+    EXPECT_EQ(first["name"], "李明华");
+    EXPECT_EQ(first["service_cost"], "30");
+    EXPECT_GT(screen->list(2).count(), 0u);
+    EXPECT_GT(screen->list(3).count(), 0u);
+    EXPECT_EQ(screen->list(4)[0]["id"], "A7001");
+}
+
+TEST_F(RecordsDemoTest, AReplyIsAnsweredAtALaterPoll) {
+    auto thread = std::make_shared<qv::QVKClinicPicturesViewController>();
+    thread->setOrderNo("Q2016050901");
+    thread->setService_cost("20.00");
+    push(thread);
+    until([&] { return thread->chatArray().size() == 6; }, "the seeded thread");
+    std::vector<long> types;
+    for (const auto& f : thread->chatArray()) types.push_back(static_cast<long>(f->message()->type));
+    EXPECT_EQ(types, (std::vector<long>{0, 0, 0, 1, 2, 0}));
+    thread->UUInputFunctionViewSendMessage(nullptr, "好的，谢谢");
+    until([&] { return requestsTo(kRest + "orderReply/sendreply").size() == 1; }, "the reply");
+    settleNetwork();
+    pf::RunLoop::main().advance(10);
+    until([&] { return thread->chatArray().size() == 8; }, "the reply and the doctor's answer");
+    EXPECT_EQ(thread->chatArray()[6]->message()->strContent, "好的，谢谢");
+    EXPECT_EQ(thread->chatArray()[7]->message()->from, 1);
+    EXPECT_EQ(thread->leftTimes(), 1);
+}
+
+TEST_F(RecordsDemoTest, ARatingMarksTheOrderRated) {
+    auto screen = openRecords();
+    Value replied = screen->list(1)[0];
+    ASSERT_EQ(replied["order_no"], "Q2016050901");
+    screen->rowAction(replied, qv::QVKMyAskRecordCell::kRate);
+    auto rating = std::dynamic_pointer_cast<qv::QVKEvaluateViewController>(top());
+    ASSERT_TRUE(rating);
+    until([&] { return requestsTo(kRest + "orderEvaluate/getOrderEvaluation").size() == 1; }, "the questionnaire");
+    settleNetwork();
+    rating->starView()->showStar(5);
+    pf::UIEvents::type(rating->textView(), "很耐心");
+    pf::UIEvents::tap(rating->tagView()->buttons()[1]);
+    rating->commitAction();
+    until([&] { return top() == screen; }, "the pop");
+    settleNetwork();
+    EXPECT_EQ(screen->list(1)[0]["evalute_status"], "1");
+}
+
+}  // namespace

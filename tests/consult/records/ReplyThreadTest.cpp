@@ -1,0 +1,295 @@
+// The consultation threads over real HTTP against the stand-in, on the
+// virtual clock: the poll, the rebuild, the bottom button, sending.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "consult/records/QVKAdviceDetailViewController.h"
+#include "consult/records/QVKClinicPicturesViewController.h"
+#include "platform/foundation/Format.h"
+#include "tests/consult/ConsultFormTest.h"
+
+using pf::Value;
+using qv::QVKAdviceDetailViewController;
+using qv::QVKClinicPicturesViewController;
+using qv::UUMessageFrame;
+using namespace qvtest;
+
+namespace {
+
+Value reply(const char* from, Value content, Value attachment, const char* date) {
+    return Value::dict({{"replyContent", content},
+                        {"attachmentUrl", attachment},
+                        {"replyFrom", from ? Value(from) : Value::null()},
+                        {"replyDateStr", date},
+                        {"name", "王小明"},
+                        {"replyToUser", "D001"},
+                        {"leftTimes", "2"},
+                        {"status", "1"},
+                        {"doctorHeadUrl", "http://x/D001.png"}});
+}
+
+Value thread(Value replies) {
+    return Value::dict({{"replyList", replies},
+                        {"isEvaluate", "0"},
+                        {"doctorName", "李明华"},
+                        {"hosName", "青禾市第一人民医院"},
+                        {"titleName", "主任医师"},
+                        {"orderId", "AO900001"},
+                        {"departmentSubName", Value::null()}});
+}
+
+Value attachment(const char* url) { return Value::dict({{"attachmentURL", url}}); }
+
+class ReplyThreadTest : public ConsultFormTest {
+protected:
+    void SetUp() override {
+        ConsultFormTest::SetUp();
+        routeThread(thread(Value::array({reply("U", "头疼三天", Value(), "2016-05-03 10:20:00")})));
+        routeAttachments(Value::array());
+    }
+    void routeThread(const Value& data) { server.route("GET", kRest + "orderReply/reply/{no}", ok(data)); }
+    void routeAttachments(const Value& list) { server.route("GET", kRest + "order/attachment/{no}", ok(list)); }
+
+    std::shared_ptr<QVKClinicPicturesViewController> open(const char* cost = "30.00") {
+        auto screen = std::make_shared<QVKClinicPicturesViewController>();
+        screen->setValueForKey(Value("NO700001"), "orderNo");
+        screen->setValueForKey(Value(cost), "service_cost");
+        std::size_t before = threadRequests().size();
+        push(screen);
+        awaitPolls(before + 1);
+        return screen;
+    }
+    // Waits for n thread requests and their answers.
+    void awaitPolls(std::size_t n) {
+        until([&] { return threadRequests().size() >= n; }, "the thread request");
+        settleNetwork();
+    }
+    std::vector<peers::RecordedRequest> threadRequests() const { return requestsTo(kRest + "orderReply/reply/"); }
+    std::vector<peers::RecordedRequest> attachmentRequests() const { return requestsTo(kRest + "order/attachment/"); }
+    static std::vector<std::string> rowKinds(const std::vector<std::shared_ptr<UUMessageFrame>>& rows) {
+        std::vector<std::string> out;
+        for (const auto& f : rows) {
+            const auto& m = *f->message();
+            out.push_back(pf::format("%ld:%ld:%@", static_cast<long>(m.type), static_cast<long>(m.from),
+                                     m.type == 0   ? Value(m.strContent)
+                                     : m.type == 2 ? m.voice
+                                                   : Value(*m.strPhotoUrl)));
+        }
+        return out;
+    }
+};
+
+TEST_F(ReplyThreadTest, PollsAttachmentsThenTheThreadEveryTenSecondsUntilThePop) {
+    auto screen = open();
+    ASSERT_EQ(attachmentRequests().size(), 1u);
+    ASSERT_EQ(threadRequests().size(), 1u);
+    EXPECT_EQ(threadRequests()[0].decryptedPath, kRest + "orderReply/reply/NO700001");
+    EXPECT_EQ(queryItem(threadRequests()[0], "businessId"), "10001");
+    EXPECT_EQ(attachmentRequests()[0].decryptedPath, kRest + "order/attachment/NO700001");
+
+    for (std::size_t tick = 2; tick <= 3; ++tick) {
+        pf::RunLoop::main().advance(10);
+        awaitPolls(tick);
+        EXPECT_EQ(attachmentRequests().size(), tick);
+    }
+    std::weak_ptr<QVKClinicPicturesViewController> weak = screen;
+    screen.reset();
+    nav_->popViewControllerAnimated(false);
+    finishAnimations();
+    std::size_t before = server.requests().size();
+    for (int i = 0; i < 6; ++i) pf::RunLoop::main().advance(10);
+    settleNetwork();
+    EXPECT_EQ(server.requests().size(), before);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(ReplyThreadTest, ATickWhileAPollIsOnItsWayIsSkipped) {
+    auto screen = open();
+    server.fail("GET", kRest + "order/attachment/{no}", peers::Fault::stall(2));
+    pf::RunLoop::main().advance(10);
+    until([&] { return attachmentRequests().size() == 2; }, "the stalled poll");
+    pf::RunLoop::main().advance(10);
+    pf::RunLoop::main().runFor(0.2);
+    EXPECT_EQ(attachmentRequests().size(), 2u);
+}
+
+TEST_F(ReplyThreadTest, RebuildPutsAttachmentsAfterTheFirstMessageAndNormalisesTimes) {
+    routeAttachments(Value::array({attachment("http://x/a.jpg"), attachment("http://x/b.MP3")}));
+    routeThread(thread(Value::array(
+        {reply("U", "Q", Value(), "2016-05-03 10:20"), reply(nullptr, Value(), "http://x/v.mp3", "2016-05-03 10:25:00"),
+         reply("D", "R1", Value(), "2016-05-03 10:30:01"), reply("D", "R2", Value(), "")})));
+    auto screen = open();
+    EXPECT_EQ(rowKinds(screen->chatArray()),
+              (std::vector<std::string>{"0:0:Q", "2:0:http://x/b.MP3", "1:0:http://x/a.jpg", "2:0:http://x/v.mp3",
+                                        "0:1:R1", "0:1:R2"}));
+    const auto& rows = screen->chatArray();
+    EXPECT_EQ(rows[1]->message()->strVoiceTime, "-");
+    // Q at 10:20:00 shows its label; the voice 300 s later does not, R1 301 s
+    // after the last label does; R2 without a time takes the thread's first.
+    std::vector<bool> labels;
+    for (const auto& f : rows) labels.push_back(f->showTime());
+    EXPECT_EQ(labels, (std::vector<bool>{true, false, false, false, true, true}));
+    EXPECT_EQ(rows[5]->message()->strTime, rows[0]->message()->strTime);
+    EXPECT_EQ(screen->chatTableView()->numberOfRowsInSection(0), 6);
+}
+
+TEST_F(ReplyThreadTest, TheBottomButtonByQuestionsLeftStatusAndCost) {
+    struct Case {
+        const char* leftTimes;
+        const char* status;
+        bool shown;
+        const char* title;
+    } cases[] = {
+        {"0", "1", true, "继续缴费"}, {"0", "0", true, "继续缴费"}, {"2", "0", true, "缴费"}, {"2", "1", false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leftTimes + std::string("/") + c.status);
+        Value first = reply("U", "Q", Value(), "2016-05-03 10:20:00");
+        first.setObject(Value(c.leftTimes), "leftTimes");
+        first.setObject(Value(c.status), "status");
+        routeThread(thread(Value::array({first})));
+        auto screen = open();
+        EXPECT_EQ(screen->bottomView()->isHidden(), !c.shown);
+        if (c.shown) EXPECT_EQ(screen->bottomView()->currentTitle(), c.title);
+        startAfresh();
+    }
+    for (const char* cost : {"0.00", "0"}) {
+        auto screen = open(cost);
+        screen->bottomAction();
+        EXPECT_EQ(alertMessages().back(), "义诊不允许继续缴费");
+        EXPECT_EQ(top(), screen);
+        startAfresh();
+    }
+    auto screen = open("30.00");
+    screen->bottomAction();
+    auto order = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->standsFor(), "QVKAdviceOrderViewController");
+    EXPECT_EQ(Value(order->recordedValues()), Value::dict({{"orderNo", "NO700001"},
+                                                           {"orderId", "AO900001"},
+                                                           {"adviceType", "1"},
+                                                           {"doctorName", "李明华"},
+                                                           {"payStatus", "0"},
+                                                           {"isContailCost", true}}));
+}
+
+TEST_F(ReplyThreadTest, ATextIsPostedAndKeptThroughAPollUntilAnswered) {
+    auto screen = open();
+    server.fail("POST", kRest + "orderReply/sendreply", peers::Fault::stall(2));
+    screen->UUInputFunctionViewSendMessage(nullptr, "");
+    EXPECT_EQ(screen->chatArray().size(), 1u);  // an empty text is not sent
+    screen->UUInputFunctionViewSendMessage(nullptr, "还在疼");
+    until([&] { return requestsTo(kRest + "orderReply/sendreply").size() == 1; }, "the reply");
+    Value body = pf::parseJSON(requestsTo(kRest + "orderReply/sendreply")[0].decryptedBody.value_or(""));
+    EXPECT_EQ(body["orderNo"], "NO700001");
+    EXPECT_EQ(body["replyFrom"], "U");
+    EXPECT_EQ(body["userId"], "10001");
+    EXPECT_EQ(body["replyContent"], "还在疼");
+    EXPECT_EQ(body["attachmentUrl"], "");
+    EXPECT_EQ(body["replyToUser"], "D001");
+    EXPECT_EQ(body["name"], "李明华");
+    EXPECT_EQ(body["state"], "0");
+    EXPECT_EQ(body["replyDate"].stringValue().size(), 19u);
+    // A poll answered while the reply is on its way keeps the bubble.
+    auto before = screen->chatArray().front();
+    pf::RunLoop::main().advance(10);
+    until([&] { return screen->chatArray().front() != before; }, "the rebuild");
+    ASSERT_EQ(screen->chatArray().size(), 2u);
+    EXPECT_EQ(screen->chatArray().back()->message()->strContent, "还在疼");
+    EXPECT_TRUE(screen->chatArray().back()->actSend()->isAnimating());
+}
+
+TEST_F(ReplyThreadTest, ARefusedReplyAlertsAndTakesTheBubbleOut) {
+    auto screen = open();
+    server.route("POST", kRest + "orderReply/sendreply", peers::demoRefused("次数已用完"));
+    screen->UUInputFunctionViewSendMessage(nullptr, "还在疼");
+    until([&] { return !alertMessages().empty(); }, "the alert");
+    EXPECT_EQ(alertMessages().back(), "次数已用完");
+    EXPECT_EQ(screen->chatArray().size(), 1u);
+}
+
+TEST_F(ReplyThreadTest, PicturesAndVoiceGoUpUnderTheOrderNumberThenAsFileReplies) {
+    auto screen = open();
+    screen->UUInputFunctionViewSendPicture(nullptr, pictureOfSize(20, 10));
+    screen->UUInputFunctionViewSendVoice(nullptr, recordedVoice(2), 3);
+    until([&] { return requestsTo(kRest + "orderReply/sendreply").size() == 2; }, "both file replies");
+    auto uploads = requestsTo(kRest + "attachment/upload");
+    ASSERT_EQ(uploads.size(), 2u);
+    for (const auto& u : uploads) {
+        EXPECT_EQ(queryItem(u, "businessId"), "NO700001");
+        EXPECT_EQ(queryItem(u, "businessType"), "A");
+    }
+    std::set<std::string> types;
+    for (const auto& u : uploads) types.insert(u.parts.at(0).contentType);
+    EXPECT_EQ(types, (std::set<std::string>{"image/png", "audio/mpeg"}));
+    for (const auto& r : requestsTo(kRest + "orderReply/sendreply")) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(""));
+        EXPECT_EQ(body["replyContent"], "");
+        EXPECT_NE(demo.attachments("NO700001").description().find(body["attachmentUrl"].stringValue()),
+                  std::string::npos);
+    }
+}
+
+TEST_F(ReplyThreadTest, AnUploadWithoutAFileTakesPictureAndVoiceOut) {
+    auto screen = open();
+    server.route("POST", kRest + "attachment/upload", ok(Value::array()));
+    screen->UUInputFunctionViewSendVoice(nullptr, recordedVoice(1), 2);
+    until([&] { return alertMessages().size() == 1; }, "the alert");
+    EXPECT_EQ(alertMessages().back(), "上传失败");
+    EXPECT_EQ(screen->chatArray().size(), 1u);
+}
+
+class QuickThreadTest : public ReplyThreadTest {
+protected:
+    void SetUp() override {
+        ReplyThreadTest::SetUp();
+        server.route("GET", kRest + "quickOrder/replyList",
+                     ok(Value::dict({{"replyList", Value::array({Value::dict({{"reply_content", "Q"},
+                                                                              {"reply_from", "U"},
+                                                                              {"reply_date", "2016-05-03 10:20"},
+                                                                              {"left_times", "3"},
+                                                                              {"status", "1"}}),
+                                                                 Value::dict({{"attachment_url", "http://x/r.Mp3"},
+                                                                              {"reply_from", "D"},
+                                                                              {"reply_date", "2016-05-03 10:40"}})})},
+                                     {"doctor_name", "张晓燕"},
+                                     {"hos_name", Value::null()},
+                                     {"title_name", "副主任医师"},
+                                     {"order_id", "K1"},
+                                     {"desc_sub", "儿科"}})));
+    }
+};
+
+TEST_F(QuickThreadTest, ItsOwnRequestsNoPriceNoButtonAndOneAlertOverFailingPolls) {
+    auto screen = std::make_shared<QVKAdviceDetailViewController>();
+    screen->setValueForKey(Value("K2016051002"), "orderNo");
+    push(screen);
+    until([&] { return requestsTo(kRest + "quickOrder/replyList").size() == 1; }, "the thread");
+    settleNetwork();
+    auto r = requestsTo(kRest + "quickOrder/replyList")[0];
+    EXPECT_EQ(queryItem(r, "orderNo"), "K2016051002");
+    EXPECT_EQ(queryItem(r, "uType"), "0");
+    EXPECT_EQ(rowKinds(screen->chatArray()), (std::vector<std::string>{"0:0:Q", "2:1:http://x/r.Mp3"}));
+    EXPECT_EQ(std::dynamic_pointer_cast<pf::UILabel>(screen->topView()->viewWithTag(10014))->text(), "");
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("继续缴费"));
+
+    screen->UUInputFunctionViewSendMessage(nullptr, "谢谢");
+    until([&] { return requestsTo(kRest + "quickOrder/saveReply").size() == 1; }, "the quick reply");
+    EXPECT_EQ(pf::parseJSON(requestsTo(kRest + "quickOrder/saveReply")[0].decryptedBody.value_or("")),
+              Value::dict({{"orderNo", "K2016051002"},
+                           {"replyFrom", "U"},
+                           {"userId", "10001"},
+                           {"replyContent", "谢谢"},
+                           {"attachmentUrl", ""}}));
+
+    server.fail("GET", kRest + "order/attachment/{no}", peers::Fault::closeConnection());
+    for (std::size_t poll = 2; poll <= 4; ++poll) {
+        pf::RunLoop::main().advance(10);
+        until([&] { return attachmentRequests().size() == poll; }, "a failing poll");
+        settleNetwork();
+    }
+    auto alerts = alertMessages();
+    EXPECT_EQ(std::count(alerts.begin(), alerts.end(), "获取内容失败"), 1);
+}
+
+}  // namespace

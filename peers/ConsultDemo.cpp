@@ -161,6 +161,7 @@ bool ConsultDemo::load(const std::string& jsonFile, std::string* error) {
         Value& mine = impl_->listOf(impl_->orders, user);
         for (const Value& o : list.arrayValue()) {
             Value order = o;
+            order.setObject(Value(true), "seeded");
             impl_->addDoctor(order);
             mine.addObject(order);
         }
@@ -509,6 +510,7 @@ void ConsultDemo::install(ProductServer& server) {
                                      {"status_desc", "待审核"},
                                      {"disease_desc", body["diseaseDesc"]},
                                      {"date", pf::format("%@ %@", body["visitDate"], body["visitTime"])},
+                                     {"dateStr", pf::format("%@ %@", body["visitDate"], body["visitTime"])},
                                      {"sid", r.param("sid")},
                                      {"patient_id", body["patientId"]},
                                      {"file_uuid", body["fileUuid"]}});

@@ -36,7 +36,8 @@ public:
     // must outlive the server's use of them.
     void install(ProductServer& server);
 
-    // A user's consultation orders, oldest first.
+    // A user's consultation orders, oldest first; the seeded ones carry
+    // "seeded" true.
     pf::Value orders(const std::string& userId) const;
     // The recorded bills: {userBillId, orderId, userId, modes, amounts,
     // remainder (fen), paid}, in order.

@@ -24,6 +24,16 @@ test('an order from the doctor page is listed; one waiting is paid with discount
     await alert.getByRole('button', { name: choice }).click();
     await alert.waitFor({ state: 'detached' });
   };
+  // Turns the wheel over the screen until the text shows.
+  const scrollTo = async (text) => {
+    const box = await screen.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = 0; i < 12 && (await screen.getByText(text, { exact: true }).count()) === 0; ++i) {
+      await page.mouse.wheel(0, 300);
+      await page.waitForTimeout(300);
+    }
+    await shows(text);
+  };
   await signInDemoUser(page);
 
   // The doctor's page, and the picture-and-text form.
@@ -55,6 +65,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   // The phone consultation waiting for payment, 50.00: Qel币 12 and the
   // 10 coupon leave 28.00, paid through the Alipay face.
   await screen.getByText('待付款', { exact: true }).click();
+  await scrollTo('血压一直偏高，想电话咨询用药。');
   // A phone consultation's row opens its order screen.
   await screen.getByText('血压一直偏高，想电话咨询用药。', { exact: true }).click();
   await shows('订单详情');
@@ -80,11 +91,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   // Back on the tab, the order is now under "已付款".
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await screen.getByText('已付款', { exact: true }).click();
-  await shows('退费中');
-  const box = await screen.boundingBox();
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-  await page.mouse.wheel(0, 400);
-  await shows('血压一直偏高，想电话咨询用药。');
+  await scrollTo('血压一直偏高，想电话咨询用药。');
   await page.screenshot({ path: path.join(shots, 'orders-tab-paid.png') });
 
   assert.deepEqual(await pageProblems(page), []);

@@ -93,7 +93,7 @@ TEST_F(AppointRequestTest, ChecksInOrderThenSavesTheRequestAsJSON) {
     EXPECT_EQ(alertMessages().back(), "保存成功");
     finishAnimations();
     EXPECT_NE(top(), form) << "back at the root";
-    ASSERT_GE(demo.appointments("10001").count(), 2u);
+    ASSERT_EQ(demo.appointments("10001").count(), 1u);
     EXPECT_EQ(demo.appointments("10001")[0]["name"], "李明华");
 }
 

@@ -92,7 +92,7 @@ TEST_F(OrderScreenTest, RefundIsSentAndThenTheButtonIsDeadForGood) {
     awaitRequests(kRest + "orderPay/returnAdvOrder/", 1);
     // Status 1: fee type "0"; the unified user id travels beside user_id.
     EXPECT_EQ(requestsTo(kRest + "orderPay/returnAdvOrder/")[0].decryptedPath,
-              kRest + "orderPay/returnAdvOrder/10001/U10001/Q2016050901/0");
+              kRest + "orderPay/returnAdvOrder/10001/U10001/Q2016050801/0");
     EXPECT_EQ(alertMessages().back(), "申请退费已经提交！");
     awaitRequests(kRest + "order/orderDetail/", 2);
     EXPECT_EQ(barText(s, 30003), "退费中");

@@ -13,10 +13,12 @@
 #include "account/AccountClasses.h"
 #include "account/centre/UserCentreClasses.h"
 #include "calls/CallsClasses.h"
+#include "careplan/CarePlanClasses.h"
 #include "consult/ConsultClasses.h"
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
 #include "orders/OrdersClasses.h"
+#include "knowledge/KnowledgeClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
@@ -35,9 +37,11 @@ int main(int argc, char** argv) {
     qv::registerUserCentreClasses();
     qv::registerHomeClasses();
     qv::registerConsultClasses();
+    qv::registerCarePlanClasses();
     qv::registerRegistrationClasses();
     qv::registerOrdersClasses();
     qv::registerCallsClasses();
+    qv::registerKnowledgeClasses();
     // Calls reach the device through the call service's event channel.
     pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(
         pf::Settings::shared().boolean("callService.eventChannel"));

@@ -8,11 +8,13 @@
 
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
+#include "peers/CarePlanDemo.h"
 #include "peers/ConsultDemo.h"
 #include "peers/ConsultRecordsDemo.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
+#include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
 #include "peers/UserCentreDemo.h"
 #include "platform/foundation/Files.h"
@@ -66,6 +68,13 @@ int main() {
         return 1;
     }
     doctors.install(server);
+    // Self-diagnosis: symptoms, possible diseases and their details.
+    peers::KnowledgeDemo knowledge;
+    if (!knowledge.load(peers::knowledgeDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: knowledge demo: %s\n", error.c_str());
+        return 1;
+    }
+    knowledge.install(server);
     // Consultation pictures, orders and their payment, medicine orders and
     // appointment requests.
     peers::ConsultDemo consults;
@@ -82,6 +91,13 @@ int main() {
         return 1;
     }
     records.install(server);
+    // Care plans: tasks, form pages and the follow-up threads.
+    peers::CarePlanDemo carePlans;
+    if (!carePlans.load(peers::carePlanDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: care plans: %s\n", error.c_str());
+        return 1;
+    }
+    carePlans.install(server, consults);
 
     sigset_t signals;
     sigemptyset(&signals);

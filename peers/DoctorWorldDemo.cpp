@@ -180,6 +180,20 @@ void DoctorWorldDemo::install(ProductServer& server) {
         return demoOk(Value::dict(
             {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
     });
+    // The doctors whose name or speciality holds the words (a disease's
+    // recommended doctors): `data` is a list of one page record.
+    on("GET", rest + "/doctorSearch/searchDocList", [](Impl& d, const RecordedRequest& r) {
+        std::string words = queryItem(r.decryptedQuery, "q");
+        Value found = Value::array();
+        for (const auto& doctor : d.world["doctors"].arrayValue())
+            if (!words.empty() && (doctor["name"].stringValue().find(words) != std::string::npos ||
+                                   doctor["good_disease"].stringValue().find(words) != std::string::npos))
+                found.addObject(d.row(doctor, r));
+        std::int64_t page = std::max<std::int64_t>(1, Value(queryItem(r.decryptedQuery, "pageNo")).integerValue());
+        std::int64_t size = std::max<std::int64_t>(1, Value(queryItem(r.decryptedQuery, "pageSize")).integerValue());
+        return demoOk(Value::array({Value::dict(
+            {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}})}));
+    });
     on("GET", rest + "/provinceCity/province",
        [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });
     on("GET", rest + "/provinceCity/city/{id}", [](Impl& d, const RecordedRequest& r) {

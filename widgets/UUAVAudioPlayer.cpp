@@ -5,9 +5,8 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVAudioSession.h"
-#include "platform/net/NSURL.h"
-#include "platform/net/NSURLConnection.h"
 #include "platform/ui/UIApplication.h"
+#include "widgets/VoiceDownload.h"
 
 namespace qv {
 
@@ -22,16 +21,7 @@ void UUAVAudioPlayer::playSongWithUrl(const std::string& url) {
     if (auto d = delegate()) d->UUAVAudioPlayerBeiginLoadVoice();
     auto self = this->self<UUAVAudioPlayer>();
     pf::DispatchQueue::createSerial("playSoundFromUrl")->async([self, url] {
-        std::optional<pf::Bytes> bytes;
-        // A voice is fetched only from a web address.
-        auto parsed = pf::NSURL::URLWithString(url);
-        if (parsed && (parsed->scheme() == "http" || parsed->scheme() == "https")) {
-            std::optional<pf::NSHTTPURLResponse> response;
-            std::optional<pf::NSError> error;
-            const std::string body =
-                pf::NSURLConnection::sendSynchronousRequest(pf::NSURLRequest(url), &response, &error);
-            if (!error && response && response->statusCode() / 100 == 2) bytes = pf::Bytes(body.begin(), body.end());
-        }
+        std::optional<pf::Bytes> bytes = downloadVoice(url);
         pf::dispatchAsyncMain([self, bytes = std::move(bytes)] { self->playSoundWithData(bytes); });
     });
 }

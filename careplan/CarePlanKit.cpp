@@ -1,0 +1,44 @@
+#include "careplan/CarePlanKit.h"
+
+#include "core/AllMethod.h"
+#include "core/Look.h"
+
+namespace qv {
+
+void setPopBackItem(pf::UIViewController& screen) {
+    auto weak = screen.weakSelf<pf::UIViewController>();
+    screen.navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+        "back_up.png", "backAction", screen.shared_from_this(), [weak](const auto&) {
+            if (auto s = weak.lock())
+                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
+        }));
+}
+
+std::shared_ptr<pf::UILabel> carePlanLabel(pf::CGRect frame, double fontSize, const pf::UIColor& colour,
+                                           std::int64_t tag) {
+    auto l = std::make_shared<pf::UILabel>(frame);
+    l->setFont(pf::UIFont::systemFontOfSize(fontSize));
+    l->setTextColor(colour);
+    if (tag) l->setTag(tag);
+    return l;
+}
+
+void addCardAndDot(pf::UIView& view, pf::CGRect card, pf::CGRect dotFrame) {
+    auto c = std::make_shared<pf::UIView>(card);
+    c->setBackgroundColor(pf::UIColor::whiteColor());
+    view.addSubview(c);
+    auto dot = std::make_shared<pf::UIImageView>(dotFrame);
+    dot->setImage(pf::UIImage::imageNamed("red_dot"));
+    view.addSubview(dot);
+}
+
+std::shared_ptr<pf::UIView> insertTimeLine(pf::UITableView& table, const std::shared_ptr<pf::UIView>& previous,
+                                           pf::CGRect frame) {
+    if (previous) previous->removeFromSuperview();
+    auto line = std::make_shared<pf::UIView>(frame);
+    line->setBackgroundColor(RGB(240, 240, 240));
+    table.insertSubviewAtIndex(line, 0);
+    return line;
+}
+
+}  // namespace qv

@@ -1,0 +1,24 @@
+#include "knowledge/KnowledgeClasses.h"
+
+#include "knowledge/QVKAccessDetailViewController.h"
+#include "knowledge/QVKDiagDieaseCtrl.h"
+#include "knowledge/QVKDiagTabelView.h"
+#include "knowledge/QVKDieaseDetailCtrl.h"
+#include "knowledge/QVKhealthAssessViewController.h"
+#include "knowledge/QVKhealthScoreViewController.h"
+#include "knowledge/QWZDiagnoseCtrl.h"
+#include "platform/foundation/NSObject.h"
+
+namespace qv {
+
+void registerKnowledgeClasses() {
+    pf::ClassRegistry::add<QWZDiagnoseCtrl>();
+    pf::ClassRegistry::add<QVKDiagTabelView>();
+    pf::ClassRegistry::add<QVKDiagDieaseCtrl>();
+    pf::ClassRegistry::add<QVKDieaseDetailCtrl>();
+    pf::ClassRegistry::add<QVKhealthAssessViewController>();
+    pf::ClassRegistry::add<QVKAccessDetailViewController>();
+    pf::ClassRegistry::add<QVKhealthScoreViewController>();
+}
+
+}  // namespace qv

@@ -1,0 +1,227 @@
+#include "peers/CarePlanDemo.h"
+
+#include <ctime>
+#include <mutex>
+
+#include "peers/ConsultDemo.h"
+#include "peers/DemoSupport.h"
+#include "peers/ProductServer.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
+
+namespace peers {
+
+using pf::Value;
+
+namespace {
+
+const std::string kBase = "/csm/zorvApi";
+const std::string kSeedPrefix = "peers:";
+
+std::string nowText() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+    return text;
+}
+
+Answer htmlAnswer(std::string html, int status = 200) {
+    Answer a = Answer::text(std::move(html), status);
+    a.contentType = "text/html; charset=utf-8";
+    a.cipher = Answer::Cipher::Never;
+    return a;
+}
+
+}  // namespace
+
+struct CarePlanDemo::Impl {
+    mutable std::mutex mutex;
+    std::string folder;
+    Value tasks, forms, visits, items, rules;
+    long nextRule = 1;
+    struct Thread {
+        std::string doctorId, userId, doctorPhoto;
+        Value replies;
+    };
+    std::vector<Thread> threads;
+    const ConsultDemo* uploads = nullptr;
+
+    Thread& thread(const std::string& doctorId, const std::string& userId) {
+        for (auto& t : threads)
+            if (t.doctorId == doctorId && t.userId == userId) return t;
+        threads.push_back({doctorId, userId, "", Value::array()});
+        return threads.back();
+    }
+    // A seed file's address on this server.
+    static std::string address(const std::string& url, const std::string& host) {
+        if (url.rfind(kSeedPrefix, 0) != 0) return url;
+        return host.empty() ? "" : "http://" + host + "/peers/" + url.substr(kSeedPrefix.size());
+    }
+
+    std::string formPage(const std::string& name, const RecordedRequest& r) const {
+        Value form = forms[name];
+        if (!form.isDict()) return {};
+        std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+                           pf::escapeMarkupText(form["title"].stringValue()) + "</title></head><body><h3>" +
+                           pf::escapeMarkupText(form["title"].stringValue()) + "</h3><p>计划编号：" +
+                           pf::escapeMarkupText(queryItem(r.query, "dto.params.planId")) + "　随访医生：" +
+                           pf::escapeMarkupText(queryItem(r.query, "dto.params.writer")) + "</p><form>";
+        for (std::size_t i = 0; i < form["questions"].count(); ++i)
+            page += "<p><label>" + pf::escapeMarkupText(form["questions"][i].stringValue()) +
+                    "</label><br><input name=\"q" + std::to_string(i + 1) + "\"></p>";
+        return page + "<p><button type=\"submit\">提交</button></p></form></body></html>";
+    }
+};
+
+CarePlanDemo::CarePlanDemo() : impl_(std::make_shared<Impl>()) {}
+CarePlanDemo::~CarePlanDemo() = default;
+
+bool CarePlanDemo::load(const std::string& jsonFile, std::string* error) {
+    auto text = pf::readFile(jsonFile);
+    std::string why;
+    Value doc = text ? pf::parseJSON(*text, &why) : Value();
+    if (!doc["tasks"].isDict() || !doc["forms"].isDict() || !doc["threads"].isArray()) {
+        if (error)
+            *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no tasks, forms or threads" : why);
+        return false;
+    }
+    std::lock_guard lock(impl_->mutex);
+    auto slash = jsonFile.rfind('/');
+    impl_->folder = slash == std::string::npos ? "." : jsonFile.substr(0, slash);
+    impl_->tasks = doc["tasks"];
+    impl_->forms = doc["forms"];
+    impl_->visits = doc["visits"];
+    impl_->items = doc["items"];
+    impl_->rules = doc["rules"].isDict() ? doc["rules"] : Value::dict();
+    impl_->threads.clear();
+    for (std::size_t i = 0; i < doc["threads"].count(); ++i) {
+        const Value& t = doc["threads"][i];
+        impl_->threads.push_back({t["doctorId"].stringValue(), t["userId"].stringValue(),
+                                  t["doctorPhoto"].stringValue(),
+                                  t["replies"].isArray() ? t["replies"] : Value::array()});
+    }
+    return true;
+}
+
+Value CarePlanDemo::thread(const std::string& doctorId, const std::string& userId) const {
+    std::lock_guard lock(impl_->mutex);
+    for (const auto& t : impl_->threads)
+        if (t.doctorId == doctorId && t.userId == userId) return t.replies;
+    return Value::array();
+}
+
+void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->uploads = &uploads;
+    }
+    std::weak_ptr<Impl> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, std::move(handler));
+    };
+
+    on("GET", kBase + "/plan/userPlans/{user}", [](Impl& d, const RecordedRequest& r) {
+        Value tasks = d.tasks[r.param("user")];
+        return demoOk(tasks.isArray() ? tasks : Value::array());
+    });
+
+    on("GET", kBase + "/healing/userGetHealing/{user}", [](Impl& d, const RecordedRequest& r) {
+        Value visits = d.visits[r.param("user")];
+        return demoOk(visits.isArray() ? visits : Value::array());
+    });
+    on("GET", kBase + "/healing/getHealingInfo/{dossier}/{id}", [](Impl& d, const RecordedRequest& r) {
+        Value items = d.items[r.param("id")];
+        return items.isDict() ? demoOk(items) : demoRefused("没有该就诊记录");
+    });
+
+    on("GET", kBase + "/rule/getRule/{form}", [](Impl& d, const RecordedRequest& r) {
+        Value rule = d.rules[r.param("form")];
+        return demoOk(rule.isDict() ? rule : Value::dict());
+    });
+    // A save is kept under its form: the next getRule answers it.
+    on("POST", kBase + "/rule/saveRule/{kind}", [](Impl& d, const RecordedRequest& r) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+        std::string form = body["formId"].stringValue();
+        if (form.empty()) return demoRefused("缺少表单编号");
+        std::string id = body["id"].stringValue();
+        if (id.empty()) id = "RN" + std::to_string(d.nextRule++);
+        d.rules.setObject(Value::dict({{"id", id},
+                                       {"rule_date", body["ruleDate"]},
+                                       {"period", body["period"]},
+                                       {"executions", body["executions"]}}),
+                          form);
+        return demoOk(Value(), "保存成功");
+    });
+
+    on("GET", kBase + "/reply/replyList/{doctor}/{user}", [](Impl& d, const RecordedRequest& r) {
+        Impl::Thread& t = d.thread(r.param("doctor"), r.param("user"));
+        std::string host = r.header("Host");
+        Value replies = Value::array();
+        for (std::size_t i = 0; i < t.replies.count(); ++i) {
+            Value reply = t.replies[i];
+            reply.setObject(Value(Impl::address(reply["upload_attachment_url"].stringValue(), host)),
+                            "upload_attachment_url");
+            replies.addObject(reply);
+        }
+        std::string photo =
+            t.doctorPhoto.empty() || host.empty() ? "" : "http://" + host + "/peers/photos/" + t.doctorPhoto;
+        return demoOk(Value::dict({{"replyList", replies}, {"doctorUrl", photo}}));
+    });
+
+    on("POST", kBase + "/reply/sendReply", [](Impl& d, const RecordedRequest& r) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+        std::string doctor = body["doctorId"].stringValue(), user = body["userId"].stringValue();
+        if (doctor.empty() || user.empty()) return demoRefused("缺少医生或患者");
+        Value files = Value::array();
+        if (body["uuid"].isString() && !body["uuid"].str().empty() && d.uploads)
+            files = d.uploads->attachments(body["uuid"].str());
+        std::string text = body["replyContent"].stringValue();
+        if (text.empty() && files.count() == 0) return demoRefused("回复内容为空");
+        Impl::Thread& t = d.thread(doctor, user);
+        std::string date = nowText(), type = body["replyType"].stringValue();
+        auto add = [&](const std::string& content, const std::string& url) {
+            bool voice = url.size() >= 4 && url.substr(url.size() - 4) == ".mp3";
+            t.replies.addObject(Value::dict({{"reply_type", type},
+                                             {"reply_content", content},
+                                             {"reply_date", date},
+                                             {"upload_attachment_url", url},
+                                             {"content_type", url.empty() ? ""
+                                                              : voice     ? "A"
+                                                                          : "I"}}));
+        };
+        // The text goes with the first file; each further file is a reply of its own.
+        add(text, files.count() > 0 ? files[0]["fileUrl"].stringValue() : "");
+        for (std::size_t i = 1; i < files.count(); ++i) add("", files[i]["fileUrl"].stringValue());
+        return demoOk(Value(), "发送成功");
+    });
+
+    // The form pages under the web root.
+    on("GET", "/csm/form/{page}", [](Impl& d, const RecordedRequest& r) {
+        std::string page = d.formPage(queryItem(r.query, "form"), r);
+        return page.empty() ? htmlAnswer("<html><body>表单不存在</body></html>", 404) : htmlAnswer(page);
+    });
+    on("GET", "/csm/msg/msgCtrl.htm", [](Impl& d, const RecordedRequest& r) {
+        std::string page = d.formPage(queryItem(r.query, "BLHMI"), r);
+        return page.empty() ? htmlAnswer("<html><body>表单不存在</body></html>", 404) : htmlAnswer(page);
+    });
+
+    // The thread's seed files.
+    on("GET", "/peers/careplan/{name}", [](Impl& d, const RecordedRequest& r) {
+        std::string name = r.param("name");
+        bool known = name == "pressure.png" || name == "advice.mp3";
+        auto bytes = known ? pf::readFile(pf::joinPath(d.folder, name)) : std::nullopt;
+        Answer a = bytes ? Answer::text(*bytes) : Answer::text("not found", 404);
+        a.contentType = !bytes ? "text/plain" : name == "advice.mp3" ? "audio/mpeg" : "image/png";
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    });
+}
+
+std::string carePlanDemoDataFile() { return pf::joinPath(demoDataDirectory(), "careplan/demo.json"); }
+
+}  // namespace peers

@@ -1,0 +1,424 @@
+// The follow-up conversation: the thread request, rows and their heights,
+// the send step and its answers, the keyboard and menu arithmetic, and the
+// attachments (pictures under one id, the voice converted, uploaded and
+// sent, playback, the picture viewer).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "careplan/QVKConversationViewController.h"
+#include "core/Look.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Settings.h"
+#include "platform/media/UIImagePickerController.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UIMenuController.h"
+#include "platform/ui/UIPasteboard.h"
+#include "tests/careplan/CarePlanTest.h"
+#include "tests/widgets/ChatTestSupport.h"
+#include "widgets/FFCircularProgressView.h"
+#include "widgets/ImageCropperView.h"
+#include "widgets/VoiceRecordingOverlay.h"
+
+using peers::Answer;
+using peers::Fault;
+using pf::Value;
+using qv::QVKConversationViewController;
+using namespace qvtest;
+
+namespace {
+
+const std::string kList = kCarePlan + "reply/replyList/D301/10001";
+const std::string kSend = kCarePlan + "reply/sendReply";
+const std::string kUpload = "/vudadedUza/rest/attachment/upload";
+
+Value reply(const char* type, std::string text, std::string url = "", const char* kind = "") {
+    return Value::dict({{"reply_type", type},
+                        {"reply_content", text},
+                        {"reply_date", "2026-12-10 09:12"},
+                        {"upload_attachment_url", url},
+                        {"content_type", kind}});
+}
+
+Value thread(Value replies, const std::string& doctorUrl = "") {
+    return Value::dict({{"replyList", replies}, {"doctorUrl", doctorUrl}});
+}
+
+class ConversationTest : public CarePlanTest {
+protected:
+    void openThread(Value replies = Value::array()) {
+        server.route("GET", kList, carePlanOk(thread(replies)));
+        const std::size_t before = requestsTo(kList).size();
+        screen = open<QVKConversationViewController>("QVKConversationViewController", {{"userId", Value("10001")},
+                                                                                       {"doctorId", Value("D301")},
+                                                                                       {"createId", Value("10001")},
+                                                                                       {"titleName", Value("李医生")},
+                                                                                       {"userType", Value("U")}});
+        until([&] { return requestsTo(kList).size() == before + 1; }, "the thread");
+        settleNetwork();
+        pf::UIEvents::settle();
+    }
+    Value sendAndWait() {
+        std::size_t before = requestsTo(kSend).size();
+        EXPECT_TRUE(pf::UIEvents::tap(screen->sendButton()));
+        until([&] { return requestsTo(kSend).size() > before; }, "the reply");
+        settleNetwork();
+        pf::UIEvents::settle();
+        return bodiesTo(kSend).back();
+    }
+    void pickPicture(std::uint8_t red) {
+        std::size_t sent = requestsTo(kUpload).size();
+        openMenu();
+        ASSERT_TRUE(pf::UIEvents::tap(screen->albumButton()));
+        auto picker = std::dynamic_pointer_cast<pf::UIImagePickerController>(screen->presentedViewController());
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(picker->pickImage(pictureOfSize(40, 30, red)));
+        ASSERT_TRUE(qvtest::waitFor(
+            [&] {
+                pf::UIEvents::settle();
+                finishAnimations(0.6);
+                return requestsTo(kUpload).size() > sent;
+            },
+            30));
+        settleNetwork();
+    }
+    // Records for the seconds on the virtual clock and taps "完成".
+    void recordVoice(double seconds) {
+        openMenu();
+        ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
+        auto overlay = screen->recordingOverlay();
+        ASSERT_TRUE(overlay && overlay->isRecording());
+        pf::RunLoop::main().advance(seconds);
+        ASSERT_TRUE(pf::UIEvents::tap(overlay->doneButton()));
+    }
+    void openMenu() {
+        if (screen->isBottomMenuShown()) return;
+        ASSERT_TRUE(pf::UIEvents::tap(screen->addFileButton()));
+        finishAnimations();
+    }
+    std::shared_ptr<pf::UITableViewCell> row(std::int64_t i) {
+        auto table = screen->mainTableView();
+        auto cell = table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(i, 0));
+        return cell ? cell : screen->tableViewCellForRowAtIndexPath(*table, pf::NSIndexPath::indexPathForRow(i, 0));
+    }
+    std::shared_ptr<QVKConversationViewController> screen;
+};
+
+TEST_F(ConversationTest, OpeningAsksForTheThreadOfDoctorAndPatient) {
+    openThread();
+    EXPECT_EQ(screen->title(), "李医生");
+    auto r = requestsTo(kList).front();
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_TRUE(r.pathWasEncrypted);
+    EXPECT_EQ(r.header("duvededkey"), "4");
+    EXPECT_EQ(screen->mainTableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(screen->firstLaunched());
+    EXPECT_EQ(screen->verticalSpace(), -110);
+}
+
+TEST_F(ConversationTest, RowHeightsAndAvatars) {
+    const std::string longText(400, 'x');
+    const double h = pf::TextMetrics::boundingSize(longText, pf::UIFont::systemFontOfSize(15),
+                                                   {qv::screenWidth() - 70, qv::screenHeight()})
+                         .height;
+    ASSERT_GT(h, 35);
+    struct Case {
+        const char* what;
+        Value reply;
+        double height;
+        const char* avatar;
+    };
+    const Case cases[] = {
+        {"one short line", reply("D", "好的"), 70, "placeholder_followup_doctor"},
+        {"a long text", reply("U", longText), h + 45, "patient_face"},
+        {"a long text with a picture", reply("U", longText, "http://x/p.png", "I"), h + 45 + 70, "patient_face"},
+        {"a short text with a voice", reply("D", "听", "http://x/v.mp3", "A"), 140, "placeholder_followup_doctor"},
+        {"a picture alone", reply("U", "", "http://x/p.png", "I"), 87, "patient_face"},
+    };
+    Value replies = Value::array();
+    for (const auto& c : cases) replies.addObject(c.reply);
+    openThread(replies);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_DOUBLE_EQ(QVKConversationViewController::rowHeightForReply(cases[i].reply), cases[i].height);
+        auto cell = row(static_cast<std::int64_t>(i));
+        ASSERT_TRUE(cell);
+        auto avatar = std::static_pointer_cast<pf::UIImageView>(cell->contentView()->viewWithTag(1));
+        ASSERT_TRUE(avatar->image());
+        EXPECT_EQ(avatar->image()->name(), cases[i].avatar);
+    }
+    // A long press on a text offers it for copying.
+    screen->mainTableView()->setContentOffset(pf::CGPointMake(0, 0));
+    pf::UIEvents::settle();
+    auto text = row(0)->contentView()->viewWithTag(2);
+    ASSERT_TRUE(pf::UIEvents::longPress(text));
+    auto menu = pf::UIMenuController::sharedMenuController();
+    ASSERT_TRUE(menu->isMenuVisible());
+    EXPECT_EQ(menu->visibleActions(), std::vector<std::string>{"copy:"});
+    ASSERT_TRUE(menu->chooseAction("copy:"));
+    EXPECT_EQ(pf::UIPasteboard::generalPasteboard()->string(), "好的");
+
+    // The voice button holds exactly one ring, whatever the reuse.
+    auto voice = row(3)->contentView()->viewWithTag(5);
+    EXPECT_FALSE(voice->isHidden());
+    EXPECT_TRUE(voice->viewWithTag(1234));
+    EXPECT_TRUE(row(4)->contentView()->viewWithTag(5)->isHidden());
+}
+
+TEST_F(ConversationTest, SendingAReply) {
+    openThread(Value::array({reply("D", "你好")}));
+    EXPECT_FALSE(screen->lastScrollAnimated());
+
+    // Nothing typed, nothing attached.
+    ASSERT_TRUE(pf::UIEvents::tap(screen->sendButton()));
+    settleNetwork();
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"输入内容不能为空"});
+    EXPECT_TRUE(requestsTo(kSend).empty());
+    pf::UIEvents::chooseAlertButton("确定");
+
+    server.route("POST", kSend, carePlanOk(Value()));
+    server.route("GET", kList, carePlanOk(thread(Value::array({reply("D", "你好"), reply("U", "  ")}))));
+    pf::UIEvents::type(screen->inputTextField(), "  ");
+    Value body = sendAndWait();
+    EXPECT_EQ(body, Value::dict({{"id", ""},
+                                 {"doctorId", "D301"},
+                                 {"userId", "10001"},
+                                 {"replyContent", "  "},
+                                 {"replyType", "U"},
+                                 {"disabled", "0"},
+                                 {"createId", "10001"},
+                                 {"createDate", ""}}));
+    until([&] { return requestsTo(kList).size() == 2; }, "the thread again");
+    settleNetwork();
+    pf::UIEvents::settle();
+    EXPECT_EQ(screen->inputTextField()->text(), "");
+    EXPECT_EQ(screen->mainTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(screen->lastScrollAnimated());
+}
+
+TEST_F(ConversationTest, ARefusedOrLostReplyKeepsTheText) {
+    struct Case {
+        const char* what;
+        std::function<void(peers::ProductServer&)> route;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"success True", [](auto& s) { s.route("POST", kSend, Answer::text(R"({"success":"True","msg":"已关闭"})")); },
+         "已关闭"},
+        {"refused", [](auto& s) { s.route("POST", kSend, Answer::text(R"({"success":"false","msg":"医生已停诊"})")); },
+         "医生已停诊"},
+        {"not JSON", [](auto& s) { s.fail("POST", kSend, Fault::garbage()); }, "网络异常"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openThread();
+        const std::size_t lists = requestsTo(kList).size();
+        c.route(server);
+        pf::UIEvents::type(screen->inputTextField(), "还在吗");
+        sendAndWait();
+        until([&] { return !alertMessages().empty(); }, "the alert");
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(screen->inputTextField()->text(), "还在吗");
+        EXPECT_EQ(requestsTo(kList).size(), lists);
+        startAfresh();
+    }
+}
+
+TEST_F(ConversationTest, KeyboardMenuAndPulling) {
+    Value replies = Value::array();
+    for (int i = 0; i < 12; ++i) replies.addObject(reply(i % 2 ? "U" : "D", "第" + std::to_string(i) + "条"));
+    openThread(replies);
+    pf::UIEvents::type(screen->inputTextField(), "a");
+    finishAnimations();
+    EXPECT_DOUBLE_EQ(screen->verticalSpace(), pf::kKeyboardHeight - 110);
+    // The menu closes the keyboard first, then rises.
+    ASSERT_TRUE(pf::UIEvents::tap(screen->addFileButton()));
+    finishAnimations();
+    EXPECT_FALSE(pf::UIKeyboard::isVisible());
+    EXPECT_DOUBLE_EQ(screen->verticalSpace(), 0);
+    EXPECT_TRUE(screen->isBottomMenuShown());
+    ASSERT_TRUE(pf::UIEvents::tap(screen->addFileButton()));
+    finishAnimations();
+    EXPECT_DOUBLE_EQ(screen->verticalSpace(), -110);
+    EXPECT_FALSE(screen->isBottomMenuShown());
+
+    // A pull of 3 points keeps the keyboard, a longer one closes it.
+    pf::UIEvents::type(screen->inputTextField(), "b");
+    finishAnimations();
+    auto table = screen->mainTableView();
+    const double y = table->contentOffset().y;
+    ASSERT_GT(y, 10);
+    pf::UIEvents::holdScroll(table, pf::CGPointMake(0, y - 3));
+    EXPECT_TRUE(screen->inputTextField()->isFirstResponder());
+    pf::UIEvents::holdScroll(table, pf::CGPointMake(0, y - 10));
+    EXPECT_FALSE(screen->inputTextField()->isFirstResponder());
+}
+
+TEST_F(ConversationTest, PicturesShareOneIdUntilAReplyIsAccepted) {
+    openThread();
+    pickPicture(10);
+    pickPicture(20);
+    auto ups = requestsTo(kUpload);
+    ASSERT_EQ(ups.size(), 2u);
+    const std::string id = queryItem(ups[0], "businessId");
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+    for (const auto& u : ups) {
+        EXPECT_EQ(queryItem(u, "businessType"), "SJ");
+        EXPECT_EQ(queryItem(u, "businessId"), id);
+        ASSERT_EQ(u.parts.size(), 1u);
+        EXPECT_EQ(u.parts[0].name, "upload");
+    }
+    EXPECT_EQ(uploads.attachments(id).count(), 2u);
+
+    server.route("POST", kSend, carePlanOk(Value()));
+    Value body = sendAndWait();
+    EXPECT_EQ(body["uuid"], Value(id));
+    EXPECT_EQ(body["replyContent"], "");
+    EXPECT_EQ(screen->fileId(), "");
+    pickPicture(30);
+    EXPECT_NE(queryItem(requestsTo(kUpload).back(), "businessId"), id);
+}
+
+class VoiceTest : public ConversationTest {
+protected:
+    // The MP3 of the last voice upload, decoded by mpg123: rate, channels, frames.
+    struct Decoded {
+        long rate = 0, channels = 0, frames = 0;
+    };
+    Decoded decodeLastVoice() {
+        auto up = requestsTo(kUpload).back();
+        EXPECT_EQ(up.parts.at(0).contentType, "audio/mpeg");
+        const std::string mp3 = pf::joinPath(pf::makeTemporaryDirectory("voice"), "v.mp3");
+        std::ofstream(mp3, std::ios::binary) << up.parts.at(0).content;
+        const std::string wav = mp3 + ".wav";
+        Decoded d;
+        if (std::system(("mpg123 -q -w '" + wav + "' '" + mp3 + "'").c_str()) != 0) return d;
+        auto bytes = pf::readFile(wav).value_or("");
+        if (bytes.size() < 44) return d;
+        auto u16 = [&](std::size_t at) { return long(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8); };
+        auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+        d.channels = u16(22);
+        d.rate = u32(24);
+        d.frames = long(bytes.size() - 44) / (2 * d.channels);
+        return d;
+    }
+};
+
+TEST_F(VoiceTest, ARecordingIsConvertedUploadedAndSent) {
+    openThread();
+    server.route("POST", kSend, carePlanOk(Value()));
+    pf::UIEvents::type(screen->inputTextField(), "听一下");
+    recordVoice(0.5);  // shorter than a second: still sent
+    until([&] { return requestsTo(kSend).size() == 1; }, "the reply after the voice");
+    settleNetwork();
+    auto up = requestsTo(kUpload);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(queryItem(up[0], "businessType"), "SJ");
+    Value body = bodiesTo(kSend).back();
+    EXPECT_EQ(body["uuid"], Value(queryItem(up[0], "businessId")));
+    EXPECT_EQ(body["replyContent"], "听一下");
+    Decoded d = decodeLastVoice();
+    EXPECT_EQ(d.rate, 11025);
+    EXPECT_EQ(d.channels, 2);
+    EXPECT_NEAR(d.frames, 5512, 1152);
+    // The recording and its MP3 stay in the Documents folder as one pair.
+    EXPECT_FALSE(pf::fileExists(pf::Home::root() + "/Documents/MySound.caf"));
+}
+
+TEST_F(VoiceTest, AVoiceUploadWithoutDataAlertsAndSendsNothing) {
+    openThread();
+    server.route("POST", kUpload, Answer::text(R"({"success":"true"})"));
+    recordVoice(2);
+    until([&] { return !alertMessages().empty(); }, "the alert");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"失败"});
+    EXPECT_TRUE(requestsTo(kSend).empty());
+    EXPECT_EQ(screen->fileId().size(), 32u);
+}
+
+TEST_F(VoiceTest, AFailedConversionUploadsAndSendsNothing) {
+    openThread();
+    // A recording that is no CAF at all.
+    const std::string path = pf::Home::root() + "/Documents/broken.caf";
+    pf::createDirectories(pf::Home::root() + "/Documents");
+    pf::writeFileAtomically(pf::Home::root() + "/Documents/keep.caf.txt", "other file");
+    screen->toMp3WithPath(path);
+    settleNetwork();
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"失败"});
+    EXPECT_TRUE(requestsTo(kUpload).empty());
+    EXPECT_TRUE(requestsTo(kSend).empty());
+    EXPECT_TRUE(pf::fileExists(pf::Home::root() + "/Documents/keep.caf.txt"));
+}
+
+TEST_F(VoiceTest, WithoutAudioInputTheOverlayWarns) {
+    pf::Settings::shared().set("audio.input", Value("none"));
+    openThread();
+    openMenu();
+    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"Audio input hardware not available"});
+    EXPECT_FALSE(screen->recordingOverlay()->isRecording());
+}
+
+TEST_F(VoiceTest, PlayPauseResumeAndAnotherVoice) {
+    // Two voices uploaded to the server, and one that cannot be fetched.
+    pf::Bytes one = recordedVoice(3), two = recordedVoice(2);
+    auto voice = [](const pf::Bytes& b) {
+        Answer a = Answer::text(std::string(b.begin(), b.end()));
+        a.contentType = "audio/mpeg";
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    };
+    server.route("GET", "/peers/voices/one.mp3", voice(one));
+    server.route("GET", "/peers/voices/two.mp3", voice(two));
+    openThread(Value::array({reply("D", "", server.baseURL() + "/peers/voices/one.mp3", "A"),
+                             reply("D", "", server.baseURL() + "/peers/voices/two.mp3", "A"),
+                             reply("D", "", "file:///etc/passwd.mp3", "A")}));
+    auto button = [&](std::int64_t i) {
+        return std::static_pointer_cast<pf::UIButton>(row(i)->contentView()->viewWithTag(5));
+    };
+    auto ring = [&](std::int64_t i) {
+        return std::static_pointer_cast<qv::FFCircularProgressView>(button(i)->viewWithTag(1234));
+    };
+    ASSERT_TRUE(pf::UIEvents::tap(button(0)));
+    until([&] { return screen->player() != nullptr; }, "the first voice");
+    EXPECT_TRUE(screen->player()->isPlaying());
+    pf::RunLoop::main().advance(1.0);
+    EXPECT_GT(ring(0)->progress(), 0);
+    ASSERT_TRUE(pf::UIEvents::tap(button(0)));
+    EXPECT_FALSE(screen->player()->isPlaying());
+    ASSERT_TRUE(pf::UIEvents::tap(button(0)));
+    EXPECT_TRUE(screen->player()->isPlaying());
+    auto first = screen->player();
+    ASSERT_TRUE(pf::UIEvents::tap(button(1)));
+    EXPECT_FALSE(first->isPlaying());
+    until([&] { return screen->player() && screen->player() != first; }, "the second voice");
+    EXPECT_TRUE(screen->player()->isPlaying());
+
+    // A file address is never read: no player, the ring keeps its play icon.
+    screen->viewWillDisappear(false);
+    EXPECT_FALSE(screen->player());
+    ASSERT_TRUE(pf::UIEvents::tap(button(2)));
+    pf::RunLoop::main().advance(0.5);
+    for (int i = 0; i < 20; ++i) pf::UIEvents::settle();
+    EXPECT_FALSE(screen->player());
+    EXPECT_EQ(ring(2)->progress(), 0);
+}
+
+TEST_F(ConversationTest, ThePictureViewerShowsThePlaceholderWhileLoading) {
+    server.fail("GET", "/peers/pictures/slow.png", Fault::stall(1));
+    openThread(Value::array({reply("U", "", server.baseURL() + "/peers/pictures/slow.png", "I")}));
+    auto picture = std::static_pointer_cast<pf::UIImageView>(row(0)->contentView()->viewWithTag(3));
+    ASSERT_TRUE(pf::UIEvents::tap(picture));
+    auto viewer = screen->viewerBackground();
+    ASSERT_TRUE(viewer);
+    auto cropper = std::dynamic_pointer_cast<qv::ImageCropperView>(viewer->subviews().front());
+    ASSERT_TRUE(cropper && cropper->image());
+    EXPECT_EQ(cropper->image()->name(), "attach_placeholder");
+    ASSERT_TRUE(pf::UIEvents::tap(cropper));
+    EXPECT_FALSE(screen->viewerBackground());
+    server.releaseStalls();
+}
+
+}  // namespace

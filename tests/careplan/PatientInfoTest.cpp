@@ -1,0 +1,108 @@
+// The patient information form: filled from user_info by the sex and
+// marital tables, empty for "new", read-only; and the editing configuration
+// of an enabled field (previous and next at the ends, pop-overs, dictation).
+#include <gtest/gtest.h>
+
+#include "careplan/QVKPatientDetailInfoViewController.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "tests/careplan/CarePlanTest.h"
+
+using pf::Value;
+using qv::QVKPatientDetailInfoViewController;
+using namespace qvtest;
+
+namespace {
+
+class PatientInfoTest : public CarePlanTest {
+protected:
+    std::shared_ptr<QVKPatientDetailInfoViewController> openForm(Value info, Value from = Value()) {
+        auto& d = pf::NSUserDefaults::standardUserDefaults();
+        if (info.isNil()) d.removeObjectForKey("user_info");
+        else d.setObject(info, "user_info");
+        qv::ScreenProperties properties;
+        if (!from.isNil()) properties = {{"from", from}};
+        return open<QVKPatientDetailInfoViewController>("QVKPatientDetailInfoViewController", properties);
+    }
+};
+
+TEST_F(PatientInfoTest, SexAndMaritalStatusByTheirTables) {
+    struct Case {
+        Value gender, married;
+        const char* sex;
+        const char* status;
+    };
+    const Case cases[] = {
+        {Value("1"), Value(""), "男", "未婚"},     {Value("2"), Value("90"), "女", "其他"},
+        {Value(), Value("99"), "女", ""},          {Value("1"), Value("21"), "男", "初婚"},
+        {Value("2"), Value::null(), "女", "未婚"},
+    };
+    for (const auto& c : cases) {
+        Value info = Value::dict({{"name", "王小明"}, {"telephone", "13800000000"}, {"hos_name", Value::null()}});
+        if (!c.gender.isNil()) info.setObject(c.gender, "gender");
+        info.setObject(c.married, "marryed");
+        auto screen = openForm(info);
+        EXPECT_EQ(screen->title(), "患者信息");
+        EXPECT_EQ(screen->getValueOfTextFieldWithTag(1), "王小明");
+        EXPECT_EQ(screen->getValueOfTextFieldWithTag(3), "13800000000");
+        EXPECT_EQ(screen->getValueOfTextFieldWithTag(6), "");
+        EXPECT_EQ(screen->getValueOfTextFieldWithTag(7), c.sex);
+        EXPECT_EQ(screen->getValueOfTextFieldWithTag(9), c.status);
+        startAfresh();
+    }
+}
+
+TEST_F(PatientInfoTest, NewStartsEmptyAndNoFieldReactsToATap) {
+    auto screen = openForm(Value::dict({{"name", "王小明"}, {"gender", "1"}}), Value("new"));
+    for (std::int64_t tag = 1; tag <= 11; ++tag) {
+        auto f = screen->field(tag);
+        ASSERT_TRUE(f) << tag;
+        EXPECT_EQ(f->text(), tag == 9 ? "未婚" : "") << tag;
+        EXPECT_FALSE(f->isEnabled());
+        pf::UIEvents::tap(f);
+        EXPECT_FALSE(f->isFirstResponder());
+    }
+    EXPECT_EQ(screen->field(8)->placeholder(), "YYYY-MM-DD");
+    EXPECT_FALSE(screen->popover());
+    // Without user_info: sex "女", marital status "未婚".
+    startAfresh();
+    screen = openForm(Value());
+    EXPECT_EQ(screen->getValueOfTextFieldWithTag(7), "女");
+    EXPECT_EQ(screen->getValueOfTextFieldWithTag(9), "未婚");
+}
+
+TEST_F(PatientInfoTest, AnEnabledFieldsEditingConfiguration) {
+    auto screen = openForm(Value::dict({{"name", "T"}}));
+    for (std::int64_t tag = 1; tag <= 11; ++tag) screen->field(tag)->setEnabled(true);
+    // Previous on the first field and next on the last leave the focus.
+    ASSERT_TRUE(screen->field(1)->becomeFirstResponder());
+    screen->previousAction();
+    EXPECT_TRUE(screen->field(1)->isFirstResponder());
+    screen->nextAction();
+    EXPECT_TRUE(screen->field(2)->isFirstResponder());
+    ASSERT_TRUE(screen->field(11)->becomeFirstResponder());
+    screen->nextAction();
+    EXPECT_TRUE(screen->field(11)->isFirstResponder());
+
+    // The sex field opens its pop-over instead of the keyboard.
+    EXPECT_FALSE(screen->field(7)->becomeFirstResponder());
+    ASSERT_TRUE(screen->popover() && screen->popover()->isShown());
+    screen->popoverMenuDidSelectItemAtIndex(*screen->popover(), 0);
+    EXPECT_EQ(screen->getValueOfTextFieldWithTag(7), "男");
+    EXPECT_EQ(screen->gender(), "1");
+    EXPECT_FALSE(screen->field(9)->becomeFirstResponder());
+    screen->popoverMenuDidSelectItemAtIndex(*screen->popover(), 5);
+    EXPECT_EQ(screen->getValueOfTextFieldWithTag(9), "再婚");
+    EXPECT_EQ(screen->marriedCode(), 22);
+
+    // Dictation into the name field: T, then A, then B.
+    ASSERT_TRUE(screen->field(1)->becomeFirstResponder());
+    screen->btnVoiceRegClicked();
+    auto dialog = screen->recognizerDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->hear("A", false));
+    EXPECT_EQ(screen->getValueOfTextFieldWithTag(1), "TA");
+    ASSERT_TRUE(dialog->hear("B", true));
+    EXPECT_EQ(screen->getValueOfTextFieldWithTag(1), "TAB");
+}
+
+}  // namespace

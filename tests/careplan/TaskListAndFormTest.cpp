@@ -1,0 +1,181 @@
+// The task list (fetched at each appearance, the empty text, a row opening
+// the form page) and the form page (its three addresses, escaping, the
+// refresh picture and the reload).
+#include <gtest/gtest.h>
+
+#include "careplan/QVKFormDetailViewController.h"
+#include "careplan/QVKPatientFormsViewController.h"
+#include "core/Look.h"
+#include "core/ServerBase.h"
+#include "platform/ui/Inspector.h"
+#include "tests/careplan/CarePlanTest.h"
+
+using peers::Answer;
+using pf::Value;
+using qv::QVKFormDetailViewController;
+using qv::QVKPatientFormsViewController;
+using namespace qvtest;
+
+namespace {
+
+const std::string kPlans = kCarePlan + "plan/userPlans/10001";
+
+Value task(const char* id, const char* title, Value flag, const char* link) {
+    Value t = Value::dict(
+        {{"plan_id", id}, {"writer", "李医生"}, {"title", title}, {"plan_exec_date", "2026-12-14"}, {"link", link}});
+    if (!flag.isNil()) t.setObject(flag, "type_flag");
+    return t;
+}
+
+class TaskListTest : public CarePlanTest {};
+
+TEST_F(TaskListTest, FetchesOnEachAppearanceAndShowsTheEmptyTextUntilTasksCome) {
+    server.route("GET", kPlans, carePlanOk(Value::array()));
+    server.route("GET", kCarePlan + "healing/userGetHealing/10001", carePlanOk(Value::array()));
+    auto list = open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
+    settleRequests(1);
+    EXPECT_EQ(list->title(), "我的任务");
+    EXPECT_TRUE(list->mainTableView()->isHidden());
+    ASSERT_TRUE(list->emptyLabel());
+    EXPECT_EQ(list->emptyLabel()->text(), "亲，暂时没有待办任务哦");
+    EXPECT_EQ(list->emptyLabel()->frame(), pf::CGRectMake(0, 100, qv::screenWidth(), 30));
+    EXPECT_EQ(requestsTo(kPlans).back().header("duvededkey"), "4");
+
+    // Tasks appear on the server; coming back from the visit records shows them.
+    server.route("GET", kPlans,
+                 carePlanOk(Value::array({task("P12", "高血压周随访表", Value("1"), "/form/a.htm?x=1"),
+                                          task("P13", "血压照片上传", Value(""), "")})));
+    ASSERT_TRUE(pf::UIEvents::tap(list->rightButton()));
+    finishAnimations();
+    EXPECT_TRUE(top()->isKindOfClass("QVKPatientMedicalInfoViewController"));
+    nav_->popViewControllerAnimated(false);
+    settleRequests(2);
+    EXPECT_EQ(requestsTo(kPlans).size(), 2u);
+    EXPECT_FALSE(list->mainTableView()->isHidden());
+    EXPECT_FALSE(list->emptyLabel());
+    ASSERT_EQ(list->mainTableView()->numberOfRowsInSection(0), 2);
+    auto cell = list->mainTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(1))->text(), "血压照片上传");
+    EXPECT_EQ(std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(2))->text(),
+              "计划执行时间：2026-12-14");
+    EXPECT_EQ(list->mainTableView()->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0)).size.height, 70);
+
+    // A row opens the form page with planId, writer and the whole record.
+    ASSERT_TRUE(pf::UIEvents::selectRow(list->mainTableView(), pf::NSIndexPath::indexPathForRow(0, 0)));
+    finishAnimations();
+    auto form = std::dynamic_pointer_cast<QVKFormDetailViewController>(top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->valueForKey("planId"), "P12");
+    EXPECT_EQ(form->valueForKey("writer"), "李医生");
+    EXPECT_EQ(form->valueForKey("dic")["link"], "/form/a.htm?x=1");
+}
+
+TEST_F(TaskListTest, AFailedAnswerAlertsAndLeavesTheListEmpty) {
+    struct Case {
+        const char* what;
+        Answer answer;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"refused with a message", Answer::text(R"({"success":"FALSE","msg":"暂无权限"})"), "暂无权限"},
+        {"refused without one", Answer::text(R"({"success":"false"})"), "网络异常"},
+        {"not JSON", Answer::text("<html>"), "网络异常"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route("GET", kPlans, c.answer);
+        auto list = open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
+        settleRequests(1);
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{c.alert});
+        EXPECT_EQ(list->mainTableView()->numberOfRowsInSection(0), 0);
+        EXPECT_FALSE(list->emptyLabel());
+        startAfresh();
+    }
+}
+
+class FormPageTest : public CarePlanTest {
+protected:
+    std::shared_ptr<QVKFormDetailViewController> openForm(Value planId, Value writer, Value dic) {
+        return open<QVKFormDetailViewController>("QVKFormDetailViewController",
+                                                 {{"planId", planId}, {"writer", writer}, {"dic", dic}});
+    }
+};
+
+TEST_F(FormPageTest, TheAddressByTypeFlag) {
+    const std::string root = qv::productServer() + "/csm";
+    struct Case {
+        const char* what;
+        Value dic;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"flag 1: link, plan, writer", Value::dict({{"type_flag", "1"}, {"link", "/form/plan.htm?form=week"}}),
+         root + "/form/plan.htm?form=week&dto.params.planId=P12&dto.params.flag=plan&dto.params.writer=D001"
+                "&dto.params.isPlan=0&dto.params.client=qvk"},
+        {"empty flag: the photo form, link ignored",
+         Value::dict({{"type_flag", ""}, {"link", "/form/plan.htm?form=week"}}),
+         root + "/msg/msgCtrl.htm?BLHMI=photoForm&dto.params.planId=P12&dto.params.flag=plan&dto.params.writer=D001"},
+        {"absent flag: link and plan only", Value::dict({{"link", "/form/plan.htm?form=medicine"}}),
+         root + "/form/plan.htm?form=medicine&dto.params.planId=P12&dto.params.client=qvk"},
+        {"another flag", Value::dict({{"type_flag", "2"}, {"link", "/f.htm?a=1"}}),
+         root + "/f.htm?a=1&dto.params.planId=P12&dto.params.client=qvk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = openForm(Value("P12"), Value("D001"), c.dic);
+        EXPECT_EQ(form->title(), "表单内容");
+        EXPECT_EQ(form->mainWebView()->url(), c.address);
+        EXPECT_TRUE(form->mainWebView()->scalesPageToFit());
+        EXPECT_TRUE(form->indicatorView()->isAnimating());
+        form->mainWebView()->finishLoad("<html><body>表单</body></html>");
+        pf::UIEvents::settle();
+        EXPECT_FALSE(form->indicatorView()->isAnimating());
+        EXPECT_FALSE(form->refreshView());
+        startAfresh();
+    }
+}
+
+TEST_F(FormPageTest, PlanAndWriterAreEscapedAsQueryValues) {
+    auto form = openForm(Value("P 1&x=2"), Value("李医生"), Value::dict({{"type_flag", ""}}));
+    EXPECT_EQ(form->mainWebView()->url(),
+              qv::productServer() +
+                  "/csm/msg/msgCtrl.htm?BLHMI=photoForm&dto.params.planId=P%201%26x%3D2&dto.params.flag=plan"
+                  "&dto.params.writer=%E6%9D%8E%E5%8C%BB%E7%94%9F");
+}
+
+TEST_F(FormPageTest, AFailedLoadShowsTheRefreshPictureAndATapLoadsTheSameAddress) {
+    auto form = openForm(Value("P12"), Value("D001"), Value::dict({{"type_flag", "1"}, {"link", "/form/p.htm?f=1"}}));
+    const std::string address = form->mainWebView()->url();
+    form->mainWebView()->failLoad(Value::dict({{"domain", "NSURLErrorDomain"}, {"code", -1009}}));
+    pf::UIEvents::settle();
+    ASSERT_TRUE(form->refreshView());
+    auto picture = std::dynamic_pointer_cast<pf::UIImageView>(form->refreshView()->subviews().front());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->frame(),
+              pf::CGRectMake((qv::screenWidth() - 119) / 2, (qv::screenHeight() - 64 - 80) / 2, 119, 80));
+    EXPECT_TRUE(form->indicatorView()->isAnimating());
+
+    ASSERT_TRUE(pf::UIEvents::tap(form->refreshView()));
+    EXPECT_FALSE(form->refreshView());
+    EXPECT_EQ(form->mainWebView()->url(), address);
+    EXPECT_TRUE(form->mainWebView()->isLoading());
+    form->mainWebView()->finishLoad("<html><body>表单</body></html>");
+    pf::UIEvents::settle();
+    EXPECT_FALSE(form->refreshView());
+}
+
+TEST_F(FormPageTest, OnlyAnAddressOnTheWebRootIsLoaded) {
+    // A link the web root's address cannot hold is not loaded: the refresh
+    // picture shows at once.
+    for (const char* link : {"/form/a b.htm?f=1", "/form/表单.htm?f=1"}) {
+        SCOPED_TRACE(link);
+        auto form = openForm(Value("P12"), Value("D001"), Value::dict({{"link", link}}));
+        EXPECT_FALSE(form->mainWebView()->isLoading());
+        EXPECT_TRUE(form->mainWebView()->url().empty());
+        EXPECT_TRUE(form->refreshView());
+        startAfresh();
+    }
+}
+
+}  // namespace

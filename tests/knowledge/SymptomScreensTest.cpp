@@ -1,0 +1,140 @@
+// The symptom list and the possible diseases against the product server's
+// stand-in: what they ask, what they show of the answers, where they lead.
+#include <gtest/gtest.h>
+
+#include "knowledge/QVKDiagDieaseCtrl.h"
+#include "knowledge/QVKDiagTabelView.h"
+#include "knowledge/QVKDieaseDetailCtrl.h"
+#include "platform/ui/UIEvents.h"
+#include "tests/knowledge/KnowledgeTest.h"
+
+using peers::Answer;
+using pf::Value;
+using qv::QVKDiagDieaseCtrl;
+using qv::QVKDiagTabelView;
+
+namespace {
+
+Value part(const char* bid, const char* name) {
+    return Value::dict({{"bid", bid}, {"name", name}, {"term", Value::array()}});
+}
+Value symptom(const char* id, const char* name) { return Value::dict({{"id", id}, {"name", name}}); }
+
+class SymptomScreensTest : public qvtest::KnowledgeTest {
+protected:
+    void SetUp() override {
+        KnowledgeTest::SetUp();
+        server.route("GET", qvtest::kRest + "science/findSymptomTerm/{bid}", [](const peers::RecordedRequest& r) {
+            if (r.param("bid") == "10") return Answer::json(Value::dict({{"error", "none"}}));
+            return Answer::json(Value::array({symptom("161", "胸痛"), symptom("162", "胸闷")}));
+        });
+    }
+    std::shared_ptr<QVKDiagTabelView> openList() {
+        list = std::make_shared<QVKDiagTabelView>();
+        list->setMutableArr(Value::array({part("6", "胸部"), part("2", "颈部"), part("10", "肩部")}));
+        push(list);
+        return list;
+    }
+    std::string cellText(const std::shared_ptr<pf::UITableView>& table, int row) {
+        return table->cellForRowAtIndexPath({0, row})->textLabel()->text();
+    }
+    std::shared_ptr<QVKDiagTabelView> list;
+};
+
+TEST_F(SymptomScreensTest, TheFirstPartIsChosenAndItsSymptomsAskedAtOnce) {
+    openList();
+    until([&] { return list->rightTableView()->numberOfRowsInSection(0) == 2; }, "the symptoms");
+    EXPECT_EQ(targetsTo(qvtest::kRest + "science/"),
+              (std::vector<std::string>{"/vudadedUza/rest/science/findSymptomTerm/6?sexType=1"}));
+    ASSERT_EQ(list->leftTableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(cellText(list->leftTableView(), 0), "胸部");
+    EXPECT_EQ(list->leftTableView()->cellForRowAtIndexPath({0, 0})->backgroundColor(), pf::UIColor::whiteColor());
+    EXPECT_NE(list->leftTableView()->cellForRowAtIndexPath({0, 1})->backgroundColor(), pf::UIColor::whiteColor());
+    EXPECT_EQ(cellText(list->rightTableView(), 1), "胸闷");
+    EXPECT_EQ(list->rightTableView()->rectForRowAtIndexPath({0, 0}).size.height, 44.5);
+
+    // Another part: asked for, and highlighted once its answer redraws.
+    pf::UIEvents::selectRow(list->leftTableView(), {0, 1});
+    settleRequests(2);
+    EXPECT_EQ(targetsTo(qvtest::kRest + "science/").back(), "/vudadedUza/rest/science/findSymptomTerm/2?sexType=1");
+    EXPECT_EQ(list->leftTableView()->cellForRowAtIndexPath({0, 1})->backgroundColor(), pf::UIColor::whiteColor());
+    EXPECT_NE(list->leftTableView()->cellForRowAtIndexPath({0, 0})->backgroundColor(), pf::UIColor::whiteColor());
+
+    // A part whose answer is an object: no symptoms at the next redraw.
+    pf::UIEvents::selectRow(list->leftTableView(), {0, 2});
+    settleRequests(3);
+    EXPECT_EQ(list->bid(), "10");
+    list->rightTableView()->reloadData();
+    EXPECT_EQ(list->rightTableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(SymptomScreensTest, ASymptomListsItsPossibleDiseasesAndADiseaseOpensItsDetail) {
+    const std::string longText(200, 'x');
+    server.route("GET", qvtest::kRest + "science/symptom/{sid}",
+                 Answer::json(Value::dict(
+                     {{"possible_diseases",
+                       Value::array({Value::dict({{"id", "2001"}, {"name", "冠心病"}, {"desc", "短"}}),
+                                     Value::dict({{"id", "2003"}, {"name", "肋间神经痛"}, {"desc", longText}})})}})));
+    server.route("GET", qvtest::kRest + "science/diseasedetail/{id}", Answer::json(Value::dict()));
+    server.route("GET", qvtest::kRest + "doctorSearch/searchDocList", qvtest::ok(Value::array()));
+    openList();
+    until([&] { return list->rightTableView()->numberOfRowsInSection(0) == 2; }, "the symptoms");
+    pf::UIEvents::selectRow(list->rightTableView(), {0, 0});
+    finishAnimations();
+    auto diseases = std::dynamic_pointer_cast<QVKDiagDieaseCtrl>(top());
+    ASSERT_TRUE(diseases);
+    until([&] { return diseases->myTableView()->numberOfSections() == 2; }, "the diseases");
+    EXPECT_EQ(targetsTo(qvtest::kRest + "science/symptom"),
+              (std::vector<std::string>{"/vudadedUza/rest/science/symptom/161"}));
+    EXPECT_TRUE(seen("冠心病"));
+    EXPECT_TRUE(seen("短"));
+    // Each row is its description's height plus 35.
+    auto descriptionHeight = [&](int section) {
+        auto cell = diseases->myTableView()->cellForRowAtIndexPath({section, 0});
+        return cell->contentView()->viewWithTag(100)->viewWithTag(102)->frame().size.height;
+    };
+    for (int section : {0, 1})
+        EXPECT_DOUBLE_EQ(diseases->myTableView()->rectForRowAtIndexPath({section, 0}).size.height,
+                         descriptionHeight(section) + 35);
+    EXPECT_GT(descriptionHeight(1), descriptionHeight(0));
+
+    pf::UIEvents::selectRow(diseases->myTableView(), {1, 0});
+    finishAnimations();
+    ASSERT_TRUE(std::dynamic_pointer_cast<qv::QVKDieaseDetailCtrl>(top()));
+    until([&] { return requestsTo(qvtest::kRest + "science/diseasedetail").size() == 1; }, "the detail request");
+    EXPECT_EQ(targetsTo(qvtest::kRest + "science/diseasedetail"),
+              (std::vector<std::string>{"/vudadedUza/rest/science/diseasedetail/2003"}));
+}
+
+TEST_F(SymptomScreensTest, AnAnswerWithoutTheListEmptiesItAndAFailureKeepsIt) {
+    struct Case {
+        const char* what;
+        Answer answer;
+        bool failure;
+        std::int64_t rows;
+    } cases[] = {
+        {"no possible_diseases", Answer::json(Value::dict({{"id", "161"}})), false, 0},
+        {"a list at the top", Answer::json(Value::array({Value::dict()})), false, 0},
+        {"not JSON", Answer::text("<html>"), false, 1},
+        {"no answer", Answer{}, true, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        server.clearFaults();
+        server.route("GET", qvtest::kRest + "science/symptom/{sid}",
+                     Answer::json(Value::dict({{"possible_diseases", Value::array({Value::dict({{"id", "1"}})})}})));
+        auto diseases = std::make_shared<QVKDiagDieaseCtrl>();
+        diseases->setDiagId("161");
+        push(diseases);
+        until([&] { return diseases->myTableView()->numberOfSections() == 1; }, "one disease");
+        if (c.failure) server.fail("GET", qvtest::kRest + "science/symptom/{sid}", peers::Fault::withStatus(500));
+        else server.route("GET", qvtest::kRest + "science/symptom/{sid}", c.answer);
+        const std::size_t before = server.requests().size();
+        diseases->getIndictionData();
+        settleRequests(before + 1);
+        EXPECT_EQ(diseases->myTableView()->numberOfSections(), c.rows);
+    }
+}
+
+}  // namespace

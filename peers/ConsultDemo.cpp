@@ -284,7 +284,7 @@ void ConsultDemo::install(ProductServer& server) {
                                     {"status_desc", free ? "已缴费" : "未缴费"},
                                     {"doctor_id", order["doctorId"]},
                                     {"service_id", order["serviceId"]},
-                                    {"service_cost", yuan(fen(price))},
+                                    {"service_cost", price.isNilOrNull() ? Value() : Value(price.stringValue())},
                                     {"total_amount", "0"},
                                     {"limitValue", option["service_limit_value"]},
                                     {"limitUnit", "分钟"},

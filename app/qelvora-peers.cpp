@@ -12,6 +12,7 @@
 #include "peers/ConsultDemo.h"
 #include "peers/ConsultRecordsDemo.h"
 #include "peers/DoctorWorldDemo.h"
+#include "peers/HomeSearchDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/KnowledgeDemo.h"
@@ -98,6 +99,13 @@ int main() {
         return 1;
     }
     carePlans.install(server, consults);
+    // The home tab: advertisements, hot keywords and the search catalogues.
+    peers::HomeSearchDemo home;
+    if (!home.load(peers::homeSearchDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: home demo: %s\n", error.c_str());
+        return 1;
+    }
+    home.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

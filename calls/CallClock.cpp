@@ -22,7 +22,7 @@ std::string CallClock::tick() {
 void CallClock::start(std::shared_ptr<pf::NSTimer>& timer, std::function<void()> onTick) {
     if (timer && timer->isValid()) return;
     timer = pf::NSTimer::timerWithTimeInterval(1.0, true, [onTick = std::move(onTick)](pf::NSTimer&) { onTick(); });
-    pf::RunLoop::current().addTimer(timer);
+    pf::RunLoop::current().addTimer(timer, pf::NSDefaultRunLoopMode);
     timer->fire();
 }
 

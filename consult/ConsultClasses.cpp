@@ -1,11 +1,14 @@
 #include "consult/ConsultClasses.h"
 
+#include "consult/QVKAskByPhoneController.h"
 #include "consult/QVKAskCostViewController.h"
+#include "consult/QVKChooseDepartViewController.h"
 #include "consult/QVKInfoEvalCtrl.h"
 #include "consult/QVKPhoneNumberController.h"
 #include "consult/QVKPictureAdviceViewController.h"
+#include "consult/QVKQuickAskViewController.h"
+#include "consult/QVKVideoAdviceViewController.h"
 #include "consult/records/RecordClasses.h"
-#include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
 
@@ -14,8 +17,10 @@ void registerConsultClasses() {
     pf::ClassRegistry::add<QVKPictureAdviceViewController>();
     pf::ClassRegistry::add<QVKAskCostViewController>();
     pf::ClassRegistry::add<QVKPhoneNumberController>();
-    for (const char* name : {"QVKVideoAdviceViewController", "QVKAskByPhoneController"})
-        pf::PlaceholderViewController::registerPlaceholder(name);
+    pf::ClassRegistry::add<QVKVideoAdviceViewController>();
+    pf::ClassRegistry::add<QVKQuickAskViewController>();
+    pf::ClassRegistry::add<QVKChooseDepartViewController>();
+    pf::ClassRegistry::add<QVKAskByPhoneController>();
     registerConsultRecordClasses();
 }
 

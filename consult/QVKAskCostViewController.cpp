@@ -1,5 +1,6 @@
 #include "consult/QVKAskCostViewController.h"
 
+#include "consult/ConsultPriceSheet.h"
 #include "home/DoctorRowKit.h"
 #include "platform/foundation/Format.h"
 
@@ -26,25 +27,10 @@ void QVKAskCostViewController::viewDidLoad() {
     tableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
     tableView_->setDataSource(self<QVKAskCostViewController>());
     tableView_->setDelegate(self<QVKAskCostViewController>());
-    auto header = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 47));
-    header->setBackgroundColor(pf::UIColor::whiteColor());
-    auto close = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    close->setFrame(pf::CGRectMake(15.5, 16.5, 14.5, 14.5));
-    close->setBackgroundImage(pf::UIImage::imageNamed("cancel2"), pf::UIControlStateNormal);
     auto weak = weakSelf<QVKAskCostViewController>();
-    close->addTarget(
-        nullptr, "cancelBtn:",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->cancelBtn();
-        },
-        pf::UIControlEventTouchUpInside);
-    auto title = label(pf::CGRectMake(0, 0, W, 47), "选择咨询费用", 14, grey(65));
-    title->setTextAlignment(pf::NSTextAlignment::Center);
-    header->addSubview(title);
-    header->addSubview(close);
-    auto line = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 46.5, W, 0.5));
-    line->setImage(pf::UIImage::imageNamed("Line"));
-    header->addSubview(line);
+    auto header = priceSheetHeader(W, [weak] {
+        if (auto s = weak.lock()) s->cancelBtn();
+    });
     tableView_->setTableHeaderView(header);
     view()->addSubview(tableView_);
 }

@@ -2,8 +2,8 @@
 
 #include "account/centre/QVKEditQuickAskViewController.h"
 #include "consult/ConsultOrder.h"
+#include "consult/ConsultPictures.h"
 #include "core/AllMethod.h"
-#include "widgets/PictureSheet.h"
 #include "core/ServerBase.h"
 #include "home/DoctorBarItems.h"
 #include "home/DoctorRowKit.h"
@@ -67,8 +67,7 @@ void QVKPictureAdviceViewController::viewDidLoad() {
     setArrowAndHomeBarItems(*this);
     // The rows are built once, in order, and kept: the form's state lives
     // in their views.
-    for (auto [s, r] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}})
-        cells_.push_back(buildCell(pf::NSIndexPath::indexPathForRow(r, s)));
+    for (auto [s, r] : keptRows()) cells_[{s, r}] = buildCell(pf::NSIndexPath::indexPathForRow(r, s));
 }
 
 std::int64_t QVKPictureAdviceViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
@@ -85,35 +84,48 @@ pf::CGFloat QVKPictureAdviceViewController::tableViewHeightForRowAtIndexPath(pf:
 
 std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView&, const pf::NSIndexPath& ip) {
-    std::size_t index = ip.section == 0 ? ip.row : ip.section == 1 ? 2 + ip.row : 4;
-    return cells_.at(index);
+    auto kept = cells_.find({ip.section, ip.row});
+    return kept != cells_.end() ? kept->second : buildCell(ip);
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::buildCell(const pf::NSIndexPath& ip) {
     pf::CGFloat W = screenWidth();
-    if (ip.section == 0 && ip.row == 0) {
-        auto cell = std::make_shared<QVKDocIconCell>(doctorDic_);
-        cell->leftAndRightButtonHidden();
-        cell->contentView()->addSubview(line(pf::CGRectMake(0, 65.5, W, 0.5)));
-        cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
-        return cell;
-    }
-    if (ip.section == 1 && ip.row == 1) return questionCell();
-    if (ip.section == 2) return submitCell();
+    if (ip.section == 0 && ip.row == 0) return doctorCell();
+    if (ip.section == 1 && ip.row == 1) return questionCell("请输入病情描述", true);
+    if (ip.section == 2)
+        return submitCell(
+            "<br>   <font size=12 color='#414141'>温馨提示:</font><br><font size=12 color='#414141'>    "
+            "1、医生的建议仅供参考，具体诊疗请前往医院面诊医生。</font><br><font size=12 color='#414141'>    "
+            "2、医患交流，患者最多可追加4次提问。</font><br><font size=12 color='#414141'>    3、客服：" +
+            pf::Settings::shared().string("service.phone") + "。</font>");
+    if (ip.section == 1) return patientCell();
     auto cell = std::make_shared<pf::UITableViewCell>();
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     auto content = cell->contentView();
-    if (ip.section == 0) {
-        content->addSubview(label(pf::CGRectMake(15, 5, 150, 30), "图文咨询费用", 14, grey(65)));
-        Value option = serviceOption();
-        priceLabel_ = label(
-            pf::CGRectMake(W - 165, 5, 120, 30),
-            pf::format("可追问%@次/￥%@", countText(option["service_limit_value"]), countText(option["service_cost"])),
-            12, grey(140));
-        priceLabel_->setTextAlignment(pf::NSTextAlignment::Right);
-        content->addSubview(priceLabel_);
-        return cell;
-    }
+    content->addSubview(label(pf::CGRectMake(15, 5, 150, 30), "图文咨询费用", 14, grey(65)));
+    Value option = serviceOption();
+    priceLabel_ = label(
+        pf::CGRectMake(W - 165, 5, 120, 30),
+        pf::format("可追问%@次/￥%@", countText(option["service_limit_value"]), countText(option["service_cost"])), 12,
+        grey(140));
+    priceLabel_->setTextAlignment(pf::NSTextAlignment::Right);
+    content->addSubview(priceLabel_);
+    return cell;
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::doctorCell() {
+    auto cell = std::make_shared<QVKDocIconCell>(doctorDic_);
+    cell->leftAndRightButtonHidden();
+    cell->contentView()->addSubview(line(pf::CGRectMake(0, 65.5, screenWidth(), 0.5)));
+    cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+    return cell;
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::patientCell() {
+    pf::CGFloat W = screenWidth();
+    auto cell = std::make_shared<pf::UITableViewCell>();
+    cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+    auto content = cell->contentView();
     content->addSubview(label(pf::CGRectMake(15, 0, 150, 40), "咨询患者", 14, pf::UIColor::blackColor()));
     patientLabel_ =
         label(pf::CGRectMake(W - 165, 0, 120, 40), pf::NSUserDefaults::standardUserDefaults().stringForKey("user_name"),
@@ -125,7 +137,8 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::buildCell(c
     return cell;
 }
 
-std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCell() {
+std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCell(const std::string& placeholder,
+                                                                                  bool endEditingForPictures) {
     pf::CGFloat W = screenWidth(), side = (W - 40) / 5;
     auto cell = std::make_shared<pf::UITableViewCell>();
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
@@ -135,7 +148,7 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCel
     questionView_->setFont(pf::UIFont::systemFontOfSize(14));
     questionView_->setDelegate(self<QVKPictureAdviceViewController>());
     content->addSubview(questionView_);
-    placeHoldLabel_ = label(pf::CGRectMake(15, 12.5, W, 30), "请输入病情描述", 12, grey(140));
+    placeHoldLabel_ = label(pf::CGRectMake(15, 12.5, W, 30), placeholder, 12, grey(140));
     placeHoldLabel_->setBackgroundColor(pf::UIColor::clearColor());
     placeHoldLabel_->setEnabled(false);
     placeHoldLabel_->setUserInteractionEnabled(false);
@@ -143,9 +156,9 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCel
 
     imageCV_ = CNImageCollectionView::initWithButtonAndFrame(pf::CGRectMake(0, 72.5, W, side));
     auto weak = weakSelf<QVKPictureAdviceViewController>();
-    imageCV_->uploadImageBlock = [weak] {
+    imageCV_->uploadImageBlock = [weak, endEditingForPictures] {
         if (auto s = weak.lock()) {
-            s->view()->endEditing(true);
+            if (endEditingForPictures) s->view()->endEditing(true);
             s->showPictureSheet();
         }
     };
@@ -179,17 +192,13 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCel
     return cell;
 }
 
-std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::submitCell() {
+std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::submitCell(const std::string& markup) {
     pf::CGFloat W = screenWidth();
     auto cell = std::make_shared<pf::UITableViewCell>();
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     auto tips = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(0, 0, W, 120));
     tips->setBackgroundColor(grey(242));
-    tips->setText(
-        "<br>   <font size=12 color='#414141'>温馨提示:</font><br><font size=12 color='#414141'>    "
-        "1、医生的建议仅供参考，具体诊疗请前往医院面诊医生。</font><br><font size=12 color='#414141'>    "
-        "2、医患交流，患者最多可追加4次提问。</font><br><font size=12 color='#414141'>    3、客服：" +
-        pf::Settings::shared().string("service.phone") + "。</font>");
+    tips->setText(markup);
     cell->contentView()->addSubview(tips);
     submitButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     submitButton_->setFrame(pf::CGRectMake(W - 125, 120, 125, 40));
@@ -210,7 +219,7 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::submitCell(
 void QVKPictureAdviceViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView,
                                                                       const pf::NSIndexPath& ip) {
     tableView.deselectRowAtIndexPath(ip, false);
-    if (ip.section != 1 || ip.row != 0 || !navigationController()) return;
+    if (RowKey{ip.section, ip.row} != patientRow() || !navigationController()) return;
     auto chooser = std::make_shared<QVKEditQuickAskViewController>();
     auto weak = weakSelf<QVKPictureAdviceViewController>();
     chooser->setTransValueBlock([weak](const Value& member) {
@@ -237,55 +246,19 @@ void QVKPictureAdviceViewController::updatePlaceholder() {
     placeHoldLabel_->setText(questionView_->text().empty() ? kPlaceholderText : "");
 }
 
-void QVKPictureAdviceViewController::showPictureSheet() {
-    qv::showPictureSheet(*this, std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKPictureAdviceViewController>()));
-}
-
-void QVKPictureAdviceViewController::actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) {
-    presentPictureSource(*this, sheet, index,
-                         std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKPictureAdviceViewController>()));
-}
-
-void QVKPictureAdviceViewController::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,
-                                                                                        const pf::Dict& info) {
-    auto image = editedPicture(info);
-    auto weak = weakSelf<QVKPictureAdviceViewController>();
-    dismissViewControllerAnimated(true, [weak, image] {
-        if (auto s = weak.lock()) s->uploadImage(image);
-    });
-}
-
-void QVKPictureAdviceViewController::imagePickerControllerDidCancel(pf::UIImagePickerController&) {
-    dismissViewControllerAnimated(true);
-}
-
-void QVKPictureAdviceViewController::uploadImage(const std::shared_ptr<pf::UIImage>& image) {
-    pf::Bytes jpeg = pf::UIImageJPEGRepresentation(image, 0.8);
-    if (jpeg.empty()) return;
-    if (fileId_.empty()) fileId_ = AllMethod::ret32bitString();
-    AllMethod::postSingleFile(jpeg, shared_from_this(), kUpload, Value(fileId_), "A");
-}
 
 void QVKPictureAdviceViewController::deletePicture(std::int64_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= imageArr_.count()) return;
-    Value record = imageArr_[static_cast<std::size_t>(index)];
-    AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/attachment/deleteFile?id=%@", restBase(), textOf(record["id"])), 1, kDelete,
-                        record, false);
+    deletePictureRecord(imageArr_[static_cast<std::size_t>(index)], shared_from_this(), kDelete);
 }
 
 void QVKPictureAdviceViewController::startVoiceInput() {
     view()->endEditing(true);
     resultText_.clear();
     dictationBase_ = questionView_->text();
-    if (!recognizerDialog_) {
-        auto bounds = view()->bounds();
-        recognizerDialog_ =
-            pf::RecognizerDialog::initWithCenter(pf::CGPointMake(bounds.size.width / 2, bounds.size.height / 2),
-                                                 pf::Settings::shared().string("speech.appKey"));
-        recognizerDialog_->setDelegate(
-            std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPictureAdviceViewController>()));
-    }
+    if (!recognizerDialog_)
+        recognizerDialog_ = makeSpeechDialog(
+            *view(), std::weak_ptr<pf::RecognizerDialogDelegate>(self<QVKPictureAdviceViewController>()));
     recognizerDialog_->start();
 }
 
@@ -302,6 +275,11 @@ void QVKPictureAdviceViewController::submit() {
         AllMethod::showAltMsg(Value(kEmptyQuestionMessage));
         return;
     }
+    sending_ = true;
+    sendConsultOrder(consultOrderBody(orderInput(question)), shared_from_this());
+}
+
+ConsultOrderInput QVKPictureAdviceViewController::orderInput(const std::string& question) const {
     ConsultOrderInput in;
     in.doctorDic = doctorDic_;
     in.option = serviceOption();
@@ -313,8 +291,7 @@ void QVKPictureAdviceViewController::submit() {
     in.statusByPrice = typeCode_ != "1";
     in.hasPictures = imageArr_.count() > 0;
     in.fileId = fileId_;
-    sending_ = true;
-    sendConsultOrder(consultOrderBody(in), shared_from_this());
+    return in;
 }
 
 void QVKPictureAdviceViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -327,21 +304,11 @@ void QVKPictureAdviceViewController::afOperationAndObject(pf::HTTPRequestOperati
         return;
     }
     if (tag == kUpload) {
-        Value record = answer["data"][0];
-        if (!record.isDict()) return;
-        imageArr_.addObject(record);
-        imageCV_->addImageView(textOf(record["fileUrl"]));
+        addUploadedPicture(imageArr_, *imageCV_, answer);
     } else if (tag == kDelete) {
-        // The picture the request named, wherever it is now.
-        auto& list = imageArr_.mutableArray();
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i]["id"] == object["id"] && textOf(list[i]["id"]) == textOf(object["id"])) {
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                imageCV_->deleteImageView(static_cast<std::int64_t>(i));
-                break;
-            }
+        removePictureRecord(imageArr_, *imageCV_, object);
     } else if (tag == kOrder) {
-        openAdviceOrder(navigationController(), answer["data"]["id"], doctorDic_["doctor"]["name"], typeCode_);
+        openAdviceOrder(navigationController(), answer["data"]["id"], doctorDic_["doctor"]["name"], adviceType());
     }
 }
 

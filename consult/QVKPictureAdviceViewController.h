@@ -12,11 +12,17 @@
 // answers in any order remove the right pictures; the order is not sent
 // again while one is on its way; dictation appends what is recognised to
 // the text held when it started.
+//
+// The video form is built on this one: it lays out its own rows and fills
+// its own order through the protected hooks below.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "consult/ConsultOrder.h"
+#include "consult/ConsultPictures.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
@@ -31,13 +37,14 @@ class QVKPictureAdviceViewController : public pf::UIViewController,
                                        public pf::UITableViewDataSource,
                                        public pf::UITableViewDelegate,
                                        public pf::UITextViewDelegate,
-                                       public pf::UIActionSheetDelegate,
-                                       public pf::UIImagePickerControllerDelegate,
+                                       public ConsultPicturePicking,
                                        public pf::RecognizerDialogDelegate,
                                        public AFOperationObjectDelegate {
     PF_CLASS(QVKPictureAdviceViewController, pf::UIViewController)
 public:
     enum Tag : long { kUpload = 1, kDelete = 2, kAccount = 3, kOrder = 4 };
+
+    QVKPictureAdviceViewController() : ConsultPicturePicking(kUpload) {}
 
     const pf::Value& doctorDic() const { return doctorDic_; }
     void setDoctorDic(pf::Value v) { doctorDic_ = std::move(v); }
@@ -50,7 +57,6 @@ public:
 
     // The service option of the form's type: tuwen for "1", else yizhen.
     pf::Value serviceOption() const;
-    const std::string& fileId() const { return fileId_; }
     const pf::Value& paintDic() const { return paintDic_; }
 
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
@@ -64,7 +70,6 @@ public:
     const std::shared_ptr<pf::UIButton>& submitButton() const { return submitButton_; }
     const std::shared_ptr<pf::RecognizerDialog>& recognizerDialog() const { return recognizerDialog_; }
 
-    void showPictureSheet();
     void startVoiceInput();
     void submit();
 
@@ -81,26 +86,32 @@ public:
 
     bool textViewShouldBeginEditing(pf::UITextView& textView) override;
     bool textViewShouldEndEditing(pf::UITextView& textView) override;
-    void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t buttonIndex) override;
-    void imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController& picker,
-                                                            const pf::Dict& info) override;
-    void imagePickerControllerDidCancel(pf::UIImagePickerController& picker) override;
     void onResultIsLast(const std::string& piece, bool isLast) override;
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-private:
-    std::shared_ptr<pf::UITableViewCell> buildCell(const pf::NSIndexPath& ip);
-    std::shared_ptr<pf::UITableViewCell> questionCell();
-    std::shared_ptr<pf::UITableViewCell> submitCell();
+protected:
+    using RowKey = std::pair<std::int64_t, std::int64_t>;
+    // The rows built once at load and kept; the others are built each
+    // time they are shown.
+    virtual std::vector<RowKey> keptRows() const { return {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}; }
+    virtual std::shared_ptr<pf::UITableViewCell> buildCell(const pf::NSIndexPath& ip);
+    virtual RowKey patientRow() const { return {1, 0}; }
+    // The order's values for the question; the type handed to the order
+    // screen.
+    virtual ConsultOrderInput orderInput(const std::string& question) const;
+    virtual std::string adviceType() const { return typeCode_; }
+
+    std::shared_ptr<pf::UITableViewCell> doctorCell();
+    std::shared_ptr<pf::UITableViewCell> patientCell();
+    std::shared_ptr<pf::UITableViewCell> questionCell(const std::string& placeholder, bool endEditingForPictures);
+    std::shared_ptr<pf::UITableViewCell> submitCell(const std::string& tips);
     void updatePlaceholder();
-    void uploadImage(const std::shared_ptr<pf::UIImage>& image);
     void deletePicture(std::int64_t index);
 
     pf::Value doctorDic_;
     std::string typeCode_ = "1";
     pf::Value imageArr_ = pf::Value::array();
-    std::string fileId_;
     pf::Value paintDic_;
     std::string currentUserId_;
     std::string resultText_;
@@ -108,7 +119,7 @@ private:
     bool sending_ = false;
 
     std::shared_ptr<pf::UITableView> tableView_;
-    std::vector<std::shared_ptr<pf::UITableViewCell>> cells_;
+    std::map<RowKey, std::shared_ptr<pf::UITableViewCell>> cells_;
     std::shared_ptr<pf::UITextView> questionView_;
     std::shared_ptr<pf::UILabel> placeHoldLabel_;
     std::shared_ptr<pf::UILabel> patientLabel_;

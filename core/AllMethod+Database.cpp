@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "core/AllMethod.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/sdk/SQLiteDatabase.h"
 
 namespace qv {
@@ -30,12 +32,18 @@ std::shared_ptr<pf::SQLiteDatabase> AllMethod::openDatabaseWithName(const std::s
     const std::string path = pf::joinPath(applicationDocumentsDirectory(), name);
     if (pf::fileExists(path)) return std::make_shared<pf::SQLiteDatabase>(path);
 
-    copyResource(name, path);
+    // A database the application carries is copied into place; one it does
+    // not carry (the home screen's image cache) starts empty. Only a copy
+    // that failed must not leave an empty file that later launches would
+    // take for the real database.
+    const bool carried = pf::fileExists(pf::resourcePath(name));
+    if (carried) copyResource(name, path);
     auto db = std::make_shared<pf::SQLiteDatabase>(path);
-    // Opened without creating: a copy that failed leaves no empty database
-    // behind that later launches would take for the real one.
-    if (db->open(false)) return db;
-    showAltMsg(pf::Value("无法打开数据库"));
+    if (db->open(!carried)) return db;
+    // The alert belongs to the main thread, also when a background queue
+    // opens the database.
+    if (pf::isMainThread()) showAltMsg(pf::Value("无法打开数据库"));
+    else pf::DispatchQueue::main()->async([] { showAltMsg(pf::Value("无法打开数据库")); });
     return nullptr;
 }
 

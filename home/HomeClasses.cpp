@@ -2,8 +2,17 @@
 
 #include "home/DoctorFinderScreens.h"
 #include "home/DoctorInfoScreens.h"
+#include "home/MainCtrl.h"
 #include "home/QVKAppointTimeCtrl.h"
+#include "home/QVKChooseCityViewController.h"
 #include "home/QVKDoctorInfomationController.h"
+#include "home/QVKFZViewItemViewController.h"
+#include "home/QVKFindHosViewController.h"
+#include "home/QVKHosInfoViewController.h"
+#include "home/QVKHospitalViewController.h"
+#include "home/QVKSearchViewController.h"
+#include "home/SearchLists.h"
+#include "home/SearchRows.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
@@ -16,9 +25,28 @@ void registerHomeClasses() {
     pf::ClassRegistry::add<QVKDocTextViewController>();
     pf::ClassRegistry::add<QVKDocTimeViewController>();
     pf::ClassRegistry::add<QVKAppointTimeCtrl>();
+    pf::ClassRegistry::add<MainCtrl>();
+    pf::ClassRegistry::add<QVKFZViewItemViewController>();
+    pf::ClassRegistry::add<QVKSearchViewController>();
+    pf::ClassRegistry::add<QVKDidSeclectController>();
+    pf::ClassRegistry::add<QVKGoodsViewController>();
+    pf::ClassRegistry::add<QVKillViewController>();
+    pf::ClassRegistry::add<QVKillIntroController>();
+    pf::ClassRegistry::add<QVKillIntroCell>();
+    pf::ClassRegistry::add<QVKFindHosViewController>();
+    pf::ClassRegistry::add<QVKChooseCityViewController>();
+    pf::ClassRegistry::add<QVKHosInfoViewController>();
+    pf::ClassRegistry::add<QVKBriefIntroViewController>();
+    pf::ClassRegistry::add<QVKDoctorViewController>();
+    pf::ClassRegistry::add<QVKHospitalViewController>();
 
     // What the doctor page and its articles open in later subsystems.
     for (const char* name : {"QVKAppointCtrl", "QVKEInfoDetailViewController"})
+        pf::PlaceholderViewController::registerPlaceholder(name);
+    // What the home tiles, rows and search results open in later
+    // subsystems.
+    for (const char* name : {"QVKToBuyController", "QVKFindDrugStoreViewController", "QVKMedicineInfoViewController",
+                             "QVKEInfomationViewController", "QVKCheckDeaseViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

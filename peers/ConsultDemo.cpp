@@ -71,10 +71,13 @@ struct ConsultDemo::Impl {
     std::vector<Attachment> attachments;
     std::map<std::string, Value> orders;  // by user id
     std::map<std::string, Value> wallets, medicine, appointments;
+    std::map<std::string, Value> quickQuestions;  // by user id
+    Value quickDepartments = Value::array();
     std::vector<Bill> bills;
     long nextAttachment = 1;
     long nextOrder = 1;
     long nextBill = 1;
+    long nextQuestion = 1;
 
     const Attachment* attachment(const std::string& id) const {
         for (const auto& a : attachments)
@@ -144,7 +147,17 @@ struct ConsultDemo::Impl {
     }
 };
 
-ConsultDemo::ConsultDemo() : impl_(std::make_shared<Impl>()) {}
+ConsultDemo::ConsultDemo() : impl_(std::make_shared<Impl>()) {
+    // The quick question's departments are the world's: its departments and
+    // the sub-departments of the first (internal medicine).
+    auto text = pf::readFile(doctorWorldDataFile());
+    Value world = text ? pf::parseJSON(*text) : Value();
+    auto add = [this](const Value& d) {
+        impl_->quickDepartments.addObject(Value::dict({{"id", d["id"]}, {"dep_name", d["desc"]}}));
+    };
+    for (const auto& d : world["departments"].arrayValue()) add(d);
+    for (const auto& d : world["subDepartments"][world["departments"][0]["id"].stringValue()].arrayValue()) add(d);
+}
 ConsultDemo::~ConsultDemo() = default;
 
 bool ConsultDemo::load(const std::string& jsonFile, std::string* error) {
@@ -208,6 +221,12 @@ Value ConsultDemo::appointments(const std::string& userId) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->appointments.find(userId);
     return it == impl_->appointments.end() ? Value::array() : it->second;
+}
+
+Value ConsultDemo::quickQuestions(const std::string& userId) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->quickQuestions.find(userId);
+    return it == impl_->quickQuestions.end() ? Value::array() : it->second;
 }
 
 Value ConsultDemo::attachments(const std::string& businessId) const {
@@ -526,6 +545,24 @@ void ConsultDemo::install(ProductServer& server) {
         answer.setObject(Value((static_cast<std::int64_t>(all.count()) + size - 1) / size), "pageSize");
         answer.removeObjectForKey("totals");
         return demoOk(answer);
+    });
+    on("GET", rest + "/quickOrder/getQvkDept",
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.quickDepartments); });
+    on("POST", rest + "/quickOrder/save", [](Impl& d, const RecordedRequest& r) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+        std::string user = body["userId"].stringValue();
+        if (user.empty()) return demoRefused("请先登录");
+        if (body["patientId"].stringValue().empty()) return demoRefused("请添加就诊人");
+        Value stored = Value::dict({{"id", pf::format("QO%@", std::to_string(500000 + d.nextQuestion++))},
+                                    {"status", "待回复"},
+                                    {"patient_id", body["patientId"]},
+                                    {"question", body["question"]},
+                                    {"business_id", body["fileUuid"]},
+                                    {"dept", body["dept"]}});
+        Value& list = d.quickQuestions[user];
+        if (!list.isArray()) list = Value::array();
+        list.addObject(stored);
+        return demoOk(Value::dict({{"id", stored["id"]}}), "保存成功");
     });
 }
 

@@ -2,12 +2,14 @@
 // per business id and served back at the address the upload answered
 // (under "/peers/photos/attachments/"), their deletion, and each user's
 // orders: the consultation orders (seeded, and those of the order request,
-// which start "未缴费", or paid when the form marks them free), their pay records (Qel币, points, coupons), the
-// payment splits (bills), the confirmation of a bill the discounts settle,
-// the payment notice pages that mark a bill and its order paid, refunds,
-// cancels and deletes; the medicine orders with their actions and the
-// appointment requests (listed, and made by the appointment form). Handlers run on the server's threads; the data is
-// guarded. Amounts are checked in whole fen.
+// which start "未缴费", or paid when the form marks them free), their pay
+// records (Qel币, points, coupons), the payment splits (bills), the
+// confirmation of a bill the discounts settle, the payment notice pages
+// that mark a bill and its order paid, refunds, cancels and deletes; the
+// medicine orders with their actions and the appointment requests (listed,
+// and made by the appointment form); the quick question's departments (the
+// world's) and its quick questions, stored per user. Handlers run on the
+// server's threads; the data is guarded. Amounts are checked in whole fen.
 #pragma once
 
 #include <memory>
@@ -46,6 +48,8 @@ public:
     pf::Value wallet(const std::string& userId) const;
     // A user's appointment requests, newest first.
     pf::Value appointments(const std::string& userId) const;
+    // A user's quick questions, newest last.
+    pf::Value quickQuestions(const std::string& userId) const;
     // The attachment records {id, fileUrl, businessId} stored under a
     // business id, in upload order.
     pf::Value attachments(const std::string& businessId) const;

@@ -78,6 +78,70 @@ struct DoctorWorldDemo::Impl {
         if (!it->second.isArray()) it->second = Value::array();
         return it->second;
     }
+    // ---- Hospitals
+    const Value* hospital(const std::string& id) const {
+        for (const auto& h : world["hospitals"].arrayValue())
+            if (h["id"] == std::string_view(id)) return &h;
+        return nullptr;
+    }
+    // The province record of a city id, or nil.
+    Value provinceOf(const std::string& cityId) const {
+        for (const auto& p : world["provinces"].arrayValue())
+            for (const auto& c : world["cities"][p["id"].stringValue()].arrayValue())
+                if (c["id"] == std::string_view(cityId)) return p;
+        return Value();
+    }
+    Value cityOf(const std::string& cityId) const {
+        for (const auto& [province, cities] : world["cities"].dictValue())
+            for (const auto& c : cities.arrayValue())
+                if (c["id"] == std::string_view(cityId)) return c;
+        return Value();
+    }
+    static const char* gradeName(const std::string& grade) {
+        return grade == "1" ? "三级甲等" : grade == "2" ? "二级甲等" : "三级乙等";
+    }
+    // A place name matches a record's name as given or without its last
+    // "省"/"市" ("青禾" finds 青禾市).
+    static bool sameplace(const std::string& asked, const std::string& name) {
+        return asked.empty() || asked == name || asked + "市" == name || asked + "省" == name;
+    }
+    bool hospitalMatches(const Value& h, const RecordedRequest& r) const {
+        auto item = [&](const char* name) { return queryItem(r.decryptedQuery, name); };
+        std::string city = h["cityId"].stringValue();
+        Value province = provinceOf(city);
+        std::string provinceId = item("provinceId");
+        if (!provinceId.empty() && provinceId != "0" && province["id"].stringValue() != provinceId) return false;
+        if (!item("cityId").empty() && item("cityId") != city) return false;
+        if (!sameplace(item("provinceName"), province["provinceDesc"].stringValue())) return false;
+        if (!sameplace(item("cityName"), cityOf(city)["cityDesc"].stringValue())) return false;
+        if (!item("grade").empty() && item("grade") != h["grade"].stringValue()) return false;
+        std::string word = item("keyWord");
+        return word.empty() || h["hosName"].stringValue().find(word) != std::string::npos;
+    }
+    std::int64_t doctorCount(const std::string& hosId) const {
+        std::int64_t n = 0;
+        for (const auto& d : world["doctors"].arrayValue()) n += d["hosId"] == std::string_view(hosId);
+        return n;
+    }
+    // The departments that have doctors at the hospital, each with the
+    // sub-departments whose realDepartId the doctor search filters by.
+    Value departmentsOf(const std::string& hosId) const {
+        Value out = Value::array();
+        for (const auto& dep : world["departments"].arrayValue()) {
+            Value subs = Value::array();
+            for (const auto& sub : world["subDepartments"][dep["id"].stringValue()].arrayValue()) {
+                std::string real = hosId + "-" + sub["id"].stringValue();
+                const auto& doctors = world["doctors"].arrayValue();
+                if (std::any_of(doctors.begin(), doctors.end(),
+                                [&](const Value& d) { return d["realDepartId"] == std::string_view(real); }))
+                    subs.addObject(Value::dict({{"departName", sub["desc"]}, {"realDepartId", real}}));
+            }
+            if (subs.count() > 0)
+                out.addObject(Value::dict({{"id", dep["id"]}, {"departDesc", dep["desc"]}, {"sublist", subs}}));
+        }
+        return out;
+    }
+
     bool matches(const Value& d, const RecordedRequest& r) const {
         auto item = [&](const char* name) { return queryItem(r.decryptedQuery, name); };
         auto same = [&](const char* name, const char* field) {
@@ -180,19 +244,22 @@ void DoctorWorldDemo::install(ProductServer& server) {
         return demoOk(Value::dict(
             {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
     });
-    // The doctors whose name or speciality holds the words (a disease's
-    // recommended doctors): `data` is a list of one page record.
+    // The search screen's doctors and a disease's recommended doctors: the
+    // keyword in name, specialities, hospital or department; twenty to a
+    // page when no size is asked; a page past the end is the last page
+    // again. `data` is a list of one page record.
     on("GET", rest + "/doctorSearch/searchDocList", [](Impl& d, const RecordedRequest& r) {
-        std::string words = queryItem(r.decryptedQuery, "q");
+        std::string word = queryItem(r.decryptedQuery, "q");
         Value found = Value::array();
-        for (const auto& doctor : d.world["doctors"].arrayValue())
-            if (!words.empty() && (doctor["name"].stringValue().find(words) != std::string::npos ||
-                                   doctor["good_disease"].stringValue().find(words) != std::string::npos))
-                found.addObject(d.row(doctor, r));
-        std::int64_t page = std::max<std::int64_t>(1, Value(queryItem(r.decryptedQuery, "pageNo")).integerValue());
-        std::int64_t size = std::max<std::int64_t>(1, Value(queryItem(r.decryptedQuery, "pageSize")).integerValue());
-        return demoOk(Value::array({Value::dict(
-            {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}})}));
+        for (const auto& doctor : d.world["doctors"].arrayValue()) {
+            bool hit = word.empty();
+            for (const char* field : {"name", "good_disease", "hos_name", "desc_sub"})
+                if (doctor[field].stringValue().find(word) != std::string::npos) hit = true;
+            if (hit) found.addObject(d.row(doctor, r));
+        }
+        return demoOk(Value::array(
+            {Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
+                          {"pageData", pageOf(found, number(r, "pageNo", 1), number(r, "pageSize", 20), true)}})}));
     });
     on("GET", rest + "/provinceCity/province",
        [](Impl& d, const RecordedRequest&) { return demoOk(d.world["provinces"]); });
@@ -205,6 +272,32 @@ void DoctorWorldDemo::install(ProductServer& server) {
     on("GET", rest + "/dict/departmentSub/{id}", [](Impl& d, const RecordedRequest& r) {
         Value subs = d.world["subDepartments"][r.param("id")];
         return demoOk(subs.isArray() ? subs : Value::array());
+    });
+
+    on("GET", rest + "/hospitalSearch/hospitalList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        Value found = Value::array();
+        for (const auto& h : d.world["hospitals"].arrayValue())
+            if (d.hospitalMatches(h, r))
+                found.addObject(Value::dict({{"id", h["id"]},
+                                             {"hosName", h["hosName"]},
+                                             {"gradeName", Impl::gradeName(h["grade"].stringValue())},
+                                             {"doctorNum", d.doctorCount(h["id"].stringValue())}}));
+        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
+        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
+        return demoOk(Value::dict(
+            {{"totals", static_cast<std::int64_t>(found.count())}, {"pageData", pageOf(found, page, size, false)}}));
+    });
+    on("GET", rest + "/hospitalSearch/getHospitalInfo/{id}", [](Impl& d, const RecordedRequest& r) {
+        const Value* h = d.hospital(r.param("id"));
+        if (!h) return demoRefused("医院不存在");
+        Value data = Value::dict({{"gradeName", Impl::gradeName((*h)["grade"].stringValue())}});
+        for (const char* key : {"id", "hosName", "hosAddress", "hosTelephone", "simpleDesc"})
+            data.setObject((*h)[key], key);
+        return demoOk(data);
+    });
+    on("GET", rest + "/hospitalSearch/getHosDepartment/{id}", [](Impl& d, const RecordedRequest& r) {
+        if (!d.hospital(r.param("id"))) return demoRefused("医院不存在");
+        return demoOk(d.departmentsOf(r.param("id")));
     });
 
     on("GET", rest + "/doctorSearch/doctorDetail/{id}", [](Impl& d, const RecordedRequest& r) {

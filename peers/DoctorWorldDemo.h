@@ -2,8 +2,11 @@
 // every parameter, paged by `totals`), the four dictionaries of the finders'
 // panels, each doctor's detail, ratings (an accepted comment joins them),
 // articles, recent consultations and clinic times, and who follows whom
-// (the detail's `attentionFlag` and the followed-doctors list). Doctor
-// photos are served from the data folder under "/peers/photos/".
+// (the detail's `attentionFlag` and the followed-doctors list); the
+// hospitals by place and keyword, each hospital's detail and the
+// departments of its doctors (sub-departments by the `realDepartId` the
+// doctor search filters by). Doctor photos are served from the data folder
+// under "/peers/photos/".
 //
 // It starts from a data file (peers/data/doctors/world.json, written by
 // resources/tools/make_doctor_world.py). Handlers run on the server's

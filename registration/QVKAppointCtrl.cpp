@@ -275,12 +275,12 @@ void QVKAppointCtrl::onResultIsLast(const std::string& piece, bool) {
 
 void QVKAppointCtrl::rightTap() {
     view()->endEditing(true);
-    qv::showPictureSheet(*this, std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKAppointCtrl>()));
+    showPictureSourceSheet(view(), std::weak_ptr<pf::UIActionSheetDelegate>(self<QVKAppointCtrl>()));
 }
 
 void QVKAppointCtrl::actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) {
-    presentPictureSource(*this, sheet, index,
-                         std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKAppointCtrl>()));
+    if (index == sheet.cancelButtonIndex()) return;
+    presentPicturePicker(*this, index, std::weak_ptr<pf::UIImagePickerControllerDelegate>(self<QVKAppointCtrl>()));
 }
 
 void QVKAppointCtrl::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController&,

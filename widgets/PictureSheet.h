@@ -9,16 +9,20 @@
 
 #include "platform/media/UIImagePickerController.h"
 #include "platform/ui/UIActionSheet.h"
-#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIKit.h"
 
 namespace qv {
 
-void showPictureSheet(pf::UIViewController& form, const std::weak_ptr<pf::UIActionSheetDelegate>& delegate);
-// For the sheet's answer: presents the picker of the chosen source when the
-// device has it; nothing for "取消".
-void presentPictureSource(pf::UIViewController& form, const pf::UIActionSheet& sheet, std::int64_t index,
-                          const std::weak_ptr<pf::UIImagePickerControllerDelegate>& delegate);
-// The edited picture of the picker's answer, or null.
+// The sheet without title: cancel "取消", "拍照" (0) and "相册" (1).
+void showPictureSourceSheet(const std::shared_ptr<pf::UIView>& view,
+                            const std::weak_ptr<pf::UIActionSheetDelegate>& delegate);
+// For the sheet's button: presents an editing picker on the camera (0) or
+// the library (1) when that source is available (the camera also only with
+// a rear camera when asked); nothing for another button.
+void presentPicturePicker(pf::UIViewController& screen, std::int64_t buttonIndex,
+                          const std::weak_ptr<pf::UIImagePickerControllerDelegate>& delegate,
+                          bool needsRearCamera = false);
+// The edited picture of a finished pick, or null.
 std::shared_ptr<pf::UIImage> editedPicture(const pf::Dict& info);
 
 }  // namespace qv

@@ -76,7 +76,8 @@ void DispatchSource::arm() {
         d.timer =
             NSTimer::timerWithTimeInterval(std::max(interval, 0.0), interval > 0, [self](NSTimer&) { self->tick(); });
         d.timer->setFireDate(Date{first});
-        RunLoop::main().addTimer(d.timer);
+        // A queue's timer is no run-loop timer: drags do not hold it.
+        RunLoop::main().addTimer(d.timer, NSRunLoopCommonModes);
     };
     if (isMainThread()) place();
     else RunLoop::main().post(place);

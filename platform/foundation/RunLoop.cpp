@@ -21,6 +21,8 @@ struct RunLoop::Impl {
     bool stopRequested = false;
     // Valid timers, kept alive by the loop as the phone's run loop does.
     std::vector<std::shared_ptr<NSTimer>> timers;
+    // Drags under way (the tracking mode while above 0).
+    int tracking = 0;
 
     struct Perform {
         std::weak_ptr<NSObject> target;
@@ -98,10 +100,19 @@ bool RunLoop::runPostedTasks() {
     return !batch.empty();
 }
 
+RunLoopMode RunLoop::currentMode() const { return impl_->tracking > 0 ? UITrackingRunLoopMode : NSDefaultRunLoopMode; }
+
+void RunLoop::beginTracking() { ++impl_->tracking; }
+
+void RunLoop::endTracking() {
+    if (impl_->tracking > 0 && --impl_->tracking == 0) timerChanged();
+}
+
 TimeInterval RunLoop::nextTimerFireTime() const {
     TimeInterval next = distantFuture().seconds;
+    const unsigned mode = currentMode();
     for (const auto& t : impl_->timers)
-        if (t->isValid()) next = std::min(next, t->fireTime());
+        if (t->isValid() && (t->modes() & mode)) next = std::min(next, t->fireTime());
     return next;
 }
 
@@ -111,9 +122,12 @@ bool RunLoop::fireDueTimers() {
     // invalidate or reschedule others.
     while (true) {
         TimeInterval now = clockNow();
+        const unsigned mode = currentMode();
         std::shared_ptr<NSTimer> due;
         for (const auto& t : impl_->timers)
-            if (t->isValid() && t->fireTime() <= now && (!due || t->fireTime() < due->fireTime())) due = t;
+            if (t->isValid() && (t->modes() & mode) && t->fireTime() <= now &&
+                (!due || t->fireTime() < due->fireTime()))
+                due = t;
         if (!due) break;
         due->fireFromRunLoop();
         fired = true;
@@ -188,8 +202,9 @@ void RunLoop::advance(TimeInterval dt) {
     drain();
 }
 
-void RunLoop::addTimer(const std::shared_ptr<NSTimer>& timer) {
+void RunLoop::addTimer(const std::shared_ptr<NSTimer>& timer, RunLoopMode mode) {
     if (!timer || !timer->isValid()) return;
+    timer->addModes(mode);
     if (std::find(impl_->timers.begin(), impl_->timers.end(), timer) == impl_->timers.end())
         impl_->timers.push_back(timer);
     timerChanged();
@@ -205,7 +220,7 @@ void RunLoop::performAfter(const std::shared_ptr<NSObject>& target, const std::s
                            Task task) {
     auto timer = NSTimer::timerWithTimeInterval(delay, false, [task = std::move(task)](NSTimer&) { task(); });
     impl_->performs.push_back({target, target.get(), selector, timer});
-    addTimer(timer);
+    addTimer(timer, NSRunLoopCommonModes);
 }
 
 void RunLoop::cancelPreviousPerformRequests(const NSObject* target, const std::string& selector) {
@@ -215,7 +230,8 @@ void RunLoop::cancelPreviousPerformRequests(const NSObject* target, const std::s
 }
 
 void RunLoop::after(TimeInterval delay, Task task) {
-    addTimer(NSTimer::timerWithTimeInterval(delay, false, [task = std::move(task)](NSTimer&) { task(); }));
+    addTimer(NSTimer::timerWithTimeInterval(delay, false, [task = std::move(task)](NSTimer&) { task(); }),
+             NSRunLoopCommonModes);
 }
 
 void RunLoop::reset() {
@@ -226,6 +242,7 @@ void RunLoop::reset() {
     for (auto& t : impl_->timers) t->invalidate();
     impl_->timers.clear();
     impl_->performs.clear();
+    impl_->tracking = 0;
 }
 
 NSTimer::NSTimer(TimeInterval interval, bool repeats, Block block)
@@ -239,7 +256,7 @@ std::shared_ptr<NSTimer> NSTimer::timerWithTimeInterval(TimeInterval interval, b
 
 std::shared_ptr<NSTimer> NSTimer::scheduledTimerWithTimeInterval(TimeInterval interval, bool repeats, Block block) {
     auto t = timerWithTimeInterval(interval, repeats, std::move(block));
-    RunLoop::main().addTimer(t);
+    RunLoop::main().addTimer(t, NSDefaultRunLoopMode);
     return t;
 }
 

@@ -19,6 +19,16 @@ using Task = std::function<void()>;
 
 class NSTimer;
 
+// The modes a timer runs in, as a set. The main loop runs in the tracking
+// mode while a person drags a scroll view, else in the default mode; a
+// timer fires only while the loop runs in one of its modes. The common modes
+// are both.
+enum RunLoopMode : unsigned {
+    NSDefaultRunLoopMode = 1u << 0,
+    UITrackingRunLoopMode = 1u << 1,
+    NSRunLoopCommonModes = NSDefaultRunLoopMode | UITrackingRunLoopMode,
+};
+
 class RunLoop {
 public:
     static RunLoop& main();
@@ -52,8 +62,9 @@ public:
     // due at its own time, in order, and running posted work between them.
     void advance(TimeInterval dt);
 
-    // Timers are kept by the loop while they are valid.
-    void addTimer(const std::shared_ptr<NSTimer>& timer);
+    // Timers are kept by the loop while they are valid. Adding a timer again
+    // for other modes adds those modes.
+    void addTimer(const std::shared_ptr<NSTimer>& timer, RunLoopMode mode);
     void removeTimer(const NSTimer* timer);
     void timerChanged();
 
@@ -65,8 +76,15 @@ public:
     // dispatch_after on the main queue.
     void after(TimeInterval delay, Task task);
 
-    // Earliest fire time of a valid timer, or distantFuture.
+    // Earliest fire time of a valid timer of the current mode, or
+    // distantFuture.
     TimeInterval nextTimerFireTime() const;
+
+    // The mode the loop runs in: the tracking mode from the start of a drag
+    // to its end (drags of nested scroll views count), else the default.
+    RunLoopMode currentMode() const;
+    void beginTracking();
+    void endTracking();
 
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
@@ -94,7 +112,7 @@ class NSTimer : public NSObject {
 public:
     using Block = std::function<void(NSTimer&)>;
 
-    // Made and scheduled on the main run loop.
+    // Made and scheduled on the main run loop in the default mode.
     static std::shared_ptr<NSTimer> scheduledTimerWithTimeInterval(TimeInterval interval, bool repeats, Block block);
     // Made but not scheduled; add it with RunLoop::main().addTimer.
     static std::shared_ptr<NSTimer> timerWithTimeInterval(TimeInterval interval, bool repeats, Block block);
@@ -109,6 +127,8 @@ public:
 
     // Used by the run loop.
     TimeInterval fireTime() const { return fireAt_; }
+    unsigned modes() const { return modes_; }
+    void addModes(RunLoopMode mode) { modes_ |= mode; }
     void fireFromRunLoop();
 
     NSTimer(TimeInterval interval, bool repeats, Block block);
@@ -119,6 +139,7 @@ private:
     Block block_;
     TimeInterval fireAt_ = 0;
     bool valid_ = true;
+    unsigned modes_ = 0;
 };
 
 }  // namespace pf

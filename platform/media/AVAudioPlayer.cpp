@@ -48,9 +48,11 @@ bool AVAudioPlayer::play() {
     playing_ = true;
     startedAt_ = clockNow() - position_;
     std::weak_ptr<AVAudioPlayer> weak = self<AVAudioPlayer>();
-    endTimer_ = NSTimer::scheduledTimerWithTimeInterval(duration() - position_, false, [weak](NSTimer&) {
+    // Playback goes on whatever the loop's mode.
+    endTimer_ = NSTimer::timerWithTimeInterval(duration() - position_, false, [weak](NSTimer&) {
         if (auto p = weak.lock()) p->finish();
     });
+    RunLoop::main().addTimer(endTimer_, NSRunLoopCommonModes);
     return true;
 }
 

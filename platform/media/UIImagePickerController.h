@@ -1,8 +1,11 @@
 // The picture picker: the camera or the photo library, with or without the
 // square editing step. There is no camera here: the picture a person takes
-// or picks comes from tests and the simulator through pickImage(). Whether
+// or picks comes from tests and the simulator through pickImage(); on its
+// screen a person picks one of three sample pictures ("照片1" to "照片3") or
+// taps "取消". Whether
 // the device has a camera and a photo library is told by the settings
-// device.hasCamera and device.hasPhotoLibrary.
+// device.hasCamera and device.hasPhotoLibrary, whether its camera faces the
+// rear by device.hasRearCamera.
 #pragma once
 
 #include <memory>
@@ -14,6 +17,7 @@
 namespace pf {
 
 enum class UIImagePickerControllerSourceType { PhotoLibrary = 0, Camera = 1, SavedPhotosAlbum = 2 };
+enum class UIImagePickerControllerCameraDevice { Rear = 0, Front = 1 };
 
 inline constexpr const char* UIImagePickerControllerMediaType = "UIImagePickerControllerMediaType";
 inline constexpr const char* UIImagePickerControllerOriginalImage = "UIImagePickerControllerOriginalImage";
@@ -35,6 +39,7 @@ class UIImagePickerController : public UIViewController {
     PF_CLASS(UIImagePickerController, UIViewController)
 public:
     static bool isSourceTypeAvailable(UIImagePickerControllerSourceType type);
+    static bool isCameraDeviceAvailable(UIImagePickerControllerCameraDevice device);
 
     UIImagePickerControllerSourceType sourceType() const { return sourceType_; }
     void setSourceType(UIImagePickerControllerSourceType type) { sourceType_ = type; }
@@ -51,6 +56,8 @@ public:
 
     // The middle square of an image, as the editing step crops it.
     static std::shared_ptr<UIImage> squareOfImage(const std::shared_ptr<UIImage>& image);
+
+    void viewDidLoad() override;
 
 protected:
     void inspect(Dict& node) const override;

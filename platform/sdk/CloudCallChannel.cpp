@@ -65,9 +65,12 @@ void CloudCallChannel::poll() {
     if (!running_) return;
     std::weak_ptr<CloudCallChannel> weak = weak_from_this();
     auto retryLater = [weak] {
-        NSTimer::scheduledTimerWithTimeInterval(kRetryDelay, false, [weak](NSTimer&) {
-            if (auto s = weak.lock()) s->poll();
-        });
+        // The service's own retry: the application's drags do not hold it.
+        RunLoop::main().addTimer(NSTimer::timerWithTimeInterval(kRetryDelay, false,
+                                                                [weak](NSTimer&) {
+                                                                    if (auto s = weak.lock()) s->poll();
+                                                                }),
+                                 NSRunLoopCommonModes);
     };
     current_ = manager_->GET(
         base() + "/events?after=" + std::to_string(sequence_), Value(),

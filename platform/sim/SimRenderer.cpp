@@ -460,6 +460,10 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
             double sw = w / static_cast<double>(segs.size());
             position(s, {sw * static_cast<double>(i), 0, sw, h});
             if (on && !tint.empty()) s.css("background-color", tint);
+            const Value& look = node[on ? "selectedTitle" : "normalTitle"];
+            if (std::string color = simColor(look["color"]); !color.empty()) s.css("color", color);
+            if (look["fontSize"].isNumber()) s.css("font-size", px(look["fontSize"].doubleValue()));
+            if (look["bold"].isBool()) s.css("font-weight", look["bold"].boolValue() ? "bold" : "normal");
             if (segs[i].containsKey("image")) {
                 drawImage(segs[i]["image"], nullptr, sw, h, s, s.key + ":i");
                 s.attr("aria-label", segs[i]["title"].str());
@@ -589,6 +593,17 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         return;
     }
 
+    // The picture carousel: its strip scrolls sideways; the dots are its
+    // own pictures. The search bar: a search landmark around its field.
+    if (node["carousel"].boolValue()) {
+        addClass("carousel");
+        el.attr("role", "region").attr("aria-roledescription", "carousel");
+        el.attr("data-current", std::to_string(node["currentIndex"].integerValue()));
+    }
+    if (node["searchBar"].boolValue()) {
+        addClass("searchbar");
+        el.attr("role", "search");
+    }
     if (node.containsKey("contentOffset")) addClass("scroll");
     if (!node["accessibilityLabel"].str().empty()) el.attr("aria-label", node["accessibilityLabel"].str());
     children();

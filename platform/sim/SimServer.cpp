@@ -289,9 +289,10 @@ int SimServer::start(int port) {
     auto alive = impl_->alive;
     auto schedule = [impl, alive] {
         if (!*alive) return;
-        impl->timer = NSTimer::scheduledTimerWithTimeInterval(kRefreshInterval, true, [impl, alive](NSTimer&) {
+        impl->timer = NSTimer::timerWithTimeInterval(kRefreshInterval, true, [impl, alive](NSTimer&) {
             if (*alive && impl->watched()) impl->refresh();
         });
+        RunLoop::main().addTimer(impl->timer, NSRunLoopCommonModes);
     };
     if (RunLoop::main().isMainThread()) schedule();
     else RunLoop::main().post(schedule);

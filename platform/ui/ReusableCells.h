@@ -66,16 +66,21 @@ public:
 
     // Makes the visible cells those of `slots`: cells that left are pooled,
     // cells that stay get their new frames, and `make` is asked only for
-    // the slots that have no cell yet; `willDisplay` runs for each new one.
+    // the slots that have no cell yet; `willDisplay` runs for each new one,
+    // `didEndDisplaying` for each that left, once it is pooled.
     void tile(const std::vector<Slot>& slots, UIView& parent, std::size_t insertAt,
               const std::function<std::shared_ptr<Cell>(const NSIndexPath&)>& make,
-              const std::function<void(Cell&, const NSIndexPath&)>& willDisplay) {
+              const std::function<void(Cell&, const NSIndexPath&)>& willDisplay,
+              const std::function<void(Cell&, const NSIndexPath&)>& didEndDisplaying = {}) {
         std::map<NSIndexPath, CGRect> wanted;
         for (const auto& s : slots) wanted[s.indexPath] = s.frame;
         for (auto it = visible_.begin(); it != visible_.end();) {
             if (!wanted.count(it->first)) {
-                enqueue(it->second);
+                auto cell = it->second;
+                NSIndexPath left = it->first;
+                enqueue(cell);
                 it = visible_.erase(it);
+                if (didEndDisplaying) didEndDisplaying(*cell, left);
             } else {
                 ++it;
             }

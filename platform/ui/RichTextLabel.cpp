@@ -1,6 +1,7 @@
 #include "platform/ui/RichTextLabel.h"
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <vector>
@@ -81,6 +82,11 @@ struct Style {
     UIColor color;
 };
 
+struct Paragraph {
+    NSTextAlignment alignment;
+    double indent = 0;
+};
+
 }  // namespace
 
 NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& font, const UIColor& color,
@@ -89,7 +95,12 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
     NSAttributedString out;
     std::vector<Style> styles{{font, color}};
     std::optional<RichTextLink> openLink;
-    std::vector<NSTextAlignment> paragraphs{alignment};
+    std::vector<Paragraph> paragraphs{{alignment}};
+    auto paragraphAttributes = [&](TextAttributes& a) {
+        a.alignment = paragraphs.back().alignment;
+        if (paragraphs.back().indent > 0) a.headIndent = paragraphs.back().indent;
+        a.lineSpacing = lineSpacing;
+    };
     bool newLinePending = false;
 
     auto append = [&](std::string_view text) {
@@ -97,8 +108,7 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
         TextAttributes a;
         a.font = styles.back().font;
         a.foregroundColor = styles.back().color;
-        a.alignment = paragraphs.back();
-        a.lineSpacing = lineSpacing;
+        paragraphAttributes(a);
         if (newLinePending && out.length() > 0 && !hasSuffix(out.string(), "\n")) out.appendString("\n", a);
         newLinePending = false;
         if (openLink) {
@@ -149,10 +159,14 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
             if (tag->closing) {
                 if (paragraphs.size() > 1) paragraphs.pop_back();
             } else {
-                auto it = tag->attributes.find("align");
-                std::optional<NSTextAlignment> a;
-                if (it != tag->attributes.end()) a = readAlignment(it->second);
-                paragraphs.push_back(a.value_or(paragraphs.back()));
+                Paragraph p = paragraphs.back();
+                if (auto it = tag->attributes.find("align"); it != tag->attributes.end())
+                    if (auto a = readAlignment(it->second)) p.alignment = *a;
+                if (auto it = tag->attributes.find("indent"); it != tag->attributes.end()) {
+                    double indent = Value(it->second).doubleValue();
+                    if (std::isfinite(indent) && indent >= 0) p.indent = indent;
+                }
+                paragraphs.push_back(p);
             }
         } else if (tag->name == "a") {
             if (tag->closing) {
@@ -166,8 +180,7 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
             newLinePending = false;
             TextAttributes a;
             a.font = styles.back().font;
-            a.alignment = paragraphs.back();
-            a.lineSpacing = lineSpacing;
+            paragraphAttributes(a);
             out.appendString("\n", a);
         }
     }
@@ -231,9 +244,9 @@ void RichTextLabel::layoutSubviews() {
             if (l < lineIndex) continue;
             std::size_t at = lines[l].text.find(link.text, l == lineIndex ? from : 0);
             if (at == std::string::npos) continue;
-            CGFloat left = 0;
+            CGFloat left = lines[l].indent;
             NSTextAlignment align = a.alignment.value_or(alignment_);
-            if (align == NSTextAlignment::Center) left = (W - lines[l].width) / 2;
+            if (align == NSTextAlignment::Center) left += (W - lines[l].indent - lines[l].width) / 2;
             else if (align == NSTextAlignment::Right) left = W - lines[l].width;
             CGFloat x = left + TextMetrics::widthOfText(lines[l].text.substr(0, at), f);
             frame = CGRectMake(x, y, TextMetrics::widthOfText(link.text, f), lines[l].height);

@@ -4,8 +4,9 @@
 //   <font size=15 color='#8C8C8C' face='Arial'>...</font>   a run's font
 //       size, colour ("#RRGGBB"; a colour that does not read keeps the enclosing
 //       one) and face; fonts nest
-//   <p align=center>...</p>   a paragraph on lines of its own, aligned
-//       left, center, right or justify
+//   <p align=center indent=60>...</p>   a paragraph on lines of its own,
+//       aligned left, center, right or justify, each of its lines indented
+//       by the points given
 //   <br>                      a line break
 //   <a href='x'>...</a>       a link: its text underlined in the link colour;
 //       a person's tap on it tells the delegate the address "x"

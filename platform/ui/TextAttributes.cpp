@@ -9,6 +9,7 @@ TextAttributes TextAttributes::merged(const TextAttributes& over) const {
     if (over.backgroundColor) r.backgroundColor = over.backgroundColor;
     if (over.lineSpacing) r.lineSpacing = over.lineSpacing;
     if (over.alignment) r.alignment = over.alignment;
+    if (over.headIndent) r.headIndent = over.headIndent;
     if (over.underline) r.underline = over.underline;
     if (over.strikethrough) r.strikethrough = over.strikethrough;
     return r;
@@ -36,6 +37,7 @@ Dict TextAttributes::toDict() const {
     if (backgroundColor) d.set("backgroundColor", backgroundColor->description());
     if (lineSpacing) d.set("lineSpacing", *lineSpacing);
     if (alignment) d.set("alignment", NSTextAlignmentName(*alignment));
+    if (headIndent) d.set("headIndent", *headIndent);
     if (underline && *underline != NSUnderlineStyle::None) d.set("underline", true);
     if (strikethrough && *strikethrough != NSUnderlineStyle::None) d.set("strikethrough", true);
     return d;

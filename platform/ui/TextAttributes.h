@@ -31,6 +31,7 @@ struct TextAttributes {
     std::optional<UIColor> backgroundColor;     // NSBackgroundColorAttributeName
     std::optional<double> lineSpacing;          // of the paragraph style
     std::optional<NSTextAlignment> alignment;   // of the paragraph style
+    std::optional<double> headIndent;           // of the paragraph style: each line's left indent
     std::optional<NSUnderlineStyle> underline;  // NSUnderlineStyleAttributeName
     std::optional<NSUnderlineStyle> strikethrough;
 

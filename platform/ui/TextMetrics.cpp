@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace pf {
 
@@ -77,25 +78,34 @@ std::vector<TextMetrics::Line> TextMetrics::lines(const NSAttributedString& text
     std::vector<Glyph> current;
     CGFloat width = 0;
     auto limitReached = [&] { return maxLines > 0 && static_cast<int>(out.size()) >= maxLines; };
+    // The indent of the line under way: its paragraph's, taken at its first
+    // character.
+    std::optional<CGFloat> indent;
     auto push = [&](std::vector<Glyph> glyphs) {
-        if (!limitReached()) out.push_back(finish(glyphs, defaultFont.lineHeight()));
+        if (limitReached()) return;
+        out.push_back(finish(glyphs, defaultFont.lineHeight()));
+        out.back().indent = indent.value_or(0);
     };
 
     std::size_t unit = 0;  // UTF-16 position, for the run's attributes
     bool pendingBreak = false;
     forEachCodePoint(text.string(), [&](char32_t c, std::string_view bytes) {
-        UIFont font = text.attributesAtIndex(unit).font.value_or(defaultFont);
+        TextAttributes attributes = text.attributesAtIndex(unit);
+        UIFont font = attributes.font.value_or(defaultFont);
         unit += c > 0xFFFF ? 2 : 1;
         if (limitReached()) return;
         if (c == '\n') {
+            if (!indent) indent = attributes.headIndent.value_or(0);
             push(std::move(current));
             current.clear(), width = 0;
+            indent.reset();
             pendingBreak = true;
             return;
         }
         pendingBreak = false;
+        if (!indent) indent = attributes.headIndent.value_or(0);
         Glyph g{std::string(bytes), c, characterWidth(c, font.pointSize), font.lineHeight()};
-        if (!current.empty() && !isBlank(c) && width + g.width > maxWidth + 1e-9) {
+        if (!current.empty() && !isBlank(c) && width + g.width > maxWidth - *indent + 1e-9) {
             // Break at the last opportunity on the line, else before g.
             std::size_t cut = current.size();
             for (std::size_t i = current.size(); i-- > 0;) {
@@ -128,7 +138,7 @@ namespace {
 CGSize sizeOfLines(const std::vector<TextMetrics::Line>& lines, CGFloat lineSpacing) {
     CGSize s;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        s.width = std::max(s.width, lines[i].width);
+        s.width = std::max(s.width, lines[i].indent + lines[i].width);
         s.height += lines[i].height + (i > 0 ? lineSpacing : 0);
     }
     return s;

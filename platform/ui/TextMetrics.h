@@ -10,7 +10,9 @@
 //     spacing between lines;
 //   - lines break at a line feed, and where a line would grow past the
 //     width: after a blank, around a wide character, or else before the
-//     character that does not fit. Trailing blanks take no room.
+//     character that does not fit. Trailing blanks take no room;
+//   - a paragraph's head indent moves each of its lines right by that much
+//     and leaves that much less of the width.
 #pragma once
 
 #include <limits>
@@ -31,6 +33,7 @@ public:
         std::string text;  // without the line feed and the trailing blanks
         CGFloat width = 0;
         CGFloat height = 0;
+        CGFloat indent = 0;  // the paragraph's head indent
     };
 
     static CGFloat characterWidth(char32_t c, CGFloat fontSize);

@@ -244,6 +244,9 @@ void UICollectionView::layoutSubviews() {
         [&](UICollectionViewCell& cell, const NSIndexPath& ip) {
             cell.setSelected(selected_.count(ip) > 0);
             if (d) d->collectionViewWillDisplayCell(*this, cell, ip);
+        },
+        [&](UICollectionViewCell& cell, const NSIndexPath& ip) {
+            if (d) d->collectionViewDidEndDisplayingCell(*this, cell, ip);
         });
 }
 

@@ -34,6 +34,9 @@ public:
     virtual bool collectionViewShouldSelectItemAtIndexPath(UICollectionView& cv, const NSIndexPath& ip) { return true; }
     virtual void collectionViewDidSelectItemAtIndexPath(UICollectionView& cv, const NSIndexPath& ip) {}
     virtual void collectionViewDidDeselectItemAtIndexPath(UICollectionView& cv, const NSIndexPath& ip) {}
+    // A cell scrolled out of view (it is already back in its pool).
+    virtual void collectionViewDidEndDisplayingCell(UICollectionView& cv, UICollectionViewCell& cell,
+                                                    const NSIndexPath& ip) {}
     virtual void collectionViewWillDisplayCell(UICollectionView& cv, UICollectionViewCell& cell,
                                                const NSIndexPath& ip) {}
 };

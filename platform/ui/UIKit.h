@@ -71,6 +71,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UISearchBar.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UISwipeGestureRecognizer.h"
 #include "platform/ui/UISwitch.h"

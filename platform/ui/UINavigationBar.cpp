@@ -5,6 +5,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIToolbar.h"
 
 namespace pf {
 
@@ -165,23 +166,7 @@ void UINavigationBar::itemDidChange(const UINavigationItem& item) {
 }
 
 std::shared_ptr<UIView> UINavigationBar::viewForItem(const std::shared_ptr<UIBarButtonItem>& item) {
-    if (item->customView()) return item->customView();
-    auto button = UIButton::buttonWithType(UIButtonType::System);
-    if (item->image()) button->setImage(item->image(), UIControlStateNormal);
-    else button->setTitle(item->title(), UIControlStateNormal);
-    button->setTitleColor(item->tintColor().value_or(itemTintColor()), UIControlStateNormal);
-    button->setEnabled(item->isEnabled());
-    std::weak_ptr<UIBarButtonItem> weak = item;
-    button->addTarget(
-        nullptr, "barButtonItemTapped",
-        [weak](const auto&) {
-            if (auto i = weak.lock()) i->performAction();
-        },
-        UIControlEventTouchUpInside);
-    button->sizeToFit();
-    CGRect f = button->frame();
-    button->setFrame(CGRectMake(0, 0, std::max<CGFloat>(item->width() > 0 ? item->width() : f.size.width, 30), 30));
-    return button;
+    return barButtonItemView(item, itemTintColor());
 }
 
 void UINavigationBar::rebuild() {

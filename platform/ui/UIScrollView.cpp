@@ -12,6 +12,20 @@ namespace pf {
 
 UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame) { setClipsToBounds(true); }
 
+UIScrollView::~UIScrollView() { setDragging(false); }
+
+void UIScrollView::setDragging(bool on) {
+    if (on == dragging_) return;
+    dragging_ = on;
+    if (on) RunLoop::main().beginTracking();
+    else RunLoop::main().endTracking();
+}
+
+void UIScrollView::willMoveToWindow(UIWindow* newWindow) {
+    UIView::willMoveToWindow(newWindow);
+    if (!newWindow) setDragging(false);
+}
+
 template <class F>
 void UIScrollView::forEachObserver(F&& f) {
     std::erase_if(observers_, [](const auto& o) { return o.expired(); });
@@ -146,7 +160,7 @@ void UIScrollView::dragTo(CGPoint offset) {
     auto keep = self<UIScrollView>();
     auto d = delegate_.lock();
     holdDragAt(offset);
-    dragging_ = false;
+    setDragging(false);
     // From the lift of the finger to the end of the settling, the scroll
     // view moves its content itself.
     settling_ = true;
@@ -175,7 +189,7 @@ void UIScrollView::holdDragAt(CGPoint offset) {
     if (!scrollEnabled_) return;
     auto keep = self<UIScrollView>();
     if (!dragging_) {
-        dragging_ = true;
+        setDragging(true);
         if (auto d = delegate_.lock()) d->scrollViewWillBeginDragging(*this);
     }
     setContentOffset(offset);

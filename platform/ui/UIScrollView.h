@@ -10,6 +10,9 @@
 // content starts to settle, before it moves; at rest, insets that leave the
 // offset out of range move it back into range, as the phone's scroll view
 // does.
+//
+// From the start of a drag to its end the main run loop runs in the
+// tracking mode, so timers of the default mode wait for the release.
 #pragma once
 
 #include <memory>
@@ -55,6 +58,7 @@ class UIScrollView : public UIView {
     PF_CLASS(UIScrollView, UIView)
 public:
     explicit UIScrollView(const CGRect& frame = CGRectZero);
+    ~UIScrollView() override;
 
     CGSize contentSize() const { return contentSize_; }
     void setContentSize(CGSize size);
@@ -127,6 +131,9 @@ public:
     void flashScrollIndicators();
     int indicatorFlashCount_forTesting() const { return indicatorFlashes_; }
 
+    // A view taken off the screen loses the finger that drags it.
+    void willMoveToWindow(UIWindow* newWindow) override;
+
 protected:
     void inspect(Dict& node) const override;
 
@@ -137,6 +144,9 @@ private:
     template <class F>
     void forEachObserver(F&& f);
     CGPoint settledOffset(CGPoint offset) const;
+    // The drag's start and end; while it lasts the main loop runs in the
+    // tracking mode.
+    void setDragging(bool on);
     template <class Component>
     void replaceRefreshComponent(std::shared_ptr<Component>& slot, std::shared_ptr<Component> component);
 

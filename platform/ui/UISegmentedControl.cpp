@@ -105,6 +105,17 @@ void UISegmentedControl::inspect(Dict& node) const {
     node.set("segments", segs);
     node.set("selectedSegmentIndex", selected_);
     node.set("tintColor", tintColor().description());
+    // The titles' own colours and fonts, where set, over the tint.
+    for (auto [state, key] :
+         {std::pair{UIControlStateNormal, "normal"}, std::pair{UIControlStateSelected, "selected"}}) {
+        auto it = attributes_.find(state);
+        if (it == attributes_.end()) continue;
+        Value look = Value::dict();
+        if (it->second.foregroundColor) look.setObject(it->second.foregroundColor->description(), "color");
+        if (it->second.font) look.setObject(it->second.font->pointSize, "fontSize");
+        if (it->second.font) look.setObject(it->second.font->bold, "bold");
+        node.set(std::string(key) + "Title", look);
+    }
 }
 
 }  // namespace pf

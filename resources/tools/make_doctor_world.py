@@ -37,6 +37,18 @@ HOSPITALS = [
     ("H008", "深圳市海湾医院", "2", "4402"),
     ("H009", "成都市锦江医院", "1", "5101"),
 ]
+# hospital id: address, telephone, description
+HOSPITAL_INFO = {
+    "H001": ("青禾市人民路1号", "0571-80000001", "综合性三级甲等医院，心内科为市重点学科。"),
+    "H002": ("青禾市健康路18号", "0571-80000002", "专注妇女儿童健康的专科医院。"),
+    "H003": ("青禾市杏林街6号", "0571-80000003", "以中医骨伤科见长的中医医院。"),
+    "H004": ("杭州市滨江区江南大道88号", "0571-80000004", "滨江区的综合性二级甲等医院。"),
+    "H005": ("南京市江北新区浦滨路9号", "025-80000005", "江北地区的综合性三级甲等医院。"),
+    "H006": ("苏州市姑苏区人民路66号", "0512-80000006", "姑苏区的综合性二级甲等医院。"),
+    "H007": ("广州市天河区天河路100号", "020-80000007", "天河区的综合性三级甲等医院。"),
+    "H008": ("深圳市南山区海湾路12号", "0755-80000008", "南山区的综合性二级甲等医院。"),
+    "H009": ("成都市锦江区东大街30号", "028-80000009", "锦江区的综合性三级甲等医院。"),
+}
 # department id, name, [(sub id, name, specialities)]
 DEPARTMENTS = [
     ("1", "内科", [("101", "心内科", "高血压、冠心病、心律失常"), ("102", "呼吸内科", "哮喘、慢性咳嗽、肺炎"),
@@ -167,7 +179,8 @@ def main():
         "cities": {p[0]: [{"id": c[0], "cityDesc": c[1]} for c in p[2]] for p in PROVINCES},
         "departments": [{"id": d[0], "desc": d[1]} for d in DEPARTMENTS],
         "subDepartments": {d[0]: [{"id": s[0], "desc": s[1]} for s in d[2]] for d in DEPARTMENTS},
-        "hospitals": [{"id": h[0], "hosName": h[1], "grade": h[2], "cityId": h[3]} for h in HOSPITALS],
+        "hospitals": [{"id": h[0], "hosName": h[1], "grade": h[2], "cityId": h[3], "hosAddress": HOSPITAL_INFO[h[0]][0],
+                       "hosTelephone": HOSPITAL_INFO[h[0]][1], "simpleDesc": HOSPITAL_INFO[h[0]][2]} for h in HOSPITALS],
         "doctors": doctors,
         "details": details,
         "follows": {"10001": ["D001", "D005"]},

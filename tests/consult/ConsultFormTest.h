@@ -9,6 +9,8 @@
 #include <string>
 
 #include "consult/ConsultClasses.h"
+#include "consult/QVKPhoneNumberController.h"
+#include "consult/QVKPictureAdviceViewController.h"
 #include "peers/ConsultDemo.h"
 #include "platform/foundation/JSON.h"
 #include "platform/media/UIImagePickerController.h"
@@ -105,6 +107,20 @@ protected:
             pf::UIEvents::selectRow(tableOf(list), pf::NSIndexPath::indexPathForRow(0, static_cast<long>(entry))));
         finishAnimations();
     }
+    // Saves the number typed digit by digit on the call-back number screen
+    // the row opens.
+    void saveCallBackNumber(const std::shared_ptr<pf::UITableView>& table, const pf::NSIndexPath& row,
+                            const std::string& digits) {
+        table->scrollToRowAtIndexPath(row, pf::UITableViewScrollPosition::Middle, false);
+        pf::UIEvents::settle();
+        ASSERT_TRUE(pf::UIEvents::selectRow(table, row));
+        finishAnimations();
+        auto numberScreen = std::dynamic_pointer_cast<qv::QVKPhoneNumberController>(top());
+        ASSERT_TRUE(numberScreen);
+        for (char d : digits) ASSERT_TRUE(pf::UIEvents::type(numberScreen->phoneNumberFiled(), std::string(1, d)));
+        numberScreen->saveNumber();
+        finishAnimations();
+    }
     // Chooses "相册" on the picture sheet that is showing and picks a picture.
     void pickFromLibrary(const std::shared_ptr<pf::UIViewController>& screen, std::uint8_t red = 200) {
         ASSERT_TRUE(pf::UIEvents::chooseAlertButton("相册"));
@@ -115,6 +131,57 @@ protected:
     }
 
     peers::ConsultDemo demo;
+};
+
+// The picture-and-text and video forms: opening one, typing, submitting,
+// adding a picture.
+class AdviceFormTest : public ConsultFormTest {
+protected:
+    void openForm(const char* className, const pf::Value& detail, const std::string& typeCode = "") {
+        screen = std::dynamic_pointer_cast<qv::QVKPictureAdviceViewController>(pf::ClassRegistry::create(className));
+        ASSERT_TRUE(screen);
+        screen->setValueForKey(detail, "doctorDic");
+        if (!typeCode.empty()) screen->setValueForKey(pf::Value(typeCode), "typeCode");
+        push(screen);
+        settleRequests(1);
+    }
+    void ask(const std::string& question) {
+        pf::UIEvents::type(screen->questionView(), question);
+        screen->view()->endEditing(true);
+    }
+    // Scrolls the last row, which holds "提交订单", into sight and taps it.
+    bool tapSubmit() {
+        auto table = screen->tableView();
+        std::int64_t last = screen->numberOfSectionsInTableView(*table) - 1;
+        table->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, last), pf::UITableViewScrollPosition::Bottom,
+                                      false);
+        pf::UIEvents::settle();
+        return pf::UIEvents::tap(screen->submitButton());
+    }
+    pf::Value submitted() {
+        std::size_t before = orderBodies().size();
+        EXPECT_TRUE(tapSubmit());
+        until([&] { return orderBodies().size() > before; }, "the order");
+        settleNetwork();
+        return orderBodies().back();
+    }
+    void addPicture(std::uint8_t red = 200) {
+        std::size_t sent = requestsTo(kRest + "attachment/upload").size();
+        ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
+        pickFromLibrary(screen, red);
+        // The upload goes out once the picker is gone; then its answer.
+        ASSERT_TRUE(qvtest::waitFor(
+            [&] {
+                pf::UIEvents::settle();
+                finishAnimations(0.4);
+                return requestsTo(kRest + "attachment/upload").size() > sent;
+            },
+            30))
+            << "the upload of picture " << int(red);
+        settleNetwork();
+        pf::UIEvents::settle();
+    }
+    std::shared_ptr<qv::QVKPictureAdviceViewController> screen;
 };
 
 }  // namespace qvtest

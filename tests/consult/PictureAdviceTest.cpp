@@ -18,46 +18,11 @@ using namespace qvtest;
 
 namespace {
 
-class PictureAdviceTest : public ConsultFormTest {
+class PictureAdviceTest : public AdviceFormTest {
 protected:
     void open(const std::string& typeCode = "1", Value detail = doctorDetail()) {
-        screen = std::dynamic_pointer_cast<QVKPictureAdviceViewController>(
-            pf::ClassRegistry::create("QVKPictureAdviceViewController"));
-        ASSERT_TRUE(screen);
-        screen->setValueForKey(detail, "doctorDic");
-        screen->setValueForKey(Value(typeCode), "typeCode");
-        push(screen);
-        settleRequests(1);
+        openForm("QVKPictureAdviceViewController", detail, typeCode);
     }
-    void ask(const std::string& question) {
-        pf::UIEvents::type(screen->questionView(), question);
-        screen->view()->endEditing(true);
-    }
-    bool tapSubmit() { return pf::UIEvents::tap(screen->submitButton()); }
-    Value submitted() {
-        std::size_t before = orderBodies().size();
-        EXPECT_TRUE(tapSubmit());
-        until([&] { return orderBodies().size() > before; }, "the order");
-        settleNetwork();
-        return orderBodies().back();
-    }
-    void addPicture(std::uint8_t red = 200) {
-        std::size_t sent = requestsTo(kRest + "attachment/upload").size();
-        ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
-        pickFromLibrary(screen, red);
-        // The upload goes out once the picker is gone; then its answer.
-        ASSERT_TRUE(qvtest::waitFor(
-            [&] {
-                pf::UIEvents::settle();
-                finishAnimations(0.4);
-                return requestsTo(kRest + "attachment/upload").size() > sent;
-            },
-            30))
-            << "the upload of picture " << int(red);
-        settleNetwork();
-        pf::UIEvents::settle();
-    }
-    std::shared_ptr<QVKPictureAdviceViewController> screen;
 };
 
 TEST_F(PictureAdviceTest, TheOrderBodyByTypeOptionAndPatient) {

@@ -34,7 +34,8 @@ TEST_F(ScreenUtilitiesTest, TheStandardAlertAlwaysSaysSomething) {
 }
 
 TEST_F(ScreenUtilitiesTest, ADatabaseThatCannotBeOpenedIsReported) {
-    EXPECT_EQ(AllMethod::openDatabaseWithName("no_such.db"), nullptr);
+    // No resource and no folder to make it in.
+    EXPECT_EQ(AllMethod::openDatabaseWithName("no_such_folder/cache.db"), nullptr);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"无法打开数据库"});
     // The resource database opens without a word.
     pf::AlertQueue::clearLog();

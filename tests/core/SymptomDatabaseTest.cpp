@@ -37,9 +37,12 @@ TEST_F(SymptomDatabaseTest, TheDatabaseIsCopiedOnceAndFoundAgain) {
     EXPECT_EQ(again->executeQuery("select name from bodypart where id = 40")[0]["name"], "测试部位");
 }
 
-TEST_F(SymptomDatabaseTest, AMissingResourceLeavesNoEmptyDatabaseBehind) {
-    EXPECT_EQ(AllMethod::openDatabaseWithName("no_such.db"), nullptr);
-    EXPECT_FALSE(pf::fileExists(pf::joinPath(AllMethod::applicationDocumentsDirectory(), "no_such.db")));
+TEST_F(SymptomDatabaseTest, ADatabaseWithoutResourceStartsEmpty) {
+    auto db = AllMethod::openDatabaseWithName("no_such.db");
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(db->isOpen());
+    EXPECT_TRUE(db->executeUpdate("create table t(x integer)"));
+    EXPECT_TRUE(pf::fileExists(pf::joinPath(AllMethod::applicationDocumentsDirectory(), "no_such.db")));
 }
 
 TEST_F(SymptomDatabaseTest, TermsOfABodyPartForASex) {

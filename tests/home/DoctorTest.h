@@ -19,7 +19,7 @@ class DoctorTest : public CentreTest {
 protected:
     void SetUp() override {
         CentreTest::SetUp();
-        for (const char* name : {"QVKLoginCtrl", "QVKInfoEvalCtrl"})
+        for (const char* name : {"QVKLoginCtrl", "QVKInfoEvalCtrl", "QVKMyAskRecordCOntrollerViewController"})
             pf::PlaceholderViewController::registerPlaceholder(name);
         qv::registerHomeClasses();
     }

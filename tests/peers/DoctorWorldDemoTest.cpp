@@ -124,3 +124,45 @@ TEST_F(DoctorWorldDemoTest, PhotosComeFromTheDataFolderByPlainNameOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DoctorWorldDemoTest, HospitalsByPlaceAndKeywordWithDepartmentsOfTheDoctorWorld) {
+    auto names = [&](const std::string& query) {
+        std::vector<std::string> out;
+        Value data = rest("GET", "hospitalSearch/hospitalList/1/1000?" + query)["data"];
+        for (const auto& h : data["pageData"].arrayValue()) out.push_back(h["hosName"].stringValue());
+        return out;
+    };
+    const std::string base = "provinceId=&cityId=&provinceName=&cityName=";
+    std::vector<std::string> qinghe{"青禾市第一人民医院", "青禾市妇幼保健院", "青禾市中医院"};
+    EXPECT_EQ(names(base + "青禾&grade=&keyWord="), qinghe);
+    EXPECT_EQ(names("provinceId=&cityId=3301&provinceName=&cityName=&grade=&keyWord="), qinghe);
+    EXPECT_EQ(names(base + "青禾&grade=&keyWord=中医"), std::vector<std::string>{"青禾市中医院"});
+    EXPECT_EQ(names("provinceId=&cityId=&provinceName=北京&cityName=&grade=&keyWord="), std::vector<std::string>{});
+    EXPECT_EQ(names("provinceId=33&cityId=&provinceName=浙江省&cityName=&grade=&keyWord=").size(), 4u);
+    EXPECT_EQ(names(base + "&grade=&keyWord=").size(), 9u);
+    // An escaped keyword is read back as typed.
+    EXPECT_EQ(names(base + "&grade=&keyWord=%E4%B8%AD%E5%8C%BB"), std::vector<std::string>{"青禾市中医院"});
+
+    Value first =
+        rest("GET", "hospitalSearch/hospitalList/1/1000?" + base + "青禾&grade=&keyWord=")["data"]["pageData"][0];
+    EXPECT_EQ(first["gradeName"], "三级甲等");
+    EXPECT_EQ(first["doctorNum"].integerValue(), 7);
+    Value info = rest("GET", "hospitalSearch/getHospitalInfo/H001")["data"];
+    EXPECT_EQ(info["hosAddress"], "青禾市人民路1号");
+    EXPECT_EQ(rest("GET", "hospitalSearch/getHospitalInfo/H999")["success"], "false");
+
+    // Every sub-department filters the doctor search to that hospital's doctors.
+    Value departments = rest("GET", "hospitalSearch/getHosDepartment/H001")["data"];
+    std::size_t doctors = 0;
+    for (const auto& d : departments.arrayValue())
+        for (const auto& sub : d["sublist"].arrayValue()) {
+            Value found = search("hosId=H001&realDepartId=" + sub["realDepartId"].stringValue());
+            EXPECT_GE(found["totals"].integerValue(), 1) << sub["departName"].stringValue();
+            doctors += found["totals"].integerValue();
+        }
+    EXPECT_EQ(doctors, static_cast<std::size_t>(first["doctorNum"].integerValue()));
+}
+
+}  // namespace

@@ -1,9 +1,13 @@
 // The older record lists that no screen opens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "consult/records/QVKAdviceRecordCtrl.h"
 #include "consult/records/QVKAdviceRecordViewController.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/consult/ConsultFormTest.h"
 
 using pf::Value;
@@ -98,6 +102,29 @@ TEST_F(OlderListsTest, NewReplyOnlyBeforeStatusSeven) {
         EXPECT_EQ(QVKAdviceRecordViewController::statusLine(row), c.line);
         EXPECT_EQ(QVKAdviceRecordViewController::showsNewReply(row), c.marker);
     }
+}
+
+TEST_F(OlderListsTest, TheSummaryIndentsNameAndHospitalPastThePhoto) {
+    auto screen = std::make_shared<QVKAdviceRecordViewController>();
+    push(screen);
+    until([&] { return requestsTo(kRest + "order/orderList/").size() == 1; }, "the list");
+    settleNetwork();
+    auto cell = screen->tableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(cell);
+    std::shared_ptr<pf::RichTextLabel> summary;
+    std::function<void(const std::shared_ptr<pf::UIView>&)> find = [&](const std::shared_ptr<pf::UIView>& v) {
+        if (auto r = std::dynamic_pointer_cast<pf::RichTextLabel>(v)) summary = r;
+        for (const auto& sub : v->subviews()) find(sub);
+    };
+    find(cell);
+    ASSERT_TRUE(summary);
+    auto lines = pf::TextMetrics::lines(summary->attributedText(), summary->font(), summary->frame().size.width);
+    std::vector<std::pair<std::string, double>> shown;
+    for (const auto& l : lines) shown.emplace_back(l.text, l.indent);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, double>>{
+                         {"李明华", 60}, {"心内科 青禾市第一人民医院", 60}, {" 暂无问题描述", 0}}));
+    // The photo's right edge, in the label's coordinates, is left of the indent.
+    EXPECT_LT(15 + 40 - summary->frame().origin.x, 60);
 }
 
 TEST_F(OlderListsTest, ConsultationRowsOpenTheOlderOrderScreenOrTheQuickThread) {

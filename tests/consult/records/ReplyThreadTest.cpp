@@ -114,6 +114,23 @@ TEST_F(ReplyThreadTest, ATickWhileAPollIsOnItsWayIsSkipped) {
     EXPECT_EQ(attachmentRequests().size(), 2u);
 }
 
+TEST_F(ReplyThreadTest, ADragHeldOverATickHoldsThePollUntilItEndsThenPollsOnce) {
+    auto screen = open();
+    auto table = screen->chatTableView();
+    pf::UIEvents::holdScroll(table, {0, 30});
+    pf::RunLoop::main().advance(15);
+    pf::RunLoop::main().runFor(0.2);
+    EXPECT_EQ(attachmentRequests().size(), 1u) << "no poll while the finger is down";
+    pf::UIEvents::scroll(table, {0, 0});
+    awaitPolls(2);
+    pf::RunLoop::main().runFor(0.2);
+    EXPECT_EQ(attachmentRequests().size(), 2u) << "one poll at the release";
+    EXPECT_EQ(threadRequests().size(), 2u);
+    pf::RunLoop::main().advance(5);
+    awaitPolls(3);
+    EXPECT_EQ(attachmentRequests().size(), 3u) << "then on the timer's own schedule";
+}
+
 TEST_F(ReplyThreadTest, RebuildPutsAttachmentsAfterTheFirstMessageAndNormalisesTimes) {
     routeAttachments(Value::array({attachment("http://x/a.jpg"), attachment("http://x/b.MP3")}));
     routeThread(thread(Value::array(

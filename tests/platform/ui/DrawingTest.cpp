@@ -227,6 +227,39 @@ TEST_F(DrawingTest, ScrollWatchersSeeTheReleaseAndInsetsAtRestMoveTheContentBack
     EXPECT_THAT(watcher->seen, ElementsAre("-68", "0"));
 }
 
+TEST_F(DrawingTest, ADragHoldsDefaultModeTimersUntilItEndsButNotCommonOnes) {
+    auto sv = std::make_shared<UIScrollView>(CGRectMake(0, 0, 320, 400));
+    sv->setContentSize({320, 1000});
+    view->addSubview(sv);
+    const TimeInterval start = clockNow();
+    std::vector<std::string> fired;
+    auto stamp = [&](const char* name) { fired.push_back(format("%@ %.1f", name, clockNow() - start)); };
+    auto poll = NSTimer::scheduledTimerWithTimeInterval(10, true, [&](NSTimer&) { stamp("default"); });
+    auto ticker = NSTimer::timerWithTimeInterval(4, true, [&](NSTimer&) { stamp("common"); });
+    RunLoop::main().addTimer(ticker, NSRunLoopCommonModes);
+    RunLoop::main().performAfter(root, "later", 13, [&] { stamp("perform"); });
+
+    UIEvents::holdScroll(sv, {0, 100});
+    EXPECT_EQ(RunLoop::main().currentMode(), UITrackingRunLoopMode);
+    RunLoop::main().advance(25);
+    EXPECT_THAT(fired, ElementsAre("common 4.0", "common 8.0", "common 12.0", "perform 13.0", "common 16.0",
+                                   "common 20.0", "common 24.0"))
+        << "nothing of the default mode while the finger is down";
+    fired.clear();
+    UIEvents::scroll(sv, {0, 120});
+    EXPECT_EQ(RunLoop::main().currentMode(), NSDefaultRunLoopMode);
+    EXPECT_THAT(fired, ElementsAre("default 25.0")) << "once, late, at the release";
+    RunLoop::main().advance(5);
+    EXPECT_THAT(fired, ElementsAre("default 25.0", "common 28.0", "default 30.0")) << "then on its own schedule";
+
+    // A drag whose view leaves the screen ends with it.
+    UIEvents::holdScroll(sv, {0, 100});
+    sv->removeFromSuperview();
+    EXPECT_EQ(RunLoop::main().currentMode(), NSDefaultRunLoopMode);
+    poll->invalidate();
+    ticker->invalidate();
+}
+
 TEST_F(DrawingTest, AWebViewAnswersItsHeightAndTellsHowANavigationStarted) {
     struct Pages : UIWebViewDelegate {
         std::vector<std::string> asked;

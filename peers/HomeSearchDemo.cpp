@@ -1,0 +1,143 @@
+#include "peers/HomeSearchDemo.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "peers/DemoSupport.h"
+#include "peers/ProductServer.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/JSON.h"
+
+namespace peers {
+
+using pf::Value;
+
+namespace {
+
+bool isPictureName(const std::string& name) {
+    if (name.size() < 5 || name.substr(name.size() - 4) != ".png") return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
+std::int64_t positive(const std::string& text, std::int64_t fallback) {
+    std::int64_t n = Value(text).integerValue();
+    return n > 0 ? n : fallback;
+}
+
+Value pageOf(const Value& list, std::int64_t page, std::int64_t size) {
+    Value out = Value::array();
+    auto total = static_cast<std::int64_t>(list.count());
+    for (std::int64_t i = (page - 1) * size; i < std::min(total, page * size); ++i)
+        out.addObject(list[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+bool mentions(const Value& record, const std::string& word, std::initializer_list<const char*> fields) {
+    if (word.empty()) return true;
+    for (const char* f : fields)
+        if (record[f].stringValue().find(word) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+struct HomeSearchDemo::Impl {
+    std::mutex mutex;
+    Value catalogue;
+    std::string folder;
+};
+
+HomeSearchDemo::HomeSearchDemo() : impl_(std::make_shared<Impl>()) {}
+HomeSearchDemo::~HomeSearchDemo() = default;
+
+bool HomeSearchDemo::load(const std::string& jsonFile, std::string* error) {
+    auto text = pf::readFile(jsonFile);
+    std::string why;
+    Value doc = text ? pf::parseJSON(*text, &why) : Value();
+    if (!doc["advertisements"].isDict() || !doc["medicines"].isArray() || !doc["diseases"].isArray()) {
+        if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no catalogue" : why);
+        return false;
+    }
+    std::lock_guard lock(impl_->mutex);
+    impl_->catalogue = doc;
+    auto slash = jsonFile.find_last_of('/');
+    impl_->folder = slash == std::string::npos ? "." : jsonFile.substr(0, slash);
+    return true;
+}
+
+void HomeSearchDemo::install(ProductServer& server) {
+    std::weak_ptr<Impl> weak = impl_;
+    auto on = [&server, weak](const std::string& method, const std::string& path,
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
+        routeDemo(server, weak, method, path, std::move(handler));
+    };
+    const std::string rest = "/vudadedUza/rest";
+
+    on("GET", rest + "/advertise/getAdvertise/{code}", [](Impl& d, const RecordedRequest& r) {
+        // Picture names become addresses on this server.
+        std::string host = r.header("Host");
+        Value out = Value::array();
+        for (Value ad : d.catalogue["advertisements"][r.param("code")].arrayValue()) {
+            ad.setObject("http://" + host + "/peers/home/" + ad["upload_attachment_url"].str(),
+                         "upload_attachment_url");
+            out.addObject(ad);
+        }
+        return demoOk(out);
+    });
+    on("GET", rest + "/doctorSearch/getHotKeyWord",
+       [](Impl& d, const RecordedRequest&) { return demoOk(d.catalogue["hotKeywords"]); });
+    on("GET", rest + "/medicineSearch/medicineList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        std::string word = queryItem(r.decryptedQuery, "keyWord");
+        Value found = Value::array();
+        for (const auto& m : d.catalogue["medicines"].arrayValue())
+            if (mentions(m, word, {"goodsName", "keywords"})) {
+                Value row = m;
+                row.removeObjectForKey("keywords");
+                found.addObject(row);
+            }
+        return demoOk(
+            Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
+                         {"pageData", pageOf(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
+    });
+    // The disease list answers at the top level, not under "data".
+    on("GET", rest + "/science/diseaseList", [](Impl& d, const RecordedRequest& r) {
+        std::string word = queryItem(r.decryptedQuery, "keyWord");
+        Value found = Value::array();
+        for (const auto& s : d.catalogue["diseases"].arrayValue())
+            if (mentions(s, word, {"name"}))
+                found.addObject(Value::dict({{"diseaseId", s["diseaseId"]}, {"name", s["name"]}}));
+        Value page = pageOf(found, positive(queryItem(r.decryptedQuery, "pageNo"), 1),
+                            positive(queryItem(r.decryptedQuery, "pageSize"), 100));
+        return Answer::json(Value::dict(
+            {{"success", "true"}, {"totals", static_cast<std::int64_t>(found.count())}, {"pageData", page}}));
+    });
+    on("GET", rest + "/health/diseaseDetail/{id}", [](Impl& d, const RecordedRequest& r) {
+        for (const auto& s : d.catalogue["diseases"].arrayValue())
+            if (s["diseaseId"].stringValue() == r.param("id"))
+                return demoOk(Value::dict({{"diseaseContent", s["sections"]}}));
+        return demoOk(Value::dict({{"diseaseContent", Value::array()}}));
+    });
+    on("GET", rest + "/health/healthInfo/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        std::string word = queryItem(r.decryptedQuery, "keyWord");
+        Value found = Value::array();
+        for (const auto& a : d.catalogue["articles"].arrayValue())
+            if (mentions(a, word, {"article_title"})) found.addObject(a);
+        return demoOk(
+            Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
+                         {"pageData", pageOf(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
+    });
+    on("GET", "/peers/home/{name}", [](Impl& d, const RecordedRequest& r) {
+        std::string name = r.param("name");
+        auto bytes = isPictureName(name) ? pf::readFile(pf::joinPath(d.folder, name)) : std::nullopt;
+        Answer a = bytes ? Answer::text(*bytes) : Answer::text("not found", 404);
+        a.contentType = bytes ? "image/png" : "text/plain";
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    });
+}
+
+std::string homeSearchDemoDataFile() { return pf::joinPath(demoDataDirectory(), "home/catalogue.json"); }
+
+}  // namespace peers

@@ -1,0 +1,30 @@
+// The home tab's demo on the product server: the advertisements (the
+// carousel's three and the bar picture, their pictures served under
+// "/peers/home/"), the hot keywords, and the searches of medicines,
+// diseases (with their detail sections) and health articles over a small
+// catalogue (peers/data/home/catalogue.json). The doctor search of the
+// search screen is the doctor world's (DoctorWorldDemo).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace peers {
+
+class ProductServer;
+
+class HomeSearchDemo {
+public:
+    HomeSearchDemo();
+    ~HomeSearchDemo();
+    bool load(const std::string& jsonFile, std::string* error = nullptr);
+    void install(ProductServer& server);
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+std::string homeSearchDemoDataFile();
+
+}  // namespace peers

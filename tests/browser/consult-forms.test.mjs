@@ -1,0 +1,100 @@
+// Asking a doctor in the browser: signed in, the doctor's page opens the
+// phone consultation form; a family member is picked, the question typed,
+// the fee chosen on the sheet, and "提交订单" opens the order screen.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, waitUntil,
+} from './support.mjs';
+
+useBrowser();
+
+test('from the doctor page a phone consultation is ordered', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+
+  await screen.getByText('消息', { exact: true }).click();
+  await shows('医生提醒您复诊');
+  await screen.getByText('医生提醒您复诊', { exact: true }).click();
+  await shows('医生主页');
+  await screen.getByText('¥50/次', { exact: true }).first().click();
+  await shows('填写电话咨询');
+  await shows('10分钟/50元');
+
+  // The fee from the sheet.
+  await screen.getByText('电话咨询费用', { exact: true }).click();
+  await shows('选择咨询费用');
+  await screen.getByText('20分钟/70元', { exact: true }).first().click();
+  await shows('70');
+  await page.screenshot({ path: path.join(shots, 'consult-phone-form.png') });
+
+  // A family member from the chooser.
+  await screen.getByText('咨询患者', { exact: true }).click();
+  await shows('家庭成员');
+  await screen.getByText('李芳', { exact: true }).first().click();
+  await shows('填写电话咨询');
+  await shows('李芳');
+  await shows('13900000001');
+
+  const question = screen.locator('textarea:visible').first();
+  await typeInto(page, question, '胸闷两天');
+  await screen.getByRole('button', { name: 'Hide keyboard' }).click();
+  await screen.getByRole('button', { name: '提交订单', exact: true }).click();
+  await screen.getByText('QVKAdviceOrderViewController').first().waitFor();
+  await page.screenshot({ path: path.join(shots, 'consult-order.png') });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('a picture-and-text question with a picture from the library is ordered', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+
+  await screen.getByText('消息', { exact: true }).click();
+  await shows('医生提醒您复诊');
+  await screen.getByText('医生提醒您复诊', { exact: true }).click();
+  await shows('医生主页');
+  await screen.getByText('¥30/次', { exact: true }).first().click();
+  await shows('填写图文咨询');
+
+  await screen.getByText('咨询患者', { exact: true }).click();
+  await shows('家庭成员');
+  await screen.getByText('李芳', { exact: true }).first().click();
+  await shows('填写图文咨询');
+  await shows('李芳');
+
+  const question = screen.locator('textarea:visible').first();
+  await typeInto(page, question, '孩子咳嗽三天');
+  await screen.getByRole('button', { name: 'Hide keyboard' }).click();
+
+  // A picture from the library: its thumbnail shows with its delete badge.
+  // The picture button under the question (its picture is its background).
+  const buttons = screen.locator('[role=button]');
+  const before = await buttons.count();
+  const box = await question.boundingBox();
+  const row = await screen.getByText('咨询患者', { exact: true }).boundingBox();
+  await page.mouse.click(row.x + 65, box.y + 146);
+  await screen.getByRole('button', { name: '相册' }).first().click();
+  await screen.getByRole('button', { name: '照片2' }).click();
+  await waitUntil('the thumbnail and its badge', async () => (await buttons.count()) > before);
+  await new Promise((r) => setTimeout(r, 500));
+  await page.screenshot({ path: path.join(shots, 'consult-picture-form.png') });
+
+  await screen.getByRole('button', { name: '提交订单', exact: true }).click();
+  await screen.getByText('QVKAdviceOrderViewController').first().waitFor();
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

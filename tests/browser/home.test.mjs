@@ -1,0 +1,54 @@
+// The home tab in the browser: signed in, the tiles, the carousel and the
+// recommended doctors show; a search for "高血压" lists the kinds found; the
+// doctors' list opens a doctor's page; "首页" comes back home.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { useBrowser, startApplication, openPage, shots, signInDemoUser, typeInto } from './support.mjs';
+
+useBrowser();
+
+test('home: tiles, carousel and doctors; search, a doctor, and back home', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+
+  await screen.getByRole('tab', { name: '首页' }).click();
+  for (const tile of ['快咨询', '找医生', '挂号', '去买药', '添加']) await shows(tile);
+  await screen.locator('[aria-roledescription="carousel"]').first().waitFor();
+  await page.screenshot({ path: path.join(shots, 'home.png') });
+  // The recommended doctors lie below: scroll the list.
+  const box = await screen.boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.7);
+  await page.mouse.wheel(0, 400);
+  await shows('推荐医生');
+  await screen.getByText(/李明华/).first().waitFor();
+
+  // The search: "高血压" finds doctors among the kinds.
+  await screen.getByRole('button', { name: '搜索', exact: true }).click();
+  await shows('热搜');
+  const field = screen.getByRole('textbox', { name: '搜索医生、疾病、药品、医院', exact: true });
+  await typeInto(page, field, '高血压');
+  await page.keyboard.press('Enter');
+  for (const kind of ['相关医生', '相关疾病', '相关药品', '相关文章']) await shows(kind);
+  await page.screenshot({ path: path.join(shots, 'home-search.png') });
+
+  // The doctors found, and one doctor's page.
+  await screen.getByText('相关医生', { exact: true }).first().click();
+  await shows('上拉显示更多数据');
+  await screen.getByText('李明华', { exact: true }).first().click();
+  await shows('医生主页');
+  await page.screenshot({ path: path.join(shots, 'home-search-doctor.png') });
+
+  // Back to the list, then home.
+  await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().click();
+  await screen.getByRole('button', { name: '首页', exact: true }).click();
+  await shows('推荐医生');
+
+  assert.deepEqual(page.problems, []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

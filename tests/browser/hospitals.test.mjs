@@ -1,0 +1,54 @@
+// The hospital finder in a real browser, against the demo servers: signed
+// in, the home tab's "找医院" tile (on the grid's second page) opens the
+// finder, which locates 青禾市 and lists its hospitals; a hospital's page opens on its
+// introduction and "医生" lists its doctors. Screenshots go to
+// <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { useBrowser, startApplication, openPage, shots, signInDemoUser } from './support.mjs';
+
+useBrowser();
+
+test('signed in, the finder lists the located city\'s hospitals; a hospital\'s doctors', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+
+  // The home tab's "找医院" tile lies on the grid's second page.
+  await screen.getByRole('tab', { name: '首页' }).click();
+  await shows('快咨询');
+  const first = await screen.getByText('快咨询', { exact: true }).first().boundingBox();
+  await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2);
+  await page.mouse.wheel(320, 0);
+  // A tap while the grid still pages is the end of the scroll, not a tap:
+  // wait for the tile to stand still.
+  const tile = screen.getByText('找医院', { exact: true }).first();
+  for (let last = null; ;) {
+    const box = await tile.boundingBox();
+    if (box && last && box.x === last.x && box.y === last.y) break;
+    last = box;
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await tile.click();
+  await shows('找医院');
+  await shows('青禾');
+  for (const name of ['青禾市第一人民医院', '青禾市妇幼保健院', '青禾市中医院']) await shows(name);
+  await page.screenshot({ path: path.join(shots, 'hospital-finder.png') });
+
+  // A hospital: its introduction, then its doctors.
+  await screen.getByText('青禾市第一人民医院', { exact: true }).first().click();
+  await shows('青禾市人民路1号');
+  await page.screenshot({ path: path.join(shots, 'hospital-page.png') });
+  await screen.getByText('医生', { exact: true }).first().click();
+  await shows('科室');
+  await shows('李明华');
+  await page.screenshot({ path: path.join(shots, 'hospital-doctors.png') });
+
+  assert.deepEqual(page.problems, []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

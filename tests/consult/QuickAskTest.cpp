@@ -1,0 +1,214 @@
+// The quick question and its department chooser: the body as it is sent,
+// the patient row and the notifications that move it, the saved question,
+// pictures, and the departments of the demo.
+#include <gtest/gtest.h>
+
+#include "account/centre/QVKEditQuickAskViewController.h"
+#include "consult/QVKChooseDepartViewController.h"
+#include "consult/QVKQuickAskViewController.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "tests/consult/ConsultFormTest.h"
+
+using peers::Answer;
+using pf::NSIndexPath;
+using pf::Value;
+using qv::QVKQuickAskViewController;
+using namespace qvtest;
+
+namespace {
+
+class QuickAskTest : public ConsultFormTest {
+protected:
+    void open() {
+        screen = std::dynamic_pointer_cast<QVKQuickAskViewController>(
+            pf::ClassRegistry::create("QVKQuickAskViewController"));
+        ASSERT_TRUE(screen);
+        push(screen);
+        until([&] { return !requestsTo(kRest + "userFamily/").empty(); }, "the family list");
+        settleNetwork();
+        pf::UIEvents::settle();
+    }
+    void ask(const std::string& question) {
+        pf::UIEvents::type(screen->questionView(), question);
+        screen->view()->endEditing(true);
+    }
+    std::vector<std::string> savedBodies() const {
+        std::vector<std::string> out;
+        for (const auto& r : requestsTo(kRest + "quickOrder/save")) out.push_back(r.decryptedBody.value_or(""));
+        return out;
+    }
+    void chooseDepartment(std::size_t row) {
+        ASSERT_TRUE(pf::UIEvents::selectRow(screen->tableView(), NSIndexPath::indexPathForRow(1, 0)));
+        finishAnimations();
+        auto chooser = std::dynamic_pointer_cast<qv::QVKChooseDepartViewController>(top());
+        ASSERT_TRUE(chooser);
+        until([&] { return chooser->chooseDepartArry().count() > 0; }, "the departments");
+        ASSERT_TRUE(pf::UIEvents::selectRow(chooser->mytableView(), NSIndexPath::indexPathForRow(row, 0)));
+        finishAnimations();
+        ASSERT_EQ(top(), screen);
+    }
+    std::shared_ptr<QVKQuickAskViewController> screen;
+};
+
+TEST_F(QuickAskTest, TheBodyIsSentAsWrittenAndParses) {
+    open();
+    EXPECT_TRUE(seen("快咨询"));
+    EXPECT_EQ(screen->patientNameLabel()->text(), "张伟");
+    EXPECT_EQ(screen->departmentLabel()->text(), "全科");
+    chooseDepartment(1);
+    screen->tableView()->reloadData();
+    pf::UIEvents::settle();
+    EXPECT_EQ(screen->departmentLabel()->text(), "外科");
+    ask("孩子说\"肚子疼\"");
+    screen->questionView()->setText(screen->questionView()->text() + "\n\\夜里");
+    screen->textViewDidEndEditing(*screen->questionView());
+    EXPECT_EQ(pf::NSUserDefaults::standardUserDefaults().stringForKey("ziXun"), "孩子说\"肚子疼\"\n\\夜里");
+
+    ASSERT_TRUE(pf::UIEvents::tap(screen->submitButton()));
+    EXPECT_TRUE(pf::ProgressHUD::isVisible()) << "the overlay blocks the screen while it goes";
+    screen->rightButtonAction();
+    until([&] { return !savedBodies().empty(); }, "the question");
+    settleNetwork();
+    ASSERT_EQ(savedBodies().size(), 1u) << "one question while one is on its way";
+    EXPECT_EQ(
+        savedBodies()[0],
+        R"({ "userId":"10001", "patientId":"10001", "question":"孩子说\"肚子疼\"\n\\夜里", "fileUuid":"","dept":"2"})");
+    Value parsed = pf::parseJSON(savedBodies()[0]);
+    EXPECT_EQ(parsed["question"], "孩子说\"肚子疼\"\n\\夜里");
+    EXPECT_TRUE(requestsTo(kRest + "quickOrder/save")[0].pathWasEncrypted);
+    until([&] { return !alertMessages().empty(); }, "the answer");
+    EXPECT_EQ(alertMessages().back(), "保存成功");
+    finishAnimations();
+    EXPECT_NE(top(), screen) << "back at the root";
+    EXPECT_EQ(nav_->viewControllers().size(), 1u);
+    Value stored = demo.quickQuestions("10001");
+    ASSERT_EQ(stored.count(), 1u);
+    EXPECT_EQ(stored[0]["dept"], "2");
+    EXPECT_EQ(stored[0]["patient_id"], "10001");
+}
+
+TEST_F(QuickAskTest, ThePatientRowFollowsTheChooserAndTheFamilyList) {
+    open();
+    // A member with null gender and age: the markup without gender word or "<null>".
+    pf::NSNotificationCenter::defaultCenter().postNotificationName(qv::kResfreshDetailNoti, Value(),
+                                                                   familyMembers()[2]);
+    pf::UIEvents::settle();
+    EXPECT_EQ(screen->patientNameLabel()->text(), "乐乐");
+    EXPECT_EQ(screen->patientDetailLabel()->text(),
+              "<font  size=15 color='#8C8C8C'></font><font  size=15 color='##8C8C8C'>     </font>");
+    EXPECT_EQ(screen->patientId(), "22");
+    pf::NSNotificationCenter::defaultCenter().postNotificationName(qv::kResfreshDetailNoti, Value(),
+                                                                   familyMembers()[1]);
+    pf::UIEvents::settle();
+    EXPECT_EQ(screen->patientDetailLabel()->text(),
+              "<font  size=15 color='#8C8C8C'>    女</font><font  size=15 color='##8C8C8C'>    33岁      "
+              "13900000001</font>");
+    // Returning to the screen keeps the pick; a deletion resets to the first.
+    std::size_t lists = requestsTo(kRest + "userFamily/").size();
+    screen->viewWillAppear(false);
+    until([&] { return requestsTo(kRest + "userFamily/").size() > lists; }, "the list again");
+    settleNetwork();
+    EXPECT_EQ(screen->patientNameLabel()->text(), "李芳");
+    pf::NSNotificationCenter::defaultCenter().postNotificationName(qv::kResfreshDeleteNoti);
+    until([&] { return requestsTo(kRest + "userFamily/").size() > lists + 1; }, "the list after a deletion");
+    settleNetwork();
+    EXPECT_EQ(screen->patientNameLabel()->text(), "张伟");
+    EXPECT_EQ(screen->patientId(), "10001");
+}
+
+TEST_F(QuickAskTest, WithoutMembersNothingIsSent) {
+    server.route("GET", kRest + "userFamily/familyList/{id}", ok(Value::array()));
+    open();
+    EXPECT_EQ(screen->patientNameLabel()->text(), "+ 添加就诊人");
+    EXPECT_TRUE(screen->patientDetailLabel()->isHidden());
+    ask("头痛");
+    ASSERT_TRUE(pf::UIEvents::tap(screen->submitButton()));
+    settleNetwork();
+    ASSERT_EQ(alertMessages().size(), 1u);
+    EXPECT_EQ(alertMessages()[0], "请添加就诊人");
+    EXPECT_TRUE(savedBodies().empty());
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    ASSERT_TRUE(pf::UIEvents::selectRow(screen->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+    finishAnimations();
+    EXPECT_TRUE(top()->isKindOfClass("QVKAddContactPerViewController"));
+}
+
+TEST_F(QuickAskTest, PicturesDictationAndTheSavedQuestion) {
+    pf::NSUserDefaults::standardUserDefaults().setObject(Value("上次的问题"), "ziXun");
+    open();
+    EXPECT_EQ(screen->questionView()->text(), "上次的问题");
+    EXPECT_EQ(screen->hintLabel()->text(), "");
+
+    // Dictation adds to the text; a redraw puts back the saved question.
+    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
+    auto dialog = screen->recognizerDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->hear("，还", false));
+    ASSERT_TRUE(dialog->hear("发烧", true));
+    EXPECT_EQ(screen->questionView()->text(), "上次的问题，还发烧");
+    screen->tableView()->reloadData();
+    pf::UIEvents::settle();
+    EXPECT_EQ(screen->questionView()->text(), "上次的问题");
+
+    // A refused upload changes nothing; an accepted one goes under the business id.
+    server.route("POST", kRest + "attachment/upload",
+                 Answer::json(Value::dict({{"success", "false"}, {"msg", "上传失败"}})));
+    ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
+    pickFromLibrary(screen);
+    until([&] { return requestsTo(kRest + "attachment/upload").size() == 1; }, "the upload");
+    settleNetwork();
+    until([&] { return !alertMessages().empty(); }, "the refusal");
+    EXPECT_EQ(alertMessages().back(), "上传失败");
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    EXPECT_EQ(screen->imageArr().count(), 0u);
+    demo.install(server);
+    ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
+    pickFromLibrary(screen);
+    until([&] { return screen->imageArr().count() == 1; }, "the picture");
+    auto upload = requestsTo(kRest + "attachment/upload").back();
+    EXPECT_EQ(upload.decryptedQuery, "businessType=A&businessId=" + screen->fileId());
+
+    // Deleting it: the plain POST, then the thumbnail goes.
+    ASSERT_TRUE(pf::UIEvents::tap(screen->imageCV()->itemAtIndex(0)->viewWithTag(10000)));
+    until([&] { return screen->imageArr().count() == 0; }, "the deletion");
+    EXPECT_TRUE(screen->imageCV()->itemArray().empty());
+    EXPECT_FALSE(requestsTo(kRest + "attachment/deleteFile")[0].pathWasEncrypted);
+
+    ASSERT_TRUE(pf::UIEvents::tap(screen->submitButton()));
+    until([&] { return !savedBodies().empty(); }, "the question");
+    EXPECT_EQ(pf::parseJSON(savedBodies()[0])["fileUuid"].str(), screen->fileId()) << "kept after the deletion";
+    EXPECT_EQ(screen->fileId().size(), 32u);
+}
+
+TEST_F(QuickAskTest, TheDepartmentChooserListsTheDemoDepartmentsOrNothing) {
+    auto chooser = std::make_shared<qv::QVKChooseDepartViewController>();
+    push(chooser);
+    until([&] { return chooser->chooseDepartArry().count() > 0; }, "the departments");
+    EXPECT_EQ(chooser->chooseDepartArry().count(), 8u);
+    EXPECT_TRUE(seen("选择科室"));
+    EXPECT_TRUE(seen("内科"));
+    EXPECT_TRUE(seen("呼吸内科"));
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    EXPECT_TRUE(requestsTo(kRest + "quickOrder/getQvkDept")[0].pathWasEncrypted);
+
+    Value heard;
+    pf::NSNotificationCenter::defaultCenter().addObserver(this, qv::kTotalsNotification,
+                                                          [&](const pf::NSNotification& n) { heard = n.userInfo; });
+    ASSERT_TRUE(pf::UIEvents::selectRow(chooser->mytableView(), NSIndexPath::indexPathForRow(6, 0)));
+    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_EQ(heard, Value::dict({{"desc", "呼吸内科"}, {"dept", "102"}}));
+
+    for (Value answer : {Value::dict({{"success", "true"}, {"data", Value::array()}}),
+                         Value::dict({{"success", "false"}, {"msg", "没有科室"}})}) {
+        server.route("GET", kRest + "quickOrder/getQvkDept", Answer::json(answer));
+        server.clearRequests();
+        auto empty = std::make_shared<qv::QVKChooseDepartViewController>();
+        push(empty);
+        until([&] { return requestsTo(kRest + "quickOrder/getQvkDept").size() == 1; }, "the list");
+        settleNetwork();
+        EXPECT_EQ(empty->mytableView()->numberOfRowsInSection(0), 0);
+        EXPECT_TRUE(alertMessages().empty());
+    }
+}
+
+}  // namespace

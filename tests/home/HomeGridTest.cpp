@@ -1,0 +1,153 @@
+// The home grid and the tile catalogue: geometry on a 320-point screen,
+// dragging (a swap, saved at once), the page rules of taking tiles off and
+// putting them back, and the catalogue's ticks.
+#include <gtest/gtest.h>
+
+#include "home/FZViewItem.h"
+#include "home/HomeTiles.h"
+#include "home/QVKAddButton.h"
+#include "home/QVKFZViewItemViewController.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "tests/home/HomeTest.h"
+
+using pf::Value;
+
+namespace {
+
+class HomeGridTest : public qvtest::HomeTest {
+protected:
+    static pf::NSUserDefaults& defaults() { return pf::NSUserDefaults::standardUserDefaults(); }
+    std::vector<std::string> titles() const {
+        std::vector<std::string> out;
+        for (const auto& r : home->dataList().arrayValue()) out.push_back(r["title"].str());
+        return out;
+    }
+    std::shared_ptr<qv::FZViewItem> tileAt(std::size_t i) const {
+        return std::dynamic_pointer_cast<qv::FZViewItem>(home->viewItemArr().at(i));
+    }
+    // Window point of a point in the grid's content.
+    pf::CGPoint inWindow(pf::CGPoint content) const {
+        return home->gridScrollView()->convertPointToView(content, nullptr);
+    }
+    // Drags the tile's centre to the grid content point and lets go.
+    void drag(std::size_t i, pf::CGPoint to) {
+        auto t = tileAt(i);
+        ASSERT_TRUE(pf::UIEvents::longPress(t, {inWindow(to)}));
+    }
+    std::shared_ptr<qv::QVKFZViewItemViewController> openCatalogue() {
+        home->pushFZViewItemController();
+        auto c = std::dynamic_pointer_cast<qv::QVKFZViewItemViewController>(top());
+        pf::UIEvents::settle();
+        return c;
+    }
+    // A person's tap on the row, scrolled into view first.
+    void tick(const std::shared_ptr<qv::QVKFZViewItemViewController>& c, std::int64_t row) {
+        auto ip = pf::NSIndexPath::indexPathForRow(row, 0);
+        c->tableView()->scrollToRowAtIndexPath(ip, pf::UITableViewScrollPosition::Middle, false);
+        ASSERT_TRUE(pf::UIEvents::selectRow(c->tableView(), ip)) << row;
+    }
+};
+
+TEST_F(HomeGridTest, GeometryAndFirstStart) {
+    EXPECT_EQ(qv::MainCtrl::viewPointAtIndex(5), pf::CGPointMake(95, 113));
+    EXPECT_EQ(qv::MainCtrl::viewPointAtIndex(8), pf::CGPointMake(340, 14));
+    // Truncated points: a page's edge belongs to that page; below the rows is row 1.
+    EXPECT_EQ(qv::MainCtrl::viewIndexforPoint({320, 14}), 8);
+    EXPECT_EQ(qv::MainCtrl::viewIndexforPoint({319.9, 500}), 7);
+    openHome();
+    EXPECT_EQ(home->viewItemArr().size(), 11u);
+    EXPECT_EQ(home->pageControl()->numberOfPages(), 2);
+    EXPECT_EQ(home->pageControl()->dotImageName(0), "Icon_pageControl_show");
+    EXPECT_EQ(home->pageControl()->dotImageName(1), "Icon_pageControl_bg");
+    EXPECT_TRUE(std::dynamic_pointer_cast<qv::QVKAddButton>(home->viewItemArr().back()));
+    EXPECT_EQ(home->viewItemArr().back()->frame(), pf::CGRectMake(20 + 20 * 2 + 320 + 2 * 55, 14, 55, 55));
+    EXPECT_TRUE(defaults().objectForKey("currentViewItemData").isNil());
+    EXPECT_EQ(defaults().objectForKey("viewItemData"), qv::hometiles::bankSamples());
+}
+
+TEST_F(HomeGridTest, DraggingSwapsAndSavesAtOnce) {
+    openHome();
+    drag(0, {95 + 27, 113 + 40});
+    auto now = titles();
+    EXPECT_EQ(std::vector<std::string>(now.begin(), now.begin() + 6),
+              (std::vector<std::string>{"健康资讯", "找医生", "挂号", "去买药", "自诊", "快咨询"}));
+    EXPECT_EQ(tileAt(5)->model()["title"], "快咨询");
+    EXPECT_EQ(tileAt(5)->index(), 5);
+    EXPECT_EQ(tileAt(5)->frame().origin, qv::MainCtrl::viewPointAtIndex(5));  // dropped into its slot
+    EXPECT_EQ(defaults().objectForKey("currentViewItemData")[5]["title"], "快咨询");
+    // Edit mode stays on after the drop.
+    EXPECT_FALSE(tileAt(1)->deleteButton()->isHidden());
+
+    // Onto the add tile's slot, or with the finger near an edge: no swap.
+    auto before = titles();
+    home->gridScrollView()->setContentOffset({320, 0});
+    drag(8, {340 + 150 + 27, 14 + 20});  // slot 10: the add tile
+    home->gridScrollView()->setContentOffset({0, 0});
+    drag(1, {20, 113 + 40});  // within 30 points of the left edge
+    EXPECT_EQ(titles(), before);
+}
+
+TEST_F(HomeGridTest, PageRulesOfTakingOffAndPuttingBack) {
+    Value eight = Value::array();
+    for (int i = 0; i < 8; ++i) eight.addObject(qv::hometiles::defaultTiles()[i]);
+    defaults().setObject(eight, "currentViewItemData");
+    openHome();
+    EXPECT_EQ(home->pageControl()->numberOfPages(), 2);  // the add tile alone on page two
+    home->viewItemDeletedFromSuperView(*tileAt(3));
+    EXPECT_EQ(home->pageControl()->numberOfPages(), 1);
+    EXPECT_EQ(home->viewItemArr().back()->frame().origin, qv::MainCtrl::viewPointAtIndex(7));
+    EXPECT_EQ(tileAt(3)->model()["title"], "自诊");
+    EXPECT_EQ(tileAt(3)->index(), 3);
+    EXPECT_EQ(defaults().objectForKey("viewItemData").count(), 5u);  // the samples and the tile taken off
+    home->addButtonAction(qv::hometiles::defaultTiles()[3]);
+    EXPECT_EQ(titles().back(), "去买药");
+    EXPECT_EQ(defaults().objectForKey("viewItemData").count(), 4u);
+    EXPECT_EQ(defaults().objectForKey("currentViewItemData").count(), 8u);
+}
+
+TEST_F(HomeGridTest, CatalogueTicksDecideTheTiles) {
+    openHome();
+    auto c = openCatalogue();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(std::count(c->isCurrent().begin(), c->isCurrent().end(), true), 10);
+    tick(c, 2);  // untick "挂号"
+    c->doneAction();
+    pf::UIEvents::settle();
+    EXPECT_EQ(top(), home);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"快咨询", "找医生", "去买药", "自诊", "健康资讯", "健康评估",
+                                                  "找药店", "找医院", "查疾病"}));
+    c = openCatalogue();
+    tick(c, 2);  // tick it again: it comes last
+    c->doneAction();
+    EXPECT_EQ(titles().back(), "挂号");
+    EXPECT_EQ(titles().size(), 10u);
+
+    // The left button changes nothing.
+    c = openCatalogue();
+    tick(c, 0);
+    c->backAction();
+    EXPECT_EQ(titles().size(), 10u);
+
+    c = openCatalogue();
+    for (int row = 0; row < 10; ++row) tick(c, row);
+    c->doneAction();
+    EXPECT_TRUE(titles().empty());
+    ASSERT_EQ(home->viewItemArr().size(), 1u);
+    EXPECT_EQ(home->viewItemArr()[0]->frame().origin, qv::MainCtrl::viewPointAtIndex(0));
+    EXPECT_EQ(home->pageControl()->numberOfPages(), 1);
+}
+
+TEST_F(HomeGridTest, CatalogueTakesAsManyFlagsAsRecords) {
+    Value total = Value::array();
+    for (int i = 0; i < 40; ++i)
+        total.addObject(Value::dict({{"title", "功能" + std::to_string(i)}, {"imageName", "x"}, {"detail", ""}}));
+    defaults().setObject(total, "viewItemTotal");
+    openHome();
+    auto c = openCatalogue();
+    EXPECT_EQ(c->tableView()->numberOfRowsInSection(0), 40);
+    tick(c, 39);
+    c->doneAction();
+    EXPECT_EQ(titles(), std::vector<std::string>{"功能39"});
+}
+
+}  // namespace

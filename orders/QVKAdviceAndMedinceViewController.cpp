@@ -312,8 +312,10 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
         bool advice;
     };
     static const Outcome outcomes[] = {
-        {kMedicineCancelTag, "取消订单失败", nullptr, false}, {kReceiptTag, "确认收货失败", "确认收货成功", false},
-        {kMedicineDeleteTag, "删除订单失败", "删除订单成功", false}, {kAdviceCancelTag, "取消订单失败", "取消订单成功", true},
+        {kMedicineCancelTag, "取消订单失败", nullptr, false},
+        {kReceiptTag, "确认收货失败", "确认收货成功", false},
+        {kMedicineDeleteTag, "删除订单失败", "删除订单成功", false},
+        {kAdviceCancelTag, "取消订单失败", "取消订单成功", true},
         {kAdviceDeleteTag, "删除订单失败", "删除订单成功", true},
     };
     for (const Outcome& o : outcomes) {
@@ -427,9 +429,9 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceAndMedinceViewController::tableVie
     return cell;
 }
 
-std::shared_ptr<pf::UIButton> QVKAdviceAndMedinceViewController::rowButton(const pf::CGRect& frame,
-                                                                         const char* title, std::int64_t tag,
-                                                                         const pf::UIColor& colour) {
+std::shared_ptr<pf::UIButton> QVKAdviceAndMedinceViewController::rowButton(const pf::CGRect& frame, const char* title,
+                                                                           std::int64_t tag,
+                                                                           const pf::UIColor& colour) {
     auto b = orderButton(frame, title, tag, [this](const auto& sender) { orderAction(sender); });
     b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
     b->setTitleColor(colour, pf::UIControlStateNormal);

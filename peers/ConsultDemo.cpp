@@ -40,8 +40,8 @@ Value pageAnswer(const Value& list, const std::string& pageText, const std::stri
     std::int64_t page = std::max<std::int64_t>(1, Value(pageText).integerValue());
     std::int64_t size = std::max<std::int64_t>(1, Value(sizeText).integerValue());
     Value pageData = Value::array();
-    for (auto i = static_cast<std::size_t>((page - 1) * size); i < list.count() && i < static_cast<std::size_t>(page * size);
-         ++i)
+    for (auto i = static_cast<std::size_t>((page - 1) * size);
+         i < list.count() && i < static_cast<std::size_t>(page * size); ++i)
         pageData.addObject(list[i]);
     return Value::dict(
         {{"pageData", pageData}, {"pageSize", size}, {"totals", static_cast<std::int64_t>(list.count())}});
@@ -333,7 +333,8 @@ void ConsultDemo::install(ProductServer& server) {
             std::string type = all[i]["type_code"].stringValue();
             if (types.empty() || std::find(types.begin(), types.end(), type) != types.end()) found.addObject(all[i]);
         }
-        return demoOk(pageAnswer(found, queryItem(r.decryptedQuery, "pageNo"), queryItem(r.decryptedQuery, "pageSize")));
+        return demoOk(
+            pageAnswer(found, queryItem(r.decryptedQuery, "pageNo"), queryItem(r.decryptedQuery, "pageSize")));
     });
     on("GET", rest + "/orderPay/advOrderPay/{orderId}/{user}", [](Impl& d, const RecordedRequest& r) {
         std::string owner;

@@ -82,18 +82,19 @@ struct ConsultRecordsDemo::Impl {
             std::string doctor = o["doctor_id"].stringValue();
             // The order's own status and price where the order demo keeps them.
             auto own = [&o](const char* key, Value fallback) { return o[key].isNilOrNull() ? fallback : o[key]; };
-            Value row = Value::dict({{"id", o["id"]},
-                                     {"order_no", o["order_no"]},
-                                     {"type_code", o["type_code"]},
-                                     {"doctor_id", o["doctor_id"]},
-                                     {"status", own("status", Value("0"))},
-                                     {"status_desc", own("status_desc", Value("未缴费"))},
-                                     {"evalute_status", own("evalute_status", Value(""))},
-                                     {"service_cost", own("service_cost", Value(price(doctor, o["service_id"].stringValue())))},
-                                     {"question", o["question"]},
-                                     {"add_date", o["add_date"].isNil() ? Value(localTime()) : o["add_date"]},
-                                     {"left_times", 3},
-                                     {"business_id", o["business_id"]}});
+            Value row =
+                Value::dict({{"id", o["id"]},
+                             {"order_no", o["order_no"]},
+                             {"type_code", o["type_code"]},
+                             {"doctor_id", o["doctor_id"]},
+                             {"status", own("status", Value("0"))},
+                             {"status_desc", own("status_desc", Value("未缴费"))},
+                             {"evalute_status", own("evalute_status", Value(""))},
+                             {"service_cost", own("service_cost", Value(price(doctor, o["service_id"].stringValue())))},
+                             {"question", o["question"]},
+                             {"add_date", o["add_date"].isNil() ? Value(localTime()) : o["add_date"]},
+                             {"left_times", 3},
+                             {"business_id", o["business_id"]}});
             addDoctor(row, doctor);
             (o["seeded"].boolValue() ? later : out).addObject(row);
         }
@@ -279,9 +280,8 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         Value pageRows = Value::array();
         for (std::size_t i = std::size_t(page - 1) * size; i < rows.count() && i < std::size_t(page) * size; ++i)
             pageRows.addObject(rows[i]);
-        return demoOk(Value::dict({{"pageData", pageRows},
-                                   {"pageSize", Value(size)},
-                                   {"totals", Value(static_cast<long>(rows.count()))}}));
+        return demoOk(Value::dict(
+            {{"pageData", pageRows}, {"pageSize", Value(size)}, {"totals", Value(static_cast<long>(rows.count()))}}));
     });
     on("GET", rest + "/app/myApp/{user}/{size}/{page}", [](Impl& d, const RecordedRequest& r) {
         // The requests the appointment form made, then the seeded ones.

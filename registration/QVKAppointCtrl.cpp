@@ -11,11 +11,11 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/UIImage.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
-#include "widgets/PictureSheet.h"
+#include "platform/ui/UIImage.h"
 #include "registration/HospitalScreens.h"
+#include "widgets/PictureSheet.h"
 
 namespace qv {
 
@@ -95,10 +95,14 @@ pf::CGFloat QVKAppointCtrl::tableViewHeightForHeaderInSection(pf::UITableView&, 
 
 pf::CGFloat QVKAppointCtrl::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
     switch (ip.section) {
-    case 0: return 66;
-    case 1: return 60;
-    case 4: return ip.row == 0 ? 170 : 150;
-    default: return 40;
+        case 0:
+            return 66;
+        case 1:
+            return 60;
+        case 4:
+            return ip.row == 0 ? 170 : 150;
+        default:
+            return 40;
     }
 }
 
@@ -111,37 +115,39 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointCtrl::tableViewCellForRowAtIndexP
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     auto content = cell->contentView();
     switch (ip.section) {
-    case 0: {
-        auto title = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(58, 10, W - 68, 22));
-        title->setText(pf::replaceAll(
-            pf::format("<font  size=17 color='#000000'>%@</font><font  size=13 color='#000000'>  (%@)</font>"
-                       "<font  size=15 color='#535353'>  %@</font>",
-                       doctor["name"], doctor["title_name"], doctor["desc_sub"]),
-            "<null>", ""));
-        content->addSubview(title);
-        content->addSubview(label(pf::CGRectMake(58, 37, W - 68, 22), doctor["hos_name"].stringValue(), 15, grey(83)));
-        break;
-    }
-    case 1:
-        content->addSubview(label(pf::CGRectMake(15, 12.5, 65, 20), "预约条件", 14, grey(51), true));
-        content->addSubview(label(pf::CGRectMake(85, 14, W - 95, 40), doctor["good_disease"].stringValue(), 12,
-                                  grey(140)));
-        break;
-    case 2:
-    case 3: {
-        cell->setAccessoryType(pf::UITableViewCellAccessoryType::DisclosureIndicator);
-        content->addSubview(label(pf::CGRectMake(15, 0, 80, 40), ip.section == 2 ? "预约时间" : "咨询患者", 14, grey(51)));
-        std::string value = ip.section == 2 ? timeLab_ : nameLab_;
-        if (ip.section == 3 && value.empty())
-            value = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_name").stringValue();
-        pf::CGFloat width = ip.section == 2 ? 300 : 100;
-        auto right = label(pf::CGRectMake(W - 30 - width, 0, width, 40), value, 12, grey(140));
-        right->setTextAlignment(pf::NSTextAlignment::Right);
-        content->addSubview(right);
-        break;
-    }
-    default:
-        break;
+        case 0: {
+            auto title = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(58, 10, W - 68, 22));
+            title->setText(pf::replaceAll(
+                pf::format("<font  size=17 color='#000000'>%@</font><font  size=13 color='#000000'>  (%@)</font>"
+                           "<font  size=15 color='#535353'>  %@</font>",
+                           doctor["name"], doctor["title_name"], doctor["desc_sub"]),
+                "<null>", ""));
+            content->addSubview(title);
+            content->addSubview(
+                label(pf::CGRectMake(58, 37, W - 68, 22), doctor["hos_name"].stringValue(), 15, grey(83)));
+            break;
+        }
+        case 1:
+            content->addSubview(label(pf::CGRectMake(15, 12.5, 65, 20), "预约条件", 14, grey(51), true));
+            content->addSubview(
+                label(pf::CGRectMake(85, 14, W - 95, 40), doctor["good_disease"].stringValue(), 12, grey(140)));
+            break;
+        case 2:
+        case 3: {
+            cell->setAccessoryType(pf::UITableViewCellAccessoryType::DisclosureIndicator);
+            content->addSubview(
+                label(pf::CGRectMake(15, 0, 80, 40), ip.section == 2 ? "预约时间" : "咨询患者", 14, grey(51)));
+            std::string value = ip.section == 2 ? timeLab_ : nameLab_;
+            if (ip.section == 3 && value.empty())
+                value = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_name").stringValue();
+            pf::CGFloat width = ip.section == 2 ? 300 : 100;
+            auto right = label(pf::CGRectMake(W - 30 - width, 0, width, 40), value, 12, grey(140));
+            right->setTextAlignment(pf::NSTextAlignment::Right);
+            content->addSubview(right);
+            break;
+        }
+        default:
+            break;
     }
     return cell;
 }
@@ -204,9 +210,10 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointCtrl::sendCell() {
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     auto notes = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(0, 0, W, 100));
     notes->setBackgroundColor(grey(242));
-    notes->setText("<br>   <font size=12 color='#414141'>温馨提示:</font><br><font size=12 color='#414141'>"
-                   "1、医生确认后,请到个人中心查看；</font><br><font size=12 color='#414141'>"
-                   "2、预约加号Qelvora不收取任何费用,审核通过后,您只需要医院支付挂号费用。</font>");
+    notes->setText(
+        "<br>   <font size=12 color='#414141'>温馨提示:</font><br><font size=12 color='#414141'>"
+        "1、医生确认后,请到个人中心查看；</font><br><font size=12 color='#414141'>"
+        "2、预约加号Qelvora不收取任何费用,审核通过后,您只需要医院支付挂号费用。</font>");
     cell->contentView()->addSubview(notes);
     auto send = std::make_shared<pf::UIButton>(pf::CGRectMake(10, 110, W - 20, 35));
     send->setBackgroundColor(RGB(77, 187, 254));
@@ -226,7 +233,8 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointCtrl::sendCell() {
 
 void QVKAppointCtrl::tableViewDidSelectRowAtIndexPath(pf::UITableView& table, const pf::NSIndexPath& ip) {
     table.deselectRowAtIndexPath(ip, false);
-    if (ip.section == 2) pushScreenNamed(navigationController(), "QVKAppointTimeCtrl", {{"curItemDic", dicItem_}}, true);
+    if (ip.section == 2)
+        pushScreenNamed(navigationController(), "QVKAppointTimeCtrl", {{"curItemDic", dicItem_}}, true);
     else if (ip.section == 3) pushScreenNamed(navigationController(), "QVKEditQuickAskViewController", {}, true);
 }
 
@@ -295,7 +303,9 @@ void QVKAppointCtrl::imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIIm
     });
 }
 
-void QVKAppointCtrl::imagePickerControllerDidCancel(pf::UIImagePickerController&) { dismissViewControllerAnimated(true); }
+void QVKAppointCtrl::imagePickerControllerDidCancel(pf::UIImagePickerController&) {
+    dismissViewControllerAnimated(true);
+}
 
 void QVKAppointCtrl::deletePicture(std::int64_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= imageArr_.count()) return;

@@ -60,8 +60,7 @@ public:
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     bool textViewShouldBeginEditing(pf::UITextView& textView) override;
     bool textViewShouldEndEditing(pf::UITextView& textView) override;
-    bool textViewShouldChangeTextInRange(pf::UITextView& textView, pf::NSRange range,
-                                         const std::string& text) override;
+    bool textViewShouldChangeTextInRange(pf::UITextView& textView, pf::NSRange range, const std::string& text) override;
     void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t index) override;
     void imagePickerControllerDidFinishPickingMediaWithInfo(pf::UIImagePickerController& picker,
                                                             const pf::Dict& info) override;

@@ -51,11 +51,16 @@ TEST_F(AppointRequestTest, ChecksInOrderThenSavesTheRequestAsJSON) {
     } steps[] = {
         {[] {}, "请选择预约时间"},
         {[] {
-             post("appoint_time_Noti", Value::dict({{"schedule_date", "2016-12-28"}, {"schedule_time", "上午"},
-                                                    {"schedule_place", "门诊楼二层"}, {"sid", "TD00101"}}));
+             post("appoint_time_Noti", Value::dict({{"schedule_date", "2016-12-28"},
+                                                    {"schedule_time", "上午"},
+                                                    {"schedule_place", "门诊楼二层"},
+                                                    {"sid", "TD00101"}}));
          },
          "请选择咨询患者"},
-        {[] { post("appoint_Noti", Value::dict({{"name", "李芳"}, {"id", "21"}})); }, "请描述您的病情"},
+        {[] {
+             post("appoint_Noti", Value::dict({{"name", "李芳"}, {"id", "21"}}));
+         },
+         "请描述您的病情"},
     };
     for (const auto& step : steps) {
         step.act();

@@ -1,8 +1,10 @@
 #include "careplan/CarePlanClasses.h"
 
+#include "careplan/QVKAddMedicalRecordViewController.h"
 #include "careplan/QVKConversationViewController.h"
 #include "careplan/QVKCycleViewController.h"
 #include "careplan/QVKFormDetailViewController.h"
+#include "careplan/QVKMedicalRecoderViewController.h"
 #include "careplan/QVKPatientDetailInfoViewController.h"
 #include "careplan/QVKPatientFormsViewController.h"
 #include "careplan/QVKPatientMedicalInfoViewController.h"
@@ -18,6 +20,10 @@ void registerCarePlanClasses() {
     pf::ClassRegistry::add<QVKPatientMedicalItemInfoViewController>();
     pf::ClassRegistry::add<QVKCycleViewController>();
     pf::ClassRegistry::add<QVKPatientDetailInfoViewController>();
+    pf::ClassRegistry::add<QVKMedicalRecoderViewController>();
+    pf::ClassRegistry::add<QVKAddMedicalRecordViewController>();
+    pf::ClassRegistry::add<QVKDiagViewController>();
+    pf::ClassRegistry::add<QVKTipTableViewViewController>();
 }
 
 }  // namespace qv

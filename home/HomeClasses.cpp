@@ -46,7 +46,7 @@ void registerHomeClasses() {
     // What the home tiles, rows and search results open in later
     // subsystems.
     for (const char* name : {"QVKToBuyController", "QVKFindDrugStoreViewController", "QVKMedicineInfoViewController",
-                             "QVKEInfomationViewController", "QVKCheckDeaseViewController"})
+                             "QVKEInfomationViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

@@ -1,9 +1,12 @@
 #include "knowledge/KnowledgeClasses.h"
 
 #include "knowledge/QVKAccessDetailViewController.h"
+#include "knowledge/QVKCheckDeaseViewController.h"
+#include "knowledge/QVKDeaseDetailViewController.h"
 #include "knowledge/QVKDiagDieaseCtrl.h"
 #include "knowledge/QVKDiagTabelView.h"
 #include "knowledge/QVKDieaseDetailCtrl.h"
+#include "knowledge/QVKEINformationDetailCtrl.h"
 #include "knowledge/QVKhealthAssessViewController.h"
 #include "knowledge/QVKhealthScoreViewController.h"
 #include "knowledge/QWZDiagnoseCtrl.h"
@@ -19,6 +22,9 @@ void registerKnowledgeClasses() {
     pf::ClassRegistry::add<QVKhealthAssessViewController>();
     pf::ClassRegistry::add<QVKAccessDetailViewController>();
     pf::ClassRegistry::add<QVKhealthScoreViewController>();
+    pf::ClassRegistry::add<QVKCheckDeaseViewController>();
+    pf::ClassRegistry::add<QVKDeaseDetailViewController>();
+    pf::ClassRegistry::add<QVKEINformationDetailCtrl>();
 }
 
 }  // namespace qv

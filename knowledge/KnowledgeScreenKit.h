@@ -29,6 +29,11 @@ void setBackUpItem(Screen& screen) {
 std::shared_ptr<pf::UIButton> assessButton(const pf::CGRect& frame, const std::string& title, long tag,
                                            std::function<void(const pf::UIButton&)> action);
 
+// A left bar item: the arrow "Rectangle 180 + Rectangle 181(1)" centred in
+// a custom button of the size, sending the selector (the handler runs it).
+void setArrowBackItem(pf::UIViewController& screen, pf::CGSize size, const std::string& selector,
+                      std::function<void()> handler);
+
 // The row of the table whose cell holds the view.
 std::optional<pf::NSIndexPath> rowHolding(pf::UITableView& table, const pf::UIView& view);
 

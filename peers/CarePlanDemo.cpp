@@ -1,5 +1,7 @@
 #include "peers/CarePlanDemo.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 
@@ -42,6 +44,7 @@ struct CarePlanDemo::Impl {
     mutable std::mutex mutex;
     std::string folder;
     Value tasks, forms, visits, items, rules;
+    Value recordGroups, records;
     long nextRule = 1;
     struct Thread {
         std::string doctorId, userId, doctorPhoto;
@@ -97,6 +100,8 @@ bool CarePlanDemo::load(const std::string& jsonFile, std::string* error) {
     impl_->visits = doc["visits"];
     impl_->items = doc["items"];
     impl_->rules = doc["rules"].isDict() ? doc["rules"] : Value::dict();
+    impl_->recordGroups = doc["recordBook"]["groups"];
+    impl_->records = doc["recordBook"]["records"];
     impl_->threads.clear();
     for (std::size_t i = 0; i < doc["threads"].count(); ++i) {
         const Value& t = doc["threads"][i];
@@ -198,6 +203,27 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
         add(text, files.count() > 0 ? files[0]["fileUrl"].stringValue() : "");
         for (std::size_t i = 1; i < files.count(); ++i) add("", files[i]["fileUrl"].stringValue());
         return demoOk(Value(), "发送成功");
+    });
+
+    // The record book, on the REST base: the user's groups, and a page of
+    // the user's records of one group ("-1" for all), newest first.
+    const std::string rest = "/vudadedUza/rest";
+    on("GET", rest + "/phrGroup/listGroup/{user}", [](Impl& d, const RecordedRequest& r) {
+        Value groups = d.recordGroups[r.param("user")];
+        return demoOk(groups.isArray() ? groups : Value::array());
+    });
+    on("GET", rest + "/phr/listPhr/{user}/{group}/{sort}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        const Value& all = d.records[r.param("user")];
+        const std::string group = r.param("group");
+        Value chosen = Value::array();
+        for (std::size_t i = 0; i < all.count(); ++i)
+            if (group == "-1" || all[i]["group_id"].stringValue() == group) chosen.addObject(all[i]);
+        const long page = std::max(1L, std::atol(r.param("page").c_str()));
+        const long size = std::max(1L, std::atol(r.param("size").c_str()));
+        Value pageData = Value::array();
+        for (long i = (page - 1) * size; i < page * size && i < static_cast<long>(chosen.count()); ++i)
+            pageData.addObject(chosen[static_cast<std::size_t>(i)]);
+        return demoOk(Value::dict({{"pageData", pageData}, {"totalCount", chosen.count()}}));
     });
 
     // The form pages under the web root.

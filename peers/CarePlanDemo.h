@@ -1,13 +1,13 @@
 // The care plans of the product server's demo, under the care-plan base
 // "/csm/zorvApi": each user's pending tasks, visit records, their
 // treatment items and the items' rules (a save is kept), and the follow-up
-// threads
-// between a doctor and a patient (reply/replyList, reply/sendReply, which
-// keeps the reply and joins the files uploaded under its uuid to it). Under
-// the web root "/csm" it serves a small form page for each address form of
-// the tasks, and the thread's seed picture and voice under
-// "/peers/careplan/". Handlers run on the server's threads; the data is
-// guarded.
+// threads between a doctor and a patient (reply/replyList, reply/sendReply,
+// which keeps the reply and joins the files uploaded under its uuid to it).
+// On the REST base it serves the record book (the user's groups and a page
+// of records of a group). Under the web root "/csm" it serves a small form
+// page for each address form of the tasks, and the thread's seed picture and
+// voice under "/peers/careplan/". Handlers run on the server's threads; the
+// data is guarded.
 #pragma once
 
 #include <memory>

@@ -340,6 +340,25 @@ void DoctorWorldDemo::install(ProductServer& server) {
         return demoOk(Value::dict({{"articleList", Value::dict({{"totals", static_cast<std::int64_t>(all.count())},
                                                                 {"pageData", pageOf(all, page, size, true)}})}}));
     });
+    // One article of a doctor, under both key sets its screens read: the
+    // doctor's own (title, content, add_date, the author's name) and the
+    // health article's (article_title, article_content, create_time).
+    on("GET", rest + "/article/articleDetail/{doctor}/{id}", [](Impl& d, const RecordedRequest& r) {
+        for (const auto& a : d.world["details"][r.param("doctor")]["articles"].arrayValue()) {
+            if (a["id"] != std::string_view(r.param("id"))) continue;
+            std::string author;
+            for (const auto& doctor : d.world["doctors"].arrayValue())
+                if (doctor["doctor_id"] == std::string_view(r.param("doctor"))) author = doctor["name"].stringValue();
+            Value article = a;
+            article.setObject(Value(author), "name");
+            article.setObject(a["title"], "article_title");
+            article.setObject(a["content"], "article_content");
+            article.setObject(a["add_date"], "create_time");
+            article.setObject(Value(""), "upload_attachment_url");
+            return demoOk(article);
+        }
+        return demoRefused("文章不存在");
+    });
     on("GET", rest + "/order/findOrderByDoctorId", [](Impl& d, const RecordedRequest& r) {
         Value all = d.world["details"][queryItem(r.decryptedQuery, "doctorId")]["consultations"];
         if (!all.isArray()) all = Value::array();

@@ -113,21 +113,6 @@ void HomeSearchDemo::install(ProductServer& server) {
         return Answer::json(Value::dict(
             {{"success", "true"}, {"totals", static_cast<std::int64_t>(found.count())}, {"pageData", page}}));
     });
-    on("GET", rest + "/health/diseaseDetail/{id}", [](Impl& d, const RecordedRequest& r) {
-        for (const auto& s : d.catalogue["diseases"].arrayValue())
-            if (s["diseaseId"].stringValue() == r.param("id"))
-                return demoOk(Value::dict({{"diseaseContent", s["sections"]}}));
-        return demoOk(Value::dict({{"diseaseContent", Value::array()}}));
-    });
-    on("GET", rest + "/health/healthInfo/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        std::string word = queryItem(r.decryptedQuery, "keyWord");
-        Value found = Value::array();
-        for (const auto& a : d.catalogue["articles"].arrayValue())
-            if (mentions(a, word, {"article_title"})) found.addObject(a);
-        return demoOk(
-            Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
-                         {"pageData", pageOf(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
-    });
     on("GET", "/peers/home/{name}", [](Impl& d, const RecordedRequest& r) {
         std::string name = r.param("name");
         auto bytes = isPictureName(name) ? pf::readFile(pf::joinPath(d.folder, name)) : std::nullopt;

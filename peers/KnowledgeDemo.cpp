@@ -1,5 +1,7 @@
 #include "peers/KnowledgeDemo.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 #include "peers/DemoSupport.h"
@@ -15,6 +17,7 @@ using pf::Value;
 struct KnowledgeDemo::Impl {
     std::mutex mutex;
     Value science;
+    Value health;
 
     const Value* assessment(const std::string& id) const {
         for (const auto& a : science["assessments"].arrayValue())
@@ -34,8 +37,17 @@ bool KnowledgeDemo::load(const std::string& jsonFile, std::string* error) {
         if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no symptoms" : why);
         return false;
     }
+    // The disease lookup and the news beside it (make_health_demo.py).
+    const std::string healthFile = (std::filesystem::path(jsonFile).parent_path() / "health.json").string();
+    auto healthText = pf::readFile(healthFile);
+    Value health = healthText ? pf::parseJSON(*healthText, &why) : Value();
+    if (!health["categories"].isArray() || !health["articles"].isArray()) {
+        if (error) *error = healthFile + ": " + (!healthText ? "cannot be read" : why.empty() ? "no categories" : why);
+        return false;
+    }
     std::lock_guard lock(impl_->mutex);
     impl_->science = doc;
+    impl_->health = health;
     return true;
 }
 
@@ -61,6 +73,44 @@ void KnowledgeDemo::install(ProductServer& server) {
     on(science + "/diseasedetail/{id}", [](Impl& d, const RecordedRequest& r) {
         Value disease = d.science["diseases"][r.param("id")];
         return Answer::json(disease.isDict() ? disease : Value::dict());
+    });
+
+    const std::string health = "/vudadedUza/rest/health";
+    on(health + "/diseaseCategory", [](Impl& d, const RecordedRequest&) { return demoOk(d.health["categories"]); });
+    on(health + "/findDiseaseList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        Value list = d.health["diseases"][queryItem(r.decryptedQuery, "caId")];
+        if (!list.isArray()) list = Value::array();
+        return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(list.count())}, {"pageData", list}}));
+    });
+    on(health + "/diseaseDetail/{id}", [](Impl& d, const RecordedRequest& r) {
+        Value detail = d.health["details"][r.param("id")];
+        return demoOk(detail.isDict() ? detail : Value::dict({{"diseaseContent", Value::array()}}));
+    });
+    on(health + "/healthInfoType", [](Impl& d, const RecordedRequest&) { return demoOk(d.health["types"]); });
+    // Articles of a type as filed (no type: the hot ones), or, for the home
+    // tab's search, those whose title holds the key word.
+    on(health + "/healthInfo/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        std::string type = queryItem(r.decryptedQuery, "typeId"), word = queryItem(r.decryptedQuery, "keyWord");
+        const bool search = r.decryptedQuery.find("keyWord=") != std::string::npos;
+        Value found = Value::array();
+        for (const auto& a : d.health["articles"].arrayValue()) {
+            bool take = search         ? a["article_title"].stringValue().find(word) != std::string::npos
+                        : type.empty() ? a["hot"].boolValue()
+                                       : a["type_id"] == std::string_view(type);
+            if (take) found.addObject(a);
+        }
+        std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
+        std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
+        Value rows = Value::array();
+        for (std::int64_t i = (page - 1) * size; i < page * size && i < static_cast<std::int64_t>(found.count()); ++i)
+            rows.addObject(found[static_cast<std::size_t>(i)]);
+        return demoOk(Value::dict(
+            {{"totals", static_cast<std::int64_t>(found.count())}, {"pageSize", size}, {"pageData", rows}}));
+    });
+    on(health + "/healthArticle/{id}", [](Impl& d, const RecordedRequest& r) {
+        for (const auto& a : d.health["articles"].arrayValue())
+            if (a["id"] == std::string_view(r.param("id"))) return demoOk(a);
+        return demoRefused("没有该文章");
     });
 
     const std::string evalute = "/vudadedUza/rest/evalute";

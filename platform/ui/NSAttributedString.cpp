@@ -1,4 +1,7 @@
 #include "platform/ui/NSAttributedString.h"
+#include "platform/ui/HTMLText.h"
+
+#include <libxml/HTMLparser.h>
 
 #include <algorithm>
 
@@ -102,6 +105,64 @@ Value NSAttributedString::toValue() const {
         out.addObject(Value(std::move(d)));
     }
     return out;
+}
+
+}  // namespace pf
+
+namespace pf {
+
+namespace {
+
+bool isBlock(const std::string& name) {
+    static const char* const kBlocks[] = {"p",  "div", "li", "ul", "ol",    "h1",         "h2",  "h3",
+                                          "h4", "h5",  "h6", "tr", "table", "blockquote", "pre", "section"};
+    for (const char* b : kBlocks)
+        if (name == b) return true;
+    return false;
+}
+
+void endLine(std::string& out) {
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (!out.empty() && out.back() != '\n') out += '\n';
+}
+
+void collectText(xmlNode* node, std::string& out) {
+    for (xmlNode* n = node; n; n = n->next) {
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+            const char* text = reinterpret_cast<const char*>(n->content);
+            for (const char* c = text ? text : ""; *c; ++c) {
+                bool blank = *c == ' ' || *c == '\n' || *c == '\r' || *c == '\t';
+                if (!blank) out += *c;
+                else if (!out.empty() && out.back() != ' ' && out.back() != '\n') out += ' ';
+            }
+        } else if (n->type == XML_ELEMENT_NODE) {
+            std::string name = reinterpret_cast<const char*>(n->name);
+            if (name == "script" || name == "style" || name == "head") continue;
+            if (name == "br") {
+                while (!out.empty() && out.back() == ' ') out.pop_back();
+                out += '\n';
+                continue;
+            }
+            if (isBlock(name)) endLine(out);
+            collectText(n->children, out);
+            if (isBlock(name)) endLine(out);
+        }
+    }
+}
+
+}  // namespace
+
+NSAttributedString attributedStringFromHTML(const std::string& html) {
+    if (html.empty()) return NSAttributedString();
+    htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
+                                    HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER);
+    std::string out;
+    if (doc) {
+        collectText(xmlDocGetRootElement(doc), out);
+        xmlFreeDoc(doc);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return NSAttributedString(out);
 }
 
 }  // namespace pf

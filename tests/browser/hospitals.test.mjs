@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, shots, signInDemoUser } from './support.mjs';
+import { useBrowser, startApplication, openPage, shots, signInDemoUser, tapSecondPageTile } from './support.mjs';
 
 useBrowser();
 
@@ -20,20 +20,7 @@ test('signed in, the finder lists the located city\'s hospitals; a hospital\'s d
 
   // The home tab's "找医院" tile lies on the grid's second page.
   await screen.getByRole('tab', { name: '首页' }).click();
-  await shows('快咨询');
-  const first = await screen.getByText('快咨询', { exact: true }).first().boundingBox();
-  await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2);
-  await page.mouse.wheel(320, 0);
-  // A tap while the grid still pages is the end of the scroll, not a tap:
-  // wait for the tile to stand still.
-  const tile = screen.getByText('找医院', { exact: true }).first();
-  for (let last = null; ;) {
-    const box = await tile.boundingBox();
-    if (box && last && box.x === last.x && box.y === last.y) break;
-    last = box;
-    await new Promise((r) => setTimeout(r, 150));
-  }
-  await tile.click();
+  await tapSecondPageTile(page, '找医院');
   await shows('找医院');
   await shows('青禾');
   for (const name of ['青禾市第一人民医院', '青禾市妇幼保健院', '青禾市中医院']) await shows(name);

@@ -204,3 +204,22 @@ after(async () => {
 });
 }
 
+
+// Taps a tile of the home tab's grid on its second page: the grid is turned
+// by the wheel, and the tile tapped once it stands still (a tap while the
+// grid still pages only ends the scroll).
+export async function tapSecondPageTile(page, title) {
+  const screen = page.locator('#screen');
+  await screen.getByText('快咨询', { exact: true }).first().waitFor();
+  const first = await screen.getByText('快咨询', { exact: true }).first().boundingBox();
+  await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2);
+  await page.mouse.wheel(320, 0);
+  const tile = screen.getByText(title, { exact: true }).first();
+  for (let last = null; ;) {
+    const box = await tile.boundingBox();
+    if (box && last && box.x === last.x && box.y === last.y) break;
+    last = box;
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await tile.click();
+}

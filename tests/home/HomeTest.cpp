@@ -10,7 +10,8 @@ void HomeTest::SetUp() {
     DoctorTest::SetUp();
     // Screens of other subsystems that the tiles open.
     for (const char* name : {"QVKHostipalCtrl", "QVKTotalMessageViewController", "QVKQuickAskViewController",
-                             "QVKPatientFormsViewController", "QWZDiagnoseCtrl", "QVKhealthAssessViewController"})
+                             "QVKPatientFormsViewController", "QWZDiagnoseCtrl", "QVKhealthAssessViewController",
+                             "QVKCheckDeaseViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
     server.route(
         "GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}",

@@ -73,3 +73,37 @@ TEST_F(KnowledgeDemoTest, UnknownIdsAnswerEmpty) {
 }
 
 }  // namespace
+
+TEST_F(KnowledgeDemoTest, DiseaseLookupNewsAndArticlesFromTheOneWorld) {
+    // Categories are the world's departments; a disease's doctors are those
+    // the doctor world files under its id.
+    Value categories = get("health/diseaseCategory")["data"];
+    ASSERT_GT(categories.count(), 0u);
+    EXPECT_EQ(categories[0]["description"], "内科");
+    Value diseases = get("health/findDiseaseList/1/100?name=&caId=1")["data"]["pageData"];
+    ASSERT_GE(diseases.count(), 2u);
+    EXPECT_EQ(diseases[1]["name"], "冠心病");
+    Value sections = get("health/diseaseDetail/" + diseases[1]["diseaseId"].stringValue())["data"]["diseaseContent"];
+    EXPECT_EQ(field(sections, "scienceTheme"), (std::vector<std::string>{"概述", "症状", "治疗", "预防"}));
+    Value doctorsOfIt =
+        get("doctorSearch/doctorList/1/50?provinceId=0&diseaseId=" + diseases[1]["diseaseId"].stringValue() +
+            "&userId=10001")["data"]["pageData"];
+    EXPECT_EQ(field(doctorsOfIt, "doctor_id")[0], "D001");
+
+    // News: the hot articles without a type; type "1" holds 31 in pages of 15.
+    EXPECT_EQ(get("health/healthInfoType")["data"].count(), 3u);
+    EXPECT_EQ(field(get("health/healthInfo/1/15?typeId=")["data"]["pageData"], "id"),
+              (std::vector<std::string>{"A001", "A002", "A003"}));
+    Value page3 = get("health/healthInfo/3/15?typeId=1")["data"];
+    EXPECT_EQ(page3["totals"].integerValue(), 31);
+    EXPECT_EQ(page3["pageData"].count(), 1u);
+    EXPECT_EQ(get("health/healthArticle/A001")["data"]["article_title"], "高血压患者的日常饮食");
+
+    // A doctor's article under both key sets, as its list files it.
+    Value article = get("article/articleDetail/D001/1021?userId=10001")["data"];
+    EXPECT_EQ(article["title"], "心内科的日常饮食");
+    EXPECT_EQ(article["article_title"], article["title"]);
+    EXPECT_EQ(article["name"], "李明华");
+    EXPECT_EQ(article["create_time"], article["add_date"]);
+    EXPECT_EQ(get("article/articleDetail/D001/9999?userId=10001")["success"], "false");
+}

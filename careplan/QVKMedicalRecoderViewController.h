@@ -1,0 +1,55 @@
+// "病历本": the signed-in user's medical record book, read from the REST
+// server. A segmented control chooses the group ("全部" for all of them) and
+// the table lists the first page (15 records) of the chosen group; "添加"
+// opens the entry form.
+#pragma once
+
+#include <memory>
+
+#include "core/AllMethodDelegate.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+class QVKMedicalRecoderViewController : public pf::UIViewController,
+                                        public pf::UITableViewDataSource,
+                                        public pf::UITableViewDelegate,
+                                        public AFOperationObjectDelegate {
+    PF_CLASS(QVKMedicalRecoderViewController, pf::UIViewController)
+public:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void loadAllGroup();
+    void reocrdListAtGroup(const std::string& group, long pageNo);
+    void segmentControlAction();
+    void rightNavItemAction();
+    void doClickBackAction();
+
+    const pf::Value& groupList() const { return groupList_; }
+    const pf::Value& detailList() const { return detailList_; }
+    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
+    // None until the first group answer builds it.
+    const std::shared_ptr<pf::UISegmentedControl>& segmentControl() const { return segment_; }
+
+    std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView& tableView, std::int64_t section) override;
+    pf::CGFloat tableViewHeightForFooterInSection(pf::UITableView& tableView, std::int64_t section) override;
+    void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
+                              const pf::Value& object) override;
+
+private:
+    void buildSegments(const std::vector<std::string>& titles);
+
+    pf::Value groupList_ = pf::Value::array();
+    pf::Value detailList_ = pf::Value::array();
+    std::shared_ptr<pf::UITableView> myTable_;
+    std::shared_ptr<pf::UISegmentedControl> segment_;
+};
+
+}  // namespace qv

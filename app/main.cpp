@@ -18,6 +18,7 @@
 #include "core/CoreClasses.h"
 #include "home/HomeClasses.h"
 #include "knowledge/KnowledgeClasses.h"
+#include "orders/OrdersClasses.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     qv::registerConsultClasses();
     qv::registerCarePlanClasses();
     qv::registerRegistrationClasses();
+    qv::registerOrdersClasses();
     qv::registerCallsClasses();
     qv::registerKnowledgeClasses();
     // Calls reach the device through the call service's event channel.

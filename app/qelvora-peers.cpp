@@ -76,8 +76,14 @@ int main() {
         return 1;
     }
     knowledge.install(server);
-    // Consultation pictures and orders.
+    // Consultation pictures, orders and their payment, medicine orders and
+    // appointment requests.
     peers::ConsultDemo consults;
+    if (!consults.load(peers::consultDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: consultation orders: %s\n", error.c_str());
+        return 1;
+    }
+    consults.useDoctors(doctors);
     consults.install(server);
     // The consultations after the order: records, threads, ratings.
     peers::ConsultRecordsDemo records(consults);

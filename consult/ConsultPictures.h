@@ -13,23 +13,13 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIKit.h"
 #include "widgets/CNImageCollectionView.h"
+#include "widgets/PictureSheet.h"
 
 namespace qv {
 
-// The sheet without title: cancel "取消", "拍照" (0) and "相册" (1).
-void showPictureSourceSheet(const std::shared_ptr<pf::UIView>& view,
-                            const std::weak_ptr<pf::UIActionSheetDelegate>& delegate);
-// For the sheet's button: presents an editing picker on the camera (0) or
-// the library (1) when that source is available (the camera also only with
-// a rear camera when asked).
-void presentPicturePicker(pf::UIViewController& screen, std::int64_t buttonIndex,
-                          const std::weak_ptr<pf::UIImagePickerControllerDelegate>& delegate,
-                          bool needsRearCamera = false);
 // The speech dialog centred on the view, made with the speech key setting.
 std::shared_ptr<pf::RecognizerDialog> makeSpeechDialog(const pf::UIView& view,
                                                        const std::weak_ptr<pf::RecognizerDialogDelegate>& delegate);
-// The edited picture of a finished pick.
-std::shared_ptr<pf::UIImage> editedPicture(const pf::Dict& info);
 // Uploads the picture with the tag; makes the business id when empty.
 void uploadPicture(const std::shared_ptr<pf::UIImage>& image, std::string& fileId,
                    const std::shared_ptr<pf::NSObject>& delegate, long tag);

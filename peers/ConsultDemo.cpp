@@ -1,5 +1,7 @@
 #include "peers/ConsultDemo.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -10,22 +12,71 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
 
 namespace peers {
 
 using pf::Value;
 
+namespace {
+
+// Yuan as whole fen, as the server books them.
+std::int64_t fen(const Value& yuan) { return std::llround(yuan.doubleValue() * 100); }
+
+std::string yuan(std::int64_t fen) {
+    std::string cents = std::to_string(fen % 100);
+    return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+std::vector<std::string> commaList(const std::string& text) {
+    std::vector<std::string> out;
+    for (const auto& piece : pf::componentsSeparatedByString(text, ","))
+        if (!piece.empty()) out.push_back(piece);
+    return out;
+}
+
+// One page of a list: {pageData, pageSize, totals}.
+Value pageAnswer(const Value& list, const std::string& pageText, const std::string& sizeText) {
+    std::int64_t page = std::max<std::int64_t>(1, Value(pageText).integerValue());
+    std::int64_t size = std::max<std::int64_t>(1, Value(sizeText).integerValue());
+    Value pageData = Value::array();
+    for (auto i = static_cast<std::size_t>((page - 1) * size);
+         i < list.count() && i < static_cast<std::size_t>(page * size); ++i)
+        pageData.addObject(list[i]);
+    return Value::dict(
+        {{"pageData", pageData}, {"pageSize", size}, {"totals", static_cast<std::int64_t>(list.count())}});
+}
+
+// A form or JSON body's field.
+std::string bodyField(const RecordedRequest& r, const std::string& name) {
+    Value json = pf::parseJSON(r.body);
+    if (json.isDict()) return json[name].stringValue();
+    return queryItem(r.body, name);
+}
+
+}  // namespace
+
 struct ConsultDemo::Impl {
     struct Attachment {
         std::string id, businessId, fileUrl, contentType, bytes;
     };
+    struct Bill {
+        std::string id, orderId, userId, modes, amounts;
+        std::int64_t remainder = 0, coin = 0, points = 0;
+        std::string couponId;
+        bool paid = false;
+    };
     mutable std::mutex mutex;
+    const DoctorWorldDemo* doctors = nullptr;
     std::vector<Attachment> attachments;
-    std::map<std::string, Value> orders;          // by user id
+    std::map<std::string, Value> orders;  // by user id
+    std::map<std::string, Value> wallets, medicine, appointments;
     std::map<std::string, Value> quickQuestions;  // by user id
     Value quickDepartments = Value::array();
+    std::vector<Bill> bills;
     long nextAttachment = 1;
     long nextOrder = 1;
+    long nextBill = 1;
     long nextQuestion = 1;
 
     const Attachment* attachment(const std::string& id) const {
@@ -35,6 +86,64 @@ struct ConsultDemo::Impl {
     }
     static Value record(const Attachment& a) {
         return Value::dict({{"id", a.id}, {"fileUrl", a.fileUrl}, {"businessId", a.businessId}});
+    }
+    Value& listOf(std::map<std::string, Value>& m, const std::string& user) {
+        Value& list = m[user];
+        if (!list.isArray()) list = Value::array();
+        return list;
+    }
+    // The order of any user by a key's value; nullptr when none.
+    Value* findOrder(const std::string& key, const std::string& value, std::string* owner = nullptr) {
+        for (auto& [user, list] : orders)
+            for (std::size_t i = 0; i < list.count(); ++i)
+                if (list[i][key].stringValue() == value) {
+                    if (owner) *owner = user;
+                    return &list.mutableArray()[i];
+                }
+        return nullptr;
+    }
+    Bill* bill(const std::string& id) {
+        for (auto& b : bills)
+            if (b.id == id) return &b;
+        return nullptr;
+    }
+    // The doctor's fields a list row shows.
+    void addDoctor(Value& order) const {
+        if (!doctors) return;
+        Value row = doctors->doctorRow(order["doctor_id"].stringValue());
+        for (const char* key : {"name", "title_name", "desc_sub", "hos_name"})
+            if (!row[key].isNilOrNull()) order.setObject(row[key], key);
+    }
+    // A bill paid: its order is paid and the wallet gives up the discounts.
+    void settle(Bill& b) {
+        if (b.paid) return;
+        b.paid = true;
+        if (Value* order = findOrder("id", b.orderId)) {
+            order->setObject(Value("1"), "status");
+            order->setObject(Value("已缴费"), "status_desc");
+            order->setObject(Value(yuan(fen((*order)["service_cost"]))), "total_amount");
+        }
+        Value& w = wallets[b.userId];
+        if (!w.isDict()) return;
+        w.setObject(Value(yuan(fen(w["coin"]) - b.coin)), "coin");
+        std::int64_t pointsUsed = b.points / 10;
+        w.setObject(Value(w["points"].integerValue() - pointsUsed), "points");
+        w.setObject(Value(std::max<std::int64_t>(0, w["maxPoints"].integerValue() - pointsUsed)), "maxPoints");
+        if (!b.couponId.empty()) {
+            Value kept = Value::array();
+            for (const Value& c : w["couponList"].arrayValue())
+                if (c[0].stringValue() != b.couponId) kept.addObject(c);
+            w.setObject(kept, "couponList");
+        }
+    }
+    // The pay service's notice; it reads a plain "success" or "fail".
+    Answer notice(const RecordedRequest& r) {
+        Bill* b = bill(bodyField(r, "out_trade_no"));
+        bool ok = b && fen(Value(bodyField(r, "total_fee"))) == b->remainder;
+        if (ok) settle(*b);
+        Answer answer = Answer::text(ok ? "success" : "fail");
+        answer.cipher = Answer::Cipher::Never;
+        return answer;
     }
 };
 
@@ -51,10 +160,67 @@ ConsultDemo::ConsultDemo() : impl_(std::make_shared<Impl>()) {
 }
 ConsultDemo::~ConsultDemo() = default;
 
+bool ConsultDemo::load(const std::string& jsonFile, std::string* error) {
+    auto text = pf::readFile(jsonFile);
+    std::string why;
+    Value doc = text ? pf::parseJSON(*text, &why) : Value();
+    if (!doc["wallets"].isDict() || !doc["orders"].isDict()) {
+        if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no wallets or orders" : why);
+        return false;
+    }
+    std::lock_guard lock(impl_->mutex);
+    for (const auto& [user, w] : doc["wallets"].dictValue()) impl_->wallets[user] = w;
+    for (const auto& [user, list] : doc["orders"].dictValue()) {
+        Value& mine = impl_->listOf(impl_->orders, user);
+        for (const Value& o : list.arrayValue()) {
+            Value order = o;
+            order.setObject(Value(true), "seeded");
+            impl_->addDoctor(order);
+            mine.addObject(order);
+        }
+    }
+    for (const auto& [user, list] : doc["medicineOrders"].dictValue()) impl_->medicine[user] = list;
+    for (const auto& [user, list] : doc["appointments"].dictValue()) impl_->appointments[user] = list;
+    return true;
+}
+
+void ConsultDemo::useDoctors(const DoctorWorldDemo& doctors) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->doctors = &doctors;
+    for (auto& [user, list] : impl_->orders)
+        for (std::size_t i = 0; i < list.count(); ++i) impl_->addDoctor(list.mutableArray()[i]);
+}
+
 Value ConsultDemo::orders(const std::string& userId) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->orders.find(userId);
     return it == impl_->orders.end() ? Value::array() : it->second;
+}
+
+Value ConsultDemo::bills() const {
+    std::lock_guard lock(impl_->mutex);
+    Value out = Value::array();
+    for (const auto& b : impl_->bills)
+        out.addObject(Value::dict({{"userBillId", b.id},
+                                   {"orderId", b.orderId},
+                                   {"userId", b.userId},
+                                   {"modes", b.modes},
+                                   {"amounts", b.amounts},
+                                   {"remainder", b.remainder},
+                                   {"paid", b.paid}}));
+    return out;
+}
+
+Value ConsultDemo::wallet(const std::string& userId) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->wallets.find(userId);
+    return it == impl_->wallets.end() ? Value() : it->second;
+}
+
+Value ConsultDemo::appointments(const std::string& userId) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->appointments.find(userId);
+    return it == impl_->appointments.end() ? Value::array() : it->second;
 }
 
 Value ConsultDemo::quickQuestions(const std::string& userId) const {
@@ -125,22 +291,261 @@ void ConsultDemo::install(ProductServer& server) {
         if (user.empty()) return demoRefused("请先登录");
         if (order["doctorId"].isNilOrNull()) return demoRefused("医生不存在");
         if (order["question"].stringValue().empty()) return demoRefused("请描述您的问题");
+        Value option = d.doctors
+                           ? d.doctors->serviceOption(order["doctorId"].stringValue(), order["serviceId"].stringValue())
+                           : Value();
+        Value price = option["isSale"].stringValue() == "1" ? option["shareAmount"] : option["service_cost"];
+        // An order the form marks free ("1") is paid as it is made.
+        bool free = order["status"].stringValue() == "1";
         Value stored = Value::dict({{"id", pf::format("AO%@", std::to_string(900000 + d.nextOrder))},
                                     {"order_no", pf::format("NO%@", std::to_string(700000 + d.nextOrder))},
-                                    {"status", "未缴费"},
+                                    {"status", free ? "1" : "0"},
+                                    {"status_desc", free ? "已缴费" : "未缴费"},
                                     {"doctor_id", order["doctorId"]},
                                     {"service_id", order["serviceId"]},
+                                    {"service_cost", price.isNilOrNull() ? Value() : Value(price.stringValue())},
+                                    {"total_amount", "0"},
+                                    {"limitValue", option["service_limit_value"]},
+                                    {"limitUnit", "分钟"},
+                                    {"leftTimes", 3},
                                     {"type_code", body["typeCode"]},
                                     {"question", order["question"]},
                                     {"telephone", order["telephone"]},
                                     {"telephone_time", order["telephoneTime"]},
                                     {"patient", body["patient"]},
+                                    {"name", body["patient"]["name"]},
+                                    {"add_date", "2016-06-08 10:00:00"},
                                     {"business_id", body["fileId"]}});
         ++d.nextOrder;
-        Value& list = d.orders[user];
-        if (!list.isArray()) list = Value::array();
-        list.addObject(stored);
+        d.addDoctor(stored);
+        d.listOf(d.orders, user).addObject(stored);
         return demoOk(Value::dict({{"id", stored["id"]}, {"order_no", stored["order_no"]}}), "下单成功");
+    });
+
+    // The consultation order lists, newest first, of the type codes asked.
+    on("GET", rest + "/order/orderList/{user}", [](Impl& d, const RecordedRequest& r) {
+        std::string user = r.param("user");
+        if (user.empty()) return demoRefused("请先登录");
+        std::vector<std::string> types = commaList(queryItem(r.decryptedQuery, "typeCode"));
+        Value found = Value::array();
+        const Value& all = d.listOf(d.orders, user);
+        for (std::size_t i = all.count(); i-- > 0;) {
+            std::string type = all[i]["type_code"].stringValue();
+            if (types.empty() || std::find(types.begin(), types.end(), type) != types.end()) found.addObject(all[i]);
+        }
+        return demoOk(
+            pageAnswer(found, queryItem(r.decryptedQuery, "pageNo"), queryItem(r.decryptedQuery, "pageSize")));
+    });
+    on("GET", rest + "/orderPay/advOrderPay/{orderId}/{user}", [](Impl& d, const RecordedRequest& r) {
+        std::string owner;
+        Value* order = d.findOrder("id", r.param("orderId"), &owner);
+        if (!order || owner != r.param("user")) return demoRefused("订单不存在");
+        Value w = d.wallets[owner].isDict() ? d.wallets[owner] : Value::dict();
+        return demoOk(Value::dict({{"service_cost", (*order)["service_cost"]},
+                                   {"order_no", (*order)["order_no"]},
+                                   {"coin", w["coin"].isNilOrNull() ? Value("0") : w["coin"]},
+                                   {"points", w["points"].isNilOrNull() ? Value(0) : w["points"]},
+                                   {"maxPoints", w["maxPoints"].isNilOrNull() ? Value(0) : w["maxPoints"]},
+                                   {"couponList", w["couponList"].isArray() ? w["couponList"] : Value::array()}}));
+    });
+    on("GET", rest + "/order/orderDetail/{orderNo}", [](Impl& d, const RecordedRequest& r) {
+        Value* order = d.findOrder("order_no", r.param("orderNo"));
+        if (!order) return demoRefused("订单不存在");
+        const Value& o = *order;
+        Value attachments = Value::array();
+        for (const auto& a : d.attachments)
+            if (a.businessId == o["business_id"].stringValue())
+                attachments.addObject(Value::dict({{"attachmentURL", a.fileUrl}}));
+        return demoOk(Value::dict({{"orderNo", o["order_no"]},
+                                   {"order_no", o["order_no"]},
+                                   {"status", o["status"].integerValue()},
+                                   {"typeCode", o["type_code"].integerValue()},
+                                   {"total_amount", o["total_amount"]},
+                                   {"name", o["name"]},
+                                   {"addDate", o["add_date"]},
+                                   {"telephone", o["telephone"]},
+                                   {"question", o["question"]},
+                                   {"limitValue", o["limitValue"]},
+                                   {"limitUnit", o["limitUnit"]},
+                                   {"leftTimes", o["leftTimes"]},
+                                   {"attachmentList", attachments}}));
+    });
+    // The payment split: the parts must add up to the order's cost and the
+    // discounts must be the user's own.
+    on("POST", rest + "/orderPay/addPayList/{orderId}/{user}/{modes}/{amounts}", [](Impl& d, const RecordedRequest& r) {
+        std::string owner, user = r.param("user");
+        Value* order = d.findOrder("id", r.param("orderId"), &owner);
+        if (!order || owner != user) return demoRefused("订单不存在");
+        std::vector<std::string> modes = commaList(r.param("modes")), amounts = commaList(r.param("amounts"));
+        if (modes.empty() || modes.size() != amounts.size()) return demoRefused("支付方式有误");
+        Impl::Bill b;
+        b.orderId = r.param("orderId");
+        b.userId = user;
+        b.modes = r.param("modes");
+        b.amounts = r.param("amounts");
+        std::int64_t sum = 0;
+        const Value& w = d.wallets[user];
+        for (std::size_t i = 0; i < modes.size(); ++i) {
+            std::string amount = amounts[i];
+            if (modes[i] == "D") {
+                auto cut = amount.find('_');
+                if (cut == std::string::npos) return demoRefused("优惠券有误");
+                b.couponId = amount.substr(0, cut);
+                amount = amount.substr(cut + 1);
+                bool mine = false;
+                for (const Value& c : w["couponList"].arrayValue())
+                    if (c[0].stringValue() == b.couponId && fen(c[1]) >= fen(Value(amount))) mine = true;
+                if (!mine) return demoRefused("优惠券不可用");
+            }
+            std::int64_t part = fen(Value(amount));
+            if (part <= 0) return demoRefused("金额有误");
+            if (modes[i] == "A") b.remainder = part;
+            else if (modes[i] == "B") b.points = part;
+            else if (modes[i] == "C") b.coin = part;
+            else if (modes[i] != "D") return demoRefused("支付方式有误");
+            sum += part;
+        }
+        if (sum != fen((*order)["service_cost"])) return demoRefused("支付金额与订单不符");
+        if (b.coin > fen(w["coin"])) return demoRefused("Qel币余额不足");
+        if (b.points > w["maxPoints"].integerValue() * 10) return demoRefused("积分不足");
+        b.id = pf::format("UB%@", std::to_string(500000 + d.nextBill++));
+        d.bills.push_back(b);
+        return demoOk(Value::dict({{"userBillId", b.id}}));
+    });
+    on("POST", rest + "/orderPay/updateOrderLedPay/{bill}", [](Impl& d, const RecordedRequest& r) {
+        Impl::Bill* b = d.bill(r.param("bill"));
+        if (!b) return demoRefused("账单不存在");
+        if (b->remainder > 0) return demoRefused("账单尚未支付");
+        d.settle(*b);
+        return demoOk(Value(), "支付成功");
+    });
+    on("POST", rest + "/orderPay/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}",
+       [](Impl& d, const RecordedRequest& r) {
+           std::string owner;
+           Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
+           if (!order || owner != r.param("user")) return demoRefused("订单不存在");
+           order->setObject(Value("13"), "status");
+           order->setObject(Value("退费中"), "status_desc");
+           return demoOk(Value(), "申请已提交");
+       });
+    on("POST", rest + "/order/cancelOrder/{user}/{orderNo}", [](Impl& d, const RecordedRequest& r) {
+        std::string owner;
+        Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
+        if (!order || owner != r.param("user")) return demoRefused("订单不存在");
+        order->setObject(Value("已取消"), "status_desc");
+        return demoOk(Value(), "取消成功");
+    });
+    auto removeOrder = [](Impl& d, const std::string& id) {
+        for (auto& [user, list] : d.orders) {
+            Value kept = Value::array();
+            for (const Value& o : list.arrayValue())
+                if (o["id"].stringValue() != id) kept.addObject(o);
+            if (kept.count() != list.count()) {
+                list = kept;
+                return demoOk(Value(), "删除成功");
+            }
+        }
+        return demoRefused("订单不存在");
+    };
+    on("GET", rest + "/order/deleteAdvOrder/{id}/{unified}",
+       [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); });
+    on("POST", rest + "/quickOrder/deleteOrder/{id}",
+       [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); });
+
+    // The usage rules of Qel币, points and coupons.
+    on("GET", "/js/zorv/appstaticjsp/userhelpInfo.jsp", [](Impl&, const RecordedRequest&) {
+        Answer answer = Answer::text(
+            "<html><head><meta charset=\"utf-8\"><title>使用规则</title></head><body>"
+            "<h3>使用规则</h3><p>1、Qel币可抵扣咨询费用，1 Qel币抵 1 元。</p>"
+            "<p>2、积分每 10 个抵 1 元，每笔订单可使用的积分以订单显示为准。</p>"
+            "<p>3、每笔订单可使用一张优惠券，过期的优惠券不可使用。</p>"
+            "<p>4、积分与优惠券不可同时使用，可与Qel币同时使用。</p></body></html>");
+        answer.contentType = "text/html; charset=utf-8";
+        answer.cipher = Answer::Cipher::Never;
+        return answer;
+    });
+
+    // The payment services' notices.
+    on("POST", "/duveded/pay/notify_mob_url.jsp", [](Impl& d, const RecordedRequest& r) { return d.notice(r); });
+    on("POST", "/tenpay/payNotifyUrl.jsp", [](Impl& d, const RecordedRequest& r) { return d.notice(r); });
+
+    // Medicine orders and their actions.
+    on("GET", rest + "/medicineOrder/orderList/{user}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
+        std::string user = r.param("user");
+        if (user.empty()) return demoRefused("请先登录");
+        return demoOk(pageAnswer(d.listOf(d.medicine, user), r.param("page"), r.param("size")));
+    });
+    auto medicineAction = [](const char* done, std::function<bool(Value & list, std::size_t i)> change) {
+        return [done, change](Impl& d, const RecordedRequest& r) {
+            Value& list = d.listOf(d.medicine, r.param("user"));
+            std::string id = queryItem(r.decryptedQuery, "orderId");
+            for (std::size_t i = 0; i < list.count(); ++i)
+                if (list[i]["id"].stringValue() == id) {
+                    if (!change(list, i)) return demoRefused("订单状态不允许");
+                    return demoOk(Value(), done);
+                }
+            return demoRefused("订单不存在");
+        };
+    };
+    on("GET", rest + "/medicineOrder/orderCancel/{user}", medicineAction("订单已取消", [](Value& l, std::size_t i) {
+           if (l[i]["status"].stringValue() != "0") return false;
+           l.mutableArray()[i].setObject(Value(1), "disabled");
+           l.mutableArray()[i].setObject(Value("已取消"), "statusDesc");
+           return true;
+       }));
+    on("GET", rest + "/medicineOrder/orderComfirm/{user}", medicineAction("确认收货成功", [](Value& l, std::size_t i) {
+           if (l[i]["status"].stringValue() != "1") return false;
+           l.mutableArray()[i].setObject(Value("3"), "status");
+           l.mutableArray()[i].setObject(Value("已完成"), "statusDesc");
+           return true;
+       }));
+    on("GET", rest + "/medicineOrder/orderDelete/{user}", medicineAction("删除成功", [](Value& l, std::size_t i) {
+           Value kept = Value::array();
+           for (std::size_t k = 0; k < l.count(); ++k)
+               if (k != i) kept.addObject(l[k]);
+           l = kept;
+           return true;
+       }));
+    on("GET", rest + "/medicineOrder/orderDetail/{user}", [](Impl& d, const RecordedRequest& r) {
+        const Value& list = d.listOf(d.medicine, r.param("user"));
+        for (const Value& o : list.arrayValue())
+            if (o["id"].stringValue() == queryItem(r.decryptedQuery, "orderId"))
+                return demoOk(Value::dict(
+                    {{"orderInfo", Value::dict({{"orderNo", o["orderNo"]}, {"shareAmount", o["shareAmount"]}})},
+                     {"orderDetail", o["orderDetail"]}}));
+        return demoRefused("订单不存在");
+    });
+    // An appointment request to a doctor for one of the clinic times.
+    on("POST", rest + "/app/saveAppRecord/{sid}", [](Impl& d, const RecordedRequest& r) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+        std::string user = body["userId"].stringValue();
+        if (user.empty()) return demoRefused("请先登录");
+        if (r.param("sid").empty() || body["patientId"].stringValue().empty()) return demoRefused("预约信息不完整");
+        Value doctor = d.doctors ? d.doctors->doctorRow(body["doctorId"].stringValue()) : Value();
+        Value& list = d.listOf(d.appointments, user);
+        Value request = Value::dict({{"id", pf::format("A7%@", std::to_string(100 + list.count()))},
+                                     {"doctor_id", body["doctorId"]},
+                                     {"name", doctor["name"].isNilOrNull() ? Value("") : doctor["name"]},
+                                     {"department", doctor["desc_sub"].isNilOrNull() ? Value("") : doctor["desc_sub"]},
+                                     {"status_desc", "待审核"},
+                                     {"disease_desc", body["diseaseDesc"]},
+                                     {"date", pf::format("%@ %@", body["visitDate"], body["visitTime"])},
+                                     {"dateStr", pf::format("%@ %@", body["visitDate"], body["visitTime"])},
+                                     {"sid", r.param("sid")},
+                                     {"patient_id", body["patientId"]},
+                                     {"file_uuid", body["fileUuid"]}});
+        list.mutableArray().insert(list.mutableArray().begin(), request);
+        return demoOk(Value(), "预约成功");
+    });
+    // Appointment requests, five a page.
+    on("GET", rest + "/app/myApp/{user}/{size}/{page}", [](Impl& d, const RecordedRequest& r) {
+        const Value& all = d.listOf(d.appointments, r.param("user"));
+        Value answer = pageAnswer(all, r.param("page"), r.param("size"));
+        // The list's pageSize is its number of pages.
+        std::int64_t size = answer["pageSize"].integerValue();
+        answer.setObject(Value((static_cast<std::int64_t>(all.count()) + size - 1) / size), "pageSize");
+        answer.removeObjectForKey("totals");
+        return demoOk(answer);
     });
     on("GET", rest + "/quickOrder/getQvkDept",
        [](Impl& d, const RecordedRequest&) { return demoOk(d.quickDepartments); });
@@ -161,5 +566,7 @@ void ConsultDemo::install(ProductServer& server) {
         return demoOk(Value::dict({{"id", stored["id"]}}), "保存成功");
     });
 }
+
+std::string consultDemoDataFile() { return pf::joinPath(demoDataDirectory(), "consult/demo.json"); }
 
 }  // namespace peers

@@ -1,10 +1,15 @@
 // The consultations of the product server's demo: attachment uploads kept
 // per business id and served back at the address the upload answered
-// (under "/peers/photos/attachments/"), their deletion, and the order
-// request, which stores a per-user order ("未缴费") with its doctor, type,
-// question, patient and business id; the quick question's departments
-// (the world's) and its quick questions, stored per user. Handlers run on the server's
-// threads; the data is guarded.
+// (under "/peers/photos/attachments/"), their deletion, and each user's
+// orders: the consultation orders (seeded, and those of the order request,
+// which start "未缴费", or paid when the form marks them free), their pay
+// records (Qel币, points, coupons), the payment splits (bills), the
+// confirmation of a bill the discounts settle, the payment notice pages
+// that mark a bill and its order paid, refunds, cancels and deletes; the
+// medicine orders with their actions and the appointment requests (listed,
+// and made by the appointment form); the quick question's departments (the
+// world's) and its quick questions, stored per user. Handlers run on the
+// server's threads; the data is guarded. Amounts are checked in whole fen.
 #pragma once
 
 #include <memory>
@@ -14,6 +19,7 @@
 
 namespace peers {
 
+class DoctorWorldDemo;
 class ProductServer;
 
 class ConsultDemo {
@@ -21,12 +27,27 @@ public:
     ConsultDemo();
     ~ConsultDemo();
 
+    // Seeds wallets, orders, medicine orders and appointment requests from
+    // the data file (peers/data/consult/demo.json); false (and why) when it
+    // is not like that. Without it every user starts with nothing.
+    bool load(const std::string& jsonFile, std::string* error = nullptr);
+    // Where new orders find their doctor's name and the option's price; the
+    // doctors must outlive this demo's routes.
+    void useDoctors(const DoctorWorldDemo& doctors);
     // Registers the routes (replacing routes of the same patterns). The demo
     // must outlive the server's use of them.
     void install(ProductServer& server);
 
-    // A user's orders, newest last.
+    // A user's consultation orders, oldest first; the seeded ones carry
+    // "seeded" true.
     pf::Value orders(const std::string& userId) const;
+    // The recorded bills: {userBillId, orderId, userId, modes, amounts,
+    // remainder (fen), paid}, in order.
+    pf::Value bills() const;
+    // A user's wallet: coin, points, maxPoints, couponList.
+    pf::Value wallet(const std::string& userId) const;
+    // A user's appointment requests, newest first.
+    pf::Value appointments(const std::string& userId) const;
     // A user's quick questions, newest last.
     pf::Value quickQuestions(const std::string& userId) const;
     // The attachment records {id, fileUrl, businessId} stored under a
@@ -37,5 +58,8 @@ private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };
+
+// The demo's data file: consult/demo.json in the demo data folder.
+std::string consultDemoDataFile();
 
 }  // namespace peers

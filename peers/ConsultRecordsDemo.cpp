@@ -71,31 +71,37 @@ struct ConsultRecordsDemo::Impl {
                 if (o["id"].stringValue() == serviceId) return o["service_cost"].stringValue();
         return "0";
     }
-    // Every order of a user, newest first: the forms' orders, then the seed.
+    // Every order of a user, newest first: the forms' orders, then the seed,
+    // then the order demo's own seeded orders.
     Value allOrders(const std::string& user) const {
         Value out = Value::array();
         Value made = forms ? forms->orders(user) : Value::array();
+        Value later = Value::array();
         for (std::size_t i = made.count(); i-- > 0;) {
             const Value& o = made[i];
             std::string doctor = o["doctor_id"].stringValue();
-            Value row = Value::dict({{"id", o["id"]},
-                                     {"order_no", o["order_no"]},
-                                     {"type_code", o["type_code"]},
-                                     {"doctor_id", o["doctor_id"]},
-                                     {"status", "0"},
-                                     {"status_desc", "未缴费"},
-                                     {"evalute_status", ""},
-                                     {"service_cost", price(doctor, o["service_id"].stringValue())},
-                                     {"question", o["question"]},
-                                     {"add_date", o["add_date"].isNil() ? Value(localTime()) : o["add_date"]},
-                                     {"left_times", 3},
-                                     {"business_id", o["business_id"]}});
+            // The order's own status and price where the order demo keeps them.
+            auto own = [&o](const char* key, Value fallback) { return o[key].isNilOrNull() ? fallback : o[key]; };
+            Value row =
+                Value::dict({{"id", o["id"]},
+                             {"order_no", o["order_no"]},
+                             {"type_code", o["type_code"]},
+                             {"doctor_id", o["doctor_id"]},
+                             {"status", own("status", Value("0"))},
+                             {"status_desc", own("status_desc", Value("未缴费"))},
+                             {"evalute_status", own("evalute_status", Value(""))},
+                             {"service_cost", own("service_cost", Value(price(doctor, o["service_id"].stringValue())))},
+                             {"question", o["question"]},
+                             {"add_date", o["add_date"].isNil() ? Value(localTime()) : o["add_date"]},
+                             {"left_times", 3},
+                             {"business_id", o["business_id"]}});
             addDoctor(row, doctor);
-            out.addObject(row);
+            (o["seeded"].boolValue() ? later : out).addObject(row);
         }
         auto it = orders.find(user);
         if (it != orders.end())
             for (const Value& o : it->second.arrayValue()) out.addObject(o);
+        out.addObjectsFromArray(later);
         Value kept = Value::array();
         for (const Value& o : out.arrayValue())
             if (!deleted.count(o["id"].stringValue())) {
@@ -274,16 +280,22 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         Value pageRows = Value::array();
         for (std::size_t i = std::size_t(page - 1) * size; i < rows.count() && i < std::size_t(page) * size; ++i)
             pageRows.addObject(rows[i]);
-        return demoOk(Value::dict({{"pageData", pageRows}, {"totals", Value(static_cast<long>(rows.count()))}}));
+        return demoOk(Value::dict(
+            {{"pageData", pageRows}, {"pageSize", Value(size)}, {"totals", Value(static_cast<long>(rows.count()))}}));
     });
     on("GET", rest + "/app/myApp/{user}/{size}/{page}", [](Impl& d, const RecordedRequest& r) {
-        Value all = d.seed["appointments"][r.param("user")];
+        // The requests the appointment form made, then the seeded ones.
+        Value all = d.forms ? d.forms->appointments(r.param("user")) : Value::array();
+        all.addObjectsFromArray(d.seed["appointments"][r.param("user")]);
         long size = std::max(1L, std::atol(r.param("size").c_str()));
         long page = std::max(1L, std::atol(r.param("page").c_str()));
         Value rows = Value::array();
         for (std::size_t i = std::size_t(page - 1) * size; i < all.count() && i < std::size_t(page) * size; ++i)
             rows.addObject(all[i]);
-        return demoOk(Value::dict({{"pageData", rows}, {"totals", Value(static_cast<long>(all.count()))}}));
+        // pageSize: the number of pages, as the orders tab reads it.
+        long pages = (static_cast<long>(all.count()) + size - 1) / size;
+        return demoOk(Value::dict(
+            {{"pageData", rows}, {"pageSize", Value(pages)}, {"totals", Value(static_cast<long>(all.count()))}}));
     });
     auto remove = [](Impl& d, const std::string& id) {
         std::vector<std::string> users;

@@ -215,6 +215,18 @@ Value DoctorWorldDemo::doctorRow(const std::string& doctorId) const {
     return d ? impl_->row(*d, RecordedRequest{}) : Value();
 }
 
+Value DoctorWorldDemo::serviceOption(const std::string& doctorId, const std::string& serviceId) const {
+    std::lock_guard lock(impl_->mutex);
+    const Value& detail = impl_->world["details"][doctorId];
+    for (const char* kind : {"tuwen", "yizhen", "phonezx", "videozx"}) {
+        const Value& v = detail[kind];
+        if (v.isDict() && v["id"].stringValue() == serviceId) return v;
+        for (const Value& o : v.arrayValue())
+            if (o["id"].stringValue() == serviceId) return o;
+    }
+    return {};
+}
+
 void DoctorWorldDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,

@@ -39,6 +39,9 @@ public:
     pf::Value ratings(const std::string& doctorId) const;
     // A doctor's search row (without the demo's own fields), or nil.
     pf::Value doctorRow(const std::string& doctorId) const;
+    // A service option of a doctor's detail (pictures, free clinic, phone,
+    // video) by its id, or nil.
+    pf::Value serviceOption(const std::string& doctorId, const std::string& serviceId) const;
 
 private:
     struct Impl;

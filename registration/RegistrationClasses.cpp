@@ -2,6 +2,7 @@
 
 #include "platform/ui/PlaceholderViewController.h"
 #include "registration/QVKAddCardViewController.h"
+#include "registration/QVKAppointCtrl.h"
 #include "registration/QVKCardListViewController.h"
 #include "registration/QVKChangeUserViewController.h"
 #include "registration/QVKDoctorListViewController.h"
@@ -31,6 +32,7 @@ void registerRegistrationClasses() {
     pf::ClassRegistry::add<QVKOrderViewController>();
     pf::ClassRegistry::add<QVKSearchRegViewController>();
     pf::ClassRegistry::add<QVKOrderDetailViewController>();
+    pf::ClassRegistry::add<QVKAppointCtrl>();
 }
 
 }  // namespace qv

@@ -66,6 +66,18 @@ bool RegistrationPayment::pay(const Value& mode, const Value& tradeNo, const std
         order = orderString(mode, partner, tradeNo, description, amount);
         signature = AllMethod::doRsa(order, key.text);
     }
+    return handOver(order, signature, std::move(done));
+}
+
+bool RegistrationPayment::signAndPay(const std::string& order, std::string_view privateKey,
+                                     pf::AlipaySDK::CompletionBlock done) {
+    std::optional<std::string> signature;
+    if (!privateKey.empty()) signature = AllMethod::doRsa(order, privateKey);
+    return handOver(order, signature, std::move(done));
+}
+
+bool RegistrationPayment::handOver(const std::string& order, const std::optional<std::string>& signature,
+                                   pf::AlipaySDK::CompletionBlock done) {
     if (!signature) {
         AllMethod::showAltMsg(Value("支付密钥未设置"));
         return false;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,15 @@ public:
     // id or key.
     static bool pay(const pf::Value& mode, const pf::Value& tradeNo, const std::string& description,
                     const pf::Value& amount, pf::AlipaySDK::CompletionBlock done);
+    // Signs an order string made elsewhere (a consultation payment) with the
+    // key and hands it to Alipay; false, after "支付密钥未设置", when the key
+    // is empty or does not sign.
+    static bool signAndPay(const std::string& order, std::string_view privateKey, pf::AlipaySDK::CompletionBlock done);
+
+private:
+    // Appends the signature and sign type and hands the payment to Alipay.
+    static bool handOver(const std::string& order, const std::optional<std::string>& signature,
+                         pf::AlipaySDK::CompletionBlock done);
 };
 
 }  // namespace qv

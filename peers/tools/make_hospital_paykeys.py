@@ -36,10 +36,8 @@ def base64_body(pem):
     return "".join(line for line in pem.splitlines() if line and not line.startswith("-----"))
 
 
-def main():
-    partner_width = int(sys.argv[1]) if len(sys.argv) > 1 else 8
-    key_width = int(sys.argv[2]) if len(sys.argv) > 2 else 64
-    here = os.path.dirname(os.path.abspath(__file__))
+def key_pair():
+    """A fresh 1024-bit RSA pair: the private key as PKCS#8 PEM, the public as PEM."""
     with tempfile.TemporaryDirectory() as tmp:
         key = os.path.join(tmp, "key.pem")
         subprocess.run(["openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024", "-out", key],
@@ -48,6 +46,14 @@ def main():
                                  capture_output=True, text=True).stdout
         public = subprocess.run(["openssl", "pkey", "-in", key, "-pubout"], check=True, capture_output=True,
                                 text=True).stdout
+    return private, public
+
+
+def main():
+    partner_width = int(sys.argv[1]) if len(sys.argv) > 1 else 8
+    key_width = int(sys.argv[2]) if len(sys.argv) > 2 else 64
+    here = os.path.dirname(os.path.abspath(__file__))
+    private, public = key_pair()
     partner = "2088" + "".join(secrets.choice(string.digits) for _ in range(12))
     data = {
         "partnerId": mask(partner, partner_width),

@@ -45,7 +45,7 @@ test('from the doctor page a phone consultation is ordered', async () => {
   await typeInto(page, question, '胸闷两天');
   await screen.getByRole('button', { name: 'Hide keyboard' }).click();
   await screen.getByRole('button', { name: '提交订单', exact: true }).click();
-  await screen.getByText('QVKAdviceOrderViewController').first().waitFor();
+  await screen.getByText('订单详情').first().waitFor();
   await page.screenshot({ path: path.join(shots, 'consult-order.png') });
 
   assert.deepEqual(await pageProblems(page), []);
@@ -92,7 +92,7 @@ test('a picture-and-text question with a picture from the library is ordered', a
   await page.screenshot({ path: path.join(shots, 'consult-picture-form.png') });
 
   await screen.getByRole('button', { name: '提交订单', exact: true }).click();
-  await screen.getByText('QVKAdviceOrderViewController').first().waitFor();
+  await screen.getByText('订单详情').first().waitFor();
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -82,7 +82,9 @@ test('the page draws the screen and takes clicks and typing, over the keyboard t
 // a person's click sends, and answers the time from each click to the
 // patch that shows its tab selected, in milliseconds.
 async function tabSwitchTimes(count) {
-  const titles = ['首页', '医院', '订单', '我的'];
+  // The orders tab, signed out, answers its list with the load-failure
+  // alert, which waits for a person: it is left out of the round.
+  const titles = ['首页', '医院', '我的'];
   const tab = (title) => document.querySelector(`#screen [role=tab][aria-label="${title}"]`);
   let next = titles.findIndex((t) => tab(t).getAttribute('aria-selected') === 'true') + 1;
   const times = [];

@@ -162,7 +162,7 @@ TEST_F(PictureAdviceTest, ASuccessOpensTheOrderScreenOnceAndARefusalShowsItsMess
     EXPECT_EQ(order->valueForKey("doctorName"), "李明华");
     EXPECT_EQ(order->valueForKey("adviceType"), "5");
     EXPECT_EQ(order->valueForKey("payStatus"), "0");
-    EXPECT_EQ(demo.orders("10001")[0]["status"], "未缴费");
+    EXPECT_EQ(demo.orders("10001")[0]["status_desc"], "已缴费") << "a free order is paid as it is made";
     EXPECT_EQ(demo.orders("10001")[0]["type_code"], "5");
 
     // Back on the form, a refused order shows the server's word.

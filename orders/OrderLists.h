@@ -1,0 +1,38 @@
+// The orders tab's lists: the addresses of the three list requests, and the
+// sorting of a kind's loaded orders into its three status lists (to pay,
+// paid, completed).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace qv {
+
+// Positions of the status lists: the tab's `flag`.
+enum OrderStatusList : std::size_t { kToPay = 0, kPaid = 1, kCompleted = 2 };
+using StatusLists = std::array<pf::Value, 3>;
+
+// Consultation orders: status "0" with status_desc "未缴费" to pay; "6" and
+// "7" completed; "4" completed for a quick question (type "6"), else paid;
+// every other order paid.
+StatusLists sortAdviceOrders(const pf::Value& orders);
+// Medicine orders with an orderDetail array: "0" to pay, "1" and "2" paid,
+// "3" completed; any other order is in no list.
+StatusLists sortMedicineOrders(const pf::Value& orders);
+
+// The list addresses, percent-decoded, with the user id of the user
+// defaults (the empty text when nobody is signed in).
+std::string adviceListURL(std::int64_t page, const std::string& typeCodes);
+std::string medicineListURL(std::int64_t page);
+std::string appointListURL(std::int64_t page);
+
+// A value as text: a text as it is, a number as its decimal text, anything
+// else as the empty text.
+std::string orderText(const pf::Value& v);
+// The user-defaults value of a key as text ("" when absent).
+std::string userDefaultText(const char* key);
+
+}  // namespace qv

@@ -1,0 +1,104 @@
+// "订单详情": one consultation order with its rows and pictures, the Qel币
+// toggle and the discount chooser, the payment split recorded with the
+// server, the pay sheet and Alipay; once paid, rating or a refund request.
+//
+// Amounts are whole fen (OrderMoney.h). A paid result (Alipay "9000", the
+// application delegate's reload after WeChat Pay) clears isContailCost, so
+// "去结算" is not offered again for an order already paid.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
+#include "orders/OrderMoney.h"
+#include "orders/PassValueDelegate.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+class QVKAdviceOrderViewController : public KeyedProperties<QVKAdviceOrderViewController, pf::UIViewController>,
+                                     public pf::UITableViewDataSource,
+                                     public pf::UITableViewDelegate,
+                                     public PassValueDelegate,
+                                     public AFOperationObjectDelegate {
+    PF_CLASS(QVKAdviceOrderViewController, pf::UIViewController)
+public:
+    static constexpr long kPayRecordTag = 2, kDetailTag = 1, kSplitTag = 3, kConfirmTag = 4, kRefundTag = 5;
+    // orderId, orderNo, doctorName, adviceType, payStatus, isContailCost,
+    // titleName, desc_sub, hos_name.
+    static const PropertyTable<QVKAdviceOrderViewController>& propertyTable();
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool respondsToSelector(std::string_view selector) const override;
+    pf::Value performSelector(std::string_view selector, const std::vector<pf::Value>& args = {}) override;
+
+    // The pay record, then the order detail.
+    void loadOrderPayDetail();
+    void payButtonAction();
+    void selectAction();
+    void handlePayMethod(std::int64_t tag);
+    void closeActionSheet();
+    // The order string of the consultation payment for a bill.
+    std::string getOrderInfo(const std::string& billId) const;
+    void payResultWithObject(const pf::Value& result);
+
+    void passValue(const pf::Value& object, Fen money, const std::string& type, const pf::Value& couponid,
+                   const pf::NSIndexPath& indexPath) override;
+
+    // What the screen shows and holds, for tests.
+    const std::vector<std::string>& leftTexts() const { return leftTexts_; }
+    const std::vector<std::string>& rightTexts() const { return rightTexts_; }
+    const PaymentSplit& split() const { return split_; }
+    bool isContailCost() const { return isContailCost_; }
+    const std::string& payStatus() const { return payStatus_; }
+    const std::string& userBillId() const { return userBillId_; }
+    const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<pf::UIView>& bottomView() const { return bottomView_; }
+    const std::shared_ptr<pf::UIView>& paySheet() const { return paySheet_; }
+    const std::shared_ptr<pf::UIView>& dimmingView() const { return dimmingView_; }
+
+    std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForFooterInSection(pf::UITableView& tableView, std::int64_t section) override;
+    void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
+                              const pf::Value& object) override;
+
+private:
+    void request(const std::string& url, long method, long tag);
+    void buildRows();
+    void updateBottomView();
+    void updateAmount();
+    void recordSplit();
+    void showActionSheet();
+    void openRating();
+    void sendRefund();
+    std::int64_t detailStatus() const;
+
+    pf::Value orderId_, orderNo_, doctorName_, adviceType_, titleName_, descSub_, hosName_;
+    std::string payStatus_;
+    bool isContailCost_ = false;
+
+    std::vector<std::string> leftTexts_, rightTexts_;
+    pf::Value orderDetailInfo_, orderPayInfo_;
+    std::vector<std::shared_ptr<pf::UIImageView>> attachments_;
+    PaymentSplit split_;
+    std::string userBillId_;
+    bool tapsDisabled_ = false;
+
+    std::shared_ptr<pf::UITableView> tableView_;
+    std::shared_ptr<pf::UIView> bottomView_;
+    std::shared_ptr<pf::UILabel> titleLabel_, amountLabel_, coinLabel_;
+    std::shared_ptr<pf::UIButton> payButton_, coinToggle_;
+    std::shared_ptr<pf::UIView> paySheet_, dimmingView_;
+};
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+// The pop-up presenter of a published category package: a controller shown
+// as a pop-up at the top of another's view, over a dimming view, with or
+// without animation and a completion block; the pop-up shown; its
+// dismissal with a completion block. The host keeps its pop-up (as the
+// property "popupViewController") until it is dismissed.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/UIViewController.h"
+
+namespace pf {
+
+class UIViewController_Popup {
+public:
+    UIViewController_Popup() = delete;
+
+    static void presentPopupViewController(const std::shared_ptr<UIViewController>& host,
+                                           const std::shared_ptr<UIViewController>& popup, bool animated,
+                                           std::function<void()> completion = {});
+    // The pop-up shown over the host, or null.
+    static std::shared_ptr<UIViewController> popupViewController(const UIViewController& host);
+    static void dismissPopupViewControllerAnimated(const std::shared_ptr<UIViewController>& host, bool animated,
+                                                   std::function<void()> completion = {});
+};
+
+}  // namespace pf

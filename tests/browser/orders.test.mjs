@@ -1,0 +1,100 @@
+// Orders in the browser against the demo servers: from the doctor's page a
+// free-clinic question is ordered and listed as paid in the orders tab; a
+// phone consultation waiting there is paid with Qel币, a coupon and the
+// Alipay face, and then listed as paid. Screenshots go to <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
+} from './support.mjs';
+
+useBrowser();
+
+test('an order from the doctor page is listed; one waiting is paid with discounts and Alipay', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const answerAlert = async (message, choice) => {
+    const alert = screen.getByRole('alertdialog').filter({ hasText: message });
+    await alert.waitFor();
+    await alert.getByRole('button', { name: choice }).click();
+    await alert.waitFor({ state: 'detached' });
+  };
+  // Turns the wheel over the screen until the text shows.
+  const scrollTo = async (text) => {
+    const box = await screen.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = 0; i < 12 && (await screen.getByText(text, { exact: true }).count()) === 0; ++i) {
+      await page.mouse.wheel(0, 300);
+      await page.waitForTimeout(300);
+    }
+    await shows(text);
+  };
+  await signInDemoUser(page);
+
+  // The doctor's page, and the picture-and-text form.
+  await screen.getByText('消息', { exact: true }).click();
+  await screen.getByText('医生提醒您复诊', { exact: true }).click();
+  await shows('医生主页');
+  await screen.getByText('图文咨询', { exact: true }).first().click();
+  await shows('填写图文咨询');
+  await typeInto(page, screen.getByRole('textbox').first(), '最近心慌气短');
+  await screen.getByRole('button', { name: 'Hide keyboard' }).click();
+  await screen.locator('.keyboard').waitFor({ state: 'detached' });
+  await button('提交订单').click();
+
+  // The doctor offers a free clinic: the order is made paid.
+  await shows('订单详情');
+  await shows('义诊');
+  await shows('已付金额');
+  await page.screenshot({ path: path.join(shots, 'orders-free-clinic.png') });
+
+  // Back to the root, then the orders tab: the question is under "已付款".
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  await screen.getByText('已付款', { exact: true }).click();
+  await shows('最近心慌气短');
+  await page.screenshot({ path: path.join(shots, 'orders-tab-free-clinic.png') });
+
+  // The phone consultation waiting for payment, 50.00: Qel币 12 and the
+  // 10 coupon leave 28.00, paid through the Alipay face.
+  await screen.getByText('待付款', { exact: true }).click();
+  await scrollTo('血压一直偏高，想电话咨询用药。');
+  // A phone consultation's row opens its order screen.
+  await screen.getByText('血压一直偏高，想电话咨询用药。', { exact: true }).click();
+  await shows('订单详情');
+  await shows('￥50.00');
+  await button('coupon_unsel').click();
+  await shows('￥38.00');
+  await screen.getByText('优惠方式', { exact: true }).click();
+  await screen.getByText('优惠券', { exact: true }).first().click();
+  await screen.getByText('有效期至2030-12-31', { exact: true }).click();
+  await button('保存').click();
+  await shows('￥28.00');
+  await page.screenshot({ path: path.join(shots, 'orders-discounts.png') });
+  await button('去结算').click();
+  await button('支付宝支付').click();
+  await shows('支付宝');
+  await shows('咨询费用');
+  await shows('￥28.00');
+  await page.screenshot({ path: path.join(shots, 'orders-alipay-face.png') });
+  await button('确认付款').click();
+  await answerAlert('亲，您已支付成功！', '确定');
+  await shows('申请退费');
+
+  // Back on the tab, the order is now under "已付款".
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await screen.getByText('已付款', { exact: true }).click();
+  await scrollTo('血压一直偏高，想电话咨询用药。');
+  await page.screenshot({ path: path.join(shots, 'orders-tab-paid.png') });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

@@ -1,0 +1,243 @@
+// The consultation order screen against the demo's orders: rows and bottom
+// bar by type and status, the Qel币 toggle and the chooser, the payment
+// split, the zero-remainder confirmation, the pay sheet and Alipay, refund.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "orders/QVKAdviceOrderViewController.h"
+#include "orders/QVKFavourableViewController.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "tests/orders/OrdersTest.h"
+#include "tests/support/ShellSupport.h"
+
+namespace {
+
+using pf::Value;
+using qv::QVKAdviceOrderViewController;
+using qvtest::kRest;
+
+class OrderScreenTest : public qvtest::OrdersTest {
+protected:
+    // Opens the order as the orders tab does and waits for both loads.
+    std::shared_ptr<QVKAdviceOrderViewController> open(const std::string& orderId, const std::string& type,
+                                                       const std::string& status, bool contailCost = false) {
+        auto screen = std::make_shared<QVKAdviceOrderViewController>();
+        screen->setValueForKey(Value(orderId), "orderId");
+        screen->setValueForKey(Value("李明华"), "doctorName");
+        screen->setValueForKey(Value(type), "adviceType");
+        screen->setValueForKey(Value(status), "payStatus");
+        if (contailCost) screen->setValueForKey(Value(true), "isContailCost");
+        std::size_t details = requestsTo(kRest + "order/orderDetail/").size();
+        push(screen);
+        awaitRequests(kRest + "order/orderDetail/", details + 1);
+        return screen;
+    }
+    std::string barText(const std::shared_ptr<QVKAdviceOrderViewController>& s, std::int64_t tag) {
+        auto v = s->bottomView()->viewWithTag(tag);
+        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) return l->text();
+        if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v))
+            return b->titleForState(pf::UIControlStateNormal).value_or("");
+        return {};
+    }
+    void tapPay(const std::shared_ptr<QVKAdviceOrderViewController>& s) {
+        ASSERT_TRUE(pf::UIEvents::tap(s->bottomView()->viewWithTag(30003)));
+    }
+};
+
+TEST_F(OrderScreenTest, RowsAndBottomBarFollowTypeAndStatus) {
+    struct Case {
+        const char* orderId;
+        const char* type;
+        const char* status;
+        std::size_t rows;
+        std::int64_t sections;
+        const char* title;
+        const char* amount;
+        const char* button;
+    } cases[] = {
+        {"AO800002", "2", "0", 7, 2, "应付总额", "￥50.00", "去结算"},
+        {"AO800001", "1", "1", 6, 1, "已付金额", "￥30.00", "申请退费"},
+        {"AO800004", "5", "1", 6, 1, "已付金额", "￥0.00", "义诊"},
+        {"AO800003", "3", "7", 8, 1, "已付金额", "￥60.00", "去评价"},
+        {"AO800006", "1", "13", 6, 1, "已付金额", "￥30.00", "退费中"},
+    };
+    for (const auto& c : cases) {
+        auto s = open(c.orderId, c.type, c.status);
+        EXPECT_EQ(s->leftTexts().size(), c.rows) << c.orderId;
+        EXPECT_EQ(s->numberOfSectionsInTableView(*s->tableView()), c.sections) << c.orderId;
+        EXPECT_EQ(barText(s, 30001), c.title) << c.orderId;
+        EXPECT_EQ(barText(s, 30002), c.amount) << c.orderId;
+        EXPECT_EQ(barText(s, 30003), c.button) << c.orderId;
+        startAfresh();
+    }
+    auto video = open("AO800003", "3", "7");
+    EXPECT_EQ(video->leftTexts()[5], "身份证号");
+    EXPECT_EQ(video->rightTexts()[5], "未填写");
+    EXPECT_EQ(video->rightTexts()[6], "15分钟");
+    startAfresh();
+    // A free clinic with leftTimes -1 shows 0 follow-ups.
+    auto clinic = open("AO800004", "5", "1");
+    EXPECT_EQ(clinic->leftTexts()[4], "追问次数:");
+    EXPECT_EQ(clinic->rightTexts()[4], "0");
+    EXPECT_EQ(clinic->rightTexts()[2], "义诊");
+}
+
+TEST_F(OrderScreenTest, RefundIsSentAndThenTheButtonIsDeadForGood) {
+    auto s = open("AO800001", "1", "1");
+    tapPay(s);
+    awaitRequests(kRest + "orderPay/returnAdvOrder/", 1);
+    // Status 1: fee type "0"; the unified user id travels beside user_id.
+    EXPECT_EQ(requestsTo(kRest + "orderPay/returnAdvOrder/")[0].decryptedPath,
+              kRest + "orderPay/returnAdvOrder/10001/U10001/Q2016050801/0");
+    EXPECT_EQ(alertMessages().back(), "申请退费已经提交！");
+    awaitRequests(kRest + "order/orderDetail/", 2);
+    EXPECT_EQ(barText(s, 30003), "退费中");
+    pf::UIEvents::tap(s->bottomView()->viewWithTag(30003));  // the touch finds no button to take it
+    s->payButtonAction();
+    settleNetwork();
+    EXPECT_EQ(requestsTo(kRest + "orderPay/returnAdvOrder/").size(), 1u);
+}
+
+TEST_F(OrderScreenTest, DiscountsThatSettleTheOrderLeadToTheConfirmation) {
+    auto s = open("AO800002", "2", "0");  // 50.00; the wallet holds Qel币 12 and coupons of 10 and 20
+    s->selectAction();
+    EXPECT_EQ(barText(s, 30002), "￥38.00");
+    s->selectAction();
+    EXPECT_EQ(barText(s, 30002), "￥50.00");
+
+    // Through the chooser: the 20 coupon, then Qel币 on: 12 + 20 leaves 18.
+    ASSERT_TRUE(pf::UIEvents::selectRow(s->tableView(), pf::NSIndexPath::indexPathForRow(1, 1)));
+    auto chooser = std::dynamic_pointer_cast<qv::QVKFavourableViewController>(top());
+    ASSERT_TRUE(chooser);
+    finishAnimations();
+    chooser->didClicksegmentedControlAction(1);
+    ASSERT_TRUE(pf::UIEvents::selectRow(chooser->couponTable(), pf::NSIndexPath::indexPathForRow(1, 0)));
+    chooser->rightNavItemAction();
+    finishAnimations();
+    EXPECT_EQ(top(), s);
+    s->selectAction();
+    EXPECT_EQ(barText(s, 30002), "￥18.00");
+    tapPay(s);
+    awaitRequests(kRest + "orderPay/addPayList/", 1);
+    EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/")[0].decryptedPath,
+              kRest + "orderPay/addPayList/AO800002/10001/,A,C,D/,18.00,12.00,Y2_20.00");
+    ASSERT_TRUE(s->paySheet());
+    s->closeActionSheet();
+    EXPECT_TRUE(requestsTo(kRest + "orderPay/updateOrderLedPay/").empty());
+    startAfresh();
+
+    // A coupon worth the whole cost: nothing remains, so the bill is
+    // confirmed without a pay service.
+    auto small = open("AO800007", "1", "0");  // 20.00
+    small->passValue(Value(""), 2000, "coupon", Value("Y2"), pf::NSIndexPath::indexPathForRow(1, 0));
+    EXPECT_EQ(barText(small, 30002), "￥0.00");
+    tapPay(small);
+    awaitRequests(kRest + "orderPay/updateOrderLedPay/", 1);
+    EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/").back().decryptedPath,
+              kRest + "orderPay/addPayList/AO800007/10001/,D/,Y2_20.00");
+    EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
+    awaitRequests(kRest + "order/orderDetail/", 3);
+    EXPECT_FALSE(small->paySheet());
+    EXPECT_EQ(small->payStatus(), "1");
+    EXPECT_EQ(barText(small, 30003), "申请退费");
+    EXPECT_EQ(demo.wallet("10001")["couponList"].count(), 2u);  // Y2 spent
+}
+
+TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
+    auto s = open("AO800002", "2", "0");
+    s->selectAction();  // Qel币 12 of 50
+    tapPay(s);
+    awaitRequests(kRest + "orderPay/addPayList/", 1);
+    auto sheet = s->paySheet();
+    ASSERT_TRUE(sheet);
+    finishAnimations();
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "rows, toggle, bar, sheet";
+    auto dimming = s->dimmingView();
+    s->closeActionSheet();
+    tapPay(s);
+    awaitRequests(kRest + "orderPay/addPayList/", 2);
+    EXPECT_EQ(s->paySheet(), sheet);  // made once
+    EXPECT_EQ(s->dimmingView(), dimming);
+    s->handlePayMethod(1);
+
+    auto& alipay = pf::AlipaySDK::defaultService();
+    ASSERT_TRUE(alipay.hasPendingPayment());
+    std::string payment = alipay.pendingOrderString();
+    std::size_t sign = payment.find("&sign=\"");
+    ASSERT_NE(sign, std::string::npos);
+    std::string order = payment.substr(0, sign);
+    auto& settings = pf::Settings::shared();
+    EXPECT_EQ(order, "partner=\"" + settings.string("consultPay.partner") + "\"&seller_id=\"" +
+                         settings.string("consultPay.seller") + "\"&out_trade_no=\"" + s->userBillId() +
+                         "\"&subject=\"咨询费用\"&body=\"咨询方式\"&total_fee=\"38.00\"&notify_url=\"" +
+                         server.baseURL() +
+                         "/duveded/pay/notify_mob_url.jsp\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
+                         "&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
+    std::string signature =
+        payment.substr(sign + 7, payment.size() - sign - 7 - std::string("\"&sign_type=\"RSA\"").size());
+    Value keys =
+        pf::parseJSON(pf::readFile(pf::joinPath(peers::demoDataDirectory(), "consult/paykeys.json")).value_or(""));
+    std::string dir = pf::makeTemporaryDirectory("qv-consult-pay");
+    std::string pub = "-----BEGIN PUBLIC KEY-----\n", body = keys["publicKey"].str();
+    for (std::size_t i = 0; i < body.size(); i += 64) pub += body.substr(i, 64) + "\n";
+    pub += "-----END PUBLIC KEY-----\n";
+    ASSERT_TRUE(pf::writeFileAtomically(dir + "/pub.pem", pub));
+    ASSERT_TRUE(pf::writeFileAtomically(dir + "/order.txt", order));
+    ASSERT_TRUE(pf::writeFileAtomically(dir + "/sig.b64", qvtest::percentUnescape(signature) + "\n"));
+    qvtest::runCommand("openssl base64 -d -A -in " + dir + "/sig.b64 -out " + dir + "/sig.bin");
+    EXPECT_NE(qvtest::runCommand("openssl dgst -sha1 -verify " + dir + "/pub.pem -signature " + dir + "/sig.bin " +
+                                 dir + "/order.txt")
+                  .find("Verified OK"),
+              std::string::npos);
+
+    // A refused payment changes nothing; the paid one, noticed by the pay
+    // service, reloads the order as paid.
+    alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
+    settleNetwork();
+    EXPECT_EQ(alertMessages().back(), "支付失败");
+    EXPECT_EQ(requestsTo(kRest + "orderPay/advOrderPay/").size(), 1u);
+
+    s->handlePayMethod(1);
+    httplib::Client payService("127.0.0.1", server.port());
+    auto notice = payService.Post("/duveded/pay/notify_mob_url.jsp",
+                                  "out_trade_no=" + s->userBillId() + "&total_fee=38.00&trade_status=TRADE_SUCCESS",
+                                  "application/x-www-form-urlencoded");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->body, "success");
+    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    awaitRequests(kRest + "order/orderDetail/", 2);
+    EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
+    EXPECT_EQ(s->payStatus(), "1");
+    EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
+    EXPECT_EQ(demo.orders("10001")[1]["status_desc"], "已缴费");
+}
+
+TEST_F(OrderScreenTest, APaidResultClearsTheFollowUpPurchase) {
+    // Opened to buy follow-up questions: payment is offered whatever the status.
+    auto s = open("AO800001", "1", "1", true);
+    EXPECT_EQ(barText(s, 30003), "去结算");
+    EXPECT_EQ(s->numberOfSectionsInTableView(*s->tableView()), 2);
+    s->payResultWithObject(Value::dict({{"resultStatus", "9000"}}));
+    awaitRequests(kRest + "order/orderDetail/", 2);
+    EXPECT_FALSE(s->isContailCost());
+    EXPECT_EQ(barText(s, 30003), "申请退费");
+}
+
+TEST_F(OrderScreenTest, AFailedAnswerShowsTheServersTextAndKeepsTheScreen) {
+    server.route("GET", kRest + "orderPay/advOrderPay/{id}/{user}", peers::demoRefused("订单不存在"));
+    auto s = std::make_shared<QVKAdviceOrderViewController>();
+    s->setValueForKey(Value("AO1"), "orderId");
+    s->setValueForKey(Value("0"), "payStatus");
+    push(s);
+    awaitRequests(kRest + "orderPay/advOrderPay/", 1);
+    EXPECT_EQ(alertMessages().back(), "订单不存在");
+    EXPECT_TRUE(requestsTo(kRest + "order/orderDetail/").empty());
+    EXPECT_EQ(s->numberOfSectionsInTableView(*s->tableView()), 2);
+    EXPECT_TRUE(s->leftTexts().empty());
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The orders tab against the demo: the list requests, the sorting into
+// status lists, each row's buttons and actions, the screens a row opens,
+// the login check and the load failure.
+#include <gtest/gtest.h>
+
+#include "orders/OrderLists.h"
+#include "orders/QVKAdviceAndMedinceViewController.h"
+#include "orders/QVKFilterViewController.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/UIViewController+Popup.h"
+#include "tests/orders/OrdersTest.h"
+
+namespace {
+
+using pf::Value;
+using qv::QVKAdviceAndMedinceViewController;
+using qvtest::kRest;
+
+Value order(const char* id, const char* status, const char* desc, const char* type) {
+    return Value::dict({{"id", id}, {"status", status}, {"status_desc", desc}, {"type_code", type}});
+}
+
+std::vector<std::string> ids(const Value& list, const char* key = "id") {
+    std::vector<std::string> out;
+    for (const Value& o : list.arrayValue()) out.push_back(o[key].stringValue());
+    return out;
+}
+
+TEST(OrderLists, SortsConsultationAndMedicineOrdersByStatus) {
+    Value advice = Value::array({order("a", "0", "未缴费", "1"), order("b", "0", "已取消", "1"),
+                                 order("c", "6", "", "2"), order("d", "7", "", "3"), order("e", "4", "", "6"),
+                                 order("f", "4", "", "1"), order("g", "13", "退费中", "1")});
+    auto lists = qv::sortAdviceOrders(advice);
+    EXPECT_EQ(ids(lists[qv::kToPay]), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(ids(lists[qv::kPaid]), (std::vector<std::string>{"b", "f", "g"}));
+    EXPECT_EQ(ids(lists[qv::kCompleted]), (std::vector<std::string>{"c", "d", "e"}));
+
+    auto medicine = [](const char* id, const char* status, bool lines) {
+        Value o = Value::dict({{"id", id}, {"status", status}});
+        if (lines) o.setObject(Value::array(), "orderDetail");
+        return o;
+    };
+    auto m = qv::sortMedicineOrders(
+        Value::array({medicine("0", "0", true), medicine("1", "1", true), medicine("2", "2", true),
+                      medicine("3", "3", true), medicine("4", "4", true), medicine("x", "0", false)}));
+    EXPECT_EQ(ids(m[qv::kToPay]), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(ids(m[qv::kPaid]), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(ids(m[qv::kCompleted]), (std::vector<std::string>{"3"}));
+}
+
+class OrdersTabTest : public qvtest::OrdersTest {
+protected:
+    std::shared_ptr<QVKAdviceAndMedinceViewController> openTab() {
+        auto tab = std::make_shared<QVKAdviceAndMedinceViewController>();
+        push(tab);
+        awaitRequests(kRest + "medicineOrder/orderList/", 1);
+        return tab;
+    }
+    void toConsultations(const std::shared_ptr<QVKAdviceAndMedinceViewController>& tab) {
+        std::size_t before = requestsTo(kRest + "order/orderList/").size();
+        tab->segments()->setSelectedSegmentIndex(1);
+        tab->segControlAction(1);
+        awaitRequests(kRest + "order/orderList/", before + 1);
+    }
+    std::string lastQuery(const std::string& prefix) { return requestsTo(prefix).back().decryptedQuery; }
+    // The button with the tag on the row of the order, among the rows laid out.
+    static std::shared_ptr<pf::UIButton> buttonOf(const std::shared_ptr<QVKAdviceAndMedinceViewController>& tab,
+                                                  const std::string& id, std::int64_t tag) {
+        for (const auto& cell : tab->orderTable()->visibleCells()) {
+            auto ip = tab->orderTable()->indexPathForCell(cell.get());
+            if (ip && tab->currentAdvice()[static_cast<std::size_t>(ip->section)]["id"].stringValue() == id)
+                return std::dynamic_pointer_cast<pf::UIButton>(cell->viewWithTag(tag));
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(OrdersTabTest, FirstAppearanceListsMedicineOrdersToPay) {
+    auto tab = openTab();
+    auto r = requestsTo(kRest + "medicineOrder/orderList/")[0];
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_EQ(r.decryptedPath, kRest + "medicineOrder/orderList/10001/1/200");
+    EXPECT_EQ(r.decryptedQuery, "status=");
+    EXPECT_EQ(ids(tab->currentMedicine()), (std::vector<std::string>{"MO1", "MO2"}));
+    EXPECT_TRUE(seen("合计:￥46.50（含运费￥8.0）"));
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
+    // The cancelled order MO2 has no buttons: one pair for MO1.
+    std::size_t pays = 0;
+    for (const auto& t : pf::Inspector::visibleTexts()) pays += t == "去支付";
+    EXPECT_EQ(pays, 1u);
+}
+
+TEST_F(OrdersTabTest, ConsultationListsAndTheirButtons) {
+    auto tab = openTab();
+    toConsultations(tab);
+    EXPECT_EQ(lastQuery(kRest + "order/orderList/10001"), "pageNo=1&pageSize=300&typeCode=1,2,3,4,5,6");
+    EXPECT_EQ(ids(tab->currentAdvice()), (std::vector<std::string>{"AO800007", "AO800002"}));
+    EXPECT_TRUE(seen("合计:20.00"));
+
+    struct Case {
+        std::int64_t tag;
+        std::vector<std::string> ids;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {10002, {"AO800006", "AO800004", "AO800001"}, {"申请退款"}},
+        {10003, {"AO800005", "AO800003"}, {"去评价", "删除订单"}},
+    };
+    for (const auto& c : cases) {
+        std::size_t before = requestsTo(kRest + "order/orderList/").size();
+        tab->topButtonAction(c.tag);
+        awaitRequests(kRest + "order/orderList/", before + 1);
+        EXPECT_EQ(ids(tab->currentAdvice()), c.ids) << c.tag;
+        for (const auto& t : c.texts) EXPECT_TRUE(seen(t)) << t;
+    }
+    // The free clinic (type 5) in the paid list offers no refund; the
+    // refund under way (13) and the paid picture order do.
+    tab->topButtonAction(10002);
+    awaitRequests(kRest + "order/orderList/", 4);
+    EXPECT_TRUE(buttonOf(tab, "AO800006", 30003));
+    EXPECT_FALSE(buttonOf(tab, "AO800004", 30003));
+}
+
+TEST_F(OrdersTabTest, RowActionsSendTheirRequestsAndReloadFromPageOne) {
+    auto tab = openTab();
+    toConsultations(tab);
+    tab->setFilterType("1,2");
+    ASSERT_TRUE(pf::UIEvents::tapText("取消订单"));
+    awaitRequests(kRest + "order/cancelOrder/", 1);
+    auto cancel = requestsTo(kRest + "order/cancelOrder/")[0];
+    EXPECT_EQ(cancel.method, "POST");
+    EXPECT_EQ(cancel.decryptedPath, kRest + "order/cancelOrder/10001/Q2016060107");
+    EXPECT_TRUE(cancel.body.empty());
+    awaitRequests(kRest + "order/orderList/", 2);
+    EXPECT_EQ(lastQuery(kRest + "order/orderList/"), "pageNo=1&pageSize=300&typeCode=1,2");
+    // Cancelled, the order moved to the paid list, where it offers "删除订单".
+    EXPECT_EQ(ids(tab->currentAdvice()), (std::vector<std::string>{"AO800002"}));
+
+    tab->setFilterType("1,2,3,4,5,6");
+    tab->topButtonAction(10003);
+    awaitRequests(kRest + "order/orderList/", 3);
+    // A quick question is deleted by POST with its id; any other by GET with
+    // the unified user id.
+    // A quick question's delete is hidden in the completed list.
+    EXPECT_FALSE(buttonOf(tab, "AO800005", 30005));
+    auto del = buttonOf(tab, "AO800003", 30005);
+    ASSERT_TRUE(del);
+    tab->orderAction(del);
+    awaitRequests(kRest + "order/deleteAdvOrder/", 1);
+    EXPECT_EQ(requestsTo(kRest + "order/deleteAdvOrder/")[0].method, "GET");
+    EXPECT_EQ(requestsTo(kRest + "order/deleteAdvOrder/")[0].decryptedPath,
+              kRest + "order/deleteAdvOrder/AO800003/U10001");
+    awaitRequests(kRest + "order/orderList/", 4);
+    EXPECT_EQ(ids(tab->currentAdvice()), (std::vector<std::string>{"AO800005"}));
+
+    auto quick = std::make_shared<pf::UIButton>();
+    quick->setTag(30005);
+    tab->orderTable()->visibleCells()[0]->contentView()->addSubview(quick);
+    tab->orderAction(quick);
+    awaitRequests(kRest + "quickOrder/deleteOrder/", 1);
+    EXPECT_EQ(requestsTo(kRest + "quickOrder/deleteOrder/")[0].method, "POST");
+    EXPECT_EQ(requestsTo(kRest + "quickOrder/deleteOrder/")[0].decryptedPath,
+              kRest + "quickOrder/deleteOrder/AO800005");
+}
+
+TEST_F(OrdersTabTest, PayOpensTheOrderScreenWithThatOrdersValues) {
+    auto tab = openTab();
+    toConsultations(tab);
+    auto pays = std::vector<std::shared_ptr<pf::UIButton>>();
+    for (const auto& cell : tab->orderTable()->visibleCells())
+        if (auto b = std::dynamic_pointer_cast<pf::UIButton>(cell->viewWithTag(30002))) pays.push_back(b);
+    ASSERT_EQ(pays.size(), 2u);
+    tab->orderAction(pays[1]);
+    finishAnimations();
+    auto screen = top();
+    ASSERT_TRUE(screen && screen->isKindOfClass("QVKAdviceOrderViewController"));
+    EXPECT_EQ(screen->valueForKey("orderId").stringValue(), "AO800002");
+    EXPECT_EQ(screen->valueForKey("orderNo").stringValue(), "Q2016051202");
+    EXPECT_EQ(screen->valueForKey("doctorName").stringValue(), "李明华");
+    EXPECT_EQ(screen->valueForKey("adviceType").stringValue(), "2");
+    EXPECT_EQ(screen->valueForKey("payStatus").stringValue(), "0");
+    EXPECT_EQ(screen->valueForKey("hos_name").stringValue(), "青禾市第一人民医院");
+}
+
+TEST_F(OrdersTabTest, TheFilterNarrowsTheConsultationsFromPageOne) {
+    auto tab = openTab();
+    EXPECT_TRUE(tab->filterButton()->isHidden()) << "only on consultations";
+    toConsultations(tab);
+    ASSERT_FALSE(tab->filterButton()->isHidden());
+    ASSERT_TRUE(pf::UIEvents::tap(tab->filterButton()));
+    auto filter =
+        std::dynamic_pointer_cast<qv::QVKFilterViewController>(pf::UIViewController_Popup::popupViewController(*tab));
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(filter->buttons()[0]->isSelected()) << "全部";
+    EXPECT_TRUE(seen("收起"));
+    // The chosen one again changes nothing.
+    std::size_t before = requestsTo(kRest + "order/orderList/").size();
+    filter->buttonAction(filter->buttons()[0]);
+    settleNetwork();
+    EXPECT_EQ(requestsTo(kRest + "order/orderList/").size(), before);
+    EXPECT_TRUE(pf::UIViewController_Popup::popupViewController(*tab));
+
+    ASSERT_TRUE(pf::UIEvents::tapText("视频咨询"));
+    awaitRequests(kRest + "order/orderList/", before + 1);
+    EXPECT_EQ(lastQuery(kRest + "order/orderList/"), "pageNo=1&pageSize=300&typeCode=3");
+    EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*tab));
+    EXPECT_FALSE(tab->filterButton()->isSelected());
+    // No video order waits for payment: the empty picture.
+    EXPECT_EQ(tab->currentAdvice().count(), 0u);
+    EXPECT_FALSE(tab->emptyView()->isHidden());
+}
+
+TEST_F(OrdersTabTest, SignedOutASegmentChangePushesTheLogin) {
+    auto tab = openTab();
+    signOut();
+    tab->segControlAction(1);
+    finishAnimations();
+    EXPECT_TRUE(top()->isKindOfClass("QVKLoginCtrl"));
+    EXPECT_FALSE(tab->isAdviceOrder());
+}
+
+TEST_F(OrdersTabTest, AFailedListShowsTheAlertAndKeepsTheLists) {
+    auto tab = openTab();
+    ASSERT_EQ(tab->currentMedicine().count(), 2u);
+    server.route("GET", kRest + "medicineOrder/orderList/{user}/{page}/{size}", peers::demoRefused("系统繁忙"));
+    tab->loadData();
+    awaitRequests(kRest + "medicineOrder/orderList/", 2);
+    EXPECT_EQ(alertMessages().back(), "加载数据失败");
+    EXPECT_EQ(tab->currentMedicine().count(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The demo's consultation orders and their payment: a split must add up to
+// the order's cost and use the user's own discounts; the pay service's
+// notice marks the bill and the order paid, once and for the bill's amount.
+#include "peers/ConsultDemo.h"
+#include "tests/peers/DemoServerTest.h"
+
+namespace {
+
+using pf::Value;
+
+class ConsultDemoTest : public qvtest::DemoServerTest<peers::ConsultDemo> {
+protected:
+    ConsultDemoTest() : DemoServerTest(peers::consultDemoDataFile()) {}
+    std::string notice(const std::string& bill, const std::string& fee) {
+        auto res = client->Post("/duveded/pay/notify_mob_url.jsp",
+                                "out_trade_no=" + bill + "&total_fee=" + fee + "&trade_status=TRADE_SUCCESS",
+                                "application/x-www-form-urlencoded");
+        return res ? res->body : "";
+    }
+};
+
+TEST_F(ConsultDemoTest, ASplitMustAddUpToTheCostWithTheUsersOwnDiscounts) {
+    // AO800002 costs 50.00; user 10001 holds Qel币 12 and coupons Y1 (10), Y2 (20).
+    struct Case {
+        const char* tail;
+        bool accepted;
+    } cases[] = {
+        {"orderPay/addPayList/AO800002/10001/,A,C,D/,28.00,12.00,Y1_10.00", true},
+        {"orderPay/addPayList/AO800002/10001/,A/,49.99", false},
+        {"orderPay/addPayList/AO800002/10001/,A,C/,37.00,13.00", false},
+        {"orderPay/addPayList/AO800002/10001/,A,D/,20.00,Y9_30.00", false},
+        {"orderPay/addPayList/AO800002/10002/,A/,50.00", false},
+    };
+    for (const auto& c : cases) {
+        Value answer = rest("POST", c.tail);
+        EXPECT_EQ(answer["success"] == "true", c.accepted) << c.tail;
+    }
+    ASSERT_EQ(demo.bills().count(), 1u);
+    EXPECT_EQ(demo.bills()[0]["remainder"].integerValue(), 2800);
+}
+
+TEST_F(ConsultDemoTest, TheNoticeMarksTheBillAndItsOrderPaid) {
+    Value split = rest("POST", "orderPay/addPayList/AO800002/10001/,A,C/,38.00,12.00");
+    std::string bill = split["data"]["userBillId"].stringValue();
+    ASSERT_FALSE(bill.empty());
+    // A bill with money left is not confirmed without the pay service.
+    EXPECT_EQ(rest("POST", "orderPay/updateOrderLedPay/" + bill)["success"], "false");
+    EXPECT_EQ(notice(bill, "1.00"), "fail");
+    EXPECT_EQ(notice("UB0", "38.00"), "fail");
+    EXPECT_EQ(demo.orders("10001")[1]["status"], "0");
+
+    EXPECT_EQ(notice(bill, "38.00"), "success");
+    EXPECT_EQ(notice(bill, "38.00"), "success");  // a repeated notice changes nothing more
+    EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
+    EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
+    Value list = rest("GET", "order/orderList/10001?pageNo=1&pageSize=300&typeCode=2");
+    ASSERT_EQ(list["data"]["pageData"].count(), 1u);
+    EXPECT_EQ(list["data"]["pageData"][0]["status_desc"], "已缴费");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsultDemoTest, TheUsageRulesPageIsServed) {
+    auto res = client->Get("/js/zorv/appstaticjsp/userhelpInfo.jsp");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_NE(res->body.find("使用规则"), std::string::npos);
+}
+
+}  // namespace

@@ -85,7 +85,7 @@ int main() {
 
     // The demo servers, up before anything is timed.
     int devnull = open("/dev/null", O_WRONLY);
-    int savedOut = dup(1);
+    int savedOut = dup(1), savedErr = dup(2);
     dup2(devnull, 1);
     pid_t peers = spawnProgram(QV_PEERS_BINARY);
     dup2(savedOut, 1);
@@ -102,6 +102,7 @@ int main() {
         double r = ms(start);
 
         dup2(devnull, 1);
+        if (i > 0) dup2(devnull, 2);  // the application's log once, from its first start
         start = Clock::now();
         pid_t a = spawnProgram(QV_APP_BINARY);
         bool served = false;
@@ -111,6 +112,7 @@ int main() {
         kill(a, SIGTERM);
         waitpid(a, &status, 0);
         dup2(savedOut, 1);
+        dup2(savedErr, 2);
         if (!served) {
             std::fprintf(stderr, "bench_sim_start: the application served no page on port %d\n", sim);
             kill(peers, SIGTERM);

@@ -3,6 +3,7 @@
 // running `qelvora` with QELVORA_EXIT_AFTER_LAUNCH=1, which ends the process
 // right there. The reference is a program that does nothing, started the
 // same way; both run alternately many times and the medians are compared.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,11 +19,17 @@ extern char** environ;
 
 namespace {
 
-double runOnce(const char* path, char** env) {
+// Quiet: the program's log goes nowhere (the first start shows it once).
+double runOnce(const char* path, char** env, bool quiet = true) {
     const char* argv[] = {path, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     auto start = std::chrono::steady_clock::now();
     pid_t pid;
-    if (posix_spawn(&pid, path, nullptr, nullptr, const_cast<char**>(argv), env) != 0) {
+    int spawned = posix_spawn(&pid, path, &actions, nullptr, const_cast<char**>(argv), env);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         std::perror(path);
         std::exit(1);
     }
@@ -53,7 +60,7 @@ int main() {
 
     const int runs = 30;
     std::vector<double> app, empty;
-    runOnce(QV_APP_BINARY, environ);  // first launch: the home folder is made
+    runOnce(QV_APP_BINARY, environ, false);  // first launch: the home folder is made
     for (int i = 0; i < runs; ++i) {
         empty.push_back(runOnce(QV_EMPTY_BINARY, environ));
         app.push_back(runOnce(QV_APP_BINARY, environ));

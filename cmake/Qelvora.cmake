@@ -3,6 +3,28 @@
 
 set(QV_ROOT ${CMAKE_SOURCE_DIR})
 
+# Standard headers that most units include, precompiled once per target: they
+# are most of what a library unit of this tree costs to compile.
+# CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. (GoogleTest's
+# headers precompiled for the tests cost more to load than they saved.)
+set(QV_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
+  <string_view> <vector>)
+
+# qv_test_build(<target>): how every test binary is compiled. Its sources are
+# compiled a few at a time in one unit (a unity build), so GoogleTest's and
+# the platform's headers are parsed once for the batch instead of once a
+# file; ccache caches the batches like any unit. The tests' own code needs
+# less optimising than the code it tests (the libraries keep -O2).
+# QV_UNITY_BATCH sets the batch (CMAKE_UNITY_BUILD=OFF: a unit a file).
+set(QV_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unit of a test binary")
+function(qv_test_build target)
+  if(NOT DEFINED CMAKE_UNITY_BUILD OR CMAKE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${QV_PCH_STD})
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endfunction()
+
 # qv_library(<target> <folder> [DEPS <libs...>])
 function(qv_library target folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -13,6 +35,7 @@ function(qv_library target folder)
     file(WRITE ${srcs} "")
   endif()
   add_library(${target} STATIC ${srcs})
+  target_precompile_headers(${target} PRIVATE ${QV_PCH_STD})
   target_include_directories(${target} PUBLIC ${QV_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -25,6 +48,7 @@ function(qv_test target folder)
     return()
   endif()
   add_executable(${target} ${srcs})
+  qv_test_build(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} qv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
@@ -37,6 +61,9 @@ endfunction()
 function(qv_fuzzer target source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(NOT QV_FUZZ)
+    # Not built here, but its includes are checked all the same (Layers.cmake).
+    list(JOIN ARG_DEPS "|" deps)
+    set_property(GLOBAL APPEND PROPERTY QV_UNBUILT_TARGETS "${target}|${source}|${deps}")
     return()
   endif()
   add_executable(${target} ${source})

@@ -17,5 +17,11 @@ esac
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake -S "$root" -B "$dir" -G Ninja "${opts[@]}" >/dev/null
 fi
+# Precompiled headers stay cacheable only with this sloppiness; a fresh
+# machine has no ccache settings of its own.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 jobs=${QV_JOBS:-$(nproc)}
-cmake --build "$dir" --parallel "$jobs" ${1:+--target "$@"}
+# QV_KEEP_GOING=1: build all that can be built and report every failure.
+keep=()
+[[ "${QV_KEEP_GOING:-0}" == 1 ]] && keep=(-- -k 0)
+cmake --build "$dir" --parallel "$jobs" ${1:+--target "$@"} "${keep[@]}"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache lld pkg-config clang libclang-rt-14-dev clang-format python3
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libxml2-dev libxml2-utils
   libsqlite3-dev sqlite3 libmp3lame-dev libssl-dev openssl libicu-dev libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit and integration tests under
-# CTest, each fuzz target briefly, and the benchmarks' ratios.
+# Sets up, checks, builds and runs every test: the checks of scripts/check.sh,
+# the unit and integration tests under CTest, each fuzz target briefly, and
+# the benchmarks' ratios.
 #   scripts/test.sh            everything
 #   scripts/test.sh --asan     the tests in the AddressSanitizer/UBSan build
 #   scripts/test.sh -L label   only the tests of one folder (CTest label)
@@ -47,6 +48,11 @@ fi
 
 kind=release
 ((asan)) && kind=asan
+# The quick checks of the tree's shape (headers alone, include direction,
+# format) come first in the full run.
+if ((${#ctest_args[@]} == 0)) && ((!asan)); then
+  scripts/check.sh
+fi
 scripts/build.sh "$kind"
 export QELVORA_HOME=$(mktemp -d /tmp/qelvora-test-home.XXXXXX)
 trap 'rm -rf "$QELVORA_HOME"' EXIT

@@ -12,7 +12,7 @@ using pf::Value;
 using qv::QVKMedicalRecoderViewController;
 using namespace qvtest;
 
-namespace {
+namespace record_book_test {
 
 const std::string kRest = "/vudadedUza/rest/";
 const std::string kGroups = kRest + "phrGroup/listGroup/10001";
@@ -123,4 +123,4 @@ TEST_F(RecordBookTest, AddOpensTheEntryFormAndBackPopsEach) {
     EXPECT_NE(top(), screen);
 }
 
-}  // namespace
+}  // namespace record_book_test

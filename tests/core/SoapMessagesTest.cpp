@@ -14,7 +14,7 @@
 #include "core/SoapXML.h"
 #include "tests/support/TestSupport.h"
 
-namespace {
+namespace soap_messages_test {
 
 using namespace qv;
 
@@ -260,4 +260,4 @@ TEST_F(SoapMessagesTest, ValueKinds) {
     xmlFreeNode(date);
 }
 
-}  // namespace
+}  // namespace soap_messages_test

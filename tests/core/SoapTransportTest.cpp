@@ -22,10 +22,10 @@
 #include "platform/net/NSURLError.h"
 #include "tests/support/TestSupport.h"
 
-namespace {
+namespace soap_transport_test {
 
 using namespace qv;
-using Mode = peers::HospitalServer::Mode;
+using Mode = qv::peers::HospitalServer::Mode;
 
 std::shared_ptr<PublicServiceSvc_RequestSubmit> submit(const std::string& code, const std::string& xml) {
     auto p = std::make_shared<PublicServiceSvc_RequestSubmit>();
@@ -88,7 +88,7 @@ protected:
     std::string fixture(const std::string& code) {
         return pf::trimWhitespaceAndNewlines(*pf::readFile(pf::joinPath(server.dataDirectory(), code + ".xml")));
     }
-    peers::HospitalServer server;
+    qv::peers::HospitalServer server;
 };
 
 TEST_F(SoapTransportTest, EnvelopeAndHeadersOnTheWire) {
@@ -305,4 +305,4 @@ TEST_F(SoapTransportTest, DocumentThatCannotBeBuiltEndsWithAnError) {
     EXPECT_TRUE(server.requests().empty());
 }
 
-}  // namespace
+}  // namespace soap_transport_test

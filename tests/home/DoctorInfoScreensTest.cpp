@@ -9,7 +9,7 @@
 using peers::RecordedRequest;
 using pf::Value;
 
-namespace {
+namespace doctor_info_screens_test {
 
 const std::string kRest = "/vudadedUza/rest/";
 
@@ -144,4 +144,4 @@ TEST_F(DoctorInfoScreensTest, TheChooserPostsTheChosenTimesFourValuesAndPops) {
         << "a missing value goes as the empty text";
 }
 
-}  // namespace
+}  // namespace doctor_info_screens_test

@@ -15,7 +15,7 @@ using peers::RecordedRequest;
 using pf::Value;
 using qv::QVKDoctorInfomationController;
 
-namespace {
+namespace doctor_page_test {
 
 const std::string kRest = "/vudadedUza/rest/";
 
@@ -271,4 +271,4 @@ TEST_F(DoctorPageTest, EntriesOpenTheirScreensAndBackHidesTheBarForTheSearch) {
     EXPECT_NE(top(), page);
 }
 
-}  // namespace
+}  // namespace doctor_page_test

@@ -18,7 +18,7 @@
 using peers::RecordedRequest;
 using pf::Value;
 
-namespace {
+namespace hospital_screens_test {
 
 const std::string kList = "/vudadedUza/rest/hospitalSearch/hospitalList/";
 const std::string kDoctors = "/vudadedUza/rest/doctorSearch/doctorList/";
@@ -375,4 +375,4 @@ TEST_F(HospitalScreensTest, MapPageSearchesAtEachPositionAndPinsThePlaces) {
     map->blackButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);  // does nothing
 }
 
-}  // namespace
+}  // namespace hospital_screens_test

@@ -15,7 +15,7 @@ using pf::Value;
 using qv::QVKCheckDeaseViewController;
 using qv::QVKDeaseDetailViewController;
 
-namespace {
+namespace disease_lookup_test {
 
 Value disease(const char* id, const char* name) { return Value::dict({{"diseaseId", id}, {"name", name}}); }
 
@@ -238,4 +238,4 @@ TEST_F(DiseaseLookupTest, FailedAnswersChangeNothingAndOpenNothing) {
     EXPECT_TRUE(alertMessages().empty());
 }
 
-}  // namespace
+}  // namespace disease_lookup_test

@@ -10,7 +10,7 @@ using peers::Answer;
 using pf::Value;
 using qv::QVKTotalMessageViewController;
 
-namespace {
+namespace message_centre_test {
 
 const std::string kList = "/duveded/zorvApi/message/messageList/15/";
 const std::string kRead = "/duveded/zorvApi/message/updateStatus/1/";
@@ -260,4 +260,4 @@ TEST_F(MessageCentreTest, ConsultationMessagesWithAnOrderNumberOpenTheThreadAfte
     EXPECT_EQ(top(), screen);
 }
 
-}  // namespace
+}  // namespace message_centre_test

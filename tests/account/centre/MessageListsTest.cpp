@@ -10,7 +10,7 @@
 using peers::Answer;
 using pf::Value;
 
-namespace {
+namespace message_lists_test {
 
 const std::string kList = "/duveded/zorvApi/message/messageList/10/1";
 
@@ -112,4 +112,4 @@ TEST_F(MessageListsTest, SystemKindOnlyMarksReadAndRefusalsWithAMessageAreReport
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"获取消息失败"}));
 }
 
-}  // namespace
+}  // namespace message_lists_test

@@ -123,7 +123,7 @@ TEST_F(NavigationTest, AppearanceProxySetsEveryBarThatSetsNothingItself) {
     UINavigationBar::appearance()->setBackgroundImage(nullptr, UIBarMetrics::Default);
 }
 
-class Delegate : public UINavigationControllerDelegate, public UIGestureRecognizerDelegate {
+class NavigationDelegate : public UINavigationControllerDelegate, public UIGestureRecognizerDelegate {
 public:
     std::vector<std::string> shown;
     void navigationControllerWillShowViewController(UINavigationController& nav, UIViewController& vc, bool) override {
@@ -136,7 +136,7 @@ public:
 };
 
 TEST_F(NavigationTest, DelegateHearsWillShowBeforeTheScreenAppears) {
-    auto d = std::make_shared<Delegate>();
+    auto d = std::make_shared<NavigationDelegate>();
     nav->setDelegate(d);
     auto tabs = std::make_shared<UITabBarController>();
     nav->pushViewController(tabs, true);
@@ -146,7 +146,7 @@ TEST_F(NavigationTest, DelegateHearsWillShowBeforeTheScreenAppears) {
 }
 
 TEST_F(NavigationTest, SwipeBackPopsButNeverTheRoot) {
-    auto d = std::make_shared<Delegate>();  // a gesture delegate that answers nothing itself
+    auto d = std::make_shared<NavigationDelegate>();  // a gesture delegate that answers nothing itself
     nav->interactivePopGestureRecognizer()->setDelegate(d);
     EXPECT_FALSE(UIEvents::swipeBack(nav));
     nav->pushViewController(std::make_shared<Screen>("B"), false);

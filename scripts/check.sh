@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Quick checks that keep the tree's shape; scripts/test.sh runs them before
+# the tests. Each names the file (and line) at fault:
+#   - every header compiles on its own, in a unit of its own with the flags
+#     of the target it belongs to (target qv_header_check; ninja compiles
+#     again only headers whose inputs changed, ccache keeps the results
+#     between build folders). The standard headers are precompiled for that
+#     sweep, so the headers changed on the branch are compiled once more
+#     without them: they must include the standard headers they use;
+#   - include direction: a file includes only headers of its own target and
+#     of the targets that target links (the DEPS of qv_library, qv_test, ...),
+#     as cmake/Layers.cmake maps them;
+#   - format: the C++ files changed on the branch follow .clang-format.
+# "Changed on the branch": since the merge base with main, uncommitted and
+# new files included; on main itself, the files changed by its last commit
+# (after a merge, the whole merged branch). QV_CHECK_ALL=1: every file.
+#   scripts/check.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+dir=build/release
+jobs=${QV_JOBS:-$(nproc)}
+status=0
+log=$(mktemp /tmp/qelvora-check.XXXXXX)
+trap 'rm -f "$log"' EXIT
+
+# The files changed on the branch.
+if [[ "${QV_CHECK_ALL:-0}" == 1 ]]; then
+  base=""
+elif base=$(git merge-base HEAD main 2>/dev/null) && [[ "$base" != "$(git rev-parse HEAD)" ]]; then
+  :
+else
+  base=$(git rev-parse --verify -q 'HEAD^1' || true)
+fi
+if [[ -n "$base" ]]; then
+  what="changed since ${base:0:10}"
+  mapfile -t changed < <({ git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h'
+                           git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u)
+else
+  what="of the tree"
+  mapfile -t changed < <(git ls-files -- '*.cpp' '*.h')
+fi
+
+# Every header alone; this also configures the build folder, or brings its
+# map of targets up to date.
+if QV_KEEP_GOING=1 scripts/build.sh release qv_header_check >"$log" 2>&1; then
+  echo "headers alone: $(grep -c '^file .*\.h ' "$dir/layers.txt") headers compile on their own"
+else
+  grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | head -150 >&2
+  if ! grep -q 'FAILED: .*header-check/' "$log"; then
+    echo "headers alone: the build folder could not be configured or brought up to date" >&2
+    exit 1
+  fi
+  sed -n 's|^FAILED: .*header-check/\(.*\.h\)\.cpp\.o *$|headers alone: \1 does not compile on its own|p' "$log" >&2
+  status=1
+fi
+headers=()
+for f in "${changed[@]}"; do [[ "$f" == *.h ]] && headers+=("$f"); done
+if ((${#headers[@]})); then
+  python3 scripts/check_headers.py "$dir" "$jobs" "${headers[@]}" || status=1
+fi
+
+python3 scripts/check_includes.py "$root" "$dir/layers.txt" || status=1
+
+if ((${#changed[@]})); then
+  if printf '%s\0' "${changed[@]}" | xargs -0 -P "$jobs" -n 25 clang-format --dry-run -Werror 2>"$log"; then
+    echo "format: ${#changed[@]} C++ files $what follow .clang-format"
+  else
+    pattern='^\([^: ]*\):\([0-9]*\):[0-9]*: error: code should be clang-formatted.*'
+    sed -n "s/$pattern/\1:\2: not as .clang-format has it/p" "$log" | head -40 >&2
+    sed -n "s/$pattern/format: \1 does not follow .clang-format/p" "$log" | sort -u >&2
+    echo "format: run 'git clang-format main' (or clang-format -i FILE) and commit the result" >&2
+    status=1
+  fi
+else
+  echo "format: no C++ file $what"
+fi
+exit $status

@@ -126,7 +126,7 @@ test('an order of the records is paid with Qel币, a coupon and the WeChat face'
   const question = '最近血压偏高，早上头晕。';
   await scrollTo(question);
   await page.screenshot({ path: path.join(shots, 'orders-tab-to-pay.png') });
-  await screen.getByRole('row').filter({ hasText: question }).getByRole('button', { name: '去支付' }).click();
+  await screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' }).click();
   await shows('订单详情');
   await shows('￥30.00');
 

@@ -65,7 +65,9 @@ void addOlderPayFields(Value& data, const Impl& d, const Value& order, const Rec
     std::string type = order["type_code"].stringValue();
     auto kind = kinds.find(type);
     bool call = type == "2" || type == "3";
-    const Value& name = order["name"].isString() ? order["name"] : order["patient"]["name"];
+    // The order's "name" is its doctor's (the lists show it); the patient
+    // is "uname".
+    const Value& name = order["uname"].isString() ? order["uname"] : order["patient"]["name"];
     std::string host = r.header("Host");
     Value attachments = Value::array();
     for (const Value& a : order["attachments"].arrayValue()) {
@@ -90,10 +92,7 @@ void addOlderPayFields(Value& data, const Impl& d, const Value& order, const Rec
                                 {"attachmentList", attachments}});
     for (const char* key : {"telephone", "telephone_time"})
         if (!order[key].isNilOrNull()) fields.setObject(order[key], key);
-    if (name.isString()) {
-        fields.setObject(name, "name");
-        fields.setObject(name, "uname");
-    }
+    if (name.isString()) fields.setObject(name, "uname");
     for (const auto& [key, value] : fields.dictValue()) data.setObject(value, key);
 }
 

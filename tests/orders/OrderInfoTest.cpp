@@ -7,12 +7,12 @@
 #include "consult/records/QVKAdviceRecordViewController.h"
 #include "consult/records/RecordClasses.h"
 #include "core/Look.h"
+#include "orders/QVKFavourableViewController.h"
 #include "orders/QVKOrderInfoViewController.h"
 #include "orders/QVKPayMethodViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/sdk/AlipaySDK.h"
-#include "platform/ui/AlertPopup.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
 #include "tests/orders/OrdersTest.h"
@@ -109,7 +109,7 @@ TEST_F(OrderInfoTest, LayoutAndBottomButtonFollowTypeAndStatus) {
     pf::UIEvents::tap(rated->btnPay());
     settleNetwork();
     EXPECT_EQ(server.requests().size(), sent);
-    EXPECT_TRUE(pf::AlertPopup::visible().empty());
+    EXPECT_TRUE(alertMessages().empty());
     startAfresh();
 
     // A hidden button stays hidden when a later load has a known status.
@@ -167,10 +167,11 @@ TEST_F(OrderInfoTest, PicturesArriveOffTheMainThreadAndSizeTheFooter) {
     startAfresh();
 
     // The demo's phone order: a sheet, a photo and a voice note.
+    demo.install(server);
     auto demoOrder = open("AO800002");
     until([&] { return demoOrder->pictureGrid()->dataList()->size() == 2; }, "two pictures");
     EXPECT_EQ(demoOrder->myTable()->tableFooterView()->frame().size.height, 275);
-    EXPECT_NE(cellText(demoOrder, 2).find("王小明"), std::string::npos);
+    EXPECT_NE(cellText(demoOrder, 2).find("王小明"), std::string::npos) << cellText(demoOrder, 2);
     startAfresh();
     answerRecord(record("3", "1"));
     auto bare = open("AO800001");
@@ -183,15 +184,12 @@ TEST_F(OrderInfoTest, PicturesArriveOffTheMainThreadAndSizeTheFooter) {
 TEST_F(OrderInfoTest, EntryModesChooseTheBackButtonAndTheLoad) {
     answerRecord(record("2", "0"));
     auto home = open("AO800001", 1);
-    auto back = home->navigationItem()->leftBarButtonItem();
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(pf::Inspector::visibleTexts().end() !=
-                std::find(pf::Inspector::visibleTexts().begin(), pf::Inspector::visibleTexts().end(), "< 首页"));
-    pf::UIEvents::tapText("< 首页");
+    ASSERT_TRUE(pf::UIEvents::tapText("< 首页"));
     finishAnimations();
     EXPECT_NE(top(), home);
     startAfresh();
 
+    std::size_t loads = requestsTo(kRest + "orderPay/advOrderPay/").size();
     auto joint = std::make_shared<QVKOrderInfoViewController>();
     joint->setValueForKey(Value("AO800002"), "orderId");
     joint->setValueForKey(Value(2), "orderFrom");
@@ -206,7 +204,7 @@ TEST_F(OrderInfoTest, EntryModesChooseTheBackButtonAndTheLoad) {
     EXPECT_EQ(joint->title(), "会诊详情");
     EXPECT_EQ(joint->typeCode(), "2");
     EXPECT_EQ(button(joint), "缴费");
-    EXPECT_TRUE(requestsTo(kRest + "orderPay/advOrderPay/").empty());
+    EXPECT_EQ(requestsTo(kRest + "orderPay/advOrderPay/").size(), loads);
 }
 
 TEST_F(OrderInfoTest, DiscountsMakeTheSplit) {
@@ -234,13 +232,15 @@ TEST_F(OrderInfoTest, DiscountsMakeTheSplit) {
             s->passValue(Value(""), c.money, c.type, Value("Y9"),
                          pf::NSIndexPath::indexPathForRow(std::string(c.type) == "score" ? -1 : 0, 0));
         std::size_t confirms = requestsTo(kRest + "orderPay/updateOrderLedPay/").size();
+        std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
+        std::size_t loads = requestsTo(kRest + "orderPay/advOrderPay/").size();
         pf::UIEvents::tap(s->btnPay());
-        awaitRequests(kRest + "orderPay/addPayList/", 1);
-        EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/")[0].decryptedPath,
+        awaitRequests(kRest + "orderPay/addPayList/", splits + 1);
+        EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/").back().decryptedPath,
                   kRest + "orderPay/addPayList/AO800001/10001/" + c.path);
         if (s->split().realCost() == 0) {
             awaitRequests(kRest + "orderPay/updateOrderLedPay/", confirms + 1);
-            awaitRequests(kRest + "orderPay/advOrderPay/", 2);
+            awaitRequests(kRest + "orderPay/advOrderPay/", loads + 1);
             EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
             EXPECT_FALSE(s->sheet().sheet);
         } else {
@@ -312,18 +312,16 @@ TEST_F(OrderInfoTest, AlipayResultCountsOnceAndOnlyForThisScreensPayment) {
 TEST_F(OrderInfoTest, TheRecordsListOpensTheOlderScreenForCalls) {
     qv::registerConsultRecordClasses();
     qv::registerOrdersClasses();
+    // The list's row of the demo's phone order.
+    Value row = demo.orders("10001")[1];
+    ASSERT_EQ(row["id"], "AO800002");
+    row.setObject(Value("电话咨询"), "type_desc");
+    server.route("GET", kRest + "order/orderList/{user}",
+                 qvtest::ok(Value::dict({{"pageData", Value::array({row})}, {"pageSize", 1}})));
     auto list = std::make_shared<qv::QVKAdviceRecordViewController>();
     push(list);
     awaitRequests(kRest + "order/orderList/", 1);
-    // Newest first: the video order (AO800003) and the phone order (AO800002).
-    std::int64_t rows = list->tableViewNumberOfRowsInSection(*list->tableView(), 0);
-    ASSERT_GT(rows, 0);
-    auto orders = demo.orders("10001");
-    std::int64_t phoneRow = -1;
-    for (std::int64_t i = 0; i < rows; ++i)
-        if (orders[orders.count() - 1 - static_cast<std::size_t>(i)]["id"] == "AO800002") phoneRow = i;
-    ASSERT_GE(phoneRow, 0);
-    ASSERT_TRUE(pf::UIEvents::selectRow(list->tableView(), pf::NSIndexPath::indexPathForRow(phoneRow, 0)));
+    ASSERT_TRUE(pf::UIEvents::selectRow(list->tableView(), pf::NSIndexPath::indexPathForRow(0, 0)));
     auto screen = std::dynamic_pointer_cast<QVKOrderInfoViewController>(top());
     ASSERT_TRUE(screen);
     awaitRequests(kRest + "orderPay/advOrderPay/", 1);

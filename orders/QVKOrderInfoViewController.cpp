@@ -11,7 +11,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
-#include "platform/net/NSURLConnection.h"
+#include "widgets/VoiceDownload.h"
 
 namespace qv {
 
@@ -51,11 +51,9 @@ std::string lowerExtension(const std::string& name) {
 void appendPicture(const std::shared_ptr<CNImageCollectionView>& grid, const std::string& url) {
     std::weak_ptr<CNImageCollectionView> weak = grid;
     pf::DispatchQueue::global()->async([weak, url] {
-        std::optional<pf::NSHTTPURLResponse> response;
-        std::optional<pf::NSError> error;
-        std::string body = pf::NSURLConnection::sendSynchronousRequest(pf::NSURLRequest(url), &response, &error);
-        if (error || body.empty() || !response || response->statusCode() / 100 != 2) return;
-        auto image = pf::UIImage::imageWithData(pf::Bytes(body.begin(), body.end()));
+        // The blocking read of the voice notes serves pictures as well.
+        auto bytes = downloadVoice(url);
+        auto image = bytes ? pf::UIImage::imageWithData(*bytes) : nullptr;
         if (!image) return;
         pf::DispatchQueue::main()->async([weak, image] {
             auto g = weak.lock();

@@ -73,8 +73,7 @@ const PropertyTable<QVKOrderInfoViewController>& QVKOrderInfoViewController::pro
     using S = QVKOrderInfoViewController;
     static const PropertyTable<S> table{
         {"orderId", &S::orderId_},
-        {"status", [](S& s, const Value& v) { s.status_ = orderText(v); },
-         [](const S& s) { return Value(s.status_); }},
+        {"status", [](S& s, const Value& v) { s.status_ = orderText(v); }, [](const S& s) { return Value(s.status_); }},
         {"evaluateStatus", &S::evaluateStatus_},
         {"orderFrom", [](S& s, const Value& v) { s.orderFrom_ = v.integerValue(); },
          [](const S& s) { return Value(s.orderFrom_); }},
@@ -326,8 +325,9 @@ std::shared_ptr<pf::UIView> QVKOrderInfoViewController::tableViewViewForHeaderIn
     auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(W / 2 - 38 - 6.5, 13.5, 13, 13));
     icon->setImage(pf::UIImage::imageNamed("icon_state.png"));
     header->addSubview(icon);
-    header->addSubview(orderLabel(pf::CGRectMake(0, 0, W, 40), status_.empty() ? "" : orderText(dicDetail_["status_desc"]),
-                                  15, RGB(251, 120, 120), pf::NSTextAlignment::Center));
+    header->addSubview(orderLabel(pf::CGRectMake(0, 0, W, 40),
+                                  status_.empty() ? "" : orderText(dicDetail_["status_desc"]), 15, RGB(251, 120, 120),
+                                  pf::NSTextAlignment::Center));
     return header;
 }
 

@@ -63,17 +63,17 @@ std::shared_ptr<pf::UITableViewCell> QVKPayMethodViewController::tableViewCellFo
     auto content = cell->contentView();
     if (ip.section == 0) {
         cell->setBackgroundColor(RGB(247, 247, 247));
-        content->addSubview(orderLabel(pf::CGRectMake(15, 0, W - 70, 60),
-                                       pf::format("积分%@    (可抵%@元)", orderText(dicDetail_["points"]),
-                                                  yuanText(pointsWorth())),
-                                       15, grey(65)));
+        content->addSubview(
+            orderLabel(pf::CGRectMake(15, 0, W - 70, 60),
+                       pf::format("积分%@    (可抵%@元)", orderText(dicDetail_["points"]), yuanText(pointsWorth())), 15,
+                       grey(65)));
     } else {
         const Value& coupon = dicDetail_["couponList"][static_cast<std::size_t>(ip.row)];
         cell->setBackgroundColor(pf::UIColor::whiteColor());
         auto card = std::make_shared<pf::UIImageView>(pf::CGRectMake(15, 5, W - 70, 50));
         card->setImage(pf::UIImage::imageNamed("coupon"));
-        card->addSubview(orderLabel(pf::CGRectMake(15, 0, 100, 50), "￥" + orderText(coupon[1]), 20,
-                                    pf::UIColor::whiteColor()));
+        card->addSubview(
+            orderLabel(pf::CGRectMake(15, 0, 100, 50), "￥" + orderText(coupon[1]), 20, pf::UIColor::whiteColor()));
         card->addSubview(orderLabel(pf::CGRectMake(W - 270, 25, 185, 20), "有效期至：" + orderText(coupon[2]), 13,
                                     pf::UIColor::whiteColor(), pf::NSTextAlignment::Right));
         content->addSubview(card);

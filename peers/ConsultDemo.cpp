@@ -73,7 +73,8 @@ void addOlderPayFields(Value& data, const Impl& d, const Value& order, const Rec
     for (const Value& a : order["attachments"].arrayValue()) {
         Value item = a;
         std::string url = a["attachmentURL"].stringValue();
-        if (!url.empty() && url[0] == '/' && !host.empty()) item.setObject(Value("http://" + host + url), "attachmentURL");
+        if (!url.empty() && url[0] == '/' && !host.empty())
+            item.setObject(Value("http://" + host + url), "attachmentURL");
         attachments.addObject(item);
     }
     for (const auto& a : d.attachments)
@@ -136,10 +137,10 @@ void installOlderOrderRoutes(On& on, const std::string& rest) {
         bool known = name == "older_report.jpg" || name == "older_tongue.png" || name == "reply_voice.mp3";
         auto bytes = known ? pf::readFile(pf::joinPath(demoDataDirectory(), "consult/" + name)) : std::nullopt;
         Answer a = bytes ? Answer::text(*bytes) : Answer::text("not found", 404);
-        a.contentType = !bytes                      ? "text/plain"
-                        : name.ends_with(".mp3")    ? "audio/mpeg"
-                        : name.ends_with(".jpg")    ? "image/jpeg"
-                                                    : "image/png";
+        a.contentType = !bytes                   ? "text/plain"
+                        : name.ends_with(".mp3") ? "audio/mpeg"
+                        : name.ends_with(".jpg") ? "image/jpeg"
+                                                 : "image/png";
         a.cipher = Answer::Cipher::Never;
         return a;
     });

@@ -82,9 +82,9 @@ TEST_F(OrderInfoTest, LayoutAndBottomButtonFollowTypeAndStatus) {
         std::int64_t sections;
         const char* button;
     } cases[] = {
-        {"2", "0", 10, 3, "缴费"},     {"1", "4", 0, 3, "继续缴费"},  {"1", "4", 2, 2, "评价"},
-        {"1", "7", 2, 3, "继续缴费"},  {"3", "1", 10, 2, "申请退费"}, {"2", "6", 10, 2, "退费成功"},
-        {"2", "13", 10, 2, "退费中"},  {"5", "0", 0, 2, "缴费"},      {"2", "9", 10, 2, "(hidden)"},
+        {"2", "0", 10, 3, "缴费"},    {"1", "4", 0, 3, "继续缴费"},  {"1", "4", 2, 2, "评价"},
+        {"1", "7", 2, 3, "继续缴费"}, {"3", "1", 10, 2, "申请退费"}, {"2", "6", 10, 2, "退费成功"},
+        {"2", "13", 10, 2, "退费中"}, {"5", "0", 0, 2, "缴费"},      {"2", "9", 10, 2, "(hidden)"},
         {"6", "0", 0, 2, "(hidden)"},
     };
     for (const auto& c : cases) {
@@ -147,11 +147,11 @@ TEST_F(OrderInfoTest, PicturesArriveOffTheMainThreadAndSizeTheFooter) {
     std::string base = server.baseURL() + "/peers/orders/";
     Value pictures = Value::array();
     for (const char* name : {"a.jpg", "b.PNG", "c.png", "d.JPG"})
-        pictures.addObject(Value::dict({{"attachmentName", name},
-                                        {"attachmentURL", base + (name[0] == 'a' || name[0] == 'd'
-                                                                       ? "older_report.jpg"
-                                                                       : "older_tongue.png")}}));
-    pictures.addObject(Value::dict({{"upload_attachment_name", "e.mp3"}, {"upload_attachment_url", base + "reply_voice.mp3"}}));
+        pictures.addObject(Value::dict(
+            {{"attachmentName", name},
+             {"attachmentURL", base + (name[0] == 'a' || name[0] == 'd' ? "older_report.jpg" : "older_tongue.png")}}));
+    pictures.addObject(
+        Value::dict({{"upload_attachment_name", "e.mp3"}, {"upload_attachment_url", base + "reply_voice.mp3"}}));
     answerRecord(record("2", "0", Value::dict({{"attachmentList", pictures}, {"question", Value::null()}})));
     auto s = open("AO800001");
     until([&] { return s->pictureGrid()->dataList()->size() == 4; }, "four pictures");
@@ -193,10 +193,11 @@ TEST_F(OrderInfoTest, EntryModesChooseTheBackButtonAndTheLoad) {
     auto joint = std::make_shared<QVKOrderInfoViewController>();
     joint->setValueForKey(Value("AO800002"), "orderId");
     joint->setValueForKey(Value(2), "orderFrom");
-    joint->initWithOrderInfo(Value::dict({{"pay_money", "50"},
-                                          {"status", "0"},
-                                          {"type_code", "2"},
-                                          {"advOrder", Value::dict({{"order_type", "2"}, {"service_cost", "50"}, {"status", "0"}})}}));
+    joint->initWithOrderInfo(
+        Value::dict({{"pay_money", "50"},
+                     {"status", "0"},
+                     {"type_code", "2"},
+                     {"advOrder", Value::dict({{"order_type", "2"}, {"service_cost", "50"}, {"status", "0"}})}}));
     push(joint);
     awaitRequests(kRest + "consOrderPay/orderPay/", 1);
     EXPECT_EQ(requestsTo(kRest + "consOrderPay/orderPay/")[0].decryptedPath,
@@ -355,7 +356,8 @@ protected:
     }
     static std::string check(const std::shared_ptr<qv::QVKPayMethodViewController>& s, std::int64_t section,
                              std::int64_t row) {
-        auto cell = s->tableViewCellForRowAtIndexPath(*s->mainTableView(), pf::NSIndexPath::indexPathForRow(row, section));
+        auto cell =
+            s->tableViewCellForRowAtIndexPath(*s->mainTableView(), pf::NSIndexPath::indexPathForRow(row, section));
         auto image = std::dynamic_pointer_cast<pf::UIImageView>(
             cell->contentView()->viewWithTag(qv::QVKPayMethodViewController::kCheckTag));
         return image ? image->image()->name() : "none";

@@ -400,6 +400,11 @@ std::string QVKAdviceOrderViewController::getOrderInfo(const std::string& billId
 
 void QVKAdviceOrderViewController::handlePayMethod(std::int64_t tag) {
     closeActionSheet();
+    if (tag == 2) {
+        if (!weChat_) weChat_ = std::make_shared<WeChatPayment>();
+        weChat_->wxPayGetPrepayID(split_.realCost(), userBillId_);
+        return;
+    }
     if (tag != 1) return;
     std::weak_ptr<QVKAdviceOrderViewController> weak = self<QVKAdviceOrderViewController>();
     payConsultWithAlipay(userBillId_, split_.realCost(), [weak](const Value& result) {

@@ -1,6 +1,7 @@
 // "订单详情": one consultation order with its rows and pictures, the Qel币
 // toggle and the discount chooser, the payment split recorded with the
-// server, the pay sheet and Alipay; once paid, rating or a refund request.
+// server, the pay sheet, Alipay and WeChat Pay; once paid, rating or a
+// refund request.
 //
 // Amounts are whole fen (OrderMoney.h). A paid result (Alipay "9000", the
 // application delegate's reload after WeChat Pay) clears isContailCost, so
@@ -16,6 +17,7 @@
 #include "orders/ConsultPayment.h"
 #include "orders/OrderMoney.h"
 #include "orders/PassValueDelegate.h"
+#include "orders/WeChatPayment.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -62,6 +64,7 @@ public:
     const std::shared_ptr<pf::UIView>& bottomView() const { return bottomView_; }
     const std::shared_ptr<pf::UIView>& paySheet() const { return sheet_.sheet; }
     const std::shared_ptr<pf::UIView>& dimmingView() const { return sheet_.dimming; }
+    const std::shared_ptr<WeChatPayment>& weChatPayment() const { return weChat_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
@@ -100,6 +103,7 @@ private:
     std::shared_ptr<pf::UILabel> titleLabel_, amountLabel_, coinLabel_;
     std::shared_ptr<pf::UIButton> payButton_, coinToggle_;
     PaySheet sheet_;
+    std::shared_ptr<WeChatPayment> weChat_;
 };
 
 }  // namespace qv

@@ -472,6 +472,13 @@ void QVKOrderInfoViewController::closeActionSheet() { sheet_.close(); }
 
 void QVKOrderInfoViewController::handlePayMethod(std::int64_t tag) {
     closeActionSheet();
+    if (tag == 2) {
+        // The overlay stays while the pay request is out; the application
+        // delegate takes it away with the pay response.
+        if (!weChat_) weChat_ = std::make_shared<WeChatPayment>(WeChatPayment::Overlay::KeepWhilePayRequestOut);
+        weChat_->wxPayGetPrepayID(split_.realCost(), uBillId_);
+        return;
+    }
     if (tag != 1) return;
     std::weak_ptr<QVKOrderInfoViewController> weak = self<QVKOrderInfoViewController>();
     alipayPending_ = payConsultWithAlipay(uBillId_, split_.realCost(), [weak](const Value& result) {

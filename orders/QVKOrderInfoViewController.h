@@ -10,7 +10,8 @@
 // left. The parts are whole fen (OrderMoney.h); rows built again show the
 // screen's current choice. Paying records the split, confirms a bill that
 // nothing remains of, or offers the pay sheet (made anew each time) and
-// Alipay. An Alipay result, from the pay call or the "AlipayResult"
+// Alipay or WeChat Pay (whose overlay stays up while its pay request is
+// out; its response does not reload this screen). An Alipay result, from the pay call or the "AlipayResult"
 // notification, counts only while this screen's own payment is out, once.
 // A button once hidden never comes back.
 #pragma once
@@ -24,6 +25,7 @@
 #include "orders/ConsultPayment.h"
 #include "orders/OrderMoney.h"
 #include "orders/PassValueDelegate.h"
+#include "orders/WeChatPayment.h"
 #include "platform/ui/UIKit.h"
 #include "widgets/CNImageCollectionView.h"
 
@@ -119,6 +121,7 @@ private:
     std::shared_ptr<CNImageCollectionView> grid_;
     std::vector<std::shared_ptr<pf::UITableViewCell>> discountCells_;
     PaySheet sheet_;
+    std::shared_ptr<WeChatPayment> weChat_;
 };
 
 }  // namespace qv

@@ -10,9 +10,13 @@
 #include "orders/QVKFavourableViewController.h"
 #include "orders/QVKOrderInfoViewController.h"
 #include "orders/QVKPayMethodViewController.h"
+#include "peers/WeChatPayPeer.h"
+#include "platform/device/CallJournal.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/sdk/AlipaySDK.h"
+#include "platform/sdk/WeChatSDK.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
 #include "tests/orders/OrdersTest.h"
@@ -308,6 +312,37 @@ TEST_F(OrderInfoTest, AlipayResultCountsOnceAndOnlyForThisScreensPayment) {
     settleNetwork();
     EXPECT_EQ(alertMessages().size(), alerts);
     EXPECT_EQ(requestsTo(kRest + "orderPay/advOrderPay/").size(), 2u);
+}
+
+TEST_F(OrderInfoTest, WeChatKeepsTheOverlayWhileThePayRequestIsOut) {
+    peers::WeChatPayPeer merchant;
+    ASSERT_GT(merchant.start(), 0);
+    pf::Settings::shared().set("wechatPay.base", Value(merchant.baseURL()));
+    pf::WeChatSDK::registerApp(pf::Settings::shared().string("wechat.appId"), "wx_pay");
+    auto s = open("AO800002");  // 50, Qel币 12 on: 38 left
+    auto payByWeChat = [&](std::size_t n) {
+        std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
+        pf::UIEvents::tap(s->btnPay());
+        awaitRequests(kRest + "orderPay/addPayList/", splits + 1);
+        ASSERT_TRUE(pf::UIEvents::tap(s->sheet().sheet->viewWithTag(2)));
+        ASSERT_TRUE(merchant.waitForRequests(n));
+        settleNetwork();
+    };
+    payByWeChat(1);
+    Value order = peers::weChatXMLFields(merchant.requests().back().body);
+    EXPECT_EQ(order["total_fee"], "3800");
+    EXPECT_EQ(order["out_trade_no"], s->uBillId());
+    std::size_t sent = 0;
+    for (const auto& e : pf::CallJournal::shared().entries("WeChatSDK")) sent += e.call == "sendReq";
+    EXPECT_EQ(sent, 1u);
+    EXPECT_TRUE(pf::ProgressHUD::isVisible());
+
+    // Without a prepay_id the overlay goes and the refusal is told.
+    merchant.refuse("订单已关闭");
+    payByWeChat(2);
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    EXPECT_EQ(alertMessages().back(), "订单已关闭");
+    merchant.stop();
 }
 
 TEST_F(OrderInfoTest, TheRecordsListOpensTheOlderScreenForCalls) {

@@ -331,7 +331,7 @@ TEST_F(OrderInfoTest, WeChatKeepsTheOverlayWhileThePayRequestIsOut) {
     payByWeChat(1);
     Value order = peers::weChatXMLFields(merchant.requests().back().body);
     EXPECT_EQ(order["total_fee"], "3800");
-    EXPECT_EQ(order["out_trade_no"], s->uBillId());
+    EXPECT_EQ(order["out_trade_no"].stringValue(), s->uBillId());
     std::size_t sent = 0;
     for (const auto& e : pf::CallJournal::shared().entries("WeChatSDK")) sent += e.call == "sendReq";
     EXPECT_EQ(sent, 1u);

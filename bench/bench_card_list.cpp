@@ -16,10 +16,9 @@ std::string cardsAnswer(int cards) {
     doc.reserve(static_cast<std::size_t>(cards) * 220);
     for (int i = 0; i < cards; ++i) {
         std::string n = std::to_string(100000 + i);
-        doc += "<RegisterPatient><patientName>张三</patientName><patientId>0000" + n +
-               "</patientId><patientCard>600" + n + "</patientCard><patientRegNo>R2026" + n +
-               "</patientRegNo><idType>01</idType><idNo>110101199001" + n.substr(0, 6) +
-               "</idNo><ActiveFlag>Y</ActiveFlag><phoneNo>13800138000</phoneNo></RegisterPatient>";
+        doc += "<RegisterPatient><patientName>张三</patientName><patientId>0000" + n + "</patientId><patientCard>600" +
+               n + "</patientCard><patientRegNo>R2026" + n + "</patientRegNo><idType>01</idType><idNo>110101199001" +
+               n.substr(0, 6) + "</idNo><ActiveFlag>Y</ActiveFlag><phoneNo>13800138000</phoneNo></RegisterPatient>";
     }
     return doc + "</ResultList></Response>";
 }

@@ -106,7 +106,8 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     std::string fault;
     for (const auto& p : *response->bodyParts()) {
         if ((part = std::dynamic_pointer_cast<PublicServiceSvc_RequestSubmitResponse>(p))) break;
-        if (auto f = std::dynamic_pointer_cast<SOAPFault>(p); f && fault.empty()) fault = f->simpleFaultString().value_or("");
+        if (auto f = std::dynamic_pointer_cast<SOAPFault>(p); f && fault.empty())
+            fault = f->simpleFaultString().value_or("");
     }
     if (!part) {
         onMain([this, fault] {

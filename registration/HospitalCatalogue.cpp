@@ -49,7 +49,8 @@ HospitalSource HospitalSource::deviceModel() {
         [](const Value&) { return std::optional<Value>(Value(pf::UIDevice::currentDevice()->model())); });
 }
 HospitalSource HospitalSource::deviceIdentifier() {
-    return HospitalSource([](const Value&) { return std::optional<Value>(Value(pf::SharedDeviceIdentifier::value())); });
+    return HospitalSource(
+        [](const Value&) { return std::optional<Value>(Value(pf::SharedDeviceIdentifier::value())); });
 }
 
 std::string HospitalRow::document(const Value& given) const {
@@ -93,16 +94,19 @@ HospitalList list(std::string key, std::string container, K kind, HospitalItems 
 // The identity most hospital screens send: the current card's phone, the
 // terminal, the chosen hospital, the current card.
 Children cardIdentity(S terminalId, S terminalType) {
-    return {{"phoneNo", S::patient("phoneNo")},  {"terminalId", std::move(terminalId)},
-            {"terminalType", std::move(terminalType)}, {"hospitalId", S::hospital("hospitalId")},
+    return {{"phoneNo", S::patient("phoneNo")},         {"terminalId", std::move(terminalId)},
+            {"terminalType", std::move(terminalType)},  {"hospitalId", S::hospital("hospitalId")},
             {"patientCard", S::patient("patientCard")}, {"patientId", S::patient("patientId")}};
 }
 // The identity of the older screens: the signed-in user's name as phone,
 // the resolved device identifier, card and patient, and a hospital id.
 Children looseIdentity(S hospitalId) {
-    return {{"phoneNo", S::defaults("user_name")},       {"terminalId", S::resolved("udid")},
-            {"terminalType", S::text("ios")},            {"hospitalId", std::move(hospitalId)},
-            {"patientCard", S::resolved("patientCard")}, {"patientId", S::resolved("patientId")}};
+    return {{"phoneNo", S::defaults("user_name")},
+            {"terminalId", S::resolved("udid")},
+            {"terminalType", S::text("ios")},
+            {"hospitalId", std::move(hospitalId)},
+            {"patientCard", S::resolved("patientCard")},
+            {"patientId", S::resolved("patientId")}};
 }
 // The card-account screens: the resolved phone, card and patient, the
 // device identifier and model, the chosen hospital.
@@ -141,7 +145,8 @@ HospitalItems queueNumbers() {
                      fields(K::Mandatory, {"doctorName", "doctorSessType", "departmentName", "feeSum", "balance"}));
 }
 HospitalItems tradeItems() {
-    return items(From::ResultList, "TarOrdItem", fields(K::Optional, {"ordAmt", "arcDesc", "ordItemId", "ordPrice", "ordQty"}));
+    return items(From::ResultList, "TarOrdItem",
+                 fields(K::Optional, {"ordAmt", "arcDesc", "ordItemId", "ordPrice", "ordQty"}));
 }
 
 std::vector<HospitalRow> makeRows() {
@@ -260,10 +265,9 @@ std::vector<HospitalRow> makeRows() {
                   fields(K::Mandatory, {"ordItemId", "admId", "studyId"})),
         HospitalAnswer::Desc::Never);
     add("20402", "RisReportDetail",
-        cardIdentity(S::text(hospital::kTerminal123), S::deviceModel()) +
-            Children{{"admId", S::given("admId")},
-                     {"ordItemId", S::given("ordItemId")},
-                     {"studyId", S::given("studyId")}},
+        cardIdentity(S::text(hospital::kTerminal123), S::deviceModel()) + Children{{"admId", S::given("admId")},
+                                                                                   {"ordItemId", S::given("ordItemId")},
+                                                                                   {"studyId", S::given("studyId")}},
         items(From::ResultList, "RisReport",
               fields(K::Defaulted, {"examDept", "diagnosis", "itemDesc", "verifyDoc", "verifyDate", "reportDoc",
                                     "reportDate", "resultDescEx", "memoEx", "examDescEx", "patName", "age"})),
@@ -308,9 +312,9 @@ std::vector<HospitalRow> makeRows() {
                   fields(K::Optional, {"ordDoctor", "admType"})));
 
     // Diagnoses and bills.
-    const HospitalItems diagnoses = items(
-        From::ResultList, "Diagnosis",
-        fields(K::Optional, {"diaDate", "diaDoctor", "diaDesc", "diaNote", "diaTime", "admType"}));
+    const HospitalItems diagnoses =
+        items(From::ResultList, "Diagnosis",
+              fields(K::Optional, {"diaDate", "diaDoctor", "diaDesc", "diaNote", "diaTime", "admType"}));
     for (const char* sender : {"DiagnosisViewController", "QWZhistoryViewController"})
         add("20701", sender, cardIdentity(S::resolved("udid"), S::text("ios")) + emptyAdmId(), diagnoses);
     const Children billIdentity{{"patientCard", S::patient("patientCard")},

@@ -43,7 +43,7 @@ public:
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForFooterInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UIView> tableViewViewForFooterInSection(pf::UITableView& tableView,
-                                                               std::int64_t section) override;
+                                                                std::int64_t section) override;
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "registration/RegistrationClasses.h"
 
 #include "platform/ui/PlaceholderViewController.h"
+#include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
 #include "registration/QVKCardListViewController.h"
@@ -12,7 +13,6 @@
 #include "registration/QVKOrderDetailViewController.h"
 #include "registration/QVKOrderViewController.h"
 #include "registration/QVKSearchRegViewController.h"
-#include "registration/QVKAddCard.h"
 #include "registration/QVKSelCard.h"
 #include "registration/QWZBindPocketHospitalViewController.h"
 

@@ -350,7 +350,8 @@ TEST_F(AllHospitalsTest, EveryOtherEndingStopsTheIndicatorWithItsText) {
     EXPECT_EQ(defaults().objectForKey("patientCardInfo"), Value::array());
 
     // A refusal shows its text in the standard alert; what was typed is kept.
-    hospital.setAnswer("10002", "<Response><ResultCode>-1</ResultCode><ResultDesc>身份证号有误</ResultDesc></Response>");
+    hospital.setAnswer("10002",
+                       "<Response><ResultCode>-1</ResultCode><ResultDesc>身份证号有误</ResultDesc></Response>");
     press("王五", "1234");
     settle();
     EXPECT_EQ(lastAlert(), "身份证号有误");

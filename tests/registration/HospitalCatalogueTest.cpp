@@ -26,8 +26,7 @@ protected:
     // received.
     qv::peers::HospitalServer::Request send(const std::string& code, const std::string& sender, Value given = {}) {
         hospital.clearRequests();
-        qv::HospitalCall::ofRow(HospitalCatalogue::row(code, sender), std::move(given))
-            .start(std::make_shared<int>(0));
+        qv::HospitalCall::ofRow(HospitalCatalogue::row(code, sender), std::move(given)).start(std::make_shared<int>(0));
         settle();
         auto sent = requests(code);
         EXPECT_EQ(sent.size(), 1u) << code;
@@ -43,7 +42,10 @@ TEST_F(HospitalCatalogueTest, DocumentsAsTheHospitalReceivesThem) {
         Value given;
         std::string path, document;
     } cases[] = {
-        {"20201", "QVKAppointRegisterViewController", {}, "/h1001/PXR.PublicService.cls",
+        {"20201",
+         "QVKAppointRegisterViewController",
+         {},
+         "/h1001/PXR.PublicService.cls",
          "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
          "terminalType><hospitalId>H001</hospitalId></Request>"},
         {"20201", "QVKAppointRegisterViewController", Value::dict({{"depCode", "01"}}), "/h1001/PXR.PublicService.cls",
@@ -64,7 +66,10 @@ TEST_F(HospitalCatalogueTest, DocumentsAsTheHospitalReceivesThem) {
          "<Request><phoneNo>13800138000</phoneNo><terminalId>123</terminalId><terminalType>iPhone</"
          "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
          "patientId><admId></admId><startDate></startDate><endDate></endDate><payFlag>B</payFlag></Request>"},
-        {"20601", "OPAdmInfo", {}, "/h1001/PXR.PublicService.cls",
+        {"20601",
+         "OPAdmInfo",
+         {},
+         "/h1001/PXR.PublicService.cls",
          "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>iPhone</"
          "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
          "patientId><admId></admId><startDate></startDate><endDate></endDate><payFlag>B</payFlag></Request>"},
@@ -72,8 +77,8 @@ TEST_F(HospitalCatalogueTest, DocumentsAsTheHospitalReceivesThem) {
          "<Request><phoneNo>13800138000</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
          "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
          "patientId><payFee>15.00</payFee></Request>"},
-        {"10002", "QWZBindPocketHospitalViewController",
-         Value::dict({{"idNo", kIdNo}, {"patientName", "A&B<"}}), "/kavelink/web/PXR.PublicService.cls",
+        {"10002", "QWZBindPocketHospitalViewController", Value::dict({{"idNo", kIdNo}, {"patientName", "A&B<"}}),
+         "/kavelink/web/PXR.PublicService.cls",
          "<Request><phoneNo>13900000000</phoneNo><terminalId>feedc0de</terminalId><terminalType>iOS</"
          "terminalType><idNo>110101199001011234</idNo><patientName>A&amp;B&lt;</patientName></Request>"},
     };
@@ -85,10 +90,10 @@ TEST_F(HospitalCatalogueTest, DocumentsAsTheHospitalReceivesThem) {
     }
 
     // Every code of the catalogue has a row that writes a document.
-    for (const char* code : {"10002", "20102", "20112", "20113", "20201", "20202", "20204", "20209", "20210", "20211",
-                             "20212", "20224", "20301", "20302", "20401", "20402", "20501", "20502", "20601", "20602",
-                             "20603", "20604", "20605", "20701", "20706", "20711", "20712", "20801", "20901",
-                             "20902"}) {
+    for (const char* code :
+         {"10002", "20102", "20112", "20113", "20201", "20202", "20204", "20209", "20210", "20211",
+          "20212", "20224", "20301", "20302", "20401", "20402", "20501", "20502", "20601", "20602",
+          "20603", "20604", "20605", "20701", "20706", "20711", "20712", "20801", "20901", "20902"}) {
         bool found = false;
         for (const auto& r : HospitalCatalogue::rows())
             if (r.code == code) found = found || r.document().starts_with("<Request><");
@@ -115,8 +120,9 @@ TEST_F(HospitalCatalogueTest, TheCardListAsksWithTheLastLookupsIdentityOnly) {
 
 TEST(HospitalNestedItems, ListsInsideItemsFollowTheirRules) {
     auto read = [](const std::string& code, const std::string& sender, const std::string& list) {
-        auto answer = HospitalAnswer::read("<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>" +
-                                           list + "</ResultList></Response>");
+        auto answer =
+            HospitalAnswer::read("<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>" +
+                                 list + "</ResultList></Response>");
         return answer.records(HospitalCatalogue::row(code, sender).items);
     };
     // A bill, its categories, their items; a category without OEOrdItems
@@ -145,13 +151,14 @@ TEST(HospitalNestedItems, ListsInsideItemsFollowTheirRules) {
 
     // Guide entries need their step list and each step's text.
     std::string entry = "<GuidInfo><guidCat>就诊</guidCat><recLoc>心内科</recLoc><recLocSite>二楼</recLocSite>";
-    Value guide = read("20801", "LeadingExaminingViewController",
-                       entry + "<GuidItemList><GuidItem><itemDesc>挂号</itemDesc></GuidItem></GuidItemList></GuidInfo>");
+    Value guide =
+        read("20801", "LeadingExaminingViewController",
+             entry + "<GuidItemList><GuidItem><itemDesc>挂号</itemDesc></GuidItem></GuidItemList></GuidInfo>");
     EXPECT_EQ(guide[0]["GuidItemList"][0]["itemDesc"], "挂号");
     EXPECT_THROW(read("20801", "LeadingExaminingViewController", entry + "</GuidInfo>"), qv::UnreadableAnswer);
-    EXPECT_THROW(read("20801", "LeadingExaminingViewController",
-                      entry + "<GuidItemList><GuidItem/></GuidItemList></GuidInfo>"),
-                 qv::UnreadableAnswer);
+    EXPECT_THROW(
+        read("20801", "LeadingExaminingViewController", entry + "<GuidItemList><GuidItem/></GuidItemList></GuidInfo>"),
+        qv::UnreadableAnswer);
 }
 
 TEST_F(HospitalCatalogueTest, NoAnswerDocumentShowsTheStandardAlert) {

@@ -13,7 +13,7 @@
 #include "registration/QWZBindPocketHospitalViewController.h"
 #include "tests/registration/HospitalTestSupport.h"
 
-namespace {
+namespace card_screens_test {
 
 using namespace hospitaltest;
 using pf::Value;
@@ -383,4 +383,4 @@ TEST_F(AllHospitalsTest, ChecksTheFieldsAndRunsOneSearchAtATime) {
     EXPECT_FALSE(screen->bindActivityIndicator()->isAnimating());
 }
 
-}  // namespace
+}  // namespace card_screens_test

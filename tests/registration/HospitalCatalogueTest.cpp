@@ -7,7 +7,7 @@
 #include "registration/QVKCardListViewController.h"
 #include "tests/registration/HospitalTestSupport.h"
 
-namespace {
+namespace hospital_catalogue_test {
 
 using namespace hospitaltest;
 using pf::Value;
@@ -185,4 +185,4 @@ TEST_F(HospitalCatalogueTest, NoAnswerDocumentShowsTheStandardAlert) {
     }
 }
 
-}  // namespace
+}  // namespace hospital_catalogue_test

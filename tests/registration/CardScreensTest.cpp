@@ -241,8 +241,6 @@ class AllHospitalsTest : public HospitalTest {
 protected:
     void SetUp() override {
         HospitalTest::SetUp();
-        std::string base = hospital.baseURL();
-        pf::Settings::shared().set("server.hospitalCentral", Value(base.substr(0, base.size() - 1)));
         defaults().setObject(Value("10001"), "qwz_id");
         defaults().setObject(Value("13800000000"), "qwz_telephone");
         defaults().setObject(Value("13800000000"), "qwz_user_name");

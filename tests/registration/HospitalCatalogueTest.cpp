@@ -17,11 +17,6 @@ using Mode = qv::peers::HospitalServer::Mode;
 
 class HospitalCatalogueTest : public HospitalTest {
 protected:
-    void SetUp() override {
-        HospitalTest::SetUp();
-        std::string base = hospital.baseURL();
-        pf::Settings::shared().set("server.hospitalCentral", Value(base.substr(0, base.size() - 1)));
-    }
     // Sends a row's request through the frame and answers what the stand-in
     // received.
     qv::peers::HospitalServer::Request send(const std::string& code, const std::string& sender, Value given = {}) {

@@ -1,22 +1,39 @@
 // The demo world of the consultations after the order, through the screens:
 // an order from the forms shows in the records, a reply is answered by the
-// doctor at a later poll, and a rating marks the order rated.
+// doctor at a later poll, a rating marks the order rated, and an order the
+// records seed is paid through the order routes like any other.
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <map>
 
 #include "consult/ConsultOrder.h"
 #include "consult/records/QVKClinicPicturesViewController.h"
 #include "consult/records/QVKEvaluateViewController.h"
 #include "consult/records/QVKMyAskRecordCOntrollerViewController.h"
 #include "consult/records/QVKMyAskRecordCell.h"
+#include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
+#include "core/ServerBase.h"
 #include "peers/ConsultRecordsDemo.h"
 #include "peers/DoctorWorldDemo.h"
+#include "peers/WeChatPayPeer.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Settings.h"
 #include "tests/consult/ConsultFormTest.h"
 
 using pf::Value;
 using namespace qvtest;
 
 namespace {
+
+// The answers by tag.
+struct Answers : pf::NSObject, qv::AFOperationObjectDelegate {
+    std::map<long, Value> byTag;
+    void afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag, const Value&) override {
+        byTag[tag] = pf::parseJSON(data);
+    }
+};
 
 struct Ignore : pf::NSObject, qv::AFOperationObjectDelegate {
     bool answered = false;
@@ -99,6 +116,39 @@ TEST_F(RecordsDemoTest, ARatingMarksTheOrderRated) {
     until([&] { return top() == screen; }, "the pop");
     settleNetwork();
     EXPECT_EQ(screen->list(1)[0]["evalute_status"], "1");
+}
+
+TEST_F(RecordsDemoTest, AnOrderSeededByTheRecordsIsPaidLikeAnyOther) {
+    // The records' unpaid question has a pay record, a split and a notice
+    // like every order of the world, and then shows paid in the records.
+    auto answers = std::make_shared<Answers>();
+    qv::AllMethod::postData(Value(), answers, qv::restBase() + "/orderPay/advOrderPay/AO5002/10001", qv::AllMethod::GET,
+                            2, Value(), true);
+    until([&] { return answers->byTag.count(2) > 0; }, "the pay record");
+    EXPECT_EQ(answers->byTag[2]["data"]["service_cost"], "30");
+    EXPECT_EQ(answers->byTag[2]["data"]["order_no"], "Q2016051103");
+    qv::AllMethod::postData(Value(), answers, qv::restBase() + "/orderPay/addPayList/AO5002/10001/,A/,30.00",
+                            qv::AllMethod::POST, 3, Value(), true);
+    until([&] { return answers->byTag.count(3) > 0; }, "the split");
+    std::string bill = answers->byTag[3]["data"]["userBillId"].stringValue();
+    ASSERT_FALSE(bill.empty()) << pf::toJSONString(answers->byTag[3]);
+
+    Value notice = Value::dict({{"out_trade_no", Value(bill)}, {"total_fee", "3000"}, {"result_code", "SUCCESS"}});
+    notice.setObject(Value(peers::weChatSign(notice, pf::Settings::shared().string("wechatPay.apiKey"))), "sign");
+    httplib::Client payService("127.0.0.1", server.port());
+    auto heard = payService.Post("/tenpay/payNotifyUrl.jsp", peers::weChatXML(notice), "application/xml");
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(peers::weChatXMLFields(heard->body)["return_code"], "SUCCESS");
+
+    auto screen = openRecords();
+    bool listed = false;
+    for (const Value& row : screen->list(1).arrayValue())
+        if (row["id"] == "AO5002") {
+            listed = true;
+            EXPECT_EQ(row["status"], "1");
+            EXPECT_EQ(row["status_desc"], "已缴费");
+        }
+    EXPECT_TRUE(listed);
 }
 
 }  // namespace

@@ -141,8 +141,21 @@ export async function idleConnections(port, count) {
   return sockets;
 }
 
-// The application with its demo servers, each on a free loopback port.
+// The application with its demo servers, each on a free loopback port. A
+// port found free can be taken by another process (an outgoing connection's
+// ephemeral port) before the server binds it: then all start again on new
+// ports.
 export async function startApplication() {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await startOnFreePorts();
+    } catch (e) {
+      if (attempt === 3 || !/cannot listen|the demo servers/.test(e.message)) throw e;
+    }
+  }
+}
+
+async function startOnFreePorts() {
   const [product, hospital, callService, weChatPay, sim] =
     await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort()]);
   const env = {
@@ -155,9 +168,15 @@ export async function startApplication() {
     QELVORA_SIM_PORT: String(sim),
   };
   const peers = run(path.join(build, 'app/qelvora-peers'), env);
-  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)));
+  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)))
+    .catch((e) => {
+      peers.kill('SIGTERM');
+      throw new Error(e.message + '\n' + peers.output);
+    });
   const app = run(path.join(build, 'app/qelvora'), env);
   await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
     throw new Error(e.message + '\n' + app.output);
   });
   return { sim, app, peers, callService };

@@ -32,11 +32,12 @@ std::string cityWithoutSuffix(const std::string& city) {
 
 // ---- Row
 
-HospitalFinderCell::HospitalFinderCell() : pf::UITableViewCell(pf::UITableViewCellStyle::Default, kIdentifier) {
-    name_ = label(pf::CGRectMake(17, 20, screenWidth() - 50, 20), "", 17, pf::UIColor::blackColor());
+HospitalFinderCell::HospitalFinderCell()
+    : pf::UITableViewCell(pf::UITableViewCellStyle::Default, kIdentifier), screenWidth_(screenWidth()) {
+    name_ = label(pf::CGRectMake(17, 20, screenWidth_ - 50, 20), "", 17, pf::UIColor::blackColor());
     grade_ = std::make_shared<pf::UIImageView>(pf::CGRectMake(15, 55, 50, 22));
     grade_->setContentMode(pf::UIViewContentMode::Center);
-    doctors_ = label(pf::CGRectMake(80, 55, screenWidth() - 120, 22), "", 14, grey(140));
+    doctors_ = label(pf::CGRectMake(80, 55, screenWidth_ - 120, 22), "", 14, grey(140));
     for (const auto& v : {std::shared_ptr<pf::UIView>(name_), std::shared_ptr<pf::UIView>(grade_),
                           std::shared_ptr<pf::UIView>(doctors_)})
         contentView()->addSubview(v);
@@ -51,7 +52,7 @@ void HospitalFinderCell::fill(const Value& hospital) {
     // Below the name (20 high at y 20), 15 points down.
     grade_->setFrame(pf::CGRectMake(15, 55, width, 22));
     if (!grade_->image() || grade_->image()->name() != image) grade_->setImage(pf::UIImage::imageNamed(image));
-    doctors_->setFrame(pf::CGRectMake(15 + width + 15, 55, screenWidth() - width - 60, 22));
+    doctors_->setFrame(pf::CGRectMake(15 + width + 15, 55, screenWidth_ - width - 60, 22));
     doctors_->setText(pf::format("科室可咨询医生%@个", hospital["doctorNum"]));
 }
 

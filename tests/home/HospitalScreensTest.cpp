@@ -330,6 +330,36 @@ TEST_F(HospitalScreensTest, AFailedDoctorsAnswerStillDismissesTheOverlay) {
 
 // ---- Map page
 
+TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
+    server.route("GET", kList + "{page}/{size}",
+                 qvtest::ok(Value::dict({{"pageData", Value::array({hospital("H001", "青禾一院", "三级甲等"),
+                                                                    hospital("H002", "青禾二院", "二级甲等"),
+                                                                    hospital("H003", "青禾中医院", "三级乙等")})}})));
+    auto finder = openFinder();
+    until([&] { return finder->hosArray().count() == 3; }, "the hospitals");
+    finder->tableView()->layoutIfNeeded();
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "bar pin, three grades";
+
+    auto page = std::make_shared<qv::QVKHosInfoViewController>();
+    page->setHosInfoDic(Value::dict({{"id", "H001"}, {"hosAddress", "人民路1号"}, {"hosTelephone", "0571-1"}}));
+    push(page);
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "introduction";
+    page->chooseSegment(1);
+    auto docs = page->docV();
+    until([&] { return docs->doctorArray().count() == 1 && docs->departArr().count() == 2; }, "the answers");
+    docs->tapAction();  // the department panel on the window
+    EXPECT_EQ(qvtest::missingPictures(*window_), std::set<std::string>{}) << "doctors and departments";
+    page->dismissView();
+
+    auto map = std::make_shared<qv::QVKHospitalViewController>();
+    push(map);
+    pf::MapPoiSearch::setScript_forTesting({true, 0, {{"黄焖鸡A", "", {30.10, 120.20}}}});
+    map->startLocation();
+    map->locService()->deliverLocation_forTesting({{30.1, 120.2}});
+    until([&] { return map->mapView()->annotations().size() == 1; }, "the pin");
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "map";
+}
+
 TEST_F(HospitalScreensTest, MapPageSearchesAtEachPositionAndPinsThePlaces) {
     auto map = std::make_shared<qv::QVKHospitalViewController>();
     push(map);

@@ -168,12 +168,13 @@ void QVKFindHosViewController::makeCityItem(const std::string& city, bool locate
     pf::CGFloat W = screenWidth();
     double font = located ? 16 : 14;
     pf::CGFloat width = pf::TextMetrics::boundingSize(city, pf::UIFont::systemFontOfSize(font), {W / 2, 15}).width;
-    auto box = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, width + 20, 18));
+    cityLabel_ = located ? label(pf::CGRectMake(23, 0, width + 10, 20), city, 18, pf::UIColor::whiteColor())
+                         : label(pf::CGRectMake(20, 1.5, width + 10, 15), city, 14, pf::UIColor::whiteColor());
+    // The item holds the whole label, so the bar keeps the name on screen.
+    auto box = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, pf::CGRectGetMaxX(cityLabel_->frame()), 18));
     auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, 15, 18));
     icon->setImage(pf::UIImage::imageNamed("location"));
     box->addSubview(icon);
-    cityLabel_ = located ? label(pf::CGRectMake(23, 0, width + 10, 20), city, 18, pf::UIColor::whiteColor())
-                         : label(pf::CGRectMake(20, 1.5, width + 10, 15), city, 14, pf::UIColor::whiteColor());
     cityLabel_->setUserInteractionEnabled(true);
     cityLabel_->addGestureRecognizer(
         std::make_shared<pf::UITapGestureRecognizer>(nullptr, "chooseCity", [this](const auto&) { openChooser(); }));

@@ -14,6 +14,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "tests/home/DoctorTest.h"
+#include "widgets/RateView.h"
 
 using peers::RecordedRequest;
 using pf::Value;
@@ -96,6 +97,9 @@ TEST_F(HospitalScreensTest, LocatedCityChoosesTheQueryField) {
         EXPECT_EQ(listItem(0, "provinceName"), c.provinceName);
         EXPECT_EQ(listItem(0, "cityName"), c.cityName);
         EXPECT_EQ(finder->cityLabel()->text(), c.label);
+        // The bar item holds the whole city label.
+        EXPECT_LE(pf::CGRectGetMaxX(finder->cityLabel()->frame()),
+                  finder->navigationItem()->rightBarButtonItem()->customView()->frame().size.width);
         EXPECT_EQ(pf::NSUserDefaults::standardUserDefaults().objectForKey("city"), Value(c.label));
         EXPECT_FALSE(finder->locManager()->isUpdating());
         until([&] { return finder->hosArray().count() == 2; }, "the hospitals");
@@ -347,6 +351,16 @@ TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
     page->chooseSegment(1);
     auto docs = page->docV();
     until([&] { return docs->doctorArray().count() == 1 && docs->departArr().count() == 2; }, "the answers");
+    // A doctor's stars keep under the photo, clear of the texts right of it (x 59).
+    int starRows = 0;
+    for (const auto& cell : docs->tableView()->visibleCells())
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto stars = std::dynamic_pointer_cast<qv::RateView>(v)) {
+                ++starRows;
+                for (const auto& star : stars->subviews())
+                    EXPECT_LE(stars->frame().origin.x + pf::CGRectGetMaxX(star->frame()), 59);
+            }
+    EXPECT_EQ(starRows, 1);
     docs->tapAction();  // the department panel on the window
     EXPECT_EQ(qvtest::missingPictures(*window_), std::set<std::string>{}) << "doctors and departments";
     page->dismissView();

@@ -218,7 +218,7 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::doctorCell(pf::UIT
     // The stars keep under the photo, clear of the speciality beside it.
     auto stars = std::make_shared<RateView>(pf::CGRectMake(11, 57, 43, 15));
     stars->setCanRate(false);
-    stars->setStarSize(8);
+    stars->setStarSize(7);
     stars->setStarFillMode(1);
     stars->setStarBorderColor(grey(200));
     stars->setStarFillColor(RGB(255, 242, 40));

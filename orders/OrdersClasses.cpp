@@ -4,6 +4,8 @@
 #include "orders/QVKAdviceOrderViewController.h"
 #include "orders/QVKFavourableViewController.h"
 #include "orders/QVKFilterViewController.h"
+#include "orders/QVKOrderInfoViewController.h"
+#include "orders/QVKPayMethodViewController.h"
 #include "platform/ui/PlaceholderViewController.h"
 
 namespace qv {
@@ -13,6 +15,9 @@ void registerOrdersClasses() {
     pf::ClassRegistry::add<QVKAdviceOrderViewController>();
     pf::ClassRegistry::add<QVKFavourableViewController>();
     pf::ClassRegistry::add<QVKFilterViewController>();
+    // The older order screen, over the older records list's placeholder.
+    pf::ClassRegistry::add<QVKOrderInfoViewController>();
+    pf::ClassRegistry::add<QVKPayMethodViewController>();
     // Built elsewhere: the shop's medicine order, logistics and web page,
     // and the consultation's rating screen.
     for (const char* name :

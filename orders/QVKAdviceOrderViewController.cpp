@@ -4,18 +4,17 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "orders/ConsultPayment.h"
 #include "orders/OrderLists.h"
 #include "orders/OrderViews.h"
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/TextMetrics.h"
 #include "registration/HospitalScreens.h"
-#include "registration/RegistrationPayment.h"
 #include "widgets/CNImageCollectionView.h"
 
 namespace qv {
@@ -388,60 +387,15 @@ void QVKAdviceOrderViewController::showActionSheet() {
     pf::ProgressHUD::dismiss();
     auto nav = navigationController();
     if (!nav) return;
-    pf::CGFloat W = screenWidth(), H = screenHeight();
-    if (!paySheet_) {
-        paySheet_ = std::make_shared<pf::UIView>(pf::CGRectMake(10, H, W - 20, 150));
-        paySheet_->setBackgroundColor(pf::UIColor::clearColor());
-        const char* titles[] = {"支付宝支付", "微信支付"};
-        for (int i = 0; i < 2; ++i) {
-            auto button = orderButton(pf::CGRectMake(0, 40 * i, W - 20, 40), "", i + 1,
-                                      [this](const auto& b) { handlePayMethod(b->tag()); });
-            button->setTitle(std::nullopt, pf::UIControlStateNormal);
-            button->setBackgroundColor(pf::UIColor::whiteColor());
-            auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake((W - 20) / 2 - 60, 7.5, 25, 25));
-            icon->setImage(pf::UIImage::imageNamed(pf::format("pay%d", i)));
-            button->addSubview(icon);
-            button->addSubview(orderLabel(pf::CGRectMake((W - 20) / 2 - 30, 0, 120, 40), titles[i], 15, grey(51)));
-            paySheet_->addSubview(button);
-        }
-        auto cancel =
-            orderButton(pf::CGRectMake(0, 95, W - 20, 40), "取消", 0, [this](const auto&) { closeActionSheet(); });
-        cancel->setBackgroundColor(pf::UIColor::whiteColor());
-        cancel->setTitleColor(RGB(255, 73, 91), pf::UIControlStateNormal);
-        cancel->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
-        paySheet_->addSubview(cancel);
-        dimmingView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, H));
-        dimmingView_->setBackgroundColor(pf::UIColor::colorWithWhite(0, 0.6));
-        nav->view()->addSubview(paySheet_);
-    }
-    nav->view()->addSubview(dimmingView_);
-    nav->view()->bringSubviewToFront(paySheet_);
-    auto sheet = paySheet_;
-    pf::UIView::animateWithDuration(0.5, [sheet, H] {
-        pf::CGRect f = sheet->frame();
-        f.origin.y = H - f.size.height;
-        sheet->setFrame(f);
-    });
+    if (!sheet_.sheet)
+        sheet_ = PaySheet::make([this](std::int64_t tag) { handlePayMethod(tag); }, [this] { closeActionSheet(); });
+    sheet_.show(*nav->view());
 }
 
-void QVKAdviceOrderViewController::closeActionSheet() {
-    if (!paySheet_) return;
-    auto sheet = paySheet_;
-    pf::CGFloat H = screenHeight();
-    pf::UIView::animateWithDuration(0.5, [sheet, H] {
-        pf::CGRect f = sheet->frame();
-        f.origin.y = H;
-        sheet->setFrame(f);
-    });
-    dimmingView_->removeFromSuperview();
-}
+void QVKAdviceOrderViewController::closeActionSheet() { sheet_.close(); }
 
 std::string QVKAdviceOrderViewController::getOrderInfo(const std::string& billId) const {
-    auto& settings = pf::Settings::shared();
-    return AllMethod::getOrderInfoWithPid(Value(settings.string("consultPay.partner")),
-                                          Value(settings.string("consultPay.seller")), Value(billId), Value("咨询费用"),
-                                          Value("咨询方式"), Value(productServer() + "/duveded/pay/notify_mob_url.jsp"),
-                                          Value(yuanText(split_.realCost())));
+    return consultOrderString(billId, split_.realCost());
 }
 
 void QVKAdviceOrderViewController::handlePayMethod(std::int64_t tag) {
@@ -452,16 +406,10 @@ void QVKAdviceOrderViewController::handlePayMethod(std::int64_t tag) {
         return;
     }
     if (tag != 1) return;
-    auto& settings = pf::Settings::shared();
-    if (settings.string("consultPay.partner").empty()) {
-        AllMethod::showAltMsg(Value("支付密钥未设置"));
-        return;
-    }
     std::weak_ptr<QVKAdviceOrderViewController> weak = self<QVKAdviceOrderViewController>();
-    RegistrationPayment::signAndPay(getOrderInfo(userBillId_), settings.string("consultPay.privateKey"),
-                                    [weak](const Value& result) {
-                                        if (auto screen = weak.lock()) screen->payResultWithObject(result);
-                                    });
+    payConsultWithAlipay(userBillId_, split_.realCost(), [weak](const Value& result) {
+        if (auto screen = weak.lock()) screen->payResultWithObject(result);
+    });
 }
 
 void QVKAdviceOrderViewController::payResultWithObject(const Value& result) {

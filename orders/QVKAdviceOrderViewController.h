@@ -14,6 +14,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "orders/ConsultPayment.h"
 #include "orders/OrderMoney.h"
 #include "orders/PassValueDelegate.h"
 #include "orders/WeChatPayment.h"
@@ -61,8 +62,8 @@ public:
     const std::string& userBillId() const { return userBillId_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
     const std::shared_ptr<pf::UIView>& bottomView() const { return bottomView_; }
-    const std::shared_ptr<pf::UIView>& paySheet() const { return paySheet_; }
-    const std::shared_ptr<pf::UIView>& dimmingView() const { return dimmingView_; }
+    const std::shared_ptr<pf::UIView>& paySheet() const { return sheet_.sheet; }
+    const std::shared_ptr<pf::UIView>& dimmingView() const { return sheet_.dimming; }
     const std::shared_ptr<WeChatPayment>& weChatPayment() const { return weChat_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
@@ -101,7 +102,7 @@ private:
     std::shared_ptr<pf::UIView> bottomView_;
     std::shared_ptr<pf::UILabel> titleLabel_, amountLabel_, coinLabel_;
     std::shared_ptr<pf::UIButton> payButton_, coinToggle_;
-    std::shared_ptr<pf::UIView> paySheet_, dimmingView_;
+    PaySheet sheet_;
     std::shared_ptr<WeChatPayment> weChat_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "peers/DemoSupport.h"
@@ -54,6 +55,97 @@ std::string bodyField(const RecordedRequest& r, const std::string& name) {
     Value json = pf::parseJSON(r.body);
     if (json.isDict()) return json[name].stringValue();
     return queryItem(r.body, name);
+}
+
+// The fields the older order screen reads from the pay record: the order's
+// status, kind, time, follow-ups or call time, patient and its attachments
+// (the seeded ones, and the uploads of its form) with their names.
+template <class Impl>
+void addOlderPayFields(Value& data, const Impl& d, const Value& order, const RecordedRequest& r) {
+    static const std::map<std::string, std::string> kinds = {
+        {"1", "图文咨询"}, {"2", "电话咨询"}, {"3", "视频咨询"}, {"5", "义诊"}, {"6", "快速提问"}};
+    std::string type = order["type_code"].stringValue();
+    auto kind = kinds.find(type);
+    bool call = type == "2" || type == "3";
+    // The order's "name" is its doctor's (the lists show it); the patient
+    // is "uname".
+    const Value& name = order["uname"].isString() ? order["uname"] : order["patient"]["name"];
+    std::string host = r.header("Host");
+    Value attachments = Value::array();
+    for (const Value& a : order["attachments"].arrayValue()) {
+        Value item = a;
+        std::string url = a["attachmentURL"].stringValue();
+        if (!url.empty() && url[0] == '/' && !host.empty())
+            item.setObject(Value("http://" + host + url), "attachmentURL");
+        attachments.addObject(item);
+    }
+    for (const auto& a : d.attachments)
+        if (!a.businessId.empty() && a.businessId == order["business_id"].stringValue())
+            attachments.addObject(Value::dict(
+                {{"attachmentName", a.fileUrl.substr(a.fileUrl.rfind('/') + 1)}, {"attachmentURL", a.fileUrl}}));
+    Value fields = Value::dict({{"status", order["status"].integerValue()},
+                                {"status_desc", order["status_desc"]},
+                                {"type_code", type},
+                                {"type_desc", kind == kinds.end() ? std::string() : kind->second},
+                                {"left_times", call ? order["limitValue"] : order["leftTimes"]},
+                                {"limitUnit", call ? order["limitUnit"] : Value("次")},
+                                {"question", order["question"]},
+                                {"add_date", order["add_date"]},
+                                {"order_type", order["type_code"]},
+                                {"attachmentList", attachments}});
+    for (const char* key : {"telephone", "telephone_time"})
+        if (!order[key].isNilOrNull()) fields.setObject(order[key], key);
+    if (name.isString()) fields.setObject(name, "uname");
+    for (const auto& [key, value] : fields.dictValue()) data.setObject(value, key);
+}
+
+// Routes of the older order screen: the joint consultation's pay record,
+// the refund under the older path, a split with no parts (an order of
+// price 0) and the attachment files of the seeded orders.
+template <class On>
+void installOlderOrderRoutes(On& on, const std::string& rest) {
+    on("GET", rest + "/consOrderPay/orderPay/{orderId}/{unified}", [](auto& d, const RecordedRequest& r) {
+        Value* order = d.findOrder("id", r.param("orderId"));
+        if (!order || r.param("unified").empty()) return demoRefused("订单不存在");
+        return demoOk(Value::dict({{"order_no", (*order)["order_no"]},
+                                   {"status", (*order)["status"]},
+                                   {"service_cost", (*order)["service_cost"]}}));
+    });
+    on("GET", rest + "/zorvApi/adv/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}",
+       [](auto& d, const RecordedRequest& r) {
+           std::string owner;
+           Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
+           if (!order || owner != r.param("user")) return demoRefused("订单不存在");
+           std::string status = (*order)["status"].stringValue();
+           if (status != "1" && status != "14") return demoRefused("订单状态不允许退费");
+           order->setObject(Value("13"), "status");
+           order->setObject(Value("退费中"), "status_desc");
+           return demoOk(Value(), "申请已提交");
+       });
+    on("POST", rest + "/orderPay/addPayList/{orderId}/{user}", [](auto& d, const RecordedRequest& r) {
+        std::string owner, user = r.param("user");
+        Value* order = d.findOrder("id", r.param("orderId"), &owner);
+        if (!order || owner != user) return demoRefused("订单不存在");
+        if (fen((*order)["service_cost"]) != 0) return demoRefused("支付方式有误");
+        typename std::remove_reference_t<decltype(d.bills)>::value_type b;
+        b.orderId = r.param("orderId");
+        b.userId = user;
+        b.id = pf::format("UB%@", std::to_string(500000 + d.nextBill++));
+        d.bills.push_back(b);
+        return demoOk(Value::dict({{"userBillId", b.id}}));
+    });
+    on("GET", "/peers/orders/{name}", [](auto&, const RecordedRequest& r) {
+        std::string name = r.param("name");
+        bool known = name == "older_report.jpg" || name == "older_tongue.png" || name == "reply_voice.mp3";
+        auto bytes = known ? pf::readFile(pf::joinPath(demoDataDirectory(), "consult/" + name)) : std::nullopt;
+        Answer a = bytes ? Answer::text(*bytes) : Answer::text("not found", 404);
+        a.contentType = !bytes                   ? "text/plain"
+                        : name.ends_with(".mp3") ? "audio/mpeg"
+                        : name.ends_with(".jpg") ? "image/jpeg"
+                                                 : "image/png";
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    });
 }
 
 }  // namespace
@@ -394,12 +486,14 @@ void ConsultDemo::install(ProductServer& server) {
         Value* order = d.findOrder("id", r.param("orderId"), &owner);
         if (!order || owner != r.param("user")) return demoRefused("订单不存在");
         Value w = d.wallets[owner].isDict() ? d.wallets[owner] : Value::dict();
-        return demoOk(Value::dict({{"service_cost", (*order)["service_cost"]},
-                                   {"order_no", (*order)["order_no"]},
-                                   {"coin", w["coin"].isNilOrNull() ? Value("0") : w["coin"]},
-                                   {"points", w["points"].isNilOrNull() ? Value(0) : w["points"]},
-                                   {"maxPoints", w["maxPoints"].isNilOrNull() ? Value(0) : w["maxPoints"]},
-                                   {"couponList", w["couponList"].isArray() ? w["couponList"] : Value::array()}}));
+        Value data = Value::dict({{"service_cost", (*order)["service_cost"]},
+                                  {"order_no", (*order)["order_no"]},
+                                  {"coin", w["coin"].isNilOrNull() ? Value("0") : w["coin"]},
+                                  {"points", w["points"].isNilOrNull() ? Value(0) : w["points"]},
+                                  {"maxPoints", w["maxPoints"].isNilOrNull() ? Value(0) : w["maxPoints"]},
+                                  {"couponList", w["couponList"].isArray() ? w["couponList"] : Value::array()}});
+        addOlderPayFields(data, d, *order, r);
+        return demoOk(data);
     });
     on("GET", rest + "/order/orderDetail/{orderNo}", [](Impl& d, const RecordedRequest& r) {
         Value* order = d.findOrder("order_no", r.param("orderNo"));
@@ -517,6 +611,8 @@ void ConsultDemo::install(ProductServer& server) {
         answer.cipher = Answer::Cipher::Never;
         return answer;
     });
+
+    installOlderOrderRoutes(on, rest);
 
     // The payment services' notices.
     on("POST", "/duveded/pay/notify_mob_url.jsp", [](Impl& d, const RecordedRequest& r) { return d.notice(r); });

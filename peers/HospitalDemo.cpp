@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "peers/HospitalCentralDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Files.h"
@@ -319,6 +320,7 @@ void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& ho
         a.cipher = Answer::Cipher::Never;
         return a;
     });
+    installCardRegistration(product);
     hospital.setHandler([this](const qv::peers::HospitalServer::Request& r) -> std::optional<std::string> {
         Value a = answer(r.path, r.requestCode.value_or(""), r.requestFields);
         if (a.isString()) return a.str();
@@ -337,6 +339,12 @@ std::string prefixOf(const std::string& path) {
 
 Value HospitalDemo::answer(const std::string& path, const std::string& code, const Value& fields) {
     std::lock_guard lock(data_->mutex);
+    if (prefixOf(path) == kCentralHospitalPrefix) {
+        Value hospitals = Value::array();
+        for (const Value& h : data_->world["hospitals"].arrayValue())
+            hospitals.addObject(data_->hospitals[h["path"].str()].record);
+        return Value(centralHospitalAnswer(data_->world, hospitals, code, fields));
+    }
     auto it = data_->hospitals.find(prefixOf(path));
     if (it == data_->hospitals.end()) return {};
     return Value(data_->answer(it->second, code, fields));

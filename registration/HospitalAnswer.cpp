@@ -95,9 +95,25 @@ Value HospitalAnswer::record(xmlNode* item, const std::vector<HospitalField>& fi
     return r;
 }
 
+Value HospitalAnswer::record(xmlNode* item, const HospitalItems& spec) {
+    Value r = record(item, spec.fields);
+    for (const auto& l : spec.lists) {
+        xmlNode* parent = l.container.empty() ? item : child(item, l.container);
+        if (!parent) {
+            if (l.kind == HospitalField::Kind::Mandatory) throw UnreadableAnswer("an item lacks " + l.container);
+            if (l.kind == HospitalField::Kind::Defaulted) r.setObject(Value::array(), l.key);
+            continue;
+        }
+        Value inner = Value::array();
+        for (xmlNode* c : children(parent, l.items->name)) inner.addObject(record(c, *l.items));
+        r.setObject(inner, l.key);
+    }
+    return r;
+}
+
 Value HospitalAnswer::records(const HospitalItems& spec) const {
     Value list = Value::array();
-    for (xmlNode* item : items(spec.from, spec.name)) list.addObject(record(item, spec.fields));
+    for (xmlNode* item : items(spec.from, spec.name)) list.addObject(record(item, spec));
     return list;
 }
 

@@ -10,6 +10,7 @@
 
 #include <libxml/tree.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -42,12 +43,26 @@ inline HospitalField defaultedField(std::string name, std::string fallback = {})
     return {std::move(name), HospitalField::Kind::Defaulted, std::move(fallback)};
 }
 
+struct HospitalItems;
+
+// A list of further items inside each item, kept under `key` as an array:
+// the children named by the inner spec of the item's first `container`
+// child (of the item itself when `container` is empty). A missing container
+// follows the kind's rule: no key, an empty list, or an unreadable answer.
+struct HospitalList {
+    std::string key;
+    std::string container;
+    HospitalField::Kind kind = HospitalField::Kind::Optional;
+    std::shared_ptr<const HospitalItems> items;
+};
+
 // Where a code's items stand and what is taken of each.
 struct HospitalItems {
     enum class From { ResultList, Anywhere };
     From from = From::ResultList;
     std::string name;
     std::vector<HospitalField> fields;
+    std::vector<HospitalList> lists;
 };
 
 class HospitalAnswer {
@@ -73,6 +88,7 @@ public:
     // mandatory field.
     pf::Value records(const HospitalItems& spec) const;
     static pf::Value record(xmlNode* item, const std::vector<HospitalField>& fields);
+    static pf::Value record(xmlNode* item, const HospitalItems& spec);
 
     // The first child element of that name, or null.
     static xmlNode* child(xmlNode* parent, std::string_view name);

@@ -7,9 +7,11 @@
 #include "core/PublicServiceSvc.h"
 #include "core/PublicServiceSvc_RequestSubmit.h"
 #include "core/PublicServiceSvc_RequestSubmitResponse.h"
+#include "core/SOAPFault.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ProgressHUD.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 
@@ -22,6 +24,12 @@ std::atomic<int> running{0};
 }
 
 int HospitalCall::inFlight() { return running.load(); }
+HospitalCall::Busy::Busy() { ++running; }
+HospitalCall::Busy::~Busy() { --running; }
+
+std::function<void(const std::string&)> HospitalCall::alertWhy() {
+    return [](const std::string& why) { AllMethod::showAltMsg(Value(why)); };
+}
 
 HospitalCall HospitalCall::cardCall(const std::string& code) {
     HospitalCall call;
@@ -39,6 +47,16 @@ HospitalCall HospitalCall::cardListCall() {
     Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId();
     call.document = [phone, idNo] { return hospital::listCards(phone, idNo); };
     call.reader = items(hospital::registerPatientItems());
+    return call;
+}
+
+HospitalCall HospitalCall::ofRow(const HospitalRow& row, Value given) {
+    HospitalCall call;
+    call.code = row.code;
+    call.central = row.central;
+    call.desc = row.desc;
+    call.document = [&row, given = std::move(given)] { return row.document(given); };
+    if (!row.items.name.empty()) call.reader = items(row.items);
     return call;
 }
 
@@ -66,8 +84,9 @@ HospitalCall::Presentation HospitalCall::errorText(std::string text) {
 }
 
 void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onMain) const {
-    auto binding = address.isNil() ? PublicServiceSvc::PublicServiceSoap()
-                                   : PublicServiceSvc::PublicServiceSoapWithStrUrl(address.description());
+    auto binding = central           ? PublicServiceSvc::PublicServiceSoapToGetHosList()
+                   : address.isNil() ? PublicServiceSvc::PublicServiceSoap()
+                                     : PublicServiceSvc::PublicServiceSoapWithStrUrl(address.description());
     auto parameters = std::make_shared<PublicServiceSvc_RequestSubmit>();
     parameters->setRequestCode(code);
     parameters->setRequestXML(document ? document() : std::string("<Request></Request>"));
@@ -76,17 +95,25 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     const bool alert = alertNoAnswer;
     if (!response || !response->bodyParts()) {
         std::string why = response && response->error() ? response->error()->localizedDescription() : std::string();
-        onMain([alert, why] {
+        onMain([this, alert, why] {
             pf::ProgressHUD::dismiss();
-            if (alert) AllMethod::showAltMsg(Value(why));
+            if (noAnswer) noAnswer(why);
+            else if (alert) AllMethod::showAltMsg(Value(why));
         });
         return;
     }
     std::shared_ptr<PublicServiceSvc_RequestSubmitResponse> part;
-    for (const auto& p : *response->bodyParts())
+    std::string fault;
+    for (const auto& p : *response->bodyParts()) {
         if ((part = std::dynamic_pointer_cast<PublicServiceSvc_RequestSubmitResponse>(p))) break;
+        if (auto f = std::dynamic_pointer_cast<SOAPFault>(p); f && fault.empty())
+            fault = f->simpleFaultString().value_or("");
+    }
     if (!part) {
-        onMain([] { pf::ProgressHUD::dismiss(); });
+        onMain([this, fault] {
+            pf::ProgressHUD::dismiss();
+            if (noAnswer) noAnswer(fault);
+        });
         return;
     }
 

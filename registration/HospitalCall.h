@@ -26,6 +26,8 @@
 
 namespace qv {
 
+struct HospitalRow;
+
 class HospitalCall {
 public:
     using Reader = std::function<pf::Value(const HospitalAnswer& answer)>;
@@ -38,6 +40,8 @@ public:
     // The card screens' address (a hospital record's internet); nil means
     // the default binding at world_web_url.
     pf::Value address;
+    // Sent to the central service (its own binding) instead.
+    bool central = false;
     // The card screens tell a failed transport in the standard alert.
     bool alertNoAnswer = false;
     HospitalAnswer::Desc desc = HospitalAnswer::Desc::OnFailure;
@@ -48,6 +52,10 @@ public:
     std::function<void(const HospitalAnswer& answer, const pf::Value& records)> succeeded;
     Presentation refused;     // default: nothing beyond the dismissed overlay
     Presentation unreadable;  // answer is null there
+    // No answer document: no body parts, or a SOAP fault; told why (the
+    // transport's error, the fault's text, or "" when none is known). Set,
+    // it stands in for alertNoAnswer.
+    std::function<void(const std::string& why)> noAnswer;
     // After every ending, whichever it was.
     std::function<void()> ended;
 
@@ -56,6 +64,11 @@ public:
     static HospitalCall cardCall(const std::string& code);
     // Request 20113 for the identity of the last lookup: the card records.
     static HospitalCall cardListCall();
+
+    // A call of a catalogue row: its code, its central binding, its rule for
+    // ResultDesc, its document built on the call's queue with the screen's
+    // values, and the reading of its items.
+    static HospitalCall ofRow(const HospitalRow& row, pf::Value given = {});
 
     // Reads the items of one spec.
     static Reader items(HospitalItems spec);
@@ -68,6 +81,16 @@ public:
     void start(std::shared_ptr<void> holder) const;
     // Calls started and not yet ended (their main-queue step not done).
     static int inFlight();
+    // A screen that runs the frame on a queue of its own (runHere) holds one
+    // while its work lasts; it counts as a call in flight until let go.
+    struct Busy {
+        Busy();
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
+    // The standard alert with why ("网络异常" when it is empty).
+    static std::function<void(const std::string& why)> alertWhy();
 
     // The synchronous part, on the calling thread (the call's queue); the
     // handlers are given to `onMain`.

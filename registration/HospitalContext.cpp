@@ -40,6 +40,17 @@ Value HospitalContext::loosePatientId() {
     return orElse(v, patient()["patientId"]);
 }
 
+Value HospitalContext::loosePhoneNo() { return orElse(store().objectForKey("phoneNo"), patient()["phoneNo"]); }
+
+Value HospitalContext::resolve(std::string_view key) {
+    if (key == "udid") return udid();
+    if (key == "hospitalId") return looseHospitalId();
+    if (key == "patientCard") return loosePatientCard();
+    if (key == "patientId") return loosePatientId();
+    if (key == "phoneNo") return loosePhoneNo();
+    return store().objectForKey(std::string(key));
+}
+
 void HospitalContext::chooseHospital(const Value& record) {
     store().setObject(record, "hostipal");
     setOrRemove(record["internet"], "world_web_url");

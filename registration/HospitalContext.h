@@ -11,13 +11,14 @@
 // any thread (the store is thread-safe). Two card records are the same card
 // when they are equal as a whole.
 //
-// The older screens read `udid`, `hospitalId`, `patientCard`, `patientId`
-// and `login_patient_info`, which nothing writes: they read them here, and
+// The older screens read `udid`, `hospitalId`, `patientCard`, `patientId`,
+// `phoneNo` and `login_patient_info`, which nothing writes: they read them here, and
 // an absent key falls back to what it means (the shared device identifier,
 // the chosen hospital, the current card).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Value.h"
 
@@ -46,6 +47,10 @@ public:
     static pf::Value looseHospitalId();
     static pf::Value loosePatientCard();
     static pf::Value loosePatientId();
+    static pf::Value loosePhoneNo();
+    // One of those keys by name (`udid`, `hospitalId`, `patientCard`,
+    // `patientId`, `phoneNo`); any other key is read as it is stored.
+    static pf::Value resolve(std::string_view key);
 
     static bool sameCard(const pf::Value& a, const pf::Value& b) { return a.isDict() && a == b; }
 

@@ -47,6 +47,7 @@ void QVKCardListViewController::searchCard() {
         myTable_->reloadData();
     };
     call.refused = [this](const HospitalAnswer*, const std::string&) { myTable_->reloadData(); };
+    call.noAnswer = HospitalCall::alertWhy();
     call.start(shared_from_this());
 }
 
@@ -60,7 +61,18 @@ void QVKCardListViewController::delAction(const Value& card) {
         auto& list = arrList_.mutableArray();
         std::erase(list, card);
     };
-    call.refused = HospitalCall::errorDesc();
+    // A card the hospital kept, refusing or failing the deletion, shows
+    // again: the list is loaded afresh after the message.
+    auto reload = [this] { searchCard(); };
+    call.refused = [reload](const HospitalAnswer* a, const std::string&) {
+        reload();
+        pf::ProgressHUD::showErrorWithStatus(a ? a->desc() : std::string());
+    };
+    call.unreadable = [reload](const HospitalAnswer*, const std::string&) { reload(); };
+    call.noAnswer = [reload](const std::string& why) {
+        reload();
+        AllMethod::showAltMsg(Value(why));
+    };
     call.start(shared_from_this());
 }
 

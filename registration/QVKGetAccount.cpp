@@ -2,12 +2,14 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/KeyboardManager.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
+#include "registration/QVKSelCard.h"
 
 namespace qv {
 
@@ -110,6 +112,11 @@ void QVKGetAccount::didSelectHostipal(const Value& record) {
     fields_[0]->setText(record["hospitalName"].stringValue());
     myTable_->reloadData();
     formHospital_ = record;
+}
+
+void QVKGetAccount::didSelectPatientCard(const Value& card) {
+    auto self = this->self<QVKGetAccount>();
+    pf::dispatchAfterMain(0.5, [self, card] { QVKSelCard::bindPickedCard(card, self, {}); });
 }
 
 void QVKGetAccount::searchCard() {

@@ -12,6 +12,7 @@
 
 #include "platform/ui/UIKit.h"
 #include "registration/QVKHostipalList.h"
+#include "registration/QVKSelCard.h"
 
 namespace qv {
 
@@ -25,7 +26,8 @@ class QVKGetAccount : public pf::UIViewController,
                       public pf::UITableViewDataSource,
                       public pf::UITableViewDelegate,
                       public pf::UITextFieldDelegate,
-                      public QVKHostipalListDelegate {
+                      public QVKHostipalListDelegate,
+                      public QVKSelCardDelegate {
     PF_CLASS(QVKGetAccount, pf::UIViewController)
 public:
     void setDelegate(std::shared_ptr<QVKGetAccountDelegate> d) { delegate_ = std::move(d); }
@@ -42,6 +44,9 @@ public:
     void searchCard();
 
     void didSelectHostipal(const pf::Value& record) override;
+    // The card chooser: a picked card is registered at the hospital 0.5 s later.
+    void didSelectPatientCard(const pf::Value& card) override;
+    void didBindPatient() override {}
     bool textFieldShouldBeginEditing(pf::UITextField& field) override;
     bool textFieldShouldReturn(pf::UITextField& field) override;
 

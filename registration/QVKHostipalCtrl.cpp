@@ -118,6 +118,13 @@ void QVKHostipalCtrl::searchCard() {
     call.start(shared_from_this());
 }
 
+void QVKHostipalCtrl::didSelectPatientCard(const Value& card) {
+    auto self = this->self<QVKHostipalCtrl>();
+    QVKSelCard::bindPickedCard(card, self, [self] { self->searchCard(); });
+}
+
+void QVKHostipalCtrl::didBindPatient() { searchCard(); }
+
 void QVKHostipalCtrl::getEffectiveCard() {
     HospitalCall call = HospitalCall::cardCall("20108");
     Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId(), name = HospitalContext::bandName(),

@@ -9,6 +9,7 @@
 #include "platform/ui/UIKit.h"
 #include "registration/LMComBoxView.h"
 #include "registration/QVKHostipalList.h"
+#include "registration/QVKSelCard.h"
 
 namespace qv {
 
@@ -16,7 +17,8 @@ class QVKHostipalCtrl : public pf::UIViewController,
                         public LMComBoxViewDelegate,
                         public QVKHostipalListDelegate,
                         public pf::UIAlertViewDelegate,
-                        public pf::RichTextLabelDelegate {
+                        public pf::RichTextLabelDelegate,
+                        public QVKSelCardDelegate {
     PF_CLASS(QVKHostipalCtrl, pf::UIViewController)
 public:
     void viewDidLoad() override;
@@ -38,6 +40,9 @@ public:
     void selectAtIndexInCombox(std::int32_t index, LMComBoxView& combox) override;
     void alertViewClickedButtonAtIndex(pf::UIAlertView& alert, std::int64_t buttonIndex) override;
     void richTextLabelDidSelectLinkWithURL(pf::RichTextLabel& label, const std::string& url) override;
+    // The card chooser: a picked card is bound, then the cards reload.
+    void didSelectPatientCard(const pf::Value& card) override;
+    void didBindPatient() override;
 
 private:
     void buildComBox();

@@ -1,6 +1,7 @@
 #include "registration/RegistrationClasses.h"
 
 #include "platform/ui/PlaceholderViewController.h"
+#include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
 #include "registration/QVKCardListViewController.h"
@@ -12,6 +13,8 @@
 #include "registration/QVKOrderDetailViewController.h"
 #include "registration/QVKOrderViewController.h"
 #include "registration/QVKSearchRegViewController.h"
+#include "registration/QVKSelCard.h"
+#include "registration/QWZBindPocketHospitalViewController.h"
 
 namespace qv {
 
@@ -33,6 +36,9 @@ void registerRegistrationClasses() {
     pf::ClassRegistry::add<QVKSearchRegViewController>();
     pf::ClassRegistry::add<QVKOrderDetailViewController>();
     pf::ClassRegistry::add<QVKAppointCtrl>();
+    pf::ClassRegistry::add<QVKSelCard>();
+    pf::ClassRegistry::add<QVKAddCard>();
+    pf::ClassRegistry::add<QWZBindPocketHospitalViewController>();
 }
 
 }  // namespace qv

@@ -77,6 +77,8 @@ test('a picture-and-text question with a picture from the library is ordered', a
   const question = screen.locator('textarea:visible').first();
   await typeInto(page, question, '孩子咳嗽三天');
   await screen.getByRole('button', { name: 'Hide keyboard' }).click();
+  // The keyboard's own button must be gone before the buttons are counted.
+  await screen.getByRole('button', { name: 'Hide keyboard' }).waitFor({ state: 'detached' });
 
   // A picture from the library: its thumbnail shows with its delete badge.
   // The picture button under the question (its picture is its background).

@@ -1,6 +1,6 @@
 // The hospital tab in a real browser, against the demo servers: a hospital
-// is chosen, the demo person is looked up and 张三's card bound, the card
-// shows in the drop-down; a locked number is paid through the Alipay face
+// is chosen, the demo person is looked up and both cards bound, the
+// drop-down switches between them; a locked number is paid through the Alipay face
 // and a registration refunded from its detail. Screenshots go to
 // <build>/browser/.
 import { test } from 'node:test';
@@ -46,14 +46,26 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   // The bind screen lists the person's records; 张三 is bound.
   await shows('张小明');
   await button('张三').click();
+  await button('张小明').click();
   await button('绑定').click();
   await shows('就诊卡列表');
   await screen.getByText(/600001234/).first().waitFor();
   await button('back_up').click();
 
-  // Back on the tab: the card in the drop-down.
-  await shows('张三   就诊卡600001234');
+  // Back on the tab: a card in the drop-down (the hospital lists them in
+  // the order the binds arrived).
+  await screen.getByText(/^\S+   就诊卡60000123[45]$/).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'hospital-tab-card.png') });
+
+  // The drop-down switches the current card: the title follows, and back.
+  const switchTo = async (row, title) => {
+    await screen.getByText(/^\S+   就诊卡\d+$/).first().click();
+    await screen.getByText(row).first().click();
+    await shows(title);
+  };
+  await switchTo(/就诊卡 600001235/, '张小明   就诊卡600001235');
+  await page.screenshot({ path: path.join(shots, 'hospital-tab-switched.png') });
+  await switchTo(/就诊卡 600001234/, '张三   就诊卡600001234');
 
   // The records: the demo's locked number is paid through the Alipay face.
   await button('挂号记录').click();

@@ -116,17 +116,18 @@ test('an order of the records is paid with Qel币, a coupon and the WeChat face'
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const { screen, button, shows, answerAlert, scrollTo } = on(page);
+  const { screen, button, shows, answerAlert } = on(page);
   await signInDemoUser(page);
 
   // The orders tab; the records' unpaid picture-and-text question, 30.00.
   await screen.getByRole('tab', { name: '订单' }).click();
   await shows('去买药');
   await screen.getByText('咨询订单', { exact: true }).click();
+  // The newest unpaid order of the records, first in "待付款".
   const question = '最近血压偏高，早上头晕。';
-  await scrollTo(question);
+  await shows(question);
   await page.screenshot({ path: path.join(shots, 'orders-tab-to-pay.png') });
-  await screen.getByRole('row').filter({ hasText: question }).getByRole('button', { name: '去支付' }).click();
+  await screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' }).click();
   await shows('订单详情');
   await shows('￥30.00');
 
@@ -143,7 +144,8 @@ test('an order of the records is paid with Qel币, a coupon and the WeChat face'
   // Back on the tab, the order is now under "已付款".
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await screen.getByText('已付款', { exact: true }).click();
-  await scrollTo(question);
+  await shows('孩子咳嗽三天，夜里加重，需要用药吗？');  // the first paid order of the records
+  await shows(question);
   await page.screenshot({ path: path.join(shots, 'orders-tab-wechat-paid.png') });
 
   assert.deepEqual(await pageProblems(page), []);

@@ -1,7 +1,8 @@
 // Fixture of the hospital screens' tests: the application frame's fixture
 // with the registration classes, the product server's stand-in with the
 // demo hospitals' list, the hospital service's stand-in answering as the
-// three demo hospitals (under "h1001/", "h1002/", "h1003/"), a navigation
+// three demo hospitals (under "h1001/", "h1002/", "h1003/") and as the
+// central service ("kavelink/web/"), a navigation
 // controller to push screens on, and helpers for the hospital context.
 #pragma once
 
@@ -36,6 +37,9 @@ protected:
         ASSERT_GT(hospital.start(), 0);
         ASSERT_TRUE(demo.load(peers::hospitalDemoDataFile(), peers::hospitalPayKeysFile()));
         demo.install(product, hospital);
+        // The central service answers on the hospital stand-in, as in the demo.
+        std::string base = hospital.baseURL();
+        pf::Settings::shared().set("server.hospitalCentral", pf::Value(base.substr(0, base.size() - 1)));
         pf::Settings::shared().set("device.identifier", pf::Value("feedc0de"));
     }
     void TearDown() override {

@@ -159,7 +159,7 @@ TEST_F(RequestFrameTest, EveryEndingTakesTheOverlayDown) {
     struct Case {
         Mode mode;
         bool alert;  // the card screens tell a failed transport
-    } cases[] = {{Mode::Fault, false}, {Mode::NotXml, true}, {Mode::HtmlNotFound, true}, {Mode::Stall, true}};
+    } cases[] = {{Mode::Fault, true}, {Mode::NotXml, true}, {Mode::HtmlNotFound, true}, {Mode::Stall, true}};
     showInNavigation(std::make_shared<pf::UIViewController>());
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));

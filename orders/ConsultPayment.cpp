@@ -1,0 +1,85 @@
+#include "orders/ConsultPayment.h"
+
+#include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ServerBase.h"
+#include "orders/OrderViews.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Settings.h"
+#include "registration/RegistrationPayment.h"
+
+namespace qv {
+
+using pf::Value;
+
+PaySheet PaySheet::make(const std::function<void(std::int64_t)>& choose, const std::function<void()>& cancel) {
+    pf::CGFloat W = screenWidth(), H = screenHeight();
+    PaySheet s;
+    s.sheet = std::make_shared<pf::UIView>(pf::CGRectMake(10, H, W - 20, 150));
+    s.sheet->setBackgroundColor(pf::UIColor::clearColor());
+    const char* titles[] = {"支付宝支付", "微信支付"};
+    for (int i = 0; i < 2; ++i) {
+        auto button = orderButton(pf::CGRectMake(0, 40 * i, W - 20, 40), "", i + 1,
+                                  [choose](const auto& b) { choose(b->tag()); });
+        button->setTitle(std::nullopt, pf::UIControlStateNormal);
+        button->setBackgroundColor(pf::UIColor::whiteColor());
+        auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake((W - 20) / 2 - 60, 7.5, 25, 25));
+        icon->setImage(pf::UIImage::imageNamed(pf::format("pay%d", i)));
+        button->addSubview(icon);
+        button->addSubview(orderLabel(pf::CGRectMake((W - 20) / 2 - 30, 0, 120, 40), titles[i], 15, grey(51)));
+        s.sheet->addSubview(button);
+    }
+    auto no = orderButton(pf::CGRectMake(0, 95, W - 20, 40), "取消", 0, [cancel](const auto&) { cancel(); });
+    no->setBackgroundColor(pf::UIColor::whiteColor());
+    no->setTitleColor(RGB(255, 73, 91), pf::UIControlStateNormal);
+    no->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
+    s.sheet->addSubview(no);
+    s.dimming = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, H));
+    s.dimming->setBackgroundColor(pf::UIColor::colorWithWhite(0, 0.6));
+    return s;
+}
+
+void PaySheet::show(pf::UIView& host) const {
+    host.addSubview(dimming);
+    host.addSubview(sheet);
+    host.bringSubviewToFront(sheet);
+    auto panel = sheet;
+    pf::CGFloat H = screenHeight();
+    pf::UIView::animateWithDuration(0.5, [panel, H] {
+        pf::CGRect f = panel->frame();
+        f.origin.y = H - f.size.height;
+        panel->setFrame(f);
+    });
+}
+
+void PaySheet::close() const {
+    if (!sheet) return;
+    auto panel = sheet;
+    pf::CGFloat H = screenHeight();
+    pf::UIView::animateWithDuration(0.5, [panel, H] {
+        pf::CGRect f = panel->frame();
+        f.origin.y = H;
+        panel->setFrame(f);
+    });
+    dimming->removeFromSuperview();
+}
+
+std::string consultOrderString(const std::string& billId, Fen amount) {
+    auto& settings = pf::Settings::shared();
+    return AllMethod::getOrderInfoWithPid(Value(settings.string("consultPay.partner")),
+                                          Value(settings.string("consultPay.seller")), Value(billId), Value("咨询费用"),
+                                          Value("咨询方式"), Value(productServer() + "/duveded/pay/notify_mob_url.jsp"),
+                                          Value(yuanText(amount)));
+}
+
+bool payConsultWithAlipay(const std::string& billId, Fen amount, pf::AlipaySDK::CompletionBlock done) {
+    auto& settings = pf::Settings::shared();
+    if (settings.string("consultPay.partner").empty()) {
+        AllMethod::showAltMsg(Value("支付密钥未设置"));
+        return false;
+    }
+    return RegistrationPayment::signAndPay(consultOrderString(billId, amount), settings.string("consultPay.privateKey"),
+                                           std::move(done));
+}
+
+}  // namespace qv

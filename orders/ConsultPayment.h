@@ -1,0 +1,40 @@
+// The payment pieces both consultation order screens share: the pay sheet
+// ("支付宝支付" tag 1, "微信支付" tag 2, "取消" below) sliding over a dimming
+// view on the navigation controller's view, and Alipay for a bill of the
+// payment split (the order string of a consultation, signed with the
+// merchant key of the settings consultPay.*, never written in code or a log).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "orders/OrderMoney.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+struct PaySheet {
+    std::shared_ptr<pf::UIView> sheet, dimming;
+
+    // A sheet below the screen, with its dimming view; `choose` gets the
+    // tapped row's tag, `cancel` runs on "取消".
+    static PaySheet make(const std::function<void(std::int64_t)>& choose, const std::function<void()>& cancel);
+    // Puts both on the host (the navigation controller's view) and slides
+    // the sheet up in 0.5 s.
+    void show(pf::UIView& host) const;
+    // Slides the sheet down in 0.5 s and takes the dimming view away.
+    void close() const;
+};
+
+// The order string of a consultation payment: subject "咨询费用", body
+// "咨询方式", the bill as trade number, the amount with two decimals, the
+// notice page of the product server.
+std::string consultOrderString(const std::string& billId, Fen amount);
+// Signs the order and hands it to Alipay; false, after an alert, when the
+// merchant settings are missing or the key does not sign.
+bool payConsultWithAlipay(const std::string& billId, Fen amount, pf::AlipaySDK::CompletionBlock done);
+
+}  // namespace qv

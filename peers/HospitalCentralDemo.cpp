@@ -1,0 +1,67 @@
+#include "peers/HospitalCentralDemo.h"
+
+#include <map>
+#include <mutex>
+
+#include "peers/HospitalServer.h"
+#include "peers/ProductServer.h"
+#include "platform/foundation/JSON.h"
+
+namespace peers {
+
+using pf::Value;
+using qv::peers::HospitalServer;
+
+namespace {
+std::string response(int code, const std::string& desc, const std::string& items = {}) {
+    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
+           HospitalServer::escape(desc) + "</ResultDesc>" + items + "</Response>";
+}
+std::string child(const std::string& name, const Value& v) {
+    return "<" + name + ">" + HospitalServer::escape(v.description()) + "</" + name + ">";
+}
+}  // namespace
+
+std::string centralHospitalAnswer(const Value& world, const Value& hospitals, const std::string& code,
+                                  const Value& fields) {
+    if (code != "10002") return response(-1, "不支持的请求 " + code);
+    if (fields["idNo"].stringValue().empty() || fields["patientName"].stringValue().empty())
+        return response(201, "入参不完整");
+    std::string items;
+    int n = 0;
+    for (const Value& h : hospitals.arrayValue()) {
+        ++n;
+        for (const Value& p : world["patients"].arrayValue()) {
+            if (!(p["idNo"] == fields["idNo"]) || !(p["patientName"] == fields["patientName"])) continue;
+            items += "<HospPatInfo>" + child("hospitalName", h["hos_name"]) + child("internet", h["service_url"]) +
+                     child("hospitalId", h["id"]) + child("hospitalCode", Value("QH" + h["id"].str())) +
+                     child("patientId", p["patientId"]) + child("patientCard", p["patientCard"]) +
+                     child("patientName", p["patientName"]);
+            // The third hospital keeps no phone number for its patients.
+            if (n < 3) items += child("phoneNo", p["phoneNo"]);
+            items += child("insuFlag", p["insuFlag"]) + "</HospPatInfo>";
+        }
+    }
+    return response(0, "成功", "<ResultList>" + items + "</ResultList>");
+}
+
+void installCardRegistration(ProductServer& product) {
+    auto kept = std::make_shared<std::pair<std::mutex, std::map<std::string, Value>>>();
+    product.route("POST", "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{telephone}/{password}",
+                  [kept](const RecordedRequest& r) {
+                      Value cards = pf::parseJSON(r.body);
+                      bool ok = cards.isArray() && cards.count() > 0 && !r.param("password").empty();
+                      for (const Value& c : cards.arrayValue()) ok = ok && c["hospitalCode"].isString();
+                      if (ok) {
+                          std::lock_guard lock(kept->first);
+                          kept->second[r.param("telephone")] = cards;
+                      }
+                      Answer a = Answer::json(
+                          Value::dict({{"success", ok ? "true" : "false"}, {"msg", ok ? "" : "就诊卡信息不完整"}}));
+                      a.contentType = "application/json;charset=UTF-8";
+                      a.cipher = Answer::Cipher::Never;
+                      return a;
+                  });
+}
+
+}  // namespace peers

@@ -1,0 +1,195 @@
+#include "registration/QWZBindPocketHospitalViewController.h"
+
+#include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ServerBase.h"
+#include "core/UserSecrets.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/NSURLConnection.h"
+#include "platform/net/NSURLRequest.h"
+#include "registration/HospitalCall.h"
+#include "registration/HospitalCatalogue.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+pf::NSUserDefaults& store() { return pf::NSUserDefaults::standardUserDefaults(); }
+
+// One path segment: everything but unreserved characters escaped, so a
+// telephone or password cannot add segments or a query.
+std::string segment(const Value& v) { return pf::percentEscapeExcept(v.description(), "-._~"); }
+}  // namespace
+
+Value QWZBindPocketHospitalViewController::patientCardArray() const { return patientCardArray_; }
+
+void QWZBindPocketHospitalViewController::viewDidLoad() {
+    patientCardArray_ = Value::array();
+    setTitle("绑定就诊卡信息");
+    view()->setBackgroundColor(RGB(96, 145, 234));
+    const pf::CGFloat W = 284;  // the form sheet's width
+    auto field = [&](pf::CGFloat y, const char* placeholder, const char* key) {
+        auto f = std::make_shared<pf::UITextField>(pf::CGRectMake(20, y, W - 40, 40));
+        f->setBorderStyle(pf::UITextBorderStyle::RoundedRect);
+        f->setBackgroundColor(pf::UIColor::whiteColor());
+        f->setPlaceholder(placeholder);
+        f->setReturnKeyType(pf::UIReturnKeyType::Done);
+        f->setDelegate(self<QWZBindPocketHospitalViewController>());
+        Value stored = store().objectForKey(key);
+        if (!stored.isNilOrNull()) f->setText(stored.description());
+        view()->addSubview(f);
+        return f;
+    };
+    nameTextField_ = field(40, "姓名", "qwz_name");
+    idNoTextField_ = field(95, "身份证号", "identityCardValue");
+    idNoTextField_->setKeyboardType(pf::UIKeyboardType::NumbersAndPunctuation);
+
+    bindButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(20, 160, W - 40, 44));
+    bindButton_->setTitle("绑定", pf::UIControlStateNormal);
+    bindButton_->setTitleColor(RGB(96, 145, 234), pf::UIControlStateNormal);
+    bindButton_->setBackgroundColor(pf::UIColor::whiteColor());
+    bindButton_->layer()->cornerRadius = 5;
+    bindButton_->layer()->masksToBounds = true;
+    bindButton_->addTarget(
+        nullptr, "bindPocketHospitalAction:", [this](const auto&) { bindPocketHospitalAction(); },
+        pf::UIControlEventTouchUpInside);
+    view()->addSubview(bindButton_);
+
+    indicator_ = std::make_shared<pf::UIActivityIndicatorView>();
+    indicator_->setCenter(pf::CGPointMake(W / 2, 230));
+    indicator_->setHidesWhenStopped(true);
+    view()->addSubview(indicator_);
+}
+
+bool QWZBindPocketHospitalViewController::textFieldShouldReturn(pf::UITextField& field) {
+    textFieldDoneAction(field);
+    return true;
+}
+
+void QWZBindPocketHospitalViewController::textFieldDoneAction(pf::UITextField& field) { field.resignFirstResponder(); }
+
+void QWZBindPocketHospitalViewController::bindPocketHospitalAction() {
+    const std::string name = nameTextField_->text(), idNo = idNoTextField_->text();
+    if (name.empty()) {
+        AllMethod::showAltMsg(Value("姓名不能为空"));
+        return;
+    }
+    if (idNo.empty()) {
+        AllMethod::showAltMsg(Value("身份证号不能为空"));
+        return;
+    }
+    // One search at a time: a press while one runs starts nothing.
+    if (searching_.exchange(true)) return;
+    indicator_->startAnimating();
+    auto self = this->self<QWZBindPocketHospitalViewController>();
+    auto busy = std::make_shared<HospitalCall::Busy>();
+    pf::DispatchQueue::createSerial("charge")->async([self, busy, name, idNo]() mutable {
+        self->search(name, idNo);
+        pf::dispatchAsyncMain([self = std::move(self), busy = std::move(busy)] { self->searching_ = false; });
+    });
+}
+
+void QWZBindPocketHospitalViewController::closeSheet() {
+    if (mzController_) mzController_->dismissAnimated(true);
+    nameTextField_->resignFirstResponder();
+    idNoTextField_->resignFirstResponder();
+}
+
+void QWZBindPocketHospitalViewController::search(const std::string& name, const std::string& idNo) {
+    auto onMain = [](std::function<void()> step) { pf::dispatchSyncMain(step); };
+    auto fail = [this] {
+        indicator_->stopAnimating();
+        pf::ProgressHUD::showErrorWithStatus("绑定失败");
+    };
+    store().setObject(Value(idNo), "identityCardValue");
+    store().setObject(Value(name), "qwz_name");
+
+    const HospitalRow& row = HospitalCatalogue::row("10002", "QWZBindPocketHospitalViewController");
+    HospitalCall call = HospitalCall::ofRow(row, Value::dict({{"idNo", Value(idNo)}, {"patientName", Value(name)}}));
+    Value found;
+    bool answered = false;
+    call.succeeded = [&](const HospitalAnswer&, const Value& records) {
+        found = records;
+        answered = true;
+    };
+    call.refused = [this](const HospitalAnswer* a, const std::string&) {
+        indicator_->stopAnimating();
+        AllMethod::showAltMsg(Value(a ? a->desc() : std::string()));
+    };
+    call.unreadable = [fail](const HospitalAnswer*, const std::string&) { fail(); };
+    call.noAnswer = [fail](const std::string&) { fail(); };
+    call.runHere(onMain);
+    if (!answered) return;
+
+    const Value phoneAtLogin = store().objectForKey("qwz_user_name");
+    for (const Value& f : found.arrayValue()) {
+        patientCardArray_.addObject(Value::dict({{"patientId", f["patientId"]},
+                                                 {"patientCard", f["patientCard"]},
+                                                 {"phoneNo", f.containsKey("phoneNo") ? f["phoneNo"] : phoneAtLogin},
+                                                 {"patientName", f["patientName"]},
+                                                 {"insuFlag", f["insuFlag"]},
+                                                 {"hospitalId", f["hospitalId"]},
+                                                 {"hospitalName", f["hospitalName"]},
+                                                 {"hospitalCode", f["hospitalCode"]},
+                                                 {"internet", f["internet"]},
+                                                 {"idNo", Value(idNo)}}));
+    }
+    pf::logLine(pf::format("就诊卡的数据个数为%d", static_cast<int>(patientCardArray_.count())));
+    store().setObject(patientCardArray_, "patientCardInfo");
+    store().synchronize();
+
+    if (patientCardArray_.count() == 0) {
+        onMain([this] {
+            indicator_->stopAnimating();
+            closeSheet();
+            pf::ProgressHUD::showSuccessWithStatus("暂无就诊卡");
+        });
+        return;
+    }
+    switch (registerCards(patientCardArray_)) {
+        case Registration::Registered:
+            onMain([this] {
+                if (delegate_) delegate_->passPatientInfo();
+                indicator_->stopAnimating();
+                closeSheet();
+                pf::ProgressHUD::showSuccessWithStatus("绑定成功");
+            });
+            break;
+        case Registration::Refused:
+            onMain([this] {
+                closeSheet();
+                indicator_->stopAnimating();
+                pf::ProgressHUD::showErrorWithStatus("绑定失败");
+            });
+            break;
+        case Registration::Broken:
+            onMain(fail);
+            break;
+    }
+}
+
+QWZBindPocketHospitalViewController::Registration QWZBindPocketHospitalViewController::registerCards(
+    const Value& records) {
+    std::string url = restBase() + "/zorvApi/user/phoneHosRegister/" + segment(store().objectForKey("qwz_telephone")) +
+                      "/" + segment(UserSecrets::password());
+    pf::NSURLRequest request(url);
+    request.setHTTPMethod("POST");
+    request.setValue("application/json;charset=UTF-8", "Content-Type");
+    std::string body = pf::toJSONString(records, true);
+    std::erase_if(body, [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
+    request.setHTTPBody(std::move(body));
+    std::optional<pf::NSHTTPURLResponse> response;
+    std::optional<pf::NSError> error;
+    std::string text = pf::NSURLConnection::sendSynchronousRequest(request, &response, &error);
+    Value answer = pf::parseJSON(text);
+    if (!answer.isDict()) return Registration::Broken;
+    return answer["success"] == "true" ? Registration::Registered : Registration::Refused;
+}
+
+}  // namespace qv

@@ -1,0 +1,384 @@
+// The patient-card screens: the drop-down of the hospital tab, the card
+// list's deletion, the card chooser with its add-card form, and the search
+// for cards at all hospitals with its registration at the product server.
+#include <gtest/gtest.h>
+
+#include "core/UserSecrets.h"
+#include "platform/foundation/JSON.h"
+#include "platform/ui/FormSheetController.h"
+#include "registration/LMComBoxView.h"
+#include "registration/QVKAddCard.h"
+#include "registration/QVKCardListViewController.h"
+#include "registration/QVKSelCard.h"
+#include "registration/QWZBindPocketHospitalViewController.h"
+#include "tests/registration/HospitalTestSupport.h"
+
+namespace card_screens_test {
+
+using namespace hospitaltest;
+using pf::Value;
+
+bool hudShowed(pf::ProgressHUDKind kind, const std::string& text) {
+    for (const auto& s : pf::ProgressHUD::history())
+        if (s.kind == kind && s.status == text) return true;
+    return false;
+}
+
+void tapItem(const std::shared_ptr<pf::UIBarButtonItem>& item) {
+    ASSERT_TRUE(item);
+    if (item->customView()) ASSERT_TRUE(pf::UIEvents::tap(item->customView()));
+    else item->performAction();
+}
+
+class CardScreensTest : public HospitalTest {};
+
+struct ComboxOwner : qv::LMComBoxViewDelegate {
+    std::vector<int> chosen;
+    void selectAtIndexInCombox(std::int32_t index, qv::LMComBoxView&) override { chosen.push_back(index); }
+};
+
+TEST_F(CardScreensTest, TheDropDownShowsStoresAndOpensAsTheOwnerNeeds) {
+    auto host = std::make_shared<pf::UIViewController>();
+    show(host);
+    auto owner = std::make_shared<ComboxOwner>();
+    auto cards = std::make_shared<Value>(Value::array());
+    auto make = [&](pf::CGFloat y) {
+        auto box = std::make_shared<qv::LMComBoxView>(pf::CGRectMake(0, y, 320, 35));
+        box->setArrowImgName("Rectangle");
+        box->setSupView(host->view());
+        box->setDelegate(owner);
+        box->setTitlesList(cards);
+        box->defaultSettings();
+        host->view()->addSubview(box);
+        return box;
+    };
+    auto box = make(0);
+
+    // An empty list changes neither the title nor the current card.
+    defaults().setObject(card("张小明"), "patient");
+    box->reloadData();
+    EXPECT_EQ(box->currentTitle(), "");
+    EXPECT_EQ(defaults().objectForKey("patient"), card("张小明"));
+
+    Value third = card("张三");
+    third.setObject(Value("0001234"), "patientCard");
+    *cards = Value::array({card("张三"), card("张小明"), third});
+    for (int index : {5, -1}) {
+        box->setDefaultIndex(index);
+        box->reloadData();
+        EXPECT_EQ(box->defaultIndex(), 0);
+        EXPECT_EQ(defaults().objectForKey("patient"), card("张三"));
+        EXPECT_EQ(box->currentTitle(), "张三   就诊卡600001234");
+    }
+    box->setCurrentTitle(2);
+    EXPECT_EQ(box->currentTitle(), "张三   就诊卡0001234");
+    EXPECT_EQ(defaults().objectForKey("patient"), third);
+
+    // Only the card equal to the current one is marked, and the mark follows.
+    auto marked = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < 3; ++i) {
+            auto cell = box->tableViewCellForRowAtIndexPath(*box->listTable(), pf::NSIndexPath::indexPathForRow(i, 0));
+            auto label = std::dynamic_pointer_cast<pf::RichTextLabel>(cell->contentView()->viewWithTag(1));
+            bool blue = label->text().find("#79a9ef") != std::string::npos;
+            bool check = cell->accessoryType() == pf::UITableViewCellAccessoryType::Checkmark;
+            EXPECT_EQ(blue, check);
+            if (check) rows.push_back(i);
+        }
+        return rows;
+    };
+    EXPECT_EQ(marked(), std::vector<int>{2});
+    box->setDefaultIndex(1);
+    box->reloadData();
+    EXPECT_EQ(marked(), std::vector<int>{1});
+
+    // Open: 250 points, or what is left of the screen below the list's top.
+    box->tapAction();
+    finishAnimations();
+    EXPECT_TRUE(box->isOpen());
+    EXPECT_EQ(box->listTable()->frame().size.height, 250);
+    // A tap on the dimming layer closes it without telling the owner.
+    ASSERT_TRUE(pf::UIEvents::tapAt(pf::CGPointMake(160, 450)));
+    finishAnimations();
+    EXPECT_FALSE(box->isOpen());
+    EXPECT_TRUE(owner->chosen.empty());
+    EXPECT_EQ(defaults().objectForKey("patient"), card("张小明"));
+
+    // A choice closes the list, tells the owner once, and is not left selected.
+    box->tapAction();
+    finishAnimations();
+    ASSERT_TRUE(pf::UIEvents::selectRow(box->listTable(), pf::NSIndexPath::indexPathForRow(2, 0)));
+    EXPECT_EQ(owner->chosen, std::vector<int>{2});
+    EXPECT_EQ(box->currentTitle(), "张三   就诊卡0001234");
+    pf::RunLoop::main().advance(0.25);
+    pf::RunLoop::main().drain();
+    EXPECT_FALSE(box->listTable()->indexPathForSelectedRow());
+    finishAnimations();
+    EXPECT_FALSE(box->isOpen());
+
+    auto low = make(465);
+    low->tapAction();
+    finishAnimations();
+    EXPECT_EQ(low->listTable()->frame().origin.y, 500);
+    EXPECT_EQ(low->listTable()->frame().size.height, 68);
+}
+
+TEST_F(CardScreensTest, ARefusedDeletionShowsItsReasonAndTheCardReturns) {
+    readyWithCards();
+    auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+    showInNavigation(list);
+    settle();
+    ASSERT_EQ(list->arrList().count(), 2u);
+    hospital.setAnswer("20112",
+                       "<Response><ResultCode>-1</ResultCode><ResultDesc>该卡有未完成的挂号</ResultDesc></Response>");
+    ASSERT_TRUE(pf::UIEvents::deleteRow(list->myTable(), pf::NSIndexPath::indexPathForRow(0, 0)));
+    EXPECT_EQ(list->arrList().count(), 1u);
+    settle();
+    ASSERT_EQ(requests("20112").size(), 1u);
+    EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Error, "该卡有未完成的挂号"));
+    ASSERT_EQ(list->arrList().count(), 2u);
+    EXPECT_EQ(list->arrList()[0], card("张三"));
+}
+
+struct ChooserOwner : qv::QVKSelCardDelegate {
+    Value picked = Value::array();
+    int bound = 0;
+    void didSelectPatientCard(const Value& card) override { picked.addObject(card); }
+    void didBindPatient() override { ++bound; }
+};
+
+TEST_F(CardScreensTest, TheChooserHandsBackAPickAndLeavesEvenWithoutADelegate) {
+    readyWithCards();
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    auto owner = std::make_shared<ChooserOwner>();
+    for (bool withDelegate : {true, false}) {
+        auto chooser = std::make_shared<qv::QVKSelCard>(Value::array({card("张三"), card("张小明")}));
+        if (withDelegate) chooser->setDelegate(owner);
+        nav->pushViewController(chooser, false);
+        finish();
+        ASSERT_TRUE(pf::UIEvents::selectRow(chooser->myTable(), pf::NSIndexPath::indexPathForRow(1, 0)));
+        finish();
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+    }
+    EXPECT_EQ(owner->picked, Value::array({card("张小明")}));
+    EXPECT_EQ(qv::QVKSelCard::rowMarkup(card("张三")),
+              "<font size=17 color='#376eaa'>张三</font><p><font size=15 color='#838383'>1101011990****1234</font></"
+              "p><p><font size=15 color='#636363'>138****8000</font></p><p><font size=15 "
+              "color='#535353'>就诊卡：600001234</font></p>");
+}
+
+TEST_F(CardScreensTest, TheAddCardFormChecksSendsAsTypedAndTellsTheChooser) {
+    chooseHospital();
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    auto owner = std::make_shared<ChooserOwner>();
+    auto chooser = std::make_shared<qv::QVKSelCard>(Value::array());
+    chooser->setDelegate(owner);
+    nav->pushViewController(chooser, false);
+    finish();
+    tapItem(chooser->navigationItem()->rightBarButtonItem());
+    finish();
+    auto form = top<qv::QVKAddCard>();
+    ASSERT_TRUE(form);
+    auto submit = [&] {
+        tapItem(form->navigationItem()->rightBarButtonItem());
+        settle();
+    };
+    const auto& fields = form->arrTxt();
+
+    // The name is checked before the card number.
+    submit();
+    EXPECT_EQ(lastAlert(), "姓名为必填项");
+    EXPECT_TRUE(fields[0]->isFirstResponder());
+    pf::UIEvents::chooseAlertButton("确定");
+    fields[0]->setText("A&B<");
+    submit();
+    EXPECT_EQ(lastAlert(), "卡号为必填项");
+    EXPECT_TRUE(fields[3]->isFirstResponder());
+    pf::UIEvents::chooseAlertButton("确定");
+    EXPECT_TRUE(requests("20102").empty());
+
+    // No lookup identity: empty phone and id; typed texts untrimmed, escaped
+    // once; the hospital's refusal as the overlay's error, the form stays.
+    fields[3]->setText(" 600001235");
+    submit();
+    ASSERT_EQ(requests("20102").size(), 1u);
+    EXPECT_EQ(*requests("20102")[0].requestXML,
+              "<Request><patientCard> 600001235</patientCard><cardType></cardType><phoneNo></"
+              "phoneNo><terminalId>123</terminalId><hospitalId>H001</hospitalId><idNo></idNo><passWord></"
+              "passWord><requestAction>B</requestAction><regIdNo></regIdNo><regPhoneNo></regPhoneNo><patientName>A&amp;"
+              "B&lt;</patientName></Request>");
+    EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Error, "就诊卡不存在"));
+    EXPECT_EQ(nav->topViewController(), form);
+
+    // Accepted: the form and then the chooser leave, the owner told once.
+    identify();
+    fields[3]->setText("600001235");
+    submit();
+    finish();
+    EXPECT_EQ(owner->bound, 1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(CardScreensTest, BeforeSystem8TheChooserLeaves0Point6SecondsAfterABind) {
+    chooseHospital();
+    identify();
+    pf::Settings::shared().set("device.systemVersion", Value("7.1.2"));
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    auto owner = std::make_shared<ChooserOwner>();
+    auto chooser = std::make_shared<qv::QVKSelCard>(Value::array());
+    chooser->setDelegate(owner);
+    nav->pushViewController(chooser, false);
+    chooser->didFinishAddCardWithNewArrList(Value::array());
+    pf::RunLoop::main().advance(0.5);
+    pf::RunLoop::main().drain();
+    EXPECT_EQ(nav->topViewController(), chooser);
+    finish();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(owner->bound, 1);
+}
+
+class AllHospitalsTest : public HospitalTest {
+protected:
+    void SetUp() override {
+        HospitalTest::SetUp();
+        defaults().setObject(Value("10001"), "qwz_id");
+        defaults().setObject(Value("13800000000"), "qwz_telephone");
+        defaults().setObject(Value("13800000000"), "qwz_user_name");
+        auto slot = qv::UserSecrets::keepAside("qel vora#1");
+        ASSERT_TRUE(slot.has_value());
+        defaults().setObject(Value(*slot), qv::UserSecrets::kSlotKey);
+        host = std::make_shared<pf::UIViewController>();
+        show(host);
+        screen = std::make_shared<qv::QWZBindPocketHospitalViewController>();
+        presentSheet();
+    }
+    // The screen in a sheet of its own, as its presenter shows it.
+    void presentSheet() {
+        sheet = std::make_shared<pf::FormSheetController>(pf::CGSizeMake(284, 284), screen);
+        sheet->setShouldBlurBackground(true);
+        screen->setMzController(sheet);
+        sheet->presentFromViewController(host, false);
+        settle();
+    }
+    void press(const std::string& name, const std::string& idNo) {
+        screen->nameTextField()->setText(name);
+        screen->idNoTextField()->setText(idNo);
+        ASSERT_TRUE(pf::UIEvents::tap(screen->bindButton()));
+    }
+    std::vector<peers::RecordedRequest> registrations() const {
+        std::vector<peers::RecordedRequest> out;
+        for (const auto& r : product.requests())
+            if (r.path.find("/phoneHosRegister/") != std::string::npos) out.push_back(r);
+        return out;
+    }
+    std::shared_ptr<pf::UIViewController> host;
+    std::shared_ptr<qv::QWZBindPocketHospitalViewController> screen;
+    std::shared_ptr<pf::FormSheetController> sheet;
+};
+
+TEST_F(AllHospitalsTest, FoundCardsAreKeptAndRegisteredUnderTheAccount) {
+    struct Owner : qv::QWZPassPatientInfoDelegate {
+        int told = 0;
+        void passPatientInfo() override { ++told; }
+    };
+    auto owner = std::make_shared<Owner>();
+    screen->setDelegate(owner);
+    press(kName, kIdNo);
+    settle();
+    finish();
+    ASSERT_EQ(requests("10002").size(), 1u);
+    EXPECT_EQ(requests("10002")[0].path, "/kavelink/web/PXR.PublicService.cls");
+    auto sent = registrations();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].target, "/vudadedUza/rest/zorvApi/user/phoneHosRegister/13800000000/qel%20vora%231");
+    EXPECT_EQ(sent[0].header("Content-Type"), "application/json;charset=UTF-8");
+    Value stored = defaults().objectForKey("patientCardInfo");
+    ASSERT_EQ(stored.count(), 3u);
+    std::string body = pf::toJSONString(stored, true);
+    std::erase_if(body, [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
+    EXPECT_EQ(sent[0].body, body);
+    EXPECT_EQ(sent[0].body.find('\n'), std::string::npos);
+    // Keys in the record's order; the third hospital keeps no phone number.
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : stored[0].dictValue()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"patientId", "patientCard", "phoneNo", "patientName", "insuFlag",
+                                              "hospitalId", "hospitalName", "hospitalCode", "internet", "idNo"}));
+    EXPECT_EQ(stored[0]["phoneNo"], kPhone);
+    EXPECT_EQ(stored[2]["phoneNo"], "13800000000");
+    EXPECT_EQ(stored[2]["hospitalId"], "H003");
+    EXPECT_EQ(owner->told, 1);
+    EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Success, "绑定成功"));
+    EXPECT_FALSE(sheet->isPresented());
+    EXPECT_FALSE(screen->bindActivityIndicator()->isAnimating());
+}
+
+TEST_F(AllHospitalsTest, EveryOtherEndingStopsTheIndicatorWithItsText) {
+    auto answer = [](const std::string& items, bool desc = true) {
+        return "<Response><ResultCode>0</ResultCode>" + std::string(desc ? "<ResultDesc>成功</ResultDesc>" : "") +
+               "<ResultList>" + items + "</ResultList></Response>";
+    };
+    const std::string noCode =
+        "<HospPatInfo><hospitalName>青禾市第一人民医院</hospitalName><internet>x</internet><hospitalId>H001</"
+        "hospitalId><patientId>1</patientId><patientCard>2</patientCard><patientName>张三</patientName><insuFlag>0</"
+        "insuFlag></HospPatInfo>";
+    struct Case {
+        std::string name, answer;  // "" answer: the demo's own
+        pf::ProgressHUDKind kind;
+        std::string text;
+        bool sheetCloses;
+    } cases[] = {
+        {"李四", "", pf::ProgressHUDKind::Success, "暂无就诊卡", true},
+        {kName, answer(noCode), pf::ProgressHUDKind::Error, "绑定失败", false},
+        {kName, answer("", false), pf::ProgressHUDKind::Error, "绑定失败", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " " + c.name);
+        if (!c.answer.empty()) hospital.setAnswer("10002", c.answer);
+        if (!sheet->isPresented()) presentSheet();
+        press(c.name, kIdNo);
+        settle();
+        finish();
+        EXPECT_TRUE(hudShowed(c.kind, c.text));
+        EXPECT_EQ(sheet->isPresented(), !c.sheetCloses);
+        EXPECT_FALSE(screen->bindActivityIndicator()->isAnimating());
+        EXPECT_TRUE(registrations().empty());
+        EXPECT_EQ(defaults().objectForKey("qwz_name").stringValue(), c.name);
+    }
+    EXPECT_EQ(defaults().objectForKey("patientCardInfo"), Value::array());
+
+    // A refusal shows its text in the standard alert; what was typed is kept.
+    hospital.setAnswer("10002",
+                       "<Response><ResultCode>-1</ResultCode><ResultDesc>身份证号有误</ResultDesc></Response>");
+    press("王五", "1234");
+    settle();
+    EXPECT_EQ(lastAlert(), "身份证号有误");
+    EXPECT_EQ(defaults().objectForKey("identityCardValue"), "1234");
+    EXPECT_EQ(defaults().objectForKey("qwz_name"), "王五");
+    EXPECT_FALSE(screen->bindActivityIndicator()->isAnimating());
+}
+
+TEST_F(AllHospitalsTest, ChecksTheFieldsAndRunsOneSearchAtATime) {
+    press("", kIdNo);
+    EXPECT_EQ(lastAlert(), "姓名不能为空");
+    pf::UIEvents::chooseAlertButton("确定");
+    press(kName, "");
+    EXPECT_EQ(lastAlert(), "身份证号不能为空");
+    pf::UIEvents::chooseAlertButton("确定");
+
+    hospital.setMode(qv::peers::HospitalServer::Mode::Stall);
+    press(kName, kIdNo);
+    ASSERT_TRUE(qvtest::waitFor([&] { return hospital.requests().size() == 1; }));
+    ASSERT_TRUE(pf::UIEvents::tap(screen->bindButton()));
+    EXPECT_TRUE(screen->bindActivityIndicator()->isAnimating());
+    // The stall ends with the transport's time-out: "绑定失败", the sheet stays.
+    pf::RunLoop::main().advance(10.5);
+    settle();
+    hospital.releaseStalls();
+    EXPECT_EQ(hospital.requests().size(), 1u);
+    EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Error, "绑定失败"));
+    EXPECT_TRUE(sheet->isPresented());
+    EXPECT_FALSE(screen->bindActivityIndicator()->isAnimating());
+}
+
+}  // namespace card_screens_test

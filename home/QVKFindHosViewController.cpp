@@ -32,11 +32,12 @@ std::string cityWithoutSuffix(const std::string& city) {
 
 // ---- Row
 
-HospitalFinderCell::HospitalFinderCell() : pf::UITableViewCell(pf::UITableViewCellStyle::Default, kIdentifier) {
-    name_ = label(pf::CGRectMake(17, 20, screenWidth() - 50, 20), "", 17, pf::UIColor::blackColor());
+HospitalFinderCell::HospitalFinderCell()
+    : pf::UITableViewCell(pf::UITableViewCellStyle::Default, kIdentifier), screenWidth_(screenWidth()) {
+    name_ = label(pf::CGRectMake(17, 20, screenWidth_ - 50, 20), "", 17, pf::UIColor::blackColor());
     grade_ = std::make_shared<pf::UIImageView>(pf::CGRectMake(15, 55, 50, 22));
     grade_->setContentMode(pf::UIViewContentMode::Center);
-    doctors_ = label(pf::CGRectMake(80, 55, screenWidth() - 120, 22), "", 14, grey(140));
+    doctors_ = label(pf::CGRectMake(80, 55, screenWidth_ - 120, 22), "", 14, grey(140));
     for (const auto& v : {std::shared_ptr<pf::UIView>(name_), std::shared_ptr<pf::UIView>(grade_),
                           std::shared_ptr<pf::UIView>(doctors_)})
         contentView()->addSubview(v);
@@ -51,7 +52,7 @@ void HospitalFinderCell::fill(const Value& hospital) {
     // Below the name (20 high at y 20), 15 points down.
     grade_->setFrame(pf::CGRectMake(15, 55, width, 22));
     if (!grade_->image() || grade_->image()->name() != image) grade_->setImage(pf::UIImage::imageNamed(image));
-    doctors_->setFrame(pf::CGRectMake(15 + width + 15, 55, screenWidth() - width - 60, 22));
+    doctors_->setFrame(pf::CGRectMake(15 + width + 15, 55, screenWidth_ - width - 60, 22));
     doctors_->setText(pf::format("科室可咨询医生%@个", hospital["doctorNum"]));
 }
 
@@ -167,12 +168,13 @@ void QVKFindHosViewController::makeCityItem(const std::string& city, bool locate
     pf::CGFloat W = screenWidth();
     double font = located ? 16 : 14;
     pf::CGFloat width = pf::TextMetrics::boundingSize(city, pf::UIFont::systemFontOfSize(font), {W / 2, 15}).width;
-    auto box = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, width + 20, 18));
+    cityLabel_ = located ? label(pf::CGRectMake(23, 0, width + 10, 20), city, 18, pf::UIColor::whiteColor())
+                         : label(pf::CGRectMake(20, 1.5, width + 10, 15), city, 14, pf::UIColor::whiteColor());
+    // The item holds the whole label, so the bar keeps the name on screen.
+    auto box = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, pf::CGRectGetMaxX(cityLabel_->frame()), 18));
     auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, 15, 18));
     icon->setImage(pf::UIImage::imageNamed("location"));
     box->addSubview(icon);
-    cityLabel_ = located ? label(pf::CGRectMake(23, 0, width + 10, 20), city, 18, pf::UIColor::whiteColor())
-                         : label(pf::CGRectMake(20, 1.5, width + 10, 15), city, 14, pf::UIColor::whiteColor());
     cityLabel_->setUserInteractionEnabled(true);
     cityLabel_->addGestureRecognizer(
         std::make_shared<pf::UITapGestureRecognizer>(nullptr, "chooseCity", [this](const auto&) { openChooser(); }));

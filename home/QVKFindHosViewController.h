@@ -94,6 +94,7 @@ public:
 private:
     std::shared_ptr<pf::UILabel> name_, doctors_;
     std::shared_ptr<pf::UIImageView> grade_;
+    pf::CGFloat screenWidth_;  // read once: a row is laid out for the screen it was made on
 };
 
 }  // namespace qv

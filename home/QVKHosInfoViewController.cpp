@@ -215,9 +215,10 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::doctorCell(pf::UIT
     photo->setClipsToBounds(true);
     pf::setImageWithURL(photo, textOf(doctor["upload_attachment_url"]), pf::UIImage::imageNamed("defaultImage"));
     content->addSubview(photo);
-    auto stars = std::make_shared<RateView>(pf::CGRectMake(11, 57, 100, 15));
+    // The stars keep under the photo, clear of the speciality beside it.
+    auto stars = std::make_shared<RateView>(pf::CGRectMake(11, 57, 43, 15));
     stars->setCanRate(false);
-    stars->setStarSize(15);
+    stars->setStarSize(7);
     stars->setStarFillMode(1);
     stars->setStarBorderColor(grey(200));
     stars->setStarFillColor(RGB(255, 242, 40));

@@ -515,10 +515,15 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
     }
 
     if (dynamic_cast<const UIPageControl*>(view)) {
-        addClass("pages");
         el.attr("role", "img");
         std::int64_t pages = node["numberOfPages"].integerValue(), current = node["currentPage"].integerValue();
         el.attr("aria-label", std::to_string(current + 1) + " / " + std::to_string(pages));
+        // A control that lays out dot views of its own shows those.
+        if (!view->subviews().empty()) {
+            children();
+            return;
+        }
+        addClass("pages");
         std::string tint = simColor(node["pageIndicatorTintColor"]);
         std::string currentTint = simColor(node["currentPageIndicatorTintColor"]);
         for (std::int64_t i = 0; i < std::min<std::int64_t>(pages, 50); ++i) {

@@ -366,7 +366,12 @@ void UITableView::layoutSubviews() {
     std::vector<ReusableCells<UITableViewCell>::Slot> slots;
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         const auto& sec = sections_[s];
-        for (std::size_t r = 0; r < sec.rowY.size(); ++r) {
+        // Rows lie end to end: the shown ones start at the last row that
+        // begins at or above the visible top and end before its bottom.
+        auto from = std::upper_bound(sec.rowY.begin(), sec.rowY.end(), CGRectGetMinY(b));
+        if (from != sec.rowY.begin()) --from;
+        for (auto r = static_cast<std::size_t>(from - sec.rowY.begin());
+             r < sec.rowY.size() && sec.rowY[r] < CGRectGetMaxY(b); ++r) {
             CGRect rect = CGRectMake(0, sec.rowY[r], b.size.width, sec.rowH[r]);
             if (CGRectIntersectsRect(rect, b))
                 slots.push_back({{static_cast<std::int64_t>(s), static_cast<std::int64_t>(r)}, rect});

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser } from './support.mjs';
+import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile } from './support.mjs';
 
 useBrowser();
 
@@ -23,7 +23,7 @@ test('self-diagnosis: the chest of the man\'s front, chest pain, a disease and i
       t.skip('the home tab has no "自诊" tile yet');
       return;
     }
-    await tile.click();
+    await tapTile(page, '自诊');
     await shows('我要自诊');
     await shows('正面');
     await page.screenshot({ path: path.join(shots, 'diagnose-figure.png') });

@@ -242,5 +242,12 @@ export async function tapSecondPageTile(page, title) {
     last = box;
     await new Promise((r) => setTimeout(r, 150));
   }
-  await tile.click();
+  await tapTile(page, title);
+}
+
+// Taps the icon of the home grid's tile with that title: the title sits
+// under the icon, which alone takes the tap.
+export async function tapTile(page, title) {
+  const box = await page.locator('#screen').getByText(title, { exact: true }).first().boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y - 20);
 }

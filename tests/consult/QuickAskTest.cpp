@@ -87,6 +87,11 @@ TEST_F(QuickAskTest, TheBodyIsSentAsWrittenAndParses) {
     EXPECT_EQ(stored[0]["patient_id"], "10001");
 }
 
+TEST_F(QuickAskTest, EveryPictureOfTheFormIsDrawn) {
+    open();
+    EXPECT_EQ(missingPictures(*nav_->view()), std::set<std::string>{});
+}
+
 TEST_F(QuickAskTest, ThePatientRowFollowsTheChooserAndTheFamilyList) {
     open();
     // A member with null gender and age: the markup without gender word or "<null>".

@@ -137,6 +137,27 @@ TEST_F(HomeGridTest, CatalogueTicksDecideTheTiles) {
     EXPECT_EQ(home->pageControl()->numberOfPages(), 1);
 }
 
+TEST_F(HomeGridTest, EveryPictureOfTheHomeScreenAndTheCatalogueIsDrawn) {
+    serveAds("APP001", Value::array({Value::dict({{"target", "A"}}), Value::dict({{"target", "a"}})}));
+    server.route(
+        "GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}",
+        qvtest::ok(Value::dict(
+            {{"docList", Value::array({Value::dict({{"doctor_id", "D001"}, {"name", "李明华"}, {"star_num", 4}})})}})));
+    openHome();
+    until([&] { return home->arrData().count() == 2 && home->doctorArray().count() == 1; }, "the ads and doctors");
+    home->gridScrollView()->setContentOffset({320, 0});  // the second page's dot current
+    pf::UIEvents::settle();
+    // Tiles, add tile, delete badges, both kinds of dots, bar buttons, rows.
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
+    auto c = openCatalogue();
+    for (std::int64_t row : {0, 9}) {
+        c->tableView()->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0),
+                                               pf::UITableViewScrollPosition::Middle, false);
+        c->tableView()->layoutIfNeeded();
+        EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << row;
+    }
+}
+
 TEST_F(HomeGridTest, CatalogueTakesAsManyFlagsAsRecords) {
     Value total = Value::array();
     for (int i = 0; i < 40; ++i)

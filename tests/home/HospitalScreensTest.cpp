@@ -14,6 +14,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "tests/home/DoctorTest.h"
+#include "widgets/RateView.h"
 
 using peers::RecordedRequest;
 using pf::Value;
@@ -96,6 +97,9 @@ TEST_F(HospitalScreensTest, LocatedCityChoosesTheQueryField) {
         EXPECT_EQ(listItem(0, "provinceName"), c.provinceName);
         EXPECT_EQ(listItem(0, "cityName"), c.cityName);
         EXPECT_EQ(finder->cityLabel()->text(), c.label);
+        // The bar item holds the whole city label.
+        EXPECT_LE(pf::CGRectGetMaxX(finder->cityLabel()->frame()),
+                  finder->navigationItem()->rightBarButtonItem()->customView()->frame().size.width);
         EXPECT_EQ(pf::NSUserDefaults::standardUserDefaults().objectForKey("city"), Value(c.label));
         EXPECT_FALSE(finder->locManager()->isUpdating());
         until([&] { return finder->hosArray().count() == 2; }, "the hospitals");
@@ -329,6 +333,46 @@ TEST_F(HospitalScreensTest, AFailedDoctorsAnswerStillDismissesTheOverlay) {
 }
 
 // ---- Map page
+
+TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
+    server.route("GET", kList + "{page}/{size}",
+                 qvtest::ok(Value::dict({{"pageData", Value::array({hospital("H001", "青禾一院", "三级甲等"),
+                                                                    hospital("H002", "青禾二院", "二级甲等"),
+                                                                    hospital("H003", "青禾中医院", "三级乙等")})}})));
+    auto finder = openFinder();
+    until([&] { return finder->hosArray().count() == 3; }, "the hospitals");
+    finder->tableView()->layoutIfNeeded();
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "bar pin, three grades";
+
+    auto page = std::make_shared<qv::QVKHosInfoViewController>();
+    page->setHosInfoDic(Value::dict({{"id", "H001"}, {"hosAddress", "人民路1号"}, {"hosTelephone", "0571-1"}}));
+    push(page);
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "introduction";
+    page->chooseSegment(1);
+    auto docs = page->docV();
+    until([&] { return docs->doctorArray().count() == 1 && docs->departArr().count() == 2; }, "the answers");
+    // A doctor's stars keep under the photo, clear of the texts right of it (x 59).
+    int starRows = 0;
+    for (const auto& cell : docs->tableView()->visibleCells())
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto stars = std::dynamic_pointer_cast<qv::RateView>(v)) {
+                ++starRows;
+                for (const auto& star : stars->subviews())
+                    EXPECT_LE(stars->frame().origin.x + pf::CGRectGetMaxX(star->frame()), 59);
+            }
+    EXPECT_EQ(starRows, 1);
+    docs->tapAction();  // the department panel on the window
+    EXPECT_EQ(qvtest::missingPictures(*window_), std::set<std::string>{}) << "doctors and departments";
+    page->dismissView();
+
+    auto map = std::make_shared<qv::QVKHospitalViewController>();
+    push(map);
+    pf::MapPoiSearch::setScript_forTesting({true, 0, {{"黄焖鸡A", "", {30.10, 120.20}}}});
+    map->startLocation();
+    map->locService()->deliverLocation_forTesting({{30.1, 120.2}});
+    until([&] { return map->mapView()->annotations().size() == 1; }, "the pin");
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "map";
+}
 
 TEST_F(HospitalScreensTest, MapPageSearchesAtEachPositionAndPinsThePlaces) {
     auto map = std::make_shared<qv::QVKHospitalViewController>();

@@ -218,6 +218,24 @@ TEST_F(SearchTest, MedicineGridAsksPagesWhileTheTotalAllows) {
     EXPECT_EQ(Value(info->recordedValues())["medicineId"], Value(301));
 }
 
+TEST_F(SearchTest, EveryPictureOfTheSearchAndItsListsIsDrawn) {
+    serveTotals(5, 2, 4, 3, 0);
+    open();
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "bar, field, recommended";
+    query("高血压");
+    until([&] { return summary().size() == 4; }, "four summary rows");
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "summary and doctor rows";
+    for (std::int64_t row = 0; row < 4; ++row) {
+        pf::UIEvents::selectRow(screen->kindTableView(), pf::NSIndexPath::indexPathForRow(row, 0));
+        settleNetwork();
+        finishAnimations(0.5);
+        EXPECT_NE(top(), screen);
+        EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << summary()[row];
+        nav_->popToViewController(screen, false);
+        pf::UIEvents::settle();
+    }
+}
+
 TEST_F(SearchTest, AnEmptyDiseaseDetailAlertsAndGoesBack) {
     server.route("GET", kRest + "/health/diseaseDetail/{id}",
                  qvtest::ok(Value::dict({{"diseaseContent", Value::array()}})));
@@ -244,6 +262,7 @@ TEST_F(SearchTest, DiseaseDetailShowsItsSectionsAndDoctors) {
     until([&] { return detail->headView() && detail->docArray().count() == 2; }, "the detail");
     EXPECT_TRUE(seen("标题2"));
     EXPECT_EQ(requestsTo(kRest + "/health/diseaseDetail/10101").size(), 1u);
+    EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
 }
 
 TEST_F(SearchTest, ListRowsColourTheFirstMatch) {

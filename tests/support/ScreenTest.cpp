@@ -29,6 +29,7 @@ std::set<std::string> missingPictures(const pf::UIView& root) {
     auto check = [&](const std::shared_ptr<pf::UIImage>& image) {
         if (image && !image->hasPicture()) out.insert(image->name());
     };
+    if (const auto& colour = root.backgroundColor()) check(colour->patternImage);
     if (auto i = dynamic_cast<const pf::UIImageView*>(&root)) {
         check(i->image());
         for (const auto& frame : i->animationImages()) check(frame);

@@ -35,8 +35,9 @@ protected:
 };
 
 // The names of the pictures that the view or one below it shows (any
-// button state, animation frames, hidden views too) and that have no file
-// in the resources, so that the simulator draws labelled boxes for them.
+// button state, animation frames, pattern backgrounds, hidden views too)
+// and that have no file in the resources, so that the simulator draws
+// labelled boxes for them.
 std::set<std::string> missingPictures(const pf::UIView& root);
 
 }  // namespace qvtest

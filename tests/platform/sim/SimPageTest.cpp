@@ -121,6 +121,22 @@ TEST_F(SimPageTest, PicturesAreServedByIdentifierAndMissingOnesAreLabelledPlaceh
     EXPECT_THAT(html(), HasSubstr("left:19px;top:19px;width:2px;height:2px;"));
 }
 
+TEST_F(SimPageTest, APageControlDrawsItsDotsOrTheDotViewsItLaysOutItself) {
+    auto plain = std::make_shared<UIPageControl>(CGRectMake(10, 350, 42, 14));
+    plain->setNumberOfPages(3);
+    auto own = std::make_shared<UIPageControl>(CGRectMake(10, 370, 28, 14));
+    own->setNumberOfPages(2);
+    auto dot = std::make_shared<UIImageView>(CGRectMake(3, 3, 8, 8));
+    dot->setImage(screen->picture->image());
+    own->addSubview(dot);
+    screen->view()->addSubview(plain);
+    screen->view()->addSubview(own);
+    std::string page = html();
+    EXPECT_THAT(page, HasSubstr("data-k=\"" + plain->identifier() + ":d2\""));
+    EXPECT_THAT(page, HasSubstr("data-view-id=\"" + dot->identifier() + "\""));
+    EXPECT_THAT(page, Not(HasSubstr("data-k=\"" + own->identifier() + ":d0\"")));
+}
+
 TEST_F(SimPageTest, AnAlertIsDrawnOverTheScreenWithItsButtonsByIndex) {
     auto alert = std::make_shared<UIAlertView>("提示", "网络异常", screen, "取消", std::vector<std::string>{"确定"});
     alert->show();

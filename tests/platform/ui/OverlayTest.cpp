@@ -122,4 +122,14 @@ TEST_F(OverlayTest, SuccessAndErrorTextsGoAwayByThemselves) {
     EXPECT_EQ(Inspector::hud().kind, ProgressHUDKind::Spinner);
 }
 
+TEST_F(OverlayTest, TheMarksOfSuccessErrorAndInfoAreDrawn) {
+    for (auto showMark :
+         {&ProgressHUD::showSuccessWithStatus, &ProgressHUD::showErrorWithStatus, &ProgressHUD::showInfoWithStatus}) {
+        showMark("完成");
+        std::set<std::string> missing;
+        for (const auto& w : UIApplication::sharedApplication()->windows()) missing.merge(qvtest::missingPictures(*w));
+        EXPECT_EQ(missing, std::set<std::string>{}) << static_cast<int>(ProgressHUD::state().kind);
+    }
+}
+
 }  // namespace

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/WheelColumn.h"
 
 namespace pf {
-
-namespace {
-
-constexpr CGFloat kButtonHeight = 48;
-
-}  // namespace
 
 UIPickerView::UIPickerView(const CGRect& frame)
     : UIView(CGRectIsEmpty(frame) ? CGRect{frame.origin, {320, 216}} : frame) {}
@@ -34,23 +28,10 @@ void UIPickerView::reloadAllComponents() {
         wheels_.pop_back();
     }
     while (static_cast<std::int64_t>(wheels_.size()) < count) {
-        Wheel w{0, -1, std::make_shared<UIView>(), std::make_shared<UILabel>()};
-        w.title->setTextAlignment(NSTextAlignment::Center);
-        w.title->setFont(UIFont::systemFontOfSize(20));
-        w.column->addSubview(w.title);
         auto component = static_cast<std::int64_t>(wheels_.size());
-        for (int step : {-1, 1}) {
-            auto b = std::make_shared<UIButton>(CGRectZero, UIButtonType::System);
-            b->setTitle(std::string(step < 0 ? "▲" : "▼"), UIControlStateNormal);
-            b->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
-            b->setAccessibilityLabel(step < 0 ? "上一项" : "下一项");
-            b->setTag(step);
-            b->addTarget(
-                nullptr, "turnWheel",
-                [this, component, step](auto&) { userSelectRow(selectedRowInComponent(component) + step, component); },
-                UIControlEventTouchUpInside);
-            w.column->addSubview(b);
-        }
+        WheelColumn c = makeWheelColumn(
+            "项", [this, component](int step) { userSelectRow(selectedRowInComponent(component) + step, component); });
+        Wheel w{0, -1, c.column, c.value};
         addSubview(w.column);
         wheels_.push_back(std::move(w));
     }
@@ -104,14 +85,8 @@ void UIPickerView::layoutSubviews() {
     CGRect b = bounds();
     if (wheels_.empty()) return;
     CGFloat w = b.size.width / static_cast<CGFloat>(wheels_.size());
-    for (std::size_t i = 0; i < wheels_.size(); ++i) {
-        auto& column = wheels_[i].column;
-        column->setFrame({{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
-        wheels_[i].title->setFrame({{0, kButtonHeight}, {w, b.size.height - 2 * kButtonHeight}});
-        for (auto& sub : column->subviews())
-            if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
-                button->setFrame({{0, button->tag() < 0 ? 0 : b.size.height - kButtonHeight}, {w, kButtonHeight}});
-    }
+    for (std::size_t i = 0; i < wheels_.size(); ++i)
+        layoutWheelColumn({wheels_[i].column, wheels_[i].title}, {{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
 }
 
 void UIPickerView::inspect(Dict& node) const {

@@ -86,7 +86,8 @@ void UIPickerView::layoutSubviews() {
     if (wheels_.empty()) return;
     CGFloat w = b.size.width / static_cast<CGFloat>(wheels_.size());
     for (std::size_t i = 0; i < wheels_.size(); ++i)
-        layoutWheelColumn({wheels_[i].column, wheels_[i].title}, {{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
+        layoutWheelColumn({wheels_[i].column, wheels_[i].title},
+                          {{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
 }
 
 void UIPickerView::inspect(Dict& node) const {

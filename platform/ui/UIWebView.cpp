@@ -108,7 +108,9 @@ bool UIWebView::start(const Entry& entry, UIWebViewNavigationType type, bool rec
     return true;
 }
 
-void UIWebView::loadRequest(const std::string& url) { start({url, {}, false, std::nullopt}, UIWebViewNavigationType::Other, true); }
+void UIWebView::loadRequest(const std::string& url) {
+    start({url, {}, false, std::nullopt}, UIWebViewNavigationType::Other, true);
+}
 
 void UIWebView::loadRequest(const NSURLRequest& request) {
     start({request.URL(), {}, false, request}, UIWebViewNavigationType::Other, true);

@@ -138,7 +138,8 @@ TEST_F(DiseaseCourseTest, HeldRecordings) {
     ASSERT_EQ(sent[0].parts.size(), 1u);
     EXPECT_TRUE(sent[0].parts[0].fileName.ends_with("mp3"));
     EXPECT_EQ(sent[0].parts[0].contentType, "audio/mpeg");
-    auto voice = pf::AVAudioPlayer::initWithData(pf::Bytes(sent[0].parts[0].content.begin(), sent[0].parts[0].content.end()), nullptr);
+    auto voice = pf::AVAudioPlayer::initWithData(
+        pf::Bytes(sent[0].parts[0].content.begin(), sent[0].parts[0].content.end()), nullptr);
     ASSERT_TRUE(voice);
     EXPECT_NEAR(voice->duration(), 60, 0.1);
 

@@ -1,5 +1,6 @@
 #include "careplan/CarePlanClasses.h"
 
+#include "careplan/QVKAddDiseaseViewController.h"
 #include "careplan/QVKAddMedicalRecordViewController.h"
 #include "careplan/QVKConversationViewController.h"
 #include "careplan/QVKCycleViewController.h"
@@ -24,6 +25,7 @@ void registerCarePlanClasses() {
     pf::ClassRegistry::add<QVKAddMedicalRecordViewController>();
     pf::ClassRegistry::add<QVKDiagViewController>();
     pf::ClassRegistry::add<QVKTipTableViewViewController>();
+    pf::ClassRegistry::add<QVKAddDiseaseViewController>();
 }
 
 }  // namespace qv

@@ -77,7 +77,8 @@ void QVKFormDetailViewController::loadWebView() {
         showRefreshView();
         return;
     }
-    mainWebView_->loadRequest(address);
+    // Always the server's latest form, and no long wait for it.
+    mainWebView_->loadRequest(pf::NSURLRequest(address, pf::NSURLRequestCachePolicy::ReloadIgnoringLocalCacheData, 10));
 }
 
 void QVKFormDetailViewController::refresh() {

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/NSValue.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIKeyboard.h"
 
 namespace qv {
@@ -16,7 +17,7 @@ using pf::Value;
 namespace {
 
 constexpr pf::CGFloat kRow = 45;
-constexpr std::int64_t kSexField = 7, kBirthField = 8, kMarriedField = 9, kLastField = 11;
+constexpr std::int64_t kDepartmentField = 5, kSexField = 7, kBirthField = 8, kMarriedField = 9, kLastField = 11;
 constexpr std::int64_t kSexPopover = 2, kMarriedPopover = 3;
 
 struct FieldSpec {
@@ -45,7 +46,8 @@ const Married kMarried[] = {{23, "复婚"}, {21, "初婚"}, {20, "已婚"}, {10,
 
 const PropertyTable<QVKPatientDetailInfoViewController>& QVKPatientDetailInfoViewController::propertyTable() {
     static const PropertyTable<QVKPatientDetailInfoViewController> table{
-        {"from", &QVKPatientDetailInfoViewController::from_}};
+        {"from", &QVKPatientDetailInfoViewController::from_},
+        {"topicsArray", &QVKPatientDetailInfoViewController::topicsArray_}};
     return table;
 }
 
@@ -218,6 +220,10 @@ bool QVKPatientDetailInfoViewController::textFieldShouldBeginEditing(pf::UITextF
         if (auto parent = f.superview()) popover_->showAtPoint(f.frame().origin, parent);
         return false;
     }
+    if (f.tag() == kDepartmentField && topicsArray_.count() > 0) {
+        showTopics(f);
+        return false;
+    }
     if (keyboardRect_.size.height > 0) keepAboveKeyboard(field(f.tag()));
     return true;
 }
@@ -237,6 +243,69 @@ void QVKPatientDetailInfoViewController::popoverMenuDidSelectItemAtIndex(pf::Pop
         field(kMarriedField)->setText(kMarried[index].text);
         marriedCode_ = kMarried[index].code;
     }
+}
+
+// The topic list.
+
+namespace {
+
+constexpr pf::CGFloat kTopicWidth = 100;
+constexpr std::size_t kTopicRowsShown = 5;
+
+pf::UIFont topicFont() { return pf::UIFont::systemFontOfSize(14); }
+
+}  // namespace
+
+void QVKPatientDetailInfoViewController::showTopics(pf::UITextField& f) {
+    if (!topicTableView_) {
+        topicTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, kTopicWidth, 0));
+        topicTableView_->setBackgroundColor(pf::UIColor::clearColor());
+        topicTableView_->setDataSource(self<QVKPatientDetailInfoViewController>());
+        topicTableView_->setDelegate(self<QVKPatientDetailInfoViewController>());
+    }
+    // As tall as its first few rows.
+    pf::CGFloat height = 0;
+    for (std::size_t i = 0; i < topicsArray_.count() && i < kTopicRowsShown; ++i)
+        height += tableViewHeightForRowAtIndexPath(*topicTableView_,
+                                                   pf::NSIndexPath::indexPathForRow(static_cast<std::int64_t>(i), 0));
+    topicTableView_->setFrame(pf::CGRectMake(0, 0, kTopicWidth, height));
+    topicTableView_->reloadData();
+    if (pop_) pop_->dismiss();
+    pop_ = std::make_shared<pf::PopoverMenu>(topicTableView_);
+    if (auto parent = f.superview()) pop_->showAtPoint(f.frame().origin, parent);
+}
+
+std::int64_t QVKPatientDetailInfoViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
+    return static_cast<std::int64_t>(topicsArray_.count());
+}
+
+std::shared_ptr<pf::UITableViewCell> QVKPatientDetailInfoViewController::tableViewCellForRowAtIndexPath(
+    pf::UITableView& tableView, const pf::NSIndexPath& ip) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("topicCell");
+    if (!cell) {
+        cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "topicCell");
+        cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+        cell->setBackgroundColor(pf::UIColor::clearColor());
+    }
+    auto label = cell->textLabel();
+    label->setFont(topicFont());
+    label->setNumberOfLines(0);
+    label->setText(topicsArray_[static_cast<std::size_t>(ip.row)]["topic_name"].stringValue());
+    label->setFrame(pf::CGRectMake(0, 0, kTopicWidth, tableViewHeightForRowAtIndexPath(tableView, ip)));
+    return cell;
+}
+
+pf::CGFloat QVKPatientDetailInfoViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&,
+                                                                                 const pf::NSIndexPath& ip) {
+    const std::string name = topicsArray_[static_cast<std::size_t>(ip.row)]["topic_name"].stringValue();
+    return pf::TextMetrics::boundingSize(name, topicFont(), pf::CGSizeMake(kTopicWidth, 200)).height + 5;
+}
+
+void QVKPatientDetailInfoViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    if (pop_) pop_->dismiss(), pop_.reset();
+    const Value& topic = topicsArray_[static_cast<std::size_t>(ip.row)];
+    topicId_ = topic["id"].stringValue();
+    field(kDepartmentField)->setText(topic["topic_name"].stringValue());
 }
 
 void QVKPatientDetailInfoViewController::keepAboveKeyboard(const std::shared_ptr<pf::UITextField>& f) {

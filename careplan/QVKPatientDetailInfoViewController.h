@@ -9,6 +9,10 @@
 // started (pieces A and B on "T" give "TA", then "TAB"), as the
 // consultation forms do, rather than adding the whole recognised text to
 // the field again at each piece.
+//
+// The topic list (topicsArray, set by name) fills the department field: when
+// there are topics, that field opens them in a pop-over instead of a
+// keyboard, and a chosen topic's name is written into it.
 #pragma once
 
 #include <memory>
@@ -25,12 +29,14 @@ namespace qv {
 class QVKPatientDetailInfoViewController
     : public KeyedProperties<QVKPatientDetailInfoViewController, pf::UIViewController>,
       public pf::UITextFieldDelegate,
+      public pf::UITableViewDataSource,
+      public pf::UITableViewDelegate,
       public pf::PopoverMenuDelegate,
       public pf::RecognizerDialogDelegate {
     PF_CLASS(QVKPatientDetailInfoViewController, pf::UIViewController)
 public:
     ~QVKPatientDetailInfoViewController() override;
-    // from ("new" starts empty), set by name.
+    // from ("new" starts empty) and topicsArray, set by name.
     static const PropertyTable<QVKPatientDetailInfoViewController>& propertyTable();
 
     // The marital status text of a code ("" for a code not in the table;
@@ -48,6 +54,10 @@ public:
     const std::shared_ptr<pf::UIScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<pf::UIView>& topView() const { return topView_; }
     const std::shared_ptr<pf::PopoverMenu>& popover() const { return popover_; }
+    const std::shared_ptr<pf::UITableView>& topicTableView() const { return topicTableView_; }
+    // The pop-over of the topic list while it is open.
+    const std::shared_ptr<pf::PopoverMenu>& pop() const { return pop_; }
+    const std::string& topicId() const { return topicId_; }
     const std::shared_ptr<pf::RecognizerDialog>& recognizerDialog() const { return recognizerDialog_; }
     const std::string& gender() const { return gender_; }
     int marriedCode() const { return marriedCode_; }
@@ -59,14 +69,25 @@ public:
     void popoverMenuDidSelectItemAtIndex(pf::PopoverMenu& menu, std::int64_t index) override;
     void onResultIsLast(const std::string& piece, bool isLast) override;
 
+    // The topic list.
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+
 private:
     void initViews();
     std::shared_ptr<pf::UITextField> focusedField() const;
     void keyboardWillChange(const pf::Value& userInfo);
     void keyboardWillHide();
     void keepAboveKeyboard(const std::shared_ptr<pf::UITextField>& field);
+    void showTopics(pf::UITextField& field);
 
-    pf::Value from_, patientInfoDic_;
+    pf::Value from_, patientInfoDic_, topicsArray_;
+    std::string topicId_;
+    std::shared_ptr<pf::UITableView> topicTableView_;
+    std::shared_ptr<pf::PopoverMenu> pop_;
     std::string gender_ = "1";
     int marriedCode_ = 10;
     std::string resultText_, dictationBase_;

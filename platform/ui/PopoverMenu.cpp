@@ -14,11 +14,6 @@ const UIFont kFont = UIFont::systemFontOfSize(15);
 }
 
 PopoverMenu::PopoverMenu(std::vector<std::string> items) : items_(std::move(items)) {
-    setBackgroundColor(UIColor::whiteColor());
-    layer()->cornerRadius = 4;
-    layer()->borderWidth = 0.5;
-    layer()->borderColor = UIColor::lightGrayColor();
-    layer()->masksToBounds = true;
     CGFloat width = 0;
     for (const auto& item : items_) width = std::max(width, TextMetrics::widthOfText(item, kFont));
     width += 20;
@@ -33,7 +28,25 @@ PopoverMenu::PopoverMenu(std::vector<std::string> items) : items_(std::move(item
         addSubview(b);
         buttons_.push_back(b);
     }
-    setFrame({{0, 0}, {width, kRowHeight * static_cast<CGFloat>(items_.size())}});
+    makeFrame({width, kRowHeight * static_cast<CGFloat>(items_.size())});
+}
+
+PopoverMenu::PopoverMenu(std::shared_ptr<UIView> content) : content_(std::move(content)) {
+    CGSize size = content_ ? content_->frame().size : CGSize{};
+    if (content_) {
+        content_->setFrame({{0, 0}, size});
+        addSubview(content_);
+    }
+    makeFrame(size);
+}
+
+void PopoverMenu::makeFrame(CGSize size) {
+    setBackgroundColor(UIColor::whiteColor());
+    layer()->cornerRadius = 4;
+    layer()->borderWidth = 0.5;
+    layer()->borderColor = UIColor::lightGrayColor();
+    layer()->masksToBounds = true;
+    setFrame({{0, 0}, size});
     overlay_ = std::make_shared<UIControl>();
     overlay_->setBackgroundColor(UIColor::clearColor());
     overlay_->addTarget(

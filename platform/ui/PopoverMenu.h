@@ -2,7 +2,8 @@
 // at a point of a view, below the point when there is room, else above it,
 // over a clear layer that covers the window. A tap on an item tells the
 // delegate (the menu stays until dismissed); a tap outside the menu
-// dismisses it.
+// dismisses it. A pop-over can hold a view of its own instead of items: it
+// takes that view's size, and the view handles its own taps.
 #pragma once
 
 #include <memory>
@@ -30,8 +31,11 @@ public:
     static constexpr CGFloat kRowHeight = 40;
 
     explicit PopoverMenu(std::vector<std::string> items);
+    // Holds the view (at its size) instead of items.
+    explicit PopoverMenu(std::shared_ptr<UIView> content);
 
     const std::vector<std::string>& items() const { return items_; }
+    const std::shared_ptr<UIView>& contentView() const { return content_; }
     std::weak_ptr<PopoverMenuDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<PopoverMenuDelegate> d) { delegate_ = std::move(d); }
 
@@ -46,9 +50,11 @@ protected:
     void inspect(Dict& node) const override;
 
 private:
+    void makeFrame(CGSize size);
     void select(std::int64_t index);
     std::vector<std::string> items_;
     std::vector<std::shared_ptr<UIButton>> buttons_;
+    std::shared_ptr<UIView> content_;
     std::shared_ptr<UIControl> overlay_;
     std::weak_ptr<PopoverMenuDelegate> delegate_;
     CGPoint arrow_;

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/WheelColumn.h"
 
 namespace pf {
 
@@ -28,8 +29,6 @@ std::vector<WheelKind> wheelsOf(UIDatePickerMode mode) {
             return {hour, minute};
     }
 }
-
-constexpr CGFloat kButtonHeight = 48;
 
 }  // namespace
 
@@ -77,25 +76,11 @@ void UIDatePicker::buildWheels() {
     for (auto& w : wheels_) w.column->removeFromSuperview();
     wheels_.clear();
     for (const WheelKind& kind : wheelsOf(mode_)) {
-        Wheel w{kind.unit, std::make_shared<UIView>(), std::make_shared<UILabel>()};
-        w.value->setTextAlignment(NSTextAlignment::Center);
-        w.value->setFont(UIFont::systemFontOfSize(20));
-        w.column->addSubview(w.value);
-        for (int step : {-1, 1}) {
-            auto b = std::make_shared<UIButton>(CGRectZero, UIButtonType::System);
-            b->setTitle(std::string(step < 0 ? "▲" : "▼"), UIControlStateNormal);
-            b->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
-            b->setAccessibilityLabel(std::string(step < 0 ? "上一" : "下一") + kind.name);
-            b->setTag(step);
-            NSCalendarUnit unit = kind.unit;
-            b->addTarget(
-                nullptr, "turnWheel",
-                [this, unit, step](auto&) {
-                    userPickDate(NSCalendar::currentCalendar().dateByAddingUnit(unit, step, date_));
-                },
-                UIControlEventTouchUpInside);
-            w.column->addSubview(b);
-        }
+        NSCalendarUnit unit = kind.unit;
+        WheelColumn c = makeWheelColumn(kind.name, [this, unit](int step) {
+            userPickDate(NSCalendar::currentCalendar().dateByAddingUnit(unit, step, date_));
+        });
+        Wheel w{kind.unit, c.column, c.value};
         addSubview(w.column);
         wheels_.push_back(std::move(w));
     }
@@ -114,14 +99,9 @@ void UIDatePicker::layoutSubviews() {
     CGRect b = bounds();
     if (wheels_.empty()) return;
     CGFloat w = b.size.width / static_cast<CGFloat>(wheels_.size());
-    for (std::size_t i = 0; i < wheels_.size(); ++i) {
-        auto& column = wheels_[i].column;
-        column->setFrame({{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
-        wheels_[i].value->setFrame({{0, kButtonHeight}, {w, b.size.height - 2 * kButtonHeight}});
-        for (auto& sub : column->subviews())
-            if (auto button = std::dynamic_pointer_cast<UIButton>(sub))
-                button->setFrame({{0, button->tag() < 0 ? 0 : b.size.height - kButtonHeight}, {w, kButtonHeight}});
-    }
+    for (std::size_t i = 0; i < wheels_.size(); ++i)
+        layoutWheelColumn({wheels_[i].column, wheels_[i].value},
+                          {{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
 }
 
 std::string UIDatePicker::dateText() const {

@@ -15,6 +15,7 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIRotationGestureRecognizer.h"
 #include "platform/ui/UISegmentedControl.h"
@@ -511,6 +512,13 @@ bool UIEvents::pickDate(const std::shared_ptr<UIDatePicker>& picker, Date date) 
     picker->userPickDate(date);
     settle();
     return true;
+}
+
+bool UIEvents::pickRow(const std::shared_ptr<UIPickerView>& picker, std::int64_t row, std::int64_t component) {
+    if (!picker || !Inspector::isOnScreen(*picker) || !hitOn(picker)) return false;
+    bool turned = picker->userSelectRow(row, component);
+    settle();
+    return turned;
 }
 
 bool UIEvents::chooseAlertButton(std::int64_t index) {

@@ -37,6 +37,7 @@ class TabBarControllerBase;
 class UISegmentedControl;
 class UITextField;
 class UIDatePicker;
+class UIPickerView;
 
 class UIEvents {
 public:
@@ -112,6 +113,9 @@ public:
     static bool selectTab(const std::shared_ptr<TabBarControllerBase>& tabs, std::size_t index);
     // Turning a date picker's wheels to the date (on screen, enabled).
     static bool pickDate(const std::shared_ptr<UIDatePicker>& picker, Date date);
+    // Turns a wheel of a picker view on the screen to the row (false outside
+    // its rows).
+    static bool pickRow(const std::shared_ptr<UIPickerView>& picker, std::int64_t row, std::int64_t component = 0);
 
     // The frontmost alert or action sheet.
     static bool chooseAlertButton(std::int64_t index);

@@ -1,5 +1,7 @@
 #include "platform/ui/UIKeyboard.h"
 
+#include <utility>
+
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/ui/KeyboardManager.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
+#include "platform/ui/UIWindow.h"
 
 namespace pf {
 
@@ -15,6 +18,8 @@ struct State {
     bool visible = false;
     CGRect frame;
     int handovers = 0;
+    // Shows the focused input's own input view where the keyboard is.
+    std::shared_ptr<UIWindow> inputWindow;
 };
 State& state() {
     static State* s = [] {
@@ -25,12 +30,33 @@ State& state() {
     return *s;
 }
 
+std::shared_ptr<UIView> inputViewOf(const UIView& input) {
+    if (auto* f = dynamic_cast<const UITextField*>(&input)) return f->inputView();
+    if (auto* t = dynamic_cast<const UITextView*>(&input)) return t->inputView();
+    return nullptr;
+}
+
+void closeInputWindow() {
+    if (auto w = std::exchange(state().inputWindow, nullptr)) w->setHidden(true);
+}
+
+// The input view stands in a window of its own at the keyboard's frame,
+// above the application's windows and below alerts.
+void showInputView(const std::shared_ptr<UIView>& inputView, const CGRect& frame) {
+    closeInputWindow();
+    if (!inputView) return;
+    auto w = std::make_shared<UIWindow>(frame);
+    w->setWindowLevel(UIWindowLevelStatusBar - 1);
+    inputView->setFrame(CGRectMake(0, 0, frame.size.width, inputView->frame().size.height));
+    w->addSubview(inputView);
+    w->setHidden(false);
+    state().inputWindow = w;
+}
+
 CGFloat heightFor(const UIView& input) {
-    std::shared_ptr<UIView> inputView, accessory;
-    if (auto* f = dynamic_cast<const UITextField*>(&input))
-        inputView = f->inputView(), accessory = f->inputAccessoryView();
-    if (auto* t = dynamic_cast<const UITextView*>(&input))
-        inputView = t->inputView(), accessory = t->inputAccessoryView();
+    std::shared_ptr<UIView> inputView = inputViewOf(input), accessory;
+    if (auto* f = dynamic_cast<const UITextField*>(&input)) accessory = f->inputAccessoryView();
+    if (auto* t = dynamic_cast<const UITextView*>(&input)) accessory = t->inputAccessoryView();
     CGFloat h = inputView ? inputView->frame().size.height : kKeyboardHeight;
     if (accessory) h += accessory->frame().size.height;
     else if (KeyboardManager::sharedManager().isEnabled() && KeyboardManager::sharedManager().enableAutoToolbar())
@@ -61,6 +87,7 @@ void UIKeyboard::inputDidBegin(const UIView& input) {
     CGRect from = state().visible ? state().frame : CGRectMake(0, screen.size.height, screen.size.width, h);
     state().visible = true;
     state().frame = to;
+    showInputView(inputViewOf(input), to);
     post(UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, from, to);
 }
 
@@ -69,6 +96,7 @@ void UIKeyboard::inputDidEnd() {
     CGRect from = state().frame;
     CGRect to = CGRectOffset(from, 0, from.size.height);
     state().visible = false;
+    closeInputWindow();
     post(UIKeyboardWillHideNotification, UIKeyboardDidHideNotification, from, to);
 }
 

@@ -7,7 +7,8 @@
 //
 // The keyboard is 216 points high, plus the field's input accessory view
 // (or the keyboard manager's 44-point toolbar when that is on); a field's
-// input view replaces it.
+// input view replaces it and shows at the keyboard's place, in a window of
+// its own, so a person (or UIEvents) can use it.
 #pragma once
 
 #include "platform/ui/Geometry.h"

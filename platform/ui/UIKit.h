@@ -65,6 +65,7 @@
 #include "platform/ui/UIPageControl.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPasteboard.h"
+#include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIRotationGestureRecognizer.h"

@@ -9,6 +9,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/NSURLConnection.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIFont.h"
 
@@ -38,6 +39,26 @@ std::optional<std::string> localPage(const std::string& url) {
     return readFile(path);
 }
 
+bool isWebAddress(const std::string& url) {
+    std::string scheme = lowercase(url.substr(0, url.find(':')));
+    return url.find(':') != std::string::npos && (scheme == "http" || scheme == "https");
+}
+
+// Gathers the page the view fetches and hands the end to the view, while
+// the view still waits for that load.
+class PageFetch : public NSURLConnectionDelegate {
+public:
+    using End = std::function<void(const std::optional<std::string>& page, const NSError* error)>;
+    explicit PageFetch(End end) : end_(std::move(end)) {}
+    void connectionDidReceiveData(NSURLConnection&, const std::string& data) override { page_ += data; }
+    void connectionDidFinishLoading(NSURLConnection&) override { end_(page_, nullptr); }
+    void connectionDidFailWithError(NSURLConnection&, const NSError& error) override { end_(std::nullopt, &error); }
+
+private:
+    End end_;
+    std::string page_;
+};
+
 }  // namespace
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {
@@ -55,8 +76,11 @@ bool UIWebView::start(const Entry& entry, UIWebViewNavigationType type, bool rec
         history_.push_back(entry);
         historyIndex_ = history_.size() - 1;
     }
+    if (auto c = std::dynamic_pointer_cast<NSURLConnection>(connection_)) c->cancel();
+    connection_.reset();
     url_ = entry.url;
     html_ = entry.html;
+    request_ = entry.fetched ? *entry.fetched : NSURLRequest(entry.url);
     reportedHeight_.reset();
     loading_ = true;
     std::uint64_t gen = ++generation_;
@@ -80,13 +104,38 @@ bool UIWebView::start(const Entry& entry, UIWebViewNavigationType type, bool rec
                                        {"localizedDescription", "The requested URL was not found on this server."}}));
         }
     });
+    if (entry.fetched && isWebAddress(entry.url)) fetch(*entry.fetched, gen);
     return true;
 }
 
-void UIWebView::loadRequest(const std::string& url) { start({url, {}, false}, UIWebViewNavigationType::Other, true); }
+void UIWebView::loadRequest(const std::string& url) {
+    start({url, {}, false, std::nullopt}, UIWebViewNavigationType::Other, true);
+}
+
+void UIWebView::loadRequest(const NSURLRequest& request) {
+    start({request.URL(), {}, false, request}, UIWebViewNavigationType::Other, true);
+}
+
+void UIWebView::fetch(const NSURLRequest& request, std::uint64_t gen) {
+    std::weak_ptr<UIWebView> weak = self<UIWebView>();
+    auto delegate =
+        std::make_shared<PageFetch>([weak, gen](const std::optional<std::string>& page, const NSError* error) {
+            auto web = weak.lock();
+            if (!web || web->generation_ != gen) return;
+            web->connection_.reset();
+            if (page) {
+                web->finishLoad(page->empty() ? " " : *page);
+            } else {
+                web->failLoad(Value::dict({{"domain", error->domain()},
+                                           {"code", error->code()},
+                                           {"localizedDescription", error->localizedDescription()}}));
+            }
+        });
+    connection_ = NSURLConnection::connectionWithRequest(request, delegate);
+}
 
 void UIWebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
-    start({baseURL, html, true}, UIWebViewNavigationType::Other, true);
+    start({baseURL, html, true, std::nullopt}, UIWebViewNavigationType::Other, true);
 }
 
 void UIWebView::reload() {
@@ -94,6 +143,8 @@ void UIWebView::reload() {
 }
 
 void UIWebView::stopLoading() {
+    if (auto c = std::dynamic_pointer_cast<NSURLConnection>(connection_)) c->cancel();
+    connection_.reset();
     ++generation_;
     loading_ = false;
 }
@@ -110,6 +161,8 @@ void UIWebView::goForward() {
 
 void UIWebView::finishLoad(const std::string& html) {
     if (!loading_) return;
+    if (auto c = std::dynamic_pointer_cast<NSURLConnection>(connection_)) c->cancel();
+    connection_.reset();
     auto keep = self<UIWebView>();
     ++generation_;
     loading_ = false;
@@ -120,6 +173,8 @@ void UIWebView::finishLoad(const std::string& html) {
 
 void UIWebView::failLoad(const Value& error) {
     if (!loading_) return;
+    if (auto c = std::dynamic_pointer_cast<NSURLConnection>(connection_)) c->cancel();
+    connection_.reset();
     auto keep = self<UIWebView>();
     ++generation_;
     loading_ = false;
@@ -127,11 +182,11 @@ void UIWebView::failLoad(const Value& error) {
 }
 
 bool UIWebView::clickLink(const std::string& url) {
-    return start({url, {}, false}, UIWebViewNavigationType::LinkClicked, true);
+    return start({url, {}, false, std::nullopt}, UIWebViewNavigationType::LinkClicked, true);
 }
 
 bool UIWebView::submitForm(const std::string& url) {
-    return start({url, {}, false}, UIWebViewNavigationType::FormSubmitted, true);
+    return start({url, {}, false, std::nullopt}, UIWebViewNavigationType::FormSubmitted, true);
 }
 
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {

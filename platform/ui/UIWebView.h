@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/NSURLRequest.h"
 #include "platform/ui/UIScrollView.h"
 
 namespace pf {
@@ -53,8 +54,12 @@ public:
     std::weak_ptr<UIWebViewDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<UIWebViewDelegate> d) { delegate_ = std::move(d); }
 
-    // A request for the URL.
+    // A request for the URL; the driver reports its end.
     void loadRequest(const std::string& url);
+    // The request; an http or https one is fetched by the view.
+    void loadRequest(const NSURLRequest& request);
+    // The last request asked for (of either form).
+    const NSURLRequest& request() const { return request_; }
     void loadHTMLString(const std::string& html, const std::string& baseURL);
     void reload();
     void stopLoading();
@@ -95,12 +100,16 @@ private:
     struct Entry {
         std::string url, html;
         bool isHTML = false;
+        std::optional<NSURLRequest> fetched;  // fetched by the view
     };
     bool start(const Entry& entry, UIWebViewNavigationType type, bool record);
+    void fetch(const NSURLRequest& request, std::uint64_t generation);
 
     std::weak_ptr<UIWebViewDelegate> delegate_;
     std::shared_ptr<UIScrollView> scrollView_;
     std::string url_, html_;
+    NSURLRequest request_;
+    std::shared_ptr<NSObject> connection_;
     bool loading_ = false, scalesPageToFit_ = false;
     std::uint64_t generation_ = 0;
     std::vector<Entry> history_;

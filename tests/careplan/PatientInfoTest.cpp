@@ -5,6 +5,7 @@
 
 #include "careplan/QVKPatientDetailInfoViewController.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/careplan/CarePlanTest.h"
 
 using pf::Value;
@@ -15,12 +16,14 @@ namespace {
 
 class PatientInfoTest : public CarePlanTest {
 protected:
-    std::shared_ptr<QVKPatientDetailInfoViewController> openForm(Value info, Value from = Value()) {
+    std::shared_ptr<QVKPatientDetailInfoViewController> openForm(Value info, Value from = Value(),
+                                                                 Value topics = Value()) {
         auto& d = pf::NSUserDefaults::standardUserDefaults();
         if (info.isNil()) d.removeObjectForKey("user_info");
         else d.setObject(info, "user_info");
         qv::ScreenProperties properties;
         if (!from.isNil()) properties = {{"from", from}};
+        if (!topics.isNil()) properties.push_back({"topicsArray", topics});
         return open<QVKPatientDetailInfoViewController>("QVKPatientDetailInfoViewController", properties);
     }
 };
@@ -103,6 +106,41 @@ TEST_F(PatientInfoTest, AnEnabledFieldsEditingConfiguration) {
     EXPECT_EQ(screen->getValueOfTextFieldWithTag(1), "TA");
     ASSERT_TRUE(dialog->hear("B", true));
     EXPECT_EQ(screen->getValueOfTextFieldWithTag(1), "TAB");
+}
+
+TEST_F(PatientInfoTest, TheTopicListFillsTheDepartment) {
+    // Without topics the department field takes the keyboard.
+    auto plain = openForm(Value::dict({{"department", "内科"}}));
+    plain->field(5)->setEnabled(true);
+    EXPECT_TRUE(plain->field(5)->becomeFirstResponder());
+    EXPECT_FALSE(plain->pop());
+    startAfresh();
+
+    const Value topics = Value::array({Value::dict({{"id", "T1"}, {"topic_name", "心血管内科"}}),
+                                       Value::dict({{"id", "T2"}, {"topic_name", "高血压随访与用药指导门诊"}})});
+    auto screen = openForm(Value::dict({{"department", "内科"}}), Value(), topics);
+    screen->field(5)->setEnabled(true);
+    EXPECT_FALSE(screen->field(5)->becomeFirstResponder());
+    ASSERT_TRUE(screen->pop() && screen->pop()->isShown());
+    auto table = screen->topicTableView();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(screen->pop()->contentView(), table);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+    // A row is as high as its name wrapped at 100 points, and 5 more.
+    const auto font = pf::UIFont::systemFontOfSize(14);
+    for (std::int64_t row : {0, 1}) {
+        const std::string name = topics[static_cast<std::size_t>(row)]["topic_name"].stringValue();
+        EXPECT_EQ(table->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0)).size.height,
+                  pf::TextMetrics::boundingSize(name, font, pf::CGSizeMake(100, 200)).height + 5)
+            << name;
+    }
+    EXPECT_GT(table->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0)).size.height,
+              table->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)).size.height);
+
+    ASSERT_TRUE(pf::UIEvents::selectRow(table, pf::NSIndexPath::indexPathForRow(1, 0)));
+    EXPECT_FALSE(screen->pop());
+    EXPECT_EQ(screen->topicId(), "T2");
+    EXPECT_EQ(screen->getValueOfTextFieldWithTag(5), "高血压随访与用药指导门诊");
 }
 
 }  // namespace

@@ -38,14 +38,17 @@ TEST_F(CarePlanPicturesTest, EveryPictureHasItsFile) {
         {"QVKPatientDetailInfoViewController", {}},
         {"QVKConversationViewController", {{"doctorId", Value("D001")}, {"userId", Value("10001")}}},
         {"QVKFormDetailViewController", {{"dic", Value::dict({{"link", "/f.htm?a=1"}})}}},
+        {"QVKAddDiseaseViewController", {}},
     };
+    // The form page fails to load, so its refresh picture shows.
+    server.fail("GET", "/csm/f.htm", peers::Fault::closeConnection());
     for (const auto& [name, properties] : screens) {
         SCOPED_TRACE(name);
         auto screen = open<pf::UIViewController>(name, properties);
         settleNetwork();
         pf::UIEvents::settle();
         if (auto form = std::dynamic_pointer_cast<qv::QVKFormDetailViewController>(screen))
-            form->mainWebView()->failLoad(Value::dict({{"code", -1009}}));
+            until([&] { return form->refreshView() != nullptr; }, "the refresh picture");
         pf::UIEvents::settle();
         EXPECT_EQ(missingPictures(*screen->view()), std::set<std::string>{});
         startAfresh();

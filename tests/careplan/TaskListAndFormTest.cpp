@@ -96,6 +96,16 @@ TEST_F(TaskListTest, AFailedAnswerAlertsAndLeavesTheListEmpty) {
 
 class FormPageTest : public CarePlanTest {
 protected:
+    // Every page under the web root is a small form.
+    void serveForms() {
+        Answer page = Answer::text("<html><body>表单</body></html>");
+        page.contentType = "text/html; charset=utf-8";
+        page.cipher = Answer::Cipher::Never;
+        server.route("GET", "/csm/*", page);
+    }
+    void untilLoaded(const QVKFormDetailViewController& form) {
+        until([&] { return !form.mainWebView()->isLoading(); }, "the form page");
+    }
     std::shared_ptr<QVKFormDetailViewController> openForm(Value planId, Value writer, Value dic) {
         return open<QVKFormDetailViewController>("QVKFormDetailViewController",
                                                  {{"planId", planId}, {"writer", writer}, {"dic", dic}});
@@ -121,17 +131,24 @@ TEST_F(FormPageTest, TheAddressByTypeFlag) {
         {"another flag", Value::dict({{"type_flag", "2"}, {"link", "/f.htm?a=1"}}),
          root + "/f.htm?a=1&dto.params.planId=P12&dto.params.client=qvk"},
     };
+    serveForms();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto form = openForm(Value("P12"), Value("D001"), c.dic);
         EXPECT_EQ(form->title(), "表单内容");
         EXPECT_EQ(form->mainWebView()->url(), c.address);
         EXPECT_TRUE(form->mainWebView()->scalesPageToFit());
-        EXPECT_TRUE(form->indicatorView()->isAnimating());
-        form->mainWebView()->finishLoad("<html><body>表单</body></html>");
-        pf::UIEvents::settle();
+        // The view fetches the page itself, past any cache, waiting 10 s at most.
+        const auto& request = form->mainWebView()->request();
+        EXPECT_EQ(request.URL(), c.address);
+        EXPECT_EQ(request.cachePolicy(), pf::NSURLRequestCachePolicy::ReloadIgnoringLocalCacheData);
+        EXPECT_EQ(request.timeoutInterval(), 10);
+        untilLoaded(*form);
+        EXPECT_NE(form->mainWebView()->html().find("表单"), std::string::npos);
         EXPECT_FALSE(form->indicatorView()->isAnimating());
         EXPECT_FALSE(form->refreshView());
+        ASSERT_FALSE(server.requests().empty());
+        EXPECT_EQ(server.requests().back().target, c.address.substr(qv::productServer().size()));
         startAfresh();
     }
 }
@@ -145,23 +162,25 @@ TEST_F(FormPageTest, PlanAndWriterAreEscapedAsQueryValues) {
 }
 
 TEST_F(FormPageTest, AFailedLoadShowsTheRefreshPictureAndATapLoadsTheSameAddress) {
+    // The connection breaks off: no page.
+    serveForms();
+    server.fail("GET", "/csm/form/p.htm", peers::Fault::closeConnection());
     auto form = openForm(Value("P12"), Value("D001"), Value::dict({{"type_flag", "1"}, {"link", "/form/p.htm?f=1"}}));
     const std::string address = form->mainWebView()->url();
-    form->mainWebView()->failLoad(Value::dict({{"domain", "NSURLErrorDomain"}, {"code", -1009}}));
-    pf::UIEvents::settle();
-    ASSERT_TRUE(form->refreshView());
+    until([&] { return form->refreshView() != nullptr; }, "the refresh picture");
     auto picture = std::dynamic_pointer_cast<pf::UIImageView>(form->refreshView()->subviews().front());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->frame(),
               pf::CGRectMake((qv::screenWidth() - 119) / 2, (qv::screenHeight() - 64 - 80) / 2, 119, 80));
     EXPECT_TRUE(form->indicatorView()->isAnimating());
 
+    // The network is back.
+    server.clearFaults();
     ASSERT_TRUE(pf::UIEvents::tap(form->refreshView()));
     EXPECT_FALSE(form->refreshView());
     EXPECT_EQ(form->mainWebView()->url(), address);
-    EXPECT_TRUE(form->mainWebView()->isLoading());
-    form->mainWebView()->finishLoad("<html><body>表单</body></html>");
-    pf::UIEvents::settle();
+    untilLoaded(*form);
+    EXPECT_NE(form->mainWebView()->html().find("表单"), std::string::npos);
     EXPECT_FALSE(form->refreshView());
 }
 

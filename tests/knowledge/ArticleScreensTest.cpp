@@ -161,8 +161,8 @@ TEST_F(ArticleScreensTest, TheWebFormLoadsEitherArticleAndNarrowsItsPicturesAfte
     auto web = health->webView();
     EXPECT_DOUBLE_EQ(web->frame().origin.y, health->picture()->frame().origin.y + 257 + 13);
     EXPECT_EQ(web->html(), "少盐、少油");
-    // A 320-point screen: a 300-point web view, pictures narrowed to 270; the
-    // then calls it once the page has loaded.
+    // A 320-point screen: a 300-point web view, pictures narrowed to 270 by
+    // the script added as the load starts and called once it has loaded.
     pf::RunLoop::main().drain();
     ASSERT_EQ(web->evaluatedScripts().size(), 2u);
     EXPECT_EQ(web->evaluatedScripts()[0], qv::QVKEInfoDetailViewController::resizeScript(270));

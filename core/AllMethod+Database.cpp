@@ -6,6 +6,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/sdk/SQLiteDatabase.h"
 
 namespace qv {
@@ -47,14 +48,35 @@ std::shared_ptr<pf::SQLiteDatabase> AllMethod::openDatabaseWithName(const std::s
     return nullptr;
 }
 
+namespace {
+
+// The symptom database stays open between lookups, with its prepared
+// queries, until the shared state is reset.
+std::shared_ptr<pf::SQLiteDatabase> symptomDatabase() {
+    static std::shared_ptr<pf::SQLiteDatabase> kept;
+    static const bool registered = [] {
+        pf::SharedState::registerReset([] { kept.reset(); });
+        return true;
+    }();
+    (void)registered;
+    if (kept) return kept;
+    auto db = AllMethod::openDatabaseWithName("symptom_sqlite3.db");
+    if (db && db->open(false)) kept = db;
+    return kept;
+}
+
+}  // namespace
+
 pf::Value AllMethod::getAllTermsWithBid(const std::string& bid, int sex) {
     pf::Value answer = pf::Value::dict();
-    auto db = openDatabaseWithName("symptom_sqlite3.db");
-    if (!db || !db->open(false)) {
+    auto db = symptomDatabase();
+    if (!db) {
         answer.setObject(pf::Value::array(), "term");
         return answer;
     }
 
+    // One read of the file for all the part's queries.
+    db->executeUpdate("begin");
     pf::Value terms = pf::Value::array();
     pf::Value bodies = db->executeQuery("select * from 'main'.'symptom_bodies' where bid=?", {pf::Value(bid)});
     for (const pf::Value& body : bodies.arrayValue()) {
@@ -77,7 +99,7 @@ pf::Value AllMethod::getAllTermsWithBid(const std::string& bid, int sex) {
             answer.setObject(pf::Value(bodyBid), "bid");
         }
     }
-    db->close();
+    db->executeUpdate("commit");
     answer.setObject(terms, "term");
     return answer;
 }

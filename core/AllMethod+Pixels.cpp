@@ -25,12 +25,10 @@ void AllMethod::getPixelColorAtLocation(pf::CGPoint point, const std::shared_ptr
     auto context = createARGBBitmapContextFromImage(*image);
     if (!context) return;
     context->drawImage(pf::CGRectMake(0, 0, image->pixelWidth(), image->pixelHeight()), *image);
-    const std::size_t offset =
-        4 * (static_cast<std::size_t>(image->pixelWidth()) * static_cast<std::size_t>(y) + static_cast<std::size_t>(x));
-    const auto& data = context->data();
-    color[0] = data[offset + 1];
-    color[1] = data[offset + 2];
-    color[2] = data[offset + 3];
+    const auto argb = context->pixel(static_cast<int>(x), static_cast<int>(y));
+    color[0] = argb[1];
+    color[1] = argb[2];
+    color[2] = argb[3];
 }
 
 }  // namespace qv

@@ -40,13 +40,11 @@ void registerHomeClasses() {
     pf::ClassRegistry::add<QVKDoctorViewController>();
     pf::ClassRegistry::add<QVKHospitalViewController>();
 
-    // What the doctor page and its articles open in later subsystems.
-    for (const char* name : {"QVKAppointCtrl", "QVKEInfoDetailViewController"})
-        pf::PlaceholderViewController::registerPlaceholder(name);
+    // What the doctor page opens in a later subsystem.
+    pf::PlaceholderViewController::registerPlaceholder("QVKAppointCtrl");
     // What the home tiles, rows and search results open in later
     // subsystems.
-    for (const char* name : {"QVKToBuyController", "QVKFindDrugStoreViewController", "QVKMedicineInfoViewController",
-                             "QVKEInfomationViewController"})
+    for (const char* name : {"QVKToBuyController", "QVKFindDrugStoreViewController", "QVKMedicineInfoViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

@@ -7,8 +7,12 @@
 #include "knowledge/QVKDiagTabelView.h"
 #include "knowledge/QVKDieaseDetailCtrl.h"
 #include "knowledge/QVKEINformationDetailCtrl.h"
+#include "knowledge/QVKEInfoDetailViewController.h"
+#include "knowledge/QVKEInfomationViewController.h"
+#include "knowledge/QVKEInformationController.h"
 #include "knowledge/QVKhealthAssessViewController.h"
 #include "knowledge/QVKhealthScoreViewController.h"
+#include "knowledge/QWZArticalDetail.h"
 #include "knowledge/QWZDiagnoseCtrl.h"
 #include "platform/foundation/NSObject.h"
 
@@ -25,6 +29,10 @@ void registerKnowledgeClasses() {
     pf::ClassRegistry::add<QVKCheckDeaseViewController>();
     pf::ClassRegistry::add<QVKDeaseDetailViewController>();
     pf::ClassRegistry::add<QVKEINformationDetailCtrl>();
+    pf::ClassRegistry::add<QVKEInfoDetailViewController>();
+    pf::ClassRegistry::add<QVKEInformationController>();
+    pf::ClassRegistry::add<QWZArticalDetail>();
+    pf::ClassRegistry::add<QVKEInfomationViewController>();
 }
 
 }  // namespace qv

@@ -34,8 +34,7 @@ void registerUserCentreClasses() {
     // What messages and favourites open in other subsystems.
     for (const char* name :
          {"QVKAppointOrderViewController", "QVKDoctorInfomationController", "QVKAdviceDetailViewController",
-          "QVKClinicPicturesViewController", "QVKEINformationDetailCtrl", "QVKFormDetailViewController",
-          "QVKConversationViewController", "QWZArticalDetail"})
+          "QVKClinicPicturesViewController", "QVKFormDetailViewController", "QVKConversationViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
     pf::PlaceholderTableViewCell::registerPlaceholder("QVKillIntroCell");
 }

@@ -1,5 +1,6 @@
 #include "platform/media/CGBitmapContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pf {
@@ -9,9 +10,7 @@ constexpr std::int64_t kMaxPixels = 64LL * 1024 * 1024;
 }  // namespace
 
 CGBitmapContext::CGBitmapContext(std::shared_ptr<CGContext> canvas, CGImageAlphaInfo info)
-    : canvas_(std::move(canvas)), info_(info) {
-    updateData();
-}
+    : canvas_(std::move(canvas)), info_(info) {}
 
 std::shared_ptr<CGBitmapContext> CGBitmapContext::createBitmap(int w, int h, CGImageAlphaInfo info) {
     if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxPixels) return nullptr;
@@ -47,20 +46,41 @@ void CGBitmapContext::drawImage(const CGRect& rect, const UIImage& image) {
     // would keep the handle is dropped before this returns.
     canvas_->drawImage(rect, std::shared_ptr<UIImage>(std::shared_ptr<UIImage>(), const_cast<UIImage*>(&image)));
     canvas_->takeOperations();
-    updateData();
+    dataCurrent_ = false;
 }
 
-void CGBitmapContext::updateData() {
+namespace {
+
+// c * a / 255 rounded; the quotient never falls on a half.
+std::uint8_t premultiplied(std::uint8_t c, std::uint8_t a) { return static_cast<std::uint8_t>((c * a + 127) / 255); }
+
+// One straight RGBA pixel in the context's premultiplied byte order.
+void convertPixel(const std::uint8_t* rgba, std::uint8_t* d, bool argb) {
+    const std::uint8_t a = rgba[3];
+    if (argb)
+        d[0] = a, d[1] = premultiplied(rgba[0], a), d[2] = premultiplied(rgba[1], a), d[3] = premultiplied(rgba[2], a);
+    else d[0] = premultiplied(rgba[0], a), d[1] = premultiplied(rgba[1], a), d[2] = premultiplied(rgba[2], a), d[3] = a;
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>& CGBitmapContext::data() const {
+    if (dataCurrent_) return data_;
     const auto& rgba = canvas_->pixels();
     const bool argb = info_ == CGImageAlphaInfo::PremultipliedFirst;
     data_.resize(rgba.size());
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        std::uint8_t a = rgba[i + 3];
-        auto pre = [a](std::uint8_t c) { return static_cast<std::uint8_t>(std::lround(c * a / 255.0)); };
-        std::uint8_t* d = &data_[i];
-        if (argb) d[0] = a, d[1] = pre(rgba[i]), d[2] = pre(rgba[i + 1]), d[3] = pre(rgba[i + 2]);
-        else d[0] = pre(rgba[i]), d[1] = pre(rgba[i + 1]), d[2] = pre(rgba[i + 2]), d[3] = a;
-    }
+    for (std::size_t i = 0; i < rgba.size(); i += 4) convertPixel(&rgba[i], &data_[i], argb);
+    dataCurrent_ = true;
+    return data_;
+}
+
+std::array<std::uint8_t, 4> CGBitmapContext::pixel(int x, int y) const {
+    std::array<std::uint8_t, 4> out{};
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return out;
+    const std::size_t offset = 4 * (static_cast<std::size_t>(width()) * static_cast<std::size_t>(y) + x);
+    if (dataCurrent_) std::copy_n(&data_[offset], 4, out.begin());
+    else convertPixel(&canvas_->pixels()[offset], out.data(), info_ == CGImageAlphaInfo::PremultipliedFirst);
+    return out;
 }
 
 std::shared_ptr<UIImage> CGBitmapContext::makeImage() const { return canvas_->makeImage(); }

@@ -11,6 +11,7 @@
 // upright and an image context upside down unless the y axis is flipped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,8 +36,11 @@ public:
     int height() const { return canvas_->pixelHeight(); }
     int bytesPerRow() const { return width() * 4; }
     CGImageAlphaInfo alphaInfo() const { return info_; }
-    // The pixels, premultiplied, in the context's byte order.
-    const std::vector<std::uint8_t>& data() const { return data_; }
+    // The pixels, premultiplied, in the context's byte order (made when
+    // first asked for after a drawing).
+    const std::vector<std::uint8_t>& data() const;
+    // One pixel's four bytes, as data() holds them.
+    std::array<std::uint8_t, 4> pixel(int x, int y) const;
 
     void translateCTM(CGFloat tx, CGFloat ty);
     void rotateCTM(CGFloat radians);
@@ -51,10 +55,10 @@ public:
 
 private:
     CGBitmapContext(std::shared_ptr<CGContext> canvas, CGImageAlphaInfo info);
-    void updateData();
     std::shared_ptr<CGContext> canvas_;
     CGImageAlphaInfo info_;
-    std::vector<std::uint8_t> data_;
+    mutable std::vector<std::uint8_t> data_;
+    mutable bool dataCurrent_ = false;
 };
 
 }  // namespace pf

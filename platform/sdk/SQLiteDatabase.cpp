@@ -10,9 +10,13 @@ namespace pf {
 
 namespace {
 
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+// A cached statement goes back to the cache reset, its values unbound.
+struct Rewind {
+    sqlite3_stmt* stmt;
+    ~Rewind() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
 };
 
 bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& params) {
@@ -95,23 +99,43 @@ bool SQLiteDatabase::open(bool createIfMissing) {
 
 void SQLiteDatabase::close() {
     if (!db_) return;
+    finalizeStatements();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
+sqlite3_stmt* SQLiteDatabase::cachedStatement(std::string_view sql) {
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) return found->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (statements_.size() >= kCachedStatements) finalizeStatements();
+    statements_.emplace(std::string(sql), stmt);
+    return stmt;
+}
+
+void SQLiteDatabase::finalizeStatements() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
+}
+
 Value SQLiteDatabase::executeQuery(std::string_view sql, const std::vector<Value>& params) {
     if (!db_) return {};
-    Statement s;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK) return {};
-    if (!bindAll(s.stmt, params)) return {};
+    sqlite3_stmt* stmt = cachedStatement(sql);
+    if (!stmt) return {};
+    Rewind rewind{stmt};
+    if (!bindAll(stmt, params)) return {};
     Value rows = Value::array();
-    const int columns = sqlite3_column_count(s.stmt);
+    const int columns = sqlite3_column_count(stmt);
     for (;;) {
-        int rc = sqlite3_step(s.stmt);
+        int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) return {};
         Value row = Value::dict();
-        for (int c = 0; c < columns; ++c) row.setObject(columnValue(s.stmt, c), sqlite3_column_name(s.stmt, c));
+        for (int c = 0; c < columns; ++c) row.setObject(columnValue(stmt, c), sqlite3_column_name(stmt, c));
         rows.addObject(std::move(row));
     }
     return rows;
@@ -119,11 +143,12 @@ Value SQLiteDatabase::executeQuery(std::string_view sql, const std::vector<Value
 
 bool SQLiteDatabase::executeUpdate(std::string_view sql, const std::vector<Value>& params) {
     if (!db_) return false;
-    Statement s;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &s.stmt, nullptr) != SQLITE_OK) return false;
-    if (!bindAll(s.stmt, params)) return false;
+    sqlite3_stmt* stmt = cachedStatement(sql);
+    if (!stmt) return false;
+    Rewind rewind{stmt};
+    if (!bindAll(stmt, params)) return false;
     int rc;
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {}
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
     return rc == SQLITE_DONE;
 }
 

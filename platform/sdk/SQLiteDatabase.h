@@ -1,17 +1,20 @@
 // A small wrapper of an SQLite database file, in the manner of the database
 // library the screens use: made for a path, opened and closed by its user,
 // queried with SQL whose values are always bound parameters ("?"), never
-// written into the SQL text.
+// written into the SQL text. A statement is prepared once and kept (up to a
+// few dozen texts) until the database is closed.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/Value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace pf {
 
@@ -43,8 +46,17 @@ public:
     std::int64_t lastInsertRowId() const;
 
 private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    static constexpr std::size_t kCachedStatements = 32;
+    sqlite3_stmt* cachedStatement(std::string_view sql);
+    void finalizeStatements();
+
     std::string path_;
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> statements_;
 };
 
 }  // namespace pf

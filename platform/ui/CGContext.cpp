@@ -26,6 +26,48 @@ CGPath rectPath(const CGRect& r) {
 }
 
 Value rectValue(const CGRect& r) { return Value::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
+
+// Lays one picture pixel over a device pixel (source over).
+void blendPixel(const std::uint8_t* s, std::uint8_t* d, double alpha) {
+    double sa = s[3] / 255.0 * alpha, da = d[3] / 255.0;
+    double oa = sa + da * (1 - sa);
+    for (int k = 0; k < 3; ++k) {
+        double c = oa > 0 ? (s[k] * sa + d[k] * da * (1 - sa)) / oa : 0;
+        d[k] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 255.0)));
+    }
+    d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+}
+
+// The same painting for a picture that is only moved, scaled or mirrored:
+// the source column of each device column and the source row of each device
+// row are found once, and at full alpha an opaque pixel is copied and a
+// transparent one left out. back maps device pixels to the picture's; the
+// box x0..x1, y0..y1 is the device's part to paint.
+void paintImageAxisAligned(std::vector<std::uint8_t>& pixels, int pixelWidth, const CGAffineTransform& back,
+                           const UIImage& image, double alpha, int x0, int y0, int x1, int y1) {
+    const int w = image.pixelWidth(), h = image.pixelHeight();
+    const auto& src = image.rgba();
+    const bool full = alpha == 1.0;
+    auto sourceIndex = [](double p, int size) { return p < 0 || p >= size ? -1 : static_cast<int>(p); };
+    std::vector<int> columns(static_cast<std::size_t>(std::max(0, x1 - x0)));
+    for (int x = x0; x < x1; ++x) columns[x - x0] = sourceIndex(back.a * (x + 0.5) + back.tx, w);
+    for (int y = y0; y < y1; ++y) {
+        const int v = sourceIndex(back.d * (y + 0.5) + back.ty, h);
+        if (v < 0) continue;
+        const std::uint8_t* row = &src[static_cast<std::size_t>(v) * w * 4];
+        std::uint8_t* out = &pixels[static_cast<std::size_t>(y) * pixelWidth * 4];
+        for (int x = x0; x < x1; ++x) {
+            const int u = columns[x - x0];
+            if (u < 0) continue;
+            const std::uint8_t* s = row + static_cast<std::size_t>(u) * 4;
+            std::uint8_t* d = out + static_cast<std::size_t>(x) * 4;
+            if (full && s[3] == 255) std::copy(s, s + 4, d);
+            else if (full && s[3] == 0 && d[3] > 0) continue;  // over a visible pixel it changes nothing
+            else blendPixel(s, d, alpha);
+        }
+    }
+}
+
 }  // namespace
 
 const char* CGLineCapName(CGLineCap cap) {
@@ -280,21 +322,18 @@ void CGContext::paintImage(const CGAffineTransform& imageToDevice, const UIImage
     int y1 = std::min(pixelHeight_, static_cast<int>(std::ceil(CGRectGetMaxY(box))));
     const auto& src = image.rgba();
     double alpha = state_.alpha;
+    if (imageToDevice.b == 0 && imageToDevice.c == 0) {
+        paintImageAxisAligned(pixels_, pixelWidth_, back, image, alpha, x0, y0, x1, y1);
+        return;
+    }
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             CGPoint p = CGPointApplyAffineTransform({x + 0.5, y + 0.5}, back);
             if (p.x < 0 || p.y < 0) continue;
             int u = static_cast<int>(p.x), v = static_cast<int>(p.y);
             if (u >= w || v >= h) continue;
-            const std::uint8_t* s = &src[(static_cast<std::size_t>(v) * w + u) * 4];
-            std::uint8_t* d = &pixels_[(static_cast<std::size_t>(y) * pixelWidth_ + x) * 4];
-            double sa = s[3] / 255.0 * alpha, da = d[3] / 255.0;
-            double oa = sa + da * (1 - sa);
-            for (int k = 0; k < 3; ++k) {
-                double c = oa > 0 ? (s[k] * sa + d[k] * da * (1 - sa)) / oa : 0;
-                d[k] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 255.0)));
-            }
-            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+            blendPixel(&src[(static_cast<std::size_t>(v) * w + u) * 4],
+                       &pixels_[(static_cast<std::size_t>(y) * pixelWidth_ + x) * 4], alpha);
         }
     }
 }

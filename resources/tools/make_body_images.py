@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the pictures of self-diagnosis into resources/images: the man's and
 the woman's figure from the front and from the back, each with its colour
-map, the disease detail's "recommended doctors" mark and the assessment
-list's picture placeholder. (The stars, service icons, price mark and photo
+map, the disease detail's "recommended doctors" mark, the assessment
+list's picture placeholder, and the news list's segment backgrounds (plain
+white; white over a blue bar when selected) and read-count eye. (The stars, service icons, price mark and photo
 placeholder of the doctor rows are make_doctor_images.py's.)
 
 A colour map has the outline of its figure and one pixel per point of the
@@ -138,6 +139,14 @@ def main():
     write("RecomDoc", 20, 20, icon(BLUE, PERSON))
     write("pic_placeholder_jk", 135, 80, lambda x, y: (*((225, 232, 240) if not PHOTO(
         (x - 47.5) / 2.5, (y - 20) / 2.5) else (170, 185, 205)), 255))
+    write("seg_bk_unsel", 60, 40, lambda x, y: (255, 255, 255, 255))
+    write("seg_bk_sel", 60, 40, lambda x, y: (77, 187, 254, 255) if y >= 37 else (255, 255, 255, 255))
+
+    def eye(x, y):
+        d = ((x + 0.5 - 10) / 9) ** 2 + ((y + 0.5 - 7.5) / 6) ** 2
+        pupil = (x + 0.5 - 10) ** 2 + (y + 0.5 - 7.5) ** 2 <= 6.25
+        return (178, 172, 181, 255) if pupil or 0.6 <= d <= 1.0 else (0, 0, 0, 0)
+    write("readCopy", 20, 15, eye)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes calls/EmojiConvertor+Table.cpp: the carrier-code emoji table of the
-emoji converter, as literals in code.
+emoji converter, as literals in code, and the cheat codes (":smile:") of the
+same emoji from the data set's short names.
 
 Source: emoji.json of the npm package emoji-datasource (MIT licence), whose
 "softbank" field holds the carrier's private-use code of an emoji. Run once:
@@ -51,8 +52,13 @@ def main():
         if 0x20E3 in uni or uni[0] in (0x00A9, 0x00AE, 0x2122):
             continue
         uni = [p for p in uni if p != 0xFE0F]
-        rows.append((uni, int(sb, 16)))
+        rows.append((uni, int(sb, 16), e["short_names"]))
     rows.sort(key=lambda r: r[0])
+    names = [(name, uni) for uni, _, short in rows for name in short]
+    if len({n for n, _ in names}) != len(names) or ("smile", [0x1F604]) not in names:
+        fail("the short names are not unique or lack smile")
+    names.sort()
+    rows = [(uni, sb) for uni, sb, _ in rows]
 
     if len(rows) != 456:
         fail(f"{len(rows)} pairs, not 456")
@@ -82,9 +88,10 @@ def main():
     out = os.path.join(root, "calls", "EmojiConvertor+Table.cpp")
     with open(out, "w", encoding="utf-8") as f:
         f.write("// The emoji converter's 456 pairs: the Unicode emoji and the carrier's\n")
-        f.write("// private-use code, ordered by the Unicode side. Written by\n")
+        f.write("// private-use code, ordered by the Unicode side; and the cheat codes of the\n")
+        f.write("// same emoji, by short name. Written by\n")
         f.write("// resources/tools/make_emoji_table.py from emoji-datasource (MIT); do not edit.\n")
-        f.write('#include "calls/EmojiConvertor.h"\n\nnamespace qv {\n\n')
+        f.write('#include "calls/EmojiCheatCodes.h"\n#include "calls/EmojiConvertor.h"\n\nnamespace qv {\n\n')
         f.write("pf::Value EmojiConvertor::makeEmojiMap() {\n")
         f.write("    static const char* const pairs[][2] = {\n")
         for uni, sb in rows:
@@ -92,8 +99,13 @@ def main():
         f.write("    };\n")
         f.write("    pf::Value map = pf::Value::array();\n")
         f.write("    for (const auto& pair : pairs) map.addObject(pf::Value::array({pf::Value(pair[0]), pf::Value(pair[1])}));\n")
-        f.write("    return map;\n}\n\n}  // namespace qv\n")
-    print(f"make_emoji_table: {len(rows)} pairs written to {os.path.relpath(out, root)}")
+        f.write("    return map;\n}\n\n")
+        f.write("const std::vector<std::pair<std::string_view, std::string_view>>& emojiCheatCodes() {\n")
+        f.write("    static const std::vector<std::pair<std::string_view, std::string_view>> codes = {\n")
+        for name, uni in names:
+            f.write(f'        {{"{name}", {literal(uni)}}},\n')
+        f.write("    };\n    return codes;\n}\n\n}  // namespace qv\n")
+    print(f"make_emoji_table: {len(rows)} pairs and {len(names)} cheat codes written to {os.path.relpath(out, root)}")
 
 
 if __name__ == "__main__":

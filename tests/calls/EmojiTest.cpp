@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "calls/EmojiCheatCodes.h"
 #include "calls/EmojiConvertor.h"
 #include "platform/foundation/Text.h"
 
@@ -103,6 +104,24 @@ TEST(Emoji, ConvertsBothWaysAndLeavesEverythingElse) {
     // A run of flags converts flag by flag (RU inside KR US is not taken).
     EXPECT_EQ(conv().convertEmojiUnicodeToSoftbank(pf::Value(utf8(U"\U0001F1F0\U0001F1F7\U0001F1FA\U0001F1F8"))).str(),
               utf8(U"\uE514\uE50C"));
+}
+
+TEST(EmojiCheatCodes, KnownShortNamesBecomeTheirEmojiAndEverythingElseStays) {
+    const std::vector<std::pair<std::string, std::u32string>> cases = {
+        {":smile:", U"\U0001F604"},
+        {"好:+1::-1:!", U"好\U0001F44D\U0001F44E!"},
+        {":jp:", U"\U0001F1EF\U0001F1F5"},
+        {"12:00:smile:", U"12:00\U0001F604"},  // the second colon starts the next code
+        {":nope: :Smile: ::", U":nope: :Smile: ::"},
+        {"时间 12:30:", U"时间 12:30:"},
+        {"", U""},
+    };
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(qv::stringByReplacingEmojiCheatCodesWithUnicode(text), utf8(want)) << text;
+    // Each code names an emoji of the converter's table.
+    std::set<std::string> unicode;
+    for (const auto& pair : conv().emojiMap().arrayValue()) unicode.insert(pair[0].str());
+    for (const auto& [name, emoji] : qv::emojiCheatCodes()) EXPECT_TRUE(unicode.count(std::string(emoji))) << name;
 }
 
 }  // namespace

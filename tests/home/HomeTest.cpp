@@ -11,7 +11,7 @@ void HomeTest::SetUp() {
     // Screens of other subsystems that the tiles open.
     for (const char* name : {"QVKHostipalCtrl", "QVKTotalMessageViewController", "QVKQuickAskViewController",
                              "QVKPatientFormsViewController", "QWZDiagnoseCtrl", "QVKhealthAssessViewController",
-                             "QVKCheckDeaseViewController"})
+                             "QVKCheckDeaseViewController", "QVKEInfomationViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
     server.route(
         "GET", "/vudadedUza/rest/doctorSearch/getIndexInfo/{a}/{b}",

@@ -5,6 +5,12 @@
 
 #include "core/Look.h"
 #include "knowledge/QVKEINformationDetailCtrl.h"
+#include "knowledge/QVKEInfoDetailViewController.h"
+#include "knowledge/QVKEInformationController.h"
+#include "knowledge/QWZArticalDetail.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIEvents.h"
 #include "tests/knowledge/KnowledgeTest.h"
@@ -29,8 +35,9 @@ protected:
         server.route("GET", qvtest::kRest + "health/healthArticle/{id}", qvtest::ok(article()));
         server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", qvtest::ok(article()));
     }
-    std::shared_ptr<QVKEINformationDetailCtrl> open(std::vector<std::pair<std::string, Value>> properties) {
-        auto screen = std::make_shared<QVKEINformationDetailCtrl>();
+    template <class Screen = QVKEINformationDetailCtrl>
+    std::shared_ptr<Screen> open(std::vector<std::pair<std::string, Value>> properties) {
+        auto screen = std::make_shared<Screen>();
         for (const auto& [key, value] : properties) screen->setValueForKey(value, key);
         push(screen);
         return screen;
@@ -130,6 +137,102 @@ TEST_F(ArticleScreensTest, FailuresShowTheirTextsAndLeaveTheScreenEmpty) {
         auto all = alertMessages();
         EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), c.alerts) << c.what;
         EXPECT_EQ(screen->myTableView()->tableHeaderView(), nullptr) << c.what;
+        nav_->popViewControllerAnimated(false);
+        finishAnimations();
+    }
+}
+
+Value doctorsArticle() {
+    return Value::dict({{"title", ":smile:医生的话"},
+                        {"name", "李明华"},
+                        {"add_date", "2015-04-01"},
+                        {"create_time", "2015-04-01 08:00:00"},
+                        {"content", "<p>多喝水:+1:</p><img src='a.png'>"}});
+}
+
+TEST_F(ArticleScreensTest, TheWebFormLoadsEitherArticleAndNarrowsItsPicturesAfterTheLoad) {
+    server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", qvtest::ok(doctorsArticle()));
+    auto health = open<qv::QVKEInfoDetailViewController>({{"articleId", Value("A001")}});
+    until([&] { return health->webView() != nullptr; }, "the health article");
+    EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/health/healthArticle/A001");
+    EXPECT_EQ(health->titleLabel()->text(), "高血压患者的日常饮食");
+    ASSERT_TRUE(health->picture());
+    EXPECT_DOUBLE_EQ(health->picture()->frame().origin.y, health->dateLabel()->frame().origin.y + 20 + 15);
+    auto web = health->webView();
+    EXPECT_DOUBLE_EQ(web->frame().origin.y, health->picture()->frame().origin.y + 257 + 13);
+    EXPECT_EQ(web->html(), "少盐、少油");
+    // A 320-point screen: a 300-point web view, pictures narrowed to 270 by
+    // the script added as the load starts and called once it has loaded.
+    pf::RunLoop::main().drain();
+    ASSERT_EQ(web->evaluatedScripts().size(), 2u);
+    EXPECT_EQ(web->evaluatedScripts()[0], qv::QVKEInfoDetailViewController::resizeScript(270));
+    EXPECT_NE(web->evaluatedScripts()[0].find("var maxwidth = 270.000000;"), std::string::npos);
+    EXPECT_EQ(web->evaluatedScripts()[1], "ResizeImages();");
+    EXPECT_EQ(web->scrollView()->contentInset().bottom, 64);
+
+    auto doctors = open<qv::QVKEInfoDetailViewController>({{"articleId", Value("880")}, {"doctorId", Value("D300")}});
+    until([&] { return doctors->webView() != nullptr; }, "the doctor's article");
+    EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/article/articleDetail/D300/880?userId=10001");
+    EXPECT_EQ(doctors->titleLabel()->text(), ":smile:医生的话");
+    EXPECT_EQ(doctors->titleLabel()->font().pointSize, 18);
+    EXPECT_FALSE(doctors->picture());
+    EXPECT_DOUBLE_EQ(doctors->webView()->frame().origin.y, doctors->dateLabel()->frame().origin.y + 20 + 10);
+    EXPECT_EQ(doctors->webView()->html(), doctorsArticle()["content"].str());
+}
+
+TEST_F(ArticleScreensTest, TheScrollFormLaysOutTheArticleUnderItsTitle) {
+    auto screen = open<qv::QVKEInformationController>({{"articleId", Value("A001")}, {"doctorId", Value("")}});
+    until([&] { return screen->scrollView() != nullptr; }, "the article");
+    EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/health/healthArticle/A001");
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    auto area = screen->scrollView();
+    auto date = area->viewWithTag(qv::QVKEInformationController::kDateTag);
+    auto text =
+        std::dynamic_pointer_cast<pf::RichTextLabel>(area->viewWithTag(qv::QVKEInformationController::kTextTag));
+    ASSERT_TRUE(date && text);
+    EXPECT_EQ(text->text(), "少盐、少油");
+    EXPECT_DOUBLE_EQ(text->frame().origin.y, date->frame().origin.y + 20 + 10 + 257 + 13);
+    EXPECT_DOUBLE_EQ(area->contentSize().height, text->frame().origin.y + 600 + 15);
+}
+
+TEST_F(ArticleScreensTest, ASavedArticleShowsItsHeaderMarkupAndContentWithEmoji) {
+    pf::NSUserDefaults::standardUserDefaults().setObject(Value("Q77"), "qwz_id");
+    server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", qvtest::ok(doctorsArticle()));
+    auto screen = open<qv::QWZArticalDetail>({{"articleId", Value("881")}, {"doctorId", Value("D301")}});
+    EXPECT_TRUE(screen->actView()->isAnimating());
+    until([&] { return screen->dicArtical().count() > 0; }, "the article");
+    EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/article/articleDetail/D301/881?userId=Q77");
+    EXPECT_EQ(screen->headView()->text(),
+              "<p align=center><font face='Arial' size=22 color='#000000'>\U0001F604医生的话</font></p><p "
+              "align=center><font face='Arial' color='#838383' size=13>李明华</font><font face='Arial' "
+              "color='#838383' size=13>  2015-04-01</font></p>");
+    EXPECT_EQ(screen->headView()->frame().size.height, screen->headView()->optimumSize().height);
+    EXPECT_EQ(screen->myWebContent()->content(), "<p>多喝水\U0001F44D</p><img src='a.png'>");
+    // The spinner turns until the page has loaded, and again for a link.
+    pf::RunLoop::main().advance(0.5);
+    EXPECT_FALSE(screen->actView()->isAnimating());
+    screen->myWebContent()->webView()->clickLink("https://example.com/more");
+    EXPECT_TRUE(screen->actView()->isAnimating());
+    EXPECT_EQ(pf::UIApplication::sharedApplication()->openedURLs().back(), "https://example.com/more");
+}
+
+TEST_F(ArticleScreensTest, ASavedArticleThatFailsAlertsItsMessageOrTheServersTrouble) {
+    struct Case {
+        const char* what;
+        peers::Answer answer;
+        std::string alert;
+    };
+    const std::vector<Case> cases = {
+        {"refused", Answer::json(Value::dict({{"success", "FALSE"}, {"msg", "文章已删除"}})), "文章已删除"},
+        {"not JSON", Answer::text("<html>"), "服务器被猴子偷走了"},
+    };
+    for (const auto& c : cases) {
+        server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", c.answer);
+        const auto before = alertMessages().size();
+        auto screen = open<qv::QWZArticalDetail>({{"articleId", Value("881")}, {"doctorId", Value("D301")}});
+        until([&] { return alertMessages().size() > before; }, c.what);
+        EXPECT_EQ(alertMessages().back(), c.alert) << c.what;
+        EXPECT_EQ(screen->myWebContent()->content(), "") << c.what;
         nav_->popViewControllerAnimated(false);
         finishAnimations();
     }

@@ -9,6 +9,7 @@
 #include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CurlEngine.h"
+#include "platform/ui/PlaceholderViewController.h"
 
 namespace qvtest {
 
@@ -17,6 +18,9 @@ void CentreTest::SetUp() {
     ASSERT_GT(server.start(), 0);
     pf::Settings::shared().set("server.product", pf::Value(server.baseURL()));
     qv::registerUserCentreClasses();
+    // The article screens that messages and favourites open.
+    for (const char* name : {"QVKEINformationDetailCtrl", "QWZArticalDetail"})
+        pf::PlaceholderViewController::registerPlaceholder(name);
     signIn();
 }
 

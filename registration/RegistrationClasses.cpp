@@ -1,6 +1,9 @@
 #include "registration/RegistrationClasses.h"
 
 #include "platform/ui/PlaceholderViewController.h"
+#include "registration/AppointmentSucess.h"
+#include "registration/DoctorList.h"
+#include "registration/DoctorScheduleDetail.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
 #include "registration/QVKCardListViewController.h"
@@ -12,8 +15,26 @@
 #include "registration/QVKOrderDetailViewController.h"
 #include "registration/QVKOrderViewController.h"
 #include "registration/QVKSearchRegViewController.h"
+#include "registration/QWZAppRegViewController.h"
+#include "registration/QWZAppointRegistrationViewController.h"
 
 namespace qv {
+
+namespace {
+// The older registration flow's departments, doctors, schedule detail,
+// success page and confirmation pop-up.
+void registerOlderRegistrationClasses() {
+    // Built elsewhere: the doctor's schedule, the booking success page and
+    // the records with queue numbers.
+    for (const char* name : {"DoctorSchedule", "RegisterSuccess", "QVKSearchAppReg"})
+        pf::PlaceholderViewController::registerPlaceholder(name);
+    pf::ClassRegistry::add<QWZAppointRegistrationViewController>();
+    pf::ClassRegistry::add<DoctorList>();
+    pf::ClassRegistry::add<DoctorScheduleDetail>();
+    pf::ClassRegistry::add<AppointmentSucess>();
+    pf::ClassRegistry::add<QWZAppRegViewController>();
+}
+}  // namespace
 
 void registerRegistrationClasses() {
     // Built by later work: the departments, the booking result page and the
@@ -33,6 +54,7 @@ void registerRegistrationClasses() {
     pf::ClassRegistry::add<QVKSearchRegViewController>();
     pf::ClassRegistry::add<QVKOrderDetailViewController>();
     pf::ClassRegistry::add<QVKAppointCtrl>();
+    registerOlderRegistrationClasses();
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/UIViewHelpers.h"
 #include "registration/DoctorCell.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
@@ -209,7 +210,7 @@ pf::CGFloat DoctorList::tableViewHeightForRowAtIndexPath(pf::UITableView&, const
 }
 
 void DoctorList::drawWeek(pf::UIImageView& grid, const Value& note) {
-    for (const auto& v : grid.subviews()) v->removeFromSuperview();
+    pf::UIView_Helpers::removeAllSubviews(grid);
     for (int k = 1; k <= 7; ++k) {
         auto day = std::make_shared<pf::UILabel>(pf::CGRectMake(7 + 8 * (k - 1), 11, 8, 8));
         day->setText(pf::format("%d", k));

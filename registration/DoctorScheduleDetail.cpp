@@ -21,6 +21,7 @@ constexpr std::pair<const char*, const char*> kRows[] = {
     {"挂号费用:", "regFee"},       {"诊查费用:", "checkFee"},    {"可预约数:", "availableAppNum"},
     {"可挂号数:", "availableNum"}};
 constexpr pf::CGFloat kButtonHeight = 44;
+constexpr pf::CGFloat kTableHeight = 7 * 44 + 12;
 }  // namespace
 
 const PropertyTable<DoctorScheduleDetail>& DoctorScheduleDetail::propertyTable() {
@@ -33,7 +34,7 @@ const PropertyTable<DoctorScheduleDetail>& DoctorScheduleDetail::propertyTable()
 std::shared_ptr<pf::UIButton> DoctorScheduleDetail::makeButton(const char* title, const char* highlighted,
                                                                pf::CGFloat x, pf::CGFloat w) {
     auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    b->setFrame(pf::CGRectMake(x, view()->bounds().size.height - kButtonHeight - 10, w, kButtonHeight));
+    b->setFrame(pf::CGRectMake(x, kTableHeight + 10, w, kButtonHeight));
     b->setTitle(title, pf::UIControlStateNormal);
     b->setBackgroundColor(appBlue());
     b->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
@@ -49,7 +50,7 @@ void DoctorScheduleDetail::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     pf::CGSize size = view()->bounds().size;
     doctorDetailTableView_ =
-        std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, size.width, size.height - kButtonHeight - 20));
+        std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, size.width, kTableHeight));
     doctorDetailTableView_->setAccessibilityIdentifier("doctorDetailTableView");
     doctorDetailTableView_->setBackgroundColor(pf::UIColor::clearColor());
     doctorDetailTableView_->setDataSource(self<DoctorScheduleDetail>());

@@ -47,6 +47,7 @@ const PropertyTable<QWZAppointRegistrationViewController>& QWZAppointRegistratio
 }
 
 void QWZAppointRegistrationViewController::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("预约挂号");
     installBackItem(*this);
     view()->setBackgroundColor(pf::UIColor::whiteColor());

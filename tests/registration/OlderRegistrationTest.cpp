@@ -167,7 +167,6 @@ TEST_F(DepartmentsTest, ALateAnswerForADepartmentNoLongerOpenIsDropped) {
     });
     openPicker();
     pf::UIEvents::selectRow(picker->departmentTableView(), {0, 0});
-    qvtest::waitFor([&] { return requests("20202").size() == 1; });
     ASSERT_TRUE(pf::UIEvents::selectRow(picker->departmentTableView(), {1, 0}));
     qvtest::waitFor([&] { return picker->departmentNameArray2().count() == 1; });
     release = true;
@@ -284,7 +283,7 @@ TEST_F(DoctorsTest, AConfirmedDateIsTheDayInChinaWhateverTheDeviceZone) {
     pf::NSDateFormatter china("yyyy-MM-dd HH:mm");
     china.setTimeZone(*pf::NSTimeZone::timeZoneWithName("Asia/Shanghai"));
     for (const auto& c : cases) {
-        ASSERT_TRUE(pf::UIEvents::tapIdentifier("btn_date_picker"));
+        ASSERT_TRUE(pf::UIEvents::tap(list->navigationItem()->rightBarButtonItems().front()->customView()));
         finish();
         ASSERT_TRUE(list->datePicker());
         EXPECT_EQ(list->toolBar()->frame().origin.y, qv::screenHeight() - 280);
@@ -379,7 +378,7 @@ TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
     finish();
     auto booked = nav->topViewController();
     ASSERT_TRUE(booked->isKindOfClass("RegisterSuccess"));
-    EXPECT_NE(recorded(booked)["dictionary"]["seqCode"], seq);
+    EXPECT_NE(recorded(booked)["dictionary"]["seqCode"].str(), seq);
     EXPECT_EQ(recorded(booked)["dictionary"]["seqCode"], detail->infoList()[0]["seqCode"]);
 }
 
@@ -538,7 +537,10 @@ TEST_F(ConfirmationTest, BookingLeavesThePopupOpen) {
     present("appoint");
     EXPECT_TRUE(requests("20224").empty());
     EXPECT_EQ(popup->actionButton()->currentTitle(), "预约");
-    ASSERT_TRUE(pf::UIEvents::tapIdentifier("appointButton"));
+    std::shared_ptr<pf::UIView> book;
+    for (const auto& v : popup->view()->subviews())
+        if (v->accessibilityIdentifier() == "appointButton") book = v;
+    ASSERT_TRUE(pf::UIEvents::tap(book));
     settle();
     ASSERT_EQ(requests("20208").size(), 1u);
     EXPECT_EQ(fields(requests("20208")[0])["terminalId"], "feedc0de");

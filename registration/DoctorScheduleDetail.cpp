@@ -49,8 +49,7 @@ void DoctorScheduleDetail::viewDidLoad() {
     installBackItem(*this);
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     pf::CGSize size = view()->bounds().size;
-    doctorDetailTableView_ =
-        std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, size.width, kTableHeight));
+    doctorDetailTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, size.width, kTableHeight));
     doctorDetailTableView_->setAccessibilityIdentifier("doctorDetailTableView");
     doctorDetailTableView_->setBackgroundColor(pf::UIColor::clearColor());
     doctorDetailTableView_->setDataSource(self<DoctorScheduleDetail>());

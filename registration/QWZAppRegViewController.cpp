@@ -212,13 +212,10 @@ void QWZAppRegViewController::lockAction() {
             return;
         }
         dicLockOrder_ = locks[locks.count() - 1];
-        std::string body = pf::format("挂号日期:%@ \n 金额:%@ \n 联系电话:%@", dicLockOrder_["regDate"],
-                                      dicLockOrder_["regFee"], dicLockOrder_["phoneNo"]);
         auto weak = weakSelf<QWZAppRegViewController>();
-        paying_ = RegistrationPayment::pay(dicCurPay_, dicLockOrder_["tradeNo"], body, dicLockOrder_["regFee"],
-                                           [weak](const Value& result) {
-                                               if (auto s = weak.lock()) s->payResultWithObject(result);
-                                           });
+        paying_ = RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, [weak](const Value& result) {
+            if (auto s = weak.lock()) s->payResultWithObject(result);
+        });
     };
     call.refused = HospitalCall::alertDesc();
     call.ended = [this] { busy_ = false; };

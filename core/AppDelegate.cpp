@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/QVKRootTabViewController.h"
+#include "core/ScreenByName.h"
 #include "core/SharedInstance.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -99,12 +100,31 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(pf::UIApplication& ap
     window_->setRootViewController(mainNav_);
     window_->makeKeyAndVisible();
 
-    // 13. The sub-account lookup, one second later.
+    // The run option app.openScreen: a screen that no screen opens, pushed
+    // on the selected tab once the launch is done.
     auto weak = weakSelf<AppDelegate>();
+    if (!settings.string("app.openScreen").empty())
+        pf::RunLoop::main().post([weak] {
+            if (auto s = weak.lock()) s->openScreenFromSettings();
+        });
+
+    // 13. The sub-account lookup, one second later.
     pf::RunLoop::main().performAfter(self<AppDelegate>(), "getVOIPSubAccount", 1.0, [weak] {
         if (auto s = weak.lock()) s->getVOIPSubAccount();
     });
     return true;
+}
+
+void AppDelegate::openScreenFromSettings() {
+    std::string name = pf::Settings::shared().string("app.openScreen");
+    if (name.empty() || !mainNav_ || mainNav_->viewControllers().empty()) return;
+    auto tabs = std::dynamic_pointer_cast<pf::TabBarControllerBase>(mainNav_->viewControllers().front());
+    auto nav = tabs ? std::dynamic_pointer_cast<pf::UINavigationController>(tabs->selectedViewController()) : nullptr;
+    if (!nav) return;
+    if (auto screen = screenNamed(name)) {
+        screen->setHidesBottomBarWhenPushed(true);
+        nav->pushViewController(screen, false);
+    }
 }
 
 void AppDelegate::customNavbar() {

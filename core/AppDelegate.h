@@ -39,6 +39,9 @@ public:
 
     bool applicationDidFinishLaunchingWithOptions(pf::UIApplication& app, const pf::Value& options) override;
     void customNavbar();
+    // Pushes the registered class that the setting app.openScreen names on
+    // the selected tab (nothing for an empty or unknown name).
+    void openScreenFromSettings();
 
     // Payment returns; YES for every URL.
     bool applicationOpenURL(pf::UIApplication& app, const std::string& url, const std::string& sourceApplication,

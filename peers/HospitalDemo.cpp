@@ -113,7 +113,48 @@ struct HospitalDemo::Data {
     }
 
     std::string answer(Hospital& h, const std::string& code, const Value& f);
+    // The older flow's reading of a doctor: its clinic note and remark.
+    std::string olderDoctorChildren(const Value& doctor) const;
+    // 20205: a registration made at once.
+    std::string registerNow(Hospital& h, const Value& f);
 };
+
+std::string HospitalDemo::Data::olderDoctorChildren(const Value& d) const {
+    const Value older = world["olderReading"]["doctors"][d["doctorCode"].stringValue()];
+    std::string out;
+    for (const char* k : {"doctorName", "doctorTitle"})
+        out += std::string("<") + k + ">" + HospitalServer::escape(d[k].stringValue()) + "</" + k + ">";
+    for (const char* k : {"doctorNote", "doctorRemark"})
+        out += std::string("<") + k + ">" + HospitalServer::escape(older[k].stringValue()) + "</" + k + ">";
+    return out;
+}
+
+std::string HospitalDemo::Data::registerNow(Hospital& h, const Value& f) {
+    Value s = schedule(f["scheduleCode"].stringValue());
+    if (!s.isDict()) return response(-1, "排班不存在");
+    if (!patientById(f["patientId"]).isDict()) return response(-1, "就诊卡不存在");
+    std::string seq = std::to_string(++h.serial);
+    Value registration = Value::dict({{"patientId", f["patientId"]},
+                                      {"registerId", Value("REG" + std::to_string(100 + h.serial))},
+                                      {"registerState", "已挂号"},
+                                      {"stateCode", "A"},
+                                      {"seqCode", Value(seq)},
+                                      {"admitDate", s["scheduleDate"]},
+                                      {"registerDate", Value(today())},
+                                      {"admitAddress", "门诊楼二层"},
+                                      {"doctorName", s["doctorName"]},
+                                      {"doctorSessType", s["doctorSessType"]},
+                                      {"departmentName", "心内科"},
+                                      {"sessionName", s["sessionName"]},
+                                      {"admitTimeRange", Value(s["startTime"].str() + "-" + s["endTime"].str())},
+                                      {"feeSum", s["feeSum"]}});
+    h.registrations.addObject(registration);
+    Value shown = registration;
+    shown.setObject(world["olderReading"]["cardBalance"], "balance");
+    return response(0, "挂号成功",
+                    element("OPRegisterInfo", shown,
+                            {"patientId", "registerId", "registerState", "stateCode", "registerDate", "sessionName"}));
+}
 
 std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, const Value& f) {
     if (f.containsKey("hospitalId") && f["hospitalId"] != h.record["id"]) return response(-1, "医院编号不符");
@@ -156,8 +197,11 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
         }
         return response(0, "成功", list);
     }
+    if (code == "20205") return registerNow(h, f);
     if (code == "20203") {
+        // The older flow asks first without a date: today's doctors.
         std::string date = f["schDate"].stringValue();
+        if (date.empty()) date = today();
         if (weekDayOf(date).empty()) return response(-1, "日期不正确");
         for (const Value& d : world["doctors"].arrayValue()) {
             std::string schedules;
@@ -165,8 +209,8 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
             for (const Value& p : d["periods"].arrayValue())
                 schedules += element("Schedule", makeSchedule(d, p, date, i++));
             std::string flag = d.containsKey("PayFlag") ? "<PayFlag>" + d["PayFlag"].stringValue() + "</PayFlag>" : "";
-            list += "<Doctor><doctorCode>" + d["doctorCode"].stringValue() + "</doctorCode>" + flag + "<scheduleList>" +
-                    schedules + "</scheduleList></Doctor>";
+            list += "<Doctor><doctorCode>" + d["doctorCode"].stringValue() + "</doctorCode>" + olderDoctorChildren(d) +
+                    flag + "<scheduleList>" + schedules + "</scheduleList></Doctor>";
         }
         return response(0, "成功", list);
     }

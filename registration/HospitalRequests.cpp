@@ -160,9 +160,14 @@ std::string cancelAppointment(const Value& phoneNo, const Value& terminalId, con
 
 std::string book(const Value& phoneNo, const Value& scheduleCode, const Value& hospitalId, const Value& patientCard,
                  const Value& patientId) {
+    return book(phoneNo, Value(kTerminal123), scheduleCode, hospitalId, patientCard, patientId);
+}
+
+std::string book(const Value& phoneNo, const Value& terminalId, const Value& scheduleCode, const Value& hospitalId,
+                 const Value& patientCard, const Value& patientId) {
     return HospitalRequestDocument()
         .add("phoneNo", phoneNo)
-        .add("terminalId", kTerminal123)
+        .add("terminalId", terminalId)
         .add("terminalType", "ios")
         .add("scheduleCode", scheduleCode)
         .add("hospitalId", hospitalId)
@@ -173,14 +178,47 @@ std::string book(const Value& phoneNo, const Value& scheduleCode, const Value& h
 
 std::string payModes(const Value& phoneNo, const Value& hospitalId, const Value& patientCard, const Value& patientId,
                      const Value& payFee) {
+    return payModes(phoneNo, Value(kTerminal12345), hospitalId, patientCard, patientId, payFee);
+}
+
+std::string payModes(const Value& phoneNo, const Value& terminalId, const Value& hospitalId, const Value& patientCard,
+                     const Value& patientId, const Value& payFee) {
     return HospitalRequestDocument()
         .add("phoneNo", phoneNo)
-        .add("terminalId", kTerminal12345)
+        .add("terminalId", terminalId)
         .add("terminalType", "iOS")
         .add("hospitalId", hospitalId)
         .add("patientCard", patientCard)
         .add("patientId", patientId)
         .add("payFee", payFee)
+        .str();
+}
+
+std::string departments(const Value& phoneNo, const Value& terminalId, const Value& hospitalId,
+                        const Value& departmentCode) {
+    HospitalRequestDocument d;
+    d.add("phoneNo", phoneNo).add("terminalId", terminalId).add("terminalType", "ios").add("hospitalId", hospitalId);
+    if (!departmentCode.isNil()) d.add("departmentCode", departmentCode);
+    return d.str();
+}
+
+std::string registerNow(const Value& phoneNo, const Value& terminalId, const Value& hospitalId,
+                        const Value& scheduleCode, const Value& patientCard, const Value& patientId,
+                        const Value& payModeCode, const Value& payFee) {
+    return HospitalRequestDocument()
+        .add("phoneNo", phoneNo)
+        .add("terminalId", terminalId)
+        .add("terminalType", "ios")
+        .add("hospitalId", hospitalId)
+        .add("scheduleCode", scheduleCode)
+        .add("patientCard", patientCard)
+        .add("patientId", patientId)
+        .add("payModeCode", payModeCode)
+        .add("payBankCode", kEmpty)
+        .add("payCardNo", kEmpty)
+        .add("payFee", payFee)
+        .add("payInsuFeeStr", kEmpty)
+        .add("payTradeNo", kEmpty)
         .str();
 }
 
@@ -204,6 +242,35 @@ std::string lockedNumbers(const Value& phoneNo, const Value& hospitalId, const V
         .add("hospitalId", hospitalId)
         .add("patientId", patientId)
         .str();
+}
+
+const HospitalItems& departmentItems() {
+    static const HospitalItems s = make(HospitalItems::From::Anywhere, "Department",
+                                        all(F::Kind::Mandatory, {"departmentName", "departmentCode"}));
+    return s;
+}
+
+const HospitalItems& olderDoctorItems() {
+    static const HospitalItems s =
+        make(HospitalItems::From::Anywhere, "Doctor",
+             {mandatoryField("doctorCode"), defaultedField("doctorNote"), mandatoryField("doctorName"),
+              mandatoryField("doctorTitle"), mandatoryField("doctorRemark")});
+    return s;
+}
+
+const HospitalItems& registeredItems() {
+    static const HospitalItems s = [] {
+        HospitalItems items = bookedItems();
+        for (auto& f : items.fields)
+            if (f.name == "feeSum") f.kind = F::Kind::Mandatory;
+        return items;
+    }();
+    return s;
+}
+
+const HospitalItems& queueNumberItems() {
+    static const HospitalItems s = make(HospitalItems::From::Anywhere, "OPRegisterInfo", {mandatoryField("seqCode")});
+    return s;
 }
 
 const HospitalItems& patinfoItems() {

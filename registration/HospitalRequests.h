@@ -77,6 +77,26 @@ std::string lockNumber(const pf::Value& phoneNo, const pf::Value& hospitalId, co
 // 20709 the numbers locked and not paid.
 std::string lockedNumbers(const pf::Value& phoneNo, const pf::Value& hospitalId, const pf::Value& patientId);
 
+// The older registration flow.
+// 20201 departments (a departmentCode child only when one is given);
+// 20202 the sub-departments of one.
+std::string departments(const pf::Value& phoneNo, const pf::Value& terminalId, const pf::Value& hospitalId,
+                        const pf::Value& departmentCode);
+// 20205 registers at once (pay children as given; empty when not paying).
+std::string registerNow(const pf::Value& phoneNo, const pf::Value& terminalId, const pf::Value& hospitalId,
+                        const pf::Value& scheduleCode, const pf::Value& patientCard, const pf::Value& patientId,
+                        const pf::Value& payModeCode, const pf::Value& payFee);
+// 20208 with the terminal given.
+std::string book(const pf::Value& phoneNo, const pf::Value& terminalId, const pf::Value& scheduleCode,
+                 const pf::Value& hospitalId, const pf::Value& patientCard, const pf::Value& patientId);
+// 20224 with the terminal given.
+std::string payModes(const pf::Value& phoneNo, const pf::Value& terminalId, const pf::Value& hospitalId,
+                     const pf::Value& patientCard, const pf::Value& patientId, const pf::Value& payFee);
+const HospitalItems& departmentItems();   // 20201, 20202
+const HospitalItems& olderDoctorItems();  // 20203 as the older doctor list reads it
+const HospitalItems& registeredItems();   // 20205: the registration record (feeSum required)
+const HospitalItems& queueNumberItems();  // 20205: the queue number alone
+
 // Answer items.
 const HospitalItems& patinfoItems();          // 20108
 const HospitalItems& registerPatientItems();  // 20113: the card records

@@ -283,14 +283,11 @@ void QVKOrderViewController::lockAction() {
 }
 
 void QVKOrderViewController::payLockedNumber() {
-    std::string body = pf::format("挂号日期:%@ \n 金额:%@ \n 联系电话:%@", dicLockOrder_["regDate"],
-                                  dicLockOrder_["regFee"], dicLockOrder_["phoneNo"]);
     auto self = this->self<QVKOrderViewController>();
-    RegistrationPayment::pay(
-        dicCurPay_, dicLockOrder_["tradeNo"], body, dicLockOrder_["regFee"], [self](const Value& result) {
-            if (result["resultStatus"].integerValue() == 9000) self->pushResult(true);
-            else pushHospitalScreen(self->navigationController(), "QVKSearchRegViewController", {}, false, true);
-        });
+    RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, [self](const Value& result) {
+        if (result["resultStatus"].integerValue() == 9000) self->pushResult(true);
+        else pushHospitalScreen(self->navigationController(), "QVKSearchRegViewController", {}, false, true);
+    });
 }
 
 }  // namespace qv

@@ -1,6 +1,9 @@
 #include "registration/RegistrationClasses.h"
 
 #include "platform/ui/PlaceholderViewController.h"
+#include "registration/AppointmentSucess.h"
+#include "registration/DoctorList.h"
+#include "registration/DoctorScheduleDetail.h"
 #include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
@@ -14,9 +17,27 @@
 #include "registration/QVKOrderViewController.h"
 #include "registration/QVKSearchRegViewController.h"
 #include "registration/QVKSelCard.h"
+#include "registration/QWZAppRegViewController.h"
+#include "registration/QWZAppointRegistrationViewController.h"
 #include "registration/QWZBindPocketHospitalViewController.h"
 
 namespace qv {
+
+namespace {
+// The older registration flow's departments, doctors, schedule detail,
+// success page and confirmation pop-up.
+void registerOlderRegistrationClasses() {
+    // Built elsewhere: the doctor's schedule, the booking success page and
+    // the records with queue numbers.
+    for (const char* name : {"DoctorSchedule", "RegisterSuccess", "QVKSearchAppReg"})
+        pf::PlaceholderViewController::registerPlaceholder(name);
+    pf::ClassRegistry::add<QWZAppointRegistrationViewController>();
+    pf::ClassRegistry::add<DoctorList>();
+    pf::ClassRegistry::add<DoctorScheduleDetail>();
+    pf::ClassRegistry::add<AppointmentSucess>();
+    pf::ClassRegistry::add<QWZAppRegViewController>();
+}
+}  // namespace
 
 void registerRegistrationClasses() {
     // Built by later work: the departments, the booking result page and the
@@ -39,6 +60,7 @@ void registerRegistrationClasses() {
     pf::ClassRegistry::add<QVKSelCard>();
     pf::ClassRegistry::add<QVKAddCard>();
     pf::ClassRegistry::add<QWZBindPocketHospitalViewController>();
+    registerOlderRegistrationClasses();
 }
 
 }  // namespace qv

@@ -69,6 +69,12 @@ bool RegistrationPayment::pay(const Value& mode, const Value& tradeNo, const std
     return handOver(order, signature, std::move(done));
 }
 
+bool RegistrationPayment::payLockOrder(const Value& mode, const Value& lockOrder, pf::AlipaySDK::CompletionBlock done) {
+    std::string body = pf::format("挂号日期:%@ \n 金额:%@ \n 联系电话:%@", lockOrder["regDate"], lockOrder["regFee"],
+                                  lockOrder["phoneNo"]);
+    return pay(mode, lockOrder["tradeNo"], body, lockOrder["regFee"], std::move(done));
+}
+
 bool RegistrationPayment::signAndPay(const std::string& order, std::string_view privateKey,
                                      pf::AlipaySDK::CompletionBlock done) {
     std::optional<std::string> signature;

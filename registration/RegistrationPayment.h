@@ -48,6 +48,9 @@ public:
     // id or key.
     static bool pay(const pf::Value& mode, const pf::Value& tradeNo, const std::string& description,
                     const pf::Value& amount, pf::AlipaySDK::CompletionBlock done);
+    // Pays a number that request 20226 locked (its lockOrder record): its
+    // trade number and fee, described by its date, fee and phone.
+    static bool payLockOrder(const pf::Value& mode, const pf::Value& lockOrder, pf::AlipaySDK::CompletionBlock done);
     // Signs an order string made elsewhere (a consultation payment) with the
     // key and hands it to Alipay; false, after "支付密钥未设置", when the key
     // is empty or does not sign.

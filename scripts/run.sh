@@ -11,6 +11,9 @@
 #                                   names (QELVORA_SERVER_PRODUCT=... and the
 #                                   other QELVORA_ variables work as well)
 #   scripts/run.sh --headless       the application without the simulator
+#   scripts/run.sh --open NAME      also push the registered screen NAME on
+#                                   the selected tab after launch (screens no
+#                                   screen opens; the setting app.openScreen)
 # The simulator's port is the setting sim.port (QELVORA_SIM_PORT), 8700.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +30,12 @@ while (($#)); do
       export QELVORA_SETTINGS
       demo=0 ;;
     --headless) app_args+=(--headless) ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    --open)
+      shift
+      if [[ -z "${1:-}" ]]; then echo "run.sh: --open needs a screen's class name" >&2; exit 2; fi
+      QELVORA_APP_OPENSCREEN=$1
+      export QELVORA_APP_OPENSCREEN ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift

@@ -7,8 +7,11 @@
 #include "peers/CallServicePeer.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/sdk/MapManager.h"
+#include "platform/ui/PlaceholderViewController.h"
+#include "platform/ui/TabBarControllerBase.h"
 #include "tests/core/FrameTestSupport.h"
 
 namespace {
@@ -193,6 +196,41 @@ TEST_F(LaunchTest, TheSubAccountLookupStartsOneSecondLater) {
     EXPECT_TRUE(qvtest::waitFor([] { return pf::CloudCallDevice::sharedInstance().signedInAccount().size() == 14; }));
     EXPECT_TRUE(pf::NSUserDefaults::standardUserDefaults().dictionaryForKey("voip_subaccount").isDict());
     peer.stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The run option app.openScreen: the named screen lands on the selected
+// tab after the launch; an unknown name pushes nothing.
+class OpenScreenTest : public FrameTest {
+protected:
+    std::shared_ptr<pf::UINavigationController> selectedTab(const std::shared_ptr<qv::AppDelegate>& delegate) {
+        auto tabs = std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers().front());
+        return tabs ? std::dynamic_pointer_cast<pf::UINavigationController>(tabs->selectedViewController()) : nullptr;
+    }
+};
+
+TEST_F(OpenScreenTest, TheNamedScreenIsPushedOnTheSelectedTab) {
+    pf::PlaceholderViewController::registerPlaceholder("OlderEntryScreen");
+    pf::Settings::shared().set("app.openScreen", Value("OlderEntryScreen"));
+    auto delegate = launch();
+    pf::RunLoop::main().drain();
+    auto nav = selectedTab(delegate);
+    ASSERT_TRUE(nav);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_STREQ(nav->topViewController()->className(), "OlderEntryScreen");
+    EXPECT_TRUE(nav->topViewController()->hidesBottomBarWhenPushed());
+}
+
+TEST_F(OpenScreenTest, AnUnknownNamePushesNothing) {
+    pf::Settings::shared().set("app.openScreen", Value("NoSuchScreen"));
+    auto delegate = launch();
+    pf::RunLoop::main().drain();
+    auto nav = selectedTab(delegate);
+    ASSERT_TRUE(nav);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 }  // namespace

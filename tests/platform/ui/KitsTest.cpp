@@ -6,6 +6,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UISearchDisplayController.h"
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
@@ -189,6 +190,76 @@ TEST_F(KitsTest, AWebViewLoadsAFileOfTheHomeFolderButNoFileOutsideIt) {
     EXPECT_EQ(owner->error["code"].integerValue(), -1100);
     EXPECT_EQ(owner->finished, 1);
     EXPECT_EQ(web->html().find("secret"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A list under a search bar whose results are the rows holding the text:
+// one controller serves both tables.
+class SearchingList : public UIViewController, public UITableViewDataSource, public UISearchBarDelegate {
+public:
+    std::vector<std::string> names{"alpha", "beta", "alpine"}, results;
+    std::shared_ptr<UITableView> list;
+    std::shared_ptr<UISearchBar> bar;
+    std::shared_ptr<UISearchDisplayController> display;
+    void viewDidLoad() override {
+        list = std::make_shared<UITableView>(view()->bounds());
+        list->setDataSource(self<SearchingList>());
+        view()->addSubview(list);
+        bar = std::make_shared<UISearchBar>(CGRectMake(0, 0, 320, 40));
+        bar->setDelegate(self<SearchingList>());
+        list->setTableHeaderView(bar);
+        display = std::make_shared<UISearchDisplayController>(bar, self<SearchingList>());
+        display->setSearchResultsDataSource(self<SearchingList>());
+    }
+    const std::vector<std::string>& rowsOf(const UITableView& t) const {
+        return &t == display->searchResultsTableView().get() ? results : names;
+    }
+    std::int64_t tableViewNumberOfRowsInSection(UITableView& t, std::int64_t) override {
+        return static_cast<std::int64_t>(rowsOf(t).size());
+    }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& t, const NSIndexPath& ip) override {
+        auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "row");
+        cell->textLabel()->setText(rowsOf(t)[static_cast<std::size_t>(ip.row)]);
+        return cell;
+    }
+    void searchBarTextDidChange(UISearchBar&, const std::string& text) override {
+        results.clear();
+        for (const auto& n : names)
+            if (!text.empty() && n.find(text) != std::string::npos) results.push_back(n);
+    }
+};
+
+TEST_F(KitsTest, TheSearchDisplayShowsTheDelegatesResultsOverTheList) {
+    auto screen = std::make_shared<SearchingList>();
+    show(screen);
+    auto results = screen->display->searchResultsTableView();
+    EXPECT_FALSE(screen->display->isActive());
+
+    ASSERT_TRUE(UIEvents::type(screen->bar->searchField(), "alp"));
+    EXPECT_TRUE(screen->display->isActive());
+    EXPECT_TRUE(screen->bar->showsCancelButton());
+    ASSERT_EQ(results->superview(), screen->view());
+    EXPECT_FALSE(results->isHidden());
+    // Below the bar, over the list; the rows are the delegate's new results.
+    EXPECT_EQ(results->frame(), CGRectMake(0, 40, 320, screen->view()->bounds().size.height - 40));
+    EXPECT_EQ(results->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(screen->list->numberOfRowsInSection(0), 3);
+    ASSERT_TRUE(UIEvents::type(screen->bar->searchField(), "h"));
+    EXPECT_EQ(results->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(results->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "alpha");
+
+    ASSERT_TRUE(UIEvents::clearText(screen->bar->searchField()));
+    EXPECT_TRUE(results->isHidden());
+    ASSERT_TRUE(UIEvents::type(screen->bar->searchField(), "b"));
+    EXPECT_FALSE(results->isHidden());
+    ASSERT_TRUE(UIEvents::tap(screen->bar->cancelButton()));
+    EXPECT_TRUE(results->isHidden());
+    EXPECT_FALSE(screen->display->isActive());
+    EXPECT_EQ(screen->bar->text(), "");
+    EXPECT_FALSE(screen->bar->showsCancelButton());
 }
 
 }  // namespace

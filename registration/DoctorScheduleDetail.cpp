@@ -1,0 +1,166 @@
+#include "registration/DoctorScheduleDetail.h"
+
+#include "core/AllMethod.h"
+#include "core/Look.h"
+#include "core/ScreenByName.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "registration/AppointmentSucess.h"
+#include "registration/HospitalCall.h"
+#include "registration/HospitalContext.h"
+#include "registration/HospitalRequests.h"
+#include "registration/HospitalScreens.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+constexpr std::pair<const char*, const char*> kRows[] = {
+    {"出诊日期:", "scheduleDate"}, {"出诊时段:", "sessionName"}, {"挂号类型:", "doctorSessType"},
+    {"挂号费用:", "regFee"},       {"诊查费用:", "checkFee"},    {"可预约数:", "availableAppNum"},
+    {"可挂号数:", "availableNum"}};
+constexpr pf::CGFloat kButtonHeight = 44;
+constexpr pf::CGFloat kTableHeight = 7 * 44 + 12;
+}  // namespace
+
+const PropertyTable<DoctorScheduleDetail>& DoctorScheduleDetail::propertyTable() {
+    static const PropertyTable<DoctorScheduleDetail> table{
+        {"dictionary", [](auto& s, const Value& v) { s.setDictionary(v.isDict() ? v : Value::dict()); }},
+    };
+    return table;
+}
+
+std::shared_ptr<pf::UIButton> DoctorScheduleDetail::makeButton(const char* title, const char* highlighted,
+                                                               pf::CGFloat x, pf::CGFloat w) {
+    auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    b->setFrame(pf::CGRectMake(x, kTableHeight + 10, w, kButtonHeight));
+    b->setTitle(title, pf::UIControlStateNormal);
+    b->setBackgroundColor(appBlue());
+    b->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
+    b->setBackgroundImage(pf::UIImage::imageNamed(highlighted), pf::UIControlStateHighlighted);
+    view()->addSubview(b);
+    return b;
+}
+
+void DoctorScheduleDetail::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
+    setTitle("医生排班信息");
+    installBackItem(*this);
+    view()->setBackgroundColor(pf::UIColor::whiteColor());
+    pf::CGSize size = view()->bounds().size;
+    doctorDetailTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, size.width, kTableHeight));
+    doctorDetailTableView_->setAccessibilityIdentifier("doctorDetailTableView");
+    doctorDetailTableView_->setBackgroundColor(pf::UIColor::clearColor());
+    doctorDetailTableView_->setDataSource(self<DoctorScheduleDetail>());
+    doctorDetailTableView_->setDelegate(self<DoctorScheduleDetail>());
+    view()->addSubview(doctorDetailTableView_);
+
+    pf::CGFloat w = (size.width - 30) / 2;
+    regButton_ = makeButton("挂号", "button_reg_h", 10, w);
+    appointButton_ = makeButton("预约", "button_app_h", 20 + w, w);
+    auto weak = weakSelf<DoctorScheduleDetail>();
+    regButton_->addTarget(
+        nullptr, "registerAction:",
+        [weak](const auto&) {
+            if (auto s = weak.lock()) s->registerAction();
+        },
+        pf::UIControlEventTouchUpInside);
+    appointButton_->addTarget(
+        nullptr, "appointmentAction:",
+        [weak](const auto&) {
+            if (auto s = weak.lock()) s->appointmentAction();
+        },
+        pf::UIControlEventTouchUpInside);
+    if (dictionary_["availableAppNum"] == "0") appointButton_->setHidden(true);
+    if (dictionary_["availableNum"] == "0") regButton_->setHidden(true);
+
+    dictionary_.setObject(
+        Value(pf::format("%@ %@~%@", dictionary_["sessionName"], dictionary_["startTime"], dictionary_["endTime"])),
+        "sessionName");
+}
+
+void DoctorScheduleDetail::backAction() {
+    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void DoctorScheduleDetail::registerAction() { regist(); }
+void DoctorScheduleDetail::appointmentAction() { appointment(); }
+
+void DoctorScheduleDetail::regist() {
+    if (busy_) return;
+    busy_ = true;
+    HospitalCall call;
+    call.code = "20205";
+    call.label = "appointment";
+    call.status = "正在挂号...";
+    Value schedule = dictionary_["scheduleCode"];
+    call.document = [schedule] {
+        Value phone(pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"));
+        return hospital::registerNow(phone, HospitalContext::udid(), HospitalContext::looseHospitalId(), schedule,
+                                     HospitalContext::loosePatientCard(), HospitalContext::loosePatientId(), Value(""),
+                                     Value(""));
+    };
+    call.reader = HospitalCall::items(hospital::registeredItems());
+    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+        if (records.count() == 0) {
+            pf::ProgressHUD::showErrorWithStatus("挂号失败");
+            return;
+        }
+        infoList_ = records;
+        regButton_->setHidden(true);
+        auto success = std::make_shared<AppointmentSucess>();
+        success->setDictionary(infoList_[0]);
+        navigationController()->pushViewController(success, true);
+    };
+    call.refused = HospitalCall::errorDesc();
+    call.unreadable = HospitalCall::errorText("挂号失败");
+    call.ended = [this] { busy_ = false; };
+    call.start(shared_from_this());
+}
+
+void DoctorScheduleDetail::appointment() {
+    if (busy_) return;
+    busy_ = true;
+    HospitalCall call;
+    call.code = "20208";
+    call.label = "appointment";
+    call.status = "正在预约...";
+    Value schedule = dictionary_["scheduleCode"];
+    call.document = [schedule] {
+        Value phone(pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"));
+        return hospital::book(phone, HospitalContext::udid(), schedule, HospitalContext::looseHospitalId(),
+                              HospitalContext::loosePatientCard(), HospitalContext::loosePatientId());
+    };
+    call.reader = HospitalCall::items(hospital::bookedItems());
+    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+        if (records.count() == 0) {
+            pf::ProgressHUD::showErrorWithStatus("预约失败");
+            return;
+        }
+        infoList_ = records;
+        appointButton_->setHidden(true);
+        pushScreenNamed(navigationController(), "RegisterSuccess", {{"dictionary", infoList_[0]}});
+    };
+    call.refused = HospitalCall::errorDesc();
+    call.unreadable = HospitalCall::errorText("预约失败");
+    call.ended = [this] { busy_ = false; };
+    call.start(shared_from_this());
+}
+
+std::int64_t DoctorScheduleDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
+    return static_cast<std::int64_t>(std::size(kRows));
+}
+
+std::shared_ptr<pf::UITableViewCell> DoctorScheduleDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                                          const pf::NSIndexPath& ip) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("DoctorScheduleDetail");
+    if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "DoctorScheduleDetail");
+    cell->setBackgroundColor(pf::UIColor::clearColor());
+    const auto& [label, key] = kRows[ip.row];
+    cell->textLabel()->setFont(AllMethod::getFontWithSize(15));
+    cell->textLabel()->setText(pf::format("%@ %@", label, dictionary_[key]));
+    return cell;
+}
+
+}  // namespace qv

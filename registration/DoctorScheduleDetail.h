@@ -1,0 +1,53 @@
+// "医生排班信息": one clinic period of a doctor in seven rows, with a button
+// that registers for it now (20205, every pay child empty: no payment) and
+// one that books it (20208). A registration opens AppointmentSucess, a
+// booking RegisterSuccess (by name), each with the record just returned;
+// the button that succeeded is hidden for good. While a call runs neither
+// button starts another; an answer without a record fails.
+#pragma once
+
+#include <memory>
+
+#include "core/KeyedProperties.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+class DoctorScheduleDetail : public KeyedProperties<DoctorScheduleDetail, pf::UIViewController>,
+                             public pf::UITableViewDataSource,
+                             public pf::UITableViewDelegate {
+    PF_CLASS(DoctorScheduleDetail, pf::UIViewController)
+public:
+    // The schedule record; its sessionName is rewritten when the screen loads.
+    const pf::Value& dictionary() const { return dictionary_; }
+    void setDictionary(pf::Value schedule) { dictionary_ = std::move(schedule); }
+    // Set by name: dictionary.
+    static const PropertyTable<DoctorScheduleDetail>& propertyTable();
+
+    const pf::Value& infoList() const { return infoList_; }
+    const std::shared_ptr<pf::UITableView>& doctorDetailTableView() const { return doctorDetailTableView_; }
+    const std::shared_ptr<pf::UIButton>& regButton() const { return regButton_; }
+    const std::shared_ptr<pf::UIButton>& appointButton() const { return appointButton_; }
+
+    void viewDidLoad() override;
+    void registerAction();
+    void appointmentAction();
+    void backAction();
+
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+
+private:
+    void regist();
+    void appointment();
+    std::shared_ptr<pf::UIButton> makeButton(const char* title, const char* highlighted, pf::CGFloat x, pf::CGFloat w);
+
+    pf::Value dictionary_ = pf::Value::dict();
+    pf::Value infoList_ = pf::Value::array();
+    bool busy_ = false;
+    std::shared_ptr<pf::UITableView> doctorDetailTableView_;
+    std::shared_ptr<pf::UIButton> regButton_, appointButton_;
+};
+
+}  // namespace qv

@@ -1,0 +1,285 @@
+#include "registration/QWZAppRegViewController.h"
+
+#include <cstdlib>
+
+#include "core/AllMethod.h"
+#include "core/Look.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UIViewController+Popup.h"
+#include "registration/HospitalCall.h"
+#include "registration/HospitalContext.h"
+#include "registration/HospitalRequests.h"
+#include "registration/RegistrationPayment.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+constexpr pf::CGFloat kHeight = 200;
+constexpr pf::CGFloat kStrip = 40;
+constexpr std::int64_t kMicro = 1000000;
+
+// Millionths of the decimal at the start of the text (blanks, sign, digits,
+// point, digits), rounded half away from zero; 0 when there is none.
+std::int64_t micros(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::int64_t whole = 0, fraction = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (whole < kMicro * kMicro) whole = whole * 10 + (s[i] - '0');
+    int digits = 0;
+    bool roundUp = false;
+    if (i < s.size() && s[i] == '.')
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) {
+            if (digits < 6) fraction = fraction * 10 + (s[i] - '0');
+            else if (digits == 6) roundUp = s[i] >= '5';
+        }
+    for (; digits < 6; ++digits) fraction *= 10;
+    std::int64_t v = whole * kMicro + fraction + (roundUp ? 1 : 0);
+    return negative ? -v : v;
+}
+}  // namespace
+
+std::string QWZAppRegViewController::decimalSum(std::string_view a, std::string_view b) {
+    std::int64_t sum = micros(a) + micros(b);
+    std::int64_t magnitude = std::llabs(sum);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%lld.%06lld", sum < 0 ? "-" : "", static_cast<long long>(magnitude / kMicro),
+                  static_cast<long long>(magnitude % kMicro));
+    return buf;
+}
+
+const PropertyTable<QWZAppRegViewController>& QWZAppRegViewController::propertyTable() {
+    static const PropertyTable<QWZAppRegViewController> table{
+        {"actionType", [](auto& s, const Value& v) { s.setActionType(v.isNilOrNull() ? "" : v.description()); }},
+        {"dic", [](auto& s, const Value& v) { s.setDic(v); }},
+        {"currentDocInfo", [](auto& s, const Value& v) { s.setCurrentDocInfo(v); }},
+        {"delegate",
+         [](auto& s, const Value& v) {
+             s.setDelegate(std::dynamic_pointer_cast<QWZAppRegViewControllerDelegate>(v.objectAs<pf::NSObject>()));
+         }},
+    };
+    return table;
+}
+
+QWZAppRegViewController::~QWZAppRegViewController() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+void QWZAppRegViewController::buildInterface() {
+    pf::CGFloat W = screenWidth();
+    view()->setFrame(pf::CGRectMake(0, 0, W, kHeight));
+    view()->setBackgroundColor(pf::UIColor::whiteColor());
+    auto caption = [&](const char* text, pf::CGFloat y) {
+        auto l = std::make_shared<pf::UILabel>(pf::CGRectMake(20, y, 90, 24));
+        l->setText(text);
+        l->setTextColor(grey(102));
+        view()->addSubview(l);
+        auto value = std::make_shared<pf::UILabel>(pf::CGRectMake(110, y, W - 130, 24));
+        value->setTextColor(grey(51));
+        view()->addSubview(value);
+        return value;
+    };
+    timeLabel_ = caption("就诊时间：", 16);
+    registerFeeLabel_ = caption("挂号费：", 46);
+    checkFeeLabel_ = caption("诊查费：", 76);
+    actionButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::System);
+    actionButton_->setFrame(pf::CGRectMake(W / 2 - 50, 112, 100, 36));
+    actionButton_->setAccessibilityIdentifier("actionButton");
+    view()->addSubview(actionButton_);
+}
+
+void QWZAppRegViewController::viewDidLoad() {
+    buildInterface();
+    setValueOfViews();
+    auto weak = weakSelf<QWZAppRegViewController>();
+    if (actionType_ == "register") {
+        actionButton_->setTitle("挂号", pf::UIControlStateNormal);
+        actionButton_->addTarget(
+            nullptr, "payModeBtnClicked:",
+            [weak](const auto&) {
+                if (auto s = weak.lock()) s->payModeBtnClicked(s->actionButton_->tag());
+            },
+            pf::UIControlEventTouchUpInside);
+        getPayTypeAction();
+    } else {
+        actionButton_->setTitle("预约", pf::UIControlStateNormal);
+        auto book = pf::UIButton::buttonWithType(pf::UIButtonType::System);
+        book->setFrame(pf::CGRectMake(0, view()->bounds().size.height - kStrip, view()->bounds().size.width, kStrip));
+        book->setTitle("预约", pf::UIControlStateNormal);
+        book->setAccessibilityIdentifier("appointButton");
+        book->addTarget(
+            nullptr, "regAppAction:",
+            [weak](const auto&) {
+                if (auto s = weak.lock()) s->regAppAction();
+            },
+            pf::UIControlEventTouchUpInside);
+        view()->addSubview(book);
+    }
+    pf::NSNotificationCenter::defaultCenter().addObserver(this, "AlipayResult", [weak](const pf::NSNotification& n) {
+        if (auto s = weak.lock()) s->payResultWithObject(n.object);
+    });
+}
+
+void QWZAppRegViewController::didMoveToParentViewController(pf::UIViewController* parent) {
+    if (!parent) pf::NSNotificationCenter::defaultCenter().removeObserver(this, "AlipayResult");
+}
+
+void QWZAppRegViewController::setValueOfViews() {
+    timeLabel_->setText(pf::format("%@-%@", dic_["startTime"], dic_["endTime"]));
+    registerFeeLabel_->setText(dic_["regFee"].stringValue());
+    checkFeeLabel_->setText(dic_["checkFee"].stringValue());
+    totalFee_ = decimalSum(dic_["regFee"].description(), dic_["checkFee"].description());
+}
+
+void QWZAppRegViewController::getPayTypeAction() {
+    if (busy_) return;
+    busy_ = true;
+    arrPayMode_ = Value::array();
+    HospitalCall call;
+    call.code = "20224";
+    call.label = "appointment";
+    call.status = "Laoding...";
+    Value fee(totalFee_);
+    call.document = [fee] {
+        Value patient = HospitalContext::patient();
+        return hospital::payModes(patient["phoneNo"], HospitalContext::hospitalId(), patient["patientCard"],
+                                  patient["patientId"], fee);
+    };
+    call.reader = HospitalCall::items(hospital::payModeItems());
+    call.succeeded = [this](const HospitalAnswer&, const Value& modes) {
+        arrPayMode_ = modes;
+        showPayModes();
+    };
+    call.refused = HospitalCall::alertDesc();
+    call.ended = [this] { busy_ = false; };
+    call.start(shared_from_this());
+}
+
+void QWZAppRegViewController::showPayModes() {
+    if (arrPayMode_.count() == 0) {
+        AllMethod::showAltMsg(Value("未获取到支付方式"));
+        actionButton_->setHidden(true);
+        return;
+    }
+    pf::CGSize size = view()->bounds().size;
+    auto width = static_cast<float>(size.width / static_cast<pf::CGFloat>(arrPayMode_.count()));
+    auto weak = weakSelf<QWZAppRegViewController>();
+    for (std::size_t i = 0; i < arrPayMode_.count(); ++i) {
+        auto b = pf::UIButton::buttonWithType(pf::UIButtonType::System);
+        b->setTitle(arrPayMode_[i]["payModeDesc"].stringValue(), pf::UIControlStateNormal);
+        b->setTag(static_cast<long>(i));
+        b->setFrame(pf::CGRectMake(static_cast<pf::CGFloat>(i) * width, size.height - kStrip, width, kStrip));
+        b->addTarget(
+            nullptr, "payModeBtnClicked:",
+            [weak, i](const auto&) {
+                if (auto s = weak.lock()) s->payModeBtnClicked(static_cast<std::int64_t>(i));
+            },
+            pf::UIControlEventTouchUpInside);
+        view()->addSubview(b);
+    }
+}
+
+void QWZAppRegViewController::payModeBtnClicked(std::int64_t tag) {
+    if (busy_ || tag < 0) return;
+    Value mode = arrPayMode_[static_cast<std::size_t>(tag)];
+    if (!mode.isDict()) return;
+    dicCurPay_ = mode;
+    std::int64_t code = mode["payModeCode"].integerValue();
+    if (code == 1) regAppAction();
+    else if (code == 3) lockAction();
+}
+
+void QWZAppRegViewController::lockAction() {
+    if (busy_) return;
+    busy_ = true;
+    HospitalCall call;
+    call.code = "20226";
+    call.label = "appointment";
+    call.status = "正在挂号...";
+    Value department = dicDocInfo_["dep_code"], schedule = dic_["scheduleCode"];
+    call.document = [department, schedule] {
+        Value patient = HospitalContext::patient();
+        return hospital::lockNumber(patient["phoneNo"], HospitalContext::hospitalId(), department, patient["patientId"],
+                                    schedule);
+    };
+    call.reader = HospitalCall::items(hospital::lockOrderItems());
+    call.succeeded = [this](const HospitalAnswer& answer, const Value& locks) {
+        if (locks.count() == 0) {
+            AllMethod::showAltMsg(Value(answer.desc()));
+            return;
+        }
+        dicLockOrder_ = locks[locks.count() - 1];
+        auto weak = weakSelf<QWZAppRegViewController>();
+        paying_ = RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, [weak](const Value& result) {
+            if (auto s = weak.lock()) s->payResultWithObject(result);
+        });
+    };
+    call.refused = HospitalCall::alertDesc();
+    call.ended = [this] { busy_ = false; };
+    call.start(shared_from_this());
+}
+
+void QWZAppRegViewController::payResultWithObject(const Value& result) {
+    // Only this pop-up's own payment, and its first result.
+    if (!paying_) return;
+    paying_ = false;
+    if (result["resultStatus"].integerValue() == 9000) {
+        closePopup();
+        AllMethod::showAltMsg(Value("缴费成功!"));
+        if (delegate_) delegate_->didPaySuccess();
+    } else {
+        AllMethod::showAltMsg(Value("支付失败"));
+        if (delegate_) delegate_->didPayFail();
+    }
+}
+
+void QWZAppRegViewController::closePopup() {
+    if (auto host = parentViewController()) pf::UIViewController_Popup::dismissPopupViewControllerAnimated(host, true);
+}
+
+void QWZAppRegViewController::regAppAction() {
+    if (busy_) return;
+    busy_ = true;
+    HospitalCall call;
+    call.label = "appointment";
+    Value schedule = dic_["scheduleCode"], fee(totalFee_);
+    if (actionType_ == "register") {
+        call.code = "20205";
+        call.status = "正在挂号...";
+        call.document = [schedule, fee] {
+            Value patient = HospitalContext::patient();
+            return hospital::registerNow(HospitalContext::bandPhone(), HospitalContext::udid(),
+                                         HospitalContext::hospitalId(), schedule, patient["patientCard"],
+                                         patient["patientId"], Value("1"), fee);
+        };
+        call.reader = HospitalCall::items(hospital::queueNumberItems());
+        call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+            if (records.count() == 0) {
+                pf::ProgressHUD::showErrorWithStatus("挂号失败");
+                return;
+            }
+            AllMethod::showAltMsg(Value(pf::format("挂号成功,排队序号为%@", records[0]["seqCode"])));
+            closePopup();
+            if (delegate_) delegate_->didPaySuccess();
+        };
+        call.unreadable = HospitalCall::errorText("挂号失败");
+    } else {
+        call.code = "20208";
+        call.status = "正在预约...";
+        call.document = [schedule] {
+            Value patient = HospitalContext::patient();
+            return hospital::book(HospitalContext::bandPhone(), HospitalContext::udid(), schedule,
+                                  HospitalContext::hospitalId(), patient["patientCard"], patient["patientId"]);
+        };
+        call.succeeded = [](const HospitalAnswer&, const Value&) { AllMethod::showAltMsg(Value("预约成功")); };
+        call.unreadable = HospitalCall::errorText("预约失败");
+    }
+    call.refused = HospitalCall::alertDesc();
+    call.ended = [this] { busy_ = false; };
+    call.start(shared_from_this());
+}
+
+}  // namespace qv

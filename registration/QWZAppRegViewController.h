@@ -1,0 +1,89 @@
+// The confirmation pop-up of the older registration flow, shown over a
+// doctor's schedule for one clinic period: its time and fees, then either
+// register ("register": the hospital's pay modes as buttons along the
+// bottom; mode 1 registers at once with 20205, mode 3 locks a number with
+// 20226 and pays it through Alipay as RegistrationPayment does) or book
+// ("appoint": 20208). The outcome goes to the delegate.
+//
+// The fee sent is the exact decimal sum of the period's two fees with six
+// decimals. While a call runs the buttons start nothing. Alipay's result
+// (from the pay call or the notification "AlipayResult") counts only while
+// this pop-up's own payment is pending, and once.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/KeyedProperties.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+// The presenter's side; both messages are optional.
+class QWZAppRegViewControllerDelegate {
+public:
+    virtual ~QWZAppRegViewControllerDelegate() = default;
+    // The registration went through (paid, or registered with mode 1).
+    virtual void didPaySuccess() {}
+    // The Alipay payment did not succeed.
+    virtual void didPayFail() {}
+};
+
+class QWZAppRegViewController : public KeyedProperties<QWZAppRegViewController, pf::UIViewController> {
+    PF_CLASS(QWZAppRegViewController, pf::UIViewController)
+public:
+    ~QWZAppRegViewController() override;
+
+    const std::string& actionType() const { return actionType_; }
+    void setActionType(std::string type) { actionType_ = std::move(type); }
+    const pf::Value& dic() const { return dic_; }
+    void setDic(pf::Value schedule) { dic_ = std::move(schedule); }
+    void setCurrentDocInfo(const pf::Value& doctor) { dicDocInfo_ = doctor; }
+    const pf::Value& dicDocInfo() const { return dicDocInfo_; }
+    const std::shared_ptr<QWZAppRegViewControllerDelegate>& delegate() const { return delegate_; }
+    void setDelegate(std::shared_ptr<QWZAppRegViewControllerDelegate> d) { delegate_ = std::move(d); }
+    // Set by name: actionType, dic, currentDocInfo, delegate (an object
+    // that is a QWZAppRegViewControllerDelegate).
+    static const PropertyTable<QWZAppRegViewController>& propertyTable();
+
+    const std::string& totalFee() const { return totalFee_; }
+    const pf::Value& arrPayMode() const { return arrPayMode_; }
+    const pf::Value& dicCurPay() const { return dicCurPay_; }
+    const pf::Value& dicLockOrder() const { return dicLockOrder_; }
+    const std::shared_ptr<pf::UILabel>& timeLabel() const { return timeLabel_; }
+    const std::shared_ptr<pf::UILabel>& registerFeeLabel() const { return registerFeeLabel_; }
+    const std::shared_ptr<pf::UILabel>& checkFeeLabel() const { return checkFeeLabel_; }
+    const std::shared_ptr<pf::UIButton>& actionButton() const { return actionButton_; }
+
+    // The exact sum of two amounts written as decimals, with six decimals
+    // ("5.1" and "10.2" → "15.300000"); a text that is no number counts 0.
+    static std::string decimalSum(std::string_view a, std::string_view b);
+
+    void viewDidLoad() override;
+    void didMoveToParentViewController(pf::UIViewController* parent) override;
+    void setValueOfViews();
+    void getPayTypeAction();
+    void payModeBtnClicked(std::int64_t tag);
+    void lockAction();
+    void regAppAction();
+    void payResultWithObject(const pf::Value& result);
+
+private:
+    void buildInterface();
+    void showPayModes();
+    void closePopup();
+
+    std::string actionType_;
+    pf::Value dic_, dicDocInfo_;
+    std::shared_ptr<QWZAppRegViewControllerDelegate> delegate_;
+    std::string totalFee_;
+    pf::Value arrPayMode_ = pf::Value::array();
+    pf::Value dicCurPay_, dicLockOrder_;
+    bool busy_ = false;
+    bool paying_ = false;
+    std::shared_ptr<pf::UILabel> timeLabel_, registerFeeLabel_, checkFeeLabel_;
+    std::shared_ptr<pf::UIButton> actionButton_;
+};
+
+}  // namespace qv

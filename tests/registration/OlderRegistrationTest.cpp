@@ -1,0 +1,562 @@
+// The older registration flow: the department accordion, the doctor list
+// with its week grid, date choice and pinyin search, the schedule detail
+// with its success page, and the confirmation pop-up that registers, locks
+// and pays or books.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "core/Look.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "platform/ui/PlaceholderRecord.h"
+#include "platform/ui/UIViewController+Popup.h"
+#include "registration/AppointmentSucess.h"
+#include "registration/DoctorCell.h"
+#include "registration/DoctorList.h"
+#include "registration/DoctorScheduleDetail.h"
+#include "registration/QWZAppRegViewController.h"
+#include "registration/QWZAppointRegistrationViewController.h"
+#include "tests/registration/HospitalTestSupport.h"
+
+namespace oldertest {
+
+using namespace hospitaltest;
+using pf::Value;
+
+std::string answerOf(const std::string& items) {
+    return "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>" + items +
+           "</ResultList></Response>";
+}
+
+std::string doctorItem(const std::string& code, const std::string& name, const std::string& note = "") {
+    return "<Doctor><doctorCode>" + code + "</doctorCode><doctorNote>" + note + "</doctorNote><doctorName>" + name +
+           "</doctorName><doctorTitle>主任医师</doctorTitle><doctorRemark>擅长</doctorRemark></Doctor>";
+}
+
+class OlderRegistrationTest : public HospitalTest {
+protected:
+    template <class T>
+    std::shared_ptr<T> open(std::shared_ptr<T> screen) {
+        showInNavigation(std::make_shared<pf::UIViewController>());
+        nav->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+    static Value fields(const qv::peers::HospitalServer::Request& r) { return r.requestFields; }
+    static pf::ProgressHUDState hud() { return pf::ProgressHUD::state(); }
+    static Value recorded(const std::shared_ptr<pf::UIViewController>& c) {
+        auto p = std::dynamic_pointer_cast<pf::PlaceholderOf<pf::UIViewController>>(c);
+        return p ? Value(p->recordedValues()) : Value();
+    }
+    std::string day(int offset = 1) const {
+        return pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::Date{pf::clockNow() + offset * 86400.0});
+    }
+};
+
+// Departments ------------------------------------------------------------
+
+class DepartmentsTest : public OlderRegistrationTest {
+protected:
+    std::shared_ptr<qv::QWZAppointRegistrationViewController> picker;
+    void openPicker(const Value& deparment = {}) {
+        picker = std::make_shared<qv::QWZAppointRegistrationViewController>();
+        if (!deparment.isNil()) picker->setValueForKey(deparment, "deparment");
+        open(picker);
+    }
+    std::int64_t rows(std::int64_t section) { return picker->departmentTableView()->numberOfRowsInSection(section); }
+    bool tapHead(std::int64_t section) {
+        bool ok = pf::UIEvents::selectRow(picker->departmentTableView(), {section, 0});
+        settle();
+        return ok;
+    }
+};
+
+TEST_F(DepartmentsTest, TheListAndTheDocumentsWithAndWithoutADepartment) {
+    readyWithCards();
+    openPicker();
+    ASSERT_EQ(requests("20201").size(), 1u);
+    EXPECT_EQ(*requests("20201")[0].requestXML,
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</terminalType>"
+              "<hospitalId>H001</hospitalId></Request>");
+    EXPECT_EQ(picker->title(), "预约挂号");
+    EXPECT_EQ(picker->departmentNameArray(), Value::array({"内科", "外科", "儿科"}));
+    EXPECT_EQ(picker->departmentTableView()->numberOfSections(), 3);
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+
+    // The records button pushes the records screen with nothing set.
+    ASSERT_TRUE(pf::UIEvents::tapText("查询挂号、预约记录"));
+    finish();
+    EXPECT_TRUE(nav->topViewController()->isKindOfClass("QVKSearchAppReg"));
+    EXPECT_EQ(recorded(nav->topViewController()), Value::dict());
+
+    hospital.clearRequests();
+    openPicker(Value("01"));
+    ASSERT_EQ(requests("20201").size(), 1u);
+    EXPECT_TRUE(pf::hasSuffix(*requests("20201")[0].requestXML,
+                              "<hospitalId>H001</hospitalId><departmentCode>01</departmentCode></Request>"));
+}
+
+TEST_F(DepartmentsTest, WithoutAHospitalNothingIsSentAndTheScreenLeaves) {
+    identify();
+    openPicker();
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(hud().kind, pf::ProgressHUDKind::Error);
+    EXPECT_EQ(hud().status, "还没有绑定医院");
+    finishAnimations(0.4);
+    EXPECT_EQ(nav->topViewController(), picker);
+    finish(0.2);
+    EXPECT_NE(nav->topViewController(), picker);
+}
+
+TEST_F(DepartmentsTest, OneDepartmentOpensAtATimeAndASubDepartmentOpensItsDoctors) {
+    readyWithCards();
+    openPicker();
+    ASSERT_TRUE(tapHead(0));
+    ASSERT_EQ(requests("20202").size(), 1u);
+    EXPECT_EQ(fields(requests("20202")[0])["departmentCode"], "01");
+    EXPECT_TRUE(picker->isOpen());
+    EXPECT_EQ(rows(0), 3);
+    EXPECT_EQ(picker->departmentTableView()->cellForRowAtIndexPath({0, 2})->textLabel()->text(), "消化内科");
+    EXPECT_TRUE(picker->departmentTableView()->cellForRowAtIndexPath({0, 1})->isKindOfClass("DepartmentCell2"));
+
+    // B while A is open: A closes, B opens with its own rows.
+    ASSERT_TRUE(tapHead(1));
+    EXPECT_EQ(fields(requests("20202")[1])["departmentCode"], "02");
+    EXPECT_EQ(rows(0), 1);
+    EXPECT_EQ(rows(1), 2);
+    EXPECT_EQ(picker->departmentNameArray2(), Value::array({"骨科"}));
+
+    // The open head closes it, sending nothing.
+    ASSERT_TRUE(tapHead(1));
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(rows(1), 1);
+    EXPECT_EQ(requests("20202").size(), 2u);
+
+    ASSERT_TRUE(tapHead(0));
+    ASSERT_TRUE(pf::UIEvents::selectRow(picker->departmentTableView(), {0, 2}));
+    finish();
+    auto doctors = top<qv::DoctorList>();
+    ASSERT_TRUE(doctors);
+    EXPECT_EQ(doctors->departmentCode(), "0102");
+    EXPECT_EQ(doctors->departmentName(), "消化内科");
+}
+
+TEST_F(DepartmentsTest, AnEmptyAnswerShowsTheTurnedHeadAlone) {
+    readyWithCards();
+    hospital.setAnswer("20202", answerOf(""));
+    openPicker();
+    ASSERT_TRUE(tapHead(2));
+    EXPECT_TRUE(picker->isOpen());
+    EXPECT_EQ(rows(2), 1);
+    auto head = picker->departmentTableView()->cellForRowAtIndexPath({2, 0});
+    ASSERT_TRUE(head && head->accessoryView());
+    EXPECT_NE(head->accessoryView()->transform(), pf::CGAffineTransform());
+}
+
+TEST_F(DepartmentsTest, ALateAnswerForADepartmentNoLongerOpenIsDropped) {
+    readyWithCards();
+    std::atomic<bool> release{false};
+    hospital.setHandler([&](const qv::peers::HospitalServer::Request& r) -> std::optional<std::string> {
+        if (r.requestCode == "20202" && r.requestFields["departmentCode"] == "01")
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Value a = demo.answer(r.path, r.requestCode.value_or(""), r.requestFields);
+        if (a.isString()) return a.str();
+        return std::nullopt;
+    });
+    openPicker();
+    pf::UIEvents::selectRow(picker->departmentTableView(), {0, 0});
+    ASSERT_TRUE(pf::UIEvents::selectRow(picker->departmentTableView(), {1, 0}));
+    qvtest::waitFor([&] { return picker->departmentNameArray2().count() == 1; });
+    release = true;
+    settle();
+    EXPECT_EQ(picker->departmentNameArray2(), Value::array({"骨科"}));
+    EXPECT_EQ(rows(0), 1);
+    EXPECT_EQ(rows(1), 2);
+}
+
+// Doctors ----------------------------------------------------------------
+
+class DoctorsTest : public OlderRegistrationTest {
+protected:
+    std::shared_ptr<qv::DoctorList> list;
+    void openList() {
+        list = std::make_shared<qv::DoctorList>();
+        list->setValueForKey(Value("0101"), "departmentCode");
+        list->setValueForKey(Value("心内科"), "departmentName");
+        open(list);
+    }
+    std::vector<std::string> found(const std::string& text) {
+        pf::UIEvents::clearText(list->searchBar()->searchField());
+        pf::UIEvents::type(list->searchBar()->searchField(), text);
+        std::vector<std::string> out;
+        for (const Value& d : list->searchResults().arrayValue()) out.push_back(d["doctorName"].str());
+        return out;
+    }
+};
+
+TEST_F(DoctorsTest, SlotsOfAClinicNote) {
+    using V = std::vector<int>;
+    EXPECT_EQ(qv::DoctorList::parseWeekDate("周二全天)<br/>周五下午)"), (V{1, 8, 11}));
+    // Without ")" the note is one part: every half-day word for both days.
+    EXPECT_EQ(qv::DoctorList::parseWeekDate("周二全天<br/>周五下午"), (V{8, 1, 8, 11, 4, 11}));
+    EXPECT_EQ(qv::DoctorList::parseWeekDate("周一周三上午)"), (V{0, 2}));
+    EXPECT_EQ(qv::DoctorList::parseWeekDate("门诊)"), V{});
+    EXPECT_EQ(qv::DoctorList::parseWeekDate(""), V{});
+}
+
+TEST_F(DoctorsTest, TheFirstRequestAndTheRowsWithTheirWeekGrid) {
+    readyWithCards();
+    defaults().setObject(Value("13900000009"), "band_phone");
+    openList();
+    ASSERT_EQ(requests("20203").size(), 1u);
+    EXPECT_EQ(*requests("20203")[0].requestXML,
+              "<Request><phoneNo>13900000009</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</terminalType>"
+              "<hospitalId>H001</hospitalId><departmentCode>0101</departmentCode><schDate></schDate></Request>");
+    EXPECT_EQ(list->title(), "选择医生");
+    ASSERT_EQ(list->doctorList().count(), 3u);
+    EXPECT_EQ(list->doctorList()[0]["doctorNote"], "周二全天)<br/>周五下午)");
+
+    auto cell = std::dynamic_pointer_cast<qv::DoctorCell>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->doctorName()->text(), "李明华");
+    EXPECT_EQ(cell->doctorTitle()->text(), "主任医师");
+    EXPECT_EQ(cell->departmentName()->text(), "心内科");
+    std::vector<std::string> days;
+    std::vector<pf::CGPoint> marks;
+    for (const auto& v : cell->weekImageView()->subviews()) {
+        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) days.push_back(l->text());
+        else marks.push_back(v->frame().origin);
+    }
+    EXPECT_EQ(days, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(marks, (std::vector<pf::CGPoint>{{15, 21}, {15, 31}, {39, 31}}));
+
+    // A reused row holds only its own doctor's marks.
+    auto again =
+        std::dynamic_pointer_cast<qv::DoctorCell>(list->tableViewCellForRowAtIndexPath(*list->tableView(), {0, 2}));
+    EXPECT_EQ(again->weekImageView()->subviews().size(), 7u + 2u);  // 周四全天
+}
+
+TEST_F(DoctorsTest, SearchByPinyinInitialsSyllablesChineseAndLatinNames) {
+    readyWithCards();
+    hospital.setAnswer("20203", answerOf(doctorItem("A", "李明华") + doctorItem("B", "李明") +
+                                         doctorItem("C", "施伟东") + doctorItem("D", "Anna Li")));
+    openList();
+    using N = std::vector<std::string>;
+    EXPECT_EQ(found("lmh"), N{"李明华"});
+    EXPECT_EQ(found("MING"), (N{"李明华", "李明"}));
+    EXPECT_EQ(found("l"), (N{"李明华", "李明", "Anna Li"}));  // pinyin and initials match: once
+    EXPECT_EQ(found("明华"), N{"李明华"});
+    EXPECT_EQ(found("anna"), N{"Anna Li"});
+    EXPECT_EQ(found("xyz"), N{});
+
+    // The second row of the results opens the second match.
+    found("ming");
+    auto results = list->searchDisplay()->searchResultsTableView();
+    ASSERT_FALSE(results->isHidden());
+    ASSERT_EQ(results->numberOfRowsInSection(0), 2);
+    ASSERT_TRUE(pf::UIEvents::selectRow(results, {0, 1}));
+    finish();
+    auto schedule = std::dynamic_pointer_cast<pf::PlaceholderOf<pf::UIViewController>>(nav->topViewController());
+    ASSERT_TRUE(schedule && schedule->isKindOfClass("DoctorSchedule"));
+    ASSERT_EQ(schedule->performedSelectors().size(), 1u);
+    Value info = schedule->performedSelectors()[0]["arguments"][0];
+    EXPECT_EQ(schedule->performedSelectors()[0]["selector"], "initWithDoctorInfo:");
+    EXPECT_EQ(info["doctorName"], "李明");
+    EXPECT_EQ(info["dep_code"], "0101");
+    Value values(schedule->recordedValues());
+    EXPECT_EQ(values["doctorName"], "李明");
+    EXPECT_EQ(values["doctorCode"], "B");
+    EXPECT_EQ(values["departmentName"], "心内科");
+    EXPECT_EQ(values["departmentCode"], "0101");
+}
+
+TEST_F(DoctorsTest, AConfirmedDateIsTheDayInChinaWhateverTheDeviceZone) {
+    readyWithCards();
+    pf::Settings::shared().set("device.timeZone", Value("America/New_York"));
+    openList();
+    struct Case {
+        const char* picked;  // in China time
+        const char* sent;
+    } cases[] = {{"2026-12-20 23:30", "2026-12-20"}, {"2026-12-21 07:30", "2026-12-21"}};
+    pf::NSDateFormatter china("yyyy-MM-dd HH:mm");
+    china.setTimeZone(*pf::NSTimeZone::timeZoneWithName("Asia/Shanghai"));
+    for (const auto& c : cases) {
+        ASSERT_TRUE(pf::UIEvents::tap(list->navigationItem()->rightBarButtonItems().front()->customView()));
+        finish();
+        ASSERT_TRUE(list->datePicker());
+        EXPECT_EQ(list->toolBar()->frame().origin.y, qv::screenHeight() - 280);
+        ASSERT_TRUE(pf::UIEvents::pickDate(list->datePicker(), *china.dateFromString(c.picked)));
+        ASSERT_TRUE(pf::UIEvents::tap(list->toolBar()->viewForItem(*list->toolBar()->items().back())));
+        settle();
+        EXPECT_EQ(list->schDate(), c.sent);
+        EXPECT_EQ(fields(requests("20203").back())["schDate"], c.sent);
+        finish();
+        EXPECT_EQ(list->toolBar()->frame().origin.y, qv::screenHeight() - 20);
+    }
+}
+
+// Schedule detail --------------------------------------------------------
+
+class ScheduleDetailTest : public OlderRegistrationTest {
+protected:
+    std::shared_ptr<qv::DoctorScheduleDetail> detail;
+    Value period(const char* left = "30", const char* leftToBook = "30") {
+        return Value::dict({{"scheduleCode", Value("S_D001_" + day() + "_0")},
+                            {"scheduleDate", Value(day())},
+                            {"sessionName", "上午"},
+                            {"startTime", "08:00"},
+                            {"endTime", "11:30"},
+                            {"doctorSessType", "专家门诊"},
+                            {"regFee", "5.00"},
+                            {"checkFee", "10.00"},
+                            {"availableNum", Value(left)},
+                            {"availableAppNum", Value(leftToBook)}});
+    }
+    void openDetail(const Value& schedule) {
+        detail = std::make_shared<qv::DoctorScheduleDetail>();
+        detail->setValueForKey(schedule, "dictionary");
+        open(detail);
+    }
+    std::string row(const std::shared_ptr<pf::UITableView>& t, std::int64_t r) {
+        return t->cellForRowAtIndexPath({0, r})->textLabel()->text();
+    }
+};
+
+TEST_F(ScheduleDetailTest, RowsAndTheButtonsByTheCounts) {
+    readyWithCards();
+    openDetail(period());
+    EXPECT_EQ(detail->title(), "医生排班信息");
+    EXPECT_EQ(row(detail->doctorDetailTableView(), 1), "出诊时段: 上午 08:00~11:30");
+    EXPECT_EQ(row(detail->doctorDetailTableView(), 6), "可挂号数: 30");
+    struct Case {
+        const char* left;
+        const char* leftToBook;
+        bool regHidden, bookHidden;
+    } cases[] = {{"0", "0", true, true}, {"5", "0", false, true}, {"0", "5", true, false}};
+    for (const auto& c : cases) {
+        openDetail(period(c.left, c.leftToBook));
+        EXPECT_EQ(detail->regButton()->isHidden(), c.regHidden) << c.left << c.leftToBook;
+        EXPECT_EQ(detail->appointButton()->isHidden(), c.bookHidden) << c.left << c.leftToBook;
+    }
+}
+
+TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
+    readyWithCards();
+    defaults().setObject(Value("13800138000"), "user_name");
+    openDetail(period("5", "0"));
+    ASSERT_TRUE(pf::UIEvents::tap(detail->regButton()));
+    settle();
+    ASSERT_EQ(requests("20205").size(), 1u);
+    Value f = fields(requests("20205")[0]);
+    EXPECT_EQ(f.dictValue().keys(),
+              (std::vector<std::string>{"phoneNo", "terminalId", "terminalType", "hospitalId", "scheduleCode",
+                                        "patientCard", "patientId", "payModeCode", "payBankCode", "payCardNo", "payFee",
+                                        "payInsuFeeStr", "payTradeNo"}));
+    for (const char* pay : {"payModeCode", "payBankCode", "payCardNo", "payFee", "payInsuFeeStr", "payTradeNo"})
+        EXPECT_EQ(f[pay], "") << pay;
+    EXPECT_EQ(f["terminalId"], "feedc0de");
+    EXPECT_EQ(f["patientCard"], "600001234");
+    finish();
+    auto success = top<qv::AppointmentSucess>();
+    ASSERT_TRUE(success);
+    auto table = success->appSucessTableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 9);
+    std::string seq = success->dictionary()["seqCode"].str();
+    EXPECT_EQ(row(table, 0), "排队序号： " + seq);
+    EXPECT_EQ(row(table, 8), "卡号余额： 200.00");
+    EXPECT_TRUE(detail->regButton()->isHidden());
+
+    nav->popViewControllerAnimated(false);
+    detail->appointmentAction();
+    settle();
+    ASSERT_EQ(requests("20208").size(), 1u);
+    EXPECT_EQ(fields(requests("20208")[0]).dictValue().keys(),
+              (std::vector<std::string>{"phoneNo", "terminalId", "terminalType", "scheduleCode", "hospitalId",
+                                        "patientCard", "patientId"}));
+    finish();
+    auto booked = nav->topViewController();
+    ASSERT_TRUE(booked->isKindOfClass("RegisterSuccess"));
+    EXPECT_NE(recorded(booked)["dictionary"]["seqCode"].str(), seq);
+    EXPECT_EQ(recorded(booked)["dictionary"]["seqCode"], detail->infoList()[0]["seqCode"]);
+}
+
+TEST_F(ScheduleDetailTest, ARegistrationWithoutItsFeeOrRecordFails) {
+    readyWithCards();
+    openDetail(period());
+    for (const std::string& items :
+         {std::string("<OPRegisterInfo><seqCode>3</seqCode><departmentName>心内科</departmentName><doctorName>李明华"
+                      "</doctorName><doctorSessType>专家门诊</doctorSessType><admitDate>2026-12-15</admitDate>"
+                      "<admitTimeRange>08:00-11:30</admitTimeRange></OPRegisterInfo>"),
+          std::string()}) {
+        hospital.setAnswer("20205", answerOf(items));
+        detail->registerAction();
+        settle();
+        EXPECT_EQ(hud().kind, pf::ProgressHUDKind::Error);
+        EXPECT_EQ(hud().status, "挂号失败");
+        EXPECT_FALSE(detail->regButton()->isHidden());
+        EXPECT_EQ(nav->topViewController(), detail);
+    }
+}
+
+// Confirmation pop-up ----------------------------------------------------
+
+class Presenter : public pf::UIViewController, public qv::QWZAppRegViewControllerDelegate {
+public:
+    int successes = 0, failures = 0;
+    void didPaySuccess() override { ++successes; }
+    void didPayFail() override { ++failures; }
+};
+
+class ConfirmationTest : public OlderRegistrationTest {
+protected:
+    std::shared_ptr<Presenter> host;
+    std::shared_ptr<qv::QWZAppRegViewController> popup;
+    void present(const char* action, const char* regFee = "5", const char* checkFee = "10") {
+        host = std::make_shared<Presenter>();
+        showInNavigation(host);
+        popup = std::make_shared<qv::QWZAppRegViewController>();
+        popup->setValueForKey(Value(action), "actionType");
+        popup->setValueForKey(Value::dict({{"scheduleCode", Value("S_D001_" + day() + "_0")},
+                                           {"startTime", "08:00"},
+                                           {"endTime", "11:30"},
+                                           {"regFee", Value(regFee)},
+                                           {"checkFee", Value(checkFee)}}),
+                              "dic");
+        popup->setValueForKey(Value::dict({{"doctorCode", "D001"}, {"dep_code", "0101"}}), "currentDocInfo");
+        popup->setValueForKey(Value(std::static_pointer_cast<pf::NSObject>(host)), "delegate");
+        pf::UIViewController_Popup::presentPopupViewController(host, popup, false);
+        settle();
+    }
+    bool shown() const { return pf::UIViewController_Popup::popupViewController(*host) != nullptr; }
+    std::vector<std::shared_ptr<pf::UIButton>> modeButtons() const {
+        std::vector<std::shared_ptr<pf::UIButton>> out;
+        for (const auto& v : popup->view()->subviews())
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v); b && b != popup->actionButton()) out.push_back(b);
+        return out;
+    }
+};
+
+TEST_F(ConfirmationTest, TheFeeIsTheExactSumWithSixDecimals) {
+    struct Case {
+        const char *a, *b, *sum;
+    } cases[] = {{"5", "10", "15.000000"},      {"5.1", "10.2", "15.300000"},  {"0.1", "0.2", "0.300000"},
+                 {"12.5yuan", "", "12.500000"}, {"abc", "-1.25", "-1.250000"}, {"0.0000005", "0", "0.000001"}};
+    for (const auto& c : cases) EXPECT_EQ(qv::QWZAppRegViewController::decimalSum(c.a, c.b), c.sum) << c.a << c.b;
+}
+
+TEST_F(ConfirmationTest, ModeOneRegistersAtOnceAndTellsThePresenterOnce) {
+    readyWithCards();
+    present("register");
+    EXPECT_EQ(popup->timeLabel()->text(), "08:00-11:30");
+    EXPECT_EQ(popup->totalFee(), "15.000000");
+    ASSERT_EQ(requests("20224").size(), 1u);
+    EXPECT_EQ(fields(requests("20224")[0])["payFee"], "15.000000");
+    EXPECT_EQ(popup->actionButton()->currentTitle(), "挂号");
+    auto modes = modeButtons();
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes[0]->currentTitle(), "现场支付");
+
+    ASSERT_TRUE(pf::UIEvents::tap(modes[0]));
+    settle();
+    ASSERT_EQ(requests("20205").size(), 1u);
+    Value f = fields(requests("20205")[0]);
+    EXPECT_EQ(f["payModeCode"], "1");
+    EXPECT_EQ(f["payFee"], "15.000000");
+    EXPECT_EQ(f["phoneNo"], kPhone);
+    EXPECT_TRUE(pf::hasPrefix(lastAlert(), "挂号成功,排队序号为"));
+    EXPECT_NE(lastAlert(), "挂号成功,排队序号为");
+    finish();
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(host->successes, 1);
+}
+
+TEST_F(ConfirmationTest, ThreeModesShareTheStripAndAnUnknownCodeDoesNothing) {
+    readyWithCards();
+    hospital.setAnswer("20224",
+                       answerOf("<PayMode><payModeCode>1</payModeCode><payModeDesc>现场</payModeDesc></PayMode>"
+                                "<PayMode><payModeCode>2</payModeCode><payModeDesc>医保</payModeDesc></PayMode>"
+                                "<PayMode><payModeCode>3</payModeCode><payModeDesc>支付宝</payModeDesc>"
+                                "</PayMode>"));
+    present("register");
+    auto modes = modeButtons();
+    ASSERT_EQ(modes.size(), 3u);
+    pf::CGFloat W = popup->view()->bounds().size.width, H = popup->view()->bounds().size.height;
+    ASSERT_EQ(W, 320);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(modes[i]->frame().origin.x, 106.67 * static_cast<double>(i), 0.01);
+        EXPECT_NEAR(modes[i]->frame().size.width, 106.67, 0.01);
+        EXPECT_EQ(modes[i]->frame().origin.y, H - 40);
+    }
+    hospital.clearRequests();
+    ASSERT_TRUE(pf::UIEvents::tap(modes[1]));
+    settle();
+    EXPECT_TRUE(requests().empty());
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(ConfirmationTest, AlipayPaysTheLockedNumberAndCountsOnce) {
+    readyWithCards();
+    present("register");
+    auto modes = modeButtons();
+    ASSERT_EQ(modes.size(), 2u);
+    ASSERT_TRUE(pf::UIEvents::tap(modes[1]));
+    settle();
+    ASSERT_EQ(requests("20226").size(), 1u);
+    EXPECT_EQ(fields(requests("20226")[0])["departmentCode"], "0101");
+    auto& alipay = pf::AlipaySDK::defaultService();
+    ASSERT_TRUE(alipay.hasPendingPayment());
+    EXPECT_NE(alipay.pendingOrderString().find(popup->dicLockOrder()["tradeNo"].str()), std::string::npos);
+
+    // The notification of the same return comes too: one success only.
+    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
+                                                                   Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(alertMessages().back(), "缴费成功!");
+    finish();
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(host->successes, 1);
+    EXPECT_EQ(host->failures, 0);
+}
+
+TEST_F(ConfirmationTest, AnAlipayResultWithoutAPaymentOfItsOwnIsIgnored) {
+    readyWithCards();
+    present("register");
+    pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
+                                                                   Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(host->successes + host->failures, 0);
+    EXPECT_TRUE(alertMessages().empty());
+}
+
+TEST_F(ConfirmationTest, BookingLeavesThePopupOpen) {
+    readyWithCards();
+    present("appoint");
+    EXPECT_TRUE(requests("20224").empty());
+    EXPECT_EQ(popup->actionButton()->currentTitle(), "预约");
+    std::shared_ptr<pf::UIView> book;
+    for (const auto& v : popup->view()->subviews())
+        if (v->accessibilityIdentifier() == "appointButton") book = v;
+    ASSERT_TRUE(pf::UIEvents::tap(book));
+    settle();
+    ASSERT_EQ(requests("20208").size(), 1u);
+    EXPECT_EQ(fields(requests("20208")[0])["terminalId"], "feedc0de");
+    EXPECT_EQ(lastAlert(), "预约成功");
+    finish();
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(host->successes, 0);
+}
+
+TEST_F(ConfirmationTest, NoPayModeLeavesNoWayToRegister) {
+    readyWithCards();
+    hospital.setAnswer("20224", answerOf(""));
+    present("register");
+    EXPECT_EQ(lastAlert(), "未获取到支付方式");
+    EXPECT_TRUE(popup->actionButton()->isHidden());
+    EXPECT_TRUE(modeButtons().empty());
+}
+
+}  // namespace oldertest

@@ -1,6 +1,7 @@
 #include "registration/RegistrationClasses.h"
 
 #include "platform/ui/PlaceholderViewController.h"
+#include "registration/GetNumberInfo.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
 #include "registration/QVKCardListViewController.h"
@@ -11,9 +12,25 @@
 #include "registration/QVKHostipalList.h"
 #include "registration/QVKOrderDetailViewController.h"
 #include "registration/QVKOrderViewController.h"
+#include "registration/QVKSearchAppReg.h"
 #include "registration/QVKSearchRegViewController.h"
+#include "registration/RegisterDetail.h"
+#include "registration/RegisterQuery.h"
 
 namespace qv {
+
+namespace {
+
+// The older records with the queue number, the registration query and its
+// detail, the queue-number result.
+void registerRecordQueryClasses() {
+    pf::ClassRegistry::add<QVKSearchAppReg>();
+    pf::ClassRegistry::add<RegisterQuery>();
+    pf::ClassRegistry::add<RegisterDetail>();
+    pf::ClassRegistry::add<GetNumberInfo>();
+}
+
+}  // namespace
 
 void registerRegistrationClasses() {
     // Built by later work: the departments, the booking result page and the
@@ -33,6 +50,7 @@ void registerRegistrationClasses() {
     pf::ClassRegistry::add<QVKSearchRegViewController>();
     pf::ClassRegistry::add<QVKOrderDetailViewController>();
     pf::ClassRegistry::add<QVKAppointCtrl>();
+    registerRecordQueryClasses();
 }
 
 }  // namespace qv

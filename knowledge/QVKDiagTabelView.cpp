@@ -15,7 +15,6 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr long kSymptomTag = 1;
 constexpr pf::CGFloat kLeftWidth = 114.5;
 // The sex type of every symptom request, whichever figure was tapped.
 constexpr const char* kSexType = "1";
@@ -29,9 +28,11 @@ void QVKDiagTabelView::setMutableArr(const Value& records) {
 }
 
 void QVKDiagTabelView::getSymptomData() {
+    // Each request is tagged with its own number, so that the answer of a part
+    // chosen earlier, arriving late, cannot replace the chosen part's symptoms.
     AllMethod::postData(Value(), shared_from_this(),
                         pf::format("%@/science/findSymptomTerm/%@?sexType=%@", restBase(), bid_, kSexType),
-                        AllMethod::GET, kSymptomTag, Value(), true);
+                        AllMethod::GET, ++symptomRequest_, Value(), true);
 }
 
 void QVKDiagTabelView::viewWillAppear(bool) {
@@ -59,8 +60,9 @@ void QVKDiagTabelView::dismissView() {
 
 void QVKDiagTabelView::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                             const Value&) {
+    if (tag != symptomRequest_) return;
     arrRes_ = pf::parseJSON(data);
-    if (tag != kSymptomTag || !arrRes_.isArray()) return;
+    if (!arrRes_.isArray()) return;
     if (leftTableView_) leftTableView_->reloadData();
     if (rightTableView_) rightTableView_->reloadData();
 }

@@ -50,6 +50,7 @@ private:
     std::string bid_;
     std::int64_t rowOfTableView1_ = 0;
     pf::Value arrRes_;
+    long symptomRequest_ = 0;  // the tag of the latest symptom request
     std::shared_ptr<pf::UITableView> leftTableView_;
     std::shared_ptr<pf::UITableView> rightTableView_;
 };

@@ -68,6 +68,22 @@ TEST_F(SymptomScreensTest, TheFirstPartIsChosenAndItsSymptomsAskedAtOnce) {
     EXPECT_EQ(list->rightTableView()->numberOfRowsInSection(0), 0);
 }
 
+TEST_F(SymptomScreensTest, ALateAnswerForAnEarlierPartDoesNotReplaceTheChosenPartsSymptoms) {
+    server.route("GET", qvtest::kRest + "science/findSymptomTerm/{bid}", [](const peers::RecordedRequest& r) {
+        return Answer::json(Value::array({symptom("1", r.param("bid") == "6" ? "胸痛" : "颈痛")}));
+    });
+    server.fail("GET", qvtest::kRest + "science/findSymptomTerm/6", peers::Fault::stall());
+    openList();
+    until([&] { return requestsTo(qvtest::kRest + "science/").size() == 1; }, "the first part's request");
+    server.clearFaults();
+    pf::UIEvents::selectRow(list->leftTableView(), {0, 1});
+    until([&] { return list->rightTableView()->numberOfRowsInSection(0) == 1; }, "the neck's symptoms");
+    server.releaseStalls();
+    settleRequests(2);
+    list->rightTableView()->reloadData();
+    EXPECT_EQ(cellText(list->rightTableView(), 0), "颈痛");
+}
+
 TEST_F(SymptomScreensTest, ASymptomListsItsPossibleDiseasesAndADiseaseOpensItsDetail) {
     const std::string longText(200, 'x');
     server.route("GET", qvtest::kRest + "science/symptom/{sid}",

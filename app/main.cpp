@@ -24,6 +24,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/sdk/AlipayFace.h"
 #include "platform/sdk/CloudCallDevice.h"
+#include "platform/sdk/WeChatFace.h"
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
 #include "registration/RegistrationClasses.h"
@@ -46,8 +47,9 @@ int main(int argc, char** argv) {
     pf::CloudCallDevice::sharedInstance().setEventChannelEnabled(
         pf::Settings::shared().boolean("callService.eventChannel"));
     qv::WebContentView::load();
-    // The demo has no Alipay application: its face stands in for it.
+    // The demo has no Alipay or WeChat application: their faces stand in.
     pf::AlipayFace::setEnabled(true);
+    pf::WeChatFace::setEnabled(true);
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
     return pf::SimApplication::main(argc, argv, "AppDelegate");
 }

@@ -1,7 +1,8 @@
 // The demo's local servers: starts the product server's stand-in with its
 // demo data on the port of the setting "server.product", the hospital
 // service's on the port of "server.hospitalCentral" and the call service's
-// on the port of "callService.base", and serves until Ctrl-C.
+// on the port of "callService.base", WeChat Pay's merchant interface on the
+// port of "wechatPay.base", and serves until Ctrl-C.
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,7 @@
 #include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
 #include "peers/UserCentreDemo.h"
+#include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/NSURL.h"
@@ -140,6 +142,15 @@ int main() {
     if (callBase && callBase->port() > 0 && callService.start(callBase->port()))
         std::printf("Call service stand-in on %s\n", callService.baseURL().c_str());
     else std::fprintf(stderr, "qelvora-peers: the call service stand-in did not start (callService.base)\n");
+    // WeChat Pay's merchant interface, paying the bills of the consultation
+    // orders.
+    peers::WeChatPayPeer weChatPay;
+    weChatPay.checkOrders(
+        [&consults](const std::string& billId, std::int64_t fen) { return consults.payableBillRefusal(billId, fen); });
+    auto weChatBase = pf::NSURL::URLWithString(pf::Settings::shared().string("wechatPay.base"));
+    if (weChatBase && weChatBase->port() > 0 && weChatPay.start(weChatBase->port()) > 0)
+        std::printf("WeChat Pay stand-in on %s\n", weChatPay.baseURL().c_str());
+    else std::fprintf(stderr, "qelvora-peers: the WeChat Pay stand-in did not start (wechatPay.base)\n");
     std::printf("Serves:");
     for (const auto& m : peers::ProductServer::mounts()) std::printf(" %s...", m.c_str());
     std::printf("\nDemo routes:\n");
@@ -149,6 +160,7 @@ int main() {
 
     int sig = 0;
     sigwait(&signals, &sig);
+    weChatPay.stop();
     callService.stop();
     hospital.stop();
     server.stop();

@@ -446,6 +446,11 @@ std::string QVKAdviceOrderViewController::getOrderInfo(const std::string& billId
 
 void QVKAdviceOrderViewController::handlePayMethod(std::int64_t tag) {
     closeActionSheet();
+    if (tag == 2) {
+        if (!weChat_) weChat_ = std::make_shared<WeChatPayment>();
+        weChat_->wxPayGetPrepayID(split_.realCost(), userBillId_);
+        return;
+    }
     if (tag != 1) return;
     auto& settings = pf::Settings::shared();
     if (settings.string("consultPay.partner").empty()) {

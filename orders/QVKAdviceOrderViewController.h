@@ -1,6 +1,7 @@
 // "订单详情": one consultation order with its rows and pictures, the Qel币
 // toggle and the discount chooser, the payment split recorded with the
-// server, the pay sheet and Alipay; once paid, rating or a refund request.
+// server, the pay sheet, Alipay and WeChat Pay; once paid, rating or a
+// refund request.
 //
 // Amounts are whole fen (OrderMoney.h). A paid result (Alipay "9000", the
 // application delegate's reload after WeChat Pay) clears isContailCost, so
@@ -15,6 +16,7 @@
 #include "core/KeyedProperties.h"
 #include "orders/OrderMoney.h"
 #include "orders/PassValueDelegate.h"
+#include "orders/WeChatPayment.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -61,6 +63,7 @@ public:
     const std::shared_ptr<pf::UIView>& bottomView() const { return bottomView_; }
     const std::shared_ptr<pf::UIView>& paySheet() const { return paySheet_; }
     const std::shared_ptr<pf::UIView>& dimmingView() const { return dimmingView_; }
+    const std::shared_ptr<WeChatPayment>& weChatPayment() const { return weChat_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
@@ -99,6 +102,7 @@ private:
     std::shared_ptr<pf::UILabel> titleLabel_, amountLabel_, coinLabel_;
     std::shared_ptr<pf::UIButton> payButton_, coinToggle_;
     std::shared_ptr<pf::UIView> paySheet_, dimmingView_;
+    std::shared_ptr<WeChatPayment> weChat_;
 };
 
 }  // namespace qv

@@ -9,9 +9,11 @@
 #include "peers/DemoSupport.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/ProductServer.h"
+#include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
 namespace peers {
@@ -71,7 +73,6 @@ struct ConsultDemo::Impl {
     std::vector<Attachment> attachments;
     std::map<std::string, Value> orders;  // by user id
     std::map<std::string, Value> wallets, medicine, appointments;
-    std::map<std::string, Value> quickQuestions;  // by user id
     Value quickDepartments = Value::array();
     std::vector<Bill> bills;
     long nextAttachment = 1;
@@ -145,6 +146,23 @@ struct ConsultDemo::Impl {
         answer.cipher = Answer::Cipher::Never;
         return answer;
     }
+    // WeChat Pay's notice: XML signed with the API key, the amount in fen;
+    // it reads return_code "SUCCESS" or "FAIL".
+    Answer weChatNotice(const RecordedRequest& r) {
+        Value fields = weChatXMLFields(r.body);
+        bool ok =
+            fields.isDict() && !fields["sign"].stringValue().empty() &&
+            fields["sign"].stringValue() == weChatSign(fields, pf::Settings::shared().string("wechatPay.apiKey")) &&
+            fields["result_code"].stringValue() == "SUCCESS";
+        Bill* b = ok ? bill(fields["out_trade_no"].stringValue()) : nullptr;
+        ok = b && fields["total_fee"].stringValue() == std::to_string(b->remainder);
+        if (ok) settle(*b);
+        Answer answer = Answer::text(
+            weChatXML(Value::dict({{"return_code", ok ? "SUCCESS" : "FAIL"}, {"return_msg", ok ? "OK" : "FAIL"}})));
+        answer.cipher = Answer::Cipher::Never;
+        answer.contentType = "application/xml;charset=UTF-8";
+        return answer;
+    }
 };
 
 ConsultDemo::ConsultDemo() : impl_(std::make_shared<Impl>()) {
@@ -191,6 +209,28 @@ void ConsultDemo::useDoctors(const DoctorWorldDemo& doctors) {
         for (std::size_t i = 0; i < list.count(); ++i) impl_->addDoctor(list.mutableArray()[i]);
 }
 
+void ConsultDemo::addSeededOrders(const std::string& userId, const Value& rows) {
+    std::lock_guard lock(impl_->mutex);
+    Value& mine = impl_->listOf(impl_->orders, userId);
+    for (const Value& o : rows.arrayValue()) {
+        Value order = o;
+        order.setObject(Value(true), "seeded");
+        // The detail's fields from the list's: what was paid, follow-ups left.
+        if (order["total_amount"].isNilOrNull())
+            order.setObject(order["status"].stringValue() == "0" ? Value("0") : order["service_cost"], "total_amount");
+        if (order["leftTimes"].isNilOrNull() && !order["left_times"].isNilOrNull())
+            order.setObject(order["left_times"], "leftTimes");
+        mine.addObject(order);
+    }
+}
+
+std::vector<std::string> ConsultDemo::users() const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<std::string> out;
+    for (const auto& [user, list] : impl_->orders) out.push_back(user);
+    return out;
+}
+
 Value ConsultDemo::orders(const std::string& userId) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->orders.find(userId);
@@ -211,6 +251,15 @@ Value ConsultDemo::bills() const {
     return out;
 }
 
+std::string ConsultDemo::payableBillRefusal(const std::string& billId, std::int64_t fen) const {
+    std::lock_guard lock(impl_->mutex);
+    const Impl::Bill* b = impl_->bill(billId);
+    if (!b) return "订单不存在";
+    if (b->paid) return "该订单已支付";
+    if (b->remainder != fen) return "订单金额不符";
+    return {};
+}
+
 Value ConsultDemo::wallet(const std::string& userId) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->wallets.find(userId);
@@ -225,8 +274,12 @@ Value ConsultDemo::appointments(const std::string& userId) const {
 
 Value ConsultDemo::quickQuestions(const std::string& userId) const {
     std::lock_guard lock(impl_->mutex);
-    auto it = impl_->quickQuestions.find(userId);
-    return it == impl_->quickQuestions.end() ? Value::array() : it->second;
+    Value out = Value::array();
+    auto it = impl_->orders.find(userId);
+    if (it != impl_->orders.end())
+        for (const Value& o : it->second.arrayValue())
+            if (o["quick"].boolValue()) out.addObject(o);
+    return out;
 }
 
 Value ConsultDemo::attachments(const std::string& businessId) const {
@@ -467,7 +520,7 @@ void ConsultDemo::install(ProductServer& server) {
 
     // The payment services' notices.
     on("POST", "/duveded/pay/notify_mob_url.jsp", [](Impl& d, const RecordedRequest& r) { return d.notice(r); });
-    on("POST", "/tenpay/payNotifyUrl.jsp", [](Impl& d, const RecordedRequest& r) { return d.notice(r); });
+    on("POST", "/tenpay/payNotifyUrl.jsp", [](Impl& d, const RecordedRequest& r) { return d.weChatNotice(r); });
 
     // Medicine orders and their actions.
     on("GET", rest + "/medicineOrder/orderList/{user}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
@@ -554,15 +607,24 @@ void ConsultDemo::install(ProductServer& server) {
         std::string user = body["userId"].stringValue();
         if (user.empty()) return demoRefused("请先登录");
         if (body["patientId"].stringValue().empty()) return demoRefused("请添加就诊人");
-        Value stored = Value::dict({{"id", pf::format("QO%@", std::to_string(500000 + d.nextQuestion++))},
-                                    {"status", "待回复"},
+        // A quick question is an order of type 6 like the others; no doctor
+        // has taken it yet, and it costs nothing.
+        long n = d.nextQuestion++;
+        Value stored = Value::dict({{"id", pf::format("QO%@", std::to_string(500000 + n))},
+                                    {"order_no", pf::format("K%@", std::to_string(800000 + n))},
+                                    {"type_code", "6"},
+                                    {"status", "0"},
+                                    {"status_desc", "待回复"},
+                                    {"service_cost", "0"},
+                                    {"total_amount", "0"},
+                                    {"leftTimes", 3},
                                     {"patient_id", body["patientId"]},
                                     {"question", body["question"]},
+                                    {"add_date", "2016-06-08 10:00:00"},
                                     {"business_id", body["fileUuid"]},
-                                    {"dept", body["dept"]}});
-        Value& list = d.quickQuestions[user];
-        if (!list.isArray()) list = Value::array();
-        list.addObject(stored);
+                                    {"dept", body["dept"]},
+                                    {"quick", true}});
+        d.listOf(d.orders, user).addObject(stored);
         return demoOk(Value::dict({{"id", stored["id"]}}), "保存成功");
     });
 }

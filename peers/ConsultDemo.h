@@ -8,12 +8,15 @@
 // that mark a bill and its order paid, refunds, cancels and deletes; the
 // medicine orders with their actions and the appointment requests (listed,
 // and made by the appointment form); the quick question's departments (the
-// world's) and its quick questions, stored per user. Handlers run on the
-// server's threads; the data is guarded. Amounts are checked in whole fen.
+// world's) and its quick questions, kept as orders of type 6 with the
+// others. Handlers run on the server's threads; the data is guarded.
+// Amounts are checked in whole fen.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -38,17 +41,27 @@ public:
     // must outlive the server's use of them.
     void install(ProductServer& server);
 
+    // Orders seeded by another demo of the same world (the consultation
+    // records'), added after the user's orders: paid, listed and rated like
+    // every other. Each keeps its fields and gets "seeded" true.
+    void addSeededOrders(const std::string& userId, const pf::Value& rows);
     // A user's consultation orders, oldest first; the seeded ones carry
     // "seeded" true.
     pf::Value orders(const std::string& userId) const;
+    // The users who have consultation orders.
+    std::vector<std::string> users() const;
     // The recorded bills: {userBillId, orderId, userId, modes, amounts,
     // remainder (fen), paid}, in order.
     pf::Value bills() const;
+    // Why the bill cannot be paid with this amount by a pay service ("" when
+    // it can: it exists, is unpaid and leaves exactly this remainder).
+    std::string payableBillRefusal(const std::string& billId, std::int64_t fen) const;
     // A user's wallet: coin, points, maxPoints, couponList.
     pf::Value wallet(const std::string& userId) const;
     // A user's appointment requests, newest first.
     pf::Value appointments(const std::string& userId) const;
-    // A user's quick questions, newest last.
+    // A user's quick questions (the orders the quick question form made),
+    // newest last.
     pf::Value quickQuestions(const std::string& userId) const;
     // The attachment records {id, fileUrl, businessId} stored under a
     // business id, in upload order.

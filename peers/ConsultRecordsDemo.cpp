@@ -47,9 +47,8 @@ struct ConsultRecordsDemo::Impl {
         double due = 0;  // a canned reply shows from then on
     };
     mutable std::mutex mutex;
-    const ConsultDemo* forms = nullptr;
+    ConsultDemo* forms = nullptr;
     Value seed, doctors = Value::dict(), details = Value::dict();
-    std::map<std::string, Value> orders;                // seeded rows by user
     std::map<std::string, std::vector<Reply>> replies;  // by order number
     std::map<std::string, Value> ratings;               // by order number
     std::map<std::string, long> used;                   // replies sent by order number
@@ -71,14 +70,16 @@ struct ConsultRecordsDemo::Impl {
                 if (o["id"].stringValue() == serviceId) return o["service_cost"].stringValue();
         return "0";
     }
-    // Every order of a user, newest first: the forms' orders, then the seed,
-    // then the order demo's own seeded orders.
+    // Every order of a user, newest first: the forms' orders, then the
+    // records seeded here (as the data file lists them), then the order
+    // demo's own seeded orders.
     Value allOrders(const std::string& user) const {
         Value out = Value::array();
         Value made = forms ? forms->orders(user) : Value::array();
         Value later = Value::array();
         for (std::size_t i = made.count(); i-- > 0;) {
             const Value& o = made[i];
+            if (o["seedList"].stringValue() == "records") continue;
             std::string doctor = o["doctor_id"].stringValue();
             // The order's own status and price where the order demo keeps them.
             auto own = [&o](const char* key, Value fallback) { return o[key].isNilOrNull() ? fallback : o[key]; };
@@ -98,9 +99,8 @@ struct ConsultRecordsDemo::Impl {
             addDoctor(row, doctor);
             (o["seeded"].boolValue() ? later : out).addObject(row);
         }
-        auto it = orders.find(user);
-        if (it != orders.end())
-            for (const Value& o : it->second.arrayValue()) out.addObject(o);
+        for (const Value& o : made.arrayValue())
+            if (o["seedList"].stringValue() == "records") out.addObject(o);
         out.addObjectsFromArray(later);
         Value kept = Value::array();
         for (const Value& o : out.arrayValue())
@@ -112,8 +112,7 @@ struct ConsultRecordsDemo::Impl {
         return kept;
     }
     Value findOrder(const std::string& orderNo, std::string* user = nullptr) const {
-        std::vector<std::string> users;
-        for (const auto& [u, list] : orders) users.push_back(u);
+        std::vector<std::string> users = forms ? forms->users() : std::vector<std::string>{};
         for (const auto& u : users) {
             Value list = allOrders(u);  // kept: the rows are read from it
             for (const Value& o : list.arrayValue())
@@ -209,7 +208,7 @@ struct ConsultRecordsDemo::Impl {
     }
 };
 
-ConsultRecordsDemo::ConsultRecordsDemo(const ConsultDemo& orders) : impl_(std::make_shared<Impl>()) {
+ConsultRecordsDemo::ConsultRecordsDemo(ConsultDemo& orders) : impl_(std::make_shared<Impl>()) {
     impl_->forms = &orders;
 }
 ConsultRecordsDemo::~ConsultRecordsDemo() = default;
@@ -235,15 +234,15 @@ bool ConsultRecordsDemo::load(const std::string& jsonFile, const std::string& do
     for (const Value& doctor : doctorWorld["doctors"].arrayValue())
         d.doctors.setObject(doctor, doctor["doctor_id"].stringValue());
     d.details = doctorWorld["details"];
-    d.orders.clear();
     for (const auto& [user, list] : doc["orders"].dictValue()) {
         Value rows = Value::array();
         for (const Value& o : list.arrayValue()) {
             Value row = o;
             d.addDoctor(row, o["doctor_id"].stringValue());
+            row.setObject(Value("records"), "seedList");
             rows.addObject(row);
         }
-        d.orders[user] = rows;
+        if (d.forms) d.forms->addSeededOrders(user, rows);
     }
     d.replies.clear();
     for (const char* key : {"replies", "quickReplies"})
@@ -298,8 +297,7 @@ void ConsultRecordsDemo::install(ProductServer& server) {
             {{"pageData", rows}, {"pageSize", Value(pages)}, {"totals", Value(static_cast<long>(all.count()))}}));
     });
     auto remove = [](Impl& d, const std::string& id) {
-        std::vector<std::string> users;
-        for (const auto& [u, list] : d.orders) users.push_back(u);
+        std::vector<std::string> users = d.forms ? d.forms->users() : std::vector<std::string>{};
         for (const auto& u : users) {
             Value all = d.allOrders(u);
             for (const Value& o : all.arrayValue())

@@ -1,6 +1,8 @@
 // The consultations after the order, in the product server's demo: a user's
-// records of every kind and status (seeded, plus the orders the
-// consultation forms stored in ConsultDemo), appointment requests, the
+// records of every kind and status (the orders ConsultDemo keeps: the
+// consultation forms', its own seeded ones and the records seeded here,
+// which it keeps with the others so that they are paid like any order),
+// appointment requests, the
 // reply threads with text, a picture and a voice file served here, the
 // order's attachments (the uploads under its business id), deleting,
 // replying (a canned doctor reply follows a few seconds later), the quick
@@ -21,12 +23,13 @@ class ProductServer;
 
 class ConsultRecordsDemo {
 public:
-    // The consultation demo whose orders and uploads show here; it must
-    // outlive this demo's routes.
-    explicit ConsultRecordsDemo(const ConsultDemo& orders);
+    // The consultation demo that keeps the orders (the seeded records go
+    // there) and uploads shown here; it must outlive this demo's routes.
+    explicit ConsultRecordsDemo(ConsultDemo& orders);
     ~ConsultRecordsDemo();
 
-    // Reads the seeded records and the doctors they name.
+    // Reads the seeded records and the doctors they name; the records'
+    // orders join the consultation demo's.
     bool load(const std::string& jsonFile, const std::string& doctorsFile, std::string* error = nullptr);
     void install(ProductServer& server);
     // Seconds before the canned doctor reply shows (the data file's value

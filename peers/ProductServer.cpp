@@ -117,6 +117,7 @@ struct ProductServer::Impl {
     std::vector<FaultRule> faults;
     std::vector<RecordedRequest> requests;
     bool stallsReleased = false;
+    std::vector<std::string> mounts = ProductServer::mounts();
 
     RecordedRequest record(const httplib::Request& req) const;
     void handle(const httplib::Request& req, httplib::Response& res);
@@ -172,7 +173,7 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
     }
     cv.notify_all();
 
-    bool mounted = std::any_of(mounts().begin(), mounts().end(),
+    bool mounted = std::any_of(mounts.begin(), mounts.end(),
                                [&](const std::string& m) { return pf::hasPrefix(r.decryptedPath, m); });
     if (!mounted) {
         res.status = 404;
@@ -218,6 +219,8 @@ ProductServer::ProductServer() : impl_(std::make_unique<Impl>()) {
     impl_->server.Put(R"(/.*)", h);
     impl_->server.Delete(R"(/.*)", h);
 }
+
+ProductServer::ProductServer(std::vector<std::string> mounts) : ProductServer() { impl_->mounts = std::move(mounts); }
 
 ProductServer::~ProductServer() { stop(); }
 

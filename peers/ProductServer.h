@@ -94,6 +94,9 @@ public:
     using Handler = std::function<Answer(const RecordedRequest&)>;
 
     ProductServer();
+    // A server of other mounts (path prefixes) than the product server's,
+    // for another service's stand-in.
+    explicit ProductServer(std::vector<std::string> mounts);
     ~ProductServer();
     ProductServer(const ProductServer&) = delete;
     ProductServer& operator=(const ProductServer&) = delete;

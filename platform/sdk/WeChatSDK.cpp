@@ -4,8 +4,10 @@
 
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/sdk/ReturnURL.h"
+#include "platform/sdk/WeChatFace.h"
 
 namespace pf {
 
@@ -84,6 +86,7 @@ bool WeChatSDK::sendReq(const WeChatPayReq& req) {
                                               {"timeStamp", Value(req.timeStamp)},
                                               {"sign", Value(req.sign)},
                                               {"sent", Value(ok)}}));
+    if (ok && WeChatFace::isEnabled()) RunLoop::main().post([req] { WeChatFace::show(req); });
     return ok;
 }
 

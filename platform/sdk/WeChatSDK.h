@@ -5,7 +5,9 @@
 //
 // The WeChat application returns from a payment with
 //   "<application identifier>://pay/?returnKey=&ret=<error code>"
-// (payReturnURL makes one); any other host gives a plain response.
+// (payReturnURL makes one); any other host gives a plain response. A pay
+// request that goes out shows the WeChat application's face when it is on
+// (WeChatFace.h).
 #pragma once
 
 #include <string>

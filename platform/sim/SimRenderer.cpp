@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/foundation/Text.h"
@@ -110,6 +111,21 @@ void position(SimElement& el, const SimRect& b) {
 // an ellipsis, and the page narrows it to the box should the browser's font
 // come out wider than the metric; else it ends with an ellipsis where the
 // box ends, as the phone cuts it.
+// Room a segment's title leaves on each side.
+constexpr double kSegmentTitleInset = 2;
+
+// Whether a colour as the screen layer writes it ("rgba(r,g,b,a)") is opaque
+// white.
+bool isWhite(const Value& colour) {
+    std::string c = simColor(colour);
+    if (c.empty()) return false;
+    auto parts = componentsSeparatedByString(c.substr(5, c.size() - 6), ",");
+    if (parts.size() != 4) return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::atof(parts[i].c_str()) < 250) return false;
+    return std::atof(parts[3].c_str()) >= 0.99;
+}
+
 SimElement oneLineText(std::string key, double metricWidth, double boxWidth) {
     constexpr double kRoundingSlack = 0.01;  // sums of character widths
     SimElement t;
@@ -449,6 +465,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         addClass("segments");
         std::string tint = simColor(node["tintColor"]);
         if (!tint.empty()) el.css("border-color", tint).css("color", tint);
+        bool whiteTint = isWhite(node["tintColor"]);
         const auto& segs = node["segments"].arrayValue();
         std::int64_t selected = node["selectedSegmentIndex"].integerValue();
         for (std::size_t i = 0; i < segs.size(); ++i) {
@@ -461,17 +478,32 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
             position(s, {sw * static_cast<double>(i), 0, sw, h});
             if (on && !tint.empty()) s.css("background-color", tint);
             const Value& look = node[on ? "selectedTitle" : "normalTitle"];
-            if (std::string color = simColor(look["color"]); !color.empty()) s.css("color", color);
+            if (std::string color = simColor(look["color"]); !color.empty()) {
+                s.css("color", color);
+            } else if (on && whiteTint) {
+                // The phone writes the selected title in the colour behind
+                // the control: a white segment shows it cut out of the fill.
+                s.css("color", "#000").css("mix-blend-mode", "screen");
+            }
             if (look["fontSize"].isNumber()) s.css("font-size", px(look["fontSize"].doubleValue()));
             if (look["bold"].isBool()) s.css("font-weight", look["bold"].boolValue() ? "bold" : "normal");
             if (segs[i].containsKey("image")) {
                 drawImage(segs[i]["image"], nullptr, sw, h, s, s.key + ":i");
                 s.attr("aria-label", segs[i]["title"].str());
             } else {
-                // The phone's segments write their titles in the 13-point system font.
+                // The phone's segments write their titles in the 13-point
+                // system font, shrunk (down to half) to fit the segment.
                 const std::string& title = segs[i]["title"].str();
-                SimElement t =
-                    oneLineText(s.key + ":t", TextMetrics::sizeOfText(title, UIFont::systemFontOfSize(13)).width, sw);
+                double size = look["fontSize"].isNumber() ? look["fontSize"].doubleValue() : 13;
+                double room = sw - 2 * kSegmentTitleInset;
+                double width = TextMetrics::sizeOfText(title, UIFont::systemFontOfSize(size)).width;
+                if (width > room && room > 0) {
+                    double scale = std::max(0.5, room / width);
+                    size *= scale;
+                    width *= scale;
+                    s.css("font-size", px(size));
+                }
+                SimElement t = oneLineText(s.key + ":t", width, room);
                 t.text = title;
                 s.children.push_back(std::move(t));
             }

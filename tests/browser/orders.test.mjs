@@ -1,7 +1,8 @@
 // Orders in the browser against the demo servers: from the doctor's page a
 // free-clinic question is ordered and listed as paid in the orders tab; a
 // phone consultation waiting there is paid with Qel币, a coupon and the
-// Alipay face, and then listed as paid. Screenshots go to <build>/browser/.
+// Alipay face, and then listed as paid; an unpaid order of the records is
+// paid through the WeChat face. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -11,10 +12,8 @@ import {
 
 useBrowser();
 
-test('an order from the doctor page is listed; one waiting is paid with discounts and Alipay', async () => {
-  const { sim, app, peers } = await startApplication();
-
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+// What a person does on the page: buttons, texts, alerts and scrolling.
+function on(page) {
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -34,6 +33,26 @@ test('an order from the doctor page is listed; one waiting is paid with discount
     }
     await shows(text);
   };
+  return { screen, button, shows, answerAlert, scrollTo };
+}
+
+// On the order screen: Qel币 on, then the 10 coupon chosen and saved.
+async function qelbiAndCoupon(page, afterQelbi, afterCoupon) {
+  const { screen, button, shows } = on(page);
+  await button('coupon_unsel').click();
+  await shows(afterQelbi);
+  await screen.getByText('优惠方式', { exact: true }).click();
+  await screen.getByText('优惠券', { exact: true }).first().click();
+  await screen.getByText('有效期至2030-12-31', { exact: true }).click();
+  await button('保存').click();
+  await shows(afterCoupon);
+}
+
+test('an order from the doctor page is listed; one waiting is paid with discounts and Alipay', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows, answerAlert, scrollTo } = on(page);
   await signInDemoUser(page);
 
   // The doctor's page, and the picture-and-text form.
@@ -70,13 +89,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   await screen.getByText('血压一直偏高，想电话咨询用药。', { exact: true }).click();
   await shows('订单详情');
   await shows('￥50.00');
-  await button('coupon_unsel').click();
-  await shows('￥38.00');
-  await screen.getByText('优惠方式', { exact: true }).click();
-  await screen.getByText('优惠券', { exact: true }).first().click();
-  await screen.getByText('有效期至2030-12-31', { exact: true }).click();
-  await button('保存').click();
-  await shows('￥28.00');
+  await qelbiAndCoupon(page, '￥38.00', '￥28.00');
   await page.screenshot({ path: path.join(shots, 'orders-discounts.png') });
   await button('去结算').click();
   await button('支付宝支付').click();
@@ -93,6 +106,45 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   await screen.getByText('已付款', { exact: true }).click();
   await scrollTo('血压一直偏高，想电话咨询用药。');
   await page.screenshot({ path: path.join(shots, 'orders-tab-paid.png') });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('an order of the records is paid with Qel币, a coupon and the WeChat face', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows, answerAlert, scrollTo } = on(page);
+  await signInDemoUser(page);
+
+  // The orders tab; the records' unpaid picture-and-text question, 30.00.
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  const question = '最近血压偏高，早上头晕。';
+  await scrollTo(question);
+  await page.screenshot({ path: path.join(shots, 'orders-tab-to-pay.png') });
+  await screen.getByRole('row').filter({ hasText: question }).getByRole('button', { name: '去支付' }).click();
+  await shows('订单详情');
+  await shows('￥30.00');
+
+  // Qel币 12 and the 10 coupon leave 8.00, paid through the WeChat face.
+  await qelbiAndCoupon(page, '￥18.00', '￥8.00');
+  await button('去结算').click();
+  await button('微信支付').click();
+  await button('确认支付').waitFor();
+  await page.screenshot({ path: path.join(shots, 'orders-wechat-face.png') });
+  await button('确认支付').click();
+  await answerAlert('支付成功', '确定');
+  await shows('申请退费');
+
+  // Back on the tab, the order is now under "已付款".
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await screen.getByText('已付款', { exact: true }).click();
+  await scrollTo(question);
+  await page.screenshot({ path: path.join(shots, 'orders-tab-wechat-paid.png') });
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -143,13 +143,15 @@ export async function idleConnections(port, count) {
 
 // The application with its demo servers, each on a free loopback port.
 export async function startApplication() {
-  const [product, hospital, callService, sim] = await Promise.all([freePort(), freePort(), freePort(), freePort()]);
+  const [product, hospital, callService, weChatPay, sim] =
+    await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort()]);
   const env = {
     QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
     QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
     QELVORA_SERVER_LOCALTEST: `http://127.0.0.1:${product}`,
     QELVORA_SERVER_HOSPITALCENTRAL: `http://127.0.0.1:${hospital}`,
     QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
+    QELVORA_WECHATPAY_BASE: `http://127.0.0.1:${weChatPay}`,
     QELVORA_SIM_PORT: String(sim),
   };
   const peers = run(path.join(build, 'app/qelvora-peers'), env);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
+#include <tuple>
+
 #include "orders/QVKAdviceOrderViewController.h"
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Files.h"
@@ -238,6 +241,60 @@ TEST_F(OrderScreenTest, AFailedAnswerShowsTheServersTextAndKeepsTheScreen) {
     EXPECT_TRUE(requestsTo(kRest + "order/orderDetail/").empty());
     EXPECT_EQ(s->numberOfSectionsInTableView(*s->tableView()), 2);
     EXPECT_TRUE(s->leftTexts().empty());
+}
+
+// What the chooser hands back when saved.
+struct Choice : qv::PassValueDelegate {
+    std::vector<std::tuple<qv::Fen, std::string, std::string, std::int64_t>> saved;
+    void passValue(const Value&, qv::Fen money, const std::string& type, const Value& couponid,
+                   const pf::NSIndexPath& ip) override {
+        saved.emplace_back(money, type, couponid.stringValue(), ip.row);
+    }
+};
+
+TEST_F(OrderScreenTest, TheChooserHandsBackPointsOneCouponOrNone) {
+    auto choose = [&](const Value& record, long index,
+                      const std::function<void(qv::QVKFavourableViewController&)>& act) {
+        auto choice = std::make_shared<Choice>();
+        auto chooser = std::make_shared<qv::QVKFavourableViewController>();
+        chooser->setDicDetail(record);
+        chooser->setDelegate(choice);
+        chooser->setIndex(index);
+        push(chooser);
+        finishAnimations();
+        act(*chooser);
+        chooser->rightNavItemAction();
+        finishAnimations();
+        EXPECT_EQ(choice->saved.size(), 1u);
+        return choice->saved.empty() ? std::tuple<qv::Fen, std::string, std::string, std::int64_t>{} : choice->saved[0];
+    };
+    using R = std::tuple<qv::Fen, std::string, std::string, std::int64_t>;
+    Value record = demo.wallet("10001");
+    record.setObject(Value(150), "maxPoints");
+    // Points: maxPoints 150 are worth 15 yuan.
+    EXPECT_EQ(choose(record, -2, [](auto& c) { c.goToChange(); }), (R{1500, "score", "", -1}));
+    // A coupon tapped twice is no choice; a coupon after points replaces them.
+    EXPECT_EQ(choose(record, -2,
+                     [](auto& c) {
+                         c.didClicksegmentedControlAction(1);
+                         for (int i = 0; i < 2; ++i)
+                             pf::UIEvents::selectRow(c.couponTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+                     }),
+              (R{0, "", "", -2}));
+    EXPECT_EQ(choose(record, -1,
+                     [](auto& c) {
+                         c.didClicksegmentedControlAction(1);
+                         pf::UIEvents::selectRow(c.couponTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+                     }),
+              (R{2000, "coupon", "Y2", 1}));
+    // No coupons at all: the table is empty and saving gives none.
+    Value bare = Value::dict({{"points", 0}});
+    EXPECT_EQ(choose(bare, -2,
+                     [](auto& c) {
+                         c.didClicksegmentedControlAction(1);
+                         EXPECT_EQ(c.tableViewNumberOfRowsInSection(*c.couponTable(), 0), 0);
+                     }),
+              (R{0, "", "", -2}));
 }
 
 }  // namespace

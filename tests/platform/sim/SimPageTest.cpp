@@ -212,8 +212,11 @@ TEST_F(SimPageTest, AOneLineTextIsDrawnWholeWhereTheMetricFitsItAndCutWhereNot) 
     runs->setAttributedText(text);
     runs->sizeToFit();
     screen->view()->addSubview(runs);
-    auto segments = std::make_shared<UISegmentedControl>(std::vector<std::string>{"全部", "待付款", "已完成订单"});
+    auto segments =
+        std::make_shared<UISegmentedControl>(std::vector<std::string>{"全部", "已完成订单", "已完成的全部订单记录"});
     segments->setFrame(CGRectMake(10, 420, 150, 30));  // 50 points a segment
+    segments->setTintColor(UIColor::whiteColor());
+    segments->setSelectedSegmentIndex(0);
     screen->view()->addSubview(segments);
 
     struct Case {
@@ -226,12 +229,18 @@ TEST_F(SimPageTest, AOneLineTextIsDrawnWholeWhereTheMetricFitsItAndCutWhereNot) 
         {label("30个", 0, 2)->identifier(), "t clamp"},
         {label("30个", 0, 0)->identifier(), "t"},
         {runs->identifier(), "t one whole"},
-        {segments->identifier() + ":s1", "t one whole"},
-        {segments->identifier() + ":s2", "t one"},  // five wide characters in 50 points
+        {segments->identifier() + ":s0", "t one whole"},
+        {segments->identifier() + ":s1", "t one whole"},  // five wide characters shrink into 50 points
+        {segments->identifier() + ":s2", "t one"},        // ten do not, even at half size
     };
     std::string page = html();
     for (const auto& c : cases)
         EXPECT_THAT(qvtest::openingTag(page, c.key + ":t"), HasSubstr("class=\"" + c.classes + "\"")) << c.key;
+    EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s0"), Not(HasSubstr("font-size")));
+    EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s1"), HasSubstr("font-size"));
+    // White on white: the selected title shows the colour behind the control.
+    EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s0"), HasSubstr("mix-blend-mode"));
+    EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s1"), Not(HasSubstr("mix-blend-mode")));
 }
 
 TEST_F(SimPageTest, AWebViewIsASandboxedFrameOfItsPageAndOnlyOfWebAddresses) {

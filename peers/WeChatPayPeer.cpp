@@ -1,0 +1,205 @@
+#include "peers/WeChatPayPeer.h"
+
+#include <httplib.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "peers/DemoSupport.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+
+namespace peers {
+
+using pf::Value;
+
+namespace {
+
+std::string hex(const pf::Bytes& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (auto b : bytes) {
+        out += digits[static_cast<unsigned char>(b) >> 4];
+        out += digits[static_cast<unsigned char>(b) & 15];
+    }
+    return out;
+}
+
+Answer xmlAnswer(const Value& fields) {
+    Answer a = Answer::text(weChatXML(fields));
+    a.cipher = Answer::Cipher::Never;
+    a.contentType = "application/xml;charset=UTF-8";
+    return a;
+}
+
+bool allDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+Value weChatXMLFields(std::string_view xml) {
+    if (xml.empty()) return {};
+    xmlDoc* doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    if (!root) {
+        if (doc) xmlFreeDoc(doc);
+        return {};
+    }
+    Value out = Value::dict();
+    for (xmlNode* c = root->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        xmlChar* text = xmlNodeGetContent(c);
+        out.setObject(Value(std::string(text ? reinterpret_cast<const char*>(text) : "")),
+                      reinterpret_cast<const char*>(c->name));
+        if (text) xmlFree(text);
+    }
+    xmlFreeDoc(doc);
+    return out;
+}
+
+std::string weChatXML(const Value& fields) {
+    std::string out = "<xml>";
+    for (const auto& [name, value] : fields.dictValue())
+        out += "<" + name + ">" + pf::escapeMarkupText(value.stringValue()) + "</" + name + ">";
+    return out + "</xml>";
+}
+
+std::string weChatSign(const Value& fields, const std::string& key) {
+    std::vector<std::string> names = fields.dictValue().keys();
+    std::erase(names, "sign");
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const auto& n : names) text += n + "=" + fields[n].stringValue() + "&";
+    return pf::uppercase(pf::md5Hex(text + "key=" + key));
+}
+
+struct WeChatPayPeer::Impl {
+    struct Prepay {
+        std::string notifyURL, outTradeNo, totalFee;
+    };
+    std::mutex mutex;
+    std::string appId = pf::Settings::shared().string("wechat.appId");
+    std::string mchId = pf::Settings::shared().string("wechatPay.mchId");
+    std::string apiKey = pf::Settings::shared().string("wechatPay.apiKey");
+    std::string answerKey = apiKey;
+    std::string refusal;
+    OrderCheck check;
+    std::map<std::string, Prepay> prepays;
+
+    Answer refused(const std::string& msg) {
+        return xmlAnswer(Value::dict({{"return_code", "FAIL"}, {"return_msg", Value(msg)}}));
+    }
+
+    Answer unifiedOrder(const RecordedRequest& r) {
+        Value order = weChatXMLFields(r.body);
+        std::lock_guard lock(mutex);
+        if (!order.isDict()) return refused("XML格式错误");
+        if (order["sign"].stringValue() != weChatSign(order, apiKey)) return refused("签名错误");
+        if (order["appid"].stringValue() != appId || order["mch_id"].stringValue() != mchId)
+            return refused("appid和mch_id不匹配");
+        for (const char* f : {"nonce_str", "body", "out_trade_no", "spbill_create_ip", "notify_url", "trade_type"})
+            if (order[f].stringValue().empty()) return refused(std::string("缺少参数") + f);
+        std::string fee = order["total_fee"].stringValue();
+        if (!allDigits(fee) || fee.size() > 12) return refused("total_fee格式错误");
+        if (!refusal.empty()) return refused(refusal);
+        if (check)
+            if (std::string why = check(order["out_trade_no"].stringValue(), std::stoll(fee)); !why.empty())
+                return refused(why);
+        std::string prepayId = "wx" + hex(pf::randomBytes(14));
+        prepays[prepayId] = {order["notify_url"].stringValue(), order["out_trade_no"].stringValue(), fee};
+        Value answer = Value::dict({{"return_code", "SUCCESS"},
+                                    {"return_msg", "OK"},
+                                    {"appid", Value(appId)},
+                                    {"mch_id", Value(mchId)},
+                                    {"nonce_str", Value(hex(pf::randomBytes(8)))},
+                                    {"result_code", "SUCCESS"},
+                                    {"prepay_id", Value(prepayId)},
+                                    {"trade_type", "APP"}});
+        answer.setObject(Value(weChatSign(answer, answerKey)), "sign");
+        return xmlAnswer(answer);
+    }
+
+    // The user confirmed in the WeChat application: the pay notice goes to
+    // the order's notify page, as WeChat Pay's server would send it.
+    Answer confirm(const RecordedRequest& r) {
+        Prepay p;
+        Value notice;
+        {
+            std::lock_guard lock(mutex);
+            auto found = prepays.find(queryItem(r.body, "prepay_id"));
+            if (found == prepays.end()) return Answer::text("no such prepay_id", 404);
+            p = found->second;
+            prepays.erase(found);
+            notice = Value::dict({{"appid", Value(appId)},
+                                  {"mch_id", Value(mchId)},
+                                  {"nonce_str", Value(hex(pf::randomBytes(8)))},
+                                  {"result_code", "SUCCESS"},
+                                  {"return_code", "SUCCESS"},
+                                  {"out_trade_no", Value(p.outTradeNo)},
+                                  {"total_fee", Value(p.totalFee)},
+                                  {"trade_type", "APP"},
+                                  {"transaction_id", Value(hex(pf::randomBytes(14)))}});
+            notice.setObject(Value(weChatSign(notice, apiKey)), "sign");
+        }
+        std::string url = p.notifyURL;
+        auto scheme = url.find("://");
+        auto slash = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
+        if (slash == std::string::npos) return Answer::text("bad notify_url", 502);
+        httplib::Client client(url.substr(0, slash));
+        client.set_connection_timeout(5);
+        auto res = client.Post(url.substr(slash), weChatXML(notice), "application/xml");
+        Value heard = res ? weChatXMLFields(res->body) : Value();
+        bool ok = heard["return_code"].stringValue() == "SUCCESS";
+        Answer a = Answer::text(ok ? "SUCCESS" : "FAIL", ok ? 200 : 502);
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    }
+};
+
+WeChatPayPeer::WeChatPayPeer() : impl_(std::make_shared<Impl>()), server_(std::vector<std::string>{"/pay/"}) {
+    std::weak_ptr<Impl> weak = impl_;
+    server_.route("POST", "/pay/unifiedorder", [weak](const RecordedRequest& r) {
+        auto d = weak.lock();
+        return d ? d->unifiedOrder(r) : Answer::text("gone", 503);
+    });
+    server_.route("POST", "/pay/confirm", [weak](const RecordedRequest& r) {
+        auto d = weak.lock();
+        return d ? d->confirm(r) : Answer::text("gone", 503);
+    });
+}
+
+WeChatPayPeer::~WeChatPayPeer() { server_.stop(); }
+
+int WeChatPayPeer::start(int port) { return server_.start(port); }
+void WeChatPayPeer::stop() { server_.stop(); }
+int WeChatPayPeer::port() const { return server_.port(); }
+std::string WeChatPayPeer::baseURL() const { return server_.baseURL(); }
+
+void WeChatPayPeer::checkOrders(OrderCheck check) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->check = std::move(check);
+}
+
+void WeChatPayPeer::refuse(const std::string& returnMsg) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->refusal = returnMsg;
+}
+
+void WeChatPayPeer::signAnswersWith(const std::string& key) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->answerKey = key;
+}
+
+void WeChatPayPeer::fail(Fault fault) { server_.fail("POST", "/pay/unifiedorder", std::move(fault)); }
+void WeChatPayPeer::clearFaults() { server_.clearFaults(); }
+
+std::vector<RecordedRequest> WeChatPayPeer::requests() const { return server_.requests(); }
+bool WeChatPayPeer::waitForRequests(std::size_t n, double seconds) const { return server_.waitForRequests(n, seconds); }
+
+}  // namespace peers

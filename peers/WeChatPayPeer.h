@@ -1,0 +1,72 @@
+// The loopback stand-in of WeChat Pay's merchant interface.
+//
+// POST "/pay/unifiedorder" takes the unified order as XML under "xml",
+// checks its MD5 signature with the API key, its appid and mch_id, its
+// fields and (when told how) the order it pays in the demo world, and
+// answers XML signed with the same key: return_code and result_code
+// "SUCCESS" with a prepay_id, or return_code "FAIL" with a return_msg.
+// POST "/pay/confirm" (prepay_id as a form field; the WeChat application's
+// face sends it when the user confirms) posts the signed pay notice to the
+// order's notify_url and answers with the notice page's answer. Every request
+// is recorded; tests script a refusal, a status, a stall or garbage.
+//
+// Settings: wechat.appId, wechatPay.mchId, wechatPay.apiKey.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "peers/ProductServer.h"
+#include "platform/foundation/Value.h"
+
+namespace peers {
+
+// The root element's children of a WeChat Pay document (name → text);
+// nil when the text is not a well-formed document.
+pf::Value weChatXMLFields(std::string_view xml);
+// The fields as "<xml><name>text</name>...</xml>", texts escaped.
+std::string weChatXML(const pf::Value& fields);
+// Upper-case MD5 of the fields but "sign", sorted by name, as
+// "name=value&...&key=<key>".
+std::string weChatSign(const pf::Value& fields, const std::string& key);
+
+class WeChatPayPeer {
+public:
+    // Given the trade number and the amount in fen, "" to accept the order
+    // or the text of the refusal.
+    using OrderCheck = std::function<std::string(const std::string& outTradeNo, std::int64_t totalFee)>;
+
+    WeChatPayPeer();
+    ~WeChatPayPeer();
+    WeChatPayPeer(const WeChatPayPeer&) = delete;
+    WeChatPayPeer& operator=(const WeChatPayPeer&) = delete;
+
+    int start(int port = 0);
+    void stop();
+    int port() const;
+    std::string baseURL() const;
+
+    void checkOrders(OrderCheck check);
+    // Every unified order from now on is refused with this return_msg
+    // ("" accepts again).
+    void refuse(const std::string& returnMsg);
+    // The key the answers are signed with (the API key unless set).
+    void signAnswersWith(const std::string& key);
+    // The unified order's route fails so (status, stall, garbage, ...).
+    void fail(Fault fault);
+    void clearFaults();
+
+    std::vector<RecordedRequest> requests() const;
+    bool waitForRequests(std::size_t n, double seconds = 10) const;
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+    ProductServer server_;
+};
+
+}  // namespace peers

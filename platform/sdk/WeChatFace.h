@@ -1,0 +1,28 @@
+// The WeChat application's face, for the demo: while a pay request is out,
+// a window over the application shows "微信支付" with the buttons "确认支付"
+// and "取消". "确认支付" asks WeChat Pay's merchant interface (the setting
+// wechatPay.base) to confirm the prepay id with POST "/pay/confirm", after
+// which that interface posts the pay notice to the order's notify_url; then
+// it returns to the application through its URL with code 0 (-1 when the
+// confirmation failed). "取消" returns with -2. Off unless the application
+// turns it on (tests answer with WeChatSDK::payReturnURL).
+#pragma once
+
+#include <memory>
+
+#include "platform/sdk/WeChatMessages.h"
+
+namespace pf {
+
+class UIWindow;
+
+class WeChatFace {
+public:
+    static void setEnabled(bool on);
+    static bool isEnabled();
+    // Shows the face for the pay request (on the main thread).
+    static void show(const WeChatPayReq& req);
+    static std::shared_ptr<UIWindow> window();
+};
+
+}  // namespace pf

@@ -117,6 +117,8 @@ struct HospitalDemo::Data {
     std::string olderDoctorChildren(const Value& doctor) const;
     // 20205: a registration made at once.
     std::string registerNow(Hospital& h, const Value& f);
+    std::string registrationsBetween(Hospital& h, const Value& f);
+    std::string takeNumber(Hospital& h, const Value& f);
 };
 
 std::string HospitalDemo::Data::olderDoctorChildren(const Value& d) const {
@@ -280,10 +282,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
         ofPatient(h.locked, "LockOrder", {"sessionName", "admitTimeRange"});
         return response(0, "成功", list);
     }
-    if (code == "20206") {
-        ofPatient(h.registrations, "OPRegisterInfo", {});
-        return response(0, "成功", list);
-    }
+    if (code == "20206") return registrationsBetween(h, f);
     if (code == "20209") {
         ofPatient(h.appointments, "OPRegisterInfo", {});
         return response(0, "成功", list);
@@ -307,7 +306,45 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
         return change(h.appointments, "appId", f["appId"], "appStatusCode", "C", "appStatus", "已取消", "I")
                    ? response(0, "取消成功")
                    : response(-1, "该预约不能取消");
+    if (code == "20211") return takeNumber(h, f);
     return response(-1, "不支持的请求 " + code);
+}
+
+// 20206: the patient's registrations whose visit day lies between startDate
+// and endDate ("yyyy-MM-dd", both ends counted); an empty end leaves that
+// side open.
+std::string HospitalDemo::Data::registrationsBetween(Hospital& h, const Value& f) {
+    std::string from = f["startDate"].isString() ? f["startDate"].str() : "";
+    std::string to = f["endDate"].isString() ? f["endDate"].str() : "";
+    std::string list;
+    for (const Value& r : h.registrations.arrayValue()) {
+        std::string day = r["admitDate"].stringValue();
+        if (!(r["patientId"] == f["patientId"]) || (!from.empty() && day < from) || (!to.empty() && day > to)) continue;
+        list += element("OPRegisterInfo", r, {"patientId"});
+    }
+    return response(0, "成功", list);
+}
+
+// 20211: the queue number of a booked appointment ("I"), which is then
+// taken ("T", "已取号"); the answer is the visit with the card's balance.
+std::string HospitalDemo::Data::takeNumber(Hospital& h, const Value& f) {
+    for (Value& r : h.appointments.mutableArray()) {
+        if (!(r["appId"] == f["appId"]) || !(r["patientId"] == f["patientId"])) continue;
+        if (!(r["appStatusCode"] == "I")) return response(-1, "该预约不能取号");
+        r.setObject(Value("T"), "appStatusCode");
+        r.setObject(Value("已取号"), "appStatus");
+        Value taken = Value::dict({{"seqCode", r["seqCode"]},
+                                   {"admitDate", r["admitDate"]},
+                                   {"admitTimeRange", r["admitTimeRange"]},
+                                   {"admitAddress", r["admitAddress"]},
+                                   {"doctorName", r["doctorName"]},
+                                   {"doctorSessType", r["doctorSessType"]},
+                                   {"departmentName", r["departmentName"]},
+                                   {"feeSum", r["feeSum"]},
+                                   {"balance", world["person"]["balance"]}});
+        return response(0, "取号成功", element("OPRegisterInfo", taken));
+    }
+    return response(-1, "没有该预约");
 }
 
 HospitalDemo::HospitalDemo() : data_(std::make_shared<Data>()) {}

@@ -108,6 +108,12 @@ std::string doctors(const Value& phoneNo, const Value& terminalId, const Value& 
 
 std::string registrations(const Value& phoneNo, const Value& terminalId, const Value& hospitalId,
                           const Value& patientCard, const Value& patientId) {
+    return registrationsBetween(phoneNo, terminalId, hospitalId, patientCard, patientId, kEmpty, kEmpty);
+}
+
+std::string registrationsBetween(const Value& phoneNo, const Value& terminalId, const Value& hospitalId,
+                                 const Value& patientCard, const Value& patientId, const Value& startDate,
+                                 const Value& endDate) {
     return HospitalRequestDocument()
         .add("phoneNo", phoneNo)
         .add("terminalId", terminalId)
@@ -115,8 +121,8 @@ std::string registrations(const Value& phoneNo, const Value& terminalId, const V
         .add("hospitalId", hospitalId)
         .add("patientCard", patientCard)
         .add("patientId", patientId)
-        .add("startDate", kEmpty)
-        .add("endDate", kEmpty)
+        .add("startDate", startDate)
+        .add("endDate", endDate)
         .str();
 }
 
@@ -134,10 +140,16 @@ std::string appointments(const Value& phoneNo, const Value& hospitalId, const Va
 
 std::string withdrawRegistration(const Value& phoneNo, const Value& hospitalId, const Value& patientCard,
                                  const Value& patientId, const Value& registerId) {
+    return withdrawRegistrationAs(phoneNo, kTerminal123, "iOS", hospitalId, patientCard, patientId, registerId);
+}
+
+std::string withdrawRegistrationAs(const Value& phoneNo, const Value& terminalId, const Value& terminalType,
+                                   const Value& hospitalId, const Value& patientCard, const Value& patientId,
+                                   const Value& registerId) {
     return HospitalRequestDocument()
         .add("phoneNo", phoneNo)
-        .add("terminalId", kTerminal123)
-        .add("terminalType", "iOS")
+        .add("terminalId", terminalId)
+        .add("terminalType", terminalType)
         .add("hospitalId", hospitalId)
         .add("patientCard", patientCard)
         .add("patientId", patientId)
@@ -156,6 +168,11 @@ std::string cancelAppointment(const Value& phoneNo, const Value& terminalId, con
         .add("patientId", patientId)
         .add("appId", appId)
         .str();
+}
+
+std::string takeNumber(const Value& phoneNo, const Value& terminalId, const Value& hospitalId, const Value& patientCard,
+                       const Value& patientId, const Value& appId) {
+    return cancelAppointment(phoneNo, terminalId, hospitalId, patientCard, patientId, appId);
 }
 
 std::string book(const Value& phoneNo, const Value& scheduleCode, const Value& hospitalId, const Value& patientCard,
@@ -317,6 +334,17 @@ const HospitalItems& appointmentItems() {
         for (const char* n :
              {"sessionName", "doctorName", "doctorSessType", "appStatusCode", "appStatus", "departmentName", "feeSum"})
             fields.push_back(optionalField(n));
+        return make(HospitalItems::From::Anywhere, "OPRegisterInfo", std::move(fields));
+    }();
+    return s;
+}
+
+const HospitalItems& takenNumberItems() {
+    static const HospitalItems s = [] {
+        auto fields = all(F::Kind::Mandatory, {"seqCode", "admitDate", "admitTimeRange"});
+        fields.push_back(defaultedField("admitAddress"));
+        for (const char* n : {"doctorName", "doctorSessType", "departmentName", "feeSum", "balance"})
+            fields.push_back(mandatoryField(n));
         return make(HospitalItems::From::Anywhere, "OPRegisterInfo", std::move(fields));
     }();
     return s;

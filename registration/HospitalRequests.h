@@ -58,13 +58,24 @@ std::string doctors(const pf::Value& phoneNo, const pf::Value& terminalId, const
 // 20206 registrations; 20209 appointments (terminalId, terminalType as given).
 std::string registrations(const pf::Value& phoneNo, const pf::Value& terminalId, const pf::Value& hospitalId,
                           const pf::Value& patientCard, const pf::Value& patientId);
+// 20206 between two dates ("yyyy-MM-dd"; both empty: all dates).
+std::string registrationsBetween(const pf::Value& phoneNo, const pf::Value& terminalId, const pf::Value& hospitalId,
+                                 const pf::Value& patientCard, const pf::Value& patientId, const pf::Value& startDate,
+                                 const pf::Value& endDate);
 std::string appointments(const pf::Value& phoneNo, const pf::Value& hospitalId, const pf::Value& patientCard,
                          const pf::Value& patientId);
 // 20207 withdraws a registration with refund; 20210 cancels an appointment.
 std::string withdrawRegistration(const pf::Value& phoneNo, const pf::Value& hospitalId, const pf::Value& patientCard,
                                  const pf::Value& patientId, const pf::Value& registerId);
+// 20207 with the terminal's id and type as given.
+std::string withdrawRegistrationAs(const pf::Value& phoneNo, const pf::Value& terminalId, const pf::Value& terminalType,
+                                   const pf::Value& hospitalId, const pf::Value& patientCard,
+                                   const pf::Value& patientId, const pf::Value& registerId);
 std::string cancelAppointment(const pf::Value& phoneNo, const pf::Value& terminalId, const pf::Value& hospitalId,
                               const pf::Value& patientCard, const pf::Value& patientId, const pf::Value& appId);
+// 20211 takes the queue number of an appointment (the children of 20210).
+std::string takeNumber(const pf::Value& phoneNo, const pf::Value& terminalId, const pf::Value& hospitalId,
+                       const pf::Value& patientCard, const pf::Value& patientId, const pf::Value& appId);
 // 20208 books a registration to pay at the hospital.
 std::string book(const pf::Value& phoneNo, const pf::Value& scheduleCode, const pf::Value& hospitalId,
                  const pf::Value& patientCard, const pf::Value& patientId);
@@ -103,6 +114,7 @@ const HospitalItems& registerPatientItems();  // 20113: the card records
 const HospitalItems& bookedItems();           // 20208 as the confirmation screen reads it
 const HospitalItems& registrationItems();     // 20206
 const HospitalItems& appointmentItems();      // 20209
+const HospitalItems& takenNumberItems();      // 20211
 const HospitalItems& payModeItems();          // 20224
 const HospitalItems& lockOrderItems();        // 20226
 const HospitalItems& lockedNumberItems();     // 20709

@@ -26,6 +26,23 @@ std::string maskedNumber(const pf::Value& text) {
     return pf::replaceCharactersInRange(s, {n - 8, 4}, "****");
 }
 
+std::shared_ptr<pf::UILabel> cellLabel(pf::UITableViewCell& cell, pf::CGFloat x, pf::CGFloat y, pf::CGFloat w,
+                                       double size) {
+    auto l = std::make_shared<pf::UILabel>(pf::CGRectMake(x, y, w, 20));
+    l->setFont(pf::UIFont::systemFontOfSize(size));
+    cell.contentView()->addSubview(l);
+    return l;
+}
+
+std::shared_ptr<pf::UITableViewCell> labelValueCell(pf::UITableView& tableView, const std::string& identifier,
+                                                    const std::string& label, const pf::Value& value) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, identifier);
+    cell->textLabel()->setFont(pf::UIFont::systemFontOfSize(15));
+    cell->textLabel()->setText(pf::format("%@ %@", label, value));
+    return cell;
+}
+
 std::pair<std::shared_ptr<pf::UITableViewCell>, std::shared_ptr<pf::RichTextLabel>> richTextCell(
     pf::UITableView& tableView, const std::string& identifier, const pf::CGRect& frame, double lineSpacing) {
     auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);

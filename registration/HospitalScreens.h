@@ -31,6 +31,14 @@ std::string patientRowMarkup(const pf::Value& record);
 std::pair<std::shared_ptr<pf::UITableViewCell>, std::shared_ptr<pf::RichTextLabel>> richTextCell(
     pf::UITableView& tableView, const std::string& identifier, const pf::CGRect& frame, double lineSpacing);
 
+// A label of the system font at (x, y), w wide and 20 high, in the cell's content view.
+std::shared_ptr<pf::UILabel> cellLabel(pf::UITableViewCell& cell, pf::CGFloat x, pf::CGFloat y, pf::CGFloat w,
+                                       double size = 14);
+
+// A plain reusable cell in the system font of 15 points reading "label value".
+std::shared_ptr<pf::UITableViewCell> labelValueCell(pf::UITableView& tableView, const std::string& identifier,
+                                                    const std::string& label, const pf::Value& value);
+
 // Values spread over a markup's placeholders print an absent value as nothing.
 std::string textOrEmpty(const pf::Value& v);
 

@@ -5,9 +5,8 @@
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
-#include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
-#include "registration/RegistrationPayment.h"
+#include "registration/RecordRequests.h"
 #include "widgets/DotLineView.h"
 #include "widgets/FIXUIButton.h"
 
@@ -17,16 +16,7 @@ using pf::Value;
 
 namespace {
 constexpr pf::CGFloat kRowHeight = 150;
-
-// A list load: its records replace the list whatever the outcome.
-HospitalCall listCall(const char* code, const char* label, const char* status) {
-    HospitalCall call;
-    call.code = code;
-    call.label = label;
-    call.status = status;
-    call.desc = HospitalAnswer::Desc::Always;
-    return call;
-}
+using Screen = RecordRequests::Screen;
 }  // namespace
 
 void QVKSearchRegViewController::viewDidLoad() {
@@ -50,62 +40,21 @@ Value& QVKSearchRegViewController::listOf(std::int64_t section) {
     return section == 0 ? lockArrList_ : section == 1 ? regArrList_ : appArrList_;
 }
 
-void QVKSearchRegViewController::getLockList() {
-    HospitalCall call = listCall("20709", "cancelAppoint", "正在获取信息...");
-    call.document = [] {
-        Value p = HospitalContext::patient();
-        return hospital::lockedNumbers(p["phoneNo"], HospitalContext::hospitalId(), p["patientId"]);
-    };
-    call.reader = HospitalCall::items(hospital::lockedNumberItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& r) { lockArrList_ = r; };
-    call.refused = HospitalCall::alertDesc();
-    call.unreadable = HospitalCall::alertText("信息获取失败");
-    call.ended = [this] {
-        if (!lockArrList_.isArray()) lockArrList_ = Value::array();
+void QVKSearchRegViewController::load(HospitalCall call, pf::Value& list) {
+    call.succeeded = [&list](const HospitalAnswer&, const Value& r) { list = r; };
+    call.ended = [this, &list] {
+        if (!list.isArray()) list = Value::array();
         if (myTableView_) myTableView_->reloadData();
     };
-    lockArrList_ = Value();
+    list = Value();
     call.start(shared_from_this());
 }
 
-void QVKSearchRegViewController::getRegList() {
-    HospitalCall call = listCall("20206", "cancelAppoint", "正在获取信息...");
-    call.document = [] {
-        Value p = HospitalContext::patient();
-        return hospital::registrations(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
-                                       p["patientCard"], p["patientId"]);
-    };
-    call.reader = HospitalCall::items(hospital::registrationItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& r) { regArrList_ = r; };
-    call.refused = HospitalCall::alertDesc();
-    call.unreadable = HospitalCall::alertText("信息获取失败");
-    call.ended = [this] {
-        if (!regArrList_.isArray()) regArrList_ = Value::array();
-        if (myTableView_) myTableView_->reloadData();
-    };
-    regArrList_ = Value();
-    call.start(shared_from_this());
-}
+void QVKSearchRegViewController::getLockList() { load(RecordRequests::lockList(), lockArrList_); }
 
-void QVKSearchRegViewController::getAppointMentList() {
-    HospitalCall call = listCall("20209", "department", "正在加载信息...");
-    call.document = [] {
-        Value p = HospitalContext::patient();
-        return hospital::appointments(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"], p["patientId"]);
-    };
-    call.reader = HospitalCall::items(hospital::appointmentItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& r) { appArrList_ = r; };
-    call.refused = HospitalCall::errorDesc();
-    call.unreadable = [](const HospitalAnswer*, const std::string& problem) {
-        AllMethod::showAltMsg(Value(pf::format("未连接到服务器 %@", problem)));
-    };
-    call.ended = [this] {
-        if (!appArrList_.isArray()) appArrList_ = Value::array();
-        if (myTableView_) myTableView_->reloadData();
-    };
-    appArrList_ = Value();
-    call.start(shared_from_this());
-}
+void QVKSearchRegViewController::getRegList() { load(RecordRequests::registrationList(Screen::Records), regArrList_); }
+
+void QVKSearchRegViewController::getAppointMentList() { load(RecordRequests::appointmentList(), appArrList_); }
 
 void QVKSearchRegViewController::ask(const std::string& message, bool isApp) {
     isApp_ = isApp;
@@ -150,73 +99,32 @@ void QVKSearchRegViewController::gotoPayEvent(const Value& record) {
 }
 
 void QVKSearchRegViewController::cancelRegist() {
-    HospitalCall call;
-    call.code = "20207";
-    call.label = "cancelRegister";
-    call.status = "正在退号...";
-    call.desc = HospitalAnswer::Desc::Always;
-    Value registerId = dicCurrentSelect_["registerId"];
-    call.document = [registerId] {
-        Value p = HospitalContext::patient();
-        return hospital::withdrawRegistration(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"],
-                                              p["patientId"], registerId);
-    };
+    HospitalCall call = RecordRequests::withdraw(Screen::Records, dicCurrentSelect_["registerId"]);
     call.succeeded = [this](const HospitalAnswer&, const Value&) {
         AllMethod::showAltMsg(Value("退号成功,费用已退回"));
         getRegList();
     };
-    call.refused = HospitalCall::alertDesc();
-    call.unreadable = HospitalCall::errorText("退号失败");
     call.start(shared_from_this());
 }
 
 void QVKSearchRegViewController::cancelAppointment() {
-    HospitalCall call;
-    call.code = "20210";
-    call.label = "cancelAppointment";
-    call.status = "正在取消预约";
-    call.desc = HospitalAnswer::Desc::Always;
-    Value appId = dicCurrentSelect_["appId"];
-    call.document = [appId] {
-        Value p = HospitalContext::patient();
-        return hospital::cancelAppointment(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
-                                           p["patientCard"], p["patientId"], appId);
-    };
+    HospitalCall call = RecordRequests::cancelAppointment(dicCurrentSelect_["appId"]);
     call.succeeded = [this](const HospitalAnswer&, const Value&) {
         AllMethod::showAltMsg(Value("取消成功"));
         getAppointMentList();
     };
-    call.refused = HospitalCall::errorDesc();
-    call.unreadable = HospitalCall::errorText("取消失败");
     call.start(shared_from_this());
 }
 
 void QVKSearchRegViewController::getPayInfoWithFee(const Value& fee) {
-    HospitalCall call;
-    call.code = "20224";
-    call.label = "appointment";
-    call.status = "Loading...";
-    call.document = [fee] {
-        Value p = HospitalContext::patient();
-        return hospital::payModes(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"], p["patientId"], fee);
-    };
-    call.reader = HospitalCall::items(hospital::payModeItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& modes) {
-        if (modes.count() == 0) {
-            AllMethod::showAltMsg(Value("未获取到支付方式"));
-            return;
-        }
-        Value mode = RegistrationPayment::firstAlipayMode(modes);
-        if (mode.isDict()) payWithPayMode(mode);
-    };
-    call.refused = HospitalCall::alertDesc();
-    call.start(shared_from_this());
+    RecordRequests::payModes(Screen::Records, fee, [this](const Value& mode) {
+        payWithPayMode(mode);
+    }).start(shared_from_this());
 }
 
 void QVKSearchRegViewController::payWithPayMode(const Value& mode) {
-    std::string body = pf::format("挂号日期:%@ \n 金额:%@", dicOrder_["admDate"], dicOrder_["Fee"]);
     auto self = this->self<QVKSearchRegViewController>();
-    RegistrationPayment::pay(mode, dicOrder_["HISTradeNo"], body, dicOrder_["Fee"], [self](const Value& result) {
+    RecordRequests::payLockedNumber(mode, dicOrder_, [self](const Value& result) {
         pf::ProgressHUD::dismiss();
         if (result["resultStatus"].integerValue() == 9000) {
             AllMethod::showAltMsg(Value("交费成功"));

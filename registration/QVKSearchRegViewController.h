@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/UIKit.h"
+#include "registration/HospitalCall.h"
 #include "registration/QVKOrderDetailViewController.h"
 
 namespace qv {
@@ -58,6 +59,8 @@ public:
 
 private:
     pf::Value& listOf(std::int64_t section);
+    // Loads one list: its records, or nothing on failure, then the table reloaded.
+    void load(HospitalCall call, pf::Value& list);
     void ask(const std::string& message, bool isApp);
 
     pf::Value lockArrList_ = pf::Value::array();

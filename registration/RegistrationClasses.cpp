@@ -4,6 +4,7 @@
 #include "registration/AppointmentSucess.h"
 #include "registration/DoctorList.h"
 #include "registration/DoctorScheduleDetail.h"
+#include "registration/GetNumberInfo.h"
 #include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
@@ -15,11 +16,14 @@
 #include "registration/QVKHostipalList.h"
 #include "registration/QVKOrderDetailViewController.h"
 #include "registration/QVKOrderViewController.h"
+#include "registration/QVKSearchAppReg.h"
 #include "registration/QVKSearchRegViewController.h"
 #include "registration/QVKSelCard.h"
 #include "registration/QWZAppRegViewController.h"
 #include "registration/QWZAppointRegistrationViewController.h"
 #include "registration/QWZBindPocketHospitalViewController.h"
+#include "registration/RegisterDetail.h"
+#include "registration/RegisterQuery.h"
 
 namespace qv {
 
@@ -27,9 +31,8 @@ namespace {
 // The older registration flow's departments, doctors, schedule detail,
 // success page and confirmation pop-up.
 void registerOlderRegistrationClasses() {
-    // Built elsewhere: the doctor's schedule, the booking success page and
-    // the records with queue numbers.
-    for (const char* name : {"DoctorSchedule", "RegisterSuccess", "QVKSearchAppReg"})
+    // Built elsewhere: the doctor's schedule and the booking success page.
+    for (const char* name : {"DoctorSchedule", "RegisterSuccess"})
         pf::PlaceholderViewController::registerPlaceholder(name);
     pf::ClassRegistry::add<QWZAppointRegistrationViewController>();
     pf::ClassRegistry::add<DoctorList>();
@@ -37,6 +40,16 @@ void registerOlderRegistrationClasses() {
     pf::ClassRegistry::add<AppointmentSucess>();
     pf::ClassRegistry::add<QWZAppRegViewController>();
 }
+
+// The older records with the queue number, the registration query and its
+// detail, the queue-number result.
+void registerRecordQueryClasses() {
+    pf::ClassRegistry::add<QVKSearchAppReg>();
+    pf::ClassRegistry::add<RegisterQuery>();
+    pf::ClassRegistry::add<RegisterDetail>();
+    pf::ClassRegistry::add<GetNumberInfo>();
+}
+
 }  // namespace
 
 void registerRegistrationClasses() {
@@ -61,6 +74,7 @@ void registerRegistrationClasses() {
     pf::ClassRegistry::add<QVKAddCard>();
     pf::ClassRegistry::add<QWZBindPocketHospitalViewController>();
     registerOlderRegistrationClasses();
+    registerRecordQueryClasses();
 }
 
 }  // namespace qv

@@ -59,14 +59,32 @@ void UIToolbar::setItems(std::vector<std::shared_ptr<UIBarButtonItem>> items, bo
     layoutSubviews();
 }
 
+void UIToolbar::setItemTitle(UIBarButtonItem& item, std::string title) {
+    item.setTitle(std::move(title));
+    layoutSubviews();
+}
+
 std::shared_ptr<UIView> UIToolbar::viewForItem(const UIBarButtonItem& item) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (items_[i].get() == &item) return views_[i];
     return nullptr;
 }
 
+void UIToolbar::syncTitles() {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        auto button = std::dynamic_pointer_cast<UIButton>(views_[i]);
+        const auto& item = *items_[i];
+        if (!button || item.customView() || item.image() || button->currentTitle() == item.title()) continue;
+        button->setTitle(item.title(), UIControlStateNormal);
+        button->sizeToFit();
+        CGRect f = button->frame();
+        button->setFrame(CGRectMake(0, 0, std::max<CGFloat>(item.width() > 0 ? item.width() : f.size.width, 30), 30));
+    }
+}
+
 void UIToolbar::layoutSubviews() {
     UIView::layoutSubviews();
+    syncTitles();
     const CGFloat margin = 10, gap = 10;
     CGFloat used = 2 * margin;
     int flexible = 0;

@@ -1,0 +1,54 @@
+#include "platform/ui/ToolbarDatePicker.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/UIScreen.h"
+
+namespace pf {
+
+namespace {
+CGFloat screenHeight() { return UIScreen::mainScreen()->bounds().size.height; }
+}  // namespace
+
+ToolbarDatePicker::ToolbarDatePicker(std::weak_ptr<UIView> host, std::shared_ptr<UIToolbar> toolbar)
+    : host_(std::move(host)), toolbar_(std::move(toolbar)) {}
+
+const std::shared_ptr<UIDatePicker>& ToolbarDatePicker::datePicker() {
+    if (!picker_) {
+        CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+        CGRect bar = toolbar_->frame();
+        picker_ = std::make_shared<UIDatePicker>(CGRectMake(0, bar.origin.y + bar.size.height, W, kPickerHeight));
+        picker_->setDatePickerMode(UIDatePickerMode::Date);
+        picker_->setBackgroundColor(UIColor::whiteColor());
+        picker_->setDate(dateNow());
+        if (auto host = host_.lock()) host->addSubview(picker_);
+    }
+    return picker_;
+}
+
+void ToolbarDatePicker::place(CGFloat top, bool animated) {
+    auto picker = datePicker();
+    auto apply = [this, picker, top] {
+        CGRect bar = toolbar_->frame();
+        toolbar_->setFrame(CGRectMake(bar.origin.x, top, bar.size.width, bar.size.height));
+        CGRect p = picker->frame();
+        picker->setFrame(CGRectMake(p.origin.x, top + bar.size.height, p.size.width, p.size.height));
+    };
+    if (animated) UIView::animateWithDuration(kDuration, apply);
+    else apply();
+}
+
+void ToolbarDatePicker::show() {
+    shown_ = true;
+    if (auto host = host_.lock()) {
+        host->bringSubviewToFront(toolbar_);
+        host->bringSubviewToFront(datePicker());
+    }
+    place(screenHeight() - kPickerHeight - 20, true);
+}
+
+void ToolbarDatePicker::hide(bool animated) {
+    shown_ = false;
+    place(animated ? screenHeight() - 20 : screenHeight(), animated);
+}
+
+}  // namespace pf

@@ -1,0 +1,168 @@
+#include "registration/RecordRequests.h"
+
+#include "core/AllMethod.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "registration/HospitalContext.h"
+#include "registration/HospitalRequests.h"
+#include "registration/RegistrationPayment.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+
+HospitalCall call(const char* code, const char* label, const char* status) {
+    HospitalCall c;
+    c.code = code;
+    c.label = label;
+    c.status = status;
+    c.desc = HospitalAnswer::Desc::Always;
+    return c;
+}
+
+// The signed-in user's name, which the registration query sends as its phone.
+Value userName() { return pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"); }
+
+}  // namespace
+
+const HospitalItems& RecordRequests::olderRegistrationItems() {
+    static const HospitalItems s = [] {
+        HospitalItems spec = hospital::registrationItems();
+        std::erase_if(spec.fields, [](const HospitalField& f) { return f.name == "stateCode"; });
+        return spec;
+    }();
+    return s;
+}
+
+HospitalCall RecordRequests::lockList() {
+    HospitalCall c = call("20709", "cancelAppoint", "正在获取信息...");
+    c.document = [] {
+        Value p = HospitalContext::patient();
+        return hospital::lockedNumbers(p["phoneNo"], HospitalContext::hospitalId(), p["patientId"]);
+    };
+    c.reader = HospitalCall::items(hospital::lockedNumberItems());
+    c.refused = HospitalCall::alertDesc();
+    c.unreadable = HospitalCall::alertText("信息获取失败");
+    return c;
+}
+
+HospitalCall RecordRequests::registrationList(Screen screen) {
+    HospitalCall c = call("20206", "cancelAppoint", "正在获取信息...");
+    c.document = [] {
+        Value p = HospitalContext::patient();
+        return hospital::registrations(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
+                                       p["patientCard"], p["patientId"]);
+    };
+    c.reader =
+        HospitalCall::items(screen == Screen::Records ? hospital::registrationItems() : olderRegistrationItems());
+    c.refused = HospitalCall::alertDesc();
+    c.unreadable = HospitalCall::alertText("信息获取失败");
+    return c;
+}
+
+HospitalCall RecordRequests::appointmentList() {
+    HospitalCall c = call("20209", "department", "正在加载信息...");
+    c.document = [] {
+        Value p = HospitalContext::patient();
+        return hospital::appointments(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"], p["patientId"]);
+    };
+    c.reader = HospitalCall::items(hospital::appointmentItems());
+    c.refused = HospitalCall::errorDesc();
+    c.unreadable = [](const HospitalAnswer*, const std::string& problem) {
+        AllMethod::showAltMsg(Value(pf::format("未连接到服务器 %@", problem)));
+    };
+    return c;
+}
+
+HospitalCall RecordRequests::withdraw(Screen screen, const Value& registerId) {
+    HospitalCall c = call("20207", "cancelRegister", "正在退号...");
+    c.document = [registerId] {
+        Value p = HospitalContext::patient();
+        return hospital::withdrawRegistration(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"],
+                                              p["patientId"], registerId);
+    };
+    c.refused = screen == Screen::Records ? HospitalCall::alertDesc() : HospitalCall::errorDesc();
+    c.unreadable = HospitalCall::errorText("退号失败");
+    return c;
+}
+
+HospitalCall RecordRequests::queryList(const Value& startDate, const Value& endDate) {
+    HospitalCall c = call("20206", "cancelAppoint", "正在获取信息...");
+    c.document = [startDate, endDate] {
+        return hospital::registrationsBetween(userName(), HospitalContext::udid(), HospitalContext::looseHospitalId(),
+                                              HospitalContext::loosePatientCard(), HospitalContext::loosePatientId(),
+                                              startDate, endDate);
+    };
+    c.reader = HospitalCall::items(olderRegistrationItems());
+    c.refused = HospitalCall::alertDesc();
+    c.unreadable = HospitalCall::alertText("信息获取失败");
+    return c;
+}
+
+HospitalCall RecordRequests::queryWithdraw(const Value& registerId) {
+    HospitalCall c = call("20207", "cancelRegister", "正在退号...");
+    c.document = [registerId] {
+        return hospital::withdrawRegistrationAs(userName(), HospitalContext::udid(), "ios",
+                                                HospitalContext::looseHospitalId(), HospitalContext::loosePatientCard(),
+                                                HospitalContext::loosePatientId(), registerId);
+    };
+    c.refused = HospitalCall::errorDesc();
+    c.unreadable = HospitalCall::errorText("退号失败");
+    return c;
+}
+
+HospitalCall RecordRequests::cancelAppointment(const Value& appId) {
+    HospitalCall c = call("20210", "cancelAppointment", "正在取消预约");
+    c.document = [appId] {
+        Value p = HospitalContext::patient();
+        return hospital::cancelAppointment(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
+                                           p["patientCard"], p["patientId"], appId);
+    };
+    c.refused = HospitalCall::errorDesc();
+    c.unreadable = HospitalCall::errorText("取消失败");
+    return c;
+}
+
+HospitalCall RecordRequests::takeNumber(const Value& appId) {
+    HospitalCall c = call("20211", "cancelAppoint", "正在取号...");
+    c.document = [appId] {
+        Value p = HospitalContext::patient();
+        return hospital::takeNumber(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
+                                    p["patientCard"], p["patientId"], appId);
+    };
+    c.reader = HospitalCall::items(hospital::takenNumberItems());
+    c.refused = HospitalCall::errorDesc();
+    c.unreadable = HospitalCall::errorText("取号失败");
+    return c;
+}
+
+HospitalCall RecordRequests::payModes(Screen screen, const Value& fee, std::function<void(const Value&)> pay) {
+    HospitalCall c;
+    c.code = "20224";
+    c.label = "appointment";
+    c.status = screen == Screen::Records ? "Loading..." : "Laoding...";
+    c.document = [fee] {
+        Value p = HospitalContext::patient();
+        return hospital::payModes(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"], p["patientId"], fee);
+    };
+    c.reader = HospitalCall::items(hospital::payModeItems());
+    c.succeeded = [pay = std::move(pay)](const HospitalAnswer&, const Value& modes) {
+        if (modes.count() == 0) {
+            AllMethod::showAltMsg(Value("未获取到支付方式"));
+            return;
+        }
+        Value mode = RegistrationPayment::firstAlipayMode(modes);
+        if (mode.isDict()) pay(mode);
+    };
+    c.refused = HospitalCall::alertDesc();
+    return c;
+}
+
+bool RecordRequests::payLockedNumber(const Value& mode, const Value& locked, pf::AlipaySDK::CompletionBlock done) {
+    std::string body = pf::format("挂号日期:%@ \n 金额:%@", locked["admDate"], locked["Fee"]);
+    return RegistrationPayment::pay(mode, locked["HISTradeNo"], body, locked["Fee"], std::move(done));
+}
+
+}  // namespace qv

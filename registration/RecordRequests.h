@@ -1,0 +1,60 @@
+// The request operations of the two records screens ("挂号记录" and the
+// older "记录查询"): the three list loads (20709 locked numbers, 20206
+// registrations, 20209 appointments), the refund (20207), the cancellation
+// (20210), the pay modes of a locked number (20224) and its payment, and the
+// queue number of an appointment (20211). Each returns a call with its code,
+// queue label, overlay text, document, reader and failure presentations; the
+// screen adds what it does with the records (`succeeded`, `ended`).
+//
+// The two screens differ only where a parameter says so: the older one reads
+// registrations without `stateCode`, shows a refused refund as the overlay's
+// error and shows "Laoding..." while it asks for the pay modes.
+//
+// The registration query and its detail use the same loads and withdrawal
+// with their own identity values (below).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "registration/HospitalCall.h"
+
+namespace qv {
+
+class RecordRequests {
+public:
+    RecordRequests() = delete;
+
+    enum class Screen { Records, Older };
+
+    // The lists; a failed load leaves the records untouched, so a screen
+    // installs "nothing" in `ended` when `succeeded` did not run.
+    static HospitalCall lockList();
+    static HospitalCall registrationList(Screen screen);
+    static HospitalCall appointmentList();
+
+    // Withdraw `registerId` with refund; cancel `appId`; take the number of `appId`.
+    static HospitalCall withdraw(Screen screen, const pf::Value& registerId);
+    static HospitalCall cancelAppointment(const pf::Value& appId);
+    static HospitalCall takeNumber(const pf::Value& appId);
+
+    // The pay modes for a fee: none → "未获取到支付方式"; the first Alipay
+    // mode goes to `pay`; no Alipay mode ends silently.
+    static HospitalCall payModes(Screen screen, const pf::Value& fee, std::function<void(const pf::Value&)> pay);
+    // Pays a locked number (a 20709 record) with an Alipay mode; false when
+    // the mode's keys are not usable (the alert is shown then).
+    static bool payLockedNumber(const pf::Value& mode, const pf::Value& locked, pf::AlipaySDK::CompletionBlock done);
+
+    // The registration query and its detail ("挂号查询", "挂号明细") send as
+    // the signed-in user (`user_name`) with the context's loose keys: the
+    // registrations between two dates (both empty: all), and the withdrawal.
+    static HospitalCall queryList(const pf::Value& startDate, const pf::Value& endDate);
+    static HospitalCall queryWithdraw(const pf::Value& registerId);
+
+    // The registration records of the older screen: those of 20206 without `stateCode`.
+    static const HospitalItems& olderRegistrationItems();
+};
+
+}  // namespace qv

@@ -1,0 +1,137 @@
+#include "registration/RegisterQuery.h"
+
+#include "core/AllMethod.h"
+#include "core/Look.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Text.h"
+#include "registration/HospitalScreens.h"
+#include "registration/QWZRegisterQueryTableViewCell.h"
+#include "registration/RecordRequests.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+std::shared_ptr<pf::UIButton> dateButton(pf::CGFloat x, pf::CGFloat w) {
+    auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    b->setFrame(pf::CGRectMake(x, 10, w, 36));
+    b->setBackgroundColor(pf::UIColor::whiteColor());
+    b->setTitleColor(grey(74), pf::UIControlStateNormal);
+    b->layer()->borderColor = RGB(216, 216, 216);
+    b->layer()->borderWidth = 0.5;
+    return b;
+}
+
+const char* backgroundOf(const Value& state) {
+    if (state == "正常") return "bg_register_cell_blue";
+    if (state == "出院") return "bg_register_cell_red";
+    if (state == "取消") return "bg_register_cell_yellow";
+    if (state == "就诊") return "bg_register_cell_green";
+    return nullptr;
+}
+}  // namespace
+
+void RegisterQuery::loadView() {
+    pf::UIViewController::loadView();
+    pf::CGFloat W = screenWidth();
+    pf::CGFloat w = (W - 40 - 70) / 2;
+    auto start = dateButton(10, w), end = dateButton(20 + w, w);
+    queryButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    queryButton_->setFrame(pf::CGRectMake(W - 80, 10, 70, 36));
+    queryButton_->setTitle("查询", pf::UIControlStateNormal);
+    queryButton_->setBackgroundColor(appBlue());
+    queryButton_->addTarget(
+        nullptr, "queryClicked:", [this](const auto&) { queryClicked(); }, pf::UIControlEventTouchUpInside);
+    for (auto& b : {start, end, queryButton_}) view()->addSubview(b);
+    registerTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 56, W, view()->bounds().size.height - 56));
+    registerTableView_->setBackgroundColor(pf::UIColor::clearColor());
+    registerTableView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
+    view()->addSubview(registerTableView_);
+    dates_ = std::make_unique<DateRangePicker>(view(), start, end);
+}
+
+void RegisterQuery::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
+    view()->setBackgroundColor(RGB(247, 247, 247));
+    setHidesBottomBarWhenPushed(true);
+    setTitle("挂号查询");
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
+    registerTableView_->setDelegate(self<RegisterQuery>());
+    registerTableView_->setDataSource(self<RegisterQuery>());
+    dates_->hideDatePickerWithAnimation(false);
+    registerList_ = Value::array();
+    getRegisterInfoList(Value(""), Value(""));
+    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+        "back_up", "popToRootViewControllerAnimated:", nullptr, [this](const auto&) {
+            if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+        }));
+}
+
+void RegisterQuery::backAction() { navigationController()->popViewControllerAnimated(true); }
+
+void RegisterQuery::queryClicked() {
+    if (auto dates = dates_->chosenDates()) getRegisterInfoList(Value(dates->first), Value(dates->second));
+}
+
+void RegisterQuery::getRegisterInfoList(const Value& startTime, const Value& endTime) {
+    HospitalCall call = RecordRequests::queryList(startTime, endTime);
+    call.succeeded = [this](const HospitalAnswer&, const Value& records) { registerList_ = records; };
+    // The list was emptied when the query started: the table follows it
+    // whatever the outcome, so it never shows a row the list lacks.
+    call.ended = [this] { registerTableView_->reloadData(); };
+    registerList_ = Value::array();
+    call.start(shared_from_this());
+}
+
+std::int64_t RegisterQuery::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
+    return static_cast<std::int64_t>(registerList_.count());
+}
+
+pf::CGFloat RegisterQuery::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
+    return kRowHeight;
+}
+
+std::shared_ptr<pf::UITableViewCell> RegisterQuery::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                                   const pf::NSIndexPath& ip) {
+    auto cell = std::dynamic_pointer_cast<QWZRegisterQueryTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier("RegisterCell"));
+    if (!cell) {
+        cell = std::make_shared<QWZRegisterQueryTableViewCell>("RegisterCell");
+        cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+    }
+    if (static_cast<std::size_t>(ip.row) >= registerList_.count()) return cell;
+    Value r = registerList_[static_cast<std::size_t>(ip.row)];
+    cell->depLabel->setText(r["departmentName"].description());
+    cell->statusLabel->setText(r["registerState"].description());
+    cell->sortNumLabel->setText(pf::format("%@号", r["seqCode"]));
+    cell->nameLabel->setText(r["doctorName"].description());
+    cell->titleLabel->setText(r["doctorSessType"].description());
+    cell->timeLabel->setText(pf::format("%@ %@", r["admitDate"], r["admitTimeRange"]));
+    cell->priceLabel->setText(pf::replaceAll(r["feeSum"].description(), " ", ""));
+    cell->addressLabel->setText(r["admitAddress"].description());
+    // Another state keeps the picture of the cell's earlier use.
+    if (const char* image = backgroundOf(r["registerState"]))
+        cell->bgImgeView->setImage(pf::UIImage::imageNamed(image));
+    return cell;
+}
+
+void RegisterQuery::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
+    if (static_cast<std::size_t>(ip.row) >= registerList_.count()) return;
+    currentDic_ = registerList_[static_cast<std::size_t>(ip.row)];
+    if (currentDic_["registerState"] == "退号") return;
+    auto sheet =
+        std::make_shared<pf::UIActionSheet>("", self<RegisterQuery>(), "取消", "退号", std::vector<std::string>{});
+    sheet->showInView(view());
+}
+
+void RegisterQuery::actionSheetClickedButtonAtIndex(pf::UIActionSheet&, std::int64_t index) {
+    if (index != 0) return;
+    HospitalCall call = RecordRequests::queryWithdraw(currentDic_["registerId"]);
+    call.succeeded = [](const HospitalAnswer&, const Value&) {
+        pf::ProgressHUD::showSuccessWithStatus("退号成功，费用已退回");
+    };
+    call.start(shared_from_this());
+}
+
+}  // namespace qv

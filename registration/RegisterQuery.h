@@ -1,0 +1,51 @@
+// "挂号查询": the registrations of the patient between two picked dates
+// (20206; all of them when the screen loads) and their withdrawal with
+// refund (20207) from a row's sheet. The dates come from the shared date
+// range ("开始日期"/"结束日期", "请选择日期" until both are picked). A
+// withdrawal leaves the list as it was; a new query shows the new state.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/UIKit.h"
+#include "registration/DateRangePicker.h"
+
+namespace qv {
+
+class RegisterQuery : public pf::UIViewController,
+                      public pf::UITableViewDataSource,
+                      public pf::UITableViewDelegate,
+                      public pf::UIActionSheetDelegate {
+    PF_CLASS(RegisterQuery, pf::UIViewController)
+public:
+    static constexpr pf::CGFloat kRowHeight = 127;
+
+    const pf::Value& registerList() const { return registerList_; }
+    const std::shared_ptr<pf::UITableView>& registerTableView() const { return registerTableView_; }
+    const std::shared_ptr<pf::UIButton>& startButton() const { return dates_->startButton(); }
+    const std::shared_ptr<pf::UIButton>& endButton() const { return dates_->endButton(); }
+    const std::shared_ptr<pf::UIButton>& queryButton() const { return queryButton_; }
+    DateRangePicker& dates() { return *dates_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void queryClicked();
+    void getRegisterInfoList(const pf::Value& startTime, const pf::Value& endTime);
+    void backAction();
+
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t buttonIndex) override;
+
+private:
+    pf::Value registerList_ = pf::Value::array();
+    pf::Value currentDic_;
+    std::shared_ptr<pf::UITableView> registerTableView_;
+    std::shared_ptr<pf::UIButton> queryButton_;
+    std::unique_ptr<DateRangePicker> dates_;
+};
+
+}  // namespace qv

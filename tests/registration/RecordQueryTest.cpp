@@ -1,0 +1,460 @@
+// The older records screen with the queue number, the registration query
+// with its date range and detail, the queue-number result and the shared
+// date helpers.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/ProgressHUD.h"
+#include "registration/DateRangePicker.h"
+#include "registration/GetNumberInfo.h"
+#include "registration/HospitalRequests.h"
+#include "registration/QVKSearchAppReg.h"
+#include "registration/QWZRegisterQueryTableViewCell.h"
+#include "registration/RegisterDetail.h"
+#include "registration/RegisterQuery.h"
+#include "registration/ShareMethods.h"
+#include "tests/registration/HospitalTestSupport.h"
+
+namespace recordquerytest {
+
+using namespace hospitaltest;
+using pf::Value;
+
+// 2026-12-14 00:00:00 UTC.
+constexpr double kDay = 1797206400;
+
+class RecordQueryTest : public HospitalTest {
+protected:
+    std::shared_ptr<qv::QVKSearchAppReg> openRecords() {
+        auto records = std::make_shared<qv::QVKSearchAppReg>();
+        showInNavigation(std::make_shared<pf::UIViewController>());
+        nav->pushViewController(records, false);
+        finish();
+        return records;
+    }
+    static std::vector<std::string> sheetButtons() {
+        std::vector<std::string> out;
+        if (auto sheet = pf::Inspector::visibleAlert())
+            for (std::int64_t i = 0; i < sheet->numberOfButtons(); ++i) out.push_back(sheet->buttonTitleAtIndex(i));
+        return out;
+    }
+    static std::string rowText(const std::shared_ptr<pf::UITableView>& table, int row) {
+        auto cell = table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0));
+        auto label = cell ? std::dynamic_pointer_cast<pf::RichTextLabel>(cell->contentView()->viewWithTag(1)) : nullptr;
+        return label ? label->text() : std::string();
+    }
+    // Closes the standard alert left on screen.
+    static void closeAlert() { pf::UIEvents::chooseAlertButton("确定"); }
+    static bool hudShowed(const std::string& status) {
+        for (const auto& s : pf::ProgressHUD::history())
+            if (s.status == status) return true;
+        return false;
+    }
+};
+
+TEST_F(RecordQueryTest, SegmentsLoadTheirListsAndAnEmptyListSaysSo) {
+    readyWithCards();
+    auto records = openRecords();
+    EXPECT_EQ(codes(), std::vector<std::string>{"20206"});
+    EXPECT_EQ(*requests("20206")[0].requestXML,
+              qv::hospital::registrations(kPhone, "feedc0de", "H001", "600001234", "0000123456"));
+    ASSERT_EQ(records->arrList().count(), 2u);
+    EXPECT_NE(rowText(records->myTable(), 0).find("8号 2026-12-10 08:00-11:30"), std::string::npos);
+    EXPECT_EQ(nav->topViewController()->title(), "记录查询");
+
+    struct Case {
+        std::int64_t segment;
+        const char* code;
+        std::size_t rows;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, "20209", 2, "2026-12-18 下午 13:30-17:00"}, Case{2, "20709", 1, "1800分钟"},
+                          Case{0, "20206", 2, "门诊楼二层"}}) {
+        hospital.clearRequests();
+        pf::UIEvents::chooseSegment(records->segHead(), c.segment);
+        settle();
+        EXPECT_EQ(codes(), std::vector<std::string>{c.code});
+        EXPECT_EQ(records->curSel(), c.segment);
+        EXPECT_EQ(records->arrList().count(), c.rows) << c.code;
+        EXPECT_NE(rowText(records->myTable(), 0).find(c.text), std::string::npos) << c.code;
+    }
+    EXPECT_FALSE(records->myTable()->emptyDataSet()->isShowing());
+
+    // Another card has no records at all.
+    defaults().setObject(card("张小明"), "patient");
+    records->getRegList();
+    settle();
+    EXPECT_EQ(records->arrList().count(), 0u);
+    EXPECT_TRUE(records->myTable()->emptyDataSet()->isShowing());
+    EXPECT_TRUE(pf::Inspector::viewWithText("没有查询到数据"));
+}
+
+TEST_F(RecordQueryTest, ALockedNumberWithoutRemainingTimeReadsZeroMinutes) {
+    readyWithCards();
+    auto records = openRecords();
+    pf::UIEvents::chooseSegment(records->segHead(), 2);
+    settle();
+    std::string text = records->rowMarkup(Value::dict({{"Fee", "15.00"}, {"admDept", "心内科"}}));
+    EXPECT_NE(text.find("15.00元"), std::string::npos);
+    EXPECT_NE(text.find(">0分钟<"), std::string::npos);
+}
+
+TEST_F(RecordQueryTest, AnAnswerForASegmentNoLongerSelectedIsDropped) {
+    readyWithCards();
+    auto records = openRecords();
+    // Both loads go out before either answer is applied; whichever ends
+    // last, the list is that of the locked numbers.
+    pf::UIEvents::chooseSegment(records->segHead(), 1);
+    pf::UIEvents::chooseSegment(records->segHead(), 2);
+    settle();
+    EXPECT_EQ(requests("20209").size(), 1u);
+    ASSERT_EQ(records->arrList().count(), 1u);
+    EXPECT_EQ(records->arrList()[0]["HISTradeNo"], "HIS20261213001");
+}
+
+TEST_F(RecordQueryTest, RefundAtOnceAndARefusalShowsInTheOverlay) {
+    readyWithCards();
+    auto records = openRecords();
+    hospital.clearRequests();
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"退号", "取消"}));
+    pf::UIEvents::chooseAlertButton("取消");
+    settle();
+    EXPECT_TRUE(requests().empty());
+
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::chooseAlertButton("退号");
+    settle();
+    ASSERT_EQ(requests("20207").size(), 1u);
+    EXPECT_EQ(*requests("20207")[0].requestXML,
+              qv::hospital::withdrawRegistration(kPhone, "H001", "600001234", "0000123456", "REG001"));
+    EXPECT_EQ(lastAlert(), "退号成功,费用已退回");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20207", "20206"}));
+    closeAlert();
+
+    // A registration that cannot be refunded is offered "退号" all the same.
+    std::size_t alerts = alertMessages().size();
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+    pf::UIEvents::chooseAlertButton("退号");
+    settle();
+    EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
+    EXPECT_EQ(pf::ProgressHUD::state().status, "该挂号不能退号");
+    EXPECT_EQ(alertMessages().size(), alerts + 1);  // only the sheet
+}
+
+TEST_F(RecordQueryTest, ACancelledAppointmentBlocksOnlyItsOwnSheetAndTakingANumberReloads) {
+    readyWithCards();
+    auto records = openRecords();
+    pf::UIEvents::chooseSegment(records->segHead(), 1);
+    settle();
+    // APP002 is cancelled: no sheet; APP001 keeps its own.
+    std::size_t alerts = alertMessages().size();
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+    EXPECT_EQ(alertMessages().size(), alerts);
+    EXPECT_TRUE(records->hasCancel(records->arrList()[1]));
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"取号", "取消预约", "取消"}));
+
+    hospital.clearRequests();
+    pf::UIEvents::chooseAlertButton("取号");
+    settle();
+    EXPECT_TRUE(hudShowed("正在取号..."));
+    ASSERT_EQ(requests("20211").size(), 1u);
+    EXPECT_EQ(*requests("20211")[0].requestXML,
+              qv::hospital::takeNumber(kPhone, "feedc0de", "H001", "600001234", "0000123456", "APP001"));
+    EXPECT_EQ(lastAlert(), "取号成功");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20211", "20209"}));
+    EXPECT_EQ(records->arrList()[0]["appStatus"], "已取号");
+    closeAlert();
+
+    // A second take is refused by the hospital, in the overlay.
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::chooseAlertButton("取号");
+    settle();
+    EXPECT_EQ(pf::ProgressHUD::state().status, "该预约不能取号");
+
+    // Cancelling blocks that appointment from then on.
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::chooseAlertButton("取消预约");
+    settle();
+    EXPECT_TRUE(records->hasCancel(records->arrList()[0]));
+}
+
+TEST_F(RecordQueryTest, APaymentResultActsOnceAndOnlyForThisScreensPayment) {
+    readyWithCards();
+    auto records = openRecords();
+    std::size_t alerts = alertMessages().size();
+    pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
+                                                                   Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(alertMessages().size(), alerts);
+
+    pf::UIEvents::chooseSegment(records->segHead(), 2);
+    settle();
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"继续交费", "取消"}));
+    hospital.clearRequests();
+    pf::UIEvents::chooseAlertButton("继续交费");
+    settle();
+    EXPECT_TRUE(hudShowed("Laoding..."));
+    EXPECT_EQ(codes(), std::vector<std::string>{"20224"});
+    auto& alipay = pf::AlipaySDK::defaultService();
+    ASSERT_TRUE(alipay.hasPendingPayment());
+    EXPECT_TRUE(records->isPaying());
+
+    // The Alipay application returns through the notification first.
+    hospital.clearRequests();
+    pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
+                                                                   Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(lastAlert(), "交费成功");
+    EXPECT_EQ(records->segHead()->selectedSegmentIndex(), 0);
+    EXPECT_EQ(records->curSel(), 0);
+    EXPECT_EQ(codes(), std::vector<std::string>{"20206"});
+    closeAlert();
+    std::size_t after = alertMessages().size();
+    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(alertMessages().size(), after);
+    EXPECT_EQ(codes(), std::vector<std::string>{"20206"});
+
+    // A payment abandoned in Alipay.
+    pf::UIEvents::chooseSegment(records->segHead(), 2);
+    settle();
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::chooseAlertButton("继续交费");
+    settle();
+    alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
+    settle();
+    EXPECT_EQ(lastAlert(), "缴费失败");
+}
+
+TEST_F(RecordQueryTest, APoppedScreenNoLongerHearsPaymentResults) {
+    readyWithCards();
+    auto records = openRecords();
+    pf::UIEvents::chooseSegment(records->segHead(), 2);
+    settle();
+    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::chooseAlertButton("继续交费");
+    settle();
+    ASSERT_TRUE(records->isPaying());
+    nav->popViewControllerAnimated(false);
+    finish();
+    std::size_t alerts = alertMessages().size();
+    pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
+                                                                   Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(alertMessages().size(), alerts);
+}
+
+TEST_F(RecordQueryTest, ThePickedDayIsTheDayAtUTCPlus8) {
+    struct Case {
+        double at;
+        const char* day;
+    };
+    // 23:30 and 07:30 at UTC+8 on 12-14 are 15:30 on 12-14 and 23:30 on 12-13 UTC.
+    for (const Case& c : {Case{kDay + 15.5 * 3600, "2026-12-14"}, Case{kDay - 0.5 * 3600, "2026-12-14"},
+                          Case{kDay + 16.5 * 3600, "2026-12-15"}, Case{kDay + 12 * 3600, "2026-12-14"}})
+        EXPECT_EQ(qv::DateRangePicker::dayOf(pf::Date{c.at}), c.day) << c.at;
+    auto moved = qv::ShareMethods::getPriousDateFromDate(pf::Date{kDay + 16.5 * 3600}, 8);
+    EXPECT_EQ(moved->seconds, kDay + 24.5 * 3600);
+    EXPECT_EQ(qv::ShareMethods::getPriousDateFromDate(pf::Date{kDay}, -3)->seconds, kDay - 3 * 3600);
+    EXPECT_FALSE(qv::ShareMethods::getPriousDateFromDate(std::nullopt, 8));
+    EXPECT_EQ(qv::ShareMethods::getHOSID(), "1");
+    qv::ShareMethods::showAltMsg("已保存");
+    auto alert = pf::Inspector::visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "关闭");
+    pf::UIEvents::chooseAlertButton("关闭");
+}
+
+class RegisterQueryTest : public RecordQueryTest {
+protected:
+    std::shared_ptr<qv::RegisterQuery> openQuery() {
+        defaults().setObject(Value(kPhone), "user_name");
+        auto query = std::make_shared<qv::RegisterQuery>();
+        showInNavigation(std::make_shared<pf::UIViewController>());
+        nav->pushViewController(query, false);
+        finish();
+        return query;
+    }
+    void pick(qv::RegisterQuery& query, bool start, double at) {
+        pf::UIEvents::tap(start ? query.startButton() : query.endButton());
+        finish();
+        pf::UIEvents::pickDate(query.dates().datePicker(), pf::Date{at});
+        auto confirm = query.dates().toolBar()->items().back();
+        pf::UIEvents::tap(query.dates().toolBar()->viewForItem(*confirm));
+        finish();
+    }
+};
+
+TEST_F(RegisterQueryTest, QueriesAllThenBetweenPickedDates) {
+    readyWithCards();
+    auto query = openQuery();
+    EXPECT_EQ(*requests("20206")[0].requestXML,
+              qv::hospital::registrationsBetween(kPhone, "feedc0de", "H001", "600001234", "0000123456", "", ""));
+    EXPECT_EQ(query->registerList().count(), 2u);
+    EXPECT_EQ(query->startButton()->currentTitle(), "开始日期");
+
+    // Only the start date picked: nothing is sent.
+    hospital.clearRequests();
+    pick(*query, true, kDay + 15.5 * 3600);
+    EXPECT_EQ(query->startButton()->currentTitle(), "2026-12-14");
+    EXPECT_FALSE(query->dates().isShown());
+    pf::UIEvents::tap(query->queryButton());
+    settle();
+    EXPECT_EQ(pf::ProgressHUD::state().status, "请选择日期");
+    EXPECT_TRUE(requests().empty());
+
+    // The title item names the button being set; "取消" sets nothing.
+    pf::UIEvents::tap(query->endButton());
+    finish();
+    EXPECT_TRUE(query->dates().isShown());
+    EXPECT_EQ(query->dates().itermTitle()->title(), "结束日期");
+    auto titleView =
+        std::dynamic_pointer_cast<pf::UIButton>(query->dates().toolBar()->viewForItem(*query->dates().itermTitle()));
+    ASSERT_TRUE(titleView);
+    EXPECT_EQ(titleView->currentTitle(), "结束日期");
+    pf::UIEvents::tap(query->dates().toolBar()->viewForItem(*query->dates().toolBar()->items().front()));
+    finish();
+    EXPECT_EQ(query->endButton()->currentTitle(), "结束日期");
+
+    pick(*query, false, kDay + 5 * 86400);
+    pf::UIEvents::tap(query->queryButton());
+    settle();
+    EXPECT_EQ(*requests("20206")[0].requestXML,
+              qv::hospital::registrationsBetween(kPhone, "feedc0de", "H001", "600001234", "0000123456", "2026-12-14",
+                                                 "2026-12-19"));
+    ASSERT_EQ(query->registerList().count(), 1u);
+    EXPECT_EQ(query->registerList()[0]["registerId"], "REG001");
+}
+
+TEST_F(RegisterQueryTest, RowsTellTheStateAndWithdrawFromTheSheet) {
+    readyWithCards();
+    std::string items;
+    for (const char* state : {"退号", "正常", "出院", "取消", "就诊"})
+        items += std::string("<OPRegisterInfo><registerId>R-") + state + "</registerId><registerState>" + state +
+                 "</registerState><seqCode>8</seqCode><admitDate>2026-12-16</admitDate><registerDate>2026-12-10"
+                 "</registerDate><doctorName>李明华</doctorName><doctorSessType>专家门诊</doctorSessType>"
+                 "<departmentName>心内科</departmentName><sessionName>上午</sessionName><admitTimeRange>08:00-11:30"
+                 "</admitTimeRange><feeSum> 15.00 </feeSum></OPRegisterInfo>";
+    hospital.setAnswer("20207", "<Response><ResultCode>0</ResultCode><ResultDesc>退号成功</ResultDesc></Response>");
+    hospital.setAnswer("20206", "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>" +
+                                    items + "</ResultList></Response>");
+    auto query = openQuery();
+    ASSERT_EQ(query->registerList().count(), 5u);
+    query->registerTableView()->setFrame(pf::CGRectMake(0, 56, 320, 5 * qv::RegisterQuery::kRowHeight));
+    query->registerTableView()->reloadData();
+    pf::UIEvents::settle();
+    auto cell = [&](int row) {
+        return std::dynamic_pointer_cast<qv::QWZRegisterQueryTableViewCell>(
+            query->registerTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0)));
+    };
+    const char* images[] = {"bg_register_cell_blue", "bg_register_cell_red", "bg_register_cell_yellow",
+                            "bg_register_cell_green"};
+    for (int row = 1; row < 5; ++row) {
+        ASSERT_TRUE(cell(row));
+        ASSERT_TRUE(cell(row)->bgImgeView->image());
+        EXPECT_EQ(cell(row)->bgImgeView->image()->name(), images[row - 1]);
+    }
+    EXPECT_EQ(cell(1)->sortNumLabel->text(), "8号");
+    EXPECT_EQ(cell(1)->priceLabel->text(), "15.00");
+    EXPECT_EQ(cell(1)->timeLabel->text(), "2026-12-16 08:00-11:30");
+
+    // A withdrawn registration offers nothing; another offers "退号".
+    std::size_t alerts = alertMessages().size();
+    hospital.clearRequests();
+    ASSERT_TRUE(pf::UIEvents::selectRow(query->registerTableView(), pf::NSIndexPath::indexPathForRow(0, 0)));
+    EXPECT_EQ(alertMessages().size(), alerts);
+    pf::UIEvents::selectRow(query->registerTableView(), pf::NSIndexPath::indexPathForRow(1, 0));
+    EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"退号", "取消"}));
+    pf::UIEvents::chooseAlertButton("取消");
+    settle();
+    EXPECT_TRUE(requests().empty());
+    pf::UIEvents::selectRow(query->registerTableView(), pf::NSIndexPath::indexPathForRow(1, 0));
+    pf::UIEvents::chooseAlertButton("退号");
+    settle();
+    EXPECT_EQ(
+        *requests("20207")[0].requestXML,
+        qv::hospital::withdrawRegistrationAs(kPhone, "feedc0de", "ios", "H001", "600001234", "0000123456", "R-正常"));
+    EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Success);
+    EXPECT_EQ(pf::ProgressHUD::state().status, "退号成功，费用已退回");
+    EXPECT_EQ(codes(), std::vector<std::string>{"20207"});
+}
+
+TEST_F(RegisterQueryTest, TheDetailWithdrawsAtTheFirstTapAndHidesItsButton) {
+    readyWithCards();
+    defaults().setObject(Value(kPhone), "user_name");
+    auto record = Value::dict({{"registerId", "REG001"},
+                               {"registerState", "已挂号"},
+                               {"seqCode", "8"},
+                               {"registerDate", "2026-12-10"},
+                               {"admitDate", "2026-12-16"},
+                               {"sessionName", "上午"},
+                               {"admitTimeRange", "08:00-11:30"},
+                               {"admitAddress", "门诊楼二层"},
+                               {"doctorName", "李明华"},
+                               {"doctorSessType", "专家门诊"},
+                               {"departmentName", "心内科"},
+                               {"feeSum", "15.00"}});
+    auto detail = std::make_shared<qv::RegisterDetail>();
+    detail->setDictionary(record);
+    showInNavigation(detail);
+    settle();
+    EXPECT_EQ(detail->title(), "挂号明细");
+    auto table = detail->registerDetailTableView();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 10);
+    auto text = [&](int row) {
+        table->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0), pf::UITableViewScrollPosition::Bottom,
+                                      false);
+        pf::UIEvents::settle();
+        return table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0))->textLabel()->text();
+    };
+    EXPECT_EQ(text(0), "排队序号： 8");
+    EXPECT_EQ(text(7), "就诊时段： 上午 08:00-11:30");
+    EXPECT_EQ(text(9), "挂号总费用： 15.00");
+    ASSERT_FALSE(detail->cancelButton()->isHidden());
+    pf::UIEvents::tap(detail->cancelButton());
+    settle();
+    EXPECT_EQ(
+        *requests("20207")[0].requestXML,
+        qv::hospital::withdrawRegistrationAs(kPhone, "feedc0de", "ios", "H001", "600001234", "0000123456", "REG001"));
+    EXPECT_TRUE(detail->cancelButton()->isHidden());
+    EXPECT_EQ(pf::ProgressHUD::state().status, "退号成功，费用已退回");
+
+    auto withdrawn = std::make_shared<qv::RegisterDetail>();
+    record.setObject(Value("退号"), "registerState");
+    withdrawn->setDictionary(record);
+    withdrawn->view();
+    EXPECT_TRUE(withdrawn->cancelButton()->isHidden());
+}
+
+TEST_F(RecordQueryTest, TheQueueNumberResultShowsNineRows) {
+    auto info = std::make_shared<qv::GetNumberInfo>();
+    info->setDictionary(Value::dict({{"seqCode", "5"},
+                                     {"admitDate", "2026-12-18"},
+                                     {"admitTimeRange", "13:30-17:00"},
+                                     {"admitAddress", ""},
+                                     {"doctorName", "严志强"},
+                                     {"doctorSessType", "普通门诊"},
+                                     {"departmentName", "消化内科"},
+                                     {"feeSum", "15.00"},
+                                     {"balance", "85.00"}}));
+    showInNavigation(info);
+    settle();
+    EXPECT_EQ(info->title(), "取号成功");
+    auto table = info->numberInfoTableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 9);
+    std::vector<std::string> rows;
+    for (int row = 0; row < 9; ++row) {
+        table->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0), pf::UITableViewScrollPosition::Bottom,
+                                      false);
+        pf::UIEvents::settle();
+        rows.push_back(table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0))->textLabel()->text());
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"排队序号： 5", "就诊科室： 消化内科", "医生姓名： 严志强",
+                                              "医生职称： 普通门诊", "就诊日期： 2026-12-18", "就诊时段： 13:30-17:00",
+                                              "就诊地点： ", "挂号费用： 15.00", "余额： 85.00"}));
+}
+
+}  // namespace recordquerytest

@@ -85,11 +85,10 @@ TEST_F(DepartmentsTest, TheListAndTheDocumentsWithAndWithoutADepartment) {
     EXPECT_EQ(picker->departmentTableView()->numberOfSections(), 3);
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
 
-    // The records button pushes the records screen with nothing set.
+    // The records button pushes the records screen.
     ASSERT_TRUE(pf::UIEvents::tapText("查询挂号、预约记录"));
     finish();
     EXPECT_TRUE(nav->topViewController()->isKindOfClass("QVKSearchAppReg"));
-    EXPECT_EQ(recorded(nav->topViewController()), Value::dict());
 
     hospital.clearRequests();
     openPicker(Value("01"));

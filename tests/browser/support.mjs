@@ -179,7 +179,24 @@ async function startOnFreePorts() {
     peers.kill('SIGTERM');
     throw new Error(e.message + '\n' + app.output);
   });
-  return { sim, app, peers, callService };
+  return { sim, app, peers, callService, env };
+}
+
+// The application started again over the same home and demo servers, with
+// further settings in the environment (QELVORA_APP_OPENSCREEN...).
+export async function restartApplication(started, extra = {}) {
+  const { app, sim, env } = started;
+  if (app.exitCode === null && app.signalCode === null) {
+    const gone = new Promise((resolve) => app.once('exit', resolve));
+    app.kill();
+    await gone;
+  }
+  await waitUntil('the page server to stop', async () => !(await listening(sim)));
+  const again = run(path.join(build, 'app/qelvora'), { ...env, ...extra });
+  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
+    throw new Error(e.message + '\n' + again.output);
+  });
+  return { ...started, app: again };
 }
 
 export const screenText = (page) => page.locator('#screen').innerText();

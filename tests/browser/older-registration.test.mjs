@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  shots, waitUntil, openPage, pageProblems, restartApplication, startApplication, typeInto as typeIntoField,
+  answerAlert, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication, typeInto as typeIntoField,
   useBrowser,
 } from './support.mjs';
 
@@ -22,18 +22,12 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   let screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  const answerAlert = async (message, choice) => {
-    const alert = screen.getByRole('alertdialog').filter({ hasText: message });
-    await alert.waitFor();
-    await alert.getByRole('button', { name: choice }).click();
-    await alert.waitFor({ state: 'detached' });
-  };
 
   // A hospital and a card, as the hospital tab sets them.
   await screen.getByRole('tab', { name: '医院' }).click();
   await button('切换医院').first().click();
   await screen.getByText('青禾市第一人民医院', { exact: true }).click();
-  await answerAlert('还未设置就诊卡，是否前往设置？', '是');
+  await answerAlert(page, '还未设置就诊卡，是否前往设置？', '是');
   await shows('绑定就诊卡');
   await typeIntoField(page, screen.getByRole('textbox', { name: '手机号码', exact: true }), '13800138000');
   await typeIntoField(page, screen.getByRole('textbox', { name: '姓名', exact: true }), '张三');
@@ -102,7 +96,7 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   await button('取号').click();
   await screen.getByRole('alertdialog').filter({ hasText: '取号成功' }).waitFor();
   await page.screenshot({ path: path.join(shots, 'older-number-taken.png') });
-  await answerAlert('取号成功', '确定');
+  await answerAlert(page, '取号成功', '确定');
   // The list is asked again: the appointment's number is taken.
   await screen.getByText(/已取号/).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'older-appointments-after.png') });

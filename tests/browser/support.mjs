@@ -208,6 +208,15 @@ export async function typeInto(page, box, text) {
   await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
 }
 
+// Answers the alert that shows the message with the button of that title,
+// and waits for it to go.
+export async function answerAlert(page, message, choice) {
+  const alert = page.locator('#screen').getByRole('alertdialog').filter({ hasText: message });
+  await alert.waitFor();
+  await alert.getByRole('button', { name: choice }).click();
+  await alert.waitFor({ state: 'detached' });
+}
+
 // The demo's user signs in with the password from the me tab, which then
 // shows the number.
 export async function signInDemoUser(page) {

@@ -62,6 +62,10 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
     await screen.getByText(/^\S+   就诊卡\d+$/).first().click();
     await screen.getByText(row).first().click();
     await shows(title);
+    // The drop-down has closed, its dimming view gone, before the next tap
+    // on the title (a tap while it closes would close it again).
+    await waitUntil('the drop-down closed', () => page.evaluate(() => ![...document.querySelectorAll('#screen [data-view-id]')]
+      .some((e) => getComputedStyle(e).backgroundColor === 'rgb(0, 0, 0)' && e.offsetWidth >= 300 && e.offsetHeight >= 400)));
   };
   await switchTo(/就诊卡 600001235/, '张小明   就诊卡600001235');
   await page.screenshot({ path: path.join(shots, 'hospital-tab-switched.png') });

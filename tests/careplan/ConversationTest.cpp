@@ -407,7 +407,7 @@ TEST_F(VoiceTest, PlayPauseResumeAndAnotherVoice) {
 }
 
 TEST_F(ConversationTest, ThePictureViewerShowsThePlaceholderWhileLoading) {
-    server.fail("GET", "/peers/pictures/slow.png", Fault::stall(1));
+    server.fail("GET", "/peers/pictures/slow.png", Fault::stall());
     openThread(Value::array({reply("U", "", server.baseURL() + "/peers/pictures/slow.png", "I")}));
     auto picture = std::static_pointer_cast<pf::UIImageView>(row(0)->contentView()->viewWithTag(3));
     ASSERT_TRUE(pf::UIEvents::tap(picture));

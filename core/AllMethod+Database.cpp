@@ -1,6 +1,8 @@
 // The symptom database: its working copy in the data folder and the terms
 // of one body part.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/AllMethod.h"
 #include "platform/foundation/Dispatch.h"
@@ -61,7 +63,12 @@ std::shared_ptr<pf::SQLiteDatabase> symptomDatabase() {
     (void)registered;
     if (kept) return kept;
     auto db = AllMethod::openDatabaseWithName("symptom_sqlite3.db");
-    if (db && db->open(false)) kept = db;
+    if (!db || !db->open(false)) return nullptr;
+    // Nothing else writes this database: the connection keeps its read lock
+    // once taken, so that a lookup does not lock the file and check it for
+    // changes (system calls that cost most of a lookup) again each time.
+    db->executeUpdate("pragma locking_mode=exclusive");
+    kept = db;
     return kept;
 }
 
@@ -75,28 +82,48 @@ pf::Value AllMethod::getAllTermsWithBid(const std::string& bid, int sex) {
         return answer;
     }
 
-    // One read of the file for all the part's queries.
+    // One read of the file for all the part's queries. The rows are read in
+    // place; only the record's own entries are built.
     db->executeUpdate("begin");
+    struct Link {
+        std::string bid, sid;
+        bool hasBid;
+    };
+    std::vector<Link> links;
+    if (!db->readRows(
+            "select * from 'main'.'symptom_bodies' where bid=?", {pf::Value(bid)}, [&](const pf::SQLiteRow& row) {
+                const int b = row.columnIndex("bid");
+                links.push_back({row.stringValue(b), row.stringValue(row.columnIndex("sid")), !row.isNull(b)});
+            }))
+        links.clear();
+
     pf::Value terms = pf::Value::array();
-    pf::Value bodies = db->executeQuery("select * from 'main'.'symptom_bodies' where bid=?", {pf::Value(bid)});
-    for (const pf::Value& body : bodies.arrayValue()) {
-        const std::string bodyBid = body["bid"].stringValue();
-        pf::Value rows = db->executeQuery(
-            "select * from 'main'.'symptom_term' where sid=? and(sex=? or sex=3) order by name_order asc",
-            {pf::Value(body["sid"].stringValue()), pf::Value(sex)});
-        for (const pf::Value& row : rows.arrayValue()) {
-            if (row["name"].isNilOrNull()) continue;
-            pf::Value entry = pf::Value::dict();
-            if (!body["bid"].isNilOrNull()) entry.setObject(pf::Value(bodyBid), "bid");
-            for (const char* column : {"sid", "name", "sex"})
-                if (!row[column].isNilOrNull()) entry.setObject(pf::Value(row[column].stringValue()), column);
-            terms.addObject(std::move(entry));
-        }
+    for (const Link& link : links) {
+        pf::Value found = pf::Value::array();
+        const bool read =
+            db->readRows("select * from 'main'.'symptom_term' where sid=? and(sex=? or sex=3) order by name_order asc",
+                         {pf::Value(link.sid), pf::Value(sex)}, [&](const pf::SQLiteRow& row) {
+                             if (row.isNull(row.columnIndex("name"))) return;
+                             pf::Value entry = pf::Value::dict();
+                             if (link.hasBid) entry.setObject(pf::Value(link.bid), "bid");
+                             for (const char* column : {"sid", "name", "sex"}) {
+                                 const int c = row.columnIndex(column);
+                                 if (!row.isNull(c)) entry.setObject(pf::Value(row.stringValue(c)), column);
+                             }
+                             found.addObject(std::move(entry));
+                         });
+        if (read) terms.addObjectsFromArray(found);
         if (!answer.containsKey("name")) {
-            pf::Value part = db->executeQuery("select * from 'main'.'bodypart' where id=?", {pf::Value(bodyBid)});
-            pf::Value partName = part[0]["name"];
-            if (!partName.isNilOrNull()) answer.setObject(pf::Value(partName.stringValue()), "name");
-            answer.setObject(pf::Value(bodyBid), "bid");
+            // The part's first row names it.
+            pf::Value partName;
+            bool first = true;
+            const bool named = db->readRows("select * from 'main'.'bodypart' where id=?", {pf::Value(link.bid)},
+                                            [&](const pf::SQLiteRow& row) {
+                                                if (first) partName = row.value(row.columnIndex("name"));
+                                                first = false;
+                                            });
+            if (named && !partName.isNilOrNull()) answer.setObject(pf::Value(partName.stringValue()), "name");
+            answer.setObject(pf::Value(link.bid), "bid");
         }
     }
     db->executeUpdate("commit");

@@ -54,19 +54,35 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& params) {
     return true;
 }
 
-Value columnValue(sqlite3_stmt* stmt, int col) {
-    switch (sqlite3_column_type(stmt, col)) {
+}  // namespace
+
+int SQLiteRow::columnCount() const { return sqlite3_column_count(stmt_); }
+
+const char* SQLiteRow::columnName(int column) const { return sqlite3_column_name(stmt_, column); }
+
+int SQLiteRow::columnIndex(std::string_view name) const {
+    const int columns = columnCount();
+    for (int c = 0; c < columns; ++c)
+        if (name == columnName(c)) return c;
+    return -1;
+}
+
+bool SQLiteRow::isNull(int column) const { return !has(column) || sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+Value SQLiteRow::value(int column) const {
+    if (!has(column)) return Value::null();
+    switch (sqlite3_column_type(stmt_, column)) {
         case SQLITE_INTEGER:
-            return Value(static_cast<long long>(sqlite3_column_int64(stmt, col)));
+            return Value(static_cast<long long>(sqlite3_column_int64(stmt_, column)));
         case SQLITE_FLOAT:
-            return Value(sqlite3_column_double(stmt, col));
+            return Value(sqlite3_column_double(stmt_, column));
         case SQLITE_TEXT: {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-            return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))));
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))));
         }
         case SQLITE_BLOB: {
-            auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, col));
-            int n = sqlite3_column_bytes(stmt, col);
+            auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+            int n = sqlite3_column_bytes(stmt_, column);
             return Value(Bytes(data, data + n));
         }
         default:
@@ -74,7 +90,21 @@ Value columnValue(sqlite3_stmt* stmt, int col) {
     }
 }
 
-}  // namespace
+std::string SQLiteRow::stringValue(int column) const {
+    if (!has(column)) return {};
+    switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return std::to_string(sqlite3_column_int64(stmt_, column));
+        case SQLITE_TEXT: {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+        }
+        case SQLITE_FLOAT:
+            return value(column).stringValue();
+        default:
+            return {};
+    }
+}
 
 SQLiteDatabase::SQLiteDatabase(std::string path) : path_(std::move(path)) {}
 
@@ -123,22 +153,30 @@ void SQLiteDatabase::finalizeStatements() {
 }
 
 Value SQLiteDatabase::executeQuery(std::string_view sql, const std::vector<Value>& params) {
-    if (!db_) return {};
-    sqlite3_stmt* stmt = cachedStatement(sql);
-    if (!stmt) return {};
-    Rewind rewind{stmt};
-    if (!bindAll(stmt, params)) return {};
     Value rows = Value::array();
-    const int columns = sqlite3_column_count(stmt);
+    const bool ran = readRows(sql, params, [&](const SQLiteRow& row) {
+        Value entry = Value::dict();
+        const int columns = row.columnCount();
+        for (int c = 0; c < columns; ++c) entry.setObject(row.value(c), row.columnName(c));
+        rows.addObject(std::move(entry));
+    });
+    return ran ? rows : Value();
+}
+
+bool SQLiteDatabase::readRows(std::string_view sql, const std::vector<Value>& params,
+                              const std::function<void(const SQLiteRow&)>& eachRow) {
+    if (!db_) return false;
+    sqlite3_stmt* stmt = cachedStatement(sql);
+    if (!stmt) return false;
+    Rewind rewind{stmt};
+    if (!bindAll(stmt, params)) return false;
+    const SQLiteRow row(stmt);
     for (;;) {
         int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) return {};
-        Value row = Value::dict();
-        for (int c = 0; c < columns; ++c) row.setObject(columnValue(stmt, c), sqlite3_column_name(stmt, c));
-        rows.addObject(std::move(row));
+        if (rc == SQLITE_DONE) return true;
+        if (rc != SQLITE_ROW) return false;
+        eachRow(row);
     }
-    return rows;
 }
 
 bool SQLiteDatabase::executeUpdate(std::string_view sql, const std::vector<Value>& params) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,29 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace pf {
+
+// One row of a query while a row reader runs: its columns read in place,
+// without building a dictionary; valid only during the reader's call.
+class SQLiteRow {
+public:
+    int columnCount() const;
+    const char* columnName(int column) const;
+    // The position of the column of that name; -1 when the query has none.
+    int columnIndex(std::string_view name) const;
+    // NULL, or no such column.
+    bool isNull(int column) const;
+    // The column as the value executeQuery would give it, and that value's
+    // stringValue(): texts as they stand, numbers as their description, the
+    // empty text for bytes, NULL or no such column.
+    Value value(int column) const;
+    std::string stringValue(int column) const;
+
+private:
+    friend class SQLiteDatabase;
+    explicit SQLiteRow(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    bool has(int column) const { return column >= 0 && column < columnCount(); }
+    sqlite3_stmt* stmt_;
+};
 
 class SQLiteDatabase {
 public:
@@ -39,6 +63,12 @@ public:
     // bind in order: integers and booleans as integers, floating numbers as
     // reals, texts as text, bytes as blobs, nil and null as NULL.
     Value executeQuery(std::string_view sql, const std::vector<Value>& params = {});
+    // The same query with each row handed in order to `eachRow`, which must
+    // not use this database; answers whether the query ran to its end (false
+    // when not open, when the statement fails, or when a step fails after
+    // the rows handed so far).
+    bool readRows(std::string_view sql, const std::vector<Value>& params,
+                  const std::function<void(const SQLiteRow&)>& eachRow);
     // A statement without rows; answers whether it ran.
     bool executeUpdate(std::string_view sql, const std::vector<Value>& params = {});
 

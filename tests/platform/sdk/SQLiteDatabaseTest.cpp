@@ -50,4 +50,41 @@ TEST_F(SQLiteDatabaseTest, FailuresAnswerNilOrFalse) {
     EXPECT_FALSE(db.isOpen());
 }
 
+TEST_F(SQLiteDatabaseTest, TheRowReaderReadsWhatTheDictionariesHold) {
+    pf::SQLiteDatabase db(path());
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(db.executeUpdate("create table t (id integer, name text, photo blob, score real)"));
+    ASSERT_TRUE(db.executeUpdate("insert into t values (?, ?, ?, ?)",
+                                 {pf::Value(-7), pf::Value("尿频"), pf::Value(pf::Bytes{0, 1}), pf::Value(2.5)}));
+    ASSERT_TRUE(db.executeUpdate("insert into t values (?, ?, ?, ?)",
+                                 {pf::Value(8), pf::Value(), pf::Value::null(), pf::Value(3.0)}));
+
+    const std::string sql = "select * from t order by id";
+    pf::Value rows = db.executeQuery(sql);
+    std::size_t at = 0;
+    ASSERT_TRUE(db.readRows(sql, {}, [&](const pf::SQLiteRow& row) {
+        ASSERT_LT(at, rows.count());
+        EXPECT_EQ(row.columnIndex("nope"), -1);
+        EXPECT_TRUE(row.isNull(-1));
+        EXPECT_EQ(row.stringValue(row.columnCount()), "");
+        for (const char* column : {"id", "name", "photo", "score"}) {
+            const int c = row.columnIndex(column);
+            const pf::Value held = rows[at][column];
+            EXPECT_EQ(row.value(c), held) << column;
+            EXPECT_EQ(row.stringValue(c), held.stringValue()) << column;
+            EXPECT_EQ(row.isNull(c), held.isNull()) << column;
+        }
+        ++at;
+    }));
+    EXPECT_EQ(at, 2u);
+
+    int calls = 0;
+    auto count = [&](const pf::SQLiteRow&) { ++calls; };
+    EXPECT_FALSE(db.readRows("select * from missing", {}, count));
+    EXPECT_FALSE(db.readRows("select ?", {}, count));
+    db.close();
+    EXPECT_FALSE(db.readRows(sql, {}, count));
+    EXPECT_EQ(calls, 0);
+}
+
 }  // namespace

@@ -179,7 +179,24 @@ async function startOnFreePorts() {
     peers.kill('SIGTERM');
     throw new Error(e.message + '\n' + app.output);
   });
-  return { sim, app, peers, callService };
+  return { sim, app, peers, callService, env };
+}
+
+// The application started again over the same home and demo servers, with
+// further settings in the environment (QELVORA_APP_OPENSCREEN...).
+export async function restartApplication(started, extra = {}) {
+  const { app, sim, env } = started;
+  if (app.exitCode === null && app.signalCode === null) {
+    const gone = new Promise((resolve) => app.once('exit', resolve));
+    app.kill();
+    await gone;
+  }
+  await waitUntil('the page server to stop', async () => !(await listening(sim)));
+  const again = run(path.join(build, 'app/qelvora'), { ...env, ...extra });
+  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
+    throw new Error(e.message + '\n' + again.output);
+  });
+  return { ...started, app: again };
 }
 
 export const screenText = (page) => page.locator('#screen').innerText();
@@ -189,6 +206,15 @@ export async function typeInto(page, box, text) {
   await box.click();
   await page.keyboard.type(text);
   await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
+}
+
+// Answers the alert that shows the message with the button of that title,
+// and waits for it to go.
+export async function answerAlert(page, message, choice) {
+  const alert = page.locator('#screen').getByRole('alertdialog').filter({ hasText: message });
+  await alert.waitFor();
+  await alert.getByRole('button', { name: choice }).click();
+  await alert.waitFor({ state: 'detached' });
 }
 
 // The demo's user signs in with the password from the me tab, which then

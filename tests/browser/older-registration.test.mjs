@@ -1,0 +1,104 @@
+// The older registration flow in a real browser, against the demo servers:
+// a hospital chosen and 张三's card bound in "医院", the application started
+// again over the same home with the run option that opens the department
+// picker; a department and a sub-department open the doctors with their
+// week marks, and pinyin initials typed into the search bar find a doctor;
+// back on the departments, the records take the number of a booked
+// appointment.
+// Screenshots go to <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  answerAlert, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication, typeInto as typeIntoField,
+  useBrowser,
+} from './support.mjs';
+
+useBrowser();
+
+test('the older flow opens by the run option, finds a doctor by pinyin initials and takes a booked number', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+
+  // A hospital and a card, as the hospital tab sets them.
+  await screen.getByRole('tab', { name: '医院' }).click();
+  await button('切换医院').first().click();
+  await screen.getByText('青禾市第一人民医院', { exact: true }).click();
+  await answerAlert(page, '还未设置就诊卡，是否前往设置？', '是');
+  await shows('绑定就诊卡');
+  await typeIntoField(page, screen.getByRole('textbox', { name: '手机号码', exact: true }), '13800138000');
+  await typeIntoField(page, screen.getByRole('textbox', { name: '姓名', exact: true }), '张三');
+  await typeIntoField(page, screen.getByRole('textbox', { name: '身份证号', exact: true }), '110101199001011234');
+  await button('查询').click();
+  await shows('张小明');
+  await button('张三').click();
+  await button('绑定').click();
+  await shows('就诊卡列表');
+  await button('back_up').click();
+  await shows('张三   就诊卡600001234');
+
+  // Started again with the same home: the department picker is on top.
+  const again = await restartApplication(started, {
+    QELVORA_APP_OPENSCREEN: 'QWZAppointRegistrationViewController',
+  });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  screen = page.locator('#screen');
+  await shows('预约挂号');
+  await shows('查询挂号、预约记录');
+  await shows('内科');
+  await page.screenshot({ path: path.join(shots, 'older-departments.png') });
+
+  // A department opens its sub-departments; one opens its doctors.
+  await screen.getByText('内科', { exact: true }).click();
+  await shows('心内科');
+  await page.screenshot({ path: path.join(shots, 'older-sub-departments.png') });
+  await screen.getByText('心内科', { exact: true }).click();
+  await shows('选择医生');
+  await shows('李明华');
+  // Each row draws the seven day labels and its doctor's half-day marks,
+  // a morning in the first line, an afternoon in the second (slot d and
+  // d + 7, Monday 0).
+  const marks = (name) => screen.locator('.v.cell').filter({ hasText: name }).first().locator('.v.image:has(> img.pic)')
+    .evaluateAll((views) => views.map((v) => (parseFloat(v.style.left) - 7) / 8 + 7 * ((parseFloat(v.style.top) - 21) / 10))
+      .sort((a, b) => a - b));
+  const week = { 李明华: [1, 8, 11], 严志强: [0, 9], 施伟东: [3, 10] };
+  for (const [name, slots] of Object.entries(week)) {
+    await waitUntil(`${name}'s week marks`, async () => JSON.stringify(await marks(name)) === JSON.stringify(slots), 5000)
+      .catch(async (e) => assert.fail(`${e.message}: ${JSON.stringify(await marks(name))}`));
+  }
+  await page.screenshot({ path: path.join(shots, 'older-doctors.png') });
+
+  // Pinyin initials find the doctor in the search display's own table.
+  const search = screen.getByRole('search').getByRole('textbox');
+  await search.click();
+  await page.keyboard.type('yzq');
+  const results = screen.locator('[data-ax-id="searchResultsTableView"]');
+  await results.getByText('严志强', { exact: true }).waitFor();
+  const shown = await results.innerText();
+  assert.ok(!shown.includes('李明华') && !shown.includes('施伟东'), shown);
+  await page.screenshot({ path: path.join(shots, 'older-search.png') });
+
+  // Back to the departments, and on to the records: the demo's booked
+  // appointment takes its number.
+  await screen.getByRole('search').getByRole('button', { name: '取消', exact: true }).click();
+  await button('back_up').click();
+  await shows('查询挂号、预约记录');
+  await screen.getByText('查询挂号、预约记录', { exact: true }).click();
+  await shows('记录查询');
+  await screen.getByRole('button', { name: '预约', exact: true }).click();
+  await screen.getByText(/已预约/).first().waitFor();
+  await page.screenshot({ path: path.join(shots, 'older-appointments.png') });
+  await screen.getByText(/严志强/).first().click();
+  await button('取号').click();
+  await screen.getByRole('alertdialog').filter({ hasText: '取号成功' }).waitFor();
+  await page.screenshot({ path: path.join(shots, 'older-number-taken.png') });
+  await answerAlert(page, '取号成功', '确定');
+  // The list is asked again: the appointment's number is taken.
+  await screen.getByText(/已取号/).first().waitFor();
+  await page.screenshot({ path: path.join(shots, 'older-appointments-after.png') });
+  assert.deepEqual(await pageProblems(page), []);
+});

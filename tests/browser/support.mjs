@@ -168,7 +168,8 @@ async function startOnFreePorts() {
     QELVORA_SIM_PORT: String(sim),
   };
   const peers = run(path.join(build, 'app/qelvora-peers'), env);
-  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital)))
+  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital))
+    && (await listening(callService)) && (await listening(weChatPay)))
     .catch((e) => {
       peers.kill('SIGTERM');
       throw new Error(e.message + '\n' + peers.output);

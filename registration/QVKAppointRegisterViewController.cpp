@@ -2,7 +2,6 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
-#include "platform/foundation/RunLoop.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
@@ -60,17 +59,7 @@ void QVKAppointRegisterViewController::buildTableView() {
 
 void QVKAppointRegisterViewController::createDepartment1() {
     pf::ProgressHUD::showWithStatus("Loading...");
-    if (!HospitalContext::worldWebURL().isString()) {
-        pf::ProgressHUD::showErrorWithStatus("还没有绑定医院");
-        auto weak = weakSelf<QVKAppointRegisterViewController>();
-        pf::RunLoop::main().performAfter(self<QVKAppointRegisterViewController>(), "popViewControllerAnimated:", 0.5,
-                                         [weak] {
-                                             auto s = weak.lock();
-                                             if (s && s->navigationController())
-                                                 s->navigationController()->popViewControllerAnimated(true);
-                                         });
-        return;
-    }
+    if (leaveWithoutHospital(*this)) return;
     Value given = Value::dict();
     if (depCode_.isString()) given.setObject(depCode_, "depCode");
     HospitalCall call = departmentCall("20201", given);

@@ -102,6 +102,8 @@ TEST_F(AccountBalancesTest, BalanceHeadersAndTabSwitching) {
 TEST_F(AccountBalancesTest, LoadMoreTakesRecordsUpToTheFirstRepeatAndThenEnds) {
     servePages({{"L1", pageAnswer(records({"a", "b"}))}, {"L2", pageAnswer(records({"c", "d", "a", "e"}))}});
     auto screen = open("1");
+    // The three lists' first pages, all of them, before any count is taken.
+    ASSERT_TRUE(server.waitForRequests(3));
     until([&] { return screen->lbArr().count() == 2; }, "the first page");
 
     ASSERT_TRUE(pf::UIEvents::scrollToEnd(screen->mainTable()));

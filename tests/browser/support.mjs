@@ -202,11 +202,21 @@ export async function restartApplication(started, extra = {}) {
 
 export const screenText = (page) => page.locator('#screen').innerText();
 
-// Typing into a field of the simulator's page, until the field holds it.
+// Typing into a field of the simulator's page, until the field holds it. A
+// field that has not taken the focus yet when the keys come (the page still
+// redrawing on a loaded machine) is emptied and typed into again.
 export async function typeInto(page, box, text) {
-  await box.click();
-  await page.keyboard.type(text);
-  await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
+  for (let attempt = 1; ; attempt++) {
+    await box.click();
+    if ((await box.inputValue()) !== '') await box.fill('');
+    await page.keyboard.type(text);
+    try {
+      await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
+      return;
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
 }
 
 // Answers the alert that shows the message with the button of that title,

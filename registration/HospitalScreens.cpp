@@ -2,7 +2,9 @@
 
 #include "core/AllMethod.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "registration/HospitalContext.h"
 
 namespace qv {
 
@@ -12,6 +14,19 @@ void installBackItem(pf::UIViewController& controller) {
         AllMethod::getButtonBarItemWithImageName("back_up", "popViewControllerAnimated:", nullptr, [c](const auto&) {
             if (auto nav = c->navigationController()) nav->popViewControllerAnimated(true);
         }));
+}
+
+bool leaveWithoutHospital(pf::UIViewController& controller) {
+    if (HospitalContext::worldWebURL().isString()) return false;
+    pf::ProgressHUD::showErrorWithStatus("还没有绑定医院");
+    auto weak = controller.weakSelf<pf::UIViewController>();
+    pf::RunLoop::main().performAfter(controller.self<pf::UIViewController>(), "popViewControllerAnimated:", 0.5,
+                                     [weak] {
+                                         auto s = weak.lock();
+                                         if (s && s->navigationController())
+                                             s->navigationController()->popViewControllerAnimated(true);
+                                     });
+    return true;
 }
 
 void setRootTabBarHidden(pf::UIViewController& controller, bool hidden) {

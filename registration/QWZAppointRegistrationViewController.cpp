@@ -6,7 +6,6 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "platform/device/SharedDeviceIdentifier.h"
-#include "platform/foundation/RunLoop.h"
 #include "registration/DepartmentCell2.h"
 #include "registration/DoctorList.h"
 #include "registration/HospitalCall.h"
@@ -93,17 +92,7 @@ void QWZAppointRegistrationViewController::searchBtnClicked() {
 
 void QWZAppointRegistrationViewController::createDepartment1() {
     pf::ProgressHUD::showWithStatus("Loading...");
-    if (!HospitalContext::worldWebURL().isString()) {
-        pf::ProgressHUD::showErrorWithStatus("还没有绑定医院");
-        auto weak = weakSelf<QWZAppointRegistrationViewController>();
-        pf::RunLoop::main().performAfter(self<QWZAppointRegistrationViewController>(),
-                                         "popViewControllerAnimated:", 0.5, [weak] {
-                                             auto s = weak.lock();
-                                             if (s && s->navigationController())
-                                                 s->navigationController()->popViewControllerAnimated(true);
-                                         });
-        return;
-    }
+    if (leaveWithoutHospital(*this)) return;
     HospitalCall call;
     call.code = "20201";
     call.label = "department";

@@ -8,6 +8,7 @@
 #include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
+#include "registration/QVKAppointRegisterViewController.h"
 #include "registration/QVKCardListViewController.h"
 #include "registration/QVKChangeUserViewController.h"
 #include "registration/QVKDoctorListViewController.h"
@@ -16,6 +17,7 @@
 #include "registration/QVKHostipalList.h"
 #include "registration/QVKOrderDetailViewController.h"
 #include "registration/QVKOrderViewController.h"
+#include "registration/QVKResultViewController.h"
 #include "registration/QVKSearchAppReg.h"
 #include "registration/QVKSearchRegViewController.h"
 #include "registration/QVKSelCard.h"
@@ -24,6 +26,7 @@
 #include "registration/QWZBindPocketHospitalViewController.h"
 #include "registration/RegisterDetail.h"
 #include "registration/RegisterQuery.h"
+#include "registration/RegisterSuccess.h"
 
 namespace qv {
 
@@ -31,9 +34,9 @@ namespace {
 // The older registration flow's departments, doctors, schedule detail,
 // success page and confirmation pop-up.
 void registerOlderRegistrationClasses() {
-    // Built elsewhere: the doctor's schedule and the booking success page.
-    for (const char* name : {"DoctorSchedule", "RegisterSuccess"})
-        pf::PlaceholderViewController::registerPlaceholder(name);
+    // Built elsewhere: the doctor's schedule.
+    pf::PlaceholderViewController::registerPlaceholder("DoctorSchedule");
+    pf::ClassRegistry::add<RegisterSuccess>();
     pf::ClassRegistry::add<QWZAppointRegistrationViewController>();
     pf::ClassRegistry::add<DoctorList>();
     pf::ClassRegistry::add<DoctorScheduleDetail>();
@@ -53,13 +56,13 @@ void registerRecordQueryClasses() {
 }  // namespace
 
 void registerRegistrationClasses() {
-    // Built by later work: the departments, the booking result page and the
-    // four hospital services of the tab.
-    for (const char* name : {"QVKAppointRegisterViewController", "QVKResultViewController", "MyAccountBill",
-                             "DiagnosisViewController", "QVKReportCtrl", "RecipeViewController"})
+    // Built by later work: the four hospital services of the tab.
+    for (const char* name : {"MyAccountBill", "DiagnosisViewController", "QVKReportCtrl", "RecipeViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 
     pf::ClassRegistry::add<QVKHostipalCtrl>();
+    pf::ClassRegistry::add<QVKAppointRegisterViewController>();
+    pf::ClassRegistry::add<QVKResultViewController>();
     pf::ClassRegistry::add<QVKHostipalList>();
     pf::ClassRegistry::add<QVKCardListViewController>();
     pf::ClassRegistry::add<QVKGetAccount>();

@@ -71,6 +71,20 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await page.screenshot({ path: path.join(shots, 'hospital-tab-switched.png') });
   await switchTo(/就诊卡 600001234/, '张三   就诊卡600001234');
 
+  // A registration starts with the departments: 内科, then a sub-department
+  // opens its doctors.
+  await button('挂号').click();
+  await shows('科室选择');
+  await shows('呼吸内科');
+  await screen.getByText('内科', { exact: true }).click();
+  await screen.getByText('心内科', { exact: true }).click();
+  await shows('医生列表');
+  await page.screenshot({ path: path.join(shots, 'hospital-doctor-list.png') });
+  await button('back_up').click();
+  await shows('科室选择');
+  await button('back_up').click();
+  await waitUntil('back on the tab', async () => (await screen.getByText('科室选择', { exact: true }).count()) === 0, 10000);
+
   // The records: the demo's locked number is paid through the Alipay face.
   await button('挂号记录').click();
   await shows('待付款');

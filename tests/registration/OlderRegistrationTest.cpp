@@ -18,6 +18,7 @@
 #include "registration/DoctorScheduleDetail.h"
 #include "registration/QWZAppRegViewController.h"
 #include "registration/QWZAppointRegistrationViewController.h"
+#include "registration/RegisterSuccess.h"
 #include "tests/registration/HospitalTestSupport.h"
 
 namespace oldertest {
@@ -46,10 +47,6 @@ protected:
     }
     static Value fields(const qv::peers::HospitalServer::Request& r) { return r.requestFields; }
     static pf::ProgressHUDState hud() { return pf::ProgressHUD::state(); }
-    static Value recorded(const std::shared_ptr<pf::UIViewController>& c) {
-        auto p = std::dynamic_pointer_cast<pf::PlaceholderOf<pf::UIViewController>>(c);
-        return p ? Value(p->recordedValues()) : Value();
-    }
     std::string day(int offset = 1) const {
         return pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::Date{pf::clockNow() + offset * 86400.0});
     }
@@ -116,16 +113,16 @@ TEST_F(DepartmentsTest, OneDepartmentOpensAtATimeAndASubDepartmentOpensItsDoctor
     ASSERT_EQ(requests("20202").size(), 1u);
     EXPECT_EQ(fields(requests("20202")[0])["departmentCode"], "01");
     EXPECT_TRUE(picker->isOpen());
-    EXPECT_EQ(rows(0), 3);
-    EXPECT_EQ(picker->departmentTableView()->cellForRowAtIndexPath({0, 2})->textLabel()->text(), "消化内科");
+    EXPECT_EQ(rows(0), 4);
+    EXPECT_EQ(picker->departmentTableView()->cellForRowAtIndexPath({0, 3})->textLabel()->text(), "消化内科");
     EXPECT_TRUE(picker->departmentTableView()->cellForRowAtIndexPath({0, 1})->isKindOfClass("DepartmentCell2"));
 
     // B while A is open: A closes, B opens with its own rows.
     ASSERT_TRUE(tapHead(1));
     EXPECT_EQ(fields(requests("20202")[1])["departmentCode"], "02");
     EXPECT_EQ(rows(0), 1);
-    EXPECT_EQ(rows(1), 2);
-    EXPECT_EQ(picker->departmentNameArray2(), Value::array({"骨科"}));
+    EXPECT_EQ(rows(1), 3);
+    EXPECT_EQ(picker->departmentNameArray2(), Value::array({"普通外科", "骨科"}));
 
     // The open head closes it, sending nothing.
     ASSERT_TRUE(tapHead(1));
@@ -134,7 +131,7 @@ TEST_F(DepartmentsTest, OneDepartmentOpensAtATimeAndASubDepartmentOpensItsDoctor
     EXPECT_EQ(requests("20202").size(), 2u);
 
     ASSERT_TRUE(tapHead(0));
-    ASSERT_TRUE(pf::UIEvents::selectRow(picker->departmentTableView(), {0, 2}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(picker->departmentTableView(), {0, 3}));
     finish();
     auto doctors = top<qv::DoctorList>();
     ASSERT_TRUE(doctors);
@@ -167,12 +164,12 @@ TEST_F(DepartmentsTest, ALateAnswerForADepartmentNoLongerOpenIsDropped) {
     openPicker();
     pf::UIEvents::selectRow(picker->departmentTableView(), {0, 0});
     ASSERT_TRUE(pf::UIEvents::selectRow(picker->departmentTableView(), {1, 0}));
-    qvtest::waitFor([&] { return picker->departmentNameArray2().count() == 1; });
+    qvtest::waitFor([&] { return picker->departmentNameArray2().count() == 2; });
     release = true;
     settle();
-    EXPECT_EQ(picker->departmentNameArray2(), Value::array({"骨科"}));
+    EXPECT_EQ(picker->departmentNameArray2(), Value::array({"普通外科", "骨科"}));
     EXPECT_EQ(rows(0), 1);
-    EXPECT_EQ(rows(1), 2);
+    EXPECT_EQ(rows(1), 3);
 }
 
 // Doctors ----------------------------------------------------------------
@@ -376,9 +373,10 @@ TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
                                         "patientCard", "patientId"}));
     finish();
     auto booked = nav->topViewController();
-    ASSERT_TRUE(booked->isKindOfClass("RegisterSuccess"));
-    EXPECT_NE(recorded(booked)["dictionary"]["seqCode"].str(), seq);
-    EXPECT_EQ(recorded(booked)["dictionary"]["seqCode"], detail->infoList()[0]["seqCode"]);
+    auto registered = std::dynamic_pointer_cast<qv::RegisterSuccess>(booked);
+    ASSERT_TRUE(registered);
+    EXPECT_NE(registered->dictionary()["seqCode"].str(), seq);
+    EXPECT_EQ(registered->dictionary()["seqCode"], detail->infoList()[0]["seqCode"]);
 }
 
 TEST_F(ScheduleDetailTest, ARegistrationWithoutItsFeeOrRecordFails) {

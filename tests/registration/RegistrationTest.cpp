@@ -8,13 +8,13 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/sdk/AlipayFace.h"
-#include "platform/ui/PlaceholderRecord.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
 #include "registration/QVKDoctorListViewController.h"
 #include "registration/QVKOrderDetailViewController.h"
 #include "registration/QVKOrderViewController.h"
+#include "registration/QVKResultViewController.h"
 #include "registration/QVKSearchRegViewController.h"
 #include "registration/RegistrationPayment.h"
 #include "tests/registration/HospitalTestSupport.h"
@@ -63,10 +63,6 @@ protected:
                             {"scheduleDate", Value(date)},
                             {"scheduleCode", Value(std::string("S_D001_") + date + "_0")},
                             {"payFlag", Value(flag)}});
-    }
-    static Value placeholderValues(const std::shared_ptr<pf::UIViewController>& c) {
-        auto p = std::dynamic_pointer_cast<pf::PlaceholderOf<pf::UIViewController>>(c);
-        return p ? Value(p->recordedValues()) : Value();
     }
 };
 
@@ -160,9 +156,10 @@ TEST_F(RegistrationTest, BookingForASwitchedPatientLeavesTheCurrentCard) {
     EXPECT_EQ(*requests("20208")[0].requestXML,
               qv::hospital::book(kPhone, "S_D001_2026-01-06_0", "H001", "600001235", "0000123457"));
     auto result = nav->topViewController();
-    ASSERT_TRUE(result->isKindOfClass("QVKResultViewController"));
-    EXPECT_EQ(placeholderValues(result)["isPay"], Value(false));
-    EXPECT_EQ(placeholderValues(result)["resultDic"], schedule("N"));
+    auto shown = std::dynamic_pointer_cast<qv::QVKResultViewController>(result);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isPay());
+    EXPECT_EQ(shown->resultDic(), schedule("N"));
     EXPECT_EQ(qv::HospitalContext::patient(), card("张三"));
 }
 
@@ -244,8 +241,9 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
     settle();
     auto result = nav->topViewController();
-    ASSERT_TRUE(result->isKindOfClass("QVKResultViewController"));
-    EXPECT_EQ(placeholderValues(result)["isPay"], Value(true));
+    auto shown = std::dynamic_pointer_cast<qv::QVKResultViewController>(result);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isPay());
 }
 
 TEST_F(RegistrationTest, UnpaidOrUnusableKeysEndThePayment) {

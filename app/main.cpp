@@ -28,6 +28,7 @@
 #include "platform/sim/SimApplication.h"
 #include "platform/ui/UIKit.h"
 #include "registration/RegistrationClasses.h"
+#include "shop/ShopClasses.h"
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     qv::registerCarePlanClasses();
     qv::registerRegistrationClasses();
     qv::registerOrdersClasses();
+    qv::registerShopClasses();
     qv::registerCallsClasses();
     qv::registerKnowledgeClasses();
     // Calls reach the device through the call service's event channel.

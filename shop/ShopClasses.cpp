@@ -1,0 +1,9 @@
+#include "shop/ShopClasses.h"
+
+#include "platform/foundation/NSObject.h"
+
+namespace qv {
+
+void registerShopClasses() {}
+
+}  // namespace qv

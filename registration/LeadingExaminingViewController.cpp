@@ -25,6 +25,7 @@ void LeadingExaminingViewController::loadView() {
 }
 
 void LeadingExaminingViewController::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     view()->setBackgroundColor(RGB(247, 247, 247));
     setHidesBottomBarWhenPushed(true);
     setTitle("导诊服务");

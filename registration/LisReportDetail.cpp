@@ -35,6 +35,7 @@ void LisReportDetail::loadView() {
 }
 
 void LisReportDetail::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("报告详情");
     myTable_->setDataSource(self<LisReportDetail>());
     myTable_->setDelegate(self<LisReportDetail>());

@@ -15,6 +15,7 @@ void QVKReportCtrl::loadView() {
 }
 
 void QVKReportCtrl::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("报告结果");
     auto lis = std::make_shared<LisReportList>();
     auto ris = std::make_shared<RisReportList>();

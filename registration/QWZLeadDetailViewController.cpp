@@ -17,6 +17,7 @@ void QWZLeadDetailViewController::loadView() {
 }
 
 void QWZLeadDetailViewController::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     view()->setBackgroundColor(RGB(247, 247, 247));
     table_->setDataSource(self<QWZLeadDetailViewController>());
     table_->setDelegate(self<QWZLeadDetailViewController>());

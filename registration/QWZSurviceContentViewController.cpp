@@ -49,6 +49,7 @@ void QWZSurviceContentViewController::loadView() {
 }
 
 void QWZSurviceContentViewController::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("满意度调查");
     view()->setBackgroundColor(RGB(247, 247, 247));
     starLevel_ = std::atoi(dic_["surClass"].stringValue().c_str());

@@ -40,6 +40,7 @@ void RisReportDetail::loadView() {
 }
 
 void RisReportDetail::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("检查报告明细");
     view()->setBackgroundColor(RGB(247, 247, 247));
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false);

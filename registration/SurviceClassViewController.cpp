@@ -25,6 +25,7 @@ void SurviceClassViewController::loadView() {
 }
 
 void SurviceClassViewController::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     view()->setBackgroundColor(RGB(247, 247, 247));
     setHidesBottomBarWhenPushed(true);
     setTitle("满意度调查");

@@ -3,7 +3,10 @@
 // the demo hospital.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/ProgressHUD.h"
+#include "core/Look.h"
 #include "platform/ui/UIImageView.h"
 #include "registration/DiagnosisViewController.h"
 #include "registration/DoctorAdviceVC.h"
@@ -12,7 +15,9 @@
 #include "registration/LisReportList.h"
 #include "registration/QVKReportCtrl.h"
 #include "registration/QWZLeadDetailViewController.h"
+#include "registration/QWZLeadTailTableViewCell.h"
 #include "registration/QWZSurviceContentViewController.h"
+#include "registration/QWZhistoryDiagnosisTableViewCell.h"
 #include "registration/QWZhistoryViewController.h"
 #include "registration/RecipeViewController.h"
 #include "registration/RisReportDetail.h"
@@ -65,8 +70,10 @@ TEST_F(HospitalRecordsTest, ReportScreenLoadsBothPagesAndEverySelectionReloads) 
     auto screen = open<qv::QVKReportCtrl>();
     EXPECT_EQ(screen->title(), "报告结果");
     // The imaging page loads as its view is set up, the lab page when page 0
-    // is reported selected; both for all dates.
-    EXPECT_EQ(codes(), (std::vector<std::string>{"20401", "20301"}));
+    // is reported selected (the two calls run side by side); both for all dates.
+    auto sent = codes();
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"20301", "20401"}));
     for (const char* code : {"20301", "20401"}) {
         EXPECT_EQ(field(code, "startDate"), "");
         EXPECT_EQ(field(code, "endDate"), "");
@@ -119,7 +126,7 @@ TEST_F(HospitalRecordsTest, LabReportsMarkHighAndLowItems) {
     ASSERT_EQ(detail->arrList().count(), 5u);
     // ↑, "", ↓, missing, ↑: the flag, and pink for the marked, else white
     // on odd rows and grey on even ones.
-    const pf::UIColor pink = qv::RGB(255, 92, 155), grey = qv::RGB(240, 240, 240), white = pf::UIColor::whiteColor();
+    const pf::UIColor pink = qv::RGB(255, 92, 155), white = pf::UIColor::whiteColor();
     const std::pair<const char*, pf::UIColor> expected[] = {
         {"偏高", pink}, {"正常", white}, {"偏低", pink}, {"正常", white}, {"偏高", pink}};
     for (int r = 0; r < 5; ++r) {
@@ -132,13 +139,14 @@ TEST_F(HospitalRecordsTest, LabReportsMarkHighAndLowItems) {
                   detail->myTable()->cellForRowAtIndexPath(row(1))->contentView()->viewWithTag(10)->viewWithTag(12))
                   ->text(),
               "4.61/10^12/L");
-    (void)grey;
     EXPECT_EQ(qv::LisReportDetail::flagText(Value("↑ ")), "正常");
 }
 
 TEST_F(HospitalRecordsTest, ImagingReportsWithoutStatusOrReviewer) {
     auto screen = open<qv::QVKReportCtrl>();
     auto ris = screen->risList();
+    pf::UIEvents::tap(screen->slideSwitch()->tabs()->segments()[1]);
+    finish();
     auto badge = [&](int r) {
         return std::dynamic_pointer_cast<pf::UIButton>(ris->myTable()->cellForRowAtIndexPath(row(r))->accessoryView());
     };
@@ -173,7 +181,6 @@ TEST_F(HospitalRecordsTest, BrokenAndRefusedReportListsSayGetFailed) {
         "<ordStartTime>08:00</ordStartTime><ordItemId>1</ordItemId><admId>2</admId></RisReportList>";
     for (const Case& c : {Case{"no studyId", answer(item)}, Case{"not XML", "<<oops"},
                           Case{"refused", "<Response><ResultCode>3</ResultCode><ResultDesc>忙</ResultDesc></Response>"}}) {
-        pf::ProgressHUD::reset();
         hospital.setAnswer("20401", c.doc);
         ris->getRistReport();
         finish();
@@ -237,7 +244,6 @@ TEST_F(HospitalRecordsTest, PrescriptionsOpenTheirDrugLines) {
     EXPECT_GT(h1, h0);
 
     hospital.setAnswer("20502", "<Response><ResultCode>1</ResultCode><ResultDesc>无此处方</ResultDesc></Response>");
-    pf::ProgressHUD::reset();
     nav->popViewControllerAnimated(false);
     pf::UIEvents::selectRow(list->recipeTableView(), row(1));
     finish();

@@ -20,11 +20,11 @@ std::string labAnswer(int reports) {
     std::string doc = "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>";
     for (int i = 0; i < reports; ++i) {
         const std::string n = std::to_string(100000 + i);
-        doc += "<LisReportList><ordItemDesc>" + std::string(i % 3 ? "血常规" : "肝功能十一项（含总胆红素、直接胆红素）") +
-               "</ordItemDesc><recDeparment>检验科</recDeparment><ordStartDate>2026-12-" +
-               std::to_string(10 + i % 18) + "</ordStartDate><ordStartTime>09:12</ordStartTime><reportStatus>" +
-               (i % 4 ? "报告已出" : "检验中") + "</reportStatus><ordLabId>LAB" + n + "</ordLabId><ordItemId>LI" + n +
-               "</ordItemId></LisReportList>";
+        doc += "<LisReportList><ordItemDesc>" +
+               std::string(i % 3 ? "血常规" : "肝功能十一项（含总胆红素、直接胆红素）") +
+               "</ordItemDesc><recDeparment>检验科</recDeparment><ordStartDate>2026-12-" + std::to_string(10 + i % 18) +
+               "</ordStartDate><ordStartTime>09:12</ordStartTime><reportStatus>" + (i % 4 ? "报告已出" : "检验中") +
+               "</reportStatus><ordLabId>LAB" + n + "</ordLabId><ordItemId>LI" + n + "</ordItemId></LisReportList>";
     }
     return doc + "</ResultList></Response>";
 }
@@ -42,7 +42,8 @@ int main() {
         const auto start = std::chrono::steady_clock::now();
         page->replaceList(qv::HospitalAnswer::read(answer).records(spec));
         page->myTable()->layoutIfNeeded();
-        ours = std::min(ours, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        ours =
+            std::min(ours, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         if (page->myTable()->numberOfRowsInSection(0) != 2000 || page->myTable()->visibleCells().empty()) status = 1;
     }
     bool parsed = true;

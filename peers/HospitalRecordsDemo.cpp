@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "peers/ProductServer.h"
 #include "peers/HospitalServer.h"
+#include "peers/ProductServer.h"
 #include "platform/foundation/Files.h"
 
 namespace peers {

@@ -35,9 +35,8 @@ bool DiagnosisViewController::isOpen(const pf::NSIndexPath& ip) const {
 // The doctor's line and the date's, as the hospital's screens have always
 // written them: each font is closed by another opening tag.
 std::string DiagnosisViewController::headerMarkup(const Value& r) {
-    return pf::format(
-        "<font size=17 color='#4a4a4a'>%@<font><p><font size=15 color='#9b9b9b'>%@ %@<font></p>",
-        textOrEmpty(r["diaDoctor"]), textOrEmpty(r["diaDate"]), textOrEmpty(r["diaTime"]));
+    return pf::format("<font size=17 color='#4a4a4a'>%@<font><p><font size=15 color='#9b9b9b'>%@ %@<font></p>",
+                      textOrEmpty(r["diaDoctor"]), textOrEmpty(r["diaDate"]), textOrEmpty(r["diaTime"]));
 }
 
 std::string DiagnosisViewController::rowMarkup(const Value& r, bool open) {
@@ -94,7 +93,7 @@ std::int64_t DiagnosisViewController::numberOfSectionsInTableView(pf::UITableVie
 }
 
 std::shared_ptr<pf::UIView> DiagnosisViewController::tableViewViewForHeaderInSection(pf::UITableView&,
-                                                                                    std::int64_t section) {
+                                                                                     std::int64_t section) {
     const pf::CGFloat W = screenWidth();
     auto header = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, kHeaderHeight));
     header->setBackgroundColor(RGB(239, 239, 247));

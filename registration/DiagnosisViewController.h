@@ -38,7 +38,7 @@ public:
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) override { return kHeaderHeight; }
     std::shared_ptr<pf::UIView> tableViewViewForHeaderInSection(pf::UITableView& tableView,
-                                                               std::int64_t section) override;
+                                                                std::int64_t section) override;
 
 private:
     pf::Value arrList_ = pf::Value::array(), dicConfig_ = pf::Value::dict();

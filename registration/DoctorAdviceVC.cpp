@@ -15,8 +15,7 @@ using pf::Value;
 void DoctorAdviceVC::loadView() {
     pf::UIViewController::loadView();
     docAdvTableView_ = std::make_shared<pf::UITableView>(view()->bounds(), pf::UITableViewStyle::Plain);
-    docAdvTableView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth |
-                                          pf::UIViewAutoresizingFlexibleHeight);
+    docAdvTableView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
     view()->addSubview(docAdvTableView_);
 }
 
@@ -61,15 +60,17 @@ pf::CGFloat DoctorAdviceVC::layOutRow(pf::UITableViewCell& cell, const Value& li
     name->setText(pf::format("<font size=16 color='#4a4a4a'>%@</font><p><font size=14 color='#9b9b9b'>%@</font></p>",
                              textOrEmpty(line["drugName"]), textOrEmpty(line["price"])));
     name->setFrame(pf::CGRectMake(10, 10, W - 20, name->optimumSize().height));
-    auto dots = std::make_shared<DotLineView>(pf::CGRectMake(0, name->frame().origin.y + name->frame().size.height + 5, W, 5));
+    auto dots =
+        std::make_shared<DotLineView>(pf::CGRectMake(0, name->frame().origin.y + name->frame().size.height + 5, W, 5));
     auto usage = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(10, dots->frame().origin.y + 10, W - 20, 0));
     usage->setLineSpacing(7.6);
     usage->setTag(1);
-    usage->setText(pf::format("<font size=14 color='#4a4a4a'>疗程：%@</font><p><font size=14 "
-                              "color='#4a4a4a'>数量：%@%@</font></p><p><font size=14 "
-                              "color='#4a4a4a'>用法：%@%@</font></p>",
-                              textOrEmpty(line["duration"]), textOrEmpty(line["packNum"]), textOrEmpty(line["unit"]),
-                              textOrEmpty(line["instruc"]), textOrEmpty(line["freq"])));
+    usage->setText(
+        pf::format("<font size=14 color='#4a4a4a'>疗程：%@</font><p><font size=14 "
+                   "color='#4a4a4a'>数量：%@%@</font></p><p><font size=14 "
+                   "color='#4a4a4a'>用法：%@%@</font></p>",
+                   textOrEmpty(line["duration"]), textOrEmpty(line["packNum"]), textOrEmpty(line["unit"]),
+                   textOrEmpty(line["instruc"]), textOrEmpty(line["freq"])));
     usage->setFrame(pf::CGRectMake(10, dots->frame().origin.y + 10, W - 20, usage->optimumSize().height));
     const pf::CGFloat height = usage->frame().origin.y + usage->frame().size.height + 10;
     card->setFrame(pf::CGRectMake(0, 5, W, height));

@@ -1,8 +1,8 @@
 #include "registration/LisReportDetail.h"
 
 #include "core/Look.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/ProgressHUD.h"
 #include "registration/HospitalRecordScreens.h"
 #include "registration/HospitalScreens.h"
 
@@ -102,13 +102,13 @@ std::shared_ptr<pf::UITableViewCell> LisReportDetail::tableViewCellForRowAtIndex
     const std::string flag = flagText(item["flagUpDown"]);
     auto panel = cell->contentView()->viewWithTag(kPanelTag);
     const std::string texts[] = {textOrEmpty(item["itemDesc"]),
-                                 pf::format("%@/%@", textOrEmpty(item["resultValue"]), textOrEmpty(item["unit"])),
-                                 flag, textOrEmpty(item["naturalRange"])};
+                                 pf::format("%@/%@", textOrEmpty(item["resultValue"]), textOrEmpty(item["unit"])), flag,
+                                 textOrEmpty(item["naturalRange"])};
     for (int c = 0; c < 4; ++c)
         std::static_pointer_cast<pf::UILabel>(panel->viewWithTag(kFirstColumnTag + c))->setText(texts[c]);
     panel->setBackgroundColor(flag != "正常" ? RGB(255, 92, 155)
-                              : i % 2 == 1  ? pf::UIColor::whiteColor()
-                                            : RGB(240, 240, 240));
+                              : i % 2 == 1   ? pf::UIColor::whiteColor()
+                                             : RGB(240, 240, 240));
     return cell;
 }
 

@@ -8,9 +8,7 @@
 
 namespace qv {
 
-class LisReportDetail : public pf::UIViewController,
-                        public pf::UITableViewDataSource,
-                        public pf::UITableViewDelegate {
+class LisReportDetail : public pf::UIViewController, public pf::UITableViewDataSource, public pf::UITableViewDelegate {
     PF_CLASS(LisReportDetail, pf::UIViewController)
 public:
     static constexpr pf::CGFloat kRowHeight = 60, kHeaderHeight = 40;

@@ -17,9 +17,9 @@ void LisReportList::viewDidLoad() {
 
 void LisReportList::getListWithDate(bool flag, const std::string& start, const std::string& end) {
     pf::ProgressHUD::showWithMaskType(pf::ProgressHUDMaskType::Clear);
-    HospitalCall call = recordCall("20301", "LisReportList", "get_lisreport", "获取失败",
-                                   Value::dict({{"startDate", Value(flag ? start : "")},
-                                                {"endDate", Value(flag ? end : "")}}));
+    HospitalCall call =
+        recordCall("20301", "LisReportList", "get_lisreport", "获取失败",
+                   Value::dict({{"startDate", Value(flag ? start : "")}, {"endDate", Value(flag ? end : "")}}));
     call.refused = HospitalCall::errorText("获取失败");
     call.succeeded = [this](const HospitalAnswer&, const Value& rows) { replaceList(rows); };
     call.start(shared_from_this());

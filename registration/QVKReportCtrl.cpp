@@ -19,8 +19,8 @@ void QVKReportCtrl::viewDidLoad() {
     setTitle("报告结果");
     auto lis = std::make_shared<LisReportList>();
     auto ris = std::make_shared<RisReportList>();
-    for (const std::shared_ptr<ReportListPage>& page : {std::shared_ptr<ReportListPage>(lis),
-                                                        std::shared_ptr<ReportListPage>(ris)})
+    for (const std::shared_ptr<ReportListPage>& page :
+         {std::shared_ptr<ReportListPage>(lis), std::shared_ptr<ReportListPage>(ris)})
         page->setNavCtrl(navigationController());
     arrViewCtrl_ = {lis, ris};
     slideSwitch_->setSlideSwitchViewDelegate(self<QVKReportCtrl>());
@@ -43,8 +43,7 @@ std::shared_ptr<RisReportList> QVKReportCtrl::risList() const {
     return arrViewCtrl_.size() < 2 ? nullptr : std::dynamic_pointer_cast<RisReportList>(arrViewCtrl_[1]);
 }
 
-std::shared_ptr<pf::UIViewController> QVKReportCtrl::slideSwitchViewViewOfTab(pf::SlideSwitchView&,
-                                                                              std::size_t index) {
+std::shared_ptr<pf::UIViewController> QVKReportCtrl::slideSwitchViewViewOfTab(pf::SlideSwitchView&, std::size_t index) {
     return index < arrViewCtrl_.size() ? arrViewCtrl_[index] : nullptr;
 }
 

@@ -64,8 +64,8 @@ pf::CGFloat QWZhistoryViewController::tableViewHeightForRowAtIndexPath(pf::UITab
 
 std::shared_ptr<pf::UITableViewCell> QWZhistoryViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
-    auto cell =
-        std::dynamic_pointer_cast<QWZhistoryDiagnosisTableViewCell>(tableView.dequeueReusableCellWithIdentifier("diagnosis_cell"));
+    auto cell = std::dynamic_pointer_cast<QWZhistoryDiagnosisTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier("diagnosis_cell"));
     if (!cell) {
         cell = std::make_shared<QWZhistoryDiagnosisTableViewCell>("diagnosis_cell");
         cell->contentView()->addSubview(std::make_shared<DotLineView>(pf::CGRectMake(5, 56, screenWidth() - 13, 5)));

@@ -20,8 +20,7 @@ void RecipeViewController::loadView() {
     recipeTableView_ = std::make_shared<pf::UITableView>(
         pf::CGRectMake(0, top, screenWidth(), view()->bounds().size.height - top), pf::UITableViewStyle::Plain);
     recipeTableView_->setBackgroundColor(pf::UIColor::clearColor());
-    recipeTableView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth |
-                                          pf::UIViewAutoresizingFlexibleHeight);
+    recipeTableView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
     view()->insertSubviewAtIndex(recipeTableView_, 0);
 }
 

@@ -28,8 +28,8 @@ void RegisterQuery::loadView() {
     bar_->search->addTarget(
         nullptr, "queryClicked:", [this](const auto&) { queryClicked(); }, pf::UIControlEventTouchUpInside);
     const pf::CGFloat top = DateSearchBar::kHeight;
-    registerTableView_ = std::make_shared<pf::UITableView>(
-        pf::CGRectMake(0, top, screenWidth(), view()->bounds().size.height - top));
+    registerTableView_ =
+        std::make_shared<pf::UITableView>(pf::CGRectMake(0, top, screenWidth(), view()->bounds().size.height - top));
     registerTableView_->setBackgroundColor(pf::UIColor::clearColor());
     registerTableView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
     view()->insertSubviewAtIndex(registerTableView_, 0);

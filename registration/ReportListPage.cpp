@@ -62,8 +62,7 @@ std::int64_t ReportListPage::tableViewNumberOfRowsInSection(pf::UITableView&, st
 }
 
 pf::CGFloat ReportListPage::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
-    return static_cast<std::size_t>(ip.row) < arrList_.count() ? labelHeight(static_cast<std::size_t>(ip.row)) + 20
-                                                                : 0;
+    return static_cast<std::size_t>(ip.row) < arrList_.count() ? labelHeight(static_cast<std::size_t>(ip.row)) + 20 : 0;
 }
 
 std::shared_ptr<pf::UITableViewCell> ReportListPage::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
@@ -81,7 +80,8 @@ std::shared_ptr<pf::UITableViewCell> ReportListPage::tableViewCellForRowAtIndexP
 
 void ReportListPage::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     if (static_cast<std::size_t>(ip.row) < arrList_.count())
-        if (auto nav = navCtrl_.lock()) nav->pushViewController(reportOf(arrList_[static_cast<std::size_t>(ip.row)]), true);
+        if (auto nav = navCtrl_.lock())
+            nav->pushViewController(reportOf(arrList_[static_cast<std::size_t>(ip.row)]), true);
     tableView.deselectRowAtIndexPath(ip, true);
 }
 

@@ -52,10 +52,10 @@ void RisReportDetail::viewDidLoad() {
 }
 
 void RisReportDetail::getRistReportDetail() {
-    HospitalCall call = recordCall("20402", "RisReportDetail", "get_risreport_detail", "获取失败",
-                                   Value::dict({{"admId", dicList_["admId"]},
-                                                {"ordItemId", dicList_["ordItemId"]},
-                                                {"studyId", dicList_["studyId"]}}));
+    HospitalCall call = recordCall(
+        "20402", "RisReportDetail", "get_risreport_detail", "获取失败",
+        Value::dict(
+            {{"admId", dicList_["admId"]}, {"ordItemId", dicList_["ordItemId"]}, {"studyId", dicList_["studyId"]}}));
     pf::ProgressHUD::showWithStatus("正在获取信息...");
     call.refused = HospitalCall::errorText("获取失败");
     call.succeeded = [this](const HospitalAnswer&, const Value& reports) {
@@ -88,11 +88,10 @@ void RisReportDetail::setTableHeaderView() {
 }
 
 void RisReportDetail::initinalData() {
-    arrData_ = Value::array({Value::array({spec("临床诊断", "diagnosis"), spec("检查项目", "itemDesc"),
-                                           spec("检查描述", "examDescEx"), spec("检查结果", "resultDescEx"),
-                                           spec("检查备注", "memoEx")}),
-                             Value::array({spec("发布详情", "reportDoc", "reportDate"),
-                                           spec("审核详情", "verifyDoc", "verifyDate")})});
+    arrData_ = Value::array(
+        {Value::array({spec("临床诊断", "diagnosis"), spec("检查项目", "itemDesc"), spec("检查描述", "examDescEx"),
+                       spec("检查结果", "resultDescEx"), spec("检查备注", "memoEx")}),
+         Value::array({spec("发布详情", "reportDoc", "reportDate"), spec("审核详情", "verifyDoc", "verifyDate")})});
     myTable_->reloadData();
 }
 

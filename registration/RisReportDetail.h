@@ -9,9 +9,7 @@
 
 namespace qv {
 
-class RisReportDetail : public pf::UIViewController,
-                        public pf::UITableViewDataSource,
-                        public pf::UITableViewDelegate {
+class RisReportDetail : public pf::UIViewController, public pf::UITableViewDataSource, public pf::UITableViewDelegate {
     PF_CLASS(RisReportDetail, pf::UIViewController)
 public:
     RisReportDetail() = default;

@@ -30,9 +30,9 @@ void RisReportList::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 
 void RisReportList::getRistWithDate(bool flag, const std::string& start, const std::string& end) {
     pf::ProgressHUD::show();
-    HospitalCall call = recordCall("20401", "RisReportList", "get_risreport", "获取失败",
-                                   Value::dict({{"startDate", Value(flag ? start : "")},
-                                                {"endDate", Value(flag ? end : "")}}));
+    HospitalCall call =
+        recordCall("20401", "RisReportList", "get_risreport", "获取失败",
+                   Value::dict({{"startDate", Value(flag ? start : "")}, {"endDate", Value(flag ? end : "")}}));
     call.refused = HospitalCall::errorText("获取失败");
     call.succeeded = [this](const HospitalAnswer&, const Value& rows) {
         noReLabel_->setHidden(rows.count() > 0);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/ProgressHUD.h"
 #include "core/Look.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImageView.h"
 #include "registration/DiagnosisViewController.h"
 #include "registration/DoctorAdviceVC.h"
@@ -179,8 +179,9 @@ TEST_F(HospitalRecordsTest, BrokenAndRefusedReportListsSayGetFailed) {
     const std::string item =
         "<RisReportList><ordItemDesc>CT</ordItemDesc><ordStatus>A</ordStatus><ordStartDate>2026-12-01</ordStartDate>"
         "<ordStartTime>08:00</ordStartTime><ordItemId>1</ordItemId><admId>2</admId></RisReportList>";
-    for (const Case& c : {Case{"no studyId", answer(item)}, Case{"not XML", "<<oops"},
-                          Case{"refused", "<Response><ResultCode>3</ResultCode><ResultDesc>忙</ResultDesc></Response>"}}) {
+    for (const Case& c :
+         {Case{"no studyId", answer(item)}, Case{"not XML", "<<oops"},
+          Case{"refused", "<Response><ResultCode>3</ResultCode><ResultDesc>忙</ResultDesc></Response>"}}) {
         hospital.setAnswer("20401", c.doc);
         ris->getRistReport();
         finish();
@@ -270,14 +271,15 @@ TEST_F(HospitalRecordsTest, DiagnosisRowsOpenIndependently) {
         const char* closed;  // the main line
         const char* note;    // the note once open
     };
-    for (const Row& r : {Row{0, "门诊", "低盐饮食，按时服药，两周后复诊"}, Row{1, "急性上呼吸道感染", "急性上呼吸道感染"},
-                         Row{2, "腰肌劳损", "注意休息，避免久坐"}}) {
+    for (const Row& r : {Row{0, "门诊", "低盐饮食，按时服药，两周后复诊"},
+                         Row{1, "急性上呼吸道感染", "急性上呼吸道感染"}, Row{2, "腰肌劳损", "注意休息，避免久坐"}}) {
         EXPECT_EQ(richText(screen->tv_list(), row(0, r.section)),
                   std::string("<font size=16 color='#4a4a4a'>") + r.closed + "</font>");
         const auto closedHeight = screen->tableViewHeightForRowAtIndexPath(*screen->tv_list(), row(0, r.section));
         screen->expandAction(row(0, r.section));
         finish();
-        EXPECT_NE(richText(screen->tv_list(), row(0, r.section)).find(std::string("备注：") + r.note), std::string::npos);
+        EXPECT_NE(richText(screen->tv_list(), row(0, r.section)).find(std::string("备注：") + r.note),
+                  std::string::npos);
         EXPECT_GT(screen->tableViewHeightForRowAtIndexPath(*screen->tv_list(), row(0, r.section)), closedHeight);
     }
     // All three open at once, keyed "%d%d"; a second tap closes one.
@@ -331,9 +333,10 @@ TEST_F(HospitalRecordsTest, GuideEntriesAndTheirSteps) {
     EXPECT_EQ(cell->descLabel->text(), "进入3号诊室就诊");
 
     // A step with "*" stays whole; no entry at all hides the table.
-    hospital.setAnswer("20801", answer("<GuidInfo><guidCat>取药</guidCat><recLoc>药房</recLoc><recLocSite>一层</recLocSite>"
-                                       "<GuidItemList><GuidItem><itemDesc>凭*号单取药</itemDesc></GuidItem>"
-                                       "<GuidItem><itemDesc>核对</itemDesc></GuidItem></GuidItemList></GuidInfo>"));
+    hospital.setAnswer("20801",
+                       answer("<GuidInfo><guidCat>取药</guidCat><recLoc>药房</recLoc><recLocSite>一层</recLocSite>"
+                              "<GuidItemList><GuidItem><itemDesc>凭*号单取药</itemDesc></GuidItem>"
+                              "<GuidItem><itemDesc>核对</itemDesc></GuidItem></GuidItemList></GuidInfo>"));
     auto again = open<qv::LeadingExaminingViewController>();
     pf::UIEvents::selectRow(again->leadexaTableView(), row(0, 0));
     finish();

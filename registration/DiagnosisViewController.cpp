@@ -47,9 +47,7 @@ std::string DiagnosisViewController::rowMarkup(const Value& r, bool open) {
 
 void DiagnosisViewController::loadView() {
     pf::UIViewController::loadView();
-    tvList_ = std::make_shared<pf::UITableView>(view()->bounds(), pf::UITableViewStyle::Plain);
-    tvList_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
-    view()->addSubview(tvList_);
+    tvList_ = filledTable(*view());
     tvList_->setDataSource(self<DiagnosisViewController>());
     tvList_->setDelegate(self<DiagnosisViewController>());
 }
@@ -72,14 +70,7 @@ void DiagnosisViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, 
 void DiagnosisViewController::loadDatalist() {
     arrList_ = Value::array();
     dicConfig_ = Value::dict();
-    HospitalCall call = recordCall("20701", "DiagnosisViewController", "_LOAD_DATA_LIST", "信息获取失败");
-    call.status = "正在获取信息...";
-    call.refused = HospitalCall::errorDesc();
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
-        for (const Value& r : records.arrayValue()) arrList_.addObject(r);
-        if (arrList_.count() > 0) tvList_->reloadData();
-    };
-    call.start(shared_from_this());
+    diagnosesCall("DiagnosisViewController", arrList_, tvList_).start(shared_from_this());
 }
 
 void DiagnosisViewController::expandAction(const pf::NSIndexPath& ip) {

@@ -14,9 +14,7 @@ using pf::Value;
 
 void DoctorAdviceVC::loadView() {
     pf::UIViewController::loadView();
-    docAdvTableView_ = std::make_shared<pf::UITableView>(view()->bounds(), pf::UITableViewStyle::Plain);
-    docAdvTableView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
-    view()->addSubview(docAdvTableView_);
+    docAdvTableView_ = filledTable(*view());
 }
 
 void DoctorAdviceVC::viewDidLoad() {

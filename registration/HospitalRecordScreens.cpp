@@ -30,6 +30,24 @@ HospitalCall recordCall(const std::string& code, const std::string& sender, cons
     return call;
 }
 
+std::shared_ptr<pf::UITableView> filledTable(pf::UIView& host, pf::UITableViewStyle style) {
+    auto table = std::make_shared<pf::UITableView>(host.bounds(), style);
+    table->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
+    host.addSubview(table);
+    return table;
+}
+
+HospitalCall diagnosesCall(const std::string& sender, pf::Value& into, const std::shared_ptr<pf::UITableView>& table) {
+    HospitalCall call = recordCall("20701", sender, "_LOAD_DATA_LIST", "信息获取失败");
+    call.status = "正在获取信息...";
+    call.refused = HospitalCall::errorDesc();
+    call.succeeded = [&into, table](const HospitalAnswer&, const pf::Value& records) {
+        for (const pf::Value& r : records.arrayValue()) into.addObject(r);
+        if (into.count() > 0) table->reloadData();
+    };
+    return call;
+}
+
 namespace {
 std::shared_ptr<pf::UIButton> dateButton(pf::CGFloat x, pf::CGFloat w) {
     auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);

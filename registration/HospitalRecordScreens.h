@@ -15,6 +15,14 @@
 
 namespace qv {
 
+// A table filling the host view (and following its size), added to it.
+std::shared_ptr<pf::UITableView> filledTable(pf::UIView& host, pf::UITableViewStyle style = pf::UITableViewStyle::Plain);
+
+// The diagnoses of the current card (20701) as that screen sends them: the
+// records of a success are appended to `into`, and the table is reloaded
+// when it then holds any.
+HospitalCall diagnosesCall(const std::string& sender, pf::Value& into, const std::shared_ptr<pf::UITableView>& table);
+
 // A centred label as wide as the screen and 100 points high.
 std::shared_ptr<pf::UILabel> tableEmptyLabel(const std::string& text, const pf::UIFont& font, pf::UIColor color);
 // The table shows the view while it has no rows; with `emptyFooter` no

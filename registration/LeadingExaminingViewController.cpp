@@ -13,9 +13,7 @@ using pf::Value;
 
 void LeadingExaminingViewController::loadView() {
     pf::UIViewController::loadView();
-    table_ = std::make_shared<pf::UITableView>(view()->bounds(), pf::UITableViewStyle::Plain);
-    table_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
-    view()->addSubview(table_);
+    table_ = filledTable(*view());
     noReLabel_ = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 120, screenWidth(), 30));
     noReLabel_->setText("暂无导诊信息");
     noReLabel_->setTextAlignment(pf::NSTextAlignment::Center);

@@ -29,9 +29,7 @@ std::string LisReportDetail::flagText(const Value& flag) {
 
 void LisReportDetail::loadView() {
     pf::UIViewController::loadView();
-    myTable_ = std::make_shared<pf::UITableView>(view()->bounds(), pf::UITableViewStyle::Plain);
-    myTable_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
-    view()->addSubview(myTable_);
+    myTable_ = filledTable(*view());
 }
 
 void LisReportDetail::viewDidLoad() {

@@ -2,6 +2,7 @@
 
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
+#include "registration/HospitalRecordScreens.h"
 #include "registration/HospitalScreens.h"
 #include "registration/QWZLeadTailTableViewCell.h"
 
@@ -11,9 +12,7 @@ using pf::Value;
 
 void QWZLeadDetailViewController::loadView() {
     pf::UIViewController::loadView();
-    table_ = std::make_shared<pf::UITableView>(view()->bounds(), pf::UITableViewStyle::Plain);
-    table_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
-    view()->addSubview(table_);
+    table_ = filledTable(*view());
 }
 
 void QWZLeadDetailViewController::viewDidLoad() {

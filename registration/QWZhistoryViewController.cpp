@@ -14,9 +14,7 @@ using pf::Value;
 
 void QWZhistoryViewController::loadView() {
     pf::UIViewController::loadView();
-    tvList_ = std::make_shared<pf::UITableView>(view()->bounds(), pf::UITableViewStyle::Plain);
-    tvList_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
-    view()->addSubview(tvList_);
+    tvList_ = filledTable(*view());
 }
 
 void QWZhistoryViewController::viewDidLoad() {
@@ -37,14 +35,7 @@ void QWZhistoryViewController::viewDidLoad() {
 
 void QWZhistoryViewController::loadDatalist() {
     arrList_ = Value::array();
-    HospitalCall call = recordCall("20701", "QWZhistoryViewController", "_LOAD_DATA_LIST", "信息获取失败");
-    call.status = "正在获取信息...";
-    call.refused = HospitalCall::errorDesc();
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
-        for (const Value& r : records.arrayValue()) arrList_.addObject(r);
-        if (arrList_.count() > 0) tvList_->reloadData();
-    };
-    call.start(shared_from_this());
+    diagnosesCall("QWZhistoryViewController", arrList_, tvList_).start(shared_from_this());
 }
 
 void QWZhistoryViewController::extend(pf::UIButton& button, const pf::NSIndexPath& ip) {

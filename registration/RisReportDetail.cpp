@@ -34,9 +34,7 @@ std::shared_ptr<pf::RichTextLabel> valueLabel(const std::string& markup) {
 
 void RisReportDetail::loadView() {
     pf::UIViewController::loadView();
-    myTable_ = std::make_shared<pf::UITableView>(view()->bounds(), pf::UITableViewStyle::Grouped);
-    myTable_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
-    view()->addSubview(myTable_);
+    myTable_ = filledTable(*view(), pf::UITableViewStyle::Grouped);
 }
 
 void RisReportDetail::viewDidLoad() {

@@ -16,7 +16,8 @@
 namespace qv {
 
 // A table filling the host view (and following its size), added to it.
-std::shared_ptr<pf::UITableView> filledTable(pf::UIView& host, pf::UITableViewStyle style = pf::UITableViewStyle::Plain);
+std::shared_ptr<pf::UITableView> filledTable(pf::UIView& host,
+                                             pf::UITableViewStyle style = pf::UITableViewStyle::Plain);
 
 // The diagnoses of the current card (20701) as that screen sends them: the
 // records of a success are appended to `into`, and the table is reloaded

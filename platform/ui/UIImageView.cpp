@@ -1,5 +1,7 @@
 #include "platform/ui/UIImageView.h"
 
+#include <algorithm>
+
 namespace pf {
 
 UIImageView::UIImageView(const CGRect& frame) : UIView(frame) { setUserInteractionEnabled(false); }
@@ -28,7 +30,19 @@ Value imageReference(const std::shared_ptr<UIImage>& image) {
 
 void UIImageView::inspect(Dict& node) const {
     UIView::inspect(node);
-    if (auto img = currentImage()) node.set("image", imageReference(img));
+    if (auto img = currentImage()) {
+        node.set("image", imageReference(img));
+        // Text drawn into the picture, stretched with it over the bounds.
+        if (!img->drawing().empty() && img->size().width > 0 && img->size().height > 0) {
+            CGDrawing ops = img->drawing();
+            CGFloat sx = bounds().size.width / img->size().width, sy = bounds().size.height / img->size().height;
+            for (auto& op : ops) {
+                op.imageRect = CGRectApplyAffineTransform(op.imageRect, CGAffineTransformMakeScale(sx, sy));
+                op.fontSize *= std::min(sx, sy);
+            }
+            node.set("imageDrawing", CGDrawingToValue(ops));
+        }
+    }
     if (contentMode() != UIViewContentMode::ScaleToFill) node.set("contentMode", static_cast<int>(contentMode()));
     if (animating_) {
         Value names = Value::array();

@@ -336,6 +336,12 @@ void ConsultDemo::addSeededOrders(const std::string& userId, const Value& rows) 
     }
 }
 
+void ConsultDemo::addSeededAppointments(const std::string& userId, const Value& rows) {
+    std::lock_guard lock(impl_->mutex);
+    Value& mine = impl_->listOf(impl_->appointments, userId);
+    for (const Value& a : rows.arrayValue()) mine.addObject(a);
+}
+
 std::vector<std::string> ConsultDemo::users() const {
     std::lock_guard lock(impl_->mutex);
     std::vector<std::string> out;

@@ -85,7 +85,8 @@ void QVKAppointOrderViewController::createLeftNav() {
     auto back = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, 13, 25));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
     back->titleLabel()->setFont(AllMethod::getFontWithSize(13));
-    back->addTarget(nullptr, "clickBack:", [this](const auto&) { clickBack(); }, pf::UIControlEventTouchUpInside);
+    back->addTarget(
+        nullptr, "clickBack:", [this](const auto&) { clickBack(); }, pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
 }
 
@@ -122,8 +123,8 @@ void QVKAppointOrderViewController::afOperationAndObject(pf::HTTPRequestOperatio
                       field(dicTotal_, "dname"),
                       field(dicTotal_, "name"),
                       "",
-                      field(dicTotal_, "visit_date") + pf::format("(%@ %@)", field(dicTotal_, "xingqi"),
-                                                                  field(dicTotal_, "visit_time")),
+                      field(dicTotal_, "visit_date") +
+                          pf::format("(%@ %@)", field(dicTotal_, "xingqi"), field(dicTotal_, "visit_time")),
                       field(dicTotal_, "disease_desc")};
     imageArr_ = Value::array();
     if (dicTotal_["fileList"].isArray())

@@ -91,9 +91,7 @@ std::int64_t QVKFindDrugListViewController::numberOfSectionsInTableView(pf::UITa
     return dataList_ ? static_cast<std::int64_t>(dataList_->size()) : 0;
 }
 
-std::int64_t QVKFindDrugListViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
-    return 1;
-}
+std::int64_t QVKFindDrugListViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return 1; }
 
 pf::CGFloat QVKFindDrugListViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
     return 112.5;
@@ -128,11 +126,11 @@ std::shared_ptr<pf::UITableViewCell> QVKFindDrugListViewController::tableViewCel
     name->setFont(AllMethod::getFontWithSize(12, false));
     content->addSubview(name);
 
-    pf::CLLocationCoordinate2D user = userLocation_.location ? userLocation_.location->coordinate
-                                                             : pf::CLLocationCoordinate2D{};
+    pf::CLLocationCoordinate2D user =
+        userLocation_.location ? userLocation_.location->coordinate : pf::CLLocationCoordinate2D{};
     auto detail = std::make_shared<pf::UILabel>(pf::CGRectMake(68.5, 39.5, W - 68.5, 10));
-    detail->setText(pf::format("%@米 | %@", QVKFindDrugStoreViewController::getDistanceForTwoPoint(user, place->coordinate),
-                               place->address));
+    detail->setText(pf::format(
+        "%@米 | %@", QVKFindDrugStoreViewController::getDistanceForTwoPoint(user, place->coordinate), place->address));
     detail->setTextColor(grey(200));
     detail->setFont(AllMethod::getFontWithSize(10, false));
     content->addSubview(detail);

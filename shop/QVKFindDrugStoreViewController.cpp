@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/ViewImage.h"
 #include "shop/QVKFindDrugListViewController.h"
 
 namespace qv {
@@ -52,9 +53,10 @@ void QVKFindDrugStoreViewController::viewDidLoad() {
         std::make_shared<pf::UIBarButtonItem>(barButton("Rectangle 180 + Rectangle 181(1)", [weak] {
             if (auto self = weak.lock()) self->leftButtonAction();
         })));
-    navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(barButton("map_icon_rightNav", [weak] {
-        if (auto self = weak.lock()) self->rightButtonAction();
-    })));
+    navigationItem()->setRightBarButtonItem(
+        std::make_shared<pf::UIBarButtonItem>(barButton("map_icon_rightNav", [weak] {
+            if (auto self = weak.lock()) self->rightButtonAction();
+        })));
 }
 
 void QVKFindDrugStoreViewController::viewWillAppear(bool animated) {
@@ -125,8 +127,7 @@ void QVKFindDrugStoreViewController::didFailToLocateUserWithError(const pf::NSEr
     pf::logLine(pf::format("location error+ %@", error.description()));
 }
 
-void QVKFindDrugStoreViewController::onGetPoiResult(pf::MapPoiSearch&, const pf::MapPoiResult& result,
-                                                    int errorCode) {
+void QVKFindDrugStoreViewController::onGetPoiResult(pf::MapPoiSearch&, const pf::MapPoiResult& result, int errorCode) {
     auto shown = mapView_->annotations();
     mapView_->removeAnnotations(shown);
     // The list shares this array: it is refilled in place.
@@ -218,11 +219,7 @@ std::shared_ptr<pf::UIImage> QVKFindDrugStoreViewController::markerImage(std::in
 }
 
 std::shared_ptr<pf::UIImage> QVKFindDrugStoreViewController::getImageFromView(const std::shared_ptr<pf::UIView>& view) {
-    pf::UIGraphicsBeginImageContextWithOptions(view->bounds().size, false, 0);
-    view->layer()->renderInContext(*pf::UIGraphicsGetCurrentContext());
-    auto image = pf::UIGraphicsGetImageFromCurrentImageContext();
-    pf::UIGraphicsEndImageContext();
-    return image;
+    return pf::UIImageFromView(*view);
 }
 
 std::string QVKFindDrugStoreViewController::getDistanceForTwoPoint(pf::CLLocationCoordinate2D first,
@@ -249,8 +246,8 @@ std::shared_ptr<TYHorizenTableViewCell> QVKFindDrugStoreViewController::horizenT
     name->setFont(AllMethod::getFontWithSize(12, false));
     cell->addSubview(name);
 
-    pf::CLLocationCoordinate2D user = userLocation_.location ? userLocation_.location->coordinate
-                                                             : pf::CLLocationCoordinate2D{};
+    pf::CLLocationCoordinate2D user =
+        userLocation_.location ? userLocation_.location->coordinate : pf::CLLocationCoordinate2D{};
     auto detail = std::make_shared<pf::UILabel>(pf::CGRectMake(20, 30, W - 20, 20));
     detail->setText(pf::format("%@米 | %@", getDistanceForTwoPoint(user, place.coordinate), place.address));
     detail->setTextColor(grey(200));

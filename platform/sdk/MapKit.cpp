@@ -40,7 +40,9 @@ std::vector<MapPlace> demoPlaces() {
     auto text = readFile(file.front() == '/' ? file : resourcePath(file));
     std::vector<MapPlace> out;
     if (!text) return out;
-    for (const auto& p : parseJSON(*text)["places"].arrayValue())
+    // The document outlives the loop over its places.
+    Value doc = parseJSON(*text);
+    for (const auto& p : doc["places"].arrayValue())
         out.push_back({p["name"].stringValue(),
                        p["address"].stringValue(),
                        {p["latitude"].doubleValue(), p["longitude"].doubleValue()},
@@ -280,7 +282,7 @@ void MapView::selectAnnotation(const std::shared_ptr<MapAnnotation>& a, bool) {
 }
 
 void MapView::bringAnnotationViewToFront(const std::shared_ptr<MapAnnotationView>& view) {
-    if (!view || view->superview() != this) return;
+    if (!view || view->superview().get() != this) return;
     bringSubviewToFront(view);
     setNeedsLayout();
 }

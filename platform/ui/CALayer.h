@@ -56,10 +56,6 @@ public:
     void setAffineTransform(const CGAffineTransform& t);
     // The view whose layer this is, if any.
     UIView* delegateView() const { return view_; }
-    // Draws the view of this layer and its subviews into the context (the
-    // view's bounds at the origin): backgrounds, pictures of image views
-    // (scaled to fill) and labels' text, which is recorded as text.
-    void renderInContext(CGContext& context) const;
 
     void addSublayer(const std::shared_ptr<CALayer>& layer);
     void insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::size_t index);

@@ -94,13 +94,7 @@ const char* CGLineJoinName(CGLineJoin join) {
 
 Value CGDrawingOp::toValue() const {
     Dict d;
-    if (kind == Text) {
-        d.set("text", text);
-        d.set("rect", rectValue(imageRect));
-        d.set("fill", fill.value_or(UIColor::blackColor()).description());
-        d.set("fontSize", fontSize);
-        d.set("align", textAlignment == 1 ? "center" : textAlignment == 2 ? "right" : "left");
-    } else if (kind == Image) {
+    if (kind == Image) {
         d.set("image", image ? Value(image->name().empty() ? image->identifier() : image->name()) : Value());
         d.set("rect", rectValue(imageRect));
         if (!CGAffineTransformIsIdentity(imageTransform))
@@ -295,21 +289,6 @@ void CGContext::drawImageUpright(const CGRect& rect, const std::shared_ptr<UIIma
     placeImage(rect, image, false);
 }
 
-void CGContext::drawText(const CGRect& rect, const std::string& text, double fontSize, const UIColor& color,
-                         int alignment) {
-    if (text.empty()) return;
-    CGDrawingOp op;
-    op.kind = CGDrawingOp::Text;
-    op.text = text;
-    op.imageRect = CGRectApplyAffineTransform(rect, state_.ctm);
-    op.fontSize = fontSize * ctmScale();
-    op.fill = color;
-    op.textAlignment = alignment;
-    op.alpha = state_.alpha;
-    op.clips = state_.clips;
-    ops_.push_back(std::move(op));
-}
-
 void CGContext::placeImage(const CGRect& rect, const std::shared_ptr<UIImage>& image, bool rowsUp) {
     if (!image) return;
     // Rows running upwards start from the rectangle's larger y.
@@ -378,11 +357,7 @@ void CGContext::paintRect(const CGRect& r, const UIColor& color) {
 
 std::shared_ptr<UIImage> CGContext::makeImage() const {
     if (!isBitmap()) return nullptr;
-    auto image = UIImage::imageWithPixels(pixelWidth_, pixelHeight_, pixels_, scale_);
-    CGDrawing texts;
-    for (const auto& op : ops_)
-        if (op.kind == CGDrawingOp::Text) texts.push_back(op);
-    return texts.empty() ? image : image->imageWithDrawing(std::move(texts));
+    return UIImage::imageWithPixels(pixelWidth_, pixelHeight_, pixels_, scale_);
 }
 
 CGContext* UIGraphicsGetCurrentContext() {

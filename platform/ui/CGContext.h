@@ -37,7 +37,7 @@ const char* CGLineJoinName(CGLineJoin join);  // "miter", "round", "bevel"
 
 // One recorded operation.
 struct CGDrawingOp {
-    enum Kind { Path, Clear, Image, Text };
+    enum Kind { Path, Clear, Image };
     Kind kind = Path;
     CGPath path;                    // the shape (Path, Clear)
     std::optional<UIColor> fill;    // Path: painted inside
@@ -54,14 +54,10 @@ struct CGDrawingOp {
     CGRect imageRect;                  // the rectangle it fills,
     CGAffineTransform imageTransform;  // and what then moves it into place
     Value extra;                       // what a layer adds (its animations)
-    std::string text;                  // Text: the words, in imageRect, in fill,
-    double fontSize = 17;              // at this size,
-    int textAlignment = 0;             // 0 left, 1 centred, 2 right
 
     // {"path": [...], "fill", "stroke", "lineWidth", "lineCap", "lineJoin",
     //  "dash", "dashPhase", "fillRule", "alpha", "clip": [[...], ...]},
-    // {"clear": true, "path": [...]}, {"image", "rect", "transform"} or
-    // {"text", "rect", "fill", "fontSize", "align"}.
+    // {"clear": true, "path": [...]} or {"image", "rect", "transform"}.
     Value toValue() const;
 };
 using CGDrawing = std::vector<CGDrawingOp>;
@@ -126,11 +122,6 @@ public:
     void drawImage(const CGRect& rect, const std::shared_ptr<UIImage>& image);
     // Upright, as UIImage's drawInRect.
     void drawImageUpright(const CGRect& rect, const std::shared_ptr<UIImage>& image);
-    // A line of text in the rectangle (NSString's drawInRect:withAttributes:),
-    // vertically centred; recorded only, also in a bitmap context, whose
-    // image keeps it as drawing beside its pixels.
-    void drawText(const CGRect& rect, const std::string& text, double fontSize, const UIColor& color,
-                  int alignment);
 
     // Painting of a path made elsewhere (UIBezierPath, shape layers): the
     // path is taken in the context's current coordinates.

@@ -184,28 +184,7 @@ std::shared_ptr<UIImage> UIImage::derived() const {
     auto img = std::make_shared<UIImage>();
     img->name_ = name_, img->width_ = width_, img->height_ = height_, img->scale_ = scale_;
     img->pixels_ = pixels_, img->capInsets_ = capInsets_, img->renderingMode_ = renderingMode_;
-    img->drawing_ = drawing_;
     return hasPicture() ? remember(img) : img;
-}
-
-const CGDrawing& UIImage::drawing() const {
-    static const CGDrawing none;
-    return drawing_ ? *drawing_ : none;
-}
-
-std::shared_ptr<UIImage> UIImage::imageWithDrawing(CGDrawing drawing) const {
-    auto img = derived();
-    img->drawing_ = std::make_shared<const CGDrawing>(std::move(drawing));
-    return img;
-}
-
-std::shared_ptr<UIImage> UIImage::imageWithColor(const UIColor& color, CGSize size) {
-    UIGraphicsBeginImageContextWithOptions(size, false, 0);
-    UIGraphicsGetCurrentContext()->setFillColor(color);
-    UIGraphicsGetCurrentContext()->fillRect(CGRectMake(0, 0, size.width, size.height));
-    auto image = UIGraphicsGetImageFromCurrentImageContext();
-    UIGraphicsEndImageContext();
-    return image;
 }
 
 std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(UIEdgeInsets insets) const {

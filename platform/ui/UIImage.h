@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/NSObject.h"
-#include "platform/ui/CGContext.h"
 #include "platform/ui/Geometry.h"
-#include "platform/ui/UIColor.h"
 
 namespace pf {
 
@@ -31,8 +29,6 @@ public:
     // Straight (not premultiplied) RGBA, 4 bytes a pixel, rows top to bottom.
     static std::shared_ptr<UIImage> imageWithPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba,
                                                     double scale = 1);
-    // A picture of size points filled with one colour (at the screen's scale).
-    static std::shared_ptr<UIImage> imageWithColor(const UIColor& color, CGSize size = {1, 1});
     // Forgets the cache of named images (tests that add resource pictures).
     static void clearNamedCache();
 
@@ -54,10 +50,6 @@ public:
     // stretchable in the middle.
     std::shared_ptr<UIImage> stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const;
     UIImageRenderingMode renderingMode() const { return renderingMode_; }
-    // What was drawn into the picture that is not pixels (the text of a
-    // view drawn into an image), in the picture's points; empty for most.
-    const CGDrawing& drawing() const;
-    std::shared_ptr<UIImage> imageWithDrawing(CGDrawing drawing) const;
     std::shared_ptr<UIImage> imageWithRenderingMode(UIImageRenderingMode mode) const;
 
     // The name, or the identifier and the size for an image made in code.
@@ -75,7 +67,6 @@ private:
     std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
     UIEdgeInsets capInsets_;
     UIImageRenderingMode renderingMode_ = UIImageRenderingMode::Automatic;
-    std::shared_ptr<const CGDrawing> drawing_;
 };
 
 // PNG data of the image; empty when it has no pixels.

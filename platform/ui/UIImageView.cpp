@@ -1,6 +1,6 @@
 #include "platform/ui/UIImageView.h"
 
-#include <algorithm>
+#include "platform/ui/ViewImage.h"
 
 namespace pf {
 
@@ -33,15 +33,9 @@ void UIImageView::inspect(Dict& node) const {
     if (auto img = currentImage()) {
         node.set("image", imageReference(img));
         // Text drawn into the picture, stretched with it over the bounds.
-        if (!img->drawing().empty() && img->size().width > 0 && img->size().height > 0) {
-            CGDrawing ops = img->drawing();
-            CGFloat sx = bounds().size.width / img->size().width, sy = bounds().size.height / img->size().height;
-            for (auto& op : ops) {
-                op.imageRect = CGRectApplyAffineTransform(op.imageRect, CGAffineTransformMakeScale(sx, sy));
-                op.fontSize *= std::min(sx, sy);
-            }
-            node.set("imageDrawing", CGDrawingToValue(ops));
-        }
+        if (auto texts = imageTexts(*img); !texts.empty() && img->size().width > 0 && img->size().height > 0)
+            node.set("imageDrawing", imageTextsValue(texts, bounds().size.width / img->size().width,
+                                                     bounds().size.height / img->size().height));
     }
     if (contentMode() != UIViewContentMode::ScaleToFill) node.set("contentMode", static_cast<int>(contentMode()));
     if (animating_) {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/ViewImage.h"
 #include "shop/QVKFindDrugListViewController.h"
 #include "shop/QVKFindDrugStoreViewController.h"
 #include "tests/account/centre/CentreTest.h"
@@ -131,8 +132,9 @@ TEST_F(DrugStoreFinderTest, OnePositionSearchesOnceAndNumbersTheMarkers) {
         auto marker = s->markerViewWithTag(10000 + k);
         ASSERT_TRUE(marker) << k;
         // The number drawn into the picture is kept as text.
-        ASSERT_EQ(marker->image()->drawing().size(), 1u);
-        EXPECT_EQ(marker->image()->drawing()[0].text, std::to_string(k));
+        auto texts = pf::imageTexts(*marker->image());
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, std::to_string(k));
     }
     EXPECT_FALSE(s->markerViewWithTag(10013));
     EXPECT_EQ(chosenMarker(*s), 1);
@@ -152,8 +154,9 @@ TEST_F(DrugStoreFinderTest, OnePositionSearchesOnceAndNumbersTheMarkers) {
 
 TEST_F(DrugStoreFinderTest, StripAndMarkersChooseEachOther) {
     auto s = open();
-    // Paging the strip to card 5 chooses marker 5 and centres on it.
-    pf::UIEvents::scroll(s->horizonTableView(), {4 * 320, 0});
+    // A drag let go short of card 5 settles on it: marker 5 is chosen and centred.
+    pf::UIEvents::scroll(s->horizonTableView(), {4 * 320 - 60, 0});
+    EXPECT_DOUBLE_EQ(s->horizonTableView()->contentOffset().x, 4 * 320);
     finishAnimations();
     EXPECT_EQ(chosenMarker(*s), 5);
     expectCentredOn(*s, 4);
@@ -235,7 +238,8 @@ TEST_F(DrugStoreFinderTest, OnlyPlainNumbersAreCalled) {
         const char* phone;
         const char* number;
     } cases[] = {
-        {"0571-86010001", "0571-86010001"}, {"+86 571 8601 0001", "+8657186010001"},
+        {"0571-86010001", "0571-86010001"},
+        {"+86 571 8601 0001", "+8657186010001"},
         {"", ""},
         {"null", ""},
         {"NULL", ""},

@@ -1,66 +1,40 @@
 #!/usr/bin/env python3
-"""Draws the shop demo's medicine pictures as plain PNG files into
-peers/data/shop/: every picture that peers/data/shop/medicines.json names,
-a box in the medicine's own colours (a medicine with several pictures shows
-the box turned a little further on each)."""
-import json
+"""Draws the pictures of the shop's screens into resources/images: the cart
+line's check mark off and on (对号, 对号2) and its delete mark (删除), the
+cart button's cart (car), the detail's guarantee and free-delivery marks
+(正, 包邮) and the parameters row's mark (Shape).
+
+    resources/tools/make_shop_images.py [output folder]
+"""
 import os
-import struct
-import zlib
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "..", "peers", "data", "shop")
-SIZE = 240
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_account_images import CART, RED, TRASH, box, disc, line, minus, outline, ring, union  # noqa: E402
+from make_frame_images import GREY, WHITE, glyph, write_png  # noqa: E402
 
-
-def colours(key):
-    h = zlib.crc32(key.encode("utf-8"))
-    front = (60 + h % 160, 60 + (h >> 8) % 160, 60 + (h >> 16) % 160)
-    side = tuple(c * 3 // 4 for c in front)
-    return front, side
-
-
-def png(path, pixel):
-    rows = []
-    for y in range(SIZE):
-        row = bytearray([0])
-        for x in range(SIZE):
-            row += bytes(pixel(x, y))
-        rows.append(bytes(row))
-    raw = zlib.compress(b"".join(rows), 9)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", raw))
-        f.write(chunk(b"IEND", b""))
-
-
-def box(front, side, turn):
-    # A medicine box: its front, a side growing with the turn, a white label band.
-    left, top, width, height = 50 + 10 * turn, 60, 110 - 10 * turn, 120
-    depth = 14 + 12 * turn
-
-    def pixel(x, y):
-        if left <= x < left + width and top <= y < top + height:
-            return (250, 250, 250) if top + 40 <= y < top + 70 else front
-        if left + width <= x < left + width + depth and top - (x - left - width) // 2 <= y < top + height:
-            return side
-        return (255, 255, 255)
-
-    return pixel
+ORANGE = (234, 111, 54)
 
 
 def main():
-    with open(os.path.join(OUT, "medicines.json"), encoding="utf-8") as f:
-        medicines = json.load(f)["medicines"]
-    for m in medicines:
-        front, side = colours(m["id"])
-        for turn, name in enumerate(m.get("pictures", [])):
-            png(os.path.join(OUT, name), box(front, side, turn))
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "images")
+    os.makedirs(out, exist_ok=True)
+
+    def write(name, w, h, pixel):
+        write_png(os.path.join(out, name + ".png"), w, h, pixel)
+
+    tick = union(line(8, 15.5, 13, 20.5, 2.2), line(13, 20.5, 22, 10, 2.2))
+    write("对号", 30, 30, glyph(GREY, ring(15, 15, 10, 1.2)))
+    write("对号2", 30, 30, glyph(RED, minus(disc(15, 15, 11), tick)))
+    write("删除", 30, 30, glyph(GREY, lambda px, py: TRASH(px - 5, py - 5)))
+    write("car", 30, 30, glyph(WHITE, lambda px, py: CART(px / 1.2 - 0.5, py / 1.2 - 0.5)))
+    write("正", 14, 14, glyph(RED, minus(disc(7, 7, 7), union(line(4, 4, 10, 4, 1.2), line(7, 4, 7, 10.5, 1.2),
+                                                             line(4, 10.5, 10, 10.5, 1.2), line(7.5, 7, 10, 7, 1.2)))))
+    write("包邮", 16, 12, glyph(ORANGE, union(outline(1, 1, 15, 11, 1.2), line(1, 1, 8, 6.5, 1.2),
+                                             line(8, 6.5, 15, 1, 1.2))))
+    write("Shape", 16, 16, glyph((77, 187, 254), union(box(2, 2, 7, 7), box(9, 2, 14, 7), box(2, 9, 7, 14),
+                                                       box(9, 9, 14, 14))))
 
 
 if __name__ == "__main__":

@@ -1,9 +1,19 @@
 #include "shop/ShopClasses.h"
 
 #include "platform/foundation/NSObject.h"
+#include "platform/ui/PlaceholderViewController.h"
+#include "shop/QVKGuigeViewController.h"
+#include "shop/QVKMedicineInfoViewController.h"
+#include "shop/QVKShopCarViewController.h"
 
 namespace qv {
 
-void registerShopClasses() {}
+void registerShopClasses() {
+    pf::ClassRegistry::add<QVKMedicineInfoViewController>();
+    pf::ClassRegistry::add<QVKGuigeViewController>();
+    pf::ClassRegistry::add<QVKShopCarViewController>();
+    // The order form the detail and the cart open.
+    pf::PlaceholderViewController::registerPlaceholder("QVKSubmitOrderViewController");
+}
 
 }  // namespace qv

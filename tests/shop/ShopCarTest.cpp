@@ -162,7 +162,9 @@ TEST_F(ShopCarTest, DeletingALineLeavesTheOthersUncheckedAndTheLastLeavesTheEmpt
     auto remove = [&](std::int64_t row) {
         std::size_t before = sent("cart/delete/");
         for (const auto& v : cellAt(cart, row)->contentView()->subviews())
-            if (v->accessibilityLabel() == "删除") ASSERT_TRUE(pf::UIEvents::tap(v));
+            if (v->accessibilityLabel() == "删除") {
+                ASSERT_TRUE(pf::UIEvents::tap(v));
+            }
         awaitRequests("cart/delete/", before + 1);
     };
     remove(0);

@@ -5,7 +5,6 @@
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextMetrics.h"
 #include "shop/MedicineCartBar.h"
@@ -218,17 +217,7 @@ void QVKGuigeViewController::buttonTouch(const std::shared_ptr<pf::UIButton>& bu
 
 void QVKGuigeViewController::intoCar() {
     if (openLoginWithoutUser(*this)) return;
-    if (!medicineParam_.containsKey("goodsName") || !medicineParam_.containsKey("specifications")) {
-        pf::logLine("药品的一些数据为空，不能加入购物车！");
-        return;
-    }
-    Value body = Value::dict({{"userId", *shopUserId()},
-                              {"medicineId", pf::format("%@", medicineId_)},
-                              {"buyAmount", 1},
-                              {"goodsName", medicineParam_["goodsName"].stringValue()},
-                              {"specifications", medicineParam_["specifications"].stringValue()}});
-    AllMethod::postData(body, shared_from_this(), pf::format("%@/cart/save", restBase()), AllMethod::POST, kSaveTag,
-                        Value(), true);
+    saveOnePiece(shared_from_this(), pf::format("%@", medicineId_), medicineParam_, kSaveTag);
 }
 
 void QVKGuigeViewController::BuyNow() {

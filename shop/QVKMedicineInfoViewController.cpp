@@ -5,7 +5,6 @@
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/Log.h"
 #include "registration/HospitalScreens.h"
 #include "shop/MedicineCartBar.h"
 #include "shop/QVKMedicineInfoTableViewCell1.h"
@@ -61,17 +60,7 @@ void QVKMedicineInfoViewController::loadCarAmount() {
 
 void QVKMedicineInfoViewController::intoCar() {
     if (openLoginWithoutUser(*this)) return;
-    if (!dataDict_.containsKey("goodsName") || !dataDict_.containsKey("specifications")) {
-        pf::logLine("药品的一些数据为空，不能加入购物车！");
-        return;
-    }
-    Value body = Value::dict({{"userId", *shopUserId()},
-                              {"medicineId", pf::format("%d", static_cast<int>(medicineId_))},
-                              {"buyAmount", 1},
-                              {"goodsName", dataDict_["goodsName"].stringValue()},
-                              {"specifications", dataDict_["specifications"].stringValue()}});
-    AllMethod::postData(body, shared_from_this(), pf::format("%@/cart/save", restBase()), AllMethod::POST, kSaveTag,
-                        Value(), true);
+    saveOnePiece(shared_from_this(), pf::format("%d", static_cast<int>(medicineId_)), dataDict_, kSaveTag);
 }
 
 void QVKMedicineInfoViewController::BuyNow() {

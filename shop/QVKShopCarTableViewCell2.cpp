@@ -17,16 +17,6 @@ namespace {
 constexpr long kPictureTag = 1;
 constexpr long kMinusTag = 1, kPlusTag = 2;
 
-std::shared_ptr<pf::UILabel> label(const pf::CGRect& frame, const std::string& text, double size,
-                                   const pf::UIColor& colour) {
-    auto l = std::make_shared<pf::UILabel>(frame);
-    l->setText(text);
-    l->setFont(pf::UIFont::systemFontOfSize(size));
-    l->setTextColor(colour);
-    l->setNumberOfLines(1);
-    return l;
-}
-
 std::shared_ptr<pf::UIView> divider(pf::CGFloat x) {
     auto line = std::make_shared<pf::UIView>(pf::CGRectMake(x, 0, 0.5, 20.5));
     line->setBackgroundColor(pf::UIColor::lightGrayColor());
@@ -71,21 +61,21 @@ void QVKShopCarTableViewCell2::initWithDict(const Value& line) {
     contentView()->addSubview(iconImage_);
 
     pf::CGFloat left = pf::CGRectGetMaxX(iconImage_->frame()) + 17.5;
-    auto name = label(pf::CGRectMake(left, 10, W - (left + 15), 15), line["goodsName"].stringValue(), 12, grey(65));
+    auto name = shopLabel(pf::CGRectMake(left, 10, W - (left + 15), 15), line["goodsName"].stringValue(), 12, grey(65));
     contentView()->addSubview(name);
-    auto spec = label(pf::CGRectMake(left, pf::CGRectGetMaxY(name->frame()) + 8, 0, 0),
-                      pf::format("规格：%@", line["specifications"]), 10, grey(140));
+    auto spec = shopLabel(pf::CGRectMake(left, pf::CGRectGetMaxY(name->frame()) + 8, 0, 0),
+                          pf::format("规格：%@", line["specifications"]), 10, grey(140));
     spec->sizeToFit();
     contentView()->addSubview(spec);
     pf::CGFloat priceTop = pf::CGRectGetMaxY(spec->frame()) + 8;
-    auto currency = label(pf::CGRectMake(left, priceTop, 10, 10), "￥", 10, priceColour);
+    auto currency = shopLabel(pf::CGRectMake(left, priceTop, 10, 10), "￥", 10, priceColour);
     contentView()->addSubview(currency);
     pf::CGFloat priceLeft = pf::CGRectGetMaxX(currency->frame());
     std::string price = pf::format("%.1f", line["price"].doubleValue());
     pf::UIFont priceFont = pf::UIFont::systemFontOfSize(12);
     pf::CGSize priceSize = pf::TextMetrics::sizeOfText(price, priceFont, W - priceLeft - 10);
     priceLable_ =
-        label(pf::CGRectMake(priceLeft, priceTop, W - priceLeft - 10, priceSize.height), price, 12, priceColour);
+        shopLabel(pf::CGRectMake(priceLeft, priceTop, W - priceLeft - 10, priceSize.height), price, 12, priceColour);
     contentView()->addSubview(priceLable_);
 
     auto box =

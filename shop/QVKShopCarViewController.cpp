@@ -22,15 +22,6 @@ constexpr pf::CGFloat kBarHeight = 49.5;
 constexpr pf::CGFloat kRowHeight = 101.5;
 const char* const kZero = "0.0";
 
-std::shared_ptr<pf::UILabel> label(const pf::CGRect& frame, const std::string& text, double size,
-                                   const pf::UIColor& colour) {
-    auto l = std::make_shared<pf::UILabel>(frame);
-    l->setText(text);
-    l->setFont(pf::UIFont::systemFontOfSize(size));
-    l->setTextColor(colour);
-    return l;
-}
-
 }  // namespace
 
 void QVKShopCarViewController::viewDidLoad() {
@@ -61,14 +52,14 @@ void QVKShopCarViewController::buildBottomBar() {
     const pf::UIColor orange = RGB(234, 111, 54);
     auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, H - kBarHeight, W, kBarHeight));
     bar->setBackgroundColor(pf::UIColor::whiteColor());
-    auto due = label(pf::CGRectMake(10, 8, 60, 18), "应付总额", 14, grey(65));
+    auto due = shopLabel(pf::CGRectMake(10, 8, 60, 18), "应付总额", 14, grey(65));
     due->sizeToFit();
     bar->addSubview(due);
     pf::CGFloat x = pf::CGRectGetMaxX(due->frame()) + 4;
-    bar->addSubview(label(pf::CGRectMake(x, 10, 12, 14), "￥", 12, orange));
-    priceLable_ = label(pf::CGRectMake(x + 12, 6, W - x - 12 - 110, 20), kZero, 17, orange);
+    bar->addSubview(shopLabel(pf::CGRectMake(x, 10, 12, 14), "￥", 12, orange));
+    priceLable_ = shopLabel(pf::CGRectMake(x + 12, 6, W - x - 12 - 110, 20), kZero, 17, orange);
     bar->addSubview(priceLable_);
-    bar->addSubview(label(pf::CGRectMake(10, 30, 80, 14), "不含运费", 11, grey(140)));
+    bar->addSubview(shopLabel(pf::CGRectMake(10, 30, 80, 14), "不含运费", 11, grey(140)));
     accountBtn_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     accountBtn_->setFrame(pf::CGRectMake(W - 100, 0, 100, kBarHeight));
     accountBtn_->setTitle("去结算", pf::UIControlStateNormal);
@@ -97,8 +88,8 @@ std::shared_ptr<pf::UIView> QVKShopCarViewController::tableHeader() {
         },
         pf::UIControlEventTouchUpInside);
     header->addSubview(changeBtn_);
-    header->addSubview(label(pf::CGRectMake(45, 8, 120, 18), "Qelvora", 14, grey(140)));
-    auto notice = label(pf::CGRectMake(W - 130, 8, 120, 18), "满100元包邮！", 12, grey(140));
+    header->addSubview(shopLabel(pf::CGRectMake(45, 8, 120, 18), "Qelvora", 14, grey(140)));
+    auto notice = shopLabel(pf::CGRectMake(W - 130, 8, 120, 18), "满100元包邮！", 12, grey(140));
     notice->setTextAlignment(pf::NSTextAlignment::Right);
     header->addSubview(notice);
     auto hairline = std::make_shared<pf::UIView>(pf::CGRectMake(0, 33, W, 0.5));

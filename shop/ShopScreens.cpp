@@ -2,7 +2,10 @@
 
 #include "core/AllMethod.h"
 #include "core/ScreenByName.h"
+#include "core/ServerBase.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NSUserDefaults.h"
 
 namespace qv {
@@ -48,6 +51,33 @@ void installShopBarItems(pf::UIViewController& screen, pf::CGSize homeSize) {
         },
         pf::UIControlEventTouchUpInside);
     screen.navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
+}
+
+std::shared_ptr<pf::UILabel> shopLabel(const pf::CGRect& frame, const std::string& text, double size,
+                                       const pf::UIColor& colour) {
+    auto l = std::make_shared<pf::UILabel>(frame);
+    l->setText(text);
+    l->setFont(pf::UIFont::systemFontOfSize(size));
+    l->setTextColor(colour);
+    l->setNumberOfLines(1);
+    return l;
+}
+
+bool saveOnePiece(const std::shared_ptr<pf::NSObject>& delegate, const std::string& medicineId, const Value& record,
+                  long tag) {
+    auto user = shopUserId();
+    if (!user) return false;
+    if (!record.containsKey("goodsName") || !record.containsKey("specifications")) {
+        pf::logLine("药品的一些数据为空，不能加入购物车！");
+        return false;
+    }
+    Value body = Value::dict({{"userId", *user},
+                              {"medicineId", medicineId},
+                              {"buyAmount", 1},
+                              {"goodsName", record["goodsName"].stringValue()},
+                              {"specifications", record["specifications"].stringValue()}});
+    AllMethod::postData(body, delegate, pf::format("%@/cart/save", restBase()), AllMethod::POST, tag, Value(), true);
+    return true;
 }
 
 long cartPieces(const Value& lines) {

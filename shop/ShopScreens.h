@@ -28,6 +28,16 @@ bool shopSucceeded(const pf::Value& answer);
 void installShopBackItem(pf::UIViewController& screen);
 void installShopBarItems(pf::UIViewController& screen, pf::CGSize homeSize);
 
+// A one-line label of the system font of the size, in the colour.
+std::shared_ptr<pf::UILabel> shopLabel(const pf::CGRect& frame, const std::string& text, double size,
+                                       const pf::UIColor& colour);
+
+// Sends one piece of the medicine to the user's cart ("cart/save") when the
+// record has both `goodsName` and `specifications`; otherwise only a line
+// goes to the log. Answers whether it was sent.
+bool saveOnePiece(const std::shared_ptr<pf::NSObject>& delegate, const std::string& medicineId, const pf::Value& record,
+                  long tag);
+
 // The sum of the integer values of `buyAmount` over the cart's lines.
 long cartPieces(const pf::Value& lines);
 

@@ -18,6 +18,7 @@
 #include "peers/HospitalServer.h"
 #include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
+#include "peers/ShopOrdersDemo.h"
 #include "peers/UserCentreDemo.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Files.h"
@@ -87,6 +88,14 @@ int main() {
     }
     consults.useDoctors(doctors);
     consults.install(server);
+    // The shop's delivery addresses and the orders of its order form, which
+    // join the medicine orders above.
+    peers::ShopOrdersDemo shopOrders(consults);
+    if (!shopOrders.load(peers::shopOrdersDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: shop orders: %s\n", error.c_str());
+        return 1;
+    }
+    shopOrders.install(server);
     // The consultations after the order: records, threads, ratings.
     peers::ConsultRecordsDemo records(consults);
     if (!records.load(peers::consultRecordsDataFile(), peers::doctorWorldDataFile(), &error)) {

@@ -1,9 +1,20 @@
 #include "shop/ShopClasses.h"
 
 #include "platform/foundation/NSObject.h"
+#include "shop/QVKAddAddressViewController.h"
+#include "shop/QVKAddressListViewController.h"
+#include "shop/QVKEditAddressViewController.h"
+#include "shop/QVKPaySucceedViewController.h"
+#include "shop/QVKSubmitOrderViewController.h"
 
 namespace qv {
 
-void registerShopClasses() {}
+void registerShopClasses() {
+    pf::ClassRegistry::add<QVKSubmitOrderViewController>();
+    pf::ClassRegistry::add<QVKAddressListViewController>();
+    pf::ClassRegistry::add<QVKAddAddressViewController>();
+    pf::ClassRegistry::add<QVKEditAddressViewController>();
+    pf::ClassRegistry::add<QVKPaySucceedViewController>();
+}
 
 }  // namespace qv

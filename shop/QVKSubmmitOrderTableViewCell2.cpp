@@ -1,0 +1,40 @@
+#include "shop/QVKSubmmitOrderTableViewCell2.h"
+
+#include "core/Look.h"
+#include "shop/ShopMoney.h"
+
+namespace qv {
+
+QVKSubmmitOrderTableViewCell2::QVKSubmmitOrderTableViewCell2()
+    : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {}
+
+std::shared_ptr<QVKSubmmitOrderTableViewCell2> QVKSubmmitOrderTableViewCell2::initWithTransPrice(
+    const std::string& text) {
+    auto cell = std::make_shared<QVKSubmmitOrderTableViewCell2>();
+    auto caption = std::make_shared<pf::UILabel>();
+    caption->setFont(pf::UIFont::systemFontOfSize(15));
+    caption->setTextColor(grey(140));
+    caption->setText("运费");
+    caption->sizeToFit();
+    caption->setFrame({{10, 11.5}, caption->frame().size});
+    cell->contentView()->addSubview(caption);
+    for (auto* label : {&cell->transPriceLable_, &cell->signLable_}) {
+        *label = std::make_shared<pf::UILabel>();
+        (*label)->setFont(pf::UIFont::systemFontOfSize(15));
+        (*label)->setTextColor(RGB(234, 111, 54));
+    }
+    cell->signLable_->setText("￥");
+    cell->contentView()->addSubview(cell->transPriceLable_);
+    cell->addSubview(cell->signLable_);
+    cell->setTransPrice(text);
+    return cell;
+}
+
+void QVKSubmmitOrderTableViewCell2::setTransPrice(const std::string& text) {
+    transPriceLable_->setText(text);
+    pf::CGSize size = sizeWithString(text, 15);
+    transPriceLable_->setFrame(pf::CGRectMake(screenWidth() - 10.5 - size.width, 11.5, size.width, size.height));
+    signLable_->setFrame(pf::CGRectMake(transPriceLable_->frame().origin.x - 18, 11.5 + 2, 10, 10));
+}
+
+}  // namespace qv

@@ -20,6 +20,7 @@
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
 #include "orders/OrderMoney.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIKit.h"
 #include "shop/QVKSubmitOrderTableViewCell1.h"
 #include "shop/QVKSubmitOrderTableViewCell3.h"

@@ -1,14 +1,13 @@
 #include "peers/ShopOrdersDemo.h"
 
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <map>
 #include <mutex>
-#include <set>
 
 #include "peers/ConsultDemo.h"
 #include "peers/DemoSupport.h"
+#include "peers/ShopDemo.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -18,13 +17,12 @@ namespace peers {
 using pf::Value;
 
 struct ShopOrdersDemo::Impl {
-    explicit Impl(ConsultDemo& o) : orders(o) {}
+    Impl(ConsultDemo& o, const ShopDemo& s) : orders(o), shop(s) {}
     mutable std::mutex mutex;
     ConsultDemo& orders;
-    MedicineLookup medicines;
+    const ShopDemo& shop;
     Value seedAddresses = Value::dict();
     std::map<std::string, Value> addresses;  // by user id, seeded on first use
-    std::set<std::string> outOfStock;
     long nextAddress = 1, nextOrder = 1;
 
     Value& addressesOf(const std::string& user) {
@@ -45,8 +43,7 @@ std::int64_t quantityOf(const Value& v) {
     return v.description() == std::to_string(n) ? n : 0;
 }
 
-// Yuan in whole fen, and back with two decimals.
-std::int64_t fen(const Value& yuan) { return std::llround(yuan.doubleValue() * 100); }
+// Fen written as yuan with two decimals.
 std::string yuanText(std::int64_t fen) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
@@ -64,39 +61,27 @@ std::string today(const char* format) {
 
 }  // namespace
 
-ShopOrdersDemo::ShopOrdersDemo(ConsultDemo& orders) : impl_(std::make_shared<Impl>(orders)) {}
+ShopOrdersDemo::ShopOrdersDemo(ConsultDemo& orders, const ShopDemo& shop)
+    : impl_(std::make_shared<Impl>(orders, shop)) {}
 ShopOrdersDemo::~ShopOrdersDemo() = default;
 
 bool ShopOrdersDemo::load(const std::string& jsonFile, std::string* error) {
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
-    if (!doc["addresses"].isDict() || !doc["outOfStock"].isArray()) {
-        if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no addresses or outOfStock" : why);
+    if (!doc["addresses"].isDict()) {
+        if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no addresses" : why);
         return false;
     }
     std::lock_guard lock(impl_->mutex);
     impl_->seedAddresses = doc["addresses"];
     impl_->addresses.clear();
-    impl_->outOfStock.clear();
-    for (const Value& id : doc["outOfStock"].arrayValue()) impl_->outOfStock.insert(id.description());
     return true;
-}
-
-void ShopOrdersDemo::useMedicines(MedicineLookup lookup) {
-    std::lock_guard lock(impl_->mutex);
-    impl_->medicines = std::move(lookup);
 }
 
 Value ShopOrdersDemo::addresses(const std::string& userId) const {
     std::lock_guard lock(impl_->mutex);
     return impl_->addressesOf(userId);
-}
-
-void ShopOrdersDemo::setOutOfStock(const std::string& medicineId, bool out) {
-    std::lock_guard lock(impl_->mutex);
-    if (out) impl_->outOfStock.insert(medicineId);
-    else impl_->outOfStock.erase(medicineId);
 }
 
 void ShopOrdersDemo::install(ProductServer& server) {
@@ -169,22 +154,24 @@ void ShopOrdersDemo::install(ProductServer& server) {
             std::string id = line["medicineId"].description();
             std::int64_t n = quantityOf(line["buyAmount"]);
             if (n < 1 || n > 99) return demoRefused("购买数量不正确");
-            Value medicine = d.medicines ? d.medicines(id) : Value();
-            if (!medicine.isDict()) return demoRefused("药品不存在");
-            if (d.outOfStock.count(id)) {
+            auto medicine = d.shop.medicine(id);
+            if (!medicine) return demoRefused("药品不存在");
+            if (medicine->stock < n) {
                 Value refusal = Value::dict({{"success", "false"},
                                              {"status", "301"},
                                              {"msg", "药品库存不足"},
                                              {"data", Value::dict({{"medicineId", id}})}});
                 return Answer::json(refusal);
             }
-            goods += fen(medicine["price"]) * n;
-            Value image = medicine["images"][0]["imgUrl"];
+            goods += medicine->priceCents * n;
+            std::string picture = medicine->pictures.empty()
+                                      ? std::string()
+                                      : ShopDemo::pictureURL(r.header("Host"), medicine->pictures.front());
             lines.addObject(Value::dict({{"medicineId", id},
-                                         {"imgUrl", image.isNilOrNull() ? Value("") : image},
-                                         {"goodsName", medicine["goodsName"]},
-                                         {"standard", medicine["specifications"]},
-                                         {"price", medicine["price"]},
+                                         {"imgUrl", picture},
+                                         {"goodsName", medicine->goodsName},
+                                         {"standard", medicine->specifications},
+                                         {"price", medicine->price},
                                          {"buyAmount", n}}));
         }
         std::int64_t share = goods + (goods < 10000 ? 800 : 0);

@@ -2,17 +2,15 @@
 // addresses (listed, saved new or changed, deleted) and the orders of the
 // order form. saveOrder prices the lines from the shop's medicines, in
 // whole fen: totalAmount is the goods, shareAmount the goods and the
-// freight (8.00 under 100.00, none from 100.00 on); a medicine listed as
-// out of stock refuses the order with status "301". An accepted order goes
+// freight (8.00 under 100.00, none from 100.00 on); a medicine whose stock
+// is short of the quantity refuses the order with status "301". An accepted order goes
 // to the user's medicine orders that the consultation demo keeps, so the
 // orders tab lists it ("待付款").
 //
 // Data file (peers/data/shop/orders.json): {"addresses": {"<user id>":
-// [address…]}, "outOfStock": ["<medicine id>"…]}. Handlers run on the
-// server's threads; the data is guarded.
+// [address…]}}. Handlers run on the server's threads; the data is guarded.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,25 +20,20 @@ namespace peers {
 
 class ConsultDemo;
 class ProductServer;
+class ShopDemo;
 
 class ShopOrdersDemo {
 public:
-    // A medicine's record by id ({goodsName, specifications, price,
-    // images…}); nil when there is none.
-    using MedicineLookup = std::function<pf::Value(const std::string& medicineId)>;
-
-    // Accepted orders join the consultation demo's medicine orders; it must
-    // outlive this demo's routes.
-    explicit ShopOrdersDemo(ConsultDemo& orders);
+    // The lines are priced from the shop's medicines; accepted orders join
+    // the consultation demo's medicine orders. Both must outlive this demo's
+    // routes.
+    ShopOrdersDemo(ConsultDemo& orders, const ShopDemo& shop);
     ~ShopOrdersDemo();
 
     bool load(const std::string& jsonFile, std::string* error = nullptr);
-    void useMedicines(MedicineLookup lookup);
     void install(ProductServer& server);
 
     pf::Value addresses(const std::string& userId) const;
-    // Marks a medicine out of stock (or back in stock).
-    void setOutOfStock(const std::string& medicineId, bool out);
 
 private:
     struct Impl;

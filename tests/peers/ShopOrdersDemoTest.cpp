@@ -1,8 +1,9 @@
-// The demo's shop orders: saveOrder prices the lines in fen (goods, and
-// goods plus freight under 100), refuses an out-of-stock medicine with
-// status "301", and puts the order in the user's medicine orders; the
-// addresses are saved, changed and deleted per user.
+// The demo's shop orders: saveOrder prices the lines in fen from the shop's
+// medicines (goods, and goods plus freight under 100), refuses a medicine
+// out of stock with status "301", and puts the order in the user's
+// medicine orders; the addresses are saved, changed and deleted per user.
 #include "peers/ConsultDemo.h"
+#include "peers/ShopDemo.h"
 #include "peers/ShopOrdersDemo.h"
 #include "tests/peers/DemoServerTest.h"
 
@@ -10,22 +11,20 @@ namespace {
 
 using pf::Value;
 
-// The shop's orders over the consultation demo they join, with two priced
-// medicines.
+// The shop's orders over the consultation demo they join and the shop's
+// medicines (板蓝根颗粒 1006 at 10, 蒙脱石散 1008 at 9.9, 枸杞子 1012 none in
+// stock).
 struct ShopWorld {
     peers::ConsultDemo consult;
-    peers::ShopOrdersDemo shop{consult};
+    peers::ShopDemo medicines;
+    peers::ShopOrdersDemo shop{consult, medicines};
     bool load(const std::string& file, std::string* error) {
-        if (!consult.load(peers::consultDemoDataFile(), error) || !shop.load(file, error)) return false;
-        shop.useMedicines([](const std::string& id) {
-            if (id == "42") return Value::dict({{"goodsName", "阿莫西林胶囊"}, {"specifications", "0.25g×24粒"}, {"price", "33.3"}});
-            if (id == "7") return Value::dict({{"goodsName", "维生素C片"}, {"specifications", "100片"}, {"price", 0.1}});
-            return Value();
-        });
-        return true;
+        return consult.load(peers::consultDemoDataFile(), error) &&
+               medicines.load(peers::shopDemoDataFolder(), error) && shop.load(file, error);
     }
     void install(peers::ProductServer& server) {
         consult.install(server);
+        medicines.install(server);
         shop.install(server);
     }
 };
@@ -47,8 +46,8 @@ TEST_F(ShopOrdersDemoTest, SaveOrderPricesInFenAndJoinsTheMedicineOrders) {
         const char* total;
         const char* share;
     } cases[] = {
-        {R"([{"medicineId":42,"buyAmount":3}])", "99.90", "107.90"},
-        {R"([{"medicineId":42,"buyAmount":"3","id":"C1"},{"medicineId":7,"buyAmount":1}])", "100.00", "100.00"},
+        {R"([{"medicineId":1008,"buyAmount":1},{"medicineId":"1006","buyAmount":9}])", "99.90", "107.90"},
+        {R"([{"medicineId":"1006","buyAmount":"10","id":"502"}])", "100.00", "100.00"},
     };
     std::size_t before = demo.consult.medicineOrders("10001").count();
     for (const auto& c : cases) {
@@ -61,6 +60,7 @@ TEST_F(ShopOrdersDemoTest, SaveOrderPricesInFenAndJoinsTheMedicineOrders) {
         EXPECT_EQ(placed["shareAmount"], c.share);
         EXPECT_EQ(placed["status"], "0");
         EXPECT_EQ(placed["address"], "北京 通州  运河西大街 1 号");
+        EXPECT_EQ(placed["orderDetail"].count(), pf::parseJSON(c.lines).count());
     }
     EXPECT_EQ(demo.consult.medicineOrders("10001").count(), before + 2);
     // The orders tab lists the new order first.
@@ -68,12 +68,12 @@ TEST_F(ShopOrdersDemoTest, SaveOrderPricesInFenAndJoinsTheMedicineOrders) {
     EXPECT_EQ(listed["data"]["pageData"][0]["orderNo"], demo.consult.medicineOrders("10001")[0]["orderNo"]);
     EXPECT_EQ(listed["data"]["pageData"][0]["statusDesc"], "待付款");
 
-    demo.shop.setOutOfStock("7", true);
-    Value refused = rest("POST", "medicineOrder/saveOrder", order(R"([{"medicineId":42,"buyAmount":1},{"medicineId":7,"buyAmount":1}])"));
+    Value refused = rest("POST", "medicineOrder/saveOrder",
+                         order(R"([{"medicineId":1006,"buyAmount":1},{"medicineId":1012,"buyAmount":1}])"));
     EXPECT_EQ(refused["success"], "false");
     EXPECT_EQ(refused["status"], "301");
     EXPECT_TRUE(refused["data"].isDict());
-    for (const char* bad : {R"([{"medicineId":42,"buyAmount":0}])", R"([{"medicineId":99,"buyAmount":1}])", "[]"})
+    for (const char* bad : {R"([{"medicineId":1006,"buyAmount":0}])", R"([{"medicineId":99,"buyAmount":1}])", "[]"})
         EXPECT_EQ(rest("POST", "medicineOrder/saveOrder", order(bad))["success"], "false") << bad;
     EXPECT_EQ(demo.consult.medicineOrders("10001").count(), before + 2);
 }

@@ -119,20 +119,27 @@ TEST_F(AddressTest, PickerTurnsSetTheAreaAndEditFormKeepsItsOwnArea) {
     EXPECT_EQ(body["province"], "广东");
     EXPECT_EQ(body["country"], "天河区");
 
+    pf::UIEvents::chooseAlertButton("确定");
+    finishAnimations();
+    ASSERT_EQ(top(), list);
+
     // The picker: a new province starts at its first city and district.
-    ASSERT_TRUE(pf::UIEvents::tap(form->areaText()));
-    auto picker = form->locatePicker();
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("+ 添加地址")));
+    auto add = topForm<qv::QVKAddAddressViewController>();
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(pf::UIEvents::tap(add->areaText()));
+    auto picker = add->locatePicker();
     ASSERT_TRUE(picker);
     ASSERT_TRUE(pf::UIEvents::pickRow(picker->picker(), 3, 0));  // 广东
-    EXPECT_EQ(form->areaText()->currentTitle(), "广东 广州 天河区");
+    EXPECT_EQ(add->areaText()->currentTitle(), "广东 广州 天河区");
     ASSERT_TRUE(pf::UIEvents::pickRow(picker->picker(), 1, 1));  // 深圳
     ASSERT_TRUE(pf::UIEvents::pickRow(picker->picker(), 2, 2));  // 罗湖区
-    EXPECT_EQ(form->areaText()->currentTitle(), "广东 深圳 罗湖区");
+    EXPECT_EQ(add->areaText()->currentTitle(), "广东 深圳 罗湖区");
     ASSERT_TRUE(pf::UIEvents::pickRow(picker->picker(), 0, 0));  // 北京: no districts
-    EXPECT_EQ(form->areaText()->currentTitle(), "北京 通州 ");
+    EXPECT_EQ(add->areaText()->currentTitle(), "北京 通州 ");
     // Beginning to type closes the picker.
-    pf::UIEvents::tap(form->addressField());
-    EXPECT_FALSE(form->locatePicker());
+    pf::UIEvents::tap(add->addressField());
+    EXPECT_FALSE(add->locatePicker());
     EXPECT_FALSE(picker->superview());
 }
 

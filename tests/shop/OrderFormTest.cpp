@@ -132,17 +132,20 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
 
     // Invoice: on, 增值税发票, 单位 with a typed title, then off again.
     auto sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(
-        form->mainTable()->cellForRowAtIndexPath({0, 2}));
+        form->mainTable()->cellForRowAtIndexPath({2, 0}));
     ASSERT_TRUE(pf::UIEvents::tap(sw->sw()));
     ASSERT_EQ(form->mainTable()->numberOfRowsInSection(2), 2);
+    form->mainTable()->scrollToRowAtIndexPath({2, 1}, pf::UITableViewScrollPosition::Bottom, false);
     auto invoice = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell4>(
-        form->mainTable()->cellForRowAtIndexPath({1, 2}));
+        form->mainTable()->cellForRowAtIndexPath({2, 1}));
     ASSERT_TRUE(invoice);
     pf::UIEvents::tap(invoice->zengBtn());
     pf::UIEvents::tap(invoice->companyBtn());
     ASSERT_TRUE(invoice->companyText());
     pf::UIEvents::type(invoice->companyText(), "青禾\"科技\"");
     pf::UIEvents::dismissKeyboard();
+    sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(form->mainTable()->cellForRowAtIndexPath({2, 0}));
+    ASSERT_TRUE(sw && sw->isOpen());
     ASSERT_TRUE(pf::UIEvents::tap(sw->sw()));
     EXPECT_EQ(form->mainTable()->numberOfRowsInSection(2), 1);
 

@@ -8,7 +8,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "shop/QVKAddressListViewController.h"
-#include "shop/ShopUser.h"
+#include "shop/ShopScreens.h"
 
 namespace qv {
 
@@ -161,7 +161,7 @@ std::string QVKAddressFormViewController::saveBody() const {
     std::string id = isEditForm() ? editedAddress()["id"].stringValue() : std::string();
     return pf::format(
         R"({ "id":"%@", "userId":"%@", "username":"%@", "mobilePhone":"%@","address":"%@","province":"%@","city":"%@","country":"%@"})",
-        jsonContents(id), jsonContents(shopUserId()), jsonContents(nameTextField_->text()),
+        jsonContents(id), jsonContents(shopUserId().value_or("")), jsonContents(nameTextField_->text()),
         jsonContents(telTextField_->text()), jsonContents(addressField_->text()), jsonContents(province_),
         jsonContents(city_), jsonContents(country_));
 }
@@ -176,7 +176,7 @@ void QVKAddressFormViewController::saveBtnAction() {
     if (!AllMethod::isValidateMobile(Value(telTextField_->text()))) return refuse("手机号填写不正确", telTextField_);
     if (!isEditForm() && !birthBool_) return refuse("地区不能为空", nullptr);
     if (addressField_->text().empty()) return refuse("请填写详细地址", addressField_);
-    if (shopUserOrLogin(navigationController()).empty()) return;
+    if (openLoginWithoutUser(*this)) return;
 
     pf::ProgressHUD::showWithShimmeringStatus("正在添加", pf::ProgressHUDMaskType::Clear);
     AllMethod::postData(Value(saveBody()), shared_from_this(), pf::format("%@/consigneeAddress/save", restBase()),

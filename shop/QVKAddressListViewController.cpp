@@ -9,7 +9,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
-#include "shop/ShopUser.h"
+#include "shop/ShopScreens.h"
 
 namespace qv {
 
@@ -43,8 +43,8 @@ void QVKAddressListViewController::viewDidLoad() {
 }
 
 void QVKAddressListViewController::getAddressList() {
-    std::string user = shopUserOrLogin(navigationController());
-    if (user.empty()) return;
+    if (openLoginWithoutUser(*this)) return;
+    std::string user = shopUserId().value_or("");
     std::string url = pf::format("%@/consigneeAddress/getAddressList/%@", restBase(),
                                  AllMethod::encodeToPercentEscapeString(user));
     AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kListTag, Value(), true);

@@ -11,7 +11,7 @@
 #include "shop/QVKAddressListViewController.h"
 #include "shop/QVKSubmmitOrderTableViewCell2.h"
 #include "shop/ShopMoney.h"
-#include "shop/ShopUser.h"
+#include "shop/ShopScreens.h"
 
 namespace qv {
 
@@ -66,16 +66,7 @@ void QVKSubmitOrderViewController::viewWillDisappear(bool) { pf::ProgressHUD::di
 void QVKSubmitOrderViewController::createUI() {
     setTitle("提交订单");
     view()->setBackgroundColor(grey(242));
-    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", "doClickBackAction", shared_from_this(),
-        [this](const auto&) { doClickBackAction(); }));
-    navRightButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    navRightButton_->setFrame(pf::CGRectMake(0, 0, 40, 40));
-    navRightButton_->setTitle("首页", pf::UIControlStateNormal);
-    navRightButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    navRightButton_->addTarget(
-        shared_from_this(), "pushView", [this](const auto&) { pushView(); }, pf::UIControlEventTouchUpInside);
-    navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(navRightButton_));
+    installShopBarItems(*this, {40, 40});
 
     pf::CGFloat W = screenWidth(), H = screenHeight() - 64;
     mainTable_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, H - 49.5), pf::UITableViewStyle::Grouped);
@@ -168,8 +159,8 @@ void QVKSubmitOrderViewController::sureOrder() {
         showTitleAlert("请选择收货地址");
         return;
     }
-    userId1_ = shopUserOrLogin(navigationController());
-    if (userId1_.empty()) return;
+    if (openLoginWithoutUser(*this)) return;
+    userId1_ = shopUserId().value_or("");
     medicineId1_ = std::to_string(medicineID_);
     sending_ = true;
     updateSubmitButton();

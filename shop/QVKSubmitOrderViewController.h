@@ -115,7 +115,7 @@ private:
     bool sending_ = false, accepted_ = false;
 
     std::shared_ptr<pf::UILabel> sumPriceLable_;
-    std::shared_ptr<pf::UIButton> submitButton_, navRightButton_;
+    std::shared_ptr<pf::UIButton> submitButton_;
     std::shared_ptr<pf::UITableView> mainTable_;
     std::weak_ptr<QVKSubmmitOrderTableViewCell2> freightCell_;
 };

@@ -4,12 +4,18 @@
 #include "shop/QVKAddAddressViewController.h"
 #include "shop/QVKAddressListViewController.h"
 #include "shop/QVKEditAddressViewController.h"
+#include "shop/QVKGuigeViewController.h"
+#include "shop/QVKMedicineInfoViewController.h"
 #include "shop/QVKPaySucceedViewController.h"
+#include "shop/QVKShopCarViewController.h"
 #include "shop/QVKSubmitOrderViewController.h"
 
 namespace qv {
 
 void registerShopClasses() {
+    pf::ClassRegistry::add<QVKMedicineInfoViewController>();
+    pf::ClassRegistry::add<QVKGuigeViewController>();
+    pf::ClassRegistry::add<QVKShopCarViewController>();
     pf::ClassRegistry::add<QVKSubmitOrderViewController>();
     pf::ClassRegistry::add<QVKAddressListViewController>();
     pf::ClassRegistry::add<QVKAddAddressViewController>();

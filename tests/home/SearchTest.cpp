@@ -46,6 +46,8 @@ protected:
     }
     void SetUp() override {
         DoctorTest::SetUp();
+        // The shop's screen, not linked here.
+        pf::PlaceholderViewController::registerPlaceholder("QVKMedicineInfoViewController");
         serveTotals(0, 0, 0, 0, 0);
         server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}",
                      qvtest::ok(Value::dict({{"docList", doctors(0, 6)}})));

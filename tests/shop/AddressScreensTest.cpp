@@ -113,7 +113,7 @@ TEST_F(AddressTest, PickerTurnsSetTheAreaAndEditFormKeepsItsOwnArea) {
     EXPECT_EQ(form->areaText()->currentTitle(), "广东 广州 天河区");
     EXPECT_EQ(form->nameTextField()->text(), "李芳");
     form->saveBtnAction();
-    until([&] { return requestsTo(kAddressSave).size() == 1; }, "saved");
+    until([&] { return !alertMessages().empty() && alertMessages().back() == "保存成功"; }, "saved");
     Value body = pf::parseJSON(bodyOf(requestsTo(kAddressSave)[0]));
     EXPECT_EQ(body["id"], "AD2");
     EXPECT_EQ(body["province"], "广东");

@@ -55,8 +55,7 @@ void QVKAddressFormViewController::initTableView() {
     saveButton_->setTitleColor(pf::UIColor::greenColor(), pf::UIControlStateHighlighted);
     saveButton_->setBackgroundColor(RGB(59, 170, 255));
     saveButton_->addTarget(
-        shared_from_this(), "saveBtnAction", [this](const auto&) { saveBtnAction(); },
-        pf::UIControlEventTouchUpInside);
+        shared_from_this(), "saveBtnAction", [this](const auto&) { saveBtnAction(); }, pf::UIControlEventTouchUpInside);
     view()->addSubview(saveButton_);
 }
 

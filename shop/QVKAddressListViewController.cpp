@@ -33,8 +33,7 @@ void QVKAddressListViewController::viewDidLoad() {
     home->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     home->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
     home->addTarget(
-        shared_from_this(), "rightHomeView", [this](const auto&) { rightHomeView(); },
-        pf::UIControlEventTouchUpInside);
+        shared_from_this(), "rightHomeView", [this](const auto&) { rightHomeView(); }, pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
     getAddressList();
     initTableView();
@@ -45,8 +44,8 @@ void QVKAddressListViewController::viewDidLoad() {
 void QVKAddressListViewController::getAddressList() {
     if (openLoginWithoutUser(*this)) return;
     std::string user = shopUserId().value_or("");
-    std::string url = pf::format("%@/consigneeAddress/getAddressList/%@", restBase(),
-                                 AllMethod::encodeToPercentEscapeString(user));
+    std::string url =
+        pf::format("%@/consigneeAddress/getAddressList/%@", restBase(), AllMethod::encodeToPercentEscapeString(user));
     AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kListTag, Value(), true);
 }
 
@@ -142,9 +141,9 @@ pf::CGFloat QVKAddressListViewController::tableViewHeightForFooterInSection(pf::
     return 0.1;
 }
 
-std::shared_ptr<pf::UIButton> QVKAddressListViewController::rowButton(const std::string& word,
-                                                                      const std::string& image, pf::CGFloat x,
-                                                                      const pf::NSIndexPath& ip, bool edit) {
+std::shared_ptr<pf::UIButton> QVKAddressListViewController::rowButton(const std::string& word, const std::string& image,
+                                                                      pf::CGFloat x, const pf::NSIndexPath& ip,
+                                                                      bool edit) {
     auto button = std::make_shared<pf::UIButton>(pf::CGRectMake(x, 66, 44, 30));
     auto picture = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 7, 15, 15));
     picture->setImage(pf::UIImage::imageNamed(image));

@@ -51,7 +51,8 @@ void QVKPaySucceedViewController::viewDidLoad() {
     auto yuan = label("￥", 10, RGB(234, 111, 54), {CGRectGetMaxX(caption->frame()), y + 2});
     label(sumPrice_, 12, RGB(234, 111, 54), {CGRectGetMaxX(yuan->frame()), y});
 
-    auto button = [&](const char* title, pf::CGFloat x, const char* selector, void (QVKPaySucceedViewController::*act)()) {
+    auto button = [&](const char* title, pf::CGFloat x, const char* selector,
+                      void (QVKPaySucceedViewController::*act)()) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         b->setFrame(pf::CGRectMake(x, 153.5, 100, 30));
         b->setTitle(title, pf::UIControlStateNormal);
@@ -77,7 +78,8 @@ void QVKPaySucceedViewController::viewDidLoad() {
     pf::TextAttributes spaced;
     spaced.lineSpacing = 6;
     warning->setAttributedText(pf::NSAttributedString(note, spaced));
-    pf::CGSize s = pf::TextMetrics::boundingSize(note, pf::UIFont::systemFontOfSize(10), {W - 31, pf::TextMetrics::kUnlimited}, 6);
+    pf::CGSize s =
+        pf::TextMetrics::boundingSize(note, pf::UIFont::systemFontOfSize(10), {W - 31, pf::TextMetrics::kUnlimited}, 6);
     warning->setFrame(pf::CGRectMake(15, 214 + 11.5, s.width, s.height + 10));
     view()->addSubview(warning);
 }

@@ -59,8 +59,8 @@ void QVKSubmitOrderTableViewCell1::build(const Value& line) {
         b->setTitleColor(pale, pf::UIControlStateNormal);
         b->setTitleColor(pf::UIColor::lightGrayColor(), pf::UIControlStateHighlighted);
         b->addTarget(
-            shared_from_this(), "subTouched:",
-            [this](const auto& sender) { subTouched(std::dynamic_pointer_cast<pf::UIButton>(sender)); },
+            shared_from_this(),
+            "subTouched:", [this](const auto& sender) { subTouched(std::dynamic_pointer_cast<pf::UIButton>(sender)); },
             pf::UIControlEventTouchUpInside);
         box->addSubview(b);
         return b;
@@ -106,8 +106,7 @@ void QVKSubmitOrderTableViewCell1::layoutAmount() {
     pf::CGSize size = sizeWithString(priceLable_->text(), 15);
     priceLable_->setFrame(
         pf::CGRectMake(screenWidth() - 10.5 - size.width, lable2_->frame().origin.y, size.width, size.height));
-    signLable_->setFrame(
-        pf::CGRectMake(priceLable_->frame().origin.x - 12, priceLable_->frame().origin.y + 2, 10, 10));
+    signLable_->setFrame(pf::CGRectMake(priceLable_->frame().origin.x - 12, priceLable_->frame().origin.y + 2, 10, 10));
 }
 
 void QVKSubmitOrderTableViewCell1::subTouched(const std::shared_ptr<pf::UIButton>& button) {

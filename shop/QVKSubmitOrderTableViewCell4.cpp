@@ -43,10 +43,10 @@ std::shared_ptr<QVKSubmitOrderTableViewCell4> QVKSubmitOrderTableViewCell4::init
         content->addSubview(b);
         return b;
     };
-    cell->puTongBtn_ = choice("普通发票", CGRectGetMaxX(cell->lable1_->frame()) + 11, 12, true, "puTongBtnTouched:",
-                              &QVKSubmitOrderTableViewCell4::puTongBtnTouched);
-    cell->zengBtn_ = choice("增值税发票", CGRectGetMaxX(cell->puTongBtn_->frame()) + 12.5, 12, false, "zengBtnTouched:",
-                            &QVKSubmitOrderTableViewCell4::zengBtnTouched);
+    cell->puTongBtn_ = choice("普通发票", CGRectGetMaxX(cell->lable1_->frame()) + 11, 12, true,
+                              "puTongBtnTouched:", &QVKSubmitOrderTableViewCell4::puTongBtnTouched);
+    cell->zengBtn_ = choice("增值税发票", CGRectGetMaxX(cell->puTongBtn_->frame()) + 12.5, 12, false,
+                            "zengBtnTouched:", &QVKSubmitOrderTableViewCell4::zengBtnTouched);
     cell->mineBtn_ = choice("个人", cell->puTongBtn_->frame().origin.x, CGRectGetMaxY(cell->puTongBtn_->frame()) + 15,
                             true, "mineBtnTouched:", &QVKSubmitOrderTableViewCell4::mineBtnTouched);
     cell->companyBtn_ = choice("单位", cell->zengBtn_->frame().origin.x, CGRectGetMaxY(cell->zengBtn_->frame()) + 15,
@@ -66,8 +66,8 @@ void QVKSubmitOrderTableViewCell4::createLable() {
     selectBtn_->setTag(34);
     selectBtn_->setSelected(false);
     selectBtn_->addTarget(
-        shared_from_this(), "btnTouched:",
-        [this](const auto& sender) { btnTouched(std::dynamic_pointer_cast<pf::UIButton>(sender)); },
+        shared_from_this(),
+        "btnTouched:", [this](const auto& sender) { btnTouched(std::dynamic_pointer_cast<pf::UIButton>(sender)); },
         pf::UIControlEventTouchUpInside);
     content->addSubview(selectBtn_);
     lable4_ = fitted("明细", {0, 0}, grey(65));

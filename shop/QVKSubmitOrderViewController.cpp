@@ -31,10 +31,8 @@ std::int64_t quantityOf(const Value& line) {
 
 const PropertyTable<QVKSubmitOrderViewController>& QVKSubmitOrderViewController::propertyTable() {
     static const PropertyTable<QVKSubmitOrderViewController> table{
-        {"medicineID",
-         [](QVKSubmitOrderViewController& s, const Value& v) {
-             s.setMedicineID(static_cast<std::int32_t>(v.integerValue()));
-         }},
+        {"medicineID", [](QVKSubmitOrderViewController& s,
+                          const Value& v) { s.setMedicineID(static_cast<std::int32_t>(v.integerValue())); }},
         {"dataArray", [](QVKSubmitOrderViewController& s, const Value& v) { s.setDataArray(v); }},
         {"kind", [](QVKSubmitOrderViewController& s, const Value& v) { s.setKind(v.stringValue()); }},
         {"dataDict", [](QVKSubmitOrderViewController& s, const Value& v) { s.setDataDict(v); }}};
@@ -55,8 +53,8 @@ void QVKSubmitOrderViewController::viewDidLoad() {
     if (medicineID_ != 0) {
         pf::ProgressHUD::show();
         AllMethod::postData(Value(), shared_from_this(),
-                            pf::format("%@/medicineSearch/medicineDetail/%d", restBase(), medicineID_),
-                            AllMethod::GET, kDetailTag, Value(), true);
+                            pf::format("%@/medicineSearch/medicineDetail/%d", restBase(), medicineID_), AllMethod::GET,
+                            kDetailTag, Value(), true);
     }
     createUI();
 }
@@ -103,9 +101,7 @@ void QVKSubmitOrderViewController::createUI() {
         this, kResfreshAddressNoti, [this](const pf::NSNotification& n) { resfreshDetail_Notification(n); });
 }
 
-bool QVKSubmitOrderViewController::hasLines() const {
-    return dataArray_.isArray() && dataArray_.count() > 0;
-}
+bool QVKSubmitOrderViewController::hasLines() const { return dataArray_.isArray() && dataArray_.count() > 0; }
 
 void QVKSubmitOrderViewController::updateSubmitButton() {
     if (submitButton_) submitButton_->setEnabled(hasLines() && !sending_ && !accepted_);
@@ -123,7 +119,8 @@ void QVKSubmitOrderViewController::computeTotals() {
 
 void QVKSubmitOrderViewController::resfreshDetail_Notification(const pf::NSNotification& n) {
     addressDic_ = n.userInfo;
-    if (mainTable_) mainTable_->reloadRowsAtIndexPaths({pf::NSIndexPath::indexPathForRow(0, 0)}, pf::UITableViewRowAnimation::None);
+    if (mainTable_)
+        mainTable_->reloadRowsAtIndexPaths({pf::NSIndexPath::indexPathForRow(0, 0)}, pf::UITableViewRowAnimation::None);
 }
 
 Value QVKSubmitOrderViewController::orderObject() const {
@@ -138,13 +135,13 @@ Value QVKSubmitOrderViewController::orderObject() const {
                                      {"buyAmount", Value(static_cast<std::int64_t>(buyAmount1_))}}));
     }
     const Value& a = addressDic_;
-    Value address = Value::dict({{"address", pf::format("%@ %@ %@ %@", a["province"], a["city"], a["country"],
-                                                        a["address"])},
-                                 {"province", a["province"]},
-                                 {"city", a["city"]},
-                                 {"country", a["country"]},
-                                 {"mobilePhone", a["mobilePhone"]},
-                                 {"username", a["name"]}});
+    Value address =
+        Value::dict({{"address", pf::format("%@ %@ %@ %@", a["province"], a["city"], a["country"], a["address"])},
+                     {"province", a["province"]},
+                     {"city", a["city"]},
+                     {"country", a["country"]},
+                     {"mobilePhone", a["mobilePhone"]},
+                     {"username", a["name"]}});
     return Value::dict({{"userId", Value(userId1_)},
                         {"orderDetail", lines},
                         {"orderAddress", address},
@@ -174,8 +171,7 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
     if (tag == kDetailTag) {
-        if (answer.containsKey("data") && answer["success"] == "true")
-            dataArray_ = Value::array({answer["data"]});
+        if (answer.containsKey("data") && answer["success"] == "true") dataArray_ = Value::array({answer["data"]});
         computeTotals();
         mainTable_->reloadData();
         return;
@@ -233,12 +229,14 @@ void QVKSubmitOrderViewController::swichChange(QVKSubmitOrderTableViewCell3&, co
         invoiceInfo1_ = "1";
         receipt_.addObject(Value("2"));
         isOpen_ = true;
-        mainTable_->insertRowsAtIndexPaths({pf::NSIndexPath::indexPathForRow(1, 2)}, pf::UITableViewRowAnimation::Automatic);
+        mainTable_->insertRowsAtIndexPaths({pf::NSIndexPath::indexPathForRow(1, 2)},
+                                           pf::UITableViewRowAnimation::Automatic);
     } else {
         invoiceInfo1_ = "0";
         receipt_ = Value::array({Value("1")});
         isOpen_ = false;
-        mainTable_->deleteRowsAtIndexPaths({pf::NSIndexPath::indexPathForRow(1, 2)}, pf::UITableViewRowAnimation::Automatic);
+        mainTable_->deleteRowsAtIndexPaths({pf::NSIndexPath::indexPathForRow(1, 2)},
+                                           pf::UITableViewRowAnimation::Automatic);
     }
 }
 
@@ -248,7 +246,8 @@ void QVKSubmitOrderViewController::recolour(const std::shared_ptr<pf::UIButton>&
     if (other) other->setBackgroundColor(grey(200));
 }
 
-void QVKSubmitOrderViewController::orderBtnClick(QVKSubmitOrderTableViewCell4& cell, const std::shared_ptr<pf::UIButton>&) {
+void QVKSubmitOrderViewController::orderBtnClick(QVKSubmitOrderTableViewCell4& cell,
+                                                 const std::shared_ptr<pf::UIButton>&) {
     invoiceType1_ = "1";
     recolour(cell.puTongBtn(), cell.zengBtn());
 }
@@ -287,7 +286,8 @@ void QVKSubmitOrderViewController::orderBtnClick4(QVKSubmitOrderTableViewCell4& 
     cell.moveContentLineTo(CGRectGetMaxY(cell.companyText()->frame()) + 12);
 }
 
-void QVKSubmitOrderViewController::orderBtnClick5(QVKSubmitOrderTableViewCell4&, const std::shared_ptr<pf::UIButton>& b) {
+void QVKSubmitOrderViewController::orderBtnClick5(QVKSubmitOrderTableViewCell4&,
+                                                  const std::shared_ptr<pf::UIButton>& b) {
     if (b) b->setSelected(!b->isSelected());
 }
 
@@ -357,8 +357,8 @@ std::shared_ptr<pf::UITableViewCell> QVKSubmitOrderViewController::tableViewCell
     }
     std::size_t lines = dataArray_.count();
     if (lines == 0 || ip.row < static_cast<std::int64_t>(lines)) {
-        auto cell = QVKSubmitOrderTableViewCell1::initWithDict(lines == 0 ? dataDict_
-                                                                          : dataArray_[static_cast<std::size_t>(ip.row)]);
+        auto cell = QVKSubmitOrderTableViewCell1::initWithDict(
+            lines == 0 ? dataDict_ : dataArray_[static_cast<std::size_t>(ip.row)]);
         cell->setDelegate(self<QVKSubmitOrderViewController>());
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
         return cell;

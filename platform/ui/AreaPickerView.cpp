@@ -51,19 +51,27 @@ const Value& AreaPickerView::city() const { return at(province()["cities"], pick
 
 std::int64_t AreaPickerView::pickerViewNumberOfRowsInComponent(UIPickerView&, std::int64_t component) {
     switch (component) {
-        case 0: return countOf(areas_);
-        case 1: return countOf(province()["cities"]);
-        case 2: return countOf(city()["areas"]);
-        default: return 0;
+        case 0:
+            return countOf(areas_);
+        case 1:
+            return countOf(province()["cities"]);
+        case 2:
+            return countOf(city()["areas"]);
+        default:
+            return 0;
     }
 }
 
 std::string AreaPickerView::pickerViewTitleForRow(UIPickerView&, std::int64_t row, std::int64_t component) {
     switch (component) {
-        case 0: return at(areas_, row)["state"].stringValue();
-        case 1: return at(province()["cities"], row)["city"].stringValue();
-        case 2: return at(city()["areas"], row).stringValue();
-        default: return "";
+        case 0:
+            return at(areas_, row)["state"].stringValue();
+        case 1:
+            return at(province()["cities"], row)["city"].stringValue();
+        case 2:
+            return at(city()["areas"], row).stringValue();
+        default:
+            return "";
     }
 }
 

@@ -63,9 +63,9 @@ TEST_F(AddressTest, AddFormChecksInOrderThenSavesTheUntouchedPickersAreaEscaped)
     const Step steps[] = {
         {"", "", "姓名不能为空"},
         {"name", "王\"小明\\", "手机号不能为空"},
-        {"tel", "1380000000", "手机号填写不正确"},      // ten digits
-        {"tel", "23800000000", "手机号填写不正确"},     // not starting with 1
-        {"tel", "13800000000", "地区不能为空"},         // the picker never opened
+        {"tel", "1380000000", "手机号填写不正确"},   // ten digits
+        {"tel", "23800000000", "手机号填写不正确"},  // not starting with 1
+        {"tel", "13800000000", "地区不能为空"},      // the picker never opened
         {"area", "", "请填写详细地址"},
     };
     for (const auto& s : steps) {
@@ -94,9 +94,8 @@ TEST_F(AddressTest, AddFormChecksInOrderThenSavesTheUntouchedPickersAreaEscaped)
     until([&] { return alertMessages().back() == "保存成功"; }, "saved");
     auto saves = requestsTo(kAddressSave);
     ASSERT_EQ(saves.size(), 1u);
-    EXPECT_EQ(bodyOf(saves[0]),
-              R"({ "id":"", "userId":"10001", "username":"王\"小明\\", "mobilePhone":"13800000000",)"
-              R"("address":"运河西大街 1 号","province":"北京","city":"通州","country":""})");
+    EXPECT_EQ(bodyOf(saves[0]), R"({ "id":"", "userId":"10001", "username":"王\"小明\\", "mobilePhone":"13800000000",)"
+                                R"("address":"运河西大街 1 号","province":"北京","city":"通州","country":""})");
     EXPECT_EQ(pf::parseJSON(bodyOf(saves[0]))["username"], "王\"小明\\");
     ASSERT_EQ(seen.seen.size(), 1u);
     EXPECT_EQ(seen.seen[0].first, "resfreshAdressNotification");
@@ -146,7 +145,8 @@ TEST_F(AddressTest, PickerTurnsSetTheAreaAndEditFormKeepsItsOwnArea) {
 TEST_F(AddressTest, DeleteActsOnItsRowAndChoosingFillsTheOrderForm) {
     auto form = std::make_shared<qv::QVKSubmitOrderViewController>();
     form->setKind("car");
-    form->setDataArray(Value::array({Value::dict({{"id", "C1"}, {"medicineId", 42}, {"price", "10"}, {"buyAmount", 1}})}));
+    form->setDataArray(
+        Value::array({Value::dict({{"id", "C1"}, {"medicineId", 42}, {"price", "10"}, {"buyAmount", 1}})}));
     push(form);
     ASSERT_TRUE(pf::UIEvents::selectRow(form->mainTable(), {0, 0}));
     finishAnimations();
@@ -167,13 +167,12 @@ TEST_F(AddressTest, DeleteActsOnItsRowAndChoosingFillsTheOrderForm) {
     finishAnimations();
     EXPECT_EQ(top(), form);
     ASSERT_EQ(seen.seen.size(), 1u);
-    EXPECT_EQ(pf::toJSONString(seen.seen[0].second),
-              pf::toJSONString(Value::dict({{"name", "王小明"},
-                                            {"province", "北京"},
-                                            {"city", "朝阳"},
-                                            {"country", ""},
-                                            {"address", "建国路 88 号"},
-                                            {"mobilePhone", "13800000000"}})));
+    EXPECT_EQ(pf::toJSONString(seen.seen[0].second), pf::toJSONString(Value::dict({{"name", "王小明"},
+                                                                                   {"province", "北京"},
+                                                                                   {"city", "朝阳"},
+                                                                                   {"country", ""},
+                                                                                   {"address", "建国路 88 号"},
+                                                                                   {"mobilePhone", "13800000000"}})));
     auto row = form->mainTable()->cellForRowAtIndexPath({0, 0});
     EXPECT_TRUE(showsText(row, "王小明"));
     EXPECT_TRUE(showsText(row, "北京 朝阳  建国路 88 号"));

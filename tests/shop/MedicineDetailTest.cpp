@@ -10,9 +10,9 @@
 #include "platform/ui/ProgressHUD.h"
 #include "shop/MedicineCartBar.h"
 #include "shop/QVKGuigeViewController.h"
-#include "shop/QVKSubmitOrderViewController.h"
 #include "shop/QVKMedicineInfoTableViewCell1.h"
 #include "shop/QVKMedicineInfoViewController.h"
+#include "shop/QVKSubmitOrderViewController.h"
 #include "shop/QVKmedicineInfoTableViewCell2.h"
 #include "tests/shop/ShopTest.h"
 

@@ -56,7 +56,8 @@ protected:
         return form;
     }
     void chooseAddress() {
-        pf::NSNotificationCenter::defaultCenter().postNotificationName("resfreshAddress_Noti", Value(), chosenAddress());
+        pf::NSNotificationCenter::defaultCenter().postNotificationName("resfreshAddress_Noti", Value(),
+                                                                       chosenAddress());
     }
     std::shared_ptr<qv::QVKSubmitOrderTableViewCell1> lineCell(int row) {
         return std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell1>(
@@ -84,7 +85,7 @@ TEST_F(OrderFormTest, TotalsAndFreightAreExactAtFirstDisplay) {
         const char* total;
     };
     const Case cases[] = {
-        {Value::array({cartLine("C1", 1, "33.3", 3)}), "8.0", "107.9"},                             // 99.9
+        {Value::array({cartLine("C1", 1, "33.3", 3)}), "8.0", "107.9"},                                // 99.9
         {Value::array({cartLine("C1", 1, "60.1", 1), cartLine("C2", 2, "39.9", 1)}), "0.0", "100.0"},  // 100.0
         {Value::array({cartLine("C1", 1, "0.1", 3), cartLine("C2", 2, "0.2", 1)}), "8.0", "8.5"},      // 0.5
     };
@@ -131,13 +132,13 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
     pf::UIEvents::tap(lineCell(1)->plusButton());
 
     // Invoice: on, 增值税发票, 单位 with a typed title, then off again.
-    auto sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(
-        form->mainTable()->cellForRowAtIndexPath({2, 0}));
+    auto sw =
+        std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(form->mainTable()->cellForRowAtIndexPath({2, 0}));
     ASSERT_TRUE(pf::UIEvents::tap(sw->sw()));
     ASSERT_EQ(form->mainTable()->numberOfRowsInSection(2), 2);
     form->mainTable()->scrollToRowAtIndexPath({2, 1}, pf::UITableViewScrollPosition::Bottom, false);
-    auto invoice = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell4>(
-        form->mainTable()->cellForRowAtIndexPath({2, 1}));
+    auto invoice =
+        std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell4>(form->mainTable()->cellForRowAtIndexPath({2, 1}));
     ASSERT_TRUE(invoice);
     pf::UIEvents::tap(invoice->zengBtn());
     pf::UIEvents::tap(invoice->companyBtn());
@@ -173,12 +174,13 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
 }
 
 TEST_F(OrderFormTest, DirectPathOrdersTheMedicineWithTheChangedQuantity) {
-    Value detail = Value::dict({{"id", 42},
-                                {"medicineId", 42},
-                                {"goodsName", "布洛芬缓释胶囊"},
-                                {"specifications", "0.3g×20粒"},
-                                {"price", "24.5"},
-                                {"images", Value::array({Value::dict({{"imgUrl", "/p/42.png"}, {"medicineId", 42}})})}});
+    Value detail =
+        Value::dict({{"id", 42},
+                     {"medicineId", 42},
+                     {"goodsName", "布洛芬缓释胶囊"},
+                     {"specifications", "0.3g×20粒"},
+                     {"price", "24.5"},
+                     {"images", Value::array({Value::dict({{"imgUrl", "/p/42.png"}, {"medicineId", 42}})})}});
     server.route("POST", kSaveOrder, peers::Answer::text(R"({"success":"false","status":"301","data":{}})"));
     openDirect(42, detail);
     EXPECT_EQ(form->sumPriceLable()->text(), "32.5");

@@ -8,19 +8,6 @@ namespace qv {
 
 using pf::Value;
 
-namespace {
-std::shared_ptr<pf::UILabel> fittedLabel(const std::string& text, pf::CGPoint at, const pf::UIColor& colour) {
-    auto l = std::make_shared<pf::UILabel>();
-    l->setFont(pf::UIFont::systemFontOfSize(15));
-    l->setTextColor(colour);
-    l->setNumberOfLines(1);
-    l->setText(text);
-    l->sizeToFit();
-    l->setFrame({at, l->frame().size});
-    return l;
-}
-}  // namespace
-
 QVKSubmitOrderTableViewCell1::QVKSubmitOrderTableViewCell1()
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {}
 

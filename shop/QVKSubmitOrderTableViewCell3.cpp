@@ -1,6 +1,7 @@
 #include "shop/QVKSubmitOrderTableViewCell3.h"
 
 #include "core/Look.h"
+#include "shop/ShopMoney.h"
 
 namespace qv {
 
@@ -9,13 +10,7 @@ QVKSubmitOrderTableViewCell3::QVKSubmitOrderTableViewCell3()
 
 std::shared_ptr<QVKSubmitOrderTableViewCell3> QVKSubmitOrderTableViewCell3::init() {
     auto cell = std::make_shared<QVKSubmitOrderTableViewCell3>();
-    auto caption = std::make_shared<pf::UILabel>();
-    caption->setFont(pf::UIFont::systemFontOfSize(15));
-    caption->setTextColor(grey(65));
-    caption->setText("发票信息");
-    caption->sizeToFit();
-    caption->setFrame({{10, 11.5}, caption->frame().size});
-    cell->contentView()->addSubview(caption);
+    cell->contentView()->addSubview(fittedLabel("发票信息", {10, 11.5}, grey(65)));
     cell->sw_ = std::make_shared<pf::UISwitch>(pf::CGRectMake(screenWidth() - 60, 5, 50, 20));
     cell->sw_->setTintColor(grey(242));
     cell->sw_->setThumbTintColor(RGB(77, 187, 254));

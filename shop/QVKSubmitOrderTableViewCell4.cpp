@@ -1,21 +1,9 @@
 #include "shop/QVKSubmitOrderTableViewCell4.h"
 
 #include "core/Look.h"
+#include "shop/ShopMoney.h"
 
 namespace qv {
-
-namespace {
-std::shared_ptr<pf::UILabel> fitted(const std::string& text, pf::CGPoint at, const pf::UIColor& colour) {
-    auto l = std::make_shared<pf::UILabel>();
-    l->setFont(pf::UIFont::systemFontOfSize(15));
-    l->setTextColor(colour);
-    l->setNumberOfLines(1);
-    l->setText(text);
-    l->sizeToFit();
-    l->setFrame({at, l->frame().size});
-    return l;
-}
-}  // namespace
 
 QVKSubmitOrderTableViewCell4::QVKSubmitOrderTableViewCell4()
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {}
@@ -23,7 +11,7 @@ QVKSubmitOrderTableViewCell4::QVKSubmitOrderTableViewCell4()
 std::shared_ptr<QVKSubmitOrderTableViewCell4> QVKSubmitOrderTableViewCell4::init() {
     auto cell = std::make_shared<QVKSubmitOrderTableViewCell4>();
     auto content = cell->contentView();
-    cell->lable1_ = fitted("发票类型:", {10.5, 18}, grey(140));
+    cell->lable1_ = fittedLabel("发票类型:", {10.5, 18}, grey(140));
     content->addSubview(cell->lable1_);
     using Action = void (QVKSubmitOrderTableViewCell4::*)(const std::shared_ptr<pf::UIButton>&);
     auto choice = [&](const char* title, pf::CGFloat x, pf::CGFloat y, bool chosen, const char* selector,
@@ -51,14 +39,14 @@ std::shared_ptr<QVKSubmitOrderTableViewCell4> QVKSubmitOrderTableViewCell4::init
                             true, "mineBtnTouched:", &QVKSubmitOrderTableViewCell4::mineBtnTouched);
     cell->companyBtn_ = choice("单位", cell->zengBtn_->frame().origin.x, CGRectGetMaxY(cell->zengBtn_->frame()) + 15,
                                false, "companyBtnTouched:", &QVKSubmitOrderTableViewCell4::companyBtnTouched);
-    content->addSubview(fitted("发票抬头:", {10.5, cell->mineBtn_->frame().origin.y + 5}, grey(140)));
+    content->addSubview(fittedLabel("发票抬头:", {10.5, cell->mineBtn_->frame().origin.y + 5}, grey(140)));
     cell->createLable();
     return cell;
 }
 
 void QVKSubmitOrderTableViewCell4::createLable() {
     auto content = contentView();
-    lable3_ = fitted("发票内容:", {lable1_->frame().origin.x, CGRectGetMaxY(mineBtn_->frame()) + 20}, grey(140));
+    lable3_ = fittedLabel("发票内容:", {lable1_->frame().origin.x, CGRectGetMaxY(mineBtn_->frame()) + 20}, grey(140));
     content->addSubview(lable3_);
     selectBtn_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     selectBtn_->setImage(pf::UIImage::imageNamed("对号"), pf::UIControlStateNormal);
@@ -70,7 +58,7 @@ void QVKSubmitOrderTableViewCell4::createLable() {
         "btnTouched:", [this](const auto& sender) { btnTouched(std::dynamic_pointer_cast<pf::UIButton>(sender)); },
         pf::UIControlEventTouchUpInside);
     content->addSubview(selectBtn_);
-    lable4_ = fitted("明细", {0, 0}, grey(65));
+    lable4_ = fittedLabel("明细", {0, 0}, grey(65));
     content->addSubview(lable4_);
     moveContentLineTo(lable3_->frame().origin.y);
 }

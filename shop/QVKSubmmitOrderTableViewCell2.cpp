@@ -11,13 +11,7 @@ QVKSubmmitOrderTableViewCell2::QVKSubmmitOrderTableViewCell2()
 std::shared_ptr<QVKSubmmitOrderTableViewCell2> QVKSubmmitOrderTableViewCell2::initWithTransPrice(
     const std::string& text) {
     auto cell = std::make_shared<QVKSubmmitOrderTableViewCell2>();
-    auto caption = std::make_shared<pf::UILabel>();
-    caption->setFont(pf::UIFont::systemFontOfSize(15));
-    caption->setTextColor(grey(140));
-    caption->setText("运费");
-    caption->sizeToFit();
-    caption->setFrame({{10, 11.5}, caption->frame().size});
-    cell->contentView()->addSubview(caption);
+    cell->contentView()->addSubview(fittedLabel("运费", {10, 11.5}, grey(140)));
     for (auto* label : {&cell->transPriceLable_, &cell->signLable_}) {
         *label = std::make_shared<pf::UILabel>();
         (*label)->setFont(pf::UIFont::systemFontOfSize(15));

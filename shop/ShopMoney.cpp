@@ -5,6 +5,7 @@
 
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIFont.h"
+#include "platform/ui/UILabel.h"
 
 namespace qv {
 
@@ -24,6 +25,17 @@ pf::CGSize sizeWithString(const std::string& text, double fontSize, double maxX,
     pf::CGFloat w = maxX > 0 ? maxX : pf::TextMetrics::kUnlimited;
     pf::CGFloat h = maxY > 0 ? maxY : pf::TextMetrics::kUnlimited;
     return pf::TextMetrics::boundingSize(text, pf::UIFont::systemFontOfSize(fontSize), {w, h});
+}
+
+std::shared_ptr<pf::UILabel> fittedLabel(const std::string& text, pf::CGPoint at, const pf::UIColor& colour) {
+    auto l = std::make_shared<pf::UILabel>();
+    l->setFont(pf::UIFont::systemFontOfSize(15));
+    l->setTextColor(colour);
+    l->setNumberOfLines(1);
+    l->setText(text);
+    l->sizeToFit();
+    l->setFrame({at, l->frame().size});
+    return l;
 }
 
 }  // namespace qv

@@ -19,6 +19,7 @@
 #include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
 #include "peers/ShopDemo.h"
+#include "peers/ShopOrdersDemo.h"
 #include "peers/UserCentreDemo.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Files.h"
@@ -116,6 +117,14 @@ int main() {
         return 1;
     }
     shop.install(server);
+    // The shop's delivery addresses and the orders of its order form, priced
+    // from the shop's medicines and joining the medicine orders above.
+    peers::ShopOrdersDemo shopOrders(consults, shop);
+    if (!shopOrders.load(peers::shopOrdersDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: shop orders: %s\n", error.c_str());
+        return 1;
+    }
+    shopOrders.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

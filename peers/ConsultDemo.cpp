@@ -384,6 +384,18 @@ Value ConsultDemo::wallet(const std::string& userId) const {
     return it == impl_->wallets.end() ? Value() : it->second;
 }
 
+void ConsultDemo::addMedicineOrder(const std::string& userId, const Value& order) {
+    std::lock_guard lock(impl_->mutex);
+    Value& list = impl_->listOf(impl_->medicine, userId);
+    list.mutableArray().insert(list.mutableArray().begin(), order);
+}
+
+Value ConsultDemo::medicineOrders(const std::string& userId) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->medicine.find(userId);
+    return it == impl_->medicine.end() ? Value::array() : it->second;
+}
+
 Value ConsultDemo::appointments(const std::string& userId) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->appointments.find(userId);

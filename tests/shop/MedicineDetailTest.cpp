@@ -12,6 +12,7 @@
 #include "shop/QVKGuigeViewController.h"
 #include "shop/QVKMedicineInfoTableViewCell1.h"
 #include "shop/QVKMedicineInfoViewController.h"
+#include "shop/QVKSubmitOrderViewController.h"
 #include "shop/QVKmedicineInfoTableViewCell2.h"
 #include "tests/shop/ShopTest.h"
 
@@ -125,9 +126,11 @@ TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuy
     EXPECT_FALSE(detail->cartBar()->addView());
 
     ASSERT_TRUE(pf::UIEvents::tap(barButton("立即购买")));
-    auto form = placeholderOnTop("QVKSubmitOrderViewController");
+    auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
     ASSERT_TRUE(form);
-    EXPECT_EQ(Value(form->recordedValues()), Value::dict({{"medicineID", 42}}));
+    EXPECT_EQ(form->medicineID(), 42);
+    EXPECT_TRUE(form->dataArray().isNil());
+    EXPECT_EQ(form->kind(), "");
     finishAnimations();
     nav_->popViewControllerAnimated(false);
 

@@ -7,6 +7,7 @@
 #include "core/Look.h"
 #include "shop/QVKShopCarTableViewCell2.h"
 #include "shop/QVKShopCarViewController.h"
+#include "shop/QVKSubmitOrderViewController.h"
 #include "tests/shop/ShopTest.h"
 
 namespace shopcart {
@@ -96,13 +97,13 @@ TEST_F(ShopCarTest, ALoadChecksEveryLineAndTheTotalFollowsTheCheckMarks) {
     EXPECT_EQ(total(cart), "10.5");
     EXPECT_EQ(cart->accountBtn()->backgroundColor(), qv::RGB(241, 82, 89));
     ASSERT_TRUE(pf::UIEvents::tap(cart->accountBtn()));
-    auto form = placeholderOnTop("QVKSubmitOrderViewController");
+    auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
     ASSERT_TRUE(form);
-    Value handed = Value(form->recordedValues());
-    EXPECT_EQ(handed["kind"], "car");
-    ASSERT_EQ(handed["dataArray"].count(), 1u);
-    EXPECT_EQ(handed["dataArray"][0]["id"], "8");
-    EXPECT_EQ(handed["dataArray"][0]["isOpen"], "YES");
+    EXPECT_EQ(form->kind(), "car");
+    EXPECT_EQ(form->medicineID(), 0);
+    ASSERT_EQ(form->dataArray().count(), 1u);
+    EXPECT_EQ(form->dataArray()[0]["id"], "8");
+    EXPECT_EQ(form->dataArray()[0]["isOpen"], "YES");
 }
 
 TEST_F(ShopCarTest, QuantitiesStayWithinOneTo99AndEveryChangeIsSent) {

@@ -18,6 +18,7 @@
 #include "peers/HospitalServer.h"
 #include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
+#include "peers/ShopDemo.h"
 #include "peers/UserCentreDemo.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Files.h"
@@ -108,6 +109,13 @@ int main() {
         return 1;
     }
     home.install(server);
+    // The medicine shop: medicines, their parameters and instructions, carts.
+    peers::ShopDemo shop;
+    if (!shop.load(peers::shopDemoDataFolder(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: shop demo: %s\n", error.c_str());
+        return 1;
+    }
+    shop.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

@@ -18,6 +18,7 @@
 #include "peers/HospitalServer.h"
 #include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
+#include "peers/ShopCatalogueDemo.h"
 #include "peers/ShopDemo.h"
 #include "peers/UserCentreDemo.h"
 #include "peers/WeChatPayPeer.h"
@@ -116,6 +117,9 @@ int main() {
         return 1;
     }
     shop.install(server);
+    // Its catalogue: the type tree and the medicine lists (the home search's too).
+    peers::ShopCatalogueDemo catalogue(shop);
+    catalogue.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

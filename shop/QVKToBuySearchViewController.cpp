@@ -95,7 +95,7 @@ std::shared_ptr<pf::UIImageView> icon(const std::string& name) {
     return v;
 }
 
-std::shared_ptr<pf::UILabel> title(const pf::CGRect& frame, const std::string& text, const pf::UIColor& colour) {
+std::shared_ptr<pf::UILabel> heading(const pf::CGRect& frame, const std::string& text, const pf::UIColor& colour) {
     auto l = std::make_shared<pf::UILabel>(frame);
     l->setText(text);
     l->setTextColor(colour);
@@ -109,7 +109,7 @@ std::shared_ptr<pf::UITableViewCell> QVKToBuySearchViewController::hotWordCell()
     auto cell = std::make_shared<pf::UITableViewCell>();
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     cell->contentView()->addSubview(icon("hotSearch_icon"));
-    cell->contentView()->addSubview(title(pf::CGRectMake(27, 15, 200, 12), "热门搜索", pf::UIColor::blackColor()));
+    cell->contentView()->addSubview(heading(pf::CGRectMake(27, 15, 200, 12), "热门搜索", pf::UIColor::blackColor()));
     const auto& words = hotWords();
     for (std::size_t i = 0; i < words.size(); ++i) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
@@ -132,7 +132,7 @@ std::shared_ptr<pf::UITableViewCell> QVKToBuySearchViewController::recentHeading
     auto cell = std::make_shared<pf::UITableViewCell>();
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     cell->contentView()->addSubview(icon("historySearch_icon"));
-    cell->contentView()->addSubview(title(pf::CGRectMake(27, 15, 100, 12), "最近搜索", grey(65)));
+    cell->contentView()->addSubview(heading(pf::CGRectMake(27, 15, 100, 12), "最近搜索", grey(65)));
     auto clear = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     clear->setFrame(pf::CGRectMake(screenWidth() - 57, 13, 50, 15));
     clear->setTitle("清空", pf::UIControlStateNormal);

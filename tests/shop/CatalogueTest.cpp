@@ -17,8 +17,8 @@ using pf::Value;
 
 namespace {
 
-const std::string kList = qvtest::kShopRest + "/medicineSearch/medicineList/";
-const std::string kTypes = qvtest::kShopRest + "/medicineSearch/medicineType";
+using qvtest::kShopList;
+using qvtest::kShopTypes;
 
 std::string listQuery(const std::string& word, const std::string& first, const std::string& second,
                       const std::string& third, const std::string& order, const std::string& kind) {
@@ -36,7 +36,7 @@ class CatalogueTest : public qvtest::ShopTest {
 protected:
     void SetUp() override {
         ShopTest::SetUp();
-        server.route("GET", kList + "{p}/{s}", [this](const RecordedRequest& r) {
+        server.route("GET", kShopList + "{p}/{s}", [this](const RecordedRequest& r) {
             if (failList) return Answer::text("not json");
             int p = std::stoi(r.param("p"));
             // Page 2 repeats the ids of page 1 when asked to.
@@ -44,7 +44,7 @@ protected:
             return qvtest::ok(page(from, from + 15, 100));
         });
         // Category c has second-level types c1 and c2; each has two third-level types.
-        server.route("GET", kTypes, [this](const RecordedRequest& r) {
+        server.route("GET", kShopTypes, [this](const RecordedRequest& r) {
             std::string id = r.decryptedQuery.substr(std::string("typeId=").size());
             if (id == slowCategory) std::this_thread::sleep_for(std::chrono::milliseconds(300));
             if (id == failingChild) return Answer::text("fail", 500);
@@ -68,8 +68,8 @@ protected:
         finishAnimations(0.5);
         settleNetwork();
     }
-    std::string lastListQuery() const { return queriesTo(kList).back(); }
-    std::vector<std::string> typeQueries() const { return queriesTo(kTypes); }
+    std::string lastListQuery() const { return queriesTo(kShopList).back(); }
+    std::vector<std::string> typeQueries() const { return queriesTo(kShopTypes); }
     static std::vector<std::string> headerTitles(const Value& headers) {
         std::vector<std::string> out;
         for (const auto& h : headers.arrayValue()) out.push_back(pf::format("%@", h["typeName"]));
@@ -101,9 +101,9 @@ TEST_F(CatalogueTest, FirstRequestAndTitleFollowHowTheScreenWasOpened) {
         server.clearRequests();
         auto s = open(c.props);
         EXPECT_EQ(s->title(), c.title);
-        auto lists = requestsTo(kList);
+        auto lists = requestsTo(kShopList);
         ASSERT_EQ(lists.size(), 1u);
-        EXPECT_EQ(lists[0].decryptedPath, kList + "1/15");
+        EXPECT_EQ(lists[0].decryptedPath, kShopList + "1/15");
         EXPECT_EQ(lists[0].decryptedQuery, c.query);
         EXPECT_TRUE(lists[0].pathWasEncrypted);
         // The category list starts on its first row, category 5.
@@ -148,7 +148,7 @@ TEST_F(CatalogueTest, SortAndKindControlsChangeOnlyTheirPartOfTheQuery) {
     EXPECT_EQ(lastListQuery(), listQuery("", "", "", "512", "", ""));
     EXPECT_TRUE(s->numButton()->isSelected());
     EXPECT_TRUE(s->allTableView()->isHidden());
-    EXPECT_EQ(requestsTo(kList).back().decryptedPath, kList + "1/15");
+    EXPECT_EQ(requestsTo(kShopList).back().decryptedPath, kShopList + "1/15");
 }
 
 TEST_F(CatalogueTest, PagesAppendNewIdsOnlyAndAFailedPageIsAskedForAgain) {
@@ -168,7 +168,7 @@ TEST_F(CatalogueTest, PagesAppendNewIdsOnlyAndAFailedPageIsAskedForAgain) {
     pf::UIEvents::scrollToEnd(s->collectionView());
     settle();
     std::vector<std::string> pages;
-    for (const auto& r : requestsTo(kList)) pages.push_back(r.param("p"));
+    for (const auto& r : requestsTo(kShopList)) pages.push_back(r.param("p"));
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "3"}));
     EXPECT_EQ(s->dataArray().count(), 30u);
     EXPECT_TRUE(alertMessages().empty());
@@ -229,7 +229,7 @@ TEST_F(CatalogueTest, LabelsWrapBeforeTheTreesRightEdge) {
     for (int i = 0; i < 12; ++i) many.addObject(Value::dict({{"typeId", i}, {"typeName", "清热解毒类"}}));
     qv::QVKchooseCell cell;
     cell.setDataList(many);
-    pf::CGFloat limit = screenWidth() - 91;
+    pf::CGFloat limit = qv::screenWidth() - 91;
     const auto& labels = cell.contentView()->subviews();
     for (std::size_t i = 1; i < labels.size(); ++i) {
         pf::CGRect prev = labels[i - 1]->frame(), cur = labels[i]->frame();

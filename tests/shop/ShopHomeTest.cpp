@@ -18,8 +18,8 @@ using pf::Value;
 
 namespace {
 
-const std::string kList = qvtest::kShopRest + "/medicineSearch/medicineList/";
-const std::string kTypes = qvtest::kShopRest + "/medicineSearch/medicineType";
+using qvtest::kShopList;
+using qvtest::kShopTypes;
 
 Value types() {
     Value out = Value::array();
@@ -35,11 +35,11 @@ protected:
     void SetUp() override {
         ShopTest::SetUp();
         serve(25);
-        server.route("GET", kTypes, qvtest::ok(types()));
+        server.route("GET", kShopTypes, qvtest::ok(types()));
     }
     // Pages of 10 out of `totals` medicines.
     void serve(int totals) {
-        server.route("GET", kList + "{p}/{s}", [totals, this](const RecordedRequest& r) {
+        server.route("GET", kShopList + "{p}/{s}", [totals, this](const RecordedRequest& r) {
             if (failing) return Answer::json(Value::dict({{"success", "false"}}));
             int p = std::stoi(r.param("p"));
             return qvtest::ok(page((p - 1) * 10, std::min(p * 10, totals), totals));
@@ -48,8 +48,8 @@ protected:
     void open() {
         screen = std::make_shared<qv::QVKToBuyController>();
         push(screen);
-        awaitRequests(kTypes, 1);
-        awaitRequests(kList, 1);
+        awaitRequests(kShopTypes, 1);
+        awaitRequests(kShopList, 1);
     }
     void pull() {
         pf::UIEvents::scrollToEnd(screen->medicineTable());
@@ -58,7 +58,7 @@ protected:
     }
     std::vector<std::string> pagesAsked() const {
         std::vector<std::string> pages;
-        for (const auto& r : requestsTo(kList)) pages.push_back(r.param("p"));
+        for (const auto& r : requestsTo(kShopList)) pages.push_back(r.param("p"));
         return pages;
     }
     std::shared_ptr<qv::QVKBuyMedicineTableViewCell> grid() const {
@@ -74,10 +74,10 @@ TEST_F(ShopHomeTest, LoadsTheFirstPageThenTheTypesAsEncryptedGets) {
     open();
     auto all = server.requests();
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].decryptedPath, kList + "1/10");
+    EXPECT_EQ(all[0].decryptedPath, kShopList + "1/10");
     EXPECT_EQ(all[0].decryptedQuery,
               "keyWord=&firstTypeId=3&secondTypeId=&thirdTypeId=&minPrice=&maxPrice=&orderType=&medicineType=");
-    EXPECT_EQ(all[1].decryptedPath, kTypes);
+    EXPECT_EQ(all[1].decryptedPath, kShopTypes);
     EXPECT_EQ(all[1].decryptedQuery, "typeId=");
     for (const auto& r : all) {
         EXPECT_EQ(r.method, "GET");
@@ -130,12 +130,12 @@ TEST_F(ShopHomeTest, TilesShowTheLastPictureOfTheirTypeAndOpenTheCatalogue) {
     Value twice = types();
     twice.addObject(Value::dict({{"typeId", "4"}, {"typeName", "类4"}, {"imgUrl", "/pic/later4.png"}}));
     twice.addObject(Value::dict({{"typeId", 12}, {"typeName", "类12"}, {"imgUrl", "/pic/t12.png"}}));
-    server.route("GET", kTypes, qvtest::ok(twice));
+    server.route("GET", kShopTypes, qvtest::ok(twice));
     open();
     auto cell = grid();
     ASSERT_TRUE(cell);
     const auto& tiles = cell->tiles();
-    pf::CGFloat W = screenWidth();
+    pf::CGFloat W = qv::screenWidth();
     std::vector<long> tags;
     for (const auto& t : tiles) tags.push_back(static_cast<long>(t->tag()));
     EXPECT_EQ(tags, (std::vector<long>{5, 4, 7, 1, 2, 3, 6, 8, 0}));
@@ -186,7 +186,7 @@ TEST_F(ShopHomeTest, TheSearchBarOpensThePopUpWhoseWordOpensTheCatalogue) {
 TEST_F(ShopHomeTest, RowsAreAsHighAsTheirTextAndOpenTheirMedicine) {
     Value rows = Value::array({medicine(1), medicine(2, std::string(60, 'W')), medicine(3)});
     rows.mutableArray()[2].removeObjectForKey("images");
-    server.route("GET", kList + "{p}/{s}", qvtest::ok(Value::dict({{"totals", 3}, {"pageData", rows}})));
+    server.route("GET", kShopList + "{p}/{s}", qvtest::ok(Value::dict({{"totals", 3}, {"pageData", rows}})));
     open();
     auto table = screen->medicineTable();
     pf::CGFloat one = table->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 1)).size.height;

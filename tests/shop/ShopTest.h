@@ -7,12 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "core/Look.h"
+#include "platform/foundation/Format.h"
+#include "platform/media/UIImageView+ImageDownload.h"
 #include "shop/ShopClasses.h"
 #include "tests/home/DoctorTest.h"
 
 namespace qvtest {
 
 inline const std::string kShopRest = "/vudadedUza/rest";
+inline const std::string kShopList = kShopRest + "/medicineSearch/medicineList/";
+inline const std::string kShopTypes = kShopRest + "/medicineSearch/medicineType";
 
 class ShopTest : public DoctorTest {
 protected:

@@ -26,6 +26,7 @@ protected:
         heard.clear();
         auto page = std::make_shared<qv::QVKToBuySearchViewController>();
         page->setTransBlock([this](const std::string& w) {
+            auto stored = &ToBuySearchTest::stored;
             // The handler runs before the word is recorded at the front.
             bool recorded = stored().count() > 0 && stored()[0] == Value(w);
             heard.push_back(recorded ? w + " (already recorded)" : w);

@@ -12,6 +12,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UISearchBar+Background.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "shop/QVKBuyMedicineTableViewCell2.h"
 #include "shop/QVKToBuySearchViewController.h"
@@ -20,6 +21,14 @@
 namespace qv {
 
 using pf::Value;
+
+const PropertyTable<QVKToBuyController>& QVKToBuyController::propertyTable() {
+    static const PropertyTable<QVKToBuyController> table{
+        {"title", [](auto& s, const Value& v) { s.setTitle(v.isString() ? v.stringValue() : std::string()); },
+         [](const auto& s) { return Value(s.title()); }},
+    };
+    return table;
+}
 
 void QVKToBuyController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
@@ -38,7 +47,8 @@ void QVKToBuyController::viewDidLoad() {
     header->setBackgroundColor(pf::UIColor::whiteColor());
     searchText_ = std::make_shared<pf::UISearchBar>(pf::CGRectMake((W - 280) / 2, 8, 280, 28));
     searchText_->setPlaceholder("搜索");
-    searchText_->setBackgroundImage(imageWithColor(pf::UIColor::clearColor(), searchText_->frame().size));
+    pf::UISearchBar_Background::setBackgroundImage(
+        *searchText_, imageWithColor(pf::UIColor::clearColor(), searchText_->frame().size));
     searchText_->layer()->borderWidth = 0.5;
     searchText_->layer()->borderColor = hexColour("979797");
     searchText_->layer()->cornerRadius = 5;

@@ -12,13 +12,14 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/UIKit.h"
 #include "shop/QVKBuyMedicineTableViewCell.h"
 
 namespace qv {
 
-class QVKToBuyController : public pf::UIViewController,
+class QVKToBuyController : public KeyedProperties<QVKToBuyController, pf::UIViewController>,
                            public pf::UITableViewDataSource,
                            public pf::UITableViewDelegate,
                            public pf::UISearchBarDelegate,
@@ -29,6 +30,8 @@ public:
     enum Tag : long { kListTag = 1, kTypeTag = 2 };
     static constexpr int kPageSize = 10;
 
+    // The home tab sets the title ("去买药").
+    static const PropertyTable<QVKToBuyController>& propertyTable();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

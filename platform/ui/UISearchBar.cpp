@@ -62,11 +62,6 @@ void UISearchBar::setShowsCancelButton(bool on, bool) {
     layoutSubviews();
 }
 
-void UISearchBar::setBackgroundImage(std::shared_ptr<UIImage> image) {
-    backgroundImage_ = std::move(image);
-    setBackgroundColor(backgroundImage_ ? UIColor::clearColor() : UIColor::rgb255(201, 201, 206));
-}
-
 void UISearchBar::layoutSubviews() {
     UIView::layoutSubviews();
     CGSize s = bounds().size;
@@ -79,7 +74,6 @@ void UISearchBar::inspect(Dict& node) const {
     UIView::inspect(node);
     node.set("searchBar", true);
     node.set("showsCancelButton", showsCancel_);
-    if (backgroundImage_) node.set("backgroundImage", backgroundImage_->description());
 }
 
 }  // namespace pf

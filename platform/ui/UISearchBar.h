@@ -1,15 +1,13 @@
 // The search bar: a rounded field with an optional cancel button on its
 // right. It tells its delegate when editing begins, when the keyboard's
 // search key is pressed and when the cancel button is tapped; the text is
-// the field's. A background image takes the place of the bar's grey (a
-// clear one leaves only the field).
+// the field's.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIImage.h"
 #include "platform/ui/UITextField.h"
 
 namespace pf {
@@ -38,8 +36,6 @@ public:
     void setText(const std::string& text) { field_->setText(text); }
     std::string placeholder() const { return field_->placeholder(); }
     void setPlaceholder(std::string p) { field_->setPlaceholder(std::move(p)); }
-    const std::shared_ptr<UIImage>& backgroundImage() const { return backgroundImage_; }
-    void setBackgroundImage(std::shared_ptr<UIImage> image);
     bool showsCancelButton() const { return showsCancel_; }
     void setShowsCancelButton(bool on, bool animated = false);
 
@@ -60,7 +56,6 @@ private:
     std::shared_ptr<UITextField> field_;
     std::shared_ptr<UIButton> cancel_;
     std::shared_ptr<FieldDelegate> fieldDelegate_;
-    std::shared_ptr<UIImage> backgroundImage_;
     bool showsCancel_ = false;
 };
 

@@ -36,9 +36,11 @@ const std::array<std::string, 4>& QVKChinaAndForeignController::kindkindArray() 
 
 const PropertyTable<QVKChinaAndForeignController>& QVKChinaAndForeignController::propertyTable() {
     static const PropertyTable<QVKChinaAndForeignController> table{
-        {"viewTag", [](auto& s, const Value& v) { s.viewTag_ = v.intValue(); }},
+        {"viewTag", [](auto& s, const Value& v) { s.viewTag_ = v.intValue(); },
+         [](const auto& s) { return Value(s.viewTag_); }},
         {"titleArray", &QVKChinaAndForeignController::titleArray_},
-        {"searchKeyWord", [](auto& s, const Value& v) { s.searchKeyWord_ = text(v); }},
+        {"searchKeyWord", [](auto& s, const Value& v) { s.searchKeyWord_ = text(v); },
+         [](const auto& s) { return Value(s.searchKeyWord_); }},
     };
     return table;
 }

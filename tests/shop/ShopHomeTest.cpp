@@ -3,6 +3,8 @@
 // the type grid and its tiles, the search pop-up and the rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "shop/QVKBuyMedicineTableViewCell.h"
@@ -72,8 +74,10 @@ protected:
 
 TEST_F(ShopHomeTest, LoadsTheFirstPageThenTheTypesAsEncryptedGets) {
     open();
+    // Both go out at once; the server may see them in either order.
     auto all = server.requests();
     ASSERT_EQ(all.size(), 2u);
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.decryptedPath < b.decryptedPath; });
     EXPECT_EQ(all[0].decryptedPath, kShopList + "1/10");
     EXPECT_EQ(all[0].decryptedQuery,
               "keyWord=&firstTypeId=3&secondTypeId=&thirdTypeId=&minPrice=&maxPrice=&orderType=&medicineType=");

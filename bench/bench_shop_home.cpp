@@ -66,8 +66,8 @@ double buildOnce(const pf::Value& rows) {
 
 int main() {
     pf::Value rows = medicines();
-    std::string answer = pf::toJSONString(pf::Value::dict(
-        {{"success", "true"}, {"data", pf::Value::dict({{"totals", kRows}, {"pageData", rows}})}}));
+    std::string answer = pf::toJSONString(
+        pf::Value::dict({{"success", "true"}, {"data", pf::Value::dict({{"totals", kRows}, {"pageData", rows}})}}));
     double ours = 1e9, plain = 1e9;
     // Best of a few passes each, alternating, so both meet the same machine.
     for (int pass = 0; pass < 7; ++pass) {

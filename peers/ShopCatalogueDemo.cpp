@@ -105,8 +105,7 @@ void ShopCatalogueDemo::install(ProductServer& server) {
         for (std::size_t i = static_cast<std::size_t>((page - 1) * size);
              i < found.size() && i < static_cast<std::size_t>(page * size); ++i)
             rows.addObject(row(*found[i], host));
-        return demoOk(
-            Value::dict({{"totals", static_cast<std::int64_t>(found.size())}, {"pageData", rows}}));
+        return demoOk(Value::dict({{"totals", static_cast<std::int64_t>(found.size())}, {"pageData", rows}}));
     });
 }
 

@@ -17,10 +17,14 @@ void QVKBuyMedicineTableViewCell::createUI(const Value& types) {
     // Each frame follows from the one before: the large tile, two halves to
     // its right, then two rows of thirds under it.
     const std::array<pf::CGRect, 9> frames{
-        pf::CGRectMake(0, 0, W / 2, 135),         pf::CGRectMake(W / 2, 0, W / 2, 67.5),
-        pf::CGRectMake(W / 2, 67.5, W / 2, 67.5), pf::CGRectMake(0, 135, W / 3, 67.5),
-        pf::CGRectMake(W / 3, 135, W / 3, 67.5),  pf::CGRectMake(2 * W / 3, 135, W / 3, 67.5),
-        pf::CGRectMake(0, 202.5, W / 3, 67.5),    pf::CGRectMake(W / 3, 202.5, W / 3, 67.5),
+        pf::CGRectMake(0, 0, W / 2, 135),
+        pf::CGRectMake(W / 2, 0, W / 2, 67.5),
+        pf::CGRectMake(W / 2, 67.5, W / 2, 67.5),
+        pf::CGRectMake(0, 135, W / 3, 67.5),
+        pf::CGRectMake(W / 3, 135, W / 3, 67.5),
+        pf::CGRectMake(2 * W / 3, 135, W / 3, 67.5),
+        pf::CGRectMake(0, 202.5, W / 3, 67.5),
+        pf::CGRectMake(W / 3, 202.5, W / 3, 67.5),
         pf::CGRectMake(2 * W / 3, 202.5, W / 3, 67.5),
     };
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
@@ -30,7 +34,8 @@ void QVKBuyMedicineTableViewCell::createUI(const Value& types) {
         tile->setUserInteractionEnabled(true);
         tile->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
             nullptr, pf::format("view%dClick:", static_cast<int>(i + 1)), [this, i](const auto&) { viewClick(i); }));
-        auto picture = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, frames[i].size.width, frames[i].size.height));
+        auto picture =
+            std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, frames[i].size.width, frames[i].size.height));
         picture->setContentMode(pf::UIViewContentMode::ScaleAspectFit);
         setImageView(picture, kTypeIds[i], types.count(), types);
         tile->addSubview(picture);

@@ -5,8 +5,8 @@
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "home/MedicineGrid.h"
 #include "home/SearchKeyword.h"
-#include "home/SearchRows.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/ui/ProgressHUD.h"
@@ -82,6 +82,8 @@ void QVKChinaAndForeignController::setViewTitle() {
         setTitle("去买药");
         return;
     }
+    // A search's list belongs to no category: viewTag 0 then names none.
+    if (!searchKeyWord_.empty()) return;
     for (const auto& record : titleArray_.arrayValue())
         if (Value(text(record["typeId"])).integerValue() == viewTag_) {
             setTitle(text(record["typeName"]));
@@ -103,23 +105,14 @@ void QVKChinaAndForeignController::searchMedicine(int page) {
 void QVKChinaAndForeignController::loadData(const std::string& typeId, long tag, const Value& object) {
     pf::ProgressHUD::show();
     AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/medicineSearch/medicineType?typeId=%@", restBase(), typeId), AllMethod::GET,
-                        tag, object, true);
+                        pf::format("%@/medicineSearch/medicineType?typeId=%@", restBase(), typeId), AllMethod::GET, tag,
+                        object, true);
 }
 
 // ---- layout
 
 void QVKChinaAndForeignController::buildGrid() {
-    pf::CGFloat W = screenWidth(), H = screenHeight();
-    auto layout = std::make_shared<pf::UICollectionViewFlowLayout>();
-    pf::CGFloat side = (W - 1) / 2;
-    layout->itemSize = {side, side};
-    layout->minimumLineSpacing = 1;
-    layout->minimumInteritemSpacing = 1;
-    layout->headerReferenceSize = {W, 1};
-    grid_ = std::make_shared<pf::UICollectionView>(pf::CGRectMake(0, 38.5, W, H - 38.5 - 64), layout);
-    grid_->setBackgroundColor(grey(241));
-    grid_->registerClass<QVKMedicineCollectionViewCell>("Cell");
+    grid_ = makeMedicineGrid(pf::CGRectMake(0, 38.5, screenWidth(), screenHeight() - 38.5 - 64));
     grid_->setDataSource(self<QVKChinaAndForeignController>());
     grid_->setDelegate(self<QVKChinaAndForeignController>());
     footer_ = std::make_shared<pf::AnimatedRefreshFooter>();
@@ -344,8 +337,8 @@ void QVKChinaAndForeignController::chooseCategory(std::size_t row) {
         c->setBackgroundColor(grey(242));
         if (auto category = std::dynamic_pointer_cast<QVKcatagoryCell>(c)) category->setLeftViewcolor(grey(242));
     }
-    if (auto tapped = std::dynamic_pointer_cast<QVKcatagoryCell>(
-            mainKindTableView_->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(static_cast<std::int64_t>(row), 0)))) {
+    if (auto tapped = std::dynamic_pointer_cast<QVKcatagoryCell>(mainKindTableView_->cellForRowAtIndexPath(
+            pf::NSIndexPath::indexPathForRow(static_cast<std::int64_t>(row), 0)))) {
         tapped->setBackgroundColor(pf::UIColor::whiteColor());
         tapped->setLeftViewcolor(RGB(87, 187, 254));
     }
@@ -437,7 +430,7 @@ pf::CGFloat QVKChinaAndForeignController::tableViewHeightForHeaderInSection(pf::
 }
 
 std::shared_ptr<pf::UIView> QVKChinaAndForeignController::tableViewViewForHeaderInSection(pf::UITableView& tableView,
-                                                                                         std::int64_t section) {
+                                                                                          std::int64_t section) {
     if (&tableView != allTableView_.get()) return nullptr;
     auto header = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, screenWidth() - 91, 15));
     header->setBackgroundColor(pf::UIColor::whiteColor());
@@ -461,7 +454,7 @@ std::shared_ptr<pf::UIView> QVKChinaAndForeignController::tableViewViewForHeader
 }
 
 void QVKChinaAndForeignController::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView,
-                                                                   const pf::NSIndexPath& ip) {
+                                                                    const pf::NSIndexPath& ip) {
     if (&tableView == mainKindTableView_.get()) chooseCategory(static_cast<std::size_t>(ip.row));
     else if (&tableView == goodsKindTableView_.get()) chooseKind(static_cast<std::size_t>(ip.row));
 }
@@ -470,26 +463,19 @@ void QVKChinaAndForeignController::tableViewDidSelectRowAtIndexPath(pf::UITableV
 
 std::shared_ptr<pf::UICollectionViewCell> QVKChinaAndForeignController::collectionViewCellForItemAtIndexPath(
     pf::UICollectionView& cv, const pf::NSIndexPath& ip) {
-    auto cell = cv.dequeueReusableCellWithReuseIdentifier("Cell", ip);
-    for (auto v : std::vector(cell->contentView()->subviews())) v->removeFromSuperview();
-    if (auto medicine = std::dynamic_pointer_cast<QVKMedicineCollectionViewCell>(cell))
-        medicine->setDataDict(dataArray_[static_cast<std::size_t>(ip.row)]);
-    return cell;
+    return medicineGridCell(cv, ip, dataArray_[static_cast<std::size_t>(ip.row)]);
 }
 
 void QVKChinaAndForeignController::collectionViewDidEndDisplayingCell(pf::UICollectionView&,
-                                                                     pf::UICollectionViewCell& cell,
-                                                                     const pf::NSIndexPath&) {
-    for (auto v : std::vector(cell.contentView()->subviews())) v->removeFromSuperview();
+                                                                      pf::UICollectionViewCell& cell,
+                                                                      const pf::NSIndexPath&) {
+    clearMedicineGridCell(cell);
 }
 
 void QVKChinaAndForeignController::collectionViewDidSelectItemAtIndexPath(pf::UICollectionView&,
                                                                           const pf::NSIndexPath& ip) {
-    Value first = NSArray_QVKarray::objectAtAt(dataArray_[static_cast<std::size_t>(ip.row)]["images"], 0);
     // A medicine without pictures has no id to open.
-    if (first["medicineId"].isNilOrNull()) return;
-    pushScreenNamed(navigationController(), "QVKMedicineInfoViewController",
-                    {{"medicineId", Value(first["medicineId"].integerValue())}}, true);
+    openMedicine(navigationController(), dataArray_[static_cast<std::size_t>(ip.row)]);
 }
 
 // ---- answers
@@ -524,8 +510,9 @@ void QVKChinaAndForeignController::afOperationAndObject(pf::HTTPRequestOperation
         if (types.isArray() && types.count() > 0) {
             tableArray_ = types;
             for (std::size_t i = 0; i < types.count(); ++i)
-                loadData(pf::format("%@", types[i]["typeId"]), kChildrenTag,
-                         Value::dict({{"category", Value(treeCategory_)}, {"index", Value(static_cast<std::int64_t>(i))}}));
+                loadData(
+                    pf::format("%@", types[i]["typeId"]), kChildrenTag,
+                    Value::dict({{"category", Value(treeCategory_)}, {"index", Value(static_cast<std::int64_t>(i))}}));
         } else {
             allTableView_->reloadData();
         }

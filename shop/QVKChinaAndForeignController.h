@@ -8,7 +8,8 @@
 // nine rows it has ids for; the tree's children requests carry their
 // category and index, answers of a category no longer chosen are dropped,
 // and a second-level header joins the tree only together with its list; a
-// medicine without pictures opens nothing.
+// medicine without pictures opens nothing; a search takes no category's
+// title.
 #pragma once
 
 #include <array>

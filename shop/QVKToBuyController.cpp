@@ -7,6 +7,7 @@
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "home/MedicineGrid.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
@@ -141,7 +142,7 @@ void QVKToBuyController::view1Click(QVKBuyMedicineTableViewCell&, const std::sha
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKToBuyController::tableViewCellForRowAtIndexPath(pf::UITableView&,
-                                                                                       const pf::NSIndexPath& ip) {
+                                                                                        const pf::NSIndexPath& ip) {
     if (ip.section == 0) {
         auto grid = std::make_shared<QVKBuyMedicineTableViewCell>(kindArray_);
         grid->QVKdelegate = self<QVKToBuyController>();
@@ -159,11 +160,8 @@ pf::CGFloat QVKToBuyController::tableViewHeightForRowAtIndexPath(pf::UITableView
 
 void QVKToBuyController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
     if (ip.section != 1) return;
-    Value first = NSArray_QVKarray::objectAtAt(dataArray_[static_cast<std::size_t>(ip.row)]["images"], 0);
     // A medicine without pictures has no id to open.
-    if (first["medicineId"].isNilOrNull()) return;
-    pushScreenNamed(navigationController(), "QVKMedicineInfoViewController",
-                    {{"medicineId", Value(first["medicineId"].integerValue())}}, true);
+    openMedicine(navigationController(), dataArray_[static_cast<std::size_t>(ip.row)]);
 }
 
 void QVKToBuyController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

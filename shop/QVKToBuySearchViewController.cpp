@@ -79,7 +79,7 @@ pf::CGFloat QVKToBuySearchViewController::tableViewHeightForRowAtIndexPath(pf::U
 }
 
 std::shared_ptr<pf::UIView> QVKToBuySearchViewController::tableViewViewForHeaderInSection(pf::UITableView&,
-                                                                                         std::int64_t section) {
+                                                                                          std::int64_t section) {
     if (section != 1) return nullptr;
     auto header = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, screenWidth(), 10));
     header->setBackgroundColor(grey(242));

@@ -24,8 +24,8 @@ void QVKchooseCell::setDataList(const pf::Value& list) {
                 if (auto button = weakButton.lock(); d && button) d->labelClick(*this, button);
             },
             pf::UIControlEventTouchUpInside);
-        pf::CGSize size = pf::TextMetrics::boundingSize(b->currentTitle(),
-                                                        pf::UIFont::systemFontOfSize(15), screenBounds().size);
+        pf::CGSize size =
+            pf::TextMetrics::boundingSize(b->currentTitle(), pf::UIFont::systemFontOfSize(15), screenBounds().size);
         pf::CGPoint at{5, 12};
         if (!first) {
             pf::CGFloat x = lastFrame_.origin.x + lastFrame_.size.width + 10;

@@ -2,8 +2,7 @@
 """Draws the shop demo's medicine pictures as plain PNG files into
 peers/data/shop/: every picture that peers/data/shop/medicines.json names,
 a box in the medicine's own colours (a medicine with several pictures shows
-the box turned a little further on each), and the picture of each type that
-has one: a tile of the type's colour with a round mark."""
+the box turned a little further on each)."""
 import json
 import os
 import struct
@@ -55,24 +54,9 @@ def box(front, side, turn):
     return pixel
 
 
-def tile(front, side):
-    # A type's tile: its colour, with a round mark of the darker shade.
-    def pixel(x, y):
-        if (x - SIZE // 2) ** 2 + (y - SIZE // 2) ** 2 < (SIZE // 4) ** 2:
-            return side
-        return front
-
-    return pixel
-
-
 def main():
     with open(os.path.join(OUT, "medicines.json"), encoding="utf-8") as f:
-        data = json.load(f)
-    medicines = data["medicines"]
-    for t in data.get("types", []):
-        if t.get("imgUrl"):
-            front, side = colours("type" + t["typeId"])
-            png(os.path.join(OUT, t["imgUrl"]), tile(front, side))
+        medicines = json.load(f)["medicines"]
     for m in medicines:
         front, side = colours(m["id"])
         for turn, name in enumerate(m.get("pictures", [])):

@@ -36,8 +36,8 @@ protected:
     }
     static std::string query(const std::string& word, const std::string& first, const std::string& order,
                              const std::string& kind) {
-        return "keyWord=" + word + "&firstTypeId=" + first + "&secondTypeId=&thirdTypeId=&minPrice=&maxPrice=&orderType=" +
-               order + "&medicineType=" + kind;
+        return "keyWord=" + word + "&firstTypeId=" + first +
+               "&secondTypeId=&thirdTypeId=&minPrice=&maxPrice=&orderType=" + order + "&medicineType=" + kind;
     }
 };
 
@@ -57,7 +57,8 @@ TEST_F(ShopCatalogueDemoTest, NineFirstLevelTypesWithPicturesAndEveryMedicineFil
 
     // Each medicine's three types are a chain of the tree.
     std::map<std::string, std::string> parent;
-    for (const auto& t : demo.shop.types().arrayValue()) parent[t["typeId"].stringValue()] = t["parentId"].stringValue();
+    for (const auto& t : demo.shop.types().arrayValue())
+        parent[t["typeId"].stringValue()] = t["parentId"].stringValue();
     std::set<std::string> kinds;
     bool cheap = false, dear = false;
     for (const auto& m : demo.shop.medicines()) {
@@ -75,7 +76,8 @@ TEST_F(ShopCatalogueDemoTest, NineFirstLevelTypesWithPicturesAndEveryMedicineFil
     // The second level of a category, and a third level below it.
     Value second = rest("GET", "medicineSearch/medicineType?typeId=3")["data"];
     ASSERT_GT(second.count(), 1u);
-    EXPECT_GT(rest("GET", "medicineSearch/medicineType?typeId=" + second[0]["typeId"].stringValue())["data"].count(), 0u);
+    EXPECT_GT(rest("GET", "medicineSearch/medicineType?typeId=" + second[0]["typeId"].stringValue())["data"].count(),
+              0u);
 }
 
 TEST_F(ShopCatalogueDemoTest, TheListFiltersSortsAndPages) {

@@ -4,6 +4,7 @@
 // late and failed answers, and the wrapping of its labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -51,8 +52,8 @@ protected:
             Value out = Value::array();
             if (id.size() <= 2)
                 for (int i = 1; i <= 2; ++i)
-                    out.addObject(Value::dict({{"typeId", id + std::to_string(i)},
-                                               {"typeName", "类" + id + std::to_string(i)}}));
+                    out.addObject(
+                        Value::dict({{"typeId", id + std::to_string(i)}, {"typeName", "类" + id + std::to_string(i)}}));
             return qvtest::ok(out);
         });
     }
@@ -70,6 +71,10 @@ protected:
     }
     std::string lastListQuery() const { return queriesTo(kShopList).back(); }
     std::vector<std::string> typeQueries() const { return queriesTo(kShopTypes); }
+    static std::vector<std::string> sorted(std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
     static std::vector<std::string> headerTitles(const Value& headers) {
         std::vector<std::string> out;
         for (const auto& h : headers.arrayValue()) out.push_back(pf::format("%@", h["typeName"]));
@@ -87,12 +92,26 @@ TEST_F(CatalogueTest, FirstRequestAndTitleFollowHowTheScreenWasOpened) {
         std::string title, query;
     };
     const Case cases[] = {
-        {"tile 4", {{"viewTag", Value(4)}, {"titleArray", titles({5, 4, 7})}}, "类4", listQuery("", "4", "", "", "", "")},
-        {"a word, no type 0", {{"titleArray", titles({5, 4})}, {"searchKeyWord", Value("咳嗽")}}, "",
+        {"tile 4",
+         {{"viewTag", Value(4)}, {"titleArray", titles({5, 4, 7})}},
+         "类4",
+         listQuery("", "4", "", "", "", "")},
+        {"a word, no type 0",
+         {{"titleArray", titles({5, 4})}, {"searchKeyWord", Value("咳嗽")}},
+         "",
          listQuery("咳嗽", "", "", "", "", "")},
-        {"a word with query characters", {{"titleArray", Value("none")}, {"searchKeyWord", Value("a&b=c")}},
-         "去买药", listQuery("a%26b%3Dc", "", "", "", "", "")},
-        {"no titles", {{"viewTag", Value(2)}, {"titleArray", Value::array()}}, "去买药",
+        // A search names no category, not even type 0.
+        {"a word, type 0 listed",
+         {{"titleArray", titles({5, 4, 0})}, {"searchKeyWord", Value("退热")}},
+         "",
+         listQuery("退热", "", "", "", "", "")},
+        {"a word with query characters",
+         {{"titleArray", Value("none")}, {"searchKeyWord", Value("a&b=c")}},
+         "去买药",
+         listQuery("a%26b%3Dc", "", "", "", "", "")},
+        {"no titles",
+         {{"viewTag", Value(2)}, {"titleArray", Value::array()}},
+         "去买药",
          listQuery("", "2", "", "", "", "")},
     };
     for (const auto& c : cases) {
@@ -176,8 +195,9 @@ TEST_F(CatalogueTest, PagesAppendNewIdsOnlyAndAFailedPageIsAskedForAgain) {
 
 TEST_F(CatalogueTest, TheTreeIsAskedOncePerCategoryAndShowsOnlyWhatArrivedForIt) {
     auto s = open({{"viewTag", Value(4)}, {"titleArray", titles({5, 4, 7})}});
-    EXPECT_EQ(typeQueries(), (std::vector<std::string>{"typeId=5", "typeId=51", "typeId=52"}));
-    EXPECT_EQ(headerTitles(s->treeHeaders()), (std::vector<std::string>{"类51", "类52"}));
+    // The children go out together; their sections follow the answers' arrival.
+    EXPECT_EQ(sorted(typeQueries()), (std::vector<std::string>{"typeId=5", "typeId=51", "typeId=52"}));
+    EXPECT_EQ(sorted(headerTitles(s->treeHeaders())), (std::vector<std::string>{"类51", "类52"}));
     EXPECT_EQ(s->allTableView()->numberOfSections(), 2);
 
     // Category 4 whose second child fails: its header stays out with its list.
@@ -193,7 +213,7 @@ TEST_F(CatalogueTest, TheTreeIsAskedOncePerCategoryAndShowsOnlyWhatArrivedForIt)
     pf::UIEvents::selectRow(s->mainKindTableView(), pf::NSIndexPath::indexPathForRow(0, 0));
     settle();
     EXPECT_EQ(typeQueries().size(), asked);
-    EXPECT_EQ(headerTitles(s->treeHeaders()), (std::vector<std::string>{"类51", "类52"}));
+    EXPECT_EQ(sorted(headerTitles(s->treeHeaders())), (std::vector<std::string>{"类51", "类52"}));
 
     // Category 7 answers late, after 4 was chosen again: its tree is not drawn for 4.
     slowCategory = "7";

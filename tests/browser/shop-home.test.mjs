@@ -1,11 +1,11 @@
 // The medicine shop in the browser: signed in, "去买药" opens the shop's
 // home with its type grid and list; the search bar brings up the search
 // page, whose hot word "咳嗽" opens the catalogue of the matching medicines;
-// 价格 sorts them, cheapest first; a medicine opens its own screen.
+// 价格 sorts them, cheapest first; a medicine opens the medicine's screen.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, shots, signInDemoUser, tapTile } from './support.mjs';
+import { useBrowser, startApplication, openPage, shots, signInDemoUser, tapTile, waitUntil } from './support.mjs';
 
 useBrowser();
 
@@ -35,15 +35,17 @@ test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a
   await shows('急支糖浆');
   await page.screenshot({ path: path.join(shots, 'shop-catalogue.png') });
   await screen.getByText('价格', { exact: true }).first().click();
-  // Cheapest first: 复方甘草片 at 6.80.
-  await shows('6.80');
-  const text = await screen.innerText();
-  assert.ok(text.indexOf('复方甘草片') < text.indexOf('川贝枇杷膏'), 'sorted by price');
+  // Cheapest first: 复方甘草片 at 6.80 now stands above 急支糖浆 at 18.60, which led before.
+  await waitUntil('sorted by price', async () => {
+    const cheapest = await screen.getByText('6.80', { exact: true }).first().boundingBox();
+    const dearer = await screen.getByText('18.60', { exact: true }).first().boundingBox();
+    return cheapest && dearer && cheapest.y < dearer.y;
+  });
   await page.screenshot({ path: path.join(shots, 'shop-catalogue-price.png') });
 
-  // A medicine opens its own screen.
+  // A medicine opens the medicine's screen (a stand-in until the detail screen is registered).
   await screen.getByText('复方甘草片', { exact: true }).first().click();
-  await screen.getByText('复方甘草片', { exact: true }).first().waitFor();
+  await screen.getByText(/QVKMedicineInfoViewController/).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'shop-medicine.png') });
 
   assert.deepEqual(page.problems, []);

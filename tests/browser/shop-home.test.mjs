@@ -43,9 +43,10 @@ test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a
   });
   await page.screenshot({ path: path.join(shots, 'shop-catalogue-price.png') });
 
-  // A medicine opens the medicine's screen (a stand-in until the detail screen is registered).
+  // A medicine opens its detail screen.
   await screen.getByText('复方甘草片', { exact: true }).first().click();
-  await screen.getByText(/QVKMedicineInfoViewController/).first().waitFor();
+  await screen.getByText('药品详情', { exact: true }).first().waitFor();
+  await screen.getByText('加入购物车', { exact: true }).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'shop-medicine.png') });
 
   assert.deepEqual(page.problems, []);

@@ -10,6 +10,7 @@
 #include "shop/QVKBuyMedicineTableViewCell.h"
 #include "shop/QVKBuyMedicineTableViewCell2.h"
 #include "shop/QVKChinaAndForeignController.h"
+#include "shop/QVKMedicineInfoViewController.h"
 #include "shop/QVKToBuyController.h"
 #include "shop/QVKToBuySearchViewController.h"
 #include "tests/shop/ShopTest.h"
@@ -206,10 +207,9 @@ TEST_F(ShopHomeTest, RowsAreAsHighAsTheirTextAndOpenTheirMedicine) {
     pf::UIEvents::selectRow(table, pf::NSIndexPath::indexPathForRow(2, 1));
     EXPECT_EQ(top(), screen);
     pf::UIEvents::selectRow(table, pf::NSIndexPath::indexPathForRow(1, 1));
-    auto info = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+    auto info = std::dynamic_pointer_cast<qv::QVKMedicineInfoViewController>(top());
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->standsFor(), "QVKMedicineInfoViewController");
-    EXPECT_EQ(Value(info->recordedValues())["medicineId"], Value(2));
+    EXPECT_EQ(info->medicineId(), 2);
 }
 
 }  // namespace

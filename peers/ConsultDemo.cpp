@@ -655,15 +655,6 @@ void ConsultDemo::install(ProductServer& server) {
            l = kept;
            return true;
        }));
-    on("GET", rest + "/medicineOrder/orderDetail/{user}", [](Impl& d, const RecordedRequest& r) {
-        const Value& list = d.listOf(d.medicine, r.param("user"));
-        for (const Value& o : list.arrayValue())
-            if (o["id"].stringValue() == queryItem(r.decryptedQuery, "orderId"))
-                return demoOk(Value::dict(
-                    {{"orderInfo", Value::dict({{"orderNo", o["orderNo"]}, {"shareAmount", o["shareAmount"]}})},
-                     {"orderDetail", o["orderDetail"]}}));
-        return demoRefused("订单不存在");
-    });
     // An appointment request to a doctor for one of the clinic times.
     on("POST", rest + "/app/saveAppRecord/{sid}", [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
@@ -723,6 +714,22 @@ void ConsultDemo::install(ProductServer& server) {
         d.listOf(d.orders, user).addObject(stored);
         return demoOk(Value::dict({{"id", stored["id"]}}), "保存成功");
     });
+}
+
+bool ConsultDemo::changeMedicineOrder(const std::string& userId, const std::string& orderId, const std::string& orderNo,
+                                      const std::function<void(Value& order)>& change) {
+    std::lock_guard lock(impl_->mutex);
+    for (auto& [user, list] : impl_->medicine) {
+        if (!userId.empty() && user != userId) continue;
+        for (std::size_t i = 0; i < list.count(); ++i) {
+            bool found = orderId.empty() ? !orderNo.empty() && list[i]["orderNo"].stringValue() == orderNo
+                                         : list[i]["id"].stringValue() == orderId;
+            if (!found) continue;
+            change(list.mutableArray()[i]);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string consultDemoDataFile() { return pf::joinPath(demoDataDirectory(), "consult/demo.json"); }

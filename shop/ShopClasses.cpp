@@ -1,9 +1,18 @@
 #include "shop/ShopClasses.h"
 
 #include "platform/foundation/NSObject.h"
+#include "shop/QVKLogisticsViewController.h"
+#include "shop/QVKOrderClearController.h"
+#include "shop/QVKwebViewController.h"
 
 namespace qv {
 
-void registerShopClasses() {}
+void registerShopClasses() {
+    // The medicine order's detail and payment, its logistics and the
+    // partner's page, over the orders tab's placeholders.
+    pf::ClassRegistry::add<QVKOrderClearController>();
+    pf::ClassRegistry::add<QVKLogisticsViewController>();
+    pf::ClassRegistry::add<QVKwebViewController>();
+}
 
 }  // namespace qv

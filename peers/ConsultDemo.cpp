@@ -23,13 +23,6 @@ using pf::Value;
 
 namespace {
 
-// Yuan as whole fen, as the server books them.
-std::int64_t fen(const Value& yuan) { return std::llround(yuan.doubleValue() * 100); }
-
-std::string yuan(std::int64_t fen) {
-    std::string cents = std::to_string(fen % 100);
-    return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
-}
 
 std::vector<std::string> commaList(const std::string& text) {
     std::vector<std::string> out;

@@ -35,16 +35,6 @@ Answer page(const std::string& title, const std::string& body, int status = 200)
 
 std::string html(const Value& v) { return pf::escapeMarkupText(v.stringValue()); }
 
-std::string hex(const pf::Bytes& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (auto b : bytes) {
-        out += digits[static_cast<unsigned char>(b) >> 4];
-        out += digits[static_cast<unsigned char>(b) & 15];
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string pharmacySign(const Value& fields, const std::string& secureKey) {
@@ -79,6 +69,7 @@ struct PharmacyPayPeer::Impl {
     std::mutex mutex;
     std::map<std::string, Value> pending;  // by pay number
     std::string base, lastLink;
+    long nextPay = 1;
     const std::string uuid = setting("pharmacyPay.uuid"), orderSource = setting("pharmacyPay.orderSource"),
                       token = setting("pharmacyPay.token"), secureKey = setting("pharmacyPay.secureKey");
 
@@ -97,11 +88,11 @@ struct PharmacyPayPeer::Impl {
     Answer pay(const RecordedRequest& r) {
         Value f = pharmacyFields(r.query);
         if (std::string why = refusal(f); !why.empty()) return page("支付请求无效", "<p>" + why + "</p>", 400);
-        std::string payNo = "HP" + hex(pf::randomBytes(10));
         std::string amount = f["amount"].stringValue();
         std::string link;
         {
             std::lock_guard lock(mutex);
+            std::string payNo = "HP" + std::to_string(100000 + nextPay++);
             pending[payNo] = f;
             link = lastLink = base + "/external/confirm?payNo=" + payNo;
         }

@@ -17,14 +17,6 @@ using pf::Value;
 
 namespace {
 
-// Yuan (text or number) in whole fen.
-std::int64_t fen(const Value& yuan) { return std::llround(yuan.doubleValue() * 100); }
-
-std::string yuan(std::int64_t f) {
-    std::string cents = std::to_string(f % 100);
-    return std::to_string(f / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
-}
-
 std::string day(const std::string& date, int plus) {
     // "2016-06-03 15:40" → the day `plus` days later, month ends kept simple:
     // the demo's orders are made early in a month.

@@ -52,7 +52,7 @@ TEST_F(OrderDetailTest, OpensTheOrderByItsNumberWithItsRowsAndBar) {
     EXPECT_EQ(screen->title(), "订单详情");
     EXPECT_EQ(screen->orderTableView()->numberOfRowsInSection(1), 1);
     for (const char* text : {"M2016060101", "浙江省 青禾市 滨江区 江南大道 88 号 3 幢 1201 室", "复方丹参片", "60片/瓶",
-                             "¥19.25", "X2", "¥38.5", "¥8.0", "¥ 46.5", "去结算"})
+                             "¥19.25", "X2", "¥38.50", "¥8.0", "¥ 46.5", "去结算"})
         EXPECT_TRUE(seen(text)) << text;
     EXPECT_EQ(screen->label2()->text(), "46.5");
 }
@@ -126,16 +126,16 @@ TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) 
 TEST_F(OrderDetailTest, AFailedOrRefusedPayRequestLeavesTheScreenAsItWas) {
     struct Case {
         const char* what;
-        std::function<void(OrderDetailTest&)> arrange;
+        std::function<void()> arrange;
     } cases[] = {
-        {"server error", [](OrderDetailTest& t) { t.gateway.fail(peers::Fault::withStatus(500)); }},
-        {"wrong token", [](OrderDetailTest&) { pf::Settings::shared().set("pharmacyPay.token", Value("stolen")); }},
-        {"wrong key", [](OrderDetailTest&) { pf::Settings::shared().set("pharmacyPay.secureKey", Value("guess")); }},
+        {"server error", [this] { gateway.fail(peers::Fault::withStatus(500)); }},
+        {"wrong token", [] { pf::Settings::shared().set("pharmacyPay.token", Value("stolen")); }},
+        {"wrong key", [] { pf::Settings::shared().set("pharmacyPay.secureKey", Value("guess")); }},
     };
     for (const auto& c : cases) {
         afresh();
         gateway.clearFaults();
-        c.arrange(*this);
+        c.arrange();
         std::size_t before = gateway.requests().size();
         auto screen = openOrder("M2016060101");
         screen->pay();
@@ -143,6 +143,15 @@ TEST_F(OrderDetailTest, AFailedOrRefusedPayRequestLeavesTheScreenAsItWas) {
         EXPECT_EQ(top(), screen) << c.what;
         EXPECT_EQ(storedOrder("M2016060101")["status"], "0") << c.what;
     }
+}
+
+TEST_F(OrderDetailTest, APageThatIsNotUTF8OpensAnEmptyPage) {
+    gateway.fail(peers::Fault::garbage());
+    auto screen = openOrder("M2016060101");
+    screen->pay();
+    awaitGateway(1);
+    until([&] { return partnersPage() != nullptr; }, "the partner's page");
+    EXPECT_EQ(partnersPage()->str(), "");
 }
 
 TEST_F(OrderDetailTest, AnOrderWithoutALineSendsNoPayRequest) {

@@ -96,10 +96,10 @@ struct PharmacyPayPeer::Impl {
             pending[payNo] = f;
             link = lastLink = base + "/external/confirm?payNo=" + payNo;
         }
-        return page("支付中心", "<p>订单号：" + html(f["orderSn"]) + "</p><p>商品：" + html(f["productName"]) +
-                                          " × " + html(f["quantity"]) + "</p><p>金额：¥" +
-                                          amount.substr(0, amount.size() - 4) + "</p><p>支付方式：" +
-                                          html(f["channelName"]) + "</p><p><a href=\"" + link + "\">确认支付</a></p>");
+        return page("支付中心", "<p>订单号：" + html(f["orderSn"]) + "</p><p>商品：" + html(f["productName"]) + " × " +
+                                    html(f["quantity"]) + "</p><p>金额：¥" + amount.substr(0, amount.size() - 4) +
+                                    "</p><p>支付方式：" + html(f["channelName"]) + "</p><p><a href=\"" + link +
+                                    "\">确认支付</a></p>");
     }
 
     // The user paid: the notice goes to the order's notify page as the

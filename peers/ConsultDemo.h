@@ -46,6 +46,9 @@ public:
     // records'), added after the user's orders: paid, listed and rated like
     // every other. Each keeps its fields and gets "seeded" true.
     void addSeededOrders(const std::string& userId, const pf::Value& rows);
+    // Appointment requests seeded by the consultation records' demo, after
+    // the user's own: listed, read and cancelled like those the form sends.
+    void addSeededAppointments(const std::string& userId, const pf::Value& rows);
     // A user's consultation orders, oldest first; the seeded ones carry
     // "seeded" true.
     pf::Value orders(const std::string& userId) const;

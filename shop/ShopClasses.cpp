@@ -1,6 +1,8 @@
 #include "shop/ShopClasses.h"
 
 #include "platform/foundation/NSObject.h"
+#include "shop/QVKFindDrugListViewController.h"
+#include "shop/QVKFindDrugStoreViewController.h"
 #include "shop/QVKLogisticsViewController.h"
 #include "shop/QVKOrderClearController.h"
 #include "shop/QVKwebViewController.h"
@@ -13,6 +15,9 @@ void registerShopClasses() {
     pf::ClassRegistry::add<QVKOrderClearController>();
     pf::ClassRegistry::add<QVKLogisticsViewController>();
     pf::ClassRegistry::add<QVKwebViewController>();
+    // The drugstore finder and its list.
+    pf::ClassRegistry::add<QVKFindDrugStoreViewController>();
+    pf::ClassRegistry::add<QVKFindDrugListViewController>();
 }
 
 }  // namespace qv

@@ -128,6 +128,7 @@ TEST_F(SearchTest, SummaryRowsComeInArrivalOrderAndZeroTotalsAddNone) {
 
     serveTotals(0, 0, 4, 0, 0);
     query("高血压");
+    until([&] { return summary() == std::vector<std::string>{"相关药品"}; }, "the medicines' row alone");
     settleNetwork();
     EXPECT_EQ(summary(), std::vector<std::string>{"相关药品"});
     EXPECT_EQ(screen->illArr().count(), 1u);  // kept though its total is 0

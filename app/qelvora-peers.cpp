@@ -2,7 +2,8 @@
 // demo data on the port of the setting "server.product", the hospital
 // service's on the port of "server.hospitalCentral" and the call service's
 // on the port of "callService.base", WeChat Pay's merchant interface on the
-// port of "wechatPay.base", and serves until Ctrl-C.
+// port of "wechatPay.base", the pharmacy partner's payment gateway on the
+// port of "pharmacyPay.base", and serves until Ctrl-C.
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -17,10 +18,12 @@
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/KnowledgeDemo.h"
+#include "peers/PharmacyPayPeer.h"
 #include "peers/ProductServer.h"
 #include "peers/ShopCatalogueDemo.h"
 #include "peers/ShopDemo.h"
 #include "peers/ShopOrdersDemo.h"
+#include "peers/ShopPaymentDemo.h"
 #include "peers/UserCentreDemo.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Files.h"
@@ -90,6 +93,10 @@ int main() {
     }
     consults.useDoctors(doctors);
     consults.install(server);
+    // The medicine orders' detail, delivery and the pharmacy partner's
+    // notice and return pages.
+    peers::ShopPaymentDemo shopPayment(consults);
+    shopPayment.install(server);
     // The consultations after the order: records, threads, ratings.
     peers::ConsultRecordsDemo records(consults);
     if (!records.load(peers::consultRecordsDataFile(), peers::doctorWorldDataFile(), &error)) {
@@ -172,6 +179,13 @@ int main() {
     if (weChatBase && weChatBase->port() > 0 && weChatPay.start(weChatBase->port()) > 0)
         std::printf("WeChat Pay stand-in on %s\n", weChatPay.baseURL().c_str());
     else std::fprintf(stderr, "qelvora-peers: the WeChat Pay stand-in did not start (wechatPay.base)\n");
+    // The pharmacy partner's payment gateway, paying the medicine orders.
+    peers::PharmacyPayPeer pharmacyPay;
+    auto pharmacyBase = pf::NSURL::URLWithString(pf::Settings::shared().string("pharmacyPay.base"));
+    if (pharmacyBase && pharmacyBase->port() > 0 && pharmacyPay.start(pharmacyBase->port()) > 0)
+        std::printf("Pharmacy payment gateway stand-in on %s\n", pharmacyPay.baseURL().c_str());
+    else
+        std::fprintf(stderr, "qelvora-peers: the pharmacy payment gateway stand-in did not start (pharmacyPay.base)\n");
     std::printf("Serves:");
     for (const auto& m : peers::ProductServer::mounts()) std::printf(" %s...", m.c_str());
     std::printf("\nDemo routes:\n");
@@ -181,6 +195,7 @@ int main() {
 
     int sig = 0;
     sigwait(&signals, &sig);
+    pharmacyPay.stop();
     weChatPay.stop();
     callService.stop();
     hospital.stop();

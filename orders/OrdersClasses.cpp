@@ -18,11 +18,9 @@ void registerOrdersClasses() {
     // The older order screen, over the older records list's placeholder.
     pf::ClassRegistry::add<QVKOrderInfoViewController>();
     pf::ClassRegistry::add<QVKPayMethodViewController>();
-    // Built elsewhere: the shop's medicine order, logistics and web page,
-    // and the consultation's rating screen.
-    for (const char* name :
-         {"QVKOrderClearController", "QVKLogisticsViewController", "QVKwebViewController", "QVKEvaluateViewController"})
-        pf::PlaceholderViewController::registerPlaceholder(name);
+    // Built elsewhere: the consultation's rating screen. The shop's medicine
+    // order, logistics and partner's page are opened by name.
+    pf::PlaceholderViewController::registerPlaceholder("QVKEvaluateViewController");
 }
 
 }  // namespace qv

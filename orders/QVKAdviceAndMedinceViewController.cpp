@@ -1,6 +1,7 @@
 #include "orders/QVKAdviceAndMedinceViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BlockObject.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -635,15 +636,24 @@ void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UI
 void QVKAdviceAndMedinceViewController::payMedicine(const Value& answer) {
     const Value& info = answer["data"]["orderInfo"];
     const Value& lines = answer["data"]["orderDetail"];
-    Value line = lines.isArray() && lines.count() > 0 ? lines[0] : Value::dict();
-    // The pharmacy partner's payment: the medicine order screen records what
-    // it is given; its answer page opens in the web screen.
+    // The product name and quantity are the first line's: an order without
+    // one has nothing to pay for.
+    if (!lines.isArray() || lines.count() == 0) return;
+    const Value& line = lines[0];
+    // The pharmacy partner's payment, by the medicine order screen on an
+    // instance never shown; its answer page opens in the web screen. The
+    // amount goes as the server wrote it, read exactly there.
     auto clear = screenNamed("QVKOrderClearController");
     if (!clear) return;
-    clear->performSelector(
-        "payOrderSn:andPrice:andProductName:andBuyAmount:andFinishBlock:",
-        {Value(orderText(info["orderNo"])), Value(static_cast<double>(info["shareAmount"].floatValue())),
-         Value(shown(line["goodsName"])), Value(orderText(line["buyAmount"]))});
+    auto weak = weakSelf<QVKAdviceAndMedinceViewController>();
+    clear->performSelector("payOrderSn:andPrice:andProductName:andBuyAmount:andFinishBlock:",
+                           {Value(orderText(info["orderNo"])), info["shareAmount"], Value(shown(line["goodsName"])),
+                            Value(orderText(line["buyAmount"])), BlockObject::make([weak](const Value& page) {
+                                auto self = weak.lock();
+                                if (!self) return;
+                                pushScreenNamed(self->navigationController(), "QVKwebViewController",
+                                                {{"str", page.isString() ? page : Value("")}}, true);
+                            })});
 }
 
 void QVKAdviceAndMedinceViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& table,

@@ -24,13 +24,6 @@ using pf::Value;
 
 namespace {
 
-// Yuan as whole fen, as the server books them.
-std::int64_t fen(const Value& yuan) { return std::llround(yuan.doubleValue() * 100); }
-
-std::string yuan(std::int64_t fen) {
-    std::string cents = std::to_string(fen % 100);
-    return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
-}
 
 std::vector<std::string> commaList(const std::string& text) {
     std::vector<std::string> out;
@@ -693,15 +686,6 @@ void ConsultDemo::install(ProductServer& server) {
            l = kept;
            return true;
        }));
-    on("GET", rest + "/medicineOrder/orderDetail/{user}", [](Impl& d, const RecordedRequest& r) {
-        const Value& list = d.listOf(d.medicine, r.param("user"));
-        for (const Value& o : list.arrayValue())
-            if (o["id"].stringValue() == queryItem(r.decryptedQuery, "orderId"))
-                return demoOk(Value::dict(
-                    {{"orderInfo", Value::dict({{"orderNo", o["orderNo"]}, {"shareAmount", o["shareAmount"]}})},
-                     {"orderDetail", o["orderDetail"]}}));
-        return demoRefused("订单不存在");
-    });
     // An appointment request to a doctor for one of the clinic times.
     on("POST", rest + "/app/saveAppRecord/{sid}", [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
@@ -795,6 +779,22 @@ void ConsultDemo::install(ProductServer& server) {
         d.listOf(d.orders, user).addObject(stored);
         return demoOk(Value::dict({{"id", stored["id"]}}), "保存成功");
     });
+}
+
+bool ConsultDemo::changeMedicineOrder(const std::string& userId, const std::string& orderId, const std::string& orderNo,
+                                      const std::function<void(Value& order)>& change) {
+    std::lock_guard lock(impl_->mutex);
+    for (auto& [user, list] : impl_->medicine) {
+        if (!userId.empty() && user != userId) continue;
+        for (std::size_t i = 0; i < list.count(); ++i) {
+            bool found = orderId.empty() ? !orderNo.empty() && list[i]["orderNo"].stringValue() == orderNo
+                                         : list[i]["id"].stringValue() == orderId;
+            if (!found) continue;
+            change(list.mutableArray()[i]);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string consultDemoDataFile() { return pf::joinPath(demoDataDirectory(), "consult/demo.json"); }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ public:
     // A user's quick questions (the orders the quick question form made),
     // newest last.
     pf::Value quickQuestions(const std::string& userId) const;
+    // Runs the change on a user's medicine order (any user's when userId is
+    // ""), found by its id or, when orderId is "", by its number; false when
+    // there is none. It runs under the demo's lock and must not call back.
+    bool changeMedicineOrder(const std::string& userId, const std::string& orderId, const std::string& orderNo,
+                             const std::function<void(pf::Value& order)>& change);
     // The attachment records {id, fileUrl, businessId} stored under a
     // business id, in upload order.
     pf::Value attachments(const std::string& businessId) const;

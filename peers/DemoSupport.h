@@ -4,6 +4,7 @@
 // is gone a route refuses).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,11 @@ Answer demoRefused(const std::string& msg);
 Answer demoPicture(const std::string& folder, const std::string& name);
 // A query item's value, escapes undone ("" when absent).
 std::string queryItem(const std::string& query, const std::string& name);
+
+// Yuan (text or number) as whole fen, as the server books them.
+std::int64_t fen(const pf::Value& yuan);
+// Fen as yuan with two decimals.
+std::string yuan(std::int64_t fen);
 
 // A route of a demo whose data (with a member `mutex`) the handler gets
 // locked.

@@ -100,8 +100,15 @@ Fault Fault::closeConnection() { return {.kind = Kind::Close}; }
 Fault Fault::garbage(std::string bytes) { return {.kind = Kind::Garbage, .bytes = std::move(bytes)}; }
 
 const std::vector<std::string>& ProductServer::mounts() {
-    static const std::vector<std::string> m{
-        "/vudadedUza/rest/", "/csm/", "/duveded/zorvApi/", "/zorvApi/", "/duveded/pay/", "/tenpay/", "/js/", "/peers/"};
+    static const std::vector<std::string> m{"/vudadedUza/rest/",
+                                            "/csm/",
+                                            "/duveded/zorvApi/",
+                                            "/zorvApi/",
+                                            "/duveded/pay/",
+                                            "/tenpay/",
+                                            "/js/",
+                                            "/peers/",
+                                            "/vudadedUza/ehaoyaopay/"};
     return m;
 }
 

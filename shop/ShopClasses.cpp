@@ -10,7 +10,9 @@
 #include "shop/QVKFindDrugListViewController.h"
 #include "shop/QVKFindDrugStoreViewController.h"
 #include "shop/QVKGuigeViewController.h"
+#include "shop/QVKLogisticsViewController.h"
 #include "shop/QVKMedicineInfoViewController.h"
+#include "shop/QVKOrderClearController.h"
 #include "shop/QVKPaySucceedViewController.h"
 #include "shop/QVKShopCarViewController.h"
 #include "shop/QVKSubmitOrderViewController.h"
@@ -18,12 +20,21 @@
 #include "shop/QVKToBuySearchViewController.h"
 #include "shop/QVKcatagoryCell.h"
 #include "shop/QVKchooseCell.h"
+#include "shop/QVKwebViewController.h"
 
 namespace qv {
 
 void registerShopClasses() {
+    // The medicine order's detail and payment, its logistics and the
+    // partner's page, over the orders tab's placeholders.
+    pf::ClassRegistry::add<QVKOrderClearController>();
+    pf::ClassRegistry::add<QVKLogisticsViewController>();
+    pf::ClassRegistry::add<QVKwebViewController>();
+    // The drugstore finder and its list.
     pf::ClassRegistry::add<QVKFindDrugStoreViewController>();
     pf::ClassRegistry::add<QVKFindDrugListViewController>();
+    // The medicine's detail and parameters, the cart, the order form and
+    // the delivery addresses.
     pf::ClassRegistry::add<QVKMedicineInfoViewController>();
     pf::ClassRegistry::add<QVKGuigeViewController>();
     pf::ClassRegistry::add<QVKShopCarViewController>();
@@ -32,6 +43,7 @@ void registerShopClasses() {
     pf::ClassRegistry::add<QVKAddAddressViewController>();
     pf::ClassRegistry::add<QVKEditAddressViewController>();
     pf::ClassRegistry::add<QVKPaySucceedViewController>();
+    // The shop's home, its search page and the catalogue.
     pf::ClassRegistry::add<QVKToBuyController>();
     pf::ClassRegistry::add<QVKToBuySearchViewController>();
     pf::ClassRegistry::add<QVKChinaAndForeignController>();

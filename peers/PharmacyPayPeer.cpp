@@ -1,0 +1,176 @@
+#include "peers/PharmacyPayPeer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <regex>
+
+#include "peers/DemoSupport.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+
+namespace peers {
+
+using pf::Value;
+
+namespace {
+
+const char* const kParameters[] = {"amount",      "channelKey", "channelName", "notifyUrl", "orderDesc",   "orderSn",
+                                   "orderSource", "payEndTime", "payModel",    "payType",   "productName", "quantity",
+                                   "returnUrl",   "sign",       "token",       "uuid"};
+
+std::string setting(const char* key) { return pf::Settings::shared().string(key); }
+
+Answer page(const std::string& title, const std::string& body, int status = 200) {
+    Answer a = Answer::text("<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h3>" +
+                                title + "</h3>" + body + "</body></html>",
+                            status);
+    a.cipher = Answer::Cipher::Never;
+    a.contentType = "text/html;charset=UTF-8";
+    return a;
+}
+
+std::string html(const Value& v) { return pf::escapeMarkupText(v.stringValue()); }
+
+}  // namespace
+
+std::string pharmacySign(const Value& fields, const std::string& secureKey) {
+    std::vector<std::string> keys = fields.dictValue().keys();
+    std::erase(keys, "sign");
+    std::sort(keys.begin(), keys.end());
+    std::string text;
+    for (const auto& k : keys) text += (text.empty() ? "" : "&") + k + "=" + fields[k].stringValue();
+    return pf::md5Hex(text + secureKey);
+}
+
+Value pharmacyFields(const std::string& query) {
+    Value out = Value::dict();
+    for (const std::string& pair : pf::componentsSeparatedByString(query, "&")) {
+        if (pair.empty()) continue;
+        auto eq = pair.find('=');
+        std::string key = pf::replacingPercentEscapes(pair.substr(0, eq));
+        out.setObject(Value(eq == std::string::npos ? std::string() : pf::replacingPercentEscapes(pair.substr(eq + 1))),
+                      key);
+    }
+    return out;
+}
+
+std::string pharmacyForm(const Value& fields) {
+    std::string out;
+    for (const auto& [k, v] : fields.dictValue())
+        out += (out.empty() ? "" : "&") + k + "=" + pf::percentEscapeExcept(v.stringValue(), "-._~*");
+    return out;
+}
+
+struct PharmacyPayPeer::Impl {
+    std::mutex mutex;
+    std::map<std::string, Value> pending;  // by pay number
+    std::string base, lastLink;
+    long nextPay = 1;
+    const std::string uuid = setting("pharmacyPay.uuid"), orderSource = setting("pharmacyPay.orderSource"),
+                      token = setting("pharmacyPay.token"), secureKey = setting("pharmacyPay.secureKey");
+
+    std::string refusal(const Value& f) const {
+        if (f.count() != std::size(kParameters)) return "参数个数错误";
+        for (const char* key : kParameters)
+            if (!f.containsKey(key)) return std::string("缺少参数") + key;
+        if (f["uuid"].stringValue() != uuid || f["orderSource"].stringValue() != orderSource) return "商户信息错误";
+        if (f["token"].stringValue() != token) return "token无效";
+        if (f["sign"].stringValue() != pharmacySign(f, secureKey)) return "签名错误";
+        if (f["orderSn"].stringValue().empty()) return "订单号不能为空";
+        if (!std::regex_match(f["amount"].stringValue(), std::regex("[0-9]+\\.[0-9]{6}"))) return "金额格式错误";
+        return {};
+    }
+
+    Answer pay(const RecordedRequest& r) {
+        Value f = pharmacyFields(r.query);
+        if (std::string why = refusal(f); !why.empty()) return page("支付请求无效", "<p>" + why + "</p>", 400);
+        std::string amount = f["amount"].stringValue();
+        std::string link;
+        {
+            std::lock_guard lock(mutex);
+            std::string payNo = "HP" + std::to_string(100000 + nextPay++);
+            pending[payNo] = f;
+            link = lastLink = base + "/external/confirm?payNo=" + payNo;
+        }
+        return page("支付中心", "<p>订单号：" + html(f["orderSn"]) + "</p><p>商品：" + html(f["productName"]) + " × " +
+                                    html(f["quantity"]) + "</p><p>金额：¥" + amount.substr(0, amount.size() - 4) +
+                                    "</p><p>支付方式：" + html(f["channelName"]) + "</p><p><a href=\"" + link +
+                                    "\">确认支付</a></p>");
+    }
+
+    // The user paid: the notice goes to the order's notify page as the
+    // partner's server would send it.
+    Answer confirm(const RecordedRequest& r) {
+        Value f;
+        {
+            std::lock_guard lock(mutex);
+            auto found = pending.find(queryItem(r.query, "payNo"));
+            if (found == pending.end()) return page("支付失败", "<p>支付单不存在或已支付</p>", 404);
+            f = found->second;
+            pending.erase(found);
+        }
+        Value notice = Value::dict({{"orderSn", f["orderSn"]},
+                                    {"amount", f["amount"]},
+                                    {"payNo", Value(queryItem(r.query, "payNo"))},
+                                    {"payStatus", "1"},
+                                    {"channelKey", f["channelKey"]}});
+        notice.setObject(Value(pharmacySign(notice, secureKey)), "sign");
+        std::string url = f["notifyUrl"].stringValue();
+        auto scheme = url.find("://");
+        auto slash = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
+        bool ok = false;
+        if (slash != std::string::npos) {
+            httplib::Client client(url.substr(0, slash));
+            client.set_connection_timeout(5);
+            auto res = client.Post(url.substr(slash), pharmacyForm(notice), "application/x-www-form-urlencoded");
+            ok = res && res->status == 200 && pf::trimWhitespaceAndNewlines(res->body) == "success";
+        }
+        if (!ok) return page("支付失败", "<p>商户未确认支付结果</p>", 502);
+        std::string back =
+            f["returnUrl"].stringValue() + "?orderSn=" + pf::percentEscapeExcept(f["orderSn"].stringValue(), "-._~");
+        return page("支付成功", "<p>订单号：" + html(f["orderSn"]) + "</p><p><a href=\"" + pf::escapeMarkupText(back) +
+                                    "\">返回商户</a></p>");
+    }
+};
+
+PharmacyPayPeer::PharmacyPayPeer() : impl_(std::make_shared<Impl>()), server_(std::vector<std::string>{"/external/"}) {
+    std::weak_ptr<Impl> weak = impl_;
+    server_.route("POST", "/external/pay", [weak](const RecordedRequest& r) {
+        auto d = weak.lock();
+        return d ? d->pay(r) : Answer::text("gone", 503);
+    });
+    server_.route("GET", "/external/confirm", [weak](const RecordedRequest& r) {
+        auto d = weak.lock();
+        return d ? d->confirm(r) : Answer::text("gone", 503);
+    });
+}
+
+PharmacyPayPeer::~PharmacyPayPeer() { server_.stop(); }
+
+int PharmacyPayPeer::start(int port) {
+    int p = server_.start(port);
+    std::lock_guard lock(impl_->mutex);
+    impl_->base = server_.baseURL();
+    return p;
+}
+void PharmacyPayPeer::stop() { server_.stop(); }
+int PharmacyPayPeer::port() const { return server_.port(); }
+std::string PharmacyPayPeer::baseURL() const { return server_.baseURL(); }
+void PharmacyPayPeer::fail(Fault fault) { server_.fail("POST", "/external/pay", std::move(fault)); }
+void PharmacyPayPeer::clearFaults() { server_.clearFaults(); }
+
+std::string PharmacyPayPeer::lastConfirmLink() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->lastLink;
+}
+
+std::vector<RecordedRequest> PharmacyPayPeer::requests() const { return server_.requests(); }
+bool PharmacyPayPeer::waitForRequests(std::size_t n, double seconds) const {
+    return server_.waitForRequests(n, seconds);
+}
+
+}  // namespace peers

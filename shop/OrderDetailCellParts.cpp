@@ -1,0 +1,41 @@
+#include "shop/OrderDetailCellParts.h"
+
+#include "core/AllMethod.h"
+#include "core/Look.h"
+#include "orders/OrderMoney.h"
+#include "orders/OrderViews.h"
+#include "platform/ui/TextMetrics.h"
+
+namespace qv {
+
+std::shared_ptr<pf::UIImageView> orderDetailSeparator(pf::CGFloat y) {
+    auto line = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, y, screenWidth(), 0.5));
+    line->setImage(pf::UIImage::imageNamed("Line"));
+    return line;
+}
+
+pf::CGSize orderDetailTextSize(const std::string& text, double fontSize, pf::CGFloat width) {
+    return pf::TextMetrics::boundingSize(text, pf::UIFont::systemFontOfSize(fontSize),
+                                         pf::CGSizeMake(width, pf::TextMetrics::kUnlimited));
+}
+
+std::shared_ptr<pf::UILabel> rightAlignedLabel(const std::string& text, double fontSize, pf::CGFloat measureWidth,
+                                               pf::CGFloat margin, pf::CGFloat y, const pf::UIColor& color) {
+    pf::CGSize size = orderDetailTextSize(text, fontSize, measureWidth);
+    return orderLabel(pf::CGRectMake(screenWidth() - margin - size.width, y, size.width, size.height), text, fontSize,
+                      color);
+}
+
+std::int64_t orderFreightFen(const pf::Value& goodsTotal) { return fenOrZero(goodsTotal) < 10000 ? 800 : 0; }
+
+std::string orderPayableText(const pf::Value& goodsTotal) {
+    return oneDecimalYuan(fenOrZero(goodsTotal) + orderFreightFen(goodsTotal));
+}
+
+std::string oneDecimalYuan(std::int64_t fen) {
+    bool negative = fen < 0;
+    std::int64_t tenths = ((negative ? -fen : fen) + 5) / 10;
+    return (negative ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+}  // namespace qv

@@ -1,0 +1,30 @@
+// What the order detail's cells share: the separator image, a text's
+// measured size, a label placed right-aligned by its measured width, and
+// the freight rule as the rows show it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+// The image "Line" across the screen at y, half a point high.
+std::shared_ptr<pf::UIImageView> orderDetailSeparator(pf::CGFloat y);
+// The text's size in the system font of that size within the width.
+pf::CGSize orderDetailTextSize(const std::string& text, double fontSize, pf::CGFloat width);
+// A label of the measured text, its right edge `margin` off the screen's.
+std::shared_ptr<pf::UILabel> rightAlignedLabel(const std::string& text, double fontSize, pf::CGFloat measureWidth,
+                                               pf::CGFloat margin, pf::CGFloat y, const pf::UIColor& color);
+// The freight rule in fen: 8 yuan below a goods total of 100, none from 100
+// on; a total that is no amount counts as 0.
+std::int64_t orderFreightFen(const pf::Value& goodsTotal);
+// The goods total plus its freight with one decimal ("107.5"), taken in fen.
+std::string orderPayableText(const pf::Value& goodsTotal);
+// Fen with one decimal, the last fen rounded half up.
+std::string oneDecimalYuan(std::int64_t fen);
+
+}  // namespace qv

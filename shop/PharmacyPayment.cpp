@@ -1,0 +1,85 @@
+#include "shop/PharmacyPayment.h"
+
+#include "core/ServerBase.h"
+#include "orders/OrderMoney.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "platform/net/NSURLRequest.h"
+#include "shop/QVKHaoyaoSignUtil.h"
+
+namespace qv {
+
+using pf::Value;
+
+namespace {
+std::string setting(const char* key) { return pf::Settings::shared().string(key); }
+}  // namespace
+
+std::string pharmacyPayAmount(const Value& yuan) {
+    auto fen = fenFromYuan(yuan);
+    if (!fen) return {};
+    Fen f = *fen < 0 ? -*fen : *fen;
+    std::string cents = std::to_string(f % 100);
+    return (*fen < 0 ? "-" : "") + std::to_string(f / 100) + "." + (cents.size() < 2 ? "0" : "") + cents + "0000";
+}
+
+Value pharmacyPayParameters(const std::string& orderSn, const Value& amount, const std::string& productName,
+                            const std::string& quantity) {
+    // The calendar year ("yyyy"): the week-based year would write the next
+    // year in the last days of December.
+    pf::Date end = pf::NSCalendar::currentCalendar().dateByAddingUnit(pf::NSCalendarUnitDay, 1, pf::dateNow());
+    std::string root = productServer() + "/vudadedUza";
+    Value p = Value::dict({
+        {"uuid", Value(setting("pharmacyPay.uuid"))},
+        {"token", Value(setting("pharmacyPay.token"))},
+        {"orderSn", Value(orderSn)},
+        {"orderSource", Value(setting("pharmacyPay.orderSource"))},
+        {"amount", Value(pharmacyPayAmount(amount))},
+        {"notifyUrl", Value(pf::format("%@/ehaoyaopay/pay_notify.jsp", root))},
+        {"returnUrl", Value(pf::format("%@/ehaoyaopay/pay_return.jsp", root))},
+        {"orderDesc", "好药师支付中心测试"},
+        {"productName", Value(productName)},
+        {"quantity", Value(quantity)},
+        {"channelKey", "alipay"},
+        {"channelName", "支付宝"},
+        {"payEndTime", Value(pf::NSDateFormatter("yyyy-MM-dd HH:mm:ss").stringFromDate(end))},
+        {"payType", "1"},
+        {"payModel", "2"},
+    });
+    p.setObject(Value(QVKHaoyaoSignUtil::generateSignWithSecureKey(setting("pharmacyPay.secureKey"), p)), "sign");
+    return p;
+}
+
+std::string pharmacyPayURL(const Value& parameters) {
+    return setting("pharmacyPay.base") + "/external/pay?" + QVKHaoyaoSignUtil::createLinkString(parameters);
+}
+
+void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManager>& client, const Value& parameters,
+                            std::function<void(const Value& page)> done) {
+    // Any content type; the answer's bytes as they came.
+    auto serializer = pf::HTTPResponseSerializer::serializer();
+    serializer->setAcceptableContentTypes(std::nullopt);
+    client->setResponseSerializer(serializer);
+    pf::NSURLRequest request(pharmacyPayURL(parameters));
+    request.setHTTPMethod("POST");
+    std::string orderSn = parameters["orderSn"].stringValue();
+    auto operation = client->HTTPRequestOperationWithRequest(
+        request,
+        [done, orderSn](pf::HTTPRequestOperation& op, const Value&) {
+            const std::string& bytes = op.responseData();
+            pf::logLine(pf::format("pharmacy pay page for order %@: %@ bytes", orderSn, std::to_string(bytes.size())));
+            if (done) done(pf::isValidUtf8(bytes) ? Value(bytes) : Value());
+        },
+        [orderSn](pf::HTTPRequestOperation&, const pf::NSError& error) {
+            pf::logLine(
+                pf::format("pharmacy pay request for order %@ failed: %@", orderSn, error.localizedDescription()));
+        });
+    client->operationQueue().addOperation(operation);
+}
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+// The pay request of a medicine order at the pharmacy partner's gateway:
+// sixteen text parameters signed with the partner's secure key, sent as the
+// query of a POST with no body to the gateway + "/external/pay?". The answer
+// is the partner's HTML page; no result of the payment comes back here.
+//
+// Settings: pharmacyPay.base (the gateway), pharmacyPay.token,
+// pharmacyPay.secureKey (signs, never sent), pharmacyPay.uuid,
+// pharmacyPay.orderSource. Neither the parameters nor the signed text are
+// logged: both carry the token.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "platform/net/HTTPRequestOperationManager.h"
+
+namespace qv {
+
+// The amount to pay as the gateway reads it: the exact decimal of a yuan
+// value (text or number) with six decimals ("35.5" → "35.500000"); "" when
+// it is no amount.
+std::string pharmacyPayAmount(const pf::Value& yuan);
+
+// The signed parameters of one order: number, amount (yuan, text or
+// number), product name, quantity; payEndTime one calendar day from now.
+pf::Value pharmacyPayParameters(const std::string& orderSn, const pf::Value& amount, const std::string& productName,
+                                const std::string& quantity);
+
+// The request's URL for signed parameters.
+std::string pharmacyPayURL(const pf::Value& parameters);
+
+// Sends the request through the client. On a 2xx answer `done` gets the page
+// as UTF-8 text (nil when the bytes are not UTF-8); on a failure nothing is
+// called. The completion runs on the main thread and holds what `done`
+// holds until then.
+void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManager>& client, const pf::Value& parameters,
+                            std::function<void(const pf::Value& page)> done);
+
+}  // namespace qv

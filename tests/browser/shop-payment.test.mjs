@@ -1,0 +1,62 @@
+// Medicine orders in the browser against the demo servers: an order waiting
+// in the orders tab is paid at the pharmacy partner's gateway, its page
+// shown with the order number and amount; from the order's detail the
+// partner's link completes the payment and the detail then shows it paid;
+// a paid order's parcel is followed. Screenshots go to <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser } from './support.mjs';
+
+useBrowser();
+
+test('a medicine order is paid at the partner\'s gateway and its parcel followed', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const partner = () => page.frameLocator('iframe[data-web]');
+  await signInDemoUser(page);
+
+  // The orders tab opens on the medicine orders to pay: "去支付" of the
+  // first brings the partner's page.
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('复方丹参片');
+  await button('去支付').first().click();
+  await partner().getByText('订单号：M2016060101').waitFor();
+  await partner().getByText('金额：¥46.50').waitFor();
+  await page.screenshot({ path: path.join(shots, 'shop-partner-page.png') });
+
+  // Back on the tab, the order's detail: its rows and "去结算".
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await screen.getByText('复方丹参片', { exact: true }).first().click();
+  await shows('订单详情');
+  await shows('M2016060101');
+  await shows('¥ 46.5');
+  await page.screenshot({ path: path.join(shots, 'shop-order-detail.png') });
+  await button('去结算').click();
+  await partner().getByText('订单号：M2016060101').waitFor();
+
+  // The partner's link completes the payment; back on the detail the order
+  // shows paid.
+  await partner().getByText('确认支付').click();
+  await partner().getByText('支付成功').first().waitFor();
+  await page.screenshot({ path: path.join(shots, 'shop-partner-paid.png') });
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await shows('已支付');
+
+  // A paid order's parcel: "查看物流" under "已付款".
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await screen.getByText('已付款', { exact: true }).click();
+  await button('查看物流').first().click();
+  await shows('物流详情');
+  await shows('顺丰速运');
+  await shows('【药房仓库】顺丰速运已收取快件');
+  await page.screenshot({ path: path.join(shots, 'shop-logistics.png') });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

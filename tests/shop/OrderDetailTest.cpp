@@ -1,0 +1,215 @@
+// The medicine order's detail and its payment against the demo and the
+// pharmacy partner's gateway: the detail request and rows, the bottom bar's
+// amount and button, paying ("去结算" and the orders tab's unshown screen)
+// up to the partner's page, the paid order on return, failures, and where
+// the partner's page may go.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "orders/QVKAdviceAndMedinceViewController.h"
+#include "peers/PharmacyPayPeer.h"
+#include "platform/ui/UIEvents.h"
+#include "shop/QVKOrderClearController.h"
+#include "shop/QVKwebViewController.h"
+#include "tests/shop/ShopOrderTest.h"
+
+namespace {
+
+using pf::Value;
+using qv::QVKOrderClearController;
+using qv::QVKwebViewController;
+using qvtest::kRest;
+
+class OrderDetailTest : public qvtest::ShopOrderTest {
+protected:
+    std::shared_ptr<QVKOrderClearController> openOrder(const char* orderSn, std::int64_t disabled = 0) {
+        std::size_t before = requestsTo(kRest + "medicineOrder/orderDetail/").size();
+        auto screen = std::make_shared<QVKOrderClearController>();
+        screen->setValueForKey(Value(orderSn), "orderSn");
+        screen->setValueForKey(Value(disabled), "disableId");
+        push(screen);
+        awaitRequests(kRest + "medicineOrder/orderDetail/", before + 1);
+        return screen;
+    }
+    // The detail answers this order information and these lines.
+    void answerDetail(const Value& info, const Value& lines) {
+        server.route("GET", kRest + "medicineOrder/orderDetail/{user}", [info, lines](const peers::RecordedRequest&) {
+            Value data = Value::dict({{"orderInfo", info}});
+            if (!lines.isNil()) data.setObject(lines, "orderDetail");
+            return peers::demoOk(data);
+        });
+    }
+    std::shared_ptr<QVKwebViewController> partnersPage() {
+        return std::dynamic_pointer_cast<QVKwebViewController>(top());
+    }
+};
+
+TEST_F(OrderDetailTest, OpensTheOrderByItsNumberWithItsRowsAndBar) {
+    auto screen = openOrder("M2016060101");
+    auto r = requestsTo(kRest + "medicineOrder/orderDetail/")[0];
+    EXPECT_EQ(r.decryptedPath, kRest + "medicineOrder/orderDetail/10001");
+    EXPECT_EQ(r.decryptedQuery, "orderId=&orderNo=M2016060101");
+    EXPECT_EQ(screen->title(), "订单详情");
+    EXPECT_EQ(screen->orderTableView()->numberOfRowsInSection(1), 1);
+    for (const char* text : {"M2016060101", "浙江省 青禾市 滨江区 江南大道 88 号 3 幢 1201 室", "复方丹参片", "60片/瓶",
+                             "¥19.25", "X2", "¥38.50", "¥8.0", "¥ 46.5", "去结算"})
+        EXPECT_TRUE(seen(text)) << text;
+    EXPECT_EQ(screen->label2()->text(), "46.5");
+}
+
+TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
+    struct Case {
+        Value total;
+        const char* status;
+        std::int64_t disabled;
+        const char* amount;
+        const char* button;
+    } cases[] = {{Value("99.5"), "0", 0, "107.5", "去结算"}, {Value(100), "0", 0, "100.0", "去结算"},
+                 {Value(), "0", 0, "8.0", "去结算"},         {Value("30"), "1", 0, "38.0", "已支付"},
+                 {Value("30"), "3", 0, "38.0", "已支付"},    {Value("30"), "0", 1, "38.0", "已取消"}};
+    for (const auto& c : cases) {
+        afresh();
+        Value info = Value::dict({{"orderNo", "M9"}, {"status", c.status}});
+        if (!c.total.isNil()) info.setObject(c.total, "totalAmount");
+        answerDetail(info, Value());
+        auto screen = openOrder("M9", c.disabled);
+        EXPECT_EQ(screen->label2()->text(), c.amount) << c.amount;
+        ASSERT_TRUE(screen->barButton());
+        EXPECT_EQ(screen->barButton()->titleForState(pf::UIControlStateNormal).value_or(""), c.button) << c.amount;
+        // No lines: the number, address and totals only.
+        EXPECT_EQ(screen->orderTableView()->numberOfRowsInSection(1), 0);
+    }
+    // A refused detail: no lines and no bar, nothing to pay.
+    afresh();
+    server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::demoRefused("订单不存在"));
+    auto screen = openOrder("M9");
+    EXPECT_FALSE(screen->barButton());
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+}
+
+TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) {
+    auto screen = openOrder("M2016060101");
+    ASSERT_TRUE(pf::UIEvents::tap(screen->barButton()));
+    awaitGateway(1);
+    auto r = gateway.requests()[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/external/pay");
+    EXPECT_EQ(r.body, "");
+    Value sent = peers::pharmacyFields(r.query);
+    EXPECT_EQ(sent["orderSn"], "M2016060101");
+    EXPECT_EQ(sent["amount"], "46.500000");
+    EXPECT_EQ(sent["productName"], "复方丹参片");
+    EXPECT_EQ(sent["quantity"], "2");
+    until([&] { return partnersPage() != nullptr; }, "the partner's page");
+    auto page = partnersPage();
+    finishAnimations();
+    EXPECT_TRUE(pf::contains(page->webView()->html(), "M2016060101"));
+    EXPECT_TRUE(pf::contains(page->webView()->html(), "46.50"));
+
+    // The person follows the page's link, which the browser fetches.
+    std::string link = gateway.lastConfirmLink();
+    ASSERT_TRUE(page->webView()->clickLink(link));
+    httplib::Client browser(gateway.baseURL());
+    auto confirmed = browser.Get(link.substr(gateway.baseURL().size()));
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->status, 200);
+    EXPECT_EQ(storedOrder("M2016060101")["status"], "1");
+    // The same link again pays nothing more.
+    EXPECT_EQ(browser.Get(link.substr(gateway.baseURL().size()))->status, 404);
+
+    page->doClickBackAction();
+    awaitRequests(kRest + "medicineOrder/orderDetail/", 2);
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(screen->barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "已支付");
+}
+
+TEST_F(OrderDetailTest, AFailedOrRefusedPayRequestLeavesTheScreenAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"server error", [this] { gateway.fail(peers::Fault::withStatus(500)); }},
+        {"wrong token", [] { pf::Settings::shared().set("pharmacyPay.token", Value("stolen")); }},
+        {"wrong key", [] { pf::Settings::shared().set("pharmacyPay.secureKey", Value("guess")); }},
+    };
+    for (const auto& c : cases) {
+        afresh();
+        gateway.clearFaults();
+        c.arrange();
+        std::size_t before = gateway.requests().size();
+        auto screen = openOrder("M2016060101");
+        screen->pay();
+        awaitGateway(before + 1);
+        EXPECT_EQ(top(), screen) << c.what;
+        EXPECT_EQ(storedOrder("M2016060101")["status"], "0") << c.what;
+    }
+}
+
+TEST_F(OrderDetailTest, APageThatIsNotUTF8OpensAnEmptyPage) {
+    gateway.fail(peers::Fault::garbage());
+    auto screen = openOrder("M2016060101");
+    screen->pay();
+    awaitGateway(1);
+    until([&] { return partnersPage() != nullptr; }, "the partner's page");
+    EXPECT_EQ(partnersPage()->str(), "");
+}
+
+TEST_F(OrderDetailTest, AnOrderWithoutALineSendsNoPayRequest) {
+    answerDetail(Value::dict({{"orderNo", "M9"}, {"status", "0"}, {"shareAmount", "8"}}), Value::array());
+    auto screen = openOrder("M9");
+    screen->pay();
+    settleNetwork();
+    EXPECT_TRUE(gateway.requests().empty());
+}
+
+TEST_F(OrderDetailTest, SignedOutTheDetailSendsNothingAndOpensTheLogin) {
+    signOut();
+    auto screen = std::make_shared<QVKOrderClearController>();
+    screen->setValueForKey(Value("M2016060101"), "orderSn");
+    push(screen);
+    finishAnimations();
+    settleNetwork();
+    EXPECT_TRUE(requestsTo(kRest + "medicineOrder/").empty());
+    EXPECT_TRUE(top()->isKindOfClass("QVKLoginCtrl"));
+}
+
+TEST_F(OrderDetailTest, ThePartnersPageLeavesOnlyForTheGatewayAndTheReturnPage) {
+    std::string product = pf::Settings::shared().string("server.product");
+    struct Case {
+        std::string url;
+        bool allowed;
+    } cases[] = {{"about:blank", true},
+                 {gateway.baseURL() + "/external/confirm?payNo=HP1", true},
+                 {product + "/vudadedUza/ehaoyaopay/pay_return.jsp?orderSn=M1", true},
+                 {product + "/vudadedUza/ehaoyaopay/pay_return.jsp", true},
+                 {product + "/vudadedUza/ehaoyaopay/pay_notify.jsp", false},
+                 {product + "/vudadedUza/rest/user/login/1/2", false},
+                 {product + "/vudadedUza/ehaoyaopay/pay_return.jspx", false},
+                 {"http://evil.example/external/pay", false},
+                 {"https://127.0.0.1:" + std::to_string(gateway.port()) + "/external/x", false},
+                 {"file:///etc/passwd", false}};
+    for (const auto& c : cases) EXPECT_EQ(QVKwebViewController::mayOpen(c.url), c.allowed) << c.url;
+}
+
+TEST_F(OrderDetailTest, TheOrdersTabPaysThroughAScreenItNeverShows) {
+    auto tab = std::make_shared<qv::QVKAdviceAndMedinceViewController>();
+    push(tab);
+    awaitRequests(kRest + "medicineOrder/orderList/", 1);
+    std::shared_ptr<pf::UIButton> pay;
+    for (const auto& cell : tab->orderTable()->visibleCells()) {
+        auto ip = tab->orderTable()->indexPathForCell(cell.get());
+        if (ip && tab->currentMedicine()[static_cast<std::size_t>(ip->section)]["id"] == "MO1")
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(cell->viewWithTag(60002))) pay = b;
+    }
+    ASSERT_TRUE(pay);
+    tab->orderAction(pay);
+    awaitGateway(1);
+    Value sent = peers::pharmacyFields(gateway.requests()[0].query);
+    EXPECT_EQ(sent["orderSn"], "M2016060101");
+    EXPECT_EQ(sent["amount"], "46.500000");
+    EXPECT_EQ(sent["productName"], "复方丹参片");
+    until([&] { return partnersPage() != nullptr; }, "the partner's page");
+    EXPECT_TRUE(pf::contains(partnersPage()->str(), "M2016060101"));
+}
+
+}  // namespace

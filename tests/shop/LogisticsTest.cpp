@@ -7,7 +7,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
 #include "shop/QVKLogisticsViewController.h"
-#include "tests/shop/ShopOrderTest.h"
+#include "tests/shop/ShopPaymentTest.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using pf::Value;
 using qv::QVKLogisticsViewController;
 using qvtest::kRest;
 
-class LogisticsTest : public qvtest::ShopOrderTest {
+class LogisticsTest : public qvtest::ShopPaymentTest {
 protected:
     std::shared_ptr<QVKLogisticsViewController> open(const char* orderNo, const char* orderId) {
         auto screen = std::make_shared<QVKLogisticsViewController>();

@@ -11,7 +11,7 @@
 #include "platform/ui/UIEvents.h"
 #include "shop/QVKOrderClearController.h"
 #include "shop/QVKwebViewController.h"
-#include "tests/shop/ShopOrderTest.h"
+#include "tests/shop/ShopPaymentTest.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using qv::QVKOrderClearController;
 using qv::QVKwebViewController;
 using qvtest::kRest;
 
-class OrderDetailTest : public qvtest::ShopOrderTest {
+class OrderDetailTest : public qvtest::ShopPaymentTest {
 protected:
     std::shared_ptr<QVKOrderClearController> openOrder(const char* orderSn, std::int64_t disabled = 0) {
         std::size_t before = requestsTo(kRest + "medicineOrder/orderDetail/").size();

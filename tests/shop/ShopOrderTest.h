@@ -1,56 +1,79 @@
-// Fixture of the shop's order screens: the orders fixture (the product
-// server's stand-in with the demo's consultation and medicine orders, user
-// "10001" signed in, a navigation controller) with the shop's classes, the
-// medicine orders' detail, delivery and notice routes, and the pharmacy
-// partner's gateway on a port of its own.
+// Fixture of the order form and the address screens: the orders screens'
+// fixture (product server stand-in, signed-in user "10001", navigation
+// controller, login placeholder, the orders tab's placeholders such as the
+// medicine order detail) with the shop's classes, an address list answer,
+// and a log of the address notifications.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "peers/PharmacyPayPeer.h"
-#include "peers/ShopPaymentDemo.h"
-#include "platform/foundation/Settings.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "shop/ShopClasses.h"
 #include "tests/orders/OrdersTest.h"
 
 namespace qvtest {
+
+inline const std::string kAddressList = "/vudadedUza/rest/consigneeAddress/getAddressList/10001";
+inline const std::string kAddressSave = "/vudadedUza/rest/consigneeAddress/save";
+inline const std::string kSaveOrder = "/vudadedUza/rest/medicineOrder/saveOrder";
+
+inline pf::Value shopAddresses() {
+    using pf::Value;
+    return Value::array({
+        Value::dict({{"id", "AD1"},
+                     {"username", "王小明"},
+                     {"mobilePhone", "13800000000"},
+                     {"province", "北京"},
+                     {"city", "朝阳"},
+                     {"country", ""},
+                     {"address", "建国路 88 号"}}),
+        Value::dict({{"id", "AD2"},
+                     {"username", "李芳"},
+                     {"mobilePhone", "13900000001"},
+                     {"province", "广东"},
+                     {"city", "广州"},
+                     {"country", "天河区"},
+                     {"address", "体育西路 1 号"}}),
+    });
+}
+
+// The address notifications seen, in order, with their user info.
+struct AddressNotifications {
+    std::vector<std::pair<std::string, pf::Value>> seen;
+    AddressNotifications() {
+        for (const char* name : {"resfreshAddress_Noti", "resfreshAdressNotification"})
+            pf::NSNotificationCenter::defaultCenter().addObserver(
+                this, name, [this](const pf::NSNotification& n) { seen.emplace_back(n.name, n.userInfo); });
+    }
+    ~AddressNotifications() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+};
 
 class ShopOrderTest : public OrdersTest {
 protected:
     void SetUp() override {
         OrdersTest::SetUp();
         qv::registerShopClasses();
-        shop = std::make_unique<peers::ShopPaymentDemo>(demo);
-        shop->install(server);
-        ASSERT_GT(gateway.start(), 0);
-        pf::Settings::shared().set("pharmacyPay.base", pf::Value(gateway.baseURL()));
+        server.route("GET", kAddressList,
+                     peers::Answer::json(pf::Value::dict({{"success", "true"}, {"data", shopAddresses()}})));
     }
-    void TearDown() override {
-        gateway.stop();
-        OrdersTest::TearDown();
+    static std::vector<std::string> alertTitles() {
+        std::vector<std::string> out;
+        for (const auto& a : pf::Inspector::alertLog()) out.push_back(a["title"].stringValue());
+        return out;
     }
-    // startAfresh, the gateway's address kept.
-    void afresh() {
-        startAfresh();
-        pf::Settings::shared().set("pharmacyPay.base", pf::Value(gateway.baseURL()));
+    // Whether a label or button title within the view reads the text.
+    static bool showsText(const std::shared_ptr<pf::UIView>& view, const std::string& text) {
+        if (!view) return false;
+        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(view); l && l->text() == text) return true;
+        if (auto b = std::dynamic_pointer_cast<pf::UIButton>(view); b && b->currentTitle() == text) return true;
+        for (const auto& v : view->subviews())
+            if (showsText(v, text)) return true;
+        return false;
     }
-    // The demo's medicine order by number, as the server keeps it.
-    pf::Value storedOrder(const std::string& orderNo) {
-        pf::Value found;
-        demo.changeMedicineOrder("", "", orderNo, [&](pf::Value& o) { found = o; });
-        return found;
-    }
-    // Waits until the gateway has seen n requests and their answers were
-    // handled.
-    void awaitGateway(std::size_t n) {
-        until([&] { return gateway.requests().size() >= n; }, "the gateway's requests");
-        settleNetwork();
-        finishAnimations();
-    }
-
-    peers::PharmacyPayPeer gateway;
-    std::unique_ptr<peers::ShopPaymentDemo> shop;
+    static std::string bodyOf(const peers::RecordedRequest& r) { return r.decryptedBody.value_or(r.body); }
 };
 
 }  // namespace qvtest

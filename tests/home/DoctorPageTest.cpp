@@ -178,6 +178,9 @@ TEST_F(DoctorPageTest, TheFreeClinicDecidesThePictureFormsKind) {
         if (!c.detail["tuwen"].count()) EXPECT_TRUE(seen("¥0/次"));
         pf::UIEvents::tap(service(11));
         finishAnimations();
+        if (!c.typeCode.empty())
+            until([&] { return std::dynamic_pointer_cast<pf::PlaceholderViewController>(top()) != nullptr; },
+                  "the form");
         auto form = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
         if (c.typeCode.empty()) {
             EXPECT_EQ(top(), page) << "no reaction";

@@ -70,6 +70,15 @@ protected:
         settleNetwork();
     }
     std::string lastListQuery() const { return queriesTo(kShopList).back(); }
+    // The list request an action sends, once its answer was handled.
+    template <class F>
+    std::string listQueryAfter(F action) {
+        std::size_t before = queriesTo(kShopList).size();
+        action();
+        until([&] { return queriesTo(kShopList).size() > before; }, "the list request");
+        settle();
+        return lastListQuery();
+    }
     std::vector<std::string> typeQueries() const { return queriesTo(kShopTypes); }
     static std::vector<std::string> sorted(std::vector<std::string> v) {
         std::sort(v.begin(), v.end());
@@ -133,11 +142,7 @@ TEST_F(CatalogueTest, FirstRequestAndTitleFollowHowTheScreenWasOpened) {
 
 TEST_F(CatalogueTest, SortAndKindControlsChangeOnlyTheirPartOfTheQuery) {
     auto s = open({{"viewTag", Value(4)}, {"titleArray", titles({5, 4})}});
-    auto tapped = [&](const std::shared_ptr<pf::UIView>& v) {
-        pf::UIEvents::tap(v);
-        settle();
-        return lastListQuery();
-    };
+    auto tapped = [&](const std::shared_ptr<pf::UIView>& v) { return listQueryAfter([&] { pf::UIEvents::tap(v); }); };
     EXPECT_EQ(tapped(s->priceButton()), listQuery("", "4", "", "", "1", ""));
     EXPECT_EQ(tapped(s->priceButton()), listQuery("", "4", "", "", "", ""));
     tapped(s->priceButton());
@@ -148,9 +153,9 @@ TEST_F(CatalogueTest, SortAndKindControlsChangeOnlyTheirPartOfTheQuery) {
     // The kind chooser keeps the sort.
     pf::UIEvents::tap(s->kindButton());
     EXPECT_FALSE(s->goodsKindTableView()->isHidden());
-    pf::UIEvents::selectRow(s->goodsKindTableView(), pf::NSIndexPath::indexPathForRow(2, 0));
-    settle();
-    EXPECT_EQ(lastListQuery(), listQuery("", "4", "", "", "2", "处方药"));
+    EXPECT_EQ(listQueryAfter(
+                  [&] { pf::UIEvents::selectRow(s->goodsKindTableView(), pf::NSIndexPath::indexPathForRow(2, 0)); }),
+              listQuery("", "4", "", "", "2", "处方药"));
     EXPECT_TRUE(s->goodsKindTableView()->isHidden());
     EXPECT_EQ(s->goodsKindTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(2, 0))->accessoryType(),
               pf::UITableViewCellAccessoryType::Checkmark);
@@ -162,9 +167,11 @@ TEST_F(CatalogueTest, SortAndKindControlsChangeOnlyTheirPartOfTheQuery) {
     ASSERT_TRUE(cell);
     auto label = std::dynamic_pointer_cast<pf::UIButton>(cell->contentView()->subviews().at(1));
     ASSERT_TRUE(label);
-    pf::UIEvents::tap(label);
-    settle();
-    EXPECT_EQ(lastListQuery(), listQuery("", "", "", "512", "", ""));
+    // The tree's sections come in the order their lists arrived: the row's
+    // own title names the third-level type it stands for.
+    std::string third = label->currentTitle().substr(std::string("类").size());
+    EXPECT_TRUE(third == "512" || third == "522") << third;
+    EXPECT_EQ(listQueryAfter([&] { pf::UIEvents::tap(label); }), listQuery("", "", "", third, "", ""));
     EXPECT_TRUE(s->numButton()->isSelected());
     EXPECT_TRUE(s->allTableView()->isHidden());
     EXPECT_EQ(requestsTo(kShopList).back().decryptedPath, kShopList + "1/15");

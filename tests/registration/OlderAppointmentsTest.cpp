@@ -272,8 +272,8 @@ TEST_F(AppointmentsTest, TheListAndItsSheetCancelOrNumberOnlyOpenAppointments) {
     openList();
     ASSERT_EQ(requests("20209").size(), 1u);
     EXPECT_EQ(list->title(), "预约查询");
-    // The demo's appointments: open, cancelled, visited.
-    ASSERT_GE(list->appointmentList().count(), 3u);
+    // 张三's appointments in the demo: open, cancelled.
+    ASSERT_EQ(list->appointmentList().count(), 2u);
     EXPECT_EQ(list->appointmentList()[0]["appStatusCode"], "I");
     auto cell = std::dynamic_pointer_cast<qv::QWZAppointQueryTableViewCell>(
         list->tableViewCellForRowAtIndexPath(*list->appointmentTableView(), {0, 0}));

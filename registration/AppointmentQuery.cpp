@@ -157,18 +157,6 @@ const PropertyTable<AppointmentQueryDetail>& AppointmentQueryDetail::propertyTab
     return table;
 }
 
-std::shared_ptr<pf::UIButton> AppointmentQueryDetail::makeButton(const char* title, const char* highlighted,
-                                                                 pf::CGFloat x, pf::CGFloat w) {
-    auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    b->setFrame(pf::CGRectMake(x, 9 * 44 + 30, w, 44));
-    b->setTitle(title, pf::UIControlStateNormal);
-    b->setBackgroundColor(appBlue());
-    b->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    b->setBackgroundImage(pf::UIImage::imageNamed(highlighted), pf::UIControlStateHighlighted);
-    view()->addSubview(b);
-    return b;
-}
-
 void AppointmentQueryDetail::viewDidLoad() {
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setHidesBottomBarWhenPushed(true);
@@ -185,21 +173,14 @@ void AppointmentQueryDetail::viewDidLoad() {
     appointDetailTV_->setDelegate(self<AppointmentQueryDetail>());
     view()->addSubview(appointDetailTV_);
     pf::CGFloat w = (W - 30) / 2;
-    cancelButton_ = makeButton("取消预约", "btn_cancel_app_h", 10, w);
-    getNumberButton_ = makeButton("取号", "btn_get_no_h", 20 + w, w);
     auto weak = weakSelf<AppointmentQueryDetail>();
-    cancelButton_->addTarget(
-        nullptr, "cancelAppointment:",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->cancelAppointment();
-        },
-        pf::UIControlEventTouchUpInside);
-    getNumberButton_->addTarget(
-        nullptr, "getNumber:",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->getNumber();
-        },
-        pf::UIControlEventTouchUpInside);
+    const pf::CGFloat y = 9 * 44 + 30;
+    cancelButton_ = detailButton(*view(), "取消预约", "btn_cancel_app_h", 10, y, w, "cancelAppointment:", [weak] {
+        if (auto s = weak.lock()) s->cancelAppointment();
+    });
+    getNumberButton_ = detailButton(*view(), "取号", "btn_get_no_h", 20 + w, y, w, "getNumber:", [weak] {
+        if (auto s = weak.lock()) s->getNumber();
+    });
 
     dictionary_.setObject(Value(pf::format("%@ %@", dictionary_["sessionName"], dictionary_["admitTimeRange"])),
                           "admitTimeRange");

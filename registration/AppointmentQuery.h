@@ -81,8 +81,6 @@ public:
     void alertViewClickedButtonAtIndex(pf::UIAlertView& alert, std::int64_t buttonIndex) override;
 
 private:
-    std::shared_ptr<pf::UIButton> makeButton(const char* title, const char* highlighted, pf::CGFloat x, pf::CGFloat w);
-
     pf::Value dictionary_ = pf::Value::dict();
     pf::Value getNumberList_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> appointDetailTV_;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "peers/HospitalCentralDemo.h"
+#include "peers/HospitalRecordsDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Files.h"
@@ -56,13 +57,14 @@ std::string today() {
 
 struct HospitalDemo::Data {
     std::mutex mutex;
-    Value world, keys;
+    Value world, keys, records;
     struct Hospital {
         Value record;
         std::map<std::string, std::vector<std::string>> bound;  // identity → patient cards
         Value locked = Value::array(), registrations = Value::array(), appointments = Value::array();
         std::set<std::string> favourites;  // user | department | doctor
         int serial = 0;
+        HospitalRecordsDemo records;
     };
     std::map<std::string, Hospital> hospitals;  // by path prefix
 
@@ -314,6 +316,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
     if (code == "20211") return takeNumber(h, f);
     if (code == "20204") return weekSchedule(f);
     if (code == "20212") return addFavourite(h, f);
+    if (auto records = h.records.answer(code, f)) return *records;
     return response(-1, "不支持的请求 " + code);
 }
 
@@ -394,6 +397,8 @@ bool HospitalDemo::load(const std::string& demoFile, const std::string& keysFile
     std::lock_guard lock(data_->mutex);
     data_->world = world;
     data_->keys = k;
+    auto records = pf::readFile(hospitalRecordsDataFile());
+    data_->records = records ? pf::parseJSON(*records)["patients"] : Value();
     return true;
 }
 
@@ -407,6 +412,7 @@ void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& ho
         for (const Value& h : data_->world["hospitals"].arrayValue()) {
             Data::Hospital state;
             state.record = h;
+            state.records = HospitalRecordsDemo(data_->records);
             state.record.setObject(Value(base + h["path"].str() + "/"), "service_url");
             for (const char* list : {"lockedNumbers", "registrations", "appointments"}) {
                 Value& into = std::string(list) == "lockedNumbers"   ? state.locked

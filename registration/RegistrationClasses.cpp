@@ -7,6 +7,7 @@
 #include "registration/DoctorSchedule.h"
 #include "registration/DoctorScheduleDetail.h"
 #include "registration/GetNumberInfo.h"
+#include "registration/HospitalRecordClasses.h"
 #include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
@@ -59,9 +60,8 @@ void registerRecordQueryClasses() {
 }  // namespace
 
 void registerRegistrationClasses() {
-    // Built by later work: the four hospital services of the tab.
-    for (const char* name : {"MyAccountBill", "DiagnosisViewController", "QVKReportCtrl", "RecipeViewController"})
-        pf::PlaceholderViewController::registerPlaceholder(name);
+    // Built by later work: the fee list of the tab.
+    pf::PlaceholderViewController::registerPlaceholder("MyAccountBill");
 
     pf::ClassRegistry::add<QVKHostipalCtrl>();
     pf::ClassRegistry::add<QVKAppointRegisterViewController>();
@@ -81,6 +81,7 @@ void registerRegistrationClasses() {
     pf::ClassRegistry::add<QWZBindPocketHospitalViewController>();
     registerOlderRegistrationClasses();
     registerRecordQueryClasses();
+    registerHospitalRecordClasses();
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
+#include "registration/QVKAppointOrderViewController.h"
 #include "registration/QVKAppointRegisterViewController.h"
 #include "registration/QVKCardListViewController.h"
 #include "registration/QVKChangeUserViewController.h"
@@ -64,6 +65,7 @@ void registerRegistrationClasses() {
     pf::PlaceholderViewController::registerPlaceholder("MyAccountBill");
 
     pf::ClassRegistry::add<QVKHostipalCtrl>();
+    pf::ClassRegistry::add<QVKAppointOrderViewController>();
     pf::ClassRegistry::add<QVKAppointRegisterViewController>();
     pf::ClassRegistry::add<QVKResultViewController>();
     pf::ClassRegistry::add<QVKHostipalList>();

@@ -62,6 +62,7 @@ struct HospitalDemo::Data {
         Value record;
         std::map<std::string, std::vector<std::string>> bound;  // identity → patient cards
         Value locked = Value::array(), registrations = Value::array(), appointments = Value::array();
+        std::set<std::string> favourites;  // user | department | doctor
         int serial = 0;
         HospitalRecordsDemo records;
     };
@@ -121,6 +122,10 @@ struct HospitalDemo::Data {
     std::string registerNow(Hospital& h, const Value& f);
     std::string registrationsBetween(Hospital& h, const Value& f);
     std::string takeNumber(Hospital& h, const Value& f);
+    // 20204: a doctor's schedule for the seven days from today.
+    std::string weekSchedule(const Value& f) const;
+    // 20212: a doctor added to the favourites of a user, once.
+    std::string addFavourite(Hospital& h, const Value& f);
 };
 
 std::string HospitalDemo::Data::olderDoctorChildren(const Value& d) const {
@@ -309,6 +314,8 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                    ? response(0, "取消成功")
                    : response(-1, "该预约不能取消");
     if (code == "20211") return takeNumber(h, f);
+    if (code == "20204") return weekSchedule(f);
+    if (code == "20212") return addFavourite(h, f);
     if (auto records = h.records.answer(code, f)) return *records;
     return response(-1, "不支持的请求 " + code);
 }
@@ -348,6 +355,31 @@ std::string HospitalDemo::Data::takeNumber(Hospital& h, const Value& f) {
         return response(0, "取号成功", element("OPRegisterInfo", taken));
     }
     return response(-1, "没有该预约");
+}
+
+std::string HospitalDemo::Data::weekSchedule(const Value& f) const {
+    std::string list;
+    auto start = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    for (const Value& d : world["doctors"].arrayValue()) {
+        if (!(d["doctorCode"] == f["doctorCode"])) continue;
+        for (int k = 0; k < 7; ++k) {
+            std::chrono::year_month_day ymd(start + std::chrono::days(k));
+            char date[16];
+            std::snprintf(date, sizeof date, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
+                          unsigned(ymd.day()));
+            int i = 0;
+            for (const Value& p : d["periods"].arrayValue()) list += element("Schedule", makeSchedule(d, p, date, i++));
+        }
+    }
+    return response(0, "成功", list);
+}
+
+std::string HospitalDemo::Data::addFavourite(Hospital& h, const Value& f) {
+    auto given = [&](const char* k) { return f[k].isString() && !f[k].str().empty() && f[k].str() != "(null)"; };
+    if (!given("phoneNo") || !given("departmentCode") || !given("doctorCode")) return response(201, "入参不完整");
+    std::string key = f["phoneNo"].str() + "|" + f["departmentCode"].str() + "|" + f["doctorCode"].str();
+    if (!h.favourites.insert(key).second) return response(202, "重复收藏");
+    return response(0, "收藏成功");
 }
 
 HospitalDemo::HospitalDemo() : data_(std::make_shared<Data>()) {}

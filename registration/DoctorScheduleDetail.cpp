@@ -20,7 +20,6 @@ constexpr std::pair<const char*, const char*> kRows[] = {
     {"出诊日期:", "scheduleDate"}, {"出诊时段:", "sessionName"}, {"挂号类型:", "doctorSessType"},
     {"挂号费用:", "regFee"},       {"诊查费用:", "checkFee"},    {"可预约数:", "availableAppNum"},
     {"可挂号数:", "availableNum"}};
-constexpr pf::CGFloat kButtonHeight = 44;
 constexpr pf::CGFloat kTableHeight = 7 * 44 + 12;
 }  // namespace
 
@@ -29,18 +28,6 @@ const PropertyTable<DoctorScheduleDetail>& DoctorScheduleDetail::propertyTable()
         {"dictionary", [](auto& s, const Value& v) { s.setDictionary(v.isDict() ? v : Value::dict()); }},
     };
     return table;
-}
-
-std::shared_ptr<pf::UIButton> DoctorScheduleDetail::makeButton(const char* title, const char* highlighted,
-                                                               pf::CGFloat x, pf::CGFloat w) {
-    auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    b->setFrame(pf::CGRectMake(x, kTableHeight + 10, w, kButtonHeight));
-    b->setTitle(title, pf::UIControlStateNormal);
-    b->setBackgroundColor(appBlue());
-    b->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    b->setBackgroundImage(pf::UIImage::imageNamed(highlighted), pf::UIControlStateHighlighted);
-    view()->addSubview(b);
-    return b;
 }
 
 void DoctorScheduleDetail::viewDidLoad() {
@@ -57,21 +44,14 @@ void DoctorScheduleDetail::viewDidLoad() {
     view()->addSubview(doctorDetailTableView_);
 
     pf::CGFloat w = (size.width - 30) / 2;
-    regButton_ = makeButton("挂号", "button_reg_h", 10, w);
-    appointButton_ = makeButton("预约", "button_app_h", 20 + w, w);
     auto weak = weakSelf<DoctorScheduleDetail>();
-    regButton_->addTarget(
-        nullptr, "registerAction:",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->registerAction();
-        },
-        pf::UIControlEventTouchUpInside);
-    appointButton_->addTarget(
-        nullptr, "appointmentAction:",
-        [weak](const auto&) {
+    regButton_ = detailButton(*view(), "挂号", "button_reg_h", 10, kTableHeight + 10, w, "registerAction:", [weak] {
+        if (auto s = weak.lock()) s->registerAction();
+    });
+    appointButton_ =
+        detailButton(*view(), "预约", "button_app_h", 20 + w, kTableHeight + 10, w, "appointmentAction:", [weak] {
             if (auto s = weak.lock()) s->appointmentAction();
-        },
-        pf::UIControlEventTouchUpInside);
+        });
     if (dictionary_["availableAppNum"] == "0") appointButton_->setHidden(true);
     if (dictionary_["availableNum"] == "0") regButton_->setHidden(true);
 

@@ -41,7 +41,6 @@ public:
 private:
     void regist();
     void appointment();
-    std::shared_ptr<pf::UIButton> makeButton(const char* title, const char* highlighted, pf::CGFloat x, pf::CGFloat w);
 
     pf::Value dictionary_ = pf::Value::dict();
     pf::Value infoList_ = pf::Value::array();

@@ -96,4 +96,19 @@ std::shared_ptr<pf::UIViewController> pushHospitalScreen(const std::shared_ptr<p
     return screen;
 }
 
+std::shared_ptr<pf::UIButton> detailButton(pf::UIView& view, const char* title, const char* highlighted, pf::CGFloat x,
+                                           pf::CGFloat y, pf::CGFloat w, const char* selector,
+                                           std::function<void()> action) {
+    auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    b->setFrame(pf::CGRectMake(x, y, w, 44));
+    b->setTitle(title, pf::UIControlStateNormal);
+    b->setBackgroundColor(appBlue());
+    b->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
+    b->setBackgroundImage(pf::UIImage::imageNamed(highlighted), pf::UIControlStateHighlighted);
+    b->addTarget(
+        nullptr, selector, [action = std::move(action)](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
+    view.addSubview(b);
+    return b;
+}
+
 }  // namespace qv

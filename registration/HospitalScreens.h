@@ -3,6 +3,7 @@
 // numbers, and the rich-text rows of patient cards.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +42,13 @@ std::shared_ptr<pf::UILabel> cellLabel(pf::UITableViewCell& cell, pf::CGFloat x,
 // A plain reusable cell in the system font of 15 points reading "label value".
 std::shared_ptr<pf::UITableViewCell> labelValueCell(pf::UITableView& tableView, const std::string& identifier,
                                                     const std::string& label, const pf::Value& value);
+
+// One of the two buttons side by side under a detail's table: blue, a white
+// title, the highlighted background the named image, 44 high, with its
+// action; added to the view.
+std::shared_ptr<pf::UIButton> detailButton(pf::UIView& view, const char* title, const char* highlighted, pf::CGFloat x,
+                                           pf::CGFloat y, pf::CGFloat w, const char* selector,
+                                           std::function<void()> action);
 
 // Values spread over a markup's placeholders print an absent value as nothing.
 std::string textOrEmpty(const pf::Value& v);

@@ -1,8 +1,10 @@
 #include "registration/RegistrationClasses.h"
 
 #include "platform/ui/PlaceholderViewController.h"
+#include "registration/AppointmentQuery.h"
 #include "registration/AppointmentSucess.h"
 #include "registration/DoctorList.h"
+#include "registration/DoctorSchedule.h"
 #include "registration/DoctorScheduleDetail.h"
 #include "registration/GetNumberInfo.h"
 #include "registration/HospitalRecordClasses.h"
@@ -36,8 +38,7 @@ namespace {
 // The older registration flow's departments, doctors, schedule detail,
 // success page and confirmation pop-up.
 void registerOlderRegistrationClasses() {
-    // Built elsewhere: the doctor's schedule.
-    pf::PlaceholderViewController::registerPlaceholder("DoctorSchedule");
+    pf::ClassRegistry::add<DoctorSchedule>();
     pf::ClassRegistry::add<RegisterSuccess>();
     pf::ClassRegistry::add<QWZAppointRegistrationViewController>();
     pf::ClassRegistry::add<DoctorList>();
@@ -47,12 +48,14 @@ void registerOlderRegistrationClasses() {
 }
 
 // The older records with the queue number, the registration query and its
-// detail, the queue-number result.
+// detail, the queue-number result, the appointment list and its detail.
 void registerRecordQueryClasses() {
     pf::ClassRegistry::add<QVKSearchAppReg>();
     pf::ClassRegistry::add<RegisterQuery>();
     pf::ClassRegistry::add<RegisterDetail>();
     pf::ClassRegistry::add<GetNumberInfo>();
+    pf::ClassRegistry::add<AppointmentQuery>();
+    pf::ClassRegistry::add<AppointmentQueryDetail>();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace pf {
 namespace {
 constexpr const char* kPopupKey = "popupViewController";
 constexpr const char* kDimmingKey = "popupDimmingView";
+constexpr const char* kBlurKey = "popupBlurredBackground";
 constexpr double kDuration = 0.25;
 }  // namespace
 
@@ -16,7 +17,9 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
     if (!host || !popup || popupViewController(*host)) return;
     auto base = host->view();
     auto dimming = std::make_shared<UIView>(base->bounds());
-    dimming->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
+    bool blurred = blurredBackground(*host);
+    dimming->setBackgroundColor(blurred ? UIColor::colorWithWhite(1, 0.6) : UIColor::colorWithWhite(0, 0.4));
+    dimming->setAccessibilityIdentifier(blurred ? "popupBlur" : "popupDimming");
     base->addSubview(dimming);
     host->addChildViewController(popup);
     auto view = popup->view();
@@ -41,6 +44,14 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
         [completion](bool) {
             if (completion) completion();
         });
+}
+
+void UIViewController_Popup::setBlurredBackground(UIViewController& host, bool blurred) {
+    host.setValueForKey(Value(blurred), kBlurKey);
+}
+
+bool UIViewController_Popup::blurredBackground(const UIViewController& host) {
+    return host.valueForKey(kBlurKey).boolValue();
 }
 
 std::shared_ptr<UIViewController> UIViewController_Popup::popupViewController(const UIViewController& host) {

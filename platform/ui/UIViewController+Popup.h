@@ -1,5 +1,6 @@
 // The pop-up presenter of a published category package: a controller shown
-// as a pop-up at the top of another's view, over a dimming view, with or
+// as a pop-up at the top of another's view, over a dimming view (or a
+// blurred one, a lighter frosted veil, when the host asks for it), with or
 // without animation and a completion block; the pop-up shown; its
 // dismissal with a completion block. The host keeps its pop-up (as the
 // property "popupViewController") until it is dismissed.
@@ -19,6 +20,10 @@ public:
     static void presentPopupViewController(const std::shared_ptr<UIViewController>& host,
                                            const std::shared_ptr<UIViewController>& popup, bool animated,
                                            std::function<void()> completion = {});
+    // The host's later pop-ups are shown over a blurred background
+    // ("popupBlur") instead of the dimming one ("popupDimming").
+    static void setBlurredBackground(UIViewController& host, bool blurred);
+    static bool blurredBackground(const UIViewController& host);
     // The pop-up shown over the host, or null.
     static std::shared_ptr<UIViewController> popupViewController(const UIViewController& host);
     static void dismissPopupViewControllerAnimated(const std::shared_ptr<UIViewController>& host, bool animated,

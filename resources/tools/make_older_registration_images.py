@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the pictures of the older registration flow into resources/images:
 the department rows' arrow and backgrounds, the date button, the week
-grid's mark, the back button's highlight, the schedule buttons' highlights
-and the success page's row backgrounds.
+grid's mark, the back button's highlight, the schedule buttons' highlights,
+the success page's row backgrounds, the schedule grid's register and
+appoint buttons, the appointment detail's button highlights and rows.
 
     resources/tools/make_older_registration_images.py [output folder]
 """
@@ -47,6 +48,13 @@ def main():
     write("bg_cell_first", 320, 44, filled((255, 255, 255), EDGE, top=True))
     write("bg_cell", 320, 44, filled((255, 255, 255), EDGE))
     write("bg_cell_last", 320, 44, filled((255, 255, 255), EDGE))
+    write("btn_register", 22, 22, glyph((120, 176, 53), disc(11, 11, 11)))
+    write("btn_appoint", 22, 22, glyph(BLUE, disc(11, 11, 11)))
+    write("btn_cancel_app_h", 140, 44, filled((40, 110, 220)))
+    write("btn_get_no_h", 140, 44, filled((40, 110, 220)))
+    write("bg_lis_cell_first", 320, 44, filled((255, 255, 255), EDGE, top=True))
+    write("bg_lis_cell", 320, 44, filled((255, 255, 255), EDGE))
+    write("bg_lis_cell_last", 320, 44, filled((255, 255, 255), EDGE))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 // a hospital chosen and 张三's card bound in "医院", the application started
 // again over the same home with the run option that opens the department
 // picker; a department and a sub-department open the doctors with their
-// week marks, and pinyin initials typed into the search bar find a doctor;
+// week marks, one doctor's week schedule opens, and
+// pinyin initials typed into the search bar find a doctor;
 // back on the departments, the records take the number of a booked
 // appointment.
 // Screenshots go to <build>/browser/.
@@ -71,6 +72,18 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
       .catch(async (e) => assert.fail(`${e.message}: ${JSON.stringify(await marks(name))}`));
   }
   await page.screenshot({ path: path.join(shots, 'older-doctors.png') });
+
+  // A doctor opens the week's schedule; its favourites button sends the
+  // signed-in user's name, so with no one signed in the hospital answers
+  // that the request is incomplete.
+  await screen.getByText('李明华', { exact: true }).first().click();
+  await shows('医生信息');
+  await shows('擅长高血压、冠心病');
+  await page.screenshot({ path: path.join(shots, 'older-schedule.png') });
+  await button('收藏').click();
+  await shows('入参不完整');
+  await button('back_up').click();
+  await shows('选择医生');
 
   // Pinyin initials find the doctor in the search display's own table.
   const search = screen.getByRole('search').getByRole('textbox');

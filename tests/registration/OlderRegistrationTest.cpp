@@ -10,11 +10,11 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/sdk/AlipaySDK.h"
-#include "platform/ui/PlaceholderRecord.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "registration/AppointmentSucess.h"
 #include "registration/DoctorCell.h"
 #include "registration/DoctorList.h"
+#include "registration/DoctorSchedule.h"
 #include "registration/DoctorScheduleDetail.h"
 #include "registration/QWZAppRegViewController.h"
 #include "registration/QWZAppointRegistrationViewController.h"
@@ -254,18 +254,15 @@ TEST_F(DoctorsTest, SearchByPinyinInitialsSyllablesChineseAndLatinNames) {
     ASSERT_EQ(results->numberOfRowsInSection(0), 2);
     ASSERT_TRUE(pf::UIEvents::selectRow(results, {0, 1}));
     finish();
-    auto schedule = std::dynamic_pointer_cast<pf::PlaceholderOf<pf::UIViewController>>(nav->topViewController());
-    ASSERT_TRUE(schedule && schedule->isKindOfClass("DoctorSchedule"));
-    ASSERT_EQ(schedule->performedSelectors().size(), 1u);
-    Value info = schedule->performedSelectors()[0]["arguments"][0];
-    EXPECT_EQ(schedule->performedSelectors()[0]["selector"], "initWithDoctorInfo:");
+    auto schedule = top<qv::DoctorSchedule>();
+    ASSERT_TRUE(schedule);
+    Value info = schedule->dicDocInfo();
     EXPECT_EQ(info["doctorName"], "李明");
     EXPECT_EQ(info["dep_code"], "0101");
-    Value values(schedule->recordedValues());
-    EXPECT_EQ(values["doctorName"], "李明");
-    EXPECT_EQ(values["doctorCode"], "B");
-    EXPECT_EQ(values["departmentName"], "心内科");
-    EXPECT_EQ(values["departmentCode"], "0101");
+    EXPECT_EQ(schedule->doctorName(), "李明");
+    EXPECT_EQ(schedule->doctorCode(), "B");
+    EXPECT_EQ(schedule->departmentName(), "心内科");
+    EXPECT_EQ(schedule->departmentCode(), "0101");
 }
 
 TEST_F(DoctorsTest, AConfirmedDateIsTheDayInChinaWhateverTheDeviceZone) {

@@ -1,0 +1,370 @@
+// The older flow's doctor schedule (its seven-day grid, the pop-up its
+// buttons open, the favourites) and the appointment list with its detail,
+// over real SOAP against the hospital stand-in on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "core/Look.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/UIViewController+Popup.h"
+#include "registration/AppointmentQuery.h"
+#include "registration/DoctorSchedule.h"
+#include "registration/GetNumberInfo.h"
+#include "registration/QWZAppRegViewController.h"
+#include "registration/QWZAppointQueryTableViewCell.h"
+#include "tests/registration/HospitalTestSupport.h"
+
+namespace olderappointmentstest {
+
+using namespace hospitaltest;
+using pf::Value;
+
+// 2026-01-04 17:00 in Shanghai, a Sunday.
+constexpr double kSunday = 1767603600.0 - 86400;
+
+std::string answerOf(const std::string& items, int code = 0, const std::string& desc = "成功") {
+    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" + desc +
+           "</ResultDesc><ResultList>" + items + "</ResultList></Response>";
+}
+
+std::string scheduleItem(const std::string& date, const std::string& session, const std::string& code) {
+    return "<Schedule><scheduleCode>" + code + "</scheduleCode><sessionName>" + session +
+           "</sessionName><availableAppNum>7</availableAppNum><availableNum>3</availableNum><scheduleDate>" + date +
+           "</scheduleDate><doctorSessType>专家门诊</doctorSessType><regFee>5.00</regFee><checkFee>10.00</checkFee>"
+           "<startTime>08:00</startTime><endTime>11:30</endTime><weekDay>星期日</weekDay></Schedule>";
+}
+
+class OlderAppointmentsTest : public HospitalTest {
+protected:
+    std::shared_ptr<qv::DoctorSchedule> schedule;
+    static Value fields(const qv::peers::HospitalServer::Request& r) { return r.requestFields; }
+
+    void SetUp() override {
+        HospitalTest::SetUp();
+        pf::setVirtualNow(kSunday);
+        readyWithCards();
+        showInNavigation(std::make_shared<pf::UIViewController>());
+    }
+    // Opened as the doctor list opens it: by name, the record, the texts.
+    void openSchedule() {
+        auto screen = qv::screenNamed("DoctorSchedule");
+        screen->performSelector("initWithDoctorInfo:", {Value::dict({{"doctorCode", "D001"}, {"dep_code", "0101"}})});
+        for (const auto& [k, v] : std::vector<std::pair<std::string, std::string>>{{"doctorName", "李明华"},
+                                                                                   {"departmentName", "心内科"},
+                                                                                   {"doctorTitle", "主任医师"},
+                                                                                   {"doctorRemark", "擅长高血压"},
+                                                                                   {"doctorCode", "D001"},
+                                                                                   {"departmentCode", "0101"}})
+            screen->setValueForKey(Value(v), k);
+        schedule = std::dynamic_pointer_cast<qv::DoctorSchedule>(screen);
+        ASSERT_TRUE(schedule);
+        nav->pushViewController(schedule, false);
+        settle();
+    }
+    std::vector<std::shared_ptr<pf::UIButton>> gridButtons() const {
+        std::vector<std::shared_ptr<pf::UIButton>> out;
+        for (const auto& v : schedule->view()->subviews())
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v);
+                b && b->backgroundImageForState(pf::UIControlStateNormal))
+                out.push_back(b);
+        return out;
+    }
+    std::vector<std::string> labelTexts(pf::CGFloat y) const {
+        std::vector<std::string> out;
+        for (const auto& v : schedule->view()->subviews())
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v); l && l->frame().origin.y == y)
+                out.push_back(l->text());
+        return out;
+    }
+    std::shared_ptr<qv::QWZAppRegViewController> popup() const {
+        return std::dynamic_pointer_cast<qv::QWZAppRegViewController>(
+            pf::UIViewController_Popup::popupViewController(*schedule));
+    }
+};
+
+TEST_F(OlderAppointmentsTest, ScheduleOnASundayPlacesEachEntryByDayAndSession) {
+    hospital.setAnswer("20204", answerOf(scheduleItem("2026-01-01", "上午", "past") +   // earlier: today
+                                         scheduleItem("2026-01-07", "下午", "plus3") +  // +3 days
+                                         scheduleItem("2026-01-11", "上午", "plus7") +  // +7 days: none
+                                         scheduleItem("2026-01-04", "晚上", "night") +  // no row: none
+                                         scheduleItem("2026-01-04", "全天", "today")));
+    openSchedule();
+    ASSERT_EQ(requests("20204").size(), 1u);
+    EXPECT_EQ(requests("20204")[0].requestFields["doctorCode"], "D001");
+    EXPECT_EQ(requests("20204")[0].requestFields["departmentCode"], "0101");
+    EXPECT_EQ(schedule->title(), "医生信息");
+    EXPECT_EQ(schedule->doctorNameLabel()->text(), "李明华");
+    EXPECT_EQ(schedule->doctorNoteLabel()->text(), "擅长高血压");
+    EXPECT_TRUE(schedule->noReLable()->isHidden());
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+
+    EXPECT_EQ(labelTexts(232), (std::vector<std::string>{"日", "一", "二", "三", "四", "五", "六"}));
+    EXPECT_EQ(labelTexts(212), (std::vector<std::string>{"1/4", "1/5", "1/6", "1/7", "1/8", "1/9", "1/10"}));
+
+    const pf::CGFloat W = qv::screenWidth();
+    struct Expected {
+        pf::CGRect frame;
+        std::int64_t tag;
+        const char* image;
+        const char* title;
+    } expected[] = {{pf::CGRectMake(42, 265, 22, 22), 0, "btn_register", "3"},
+                    {pf::CGRectMake(3 * W / 8 + 42, 306, 22, 22), 3, "btn_appoint", "7"},
+                    {pf::CGRectMake(42, 347, 22, 22), 8, "btn_register", "3"}};
+    auto buttons = gridButtons();
+    ASSERT_EQ(buttons.size(), std::size(expected));
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(buttons[i]->frame(), expected[i].frame);
+        EXPECT_EQ(buttons[i]->tag(), expected[i].tag);
+        EXPECT_EQ(buttons[i]->currentBackgroundImage()->name(), expected[i].image);
+        EXPECT_EQ(buttons[i]->currentTitle(), expected[i].title);
+    }
+
+    // A touch-down opens the pop-up over a blurred background: an odd tag
+    // books the entry at half the tag, an even one registers.
+    ASSERT_TRUE(pf::UIEvents::touchDown(buttons[1]));
+    ASSERT_TRUE(pf::UIEvents::touchUp());
+    finish();
+    ASSERT_TRUE(popup());
+    EXPECT_EQ(popup()->actionType(), "appoint");
+    EXPECT_EQ(popup()->dic()["scheduleCode"], "plus3");
+    EXPECT_EQ(popup()->dicDocInfo()["dep_code"], "0101");
+    auto background = [&](const char* identifier) {
+        std::size_t n = 0;
+        for (const auto& v : schedule->view()->subviews()) n += v->accessibilityIdentifier() == identifier;
+        return n;
+    };
+    EXPECT_EQ(background("popupBlur"), 1u);
+    EXPECT_EQ(background("popupDimming"), 0u);
+
+    // A tap on the pop-up keeps it; a tap outside closes it.
+    ASSERT_TRUE(pf::UIEvents::tapAt({20, 20}));
+    finish();
+    ASSERT_TRUE(popup());
+    ASSERT_TRUE(pf::UIEvents::tapAt({W / 2, 500}));
+    finish();
+    EXPECT_FALSE(popup());
+
+    ASSERT_TRUE(pf::UIEvents::touchDown(buttons[2]));
+    ASSERT_TRUE(pf::UIEvents::touchUp());
+    finish();
+    ASSERT_TRUE(popup());
+    EXPECT_EQ(popup()->actionType(), "register");
+    EXPECT_EQ(popup()->dic()["scheduleCode"], "today");
+
+    // The pop-up's result closes it and opens the older records.
+    schedule->didPayFail();
+    finish();
+    EXPECT_FALSE(popup());
+    EXPECT_TRUE(nav->topViewController()->isKindOfClass("QVKSearchAppReg"));
+}
+
+TEST_F(OlderAppointmentsTest, ScheduleWithoutEntriesRefusedBrokenOrUnanswered) {
+    struct Case {
+        const char* name;
+        std::string answer;  // empty: a SOAP fault
+        bool noSchedule;
+        const char* hudError;
+        const char* alert;
+    } cases[] = {
+        {"none", answerOf(""), true, nullptr, nullptr},
+        {"refused", answerOf("", -1, "医生停诊"), false, "医生停诊", nullptr},
+        {"broken", answerOf("<Schedule><scheduleCode>x</scheduleCode></Schedule>"), false, nullptr, "信息获取失败"},
+        {"fault", "", false, nullptr, "停机维护"},
+    };
+    hospital.setFault("soap:Server", "停机维护");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t alerts = alertMessages().size();
+        if (c.answer.empty()) hospital.setMode(qv::peers::HospitalServer::Mode::Fault);
+        else hospital.setAnswer("20204", c.answer);
+        openSchedule();
+        hospital.setMode(qv::peers::HospitalServer::Mode::Answer);
+        EXPECT_EQ(!schedule->noReLable()->isHidden(), c.noSchedule);
+        EXPECT_TRUE(gridButtons().empty());
+        EXPECT_TRUE(labelTexts(232).empty());  // no header either
+        if (c.hudError) {
+            EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
+            EXPECT_EQ(pf::ProgressHUD::state().status, c.hudError);
+        } else {
+            EXPECT_FALSE(pf::ProgressHUD::isVisible());
+        }
+        if (c.alert) {
+            ASSERT_EQ(alertMessages().size(), alerts + 1);
+            EXPECT_EQ(lastAlert(), c.alert);
+            pf::UIEvents::chooseAlertButton(0);
+        } else {
+            EXPECT_EQ(alertMessages().size(), alerts);
+        }
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
+}
+
+TEST_F(OlderAppointmentsTest, FavouritesTellEachCodeAndLeaveTheButtonAsItSays) {
+    openSchedule();
+    struct Case {
+        int code;
+        const char* text;
+        pf::ProgressHUDKind kind;
+        bool enabledAfter;
+    } cases[] = {{0, "收藏成功", pf::ProgressHUDKind::Success, false},
+                 {201, "入参不完整", pf::ProgressHUDKind::Error, true},
+                 {202, "重复收藏", pf::ProgressHUDKind::Error, true},
+                 {-1, "信息获取失败", pf::ProgressHUDKind::Error, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        hospital.setAnswer("20212", "<Response><ResultCode>" + std::to_string(c.code) +
+                                        "</ResultCode><ResultDesc>不显示</ResultDesc></Response>");
+        schedule->collectButton()->setEnabled(true);
+        ASSERT_TRUE(pf::UIEvents::tap(schedule->collectButton()));
+        EXPECT_FALSE(schedule->collectButton()->isEnabled());
+        settle();
+        EXPECT_EQ(pf::ProgressHUD::state().kind, c.kind);
+        EXPECT_EQ(pf::ProgressHUD::state().status, c.text);
+        EXPECT_EQ(schedule->collectButton()->isEnabled(), c.enabledAfter);
+    }
+    EXPECT_EQ(fields(requests("20212").back()), Value::dict({{"phoneNo", "(null)"},
+                                                             {"terminalId", "feedc0de"},
+                                                             {"terminalType", "ios"},
+                                                             {"hospitalId", "H001"},
+                                                             {"departmentCode", "0101"},
+                                                             {"doctorCode", "D001"}}));
+}
+
+TEST_F(OlderAppointmentsTest, TheDemoSchedulesAWeekAndRefusesAFavouriteTwice) {
+    defaults().setObject(Value(kPhone), "user_name");
+    openSchedule();
+    // Seven days from the stand-in's today, the doctor's two sessions each.
+    EXPECT_EQ(schedule->scheduleList().count(), 14u);
+    ASSERT_TRUE(pf::UIEvents::tap(schedule->collectButton()));
+    settle();
+    EXPECT_EQ(pf::ProgressHUD::state().status, "收藏成功");
+    schedule->collectButton()->setEnabled(true);
+    ASSERT_TRUE(pf::UIEvents::tap(schedule->collectButton()));
+    settle();
+    EXPECT_EQ(pf::ProgressHUD::state().status, "重复收藏");
+    EXPECT_TRUE(schedule->collectButton()->isEnabled());
+}
+
+// Appointments ----------------------------------------------------------------
+
+class AppointmentsTest : public OlderAppointmentsTest {
+protected:
+    std::shared_ptr<qv::AppointmentQuery> list;
+    void SetUp() override {
+        OlderAppointmentsTest::SetUp();
+        defaults().setObject(Value(kPhone), "user_name");
+    }
+    void openList() {
+        list = std::make_shared<qv::AppointmentQuery>();
+        nav->pushViewController(list, false);
+        settle();
+    }
+    bool chooseInSheet(std::int64_t row, const std::string& button) {
+        if (!pf::UIEvents::selectRow(list->appointmentTableView(), {0, row})) return false;
+        bool ok = pf::UIEvents::chooseAlertButton(button);
+        settle();
+        return ok;
+    }
+};
+
+TEST_F(AppointmentsTest, TheListAndItsSheetCancelOrNumberOnlyOpenAppointments) {
+    openList();
+    ASSERT_EQ(requests("20209").size(), 1u);
+    EXPECT_EQ(list->title(), "预约查询");
+    // 张三's appointments in the demo: open, cancelled.
+    ASSERT_EQ(list->appointmentList().count(), 2u);
+    EXPECT_EQ(list->appointmentList()[0]["appStatusCode"], "I");
+    auto cell = std::dynamic_pointer_cast<qv::QWZAppointQueryTableViewCell>(
+        list->tableViewCellForRowAtIndexPath(*list->appointmentTableView(), {0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->sortNumberLabel->text(), "5号");
+    EXPECT_EQ(cell->priceLabel->text(), "15.00元");
+    EXPECT_EQ(cell->timeLabel->text(), "2026-12-18下午13:30-17:00");
+
+    // Every button of a closed appointment's sheet, 取消 too, says "预约".
+    for (const char* button : {"取消预约", "取号", "取消"}) {
+        SCOPED_TRACE(button);
+        std::size_t alerts = alertMessages().size();
+        ASSERT_TRUE(chooseInSheet(1, button));
+        ASSERT_EQ(alertMessages().size(), alerts + 2);  // the sheet, then the alert
+        EXPECT_EQ(lastAlert(), "预约");
+        pf::UIEvents::chooseAlertButton(0);
+    }
+    EXPECT_TRUE(requests("20210").empty());
+    EXPECT_TRUE(requests("20211").empty());
+
+    // An open one: the number, then the cancellation, both at the chosen
+    // hospital; the list is not reloaded.
+    ASSERT_TRUE(chooseInSheet(0, "取号"));
+    ASSERT_EQ(requests("20211").size(), 1u);
+    EXPECT_EQ(fields(requests("20211")[0])["appId"], "APP001");
+    EXPECT_EQ(fields(requests("20211")[0])["hospitalId"], "H001");
+    EXPECT_EQ(pf::ProgressHUD::state().status, "取号成功");
+    ASSERT_TRUE(chooseInSheet(0, "取消预约"));
+    EXPECT_EQ(fields(requests("20210")[0])["hospitalId"], "H001");
+    EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
+    EXPECT_EQ(pf::ProgressHUD::state().status, "该预约不能取消");  // numbered meanwhile
+    EXPECT_EQ(requests("20209").size(), 1u);
+}
+
+TEST_F(AppointmentsTest, AnEmptyListShowsTheLabelAndABrokenOneTellsIt) {
+    hospital.setAnswer("20209", answerOf(""));
+    openList();
+    EXPECT_TRUE(list->appointmentTableView()->isHidden());
+    EXPECT_FALSE(list->noReLabel()->isHidden());
+
+    hospital.setAnswer("20209", answerOf("<OPRegisterInfo><appId>A</appId></OPRegisterInfo>"));
+    openList();
+    EXPECT_EQ(pf::ProgressHUD::state().status, "信息获取失败");
+    EXPECT_EQ(list->appointmentList().count(), 0u);
+}
+
+TEST_F(AppointmentsTest, TheDetailConfirmsItsCancelAndOpensTheNumberWithTheBalance) {
+    openList();
+    Value entry = list->appointmentList()[0];
+    auto detail = std::make_shared<qv::AppointmentQueryDetail>();
+    detail->setValueForKey(entry, "dictionary");
+    nav->pushViewController(detail, false);
+    settle();
+    EXPECT_EQ(detail->title(), "预约明细");
+    auto table = detail->appointDetailTV();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 9);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 6})->textLabel()->text(), "就诊时段： 下午 13:30-17:00");
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 8})->textLabel()->text(), "号别费用： 15.00");
+
+    // "取消" of the confirmation sends nothing; "确定" cancels, at the chosen hospital.
+    ASSERT_TRUE(pf::UIEvents::tap(detail->cancelButton()));
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("取消"));
+    settle();
+    EXPECT_TRUE(requests("20210").empty());
+    hospital.setAnswer("20210", answerOf("", -1, "已过取消时间"));
+    ASSERT_TRUE(pf::UIEvents::tap(detail->cancelButton()));
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    settle();
+    ASSERT_EQ(requests("20210").size(), 1u);
+    EXPECT_EQ(fields(requests("20210")[0])["hospitalId"], "H001");
+    EXPECT_EQ(pf::ProgressHUD::state().status, "已过取消时间");
+    EXPECT_FALSE(detail->cancelButton()->isHidden());
+
+    // The number: the queue-number screen with the first record.
+    ASSERT_TRUE(pf::UIEvents::tap(detail->getNumberButton()));
+    finish();
+    EXPECT_TRUE(detail->getNumberButton()->isHidden());
+    auto info = top<qv::GetNumberInfo>();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->dictionary()["seqCode"], "5");
+    EXPECT_EQ(info->dictionary()["balance"], "85.00");
+}
+
+TEST_F(AppointmentsTest, TheDetailOfAClosedAppointmentHasNoButtons) {
+    openList();
+    auto detail = std::make_shared<qv::AppointmentQueryDetail>();
+    detail->setDictionary(list->appointmentList()[1]);
+    nav->pushViewController(detail, false);
+    settle();
+    EXPECT_TRUE(detail->cancelButton()->isHidden());
+    EXPECT_TRUE(detail->getNumberButton()->isHidden());
+}
+
+}  // namespace olderappointmentstest

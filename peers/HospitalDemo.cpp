@@ -6,6 +6,7 @@
 #include <set>
 
 #include "peers/HospitalCentralDemo.h"
+#include "peers/HospitalPaymentsDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Files.h"
@@ -20,20 +21,8 @@ namespace {
 
 using qv::peers::HospitalServer;
 
-std::string element(const std::string& name, const Value& record, const std::set<std::string>& leave = {}) {
-    std::string out = "<" + name + ">";
-    for (const auto& [k, v] : record.dictValue())
-        if (!leave.count(k) && !v.isDict() && !v.isArray())
-            out += "<" + k + ">" + HospitalServer::escape(v.stringValue()) + "</" + k + ">";
-    return out + "</" + name + ">";
-}
-
-std::string response(int code, const std::string& desc, const std::string& list = {}) {
-    std::string out = "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
-                      HospitalServer::escape(desc) + "</ResultDesc>";
-    if (code == 0) out += "<ResultList>" + list + "</ResultList>";
-    return out + "</Response>";
-}
+using hospitaldoc::element;
+using hospitaldoc::response;
 
 // "2026-12-15" → its weekday's name; "" when it is no date.
 std::string weekDayOf(const std::string& date) {
@@ -62,6 +51,7 @@ struct HospitalDemo::Data {
         std::map<std::string, std::vector<std::string>> bound;  // identity → patient cards
         Value locked = Value::array(), registrations = Value::array(), appointments = Value::array();
         int serial = 0;
+        HospitalPayments payments;
     };
     std::map<std::string, Hospital> hospitals;  // by path prefix
 
@@ -307,6 +297,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                    ? response(0, "取消成功")
                    : response(-1, "该预约不能取消");
     if (code == "20211") return takeNumber(h, f);
+    if (auto fees = h.payments.answer(code, f)) return *fees;
     return response(-1, "不支持的请求 " + code);
 }
 
@@ -382,6 +373,7 @@ void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& ho
                                                                      : state.appointments;
                 into = data_->world[list];
             }
+            state.payments = HospitalPayments(data_->world["payments"]);
             data_->hospitals[h["path"].str()] = std::move(state);
         }
     }
@@ -458,7 +450,7 @@ std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
         locked.erase(l);
         return "success";
     }
-    return "fail";
+    return h.payments.tradePaid(fields["out_trade_no"].stringValue()) ? "success" : "fail";
 }
 
 std::string hospitalDemoDataFile() { return pf::joinPath(demoDataDirectory(), "hospital/demo.json"); }

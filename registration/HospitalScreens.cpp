@@ -1,5 +1,7 @@
 #include "registration/HospitalScreens.h"
 
+#include <algorithm>
+
 #include "core/AllMethod.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
@@ -27,6 +29,13 @@ bool leaveWithoutHospital(pf::UIViewController& controller) {
                                              s->navigationController()->popViewControllerAnimated(true);
                                      });
     return true;
+}
+
+bool isLeavingStack(pf::UIViewController& controller) {
+    auto nav = controller.navigationController();
+    if (!nav) return true;
+    const auto& stack = nav->viewControllers();
+    return std::find(stack.begin(), stack.end(), controller.shared_from_this()) == stack.end();
 }
 
 void setRootTabBarHidden(pf::UIViewController& controller, bool hidden) {

@@ -21,6 +21,9 @@ void setRootTabBarHidden(pf::UIViewController& controller, bool hidden);
 // With no hospital chosen (no world_web_url): "还没有绑定医院" in the overlay
 // and the screen pops 0.5 s later; answers whether it is leaving.
 bool leaveWithoutHospital(pf::UIViewController& controller);
+// In viewWillDisappear: whether the controller is leaving its navigation
+// stack (popped), not covered by a pushed screen.
+bool isLeavingStack(pf::UIViewController& controller);
 
 // The four characters that begin eight before the end become "****"
 // (counted in UTF-16 units); a shorter text stands as it is, an absent one

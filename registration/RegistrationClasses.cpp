@@ -2,9 +2,12 @@
 
 #include "platform/ui/PlaceholderViewController.h"
 #include "registration/AppointmentSucess.h"
+#include "registration/ChargedList.h"
 #include "registration/DoctorList.h"
 #include "registration/DoctorScheduleDetail.h"
 #include "registration/GetNumberInfo.h"
+#include "registration/MyAccountBill.h"
+#include "registration/OPAdmInfo.h"
 #include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
@@ -17,6 +20,7 @@
 #include "registration/QVKHostipalList.h"
 #include "registration/QVKOrderDetailViewController.h"
 #include "registration/QVKOrderViewController.h"
+#include "registration/QVKPayDetail.h"
 #include "registration/QVKResultViewController.h"
 #include "registration/QVKSearchAppReg.h"
 #include "registration/QVKSearchRegViewController.h"
@@ -24,9 +28,12 @@
 #include "registration/QWZAppRegViewController.h"
 #include "registration/QWZAppointRegistrationViewController.h"
 #include "registration/QWZBindPocketHospitalViewController.h"
+#include "registration/QWZPayViewController.h"
 #include "registration/RegisterDetail.h"
 #include "registration/RegisterQuery.h"
 #include "registration/RegisterSuccess.h"
+#include "registration/SectionView.h"
+#include "registration/TarCateItem.h"
 
 namespace qv {
 
@@ -53,11 +60,23 @@ void registerRecordQueryClasses() {
     pf::ClassRegistry::add<GetNumberInfo>();
 }
 
+// The outpatient fees, the visit's bill and its payment, the self-service
+// payment from the card account.
+void registerPaymentClasses() {
+    pf::ClassRegistry::add<MyAccountBill>();
+    pf::ClassRegistry::add<QVKPayDetail>();
+    pf::ClassRegistry::add<OPAdmInfo>();
+    pf::ClassRegistry::add<TarCateItem>();
+    pf::ClassRegistry::add<SectionView>();
+    pf::ClassRegistry::add<QWZPayViewController>();
+    pf::ClassRegistry::add<ChargedList>();
+}
+
 }  // namespace
 
 void registerRegistrationClasses() {
-    // Built by later work: the four hospital services of the tab.
-    for (const char* name : {"MyAccountBill", "DiagnosisViewController", "QVKReportCtrl", "RecipeViewController"})
+    // Built by later work: the hospital services of the tab.
+    for (const char* name : {"DiagnosisViewController", "QVKReportCtrl", "RecipeViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 
     pf::ClassRegistry::add<QVKHostipalCtrl>();
@@ -78,6 +97,7 @@ void registerRegistrationClasses() {
     pf::ClassRegistry::add<QWZBindPocketHospitalViewController>();
     registerOlderRegistrationClasses();
     registerRecordQueryClasses();
+    registerPaymentClasses();
 }
 
 }  // namespace qv

@@ -301,6 +301,8 @@ int HospitalServer::start(int port) {
     else impl_->port = impl_->server.bind_to_port("127.0.0.1", port) ? port : -1;
     if (impl_->port < 0) return -1;
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    // A stop() before the loop runs would not reach it: wait until it does.
+    while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return impl_->port;
 }
 

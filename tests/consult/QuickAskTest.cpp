@@ -64,10 +64,14 @@ TEST_F(QuickAskTest, TheBodyIsSentAsWrittenAndParses) {
     screen->textViewDidEndEditing(*screen->questionView());
     EXPECT_EQ(pf::NSUserDefaults::standardUserDefaults().stringForKey("ziXun"), "孩子说\"肚子疼\"\n\\夜里");
 
+    // The answer waits until the overlay and the second press were seen.
+    server.fail("POST", kRest + "quickOrder/save", peers::Fault::stall());
     ASSERT_TRUE(pf::UIEvents::tap(screen->submitButton()));
     EXPECT_TRUE(pf::ProgressHUD::isVisible()) << "the overlay blocks the screen while it goes";
     screen->rightButtonAction();
     until([&] { return !savedBodies().empty(); }, "the question");
+    server.clearFaults();
+    server.releaseStalls();
     settleNetwork();
     ASSERT_EQ(savedBodies().size(), 1u) << "one question while one is on its way";
     EXPECT_EQ(

@@ -271,7 +271,7 @@ void OPAdmInfo::payAction() {
         s->popupShowed_ = false;
         s->showSettlement(records);
     });
-    pf::UIViewController_Popup::presentPopupViewController(shared_from_this(), popup, true);
+    pf::UIViewController_Popup::presentPopupViewController(self<OPAdmInfo>(), popup, true);
     popupShowed_ = true;
 }
 
@@ -284,7 +284,7 @@ void OPAdmInfo::dismissPopup() {
     // A charge under way keeps its pop-up.
     if (auto pay = std::dynamic_pointer_cast<QWZPayViewController>(popup); pay && pay->isCharging()) return;
     auto weak = weakSelf<OPAdmInfo>();
-    pf::UIViewController_Popup::dismissPopupViewControllerAnimated(shared_from_this(), true, [weak] {
+    pf::UIViewController_Popup::dismissPopupViewControllerAnimated(self<OPAdmInfo>(), true, [weak] {
         if (auto s = weak.lock()) s->popupShowed_ = false;
     });
 }

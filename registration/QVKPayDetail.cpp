@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "registration/HospitalCall.h"
@@ -121,12 +122,12 @@ void QVKPayDetail::updateHeadData() {
 
 Value QVKPayDetail::categories() const {
     if (curPayType_ == 1) return arrDidPay_;
-    return dicPayDetail_["TarOCCateItem"].isArray() ? dicPayDetail_["TarOCCateItem"] : Value::array();
+    return dicPayDetail_["TarOCCateItems"].isArray() ? dicPayDetail_["TarOCCateItems"] : Value::array();
 }
 
 Value QVKPayDetail::itemsOf(std::int64_t section) const {
     Value c = categories()[static_cast<std::size_t>(section)];
-    Value items = c[curPayType_ == 1 ? "TarCateItem" : "OEOrdItem"];
+    Value items = c[curPayType_ == 1 ? "TarOrdItem" : "OEOrdItems"];
     return items.isArray() ? items : Value::array();
 }
 

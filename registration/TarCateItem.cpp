@@ -82,12 +82,8 @@ void TarCateItem::getTarOrdItem(const Value& categories, std::size_t index) {
         header->section = static_cast<std::int64_t>(index);
         header->view()->setFrame(pf::CGRectMake(0, 0, screenWidth(), 44));
         arrSection_.push_back(header);
-        if (index + 1 < categories.count()) {
-            pf::ProgressHUD::showWithStatus(kLoading);
-            getTarOrdItem(categories, index + 1);
-        } else {
-            myTable_->reloadData();
-        }
+        if (index + 1 < categories.count()) getTarOrdItem(categories, index + 1);
+        else myTable_->reloadData();
     };
     call.start(shared_from_this());
 }

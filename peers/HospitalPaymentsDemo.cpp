@@ -86,7 +86,9 @@ std::int64_t visitFen(const Value& visit) {
     return sum;
 }
 
-std::string itemId(const Value& category, std::size_t i) { return category["id"].stringValue() + std::to_string(i + 1); }
+std::string itemId(const Value& category, std::size_t i) {
+    return category["id"].stringValue() + std::to_string(i + 1);
+}
 
 }  // namespace
 
@@ -132,8 +134,8 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
         }
         return response(0, "成功", list);
     }
-    bool known = code == "20602" || code == "20603" || code == "20604" || code == "20706" || code == "20711" ||
-                 code == "20712";
+    bool known =
+        code == "20602" || code == "20603" || code == "20604" || code == "20706" || code == "20711" || code == "20712";
     if (!known) return std::nullopt;
     Value* v = visit(f["admId"], patientId);
     if (!v) return response(-1, "没有该就诊记录");
@@ -168,18 +170,21 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
                 items += element("OEOrdItem",
                                  Value::dict({{"ArcmiDesc", i[0]}, {"Price", i[1]}, {"Qty", i[2]}, {"Amt", i[3]}}));
             // A category with nothing ordered carries no item list.
-            categories += "<TarOCCateItem>" +
-                          texts(Value::dict({{"TarOCCateDesc", c["desc"]}, {"TarOCCateAmt", Value(yuan(categoryFen(c)))}})) +
-                          (items.empty() ? "" : "<OEOrdItems>" + items + "</OEOrdItems>") + "</TarOCCateItem>";
+            categories +=
+                "<TarOCCateItem>" +
+                texts(Value::dict({{"TarOCCateDesc", c["desc"]}, {"TarOCCateAmt", Value(yuan(categoryFen(c)))}})) +
+                (items.empty() ? "" : "<OEOrdItems>" + items + "</OEOrdItems>") + "</TarOCCateItem>";
         }
         return response(0, "成功",
-                        "<GetBillInfo>" + texts(Value::dict({{"PatNO", patientId}, {"AmtSum", Value(yuan(visitFen(*v)))}})) +
+                        "<GetBillInfo>" +
+                            texts(Value::dict({{"PatNO", patientId}, {"AmtSum", Value(yuan(visitFen(*v)))}})) +
                             "<TarOCCateItems>" + categories + "</TarOCCateItems></GetBillInfo>");
     }
     if (code == "20712") {
         std::string day = daysBefore(0);
         char trade[48];
-        std::snprintf(trade, sizeof trade, "HT%.4s%.2s%.2s%03d", day.c_str(), day.c_str() + 5, day.c_str() + 8, ++serial_);
+        std::snprintf(trade, sizeof trade, "HT%.4s%.2s%.2s%03d", day.c_str(), day.c_str() + 5, day.c_str() + 8,
+                      ++serial_);
         trades_[trade] = (*v)["admId"].stringValue();
         return response(0, "成功",
                         element("SetTradeNo", Value::dict({{"AdmId", (*v)["admId"]},
@@ -218,14 +223,15 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
     if (before < due) return response(-1, "余额不足");
     account_.setObject(Value(yuan(before - due)), "balance");
     v->setObject(Value("P"), "payFlag");
-    return response(0, "结算成功",
-                    element("ChargedList", Value::dict({{"beforeBalance", Value(yuan(before))},
-                                                        {"currentBalance", Value(yuan(before - due))},
-                                                        {"needAmt", Value(yuan(due))},
-                                                        {"chargeAmt", Value(yuan(due))},
-                                                        {"invoices", Value(account_["invoices"].stringValue() +
-                                                                           (*v)["admId"].stringValue())},
-                                                        {"chargeNote", Value("卡帐户结算")}})));
+    return response(
+        0, "结算成功",
+        element("ChargedList",
+                Value::dict({{"beforeBalance", Value(yuan(before))},
+                             {"currentBalance", Value(yuan(before - due))},
+                             {"needAmt", Value(yuan(due))},
+                             {"chargeAmt", Value(yuan(due))},
+                             {"invoices", Value(account_["invoices"].stringValue() + (*v)["admId"].stringValue())},
+                             {"chargeNote", Value("卡帐户结算")}})));
 }
 
 bool HospitalPayments::tradePaid(const std::string& tradeNo) {

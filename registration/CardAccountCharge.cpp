@@ -10,7 +10,8 @@ using pf::Value;
 
 std::string CardAccountCharge::total(const Value& visits) {
     std::string sum = "0";
-    for (const Value& v : visits.arrayValue()) sum = QWZAppRegViewController::decimalSum(sum, v["needAmt"].description());
+    for (const Value& v : visits.arrayValue())
+        sum = QWZAppRegViewController::decimalSum(sum, v["needAmt"].description());
     return QWZAppRegViewController::decimalSum(sum, "0");
 }
 

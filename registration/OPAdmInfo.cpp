@@ -59,8 +59,8 @@ void OPAdmInfo::loadView() {
         b->setFrame(pf::CGRectMake(x, H - 46, w, 42));
         b->setTitle(title, pf::UIControlStateNormal);
         b->setBackgroundColor(appBlue());
-        b->addTarget(nullptr, title, [action = std::move(action)](const auto&) { action(); },
-                     pf::UIControlEventTouchUpInside);
+        b->addTarget(
+            nullptr, title, [action = std::move(action)](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
         view()->addSubview(b);
         return b;
     };
@@ -92,8 +92,8 @@ void OPAdmInfo::buildPayWindow() {
         b->setFrame(pf::CGRectMake(x, 120, (w - 60) / 2, 44));
         b->setTitle(title, pf::UIControlStateNormal);
         b->setBackgroundColor(appBlue());
-        b->addTarget(nullptr, title, [action = std::move(action)](const auto&) { action(); },
-                     pf::UIControlEventTouchUpInside);
+        b->addTarget(
+            nullptr, title, [action = std::move(action)](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
         payWindow_->addSubview(b);
         return b;
     };
@@ -111,7 +111,8 @@ void OPAdmInfo::viewDidLoad() {
     pay->setFrame(pf::CGRectMake(0, 0, 55, 50));
     pay->setTitle("缴费", pf::UIControlStateNormal);
     pay->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    pay->addTarget(nullptr, "payAction:", [this](const auto&) { payAction(); }, pf::UIControlEventTouchDown);
+    pay->addTarget(
+        nullptr, "payAction:", [this](const auto&) { payAction(); }, pf::UIControlEventTouchDown);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(pay));
     buttonPay_->setImage(pf::UIImage::imageNamed("btn_pay_h"), pf::UIControlStateHighlighted);
     noReLabel_->setHidden(true);
@@ -121,8 +122,8 @@ void OPAdmInfo::viewDidLoad() {
     myTable_->setDataSource(self<OPAdmInfo>());
     myTable_->setDelegate(self<OPAdmInfo>());
     getOPAList();
-    auto tap = std::make_shared<pf::UITapGestureRecognizer>(nullptr, "dismissPopup",
-                                                            [this](const auto&) { dismissPopup(); });
+    auto tap =
+        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "dismissPopup", [this](const auto&) { dismissPopup(); });
     tap->setCancelsTouchesInView(false);
     tap->setDelegate(self<OPAdmInfo>());
     view()->addGestureRecognizer(tap);

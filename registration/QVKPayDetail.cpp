@@ -85,8 +85,8 @@ void QVKPayDetail::viewWillDisappear(bool animated) {
 }
 
 void QVKPayDetail::getPayDetail() {
-    HospitalCall call =
-        HospitalCall::ofRow(HospitalCatalogue::row("20711", "QVKPayDetail"), Value::dict({{"admId", dicPay_["admId"]}}));
+    HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20711", "QVKPayDetail"),
+                                            Value::dict({{"admId", dicPay_["admId"]}}));
     call.label = "appointment";
     call.status = "Loading...";
     call.succeeded = [this](const HospitalAnswer&, const Value& bills) {
@@ -100,8 +100,8 @@ void QVKPayDetail::getPayDetail() {
 
 void QVKPayDetail::getDidPayDetail() {
     arrDidPay_ = Value::array();
-    HospitalCall call =
-        HospitalCall::ofRow(HospitalCatalogue::row("20706", "QVKPayDetail"), Value::dict({{"admId", dicPay_["admId"]}}));
+    HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20706", "QVKPayDetail"),
+                                            Value::dict({{"admId", dicPay_["admId"]}}));
     call.label = "appointment";
     call.status = "Loading...";
     call.succeeded = [this](const HospitalAnswer&, const Value& categories) {
@@ -216,8 +216,9 @@ void QVKPayDetail::alertViewClickedButtonAtIndex(pf::UIAlertView&, std::int64_t 
 void QVKPayDetail::createTradeNo() {
     // Each payment starts without a trade: an answer without one pays nothing.
     dicOrder_ = Value();
-    HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20712", "QVKPayDetail"),
-                                            Value::dict({{"admId", dicPay_["admId"]}, {"payFee", dicPayDetail_["AmtSum"]}}));
+    HospitalCall call =
+        HospitalCall::ofRow(HospitalCatalogue::row("20712", "QVKPayDetail"),
+                            Value::dict({{"admId", dicPay_["admId"]}, {"payFee", dicPayDetail_["AmtSum"]}}));
     call.label = "appointment";
     call.status = "Loading...";
     call.succeeded = [this](const HospitalAnswer& answer, const Value& trades) {

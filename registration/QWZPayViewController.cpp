@@ -30,8 +30,8 @@ void QWZPayViewController::viewDidLoad() {
         b->setFrame(pf::CGRectMake(x, 135, (W - 60) / 2, 44));
         b->setTitle(title, pf::UIControlStateNormal);
         b->setBackgroundColor(appBlue());
-        b->addTarget(nullptr, title, [action = std::move(action)](const auto&) { action(); },
-                     pf::UIControlEventTouchUpInside);
+        b->addTarget(
+            nullptr, title, [action = std::move(action)](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
         view()->addSubview(b);
         return b;
     };

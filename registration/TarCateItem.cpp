@@ -63,8 +63,9 @@ void TarCateItem::getTarItemList() {
 
 void TarCateItem::getTarOrdItem(const Value& categories, std::size_t index) {
     Value category = categories[index];
-    HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20603", "TarCateItem"),
-                                            Value::dict({{"admId", dicOPA_["admId"]}, {"cateItemId", category["cateItemId"]}}));
+    HospitalCall call =
+        HospitalCall::ofRow(HospitalCatalogue::row("20603", "TarCateItem"),
+                            Value::dict({{"admId", dicOPA_["admId"]}, {"cateItemId", category["cateItemId"]}}));
     call.label = "get_lisreport";
     call.status = kLoading;
     call.refused = HospitalCall::errorText("获取失败");
@@ -96,7 +97,8 @@ pf::CGFloat TarCateItem::tableViewHeightForRowAtIndexPath(pf::UITableView&, cons
 
 std::shared_ptr<pf::UITableViewCell> TarCateItem::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                  const pf::NSIndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<QWZPayDetailTableViewCell>(tableView.dequeueReusableCellWithIdentifier("cellId"));
+    auto cell =
+        std::dynamic_pointer_cast<QWZPayDetailTableViewCell>(tableView.dequeueReusableCellWithIdentifier("cellId"));
     if (!cell) {
         cell = std::make_shared<QWZPayDetailTableViewCell>("cellId");
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);

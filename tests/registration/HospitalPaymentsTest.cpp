@@ -279,11 +279,11 @@ TEST_F(HospitalPaymentsTest, PayingTheBillSignsTheHospitalsTradeAndTheHospitalCo
     EXPECT_EQ(alipay.pendingScheme(), "qelvora");
     std::string payment = alipay.pendingOrderString();
     std::string partner = qv::RegistrationPayment::unmask(demo.payKeys()["partnerId"].str(), 6);
-    EXPECT_EQ(orderOf(payment), "partner=\"" + partner + "\"&seller_id=\"pay@hospital.example\"&out_trade_no=\"" +
-                                    trade + "\"&subject=\"挂号费\"&body=\"金额:105.00\"&total_fee=\"105.00\"&notify_url=\"" +
-                                    hospital.baseURL() +
-                                    "h1001/pay/notify_url.jsp\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
-                                    "&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
+    EXPECT_EQ(orderOf(payment),
+              "partner=\"" + partner + "\"&seller_id=\"pay@hospital.example\"&out_trade_no=\"" + trade +
+                  "\"&subject=\"挂号费\"&body=\"金额:105.00\"&total_fee=\"105.00\"&notify_url=\"" + hospital.baseURL() +
+                  "h1001/pay/notify_url.jsp\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
+                  "&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
     EXPECT_TRUE(signatureVerifies(payment));
 
     notice(trade);
@@ -306,7 +306,8 @@ TEST_F(HospitalPaymentsTest, OnlyAConfirmedResultOfThisScreensPaymentCounts) {
     auto bill = openDetail(visit("ADM1001"), 0);
     auto& alipay = pf::AlipaySDK::defaultService();
     auto post = [](const char* status) {
-        pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult", Value::dict({{"resultStatus", status}}));
+        pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
+                                                                       Value::dict({{"resultStatus", status}}));
     };
     // No payment of this screen pending: a result is not its own.
     post("9000");
@@ -424,7 +425,8 @@ TEST_F(HospitalPaymentsTest, TheCardAccountChargesEachChosenVisitAndShowsTheSett
     auto settlement = top<qv::ChargedList>();
     ASSERT_TRUE(settlement);
     EXPECT_EQ(settlement->tableViewNumberOfRowsInSection(*settlement->myTable(), 0), 5);
-    auto first = settlement->tableViewCellForRowAtIndexPath(*settlement->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    auto first =
+        settlement->tableViewCellForRowAtIndexPath(*settlement->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(first->textLabel()->text(), "结算前帐户金额");
     EXPECT_EQ(first->detailTextLabel()->text(), "500.00");
 }
@@ -450,7 +452,8 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     settle();
     screen->payAction();
     finish();
-    auto empty = std::dynamic_pointer_cast<qv::QWZPayViewController>(pf::UIViewController_Popup::popupViewController(*screen));
+    auto empty =
+        std::dynamic_pointer_cast<qv::QWZPayViewController>(pf::UIViewController_Popup::popupViewController(*screen));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->priceLabel()->text(), "0.00元");
     screen->dismissPopup();
@@ -460,7 +463,8 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     screen->cellSelect(3);
     screen->payAction();
     finish();
-    auto popup = std::dynamic_pointer_cast<qv::QWZPayViewController>(pf::UIViewController_Popup::popupViewController(*screen));
+    auto popup =
+        std::dynamic_pointer_cast<qv::QWZPayViewController>(pf::UIViewController_Popup::popupViewController(*screen));
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->price(), "80.00元");
     EXPECT_FALSE(popup->btnOk()->isUserInteractionEnabled());

@@ -207,7 +207,8 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     std::string payment = alipay.pendingOrderString();
     std::string orderString = orderOf(payment);
     std::string trade = order->dicLockOrder()["tradeNo"].str();
-    std::string partner = RegistrationPayment::unmask(demo.payKeys()["partnerId"].str(), RegistrationPayment::partnerBlockWidth());
+    std::string partner =
+        RegistrationPayment::unmask(demo.payKeys()["partnerId"].str(), RegistrationPayment::partnerBlockWidth());
     EXPECT_EQ(orderString,
               "partner=\"" + partner + "\"&seller_id=\"pay@hospital.example\"&out_trade_no=\"" + trade +
                   "\"&subject=\"挂号费\"&body=\"挂号日期:2026-01-05 \n 金额:15.00 \n 联系电话:13800138000\""

@@ -20,6 +20,14 @@ std::string CardAccountCharge::shown(const std::string& total) {
     return rounded.substr(0, rounded.find('.') + 3) + "元";
 }
 
+std::shared_ptr<pf::UITextField> CardAccountCharge::passwordField(const pf::CGRect& frame) {
+    auto field = std::make_shared<pf::UITextField>(frame);
+    field->setPlaceholder("请输入卡帐户密码");
+    field->setSecureTextEntry(true);
+    field->setBorderStyle(pf::UITextBorderStyle::RoundedRect);
+    return field;
+}
+
 namespace {
 struct Run {
     CardAccountCharge::Way way;

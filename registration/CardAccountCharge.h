@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
+#include "platform/ui/UITextField.h"
 
 namespace qv {
 
@@ -22,6 +23,9 @@ public:
     static std::string total(const pf::Value& visits);
     // The total as shown: two decimals, rounded half up, and "元".
     static std::string shown(const std::string& total);
+
+    // The account password's field of both ways: secure, "请输入卡帐户密码".
+    static std::shared_ptr<pf::UITextField> passwordField(const pf::CGRect& frame);
 
     // The pay window reports a refusal as "支付失败", the confirmation
     // pop-up with the answer's ResultDesc; an unreadable answer is "支付失败".

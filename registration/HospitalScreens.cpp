@@ -80,6 +80,18 @@ std::pair<std::shared_ptr<pf::UITableViewCell>, std::shared_ptr<pf::RichTextLabe
     return {cell, label};
 }
 
+std::shared_ptr<pf::UIButton> actionButton(pf::UIView& host, const std::string& title, const pf::CGRect& frame,
+                                           std::function<void()> action) {
+    auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    b->setFrame(frame);
+    b->setTitle(title, pf::UIControlStateNormal);
+    b->setBackgroundColor(appBlue());
+    b->addTarget(
+        nullptr, title, [action = std::move(action)](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
+    host.addSubview(b);
+    return b;
+}
+
 std::string textOrEmpty(const pf::Value& v) { return v.isNilOrNull() ? std::string() : v.description(); }
 
 std::string patientRowMarkup(const pf::Value& record) {

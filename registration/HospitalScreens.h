@@ -3,6 +3,7 @@
 // numbers, and the rich-text rows of patient cards.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,11 @@ std::shared_ptr<pf::UILabel> cellLabel(pf::UITableViewCell& cell, pf::CGFloat x,
 // A plain reusable cell in the system font of 15 points reading "label value".
 std::shared_ptr<pf::UITableViewCell> labelValueCell(pf::UITableView& tableView, const std::string& identifier,
                                                     const std::string& label, const pf::Value& value);
+
+// A blue button with a white title in the host, which runs the action on a
+// tap (touch up inside).
+std::shared_ptr<pf::UIButton> actionButton(pf::UIView& host, const std::string& title, const pf::CGRect& frame,
+                                           std::function<void()> action);
 
 // Values spread over a markup's placeholders print an absent value as nothing.
 std::string textOrEmpty(const pf::Value& v);

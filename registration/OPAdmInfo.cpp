@@ -54,18 +54,9 @@ void OPAdmInfo::loadView() {
     noReLabel_->setTextAlignment(pf::NSTextAlignment::Center);
     noReLabel_->setTextColor(RGB(150, 150, 150));
     view()->addSubview(noReLabel_);
-    auto barButton = [&](const char* title, pf::CGFloat x, pf::CGFloat w, std::function<void()> action) {
-        auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-        b->setFrame(pf::CGRectMake(x, H - 46, w, 42));
-        b->setTitle(title, pf::UIControlStateNormal);
-        b->setBackgroundColor(appBlue());
-        b->addTarget(
-            nullptr, title, [action = std::move(action)](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
-        view()->addSubview(b);
-        return b;
-    };
-    selectAllButton_ = barButton("全选", 10, 90, [this] { selAll(); });
-    buttonPay_ = barButton("卡帐户支付", 110, W - 120, [this] { payClicked(); });
+    selectAllButton_ = actionButton(*view(), "全选", pf::CGRectMake(10, H - 46, 90, 42), [this] { selAll(); });
+    buttonPay_ =
+        actionButton(*view(), "卡帐户支付", pf::CGRectMake(110, H - 46, W - 120, 42), [this] { payClicked(); });
     buildPayWindow();
 }
 
@@ -79,26 +70,15 @@ void OPAdmInfo::buildPayWindow() {
     moneyLabel_->setTextAlignment(pf::NSTextAlignment::Center);
     moneyLabel_->setTextColor(RGB(255, 85, 151));
     payWindow_->addSubview(moneyLabel_);
-    payPasswordTF_ = std::make_shared<pf::UITextField>(pf::CGRectMake(20, 60, w - 40, 40));
-    payPasswordTF_->setPlaceholder("请输入卡帐户密码");
-    payPasswordTF_->setSecureTextEntry(true);
-    payPasswordTF_->setBorderStyle(pf::UITextBorderStyle::RoundedRect);
+    payPasswordTF_ = CardAccountCharge::passwordField(pf::CGRectMake(20, 60, w - 40, 40));
     payPasswordTF_->addTarget(
         nullptr, "closeDoneEdit:", [this](const auto&) { payPasswordTF_->resignFirstResponder(); },
         pf::UIControlEventEditingDidEndOnExit);
     payWindow_->addSubview(payPasswordTF_);
-    auto button = [&](const char* title, pf::CGFloat x, std::function<void()> action) {
-        auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-        b->setFrame(pf::CGRectMake(x, 120, (w - 60) / 2, 44));
-        b->setTitle(title, pf::UIControlStateNormal);
-        b->setBackgroundColor(appBlue());
-        b->addTarget(
-            nullptr, title, [action = std::move(action)](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
-        payWindow_->addSubview(b);
-        return b;
-    };
-    cancelButton_ = button("取消", 20, [this] { cancelToPay(); });
-    confirmButton_ = button("确认支付", 40 + (w - 60) / 2, [this] { confirmToPay(); });
+    const pf::CGFloat half = (w - 60) / 2;
+    cancelButton_ = actionButton(*payWindow_, "取消", pf::CGRectMake(20, 120, half, 44), [this] { cancelToPay(); });
+    confirmButton_ =
+        actionButton(*payWindow_, "确认支付", pf::CGRectMake(40 + half, 120, half, 44), [this] { confirmToPay(); });
 }
 
 void OPAdmInfo::viewDidLoad() {

@@ -3,6 +3,7 @@
 #include "core/Look.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "registration/CardAccountCharge.h"
+#include "registration/HospitalScreens.h"
 
 namespace qv {
 
@@ -19,24 +20,12 @@ void QWZPayViewController::viewDidLoad() {
     priceLabel_->setTextColor(RGB(255, 85, 151));
     priceLabel_->setText(price_);
     view()->addSubview(priceLabel_);
-    passwordTextField_ = std::make_shared<pf::UITextField>(pf::CGRectMake(20, 70, W - 40, 40));
-    passwordTextField_->setPlaceholder("请输入卡帐户密码");
-    passwordTextField_->setSecureTextEntry(true);
-    passwordTextField_->setBorderStyle(pf::UITextBorderStyle::RoundedRect);
+    passwordTextField_ = CardAccountCharge::passwordField(pf::CGRectMake(20, 70, W - 40, 40));
     passwordTextField_->setDelegate(self<QWZPayViewController>());
     view()->addSubview(passwordTextField_);
-    auto button = [&](const char* title, pf::CGFloat x, std::function<void()> action) {
-        auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-        b->setFrame(pf::CGRectMake(x, 135, (W - 60) / 2, 44));
-        b->setTitle(title, pf::UIControlStateNormal);
-        b->setBackgroundColor(appBlue());
-        b->addTarget(
-            nullptr, title, [action = std::move(action)](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
-        view()->addSubview(b);
-        return b;
-    };
-    btnCancel_ = button("取消", 20, [this] { cancelAction(); });
-    btnOk_ = button("确认支付", 40 + (W - 60) / 2, [this] { payAction(); });
+    const pf::CGFloat half = (W - 60) / 2;
+    btnCancel_ = actionButton(*view(), "取消", pf::CGRectMake(20, 135, half, 44), [this] { cancelAction(); });
+    btnOk_ = actionButton(*view(), "确认支付", pf::CGRectMake(40 + half, 135, half, 44), [this] { payAction(); });
     btnOk_->setImage(pf::UIImage::imageNamed("btn_pay_ok"), pf::UIControlStateNormal);
     btnOk_->setUserInteractionEnabled(false);
 }

@@ -57,6 +57,9 @@ void OPAdmInfo::loadView() {
     selectAllButton_ = actionButton(*view(), "全选", pf::CGRectMake(10, H - 46, 90, 42), [this] { selAll(); });
     buttonPay_ =
         actionButton(*view(), "卡帐户支付", pf::CGRectMake(110, H - 46, W - 120, 42), [this] { payClicked(); });
+    // The bottom bar stays at the bottom of the laid-out view.
+    selectAllButton_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleTopMargin);
+    buttonPay_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleTopMargin | pf::UIViewAutoresizingFlexibleWidth);
     buildPayWindow();
 }
 
@@ -82,6 +85,7 @@ void OPAdmInfo::buildPayWindow() {
 }
 
 void OPAdmInfo::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("自助缴费");
     view()->setBackgroundColor(RGB(247, 247, 247));
     setHidesBottomBarWhenPushed(true);

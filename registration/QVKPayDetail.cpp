@@ -40,12 +40,14 @@ void QVKPayDetail::loadView() {
     btnPay_->setBackgroundColor(appBlue());
     btnPay_->setTitle("支付", pf::UIControlStateNormal);
     btnPay_->setAccessibilityIdentifier("btnPay");
+    btnPay_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleTopMargin);
     btnPay_->addTarget(
         nullptr, "payBtnClicked:", [this](const auto&) { payBtnClicked(); }, pf::UIControlEventTouchUpInside);
     view()->addSubview(btnPay_);
 }
 
 void QVKPayDetail::viewDidLoad() {
+    setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     if (curPayType_ == 1) {
         getDidPayDetail();
         setTitle("费用明细");

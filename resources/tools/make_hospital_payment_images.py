@@ -20,7 +20,7 @@ BLUE = (156, 172, 242)
 def corner(size=44):
     """A pink triangle in the top right corner with a white stroke."""
     def pixel(x, y):
-        if x + 0.5 < size - (size - y - 0.5) and x >= y:
+        if x >= y:
             inside = coverage(lambda px, py: abs((px - py) - size * 0.55) < 2.2 and py < size * 0.45, x, y)
             rgb = tuple(round(c * (1 - inside) + 255 * inside) for c in PINK)
             return (*rgb, 255)

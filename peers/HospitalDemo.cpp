@@ -7,6 +7,7 @@
 
 #include "peers/HospitalCentralDemo.h"
 #include "peers/HospitalPaymentsDemo.h"
+#include "peers/HospitalRecordsDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Files.h"
@@ -45,13 +46,14 @@ std::string today() {
 
 struct HospitalDemo::Data {
     std::mutex mutex;
-    Value world, keys;
+    Value world, keys, records;
     struct Hospital {
         Value record;
         std::map<std::string, std::vector<std::string>> bound;  // identity → patient cards
         Value locked = Value::array(), registrations = Value::array(), appointments = Value::array();
         int serial = 0;
         HospitalPayments payments;
+        HospitalRecordsDemo records;
     };
     std::map<std::string, Hospital> hospitals;  // by path prefix
 
@@ -298,6 +300,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                    : response(-1, "该预约不能取消");
     if (code == "20211") return takeNumber(h, f);
     if (auto fees = h.payments.answer(code, f)) return *fees;
+    if (auto records = h.records.answer(code, f)) return *records;
     return response(-1, "不支持的请求 " + code);
 }
 
@@ -353,6 +356,8 @@ bool HospitalDemo::load(const std::string& demoFile, const std::string& keysFile
     std::lock_guard lock(data_->mutex);
     data_->world = world;
     data_->keys = k;
+    auto records = pf::readFile(hospitalRecordsDataFile());
+    data_->records = records ? pf::parseJSON(*records)["patients"] : Value();
     return true;
 }
 
@@ -366,6 +371,7 @@ void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& ho
         for (const Value& h : data_->world["hospitals"].arrayValue()) {
             Data::Hospital state;
             state.record = h;
+            state.records = HospitalRecordsDemo(data_->records);
             state.record.setObject(Value(base + h["path"].str() + "/"), "service_url");
             for (const char* list : {"lockedNumbers", "registrations", "appointments"}) {
                 Value& into = std::string(list) == "lockedNumbers"   ? state.locked

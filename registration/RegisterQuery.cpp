@@ -13,16 +13,6 @@ namespace qv {
 using pf::Value;
 
 namespace {
-std::shared_ptr<pf::UIButton> dateButton(pf::CGFloat x, pf::CGFloat w) {
-    auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    b->setFrame(pf::CGRectMake(x, 10, w, 36));
-    b->setBackgroundColor(pf::UIColor::whiteColor());
-    b->setTitleColor(grey(74), pf::UIControlStateNormal);
-    b->layer()->borderColor = RGB(216, 216, 216);
-    b->layer()->borderWidth = 0.5;
-    return b;
-}
-
 const char* backgroundOf(const Value& state) {
     if (state == "正常") return "bg_register_cell_blue";
     if (state == "出院") return "bg_register_cell_red";
@@ -34,21 +24,15 @@ const char* backgroundOf(const Value& state) {
 
 void RegisterQuery::loadView() {
     pf::UIViewController::loadView();
-    pf::CGFloat W = screenWidth();
-    pf::CGFloat w = (W - 40 - 70) / 2;
-    auto start = dateButton(10, w), end = dateButton(20 + w, w);
-    queryButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    queryButton_->setFrame(pf::CGRectMake(W - 80, 10, 70, 36));
-    queryButton_->setTitle("查询", pf::UIControlStateNormal);
-    queryButton_->setBackgroundColor(appBlue());
-    queryButton_->addTarget(
+    bar_ = std::make_unique<DateSearchBar>(view());
+    bar_->search->addTarget(
         nullptr, "queryClicked:", [this](const auto&) { queryClicked(); }, pf::UIControlEventTouchUpInside);
-    for (auto& b : {start, end, queryButton_}) view()->addSubview(b);
-    registerTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 56, W, view()->bounds().size.height - 56));
+    const pf::CGFloat top = DateSearchBar::kHeight;
+    registerTableView_ =
+        std::make_shared<pf::UITableView>(pf::CGRectMake(0, top, screenWidth(), view()->bounds().size.height - top));
     registerTableView_->setBackgroundColor(pf::UIColor::clearColor());
     registerTableView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
-    view()->addSubview(registerTableView_);
-    dates_ = std::make_unique<DateRangePicker>(view(), start, end);
+    view()->insertSubviewAtIndex(registerTableView_, 0);
 }
 
 void RegisterQuery::viewDidLoad() {
@@ -59,7 +43,7 @@ void RegisterQuery::viewDidLoad() {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
     registerTableView_->setDelegate(self<RegisterQuery>());
     registerTableView_->setDataSource(self<RegisterQuery>());
-    dates_->hideDatePickerWithAnimation(false);
+    bar_->dates->hideDatePickerWithAnimation(false);
     registerList_ = Value::array();
     getRegisterInfoList(Value(""), Value(""));
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
@@ -71,7 +55,7 @@ void RegisterQuery::viewDidLoad() {
 void RegisterQuery::backAction() { navigationController()->popViewControllerAnimated(true); }
 
 void RegisterQuery::queryClicked() {
-    if (auto dates = dates_->chosenDates()) getRegisterInfoList(Value(dates->first), Value(dates->second));
+    if (auto dates = bar_->dates->chosenDates()) getRegisterInfoList(Value(dates->first), Value(dates->second));
 }
 
 void RegisterQuery::getRegisterInfoList(const Value& startTime, const Value& endTime) {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/ui/UIKit.h"
-#include "registration/DateRangePicker.h"
+#include "registration/HospitalRecordScreens.h"
 
 namespace qv {
 
@@ -22,10 +22,10 @@ public:
 
     const pf::Value& registerList() const { return registerList_; }
     const std::shared_ptr<pf::UITableView>& registerTableView() const { return registerTableView_; }
-    const std::shared_ptr<pf::UIButton>& startButton() const { return dates_->startButton(); }
-    const std::shared_ptr<pf::UIButton>& endButton() const { return dates_->endButton(); }
-    const std::shared_ptr<pf::UIButton>& queryButton() const { return queryButton_; }
-    DateRangePicker& dates() { return *dates_; }
+    const std::shared_ptr<pf::UIButton>& startButton() const { return bar_->dates->startButton(); }
+    const std::shared_ptr<pf::UIButton>& endButton() const { return bar_->dates->endButton(); }
+    const std::shared_ptr<pf::UIButton>& queryButton() const { return bar_->search; }
+    DateRangePicker& dates() { return *bar_->dates; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -44,8 +44,7 @@ private:
     pf::Value registerList_ = pf::Value::array();
     pf::Value currentDic_;
     std::shared_ptr<pf::UITableView> registerTableView_;
-    std::shared_ptr<pf::UIButton> queryButton_;
-    std::unique_ptr<DateRangePicker> dates_;
+    std::unique_ptr<DateSearchBar> bar_;
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include "registration/DoctorList.h"
 #include "registration/DoctorScheduleDetail.h"
 #include "registration/GetNumberInfo.h"
+#include "registration/HospitalRecordClasses.h"
 #include "registration/MyAccountBill.h"
 #include "registration/OPAdmInfo.h"
 #include "registration/QVKAddCard.h"
@@ -75,10 +76,6 @@ void registerPaymentClasses() {
 }  // namespace
 
 void registerRegistrationClasses() {
-    // Built by later work: the hospital services of the tab.
-    for (const char* name : {"DiagnosisViewController", "QVKReportCtrl", "RecipeViewController"})
-        pf::PlaceholderViewController::registerPlaceholder(name);
-
     pf::ClassRegistry::add<QVKHostipalCtrl>();
     pf::ClassRegistry::add<QVKAppointRegisterViewController>();
     pf::ClassRegistry::add<QVKResultViewController>();
@@ -97,6 +94,7 @@ void registerRegistrationClasses() {
     pf::ClassRegistry::add<QWZBindPocketHospitalViewController>();
     registerOlderRegistrationClasses();
     registerRecordQueryClasses();
+    registerHospitalRecordClasses();
     registerPaymentClasses();
 }
 

@@ -72,6 +72,16 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await page.screenshot({ path: path.join(shots, 'hospital-tab-switched.png') });
   await switchTo(/就诊卡 600001234/, '张三   就诊卡600001234');
 
+  // The reports: the lab page first, the imaging page by its tab.
+  await button('报告单').click();
+  await shows('报告结果');
+  await shows('血常规');
+  await screen.getByText('检查报告', { exact: true }).first().click();
+  await shows('未发布');
+  await page.screenshot({ path: path.join(shots, 'hospital-reports.png') });
+  await button('back_up').click();
+  await waitUntil('back on the tab', async () => (await screen.getByText('报告结果', { exact: true }).count()) === 0, 10000);
+
   // A registration starts with the departments: 内科, then a sub-department
   // opens its doctors.
   await button('挂号').click();

@@ -1,0 +1,101 @@
+#include "peers/HospitalRecordsDemo.h"
+
+#include <set>
+
+#include "peers/HospitalServer.h"
+#include "peers/ProductServer.h"
+#include "platform/foundation/Files.h"
+
+namespace peers {
+
+using pf::Value;
+using qv::peers::HospitalServer;
+
+namespace {
+
+// The texts of a record as child elements, its lists and the keys in
+// `leave` left out.
+std::string element(const std::string& name, const Value& record, const std::set<std::string>& leave = {}) {
+    std::string out = "<" + name + ">";
+    for (const auto& [k, v] : record.dictValue())
+        if (!leave.count(k) && v.isString()) out += "<" + k + ">" + HospitalServer::escape(v.str()) + "</" + k + ">";
+    return out + "</" + name + ">";
+}
+
+std::string answered(const std::string& list) {
+    return "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>" + list +
+           "</ResultList></Response>";
+}
+
+std::string refused(const std::string& desc) {
+    return "<Response><ResultCode>-1</ResultCode><ResultDesc>" + HospitalServer::escape(desc) +
+           "</ResultDesc></Response>";
+}
+
+bool within(const Value& f, const std::string& day) {
+    const std::string from = f["startDate"].isString() ? f["startDate"].str() : "";
+    const std::string to = f["endDate"].isString() ? f["endDate"].str() : "";
+    return (from.empty() || day >= from) && (to.empty() || day <= to);
+}
+
+}  // namespace
+
+std::optional<std::string> HospitalRecordsDemo::answer(const std::string& code, const Value& f) {
+    static const std::set<std::string> kCodes{"20301", "20302", "20401", "20402", "20501",
+                                              "20502", "20701", "20801", "20901", "20902"};
+    if (!kCodes.count(code)) return std::nullopt;
+    const std::string patientId = f["patientId"].stringValue();
+    Value mine = patients_[patientId];
+    std::string list;
+    if (code == "20301") {
+        for (const Value& r : mine["labReports"].arrayValue())
+            if (within(f, r["ordStartDate"].str())) list += element("LisReportList", r);
+    } else if (code == "20302") {
+        for (const Value& r : mine["labReports"].arrayValue())
+            if (r["ordLabId"] == f["ordLabId"] && r["ordItemId"] == f["ordItemId"])
+                for (const Value& i : r["items"].arrayValue()) list += element("LisReportItem", i);
+    } else if (code == "20401") {
+        for (const Value& r : mine["imagingReports"].arrayValue())
+            if (within(f, r["ordStartDate"].str())) list += element("RisReportList", r);
+    } else if (code == "20402") {
+        for (const Value& r : mine["imagingReports"].arrayValue())
+            if (r["studyId"] == f["studyId"] && r["admId"] == f["admId"]) list += element("RisReport", r["report"]);
+    } else if (code == "20501") {
+        for (const Value& r : mine["prescriptions"].arrayValue())
+            if (within(f, r["prescDate"].str())) list += element("PrescList", r);
+    } else if (code == "20502") {
+        for (const Value& r : mine["prescriptions"].arrayValue())
+            if (r["prescNo"] == f["prescNo"] && r["invoiceId"] == f["invoiceId"])
+                for (const Value& o : r["orders"].arrayValue()) list += element("PrescOrder", o);
+    } else if (code == "20701") {
+        for (const Value& d : mine["diagnoses"].arrayValue()) list += element("Diagnosis", d);
+    } else if (code == "20801") {
+        for (const Value& g : mine["guide"].arrayValue()) {
+            std::string steps;
+            for (const Value& s : g["steps"].arrayValue())
+                steps += "<GuidItem><itemDesc>" + HospitalServer::escape(s.str()) + "</itemDesc></GuidItem>";
+            std::string entry = element("GuidInfo", g);
+            list += entry.substr(0, entry.size() - 11) + "<GuidItemList>" + steps + "</GuidItemList></GuidInfo>";
+        }
+    } else if (code == "20901") {
+        for (const Value& s : mine["survey"].arrayValue()) list += element("SurObj", s);
+    } else {
+        // 20902: the rating and note of the visit's item for that person.
+        if (!mine.isDict()) return refused("就诊卡不存在");
+        Value survey = mine["survey"];
+        for (Value& s : survey.mutableArray()) {
+            if (!(s["admId"] == f["admId"]) || !(s["surUser"] == f["surUser"])) continue;
+            s.setObject(f["surClass"], "surClass");
+            s.setObject(f["surNote"], "surNote");
+            mine.setObject(survey, "survey");
+            patients_.setObject(mine, patientId);
+            return "<Response><ResultCode>0</ResultCode><ResultDesc>提交成功</ResultDesc></Response>";
+        }
+        return refused("没有该评价项");
+    }
+    return answered(list);
+}
+
+std::string hospitalRecordsDataFile() { return pf::joinPath(demoDataDirectory(), "hospital/records.json"); }
+
+}  // namespace peers

@@ -1,0 +1,31 @@
+// What a demo hospital holds of a patient's visits (peers/data/hospital/
+// records.json, by patientId): lab reports with their result items,
+// imaging reports, prescriptions with their drug lines, diagnoses, guide
+// entries with their steps and survey items. The lists searched by date
+// answer the visits between startDate and endDate (both counted, an empty
+// end open); the survey keeps the answers given, per hospital.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace peers {
+
+class HospitalRecordsDemo {
+public:
+    // The records of every patient, as read from the data file.
+    explicit HospitalRecordsDemo(pf::Value patients = {}) : patients_(std::move(patients)) {}
+
+    // The answer document to a request of the records, or nullopt for a
+    // code that is not one of them.
+    std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
+
+private:
+    pf::Value patients_;
+};
+
+std::string hospitalRecordsDataFile();
+
+}  // namespace peers

@@ -1,0 +1,40 @@
+// "历次诊断": the card's diagnoses (20701), one row each (doctor, date,
+// diagnosis); the row whose button was tapped last is the open row and
+// shows the note. Rows are 95 points high, the open one 145.
+#pragma once
+
+#include <optional>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+class QWZhistoryViewController : public pf::UIViewController,
+                                 public pf::UITableViewDataSource,
+                                 public pf::UITableViewDelegate {
+    PF_CLASS(QWZhistoryViewController, pf::UIViewController)
+public:
+    static constexpr pf::CGFloat kRowHeight = 95, kOpenRowHeight = 145;
+
+    const pf::Value& arrList() const { return arrList_; }
+    const std::optional<pf::NSIndexPath>& oldIndexPath() const { return oldIndexPath_; }
+    const std::shared_ptr<pf::UITableView>& tv_list() const { return tvList_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void loadDatalist();
+    void extend(pf::UIButton& button, const pf::NSIndexPath& ip);
+
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+
+private:
+    pf::Value arrList_ = pf::Value::array();
+    std::optional<pf::NSIndexPath> oldIndexPath_;
+    std::shared_ptr<pf::UITableView> tvList_;
+};
+
+}  // namespace qv

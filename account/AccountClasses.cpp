@@ -34,8 +34,8 @@ void registerAccountClasses() {
 
     // Opened from the me tab, built by other subsystems.
     for (const char* name :
-         {"QVKShopCarViewController", "QVKTotalMessageViewController", "QVKMyAskRecordCOntrollerViewController",
-          "QVKEditQuickAskViewController", "QVKArticalCollectViewController", "QVKAccountViewController"})
+         {"QVKTotalMessageViewController", "QVKMyAskRecordCOntrollerViewController", "QVKEditQuickAskViewController",
+          "QVKArticalCollectViewController", "QVKAccountViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

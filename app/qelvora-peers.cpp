@@ -18,6 +18,8 @@
 #include "peers/HospitalServer.h"
 #include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
+#include "peers/ShopDemo.h"
+#include "peers/ShopOrdersDemo.h"
 #include "peers/UserCentreDemo.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Files.h"
@@ -108,6 +110,21 @@ int main() {
         return 1;
     }
     home.install(server);
+    // The medicine shop: medicines, their parameters and instructions, carts.
+    peers::ShopDemo shop;
+    if (!shop.load(peers::shopDemoDataFolder(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: shop demo: %s\n", error.c_str());
+        return 1;
+    }
+    shop.install(server);
+    // The shop's delivery addresses and the orders of its order form, priced
+    // from the shop's medicines and joining the medicine orders above.
+    peers::ShopOrdersDemo shopOrders(consults, shop);
+    if (!shopOrders.load(peers::shopOrdersDemoDataFile(), &error)) {
+        std::fprintf(stderr, "qelvora-peers: shop orders: %s\n", error.c_str());
+        return 1;
+    }
+    shopOrders.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

@@ -44,7 +44,7 @@ void registerHomeClasses() {
     pf::PlaceholderViewController::registerPlaceholder("QVKAppointCtrl");
     // What the home tiles, rows and search results open in later
     // subsystems.
-    for (const char* name : {"QVKToBuyController", "QVKFindDrugStoreViewController", "QVKMedicineInfoViewController"})
+    for (const char* name : {"QVKToBuyController", "QVKFindDrugStoreViewController"})
         pf::PlaceholderViewController::registerPlaceholder(name);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <type_traits>
@@ -148,6 +149,18 @@ void installOlderOrderRoutes(On& on, const std::string& rest) {
     });
 }
 
+
+// "星期一" … "星期日" of a "yyyy-MM-dd" date; "" when it is not one.
+std::string weekdayOf(const std::string& date) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return "";
+    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3) y -= 1;
+    int w = (y + y / 4 - y / 100 + y / 400 + offsets[m - 1] + d) % 7;  // 0 is Sunday
+    static const char* names[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    return names[w];
+}
+
 }  // namespace
 
 struct ConsultDemo::Impl {
@@ -193,6 +206,13 @@ struct ConsultDemo::Impl {
                     if (owner) *owner = user;
                     return &list.mutableArray()[i];
                 }
+        return nullptr;
+    }
+    // An appointment request of any user by its id; nullptr when none.
+    Value* appointmentById(const std::string& id) {
+        for (auto& [user, list] : appointments)
+            for (std::size_t i = 0; i < list.count(); ++i)
+                if (list[i]["id"].stringValue() == id) return &list.mutableArray()[i];
         return nullptr;
     }
     Bill* bill(const std::string& id) {
@@ -316,6 +336,12 @@ void ConsultDemo::addSeededOrders(const std::string& userId, const Value& rows) 
     }
 }
 
+void ConsultDemo::addSeededAppointments(const std::string& userId, const Value& rows) {
+    std::lock_guard lock(impl_->mutex);
+    Value& mine = impl_->listOf(impl_->appointments, userId);
+    for (const Value& a : rows.arrayValue()) mine.addObject(a);
+}
+
 std::vector<std::string> ConsultDemo::users() const {
     std::lock_guard lock(impl_->mutex);
     std::vector<std::string> out;
@@ -356,6 +382,18 @@ Value ConsultDemo::wallet(const std::string& userId) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->wallets.find(userId);
     return it == impl_->wallets.end() ? Value() : it->second;
+}
+
+void ConsultDemo::addMedicineOrder(const std::string& userId, const Value& order) {
+    std::lock_guard lock(impl_->mutex);
+    Value& list = impl_->listOf(impl_->medicine, userId);
+    list.mutableArray().insert(list.mutableArray().begin(), order);
+}
+
+Value ConsultDemo::medicineOrders(const std::string& userId) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->medicine.find(userId);
+    return it == impl_->medicine.end() ? Value::array() : it->second;
 }
 
 Value ConsultDemo::appointments(const std::string& userId) const {
@@ -682,7 +720,11 @@ void ConsultDemo::install(ProductServer& server) {
                                      {"dateStr", pf::format("%@ %@", body["visitDate"], body["visitTime"])},
                                      {"sid", r.param("sid")},
                                      {"patient_id", body["patientId"]},
-                                     {"file_uuid", body["fileUuid"]}});
+                                     {"file_uuid", body["fileUuid"]},
+                                     {"status", "0"},
+                                     {"adate", "2016-06-08 10:00:00"},
+                                     {"visit_date", body["visitDate"]},
+                                     {"visit_time", body["visitTime"]}});
         list.mutableArray().insert(list.mutableArray().begin(), request);
         return demoOk(Value(), "预约成功");
     });
@@ -695,6 +737,36 @@ void ConsultDemo::install(ProductServer& server) {
         answer.setObject(Value((static_cast<std::int64_t>(all.count()) + size - 1) / size), "pageSize");
         answer.removeObjectForKey("totals");
         return demoOk(answer);
+    });
+    // One appointment request as its record screen reads it, and its
+    // cancellation (status "6"); the address names no user, so the id is
+    // looked up among everyone's requests.
+    on("GET", rest + "/app/findRecord/{id}", [](Impl& d, const RecordedRequest& r) {
+        Value* found = d.appointmentById(r.param("id"));
+        if (!found) return demoRefused("预约不存在");
+        const Value& a = *found;
+        auto text = [](const Value& v) { return v.isString() ? v : Value(""); };
+        return demoOk(Value::dict({{"id", a["id"]},
+                                   {"status", text(a["status"])},
+                                   {"status_desc", text(a["status_desc"])},
+                                   {"adate", text(a["adate"])},
+                                   {"dname", text(a["name"])},
+                                   {"name", text(a["patient_name"])},
+                                   {"visit_date", text(a["visit_date"])},
+                                   {"xingqi", Value(weekdayOf(a["visit_date"].stringValue()))},
+                                   {"visit_time", text(a["visit_time"])},
+                                   {"disease_desc", text(a["disease_desc"])},
+                                   {"fileList", a["fileList"].isArray() ? a["fileList"] : Value::array()}}));
+    });
+    on("POST", rest + "/app/updateRecord", [](Impl& d, const RecordedRequest& r) {
+        Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
+        Value* found = d.appointmentById(body["id"].stringValue());
+        if (!found) return demoRefused("预约不存在");
+        if (body["status"].stringValue() != "6") return demoRefused("状态不允许");
+        if ((*found)["status"].stringValue() == "6") return demoRefused("订单已取消,不能重复操作");
+        found->setObject(Value("6"), "status");
+        found->setObject(Value("已取消"), "status_desc");
+        return demoOk(Value(), "取消成功");
     });
     on("GET", rest + "/quickOrder/getQvkDept",
        [](Impl& d, const RecordedRequest&) { return demoOk(d.quickDepartments); });

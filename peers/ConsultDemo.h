@@ -45,6 +45,9 @@ public:
     // records'), added after the user's orders: paid, listed and rated like
     // every other. Each keeps its fields and gets "seeded" true.
     void addSeededOrders(const std::string& userId, const pf::Value& rows);
+    // Appointment requests seeded by the consultation records' demo, after
+    // the user's own: listed, read and cancelled like those the form sends.
+    void addSeededAppointments(const std::string& userId, const pf::Value& rows);
     // A user's consultation orders, oldest first; the seeded ones carry
     // "seeded" true.
     pf::Value orders(const std::string& userId) const;
@@ -58,6 +61,11 @@ public:
     std::string payableBillRefusal(const std::string& billId, std::int64_t fen) const;
     // A user's wallet: coin, points, maxPoints, couponList.
     pf::Value wallet(const std::string& userId) const;
+    // A medicine order made in the shop, put first in the user's medicine
+    // orders (the orders tab lists it with the seeded ones).
+    void addMedicineOrder(const std::string& userId, const pf::Value& order);
+    // A user's medicine orders, as the orders tab lists them.
+    pf::Value medicineOrders(const std::string& userId) const;
     // A user's appointment requests, newest first.
     pf::Value appointments(const std::string& userId) const;
     // A user's quick questions (the orders the quick question form made),

@@ -244,6 +244,8 @@ bool ConsultRecordsDemo::load(const std::string& jsonFile, const std::string& do
         }
         if (d.forms) d.forms->addSeededOrders(user, rows);
     }
+    if (d.forms)
+        for (const auto& [user, list] : doc["appointments"].dictValue()) d.forms->addSeededAppointments(user, list);
     d.replies.clear();
     for (const char* key : {"replies", "quickReplies"})
         for (const auto& [no, list] : doc[key].dictValue())
@@ -283,9 +285,10 @@ void ConsultRecordsDemo::install(ProductServer& server) {
             {{"pageData", pageRows}, {"pageSize", Value(size)}, {"totals", Value(static_cast<long>(rows.count()))}}));
     });
     on("GET", rest + "/app/myApp/{user}/{size}/{page}", [](Impl& d, const RecordedRequest& r) {
-        // The requests the appointment form made, then the seeded ones.
-        Value all = d.forms ? d.forms->appointments(r.param("user")) : Value::array();
-        all.addObjectsFromArray(d.seed["appointments"][r.param("user")]);
+        // The requests the appointment form made, then the seeded ones,
+        // which the form's demo keeps too (so they can be read and cancelled).
+        Value all = d.forms ? d.forms->appointments(r.param("user")) : d.seed["appointments"][r.param("user")];
+        if (!all.isArray()) all = Value::array();
         long size = std::max(1L, std::atol(r.param("size").c_str()));
         long page = std::max(1L, std::atol(r.param("page").c_str()));
         Value rows = Value::array();

@@ -1,5 +1,8 @@
 #include "peers/DemoSupport.h"
 
+#include <algorithm>
+
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 
 namespace peers {
@@ -13,6 +16,17 @@ Answer demoOk(Value data, const std::string& msg) {
 }
 
 Answer demoRefused(const std::string& msg) { return Answer::json(Value::dict({{"success", "false"}, {"msg", msg}})); }
+
+Answer demoPicture(const std::string& folder, const std::string& name) {
+    bool plain = name.size() >= 5 && name.ends_with(".png") && std::all_of(name.begin(), name.end(), [](char c) {
+                     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+                 });
+    auto bytes = plain ? pf::readFile(pf::joinPath(folder, name)) : std::nullopt;
+    Answer a = bytes ? Answer::text(*bytes) : Answer::text("not found", 404);
+    a.contentType = bytes ? "image/png" : "text/plain";
+    a.cipher = Answer::Cipher::Never;
+    return a;
+}
 
 std::string queryItem(const std::string& query, const std::string& name) {
     for (const auto& item : pf::componentsSeparatedByString(query, "&")) {

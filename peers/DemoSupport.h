@@ -18,6 +18,9 @@ namespace peers {
 Answer demoOk(pf::Value data, const std::string& msg = "");
 // {"success": "false", "msg"}.
 Answer demoRefused(const std::string& msg);
+// A PNG picture of a demo's data folder ("not found" 404 for a missing
+// picture or a name that is not a plain file name ending ".png").
+Answer demoPicture(const std::string& folder, const std::string& name);
 // A query item's value, escapes undone ("" when absent).
 std::string queryItem(const std::string& query, const std::string& name);
 

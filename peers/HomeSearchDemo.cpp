@@ -14,13 +14,6 @@ using pf::Value;
 
 namespace {
 
-bool isPictureName(const std::string& name) {
-    if (name.size() < 5 || name.substr(name.size() - 4) != ".png") return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-    });
-}
-
 std::int64_t positive(const std::string& text, std::int64_t fallback) {
     std::int64_t n = Value(text).integerValue();
     return n > 0 ? n : fallback;
@@ -113,14 +106,8 @@ void HomeSearchDemo::install(ProductServer& server) {
         return Answer::json(Value::dict(
             {{"success", "true"}, {"totals", static_cast<std::int64_t>(found.count())}, {"pageData", page}}));
     });
-    on("GET", "/peers/home/{name}", [](Impl& d, const RecordedRequest& r) {
-        std::string name = r.param("name");
-        auto bytes = isPictureName(name) ? pf::readFile(pf::joinPath(d.folder, name)) : std::nullopt;
-        Answer a = bytes ? Answer::text(*bytes) : Answer::text("not found", 404);
-        a.contentType = bytes ? "image/png" : "text/plain";
-        a.cipher = Answer::Cipher::Never;
-        return a;
-    });
+    on("GET", "/peers/home/{name}",
+       [](Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });
 }
 
 std::string homeSearchDemoDataFile() { return pf::joinPath(demoDataDirectory(), "home/catalogue.json"); }

@@ -12,6 +12,7 @@
 #include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
+#include "registration/QVKAppointOrderViewController.h"
 #include "registration/QVKAppointRegisterViewController.h"
 #include "registration/QVKCardListViewController.h"
 #include "registration/QVKChangeUserViewController.h"
@@ -77,6 +78,7 @@ void registerPaymentClasses() {
 
 void registerRegistrationClasses() {
     pf::ClassRegistry::add<QVKHostipalCtrl>();
+    pf::ClassRegistry::add<QVKAppointOrderViewController>();
     pf::ClassRegistry::add<QVKAppointRegisterViewController>();
     pf::ClassRegistry::add<QVKResultViewController>();
     pf::ClassRegistry::add<QVKHostipalList>();

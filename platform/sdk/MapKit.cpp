@@ -9,6 +9,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 
 namespace pf {
 
@@ -32,17 +33,20 @@ double metresPerPoint(double zoom, double latitude) {
 std::mutex scriptMutex;
 std::optional<MapPoiSearch::Script> script;
 
-// The demo's places: {"places":[{"name","address","latitude","longitude"}]}.
+// The demo's places: {"places":[{"name","address","phone","latitude","longitude"}]}.
 std::vector<MapPlace> demoPlaces() {
     std::string file = Settings::shared().string("map.placesFile");
     if (file.empty()) return {};
     auto text = readFile(file.front() == '/' ? file : resourcePath(file));
     std::vector<MapPlace> out;
     if (!text) return out;
-    for (const auto& p : parseJSON(*text)["places"].arrayValue())
+    // The document outlives the loop over its places.
+    Value doc = parseJSON(*text);
+    for (const auto& p : doc["places"].arrayValue())
         out.push_back({p["name"].stringValue(),
                        p["address"].stringValue(),
-                       {p["latitude"].doubleValue(), p["longitude"].doubleValue()}});
+                       {p["latitude"].doubleValue(), p["longitude"].doubleValue()},
+                       p["phone"].isString() ? p["phone"].stringValue() : std::string()});
     return out;
 }
 
@@ -75,6 +79,22 @@ void MapAnnotationView::setSelected(bool on) {
     callout_->setHidden(!show);
 }
 
+void MapAnnotationView::setImage(std::shared_ptr<UIImage> image) {
+    image_ = std::move(image);
+    if (!imageView_) {
+        imageView_ = std::make_shared<UIImageView>();
+        insertSubviewAtIndex(imageView_, 0);
+    }
+    imageView_->setImage(image_);
+    CGSize size = image_ ? image_->size() : CGSize{0, 0};
+    imageView_->setFrame(CGRectMake(0, 0, size.width, size.height));
+    if (image_) {
+        CGRect f = frame();
+        setFrame(CGRectMake(f.origin.x, f.origin.y, size.width, size.height));
+    }
+    if (auto map = superview()) map->setNeedsLayout();
+}
+
 void MapAnnotationView::inspect(Dict& node) const {
     UIView::inspect(node);
     node.set("reuseIdentifier", Value(reuseIdentifier_));
@@ -92,6 +112,14 @@ MapPinAnnotationView::MapPinAnnotationView(std::shared_ptr<MapAnnotation> annota
     addSubview(needle_);
     addSubview(head_);
     setPinColor(MapPinColor::Red);
+}
+
+void MapPinAnnotationView::setImage(std::shared_ptr<UIImage> image) {
+    bool picture = image != nullptr;
+    MapAnnotationView::setImage(std::move(image));
+    head_->setHidden(picture);
+    needle_->setHidden(picture);
+    if (!picture) setFrame(CGRectMake(frame().origin.x, frame().origin.y, kWidth, kHeight));
 }
 
 void MapPinAnnotationView::setPinColor(MapPinColor c) {
@@ -172,6 +200,17 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<MapAnnotation>>& 
         if (auto d = delegate()) view = d->mapViewViewForAnnotation(*this, a);
         if (!view) continue;
         view->setAnnotation(a);
+        // A tap on a marker selects it, as a person's tap on the map does.
+        if (view->gestureRecognizers().empty()) {
+            std::weak_ptr<MapView> map = std::static_pointer_cast<MapView>(shared_from_this());
+            std::weak_ptr<MapAnnotationView> weakView = view;
+            view->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
+                nullptr, "selectMarker", [map, weakView](const std::shared_ptr<NSObject>&) {
+                    auto m = map.lock();
+                    auto v = weakView.lock();
+                    if (m && v && v->annotation()) m->selectAnnotation(v->annotation(), true);
+                }));
+        }
         addSubview(view);
         shown_.push_back({a, view});
     }
@@ -240,6 +279,16 @@ void MapView::selectAnnotation(const std::shared_ptr<MapAnnotation>& a, bool) {
     if (!view) return;
     if (isSelectedAnnotationViewFront) bringSubviewToFront(view);
     if (auto d = delegate()) d->mapViewDidSelectAnnotationView(*this, view);
+}
+
+void MapView::bringAnnotationViewToFront(const std::shared_ptr<MapAnnotationView>& view) {
+    if (!view || view->superview().get() != this) return;
+    bringSubviewToFront(view);
+    setNeedsLayout();
+}
+
+double MapMetresBetweenCoordinates(CLLocationCoordinate2D a, CLLocationCoordinate2D b) {
+    return CLLocation{a}.distanceFromLocation(CLLocation{b});
 }
 
 CGPoint MapView::convertCoordinate(CLLocationCoordinate2D c) const {

@@ -8,9 +8,12 @@
 // - MapLocationService: the user's position (the device.location.*
 //   settings) and heading to its delegate; tests deliver their own.
 // - MapPoiSearch: the nearby search (page, capacity, centre, radius,
-//   keyword), answered on the main loop with places and an error code from
-//   a test's script or from the demo file named by the setting
-//   map.placesFile (a relative path names a file among the resources).
+//   keyword), answered on the main loop with places (name, address, phone,
+//   coordinate) and an error code from a test's script or from the demo
+//   file named by the setting map.placesFile (a relative path names a file
+//   among the resources).
+// - Marker views take a picture in place of the pin (setImage); the map
+//   finds them among its subviews by tag like any view.
 #pragma once
 
 #include <functional>
@@ -46,9 +49,16 @@ public:
     CGPoint centerOffset{0, 0};
     bool isSelected() const { return selected_; }
     void setSelected(bool on);
+    // The marker's picture in place of the pin: the view takes its size.
+    std::shared_ptr<UIImage> image() const { return image_; }
+    virtual void setImage(std::shared_ptr<UIImage> image);
     void inspect(Dict& node) const override;
 
+protected:
+    std::shared_ptr<UIImageView> imageView_;
+
 private:
+    std::shared_ptr<UIImage> image_;
     std::shared_ptr<MapAnnotation> annotation_;
     std::string reuseIdentifier_;
     std::shared_ptr<UILabel> callout_;
@@ -65,6 +75,8 @@ public:
     MapPinColor pinColor() const { return pinColor_; }
     void setPinColor(MapPinColor c);
     bool animatesDrop = false;
+    // A picture replaces the drawn pin.
+    void setImage(std::shared_ptr<UIImage> image) override;
 
 private:
     MapPinColor pinColor_ = MapPinColor::Red;
@@ -122,6 +134,8 @@ public:
     // The view shown for an annotation, if any.
     std::shared_ptr<MapAnnotationView> viewForAnnotation(const std::shared_ptr<MapAnnotation>& a) const;
     void selectAnnotation(const std::shared_ptr<MapAnnotation>& a, bool animated);
+    // Draws a marker view over the others.
+    void bringAnnotationViewToFront(const std::shared_ptr<MapAnnotationView>& view);
     // Where a coordinate lies in the view's bounds at the current centre and zoom.
     CGPoint convertCoordinate(CLLocationCoordinate2D c) const;
 
@@ -191,7 +205,11 @@ struct MapNearbySearchOption {
 struct MapPlace {
     std::string name, address;
     CLLocationCoordinate2D coordinate;
+    std::string phone;  // may be empty
 };
+
+// The distance in metres between two coordinates (on the earth's surface).
+double MapMetresBetweenCoordinates(CLLocationCoordinate2D a, CLLocationCoordinate2D b);
 
 struct MapPoiResult {
     int totalPoiNum = 0, pageIndex = 0;

@@ -442,6 +442,12 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
     if (dynamic_cast<const UIImageView*>(view)) {
         addClass("image");
         if (node.containsKey("image")) drawImage(node["image"], view, w, h, el, id + ":i");
+        if (node["imageDrawing"].isArray()) {
+            // What was drawn into the picture besides its pixels, over it.
+            SimElement svg =
+                SimVector::render(node["imageDrawing"], id + ":d", w, h, [](const Value&) { return std::string(); });
+            if (!svg.children.empty()) el.children.push_back(std::move(svg));
+        }
         children();
         return;
     }

@@ -54,7 +54,7 @@ public:
     // The element for one operation, or nothing (tag empty) when it draws nothing.
     SimElement operation(const Value& op, std::size_t index) {
         std::string k = key_ + ":o" + std::to_string(index);
-        SimElement shape = op.containsKey("image") ? image(op, k) : path(op, k);
+        SimElement shape = op.containsKey("image") ? image(op, k) : op.containsKey("text") ? text(op, k) : path(op, k);
         if (shape.tag.empty()) return shape;
         if (op.containsKey("alpha")) shape.attr("opacity", simNumber(op["alpha"].doubleValue()));
         // Each clip nests: the shape is drawn inside all of them.
@@ -154,6 +154,26 @@ private:
             }
         }
         return p;
+    }
+
+    // A line of text centred on the rectangle's middle line.
+    SimElement text(const Value& op, const std::string& k) {
+        const Value& r = op["rect"];
+        if (!r.isArray() || r.arrayValue().size() != 4 || op["text"].str().empty()) return {.tag = ""};
+        double x = r[0].doubleValue(), y = r[1].doubleValue(), w = r[2].doubleValue(), h = r[3].doubleValue();
+        const std::string& align = op["align"].str();
+        SimElement t;
+        t.tag = "text";
+        t.key = k;
+        t.text = op["text"].str();
+        t.attr("x", simNumber(align == "center" ? x + w / 2 : align == "right" ? x + w : x));
+        t.attr("y", simNumber(y + h / 2));
+        t.attr("dominant-baseline", "central");
+        t.attr("text-anchor", align == "center" ? "middle" : align == "right" ? "end" : "start");
+        t.attr("font-size", simNumber(op["fontSize"].doubleValue()));
+        std::string fill = simColor(op["fill"]);
+        t.attr("fill", fill.empty() ? "rgba(0,0,0,1)" : fill);
+        return t;
     }
 
     SimElement image(const Value& op, const std::string& k) {

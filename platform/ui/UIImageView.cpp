@@ -1,5 +1,7 @@
 #include "platform/ui/UIImageView.h"
 
+#include "platform/ui/ViewImage.h"
+
 namespace pf {
 
 UIImageView::UIImageView(const CGRect& frame) : UIView(frame) { setUserInteractionEnabled(false); }
@@ -28,7 +30,13 @@ Value imageReference(const std::shared_ptr<UIImage>& image) {
 
 void UIImageView::inspect(Dict& node) const {
     UIView::inspect(node);
-    if (auto img = currentImage()) node.set("image", imageReference(img));
+    if (auto img = currentImage()) {
+        node.set("image", imageReference(img));
+        // Text drawn into the picture, stretched with it over the bounds.
+        if (auto texts = imageTexts(*img); !texts.empty() && img->size().width > 0 && img->size().height > 0)
+            node.set("imageDrawing", imageTextsValue(texts, bounds().size.width / img->size().width,
+                                                     bounds().size.height / img->size().height));
+    }
     if (contentMode() != UIViewContentMode::ScaleToFill) node.set("contentMode", static_cast<int>(contentMode()));
     if (animating_) {
         Value names = Value::array();

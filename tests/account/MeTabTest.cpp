@@ -7,6 +7,7 @@
 #include "account/QVKPersonalCenterYHJTableViewCell.h"
 #include "account/QVKPersonalMessageTableViewCell.h"
 #include "account/QVKUserViewController.h"
+#include "platform/ui/PlaceholderViewController.h"
 #include "tests/account/AccountTestSupport.h"
 
 using namespace accounttest;
@@ -16,6 +17,11 @@ namespace {
 
 class MeTabTest : public AccountTest {
 protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        // The shop's cart, not linked here.
+        pf::PlaceholderViewController::registerPlaceholder("QVKShopCarViewController");
+    }
     std::shared_ptr<qv::QVKUserViewController> me() const {
         return std::dynamic_pointer_cast<qv::QVKUserViewController>(meNav()->viewControllers().front());
     }

@@ -46,6 +46,8 @@ protected:
     }
     void SetUp() override {
         DoctorTest::SetUp();
+        // The shop's screen, not linked here.
+        pf::PlaceholderViewController::registerPlaceholder("QVKMedicineInfoViewController");
         serveTotals(0, 0, 0, 0, 0);
         server.route("GET", kRest + "/doctorSearch/getIndexInfo/{a}/{b}",
                      qvtest::ok(Value::dict({{"docList", doctors(0, 6)}})));
@@ -128,6 +130,7 @@ TEST_F(SearchTest, SummaryRowsComeInArrivalOrderAndZeroTotalsAddNone) {
 
     serveTotals(0, 0, 4, 0, 0);
     query("高血压");
+    until([&] { return summary() == std::vector<std::string>{"相关药品"}; }, "the medicines' row alone");
     settleNetwork();
     EXPECT_EQ(summary(), std::vector<std::string>{"相关药品"});
     EXPECT_EQ(screen->illArr().count(), 1u);  // kept though its total is 0

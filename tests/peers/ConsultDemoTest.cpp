@@ -70,3 +70,36 @@ TEST_F(ConsultDemoTest, TheUsageRulesPageIsServed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsultDemoTest, AnAppointmentRequestIsReadAndCancelledOnce) {
+    Value saved = rest("POST", "app/saveAppRecord/S88",
+                       R"({"userId":"10001","patientId":"P1","doctorId":"D002","visitDate":"2016-06-13",)"
+                       R"("visitTime":"上午","diseaseDesc":"头痛三天"})");
+    ASSERT_EQ(saved["success"], "true");
+    std::string id = demo.appointments("10001")[0]["id"].stringValue();
+    Value record = rest("GET", "app/findRecord/" + id)["data"];
+    EXPECT_EQ(record["status_desc"], "待审核");
+    EXPECT_EQ(record["visit_date"], "2016-06-13");
+    EXPECT_EQ(record["xingqi"], "星期一");
+    EXPECT_EQ(record["visit_time"], "上午");
+    EXPECT_EQ(record["disease_desc"], "头痛三天");
+    EXPECT_TRUE(record["fileList"].isArray());
+    // A request seeded by the records' demo: its status "1" and the patient's name.
+    demo.addSeededAppointments(
+        "10001", Value::array({Value::dict(
+                     {{"id", "A7001"}, {"name", "李明华"}, {"status", "1"}, {"patient_name", "王小明"}})}));
+    Value seeded = rest("GET", "app/findRecord/A7001")["data"];
+    EXPECT_EQ(seeded["status"], "1");
+    EXPECT_EQ(seeded["dname"], "李明华");
+    EXPECT_EQ(seeded["name"], "王小明");
+
+    std::string cancel = R"({ "id":")" + id + R"(", "status":"6"})";
+    EXPECT_EQ(rest("POST", "app/updateRecord", cancel)["success"], "true");
+    EXPECT_EQ(rest("GET", "app/findRecord/" + id)["data"]["status_desc"], "已取消");
+    EXPECT_EQ(rest("POST", "app/updateRecord", cancel)["success"], "false");
+    EXPECT_EQ(rest("GET", "app/findRecord/A7999")["success"], "false");
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/sim/SimRenderer.h"
 #include "platform/sim/SimVector.h"
+#include "platform/ui/ViewImage.h"
 #include "tests/platform/sim/SimFixture.h"
 #include "tests/support/ScreenTest.h"
 
@@ -151,6 +152,36 @@ TEST_F(SimDrawingTest, PathDataAndColoursComeOnlyFromNumbersAndTheScreenLayersFo
     EXPECT_THAT(html, Not(HasSubstr("<path")));
     EXPECT_THAT(html, Not(HasSubstr("example.invalid")));
     EXPECT_THAT(html, Not(HasSubstr("passwd")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SimDrawingTest, TextDrawnIntoAPictureShowsOverItStretchedWithIt) {
+    // A red box with a centred label, drawn into a picture shown twice its size.
+    auto box = std::make_shared<UIView>(CGRectMake(0, 0, 20, 40));
+    box->setBackgroundColor(UIColor::redColor());
+    auto label = std::make_shared<UILabel>(CGRectMake(0, 0, 20, 40));
+    label->setText("7<");
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->setTextColor(UIColor::whiteColor());
+    label->setTextAlignment(NSTextAlignment::Center);
+    box->addSubview(label);
+    auto picture = UIImageFromView(*box);
+    ASSERT_TRUE(picture && picture->hasPicture());
+    EXPECT_EQ(picture->size().width, 20);
+    EXPECT_EQ(std::vector<std::uint8_t>(picture->rgba().begin(), picture->rgba().begin() + 4),
+              (std::vector<std::uint8_t>{255, 0, 0, 255}));
+    ASSERT_EQ(imageTexts(*picture).size(), 1u);
+
+    auto shown = std::make_shared<UIImageView>(CGRectMake(0, 300, 40, 80));
+    shown->setImage(picture);
+    vc->view()->addSubview(shown);
+    UIEvents::settle();
+    std::string page = renderer.render().html();
+    EXPECT_THAT(page, HasSubstr("x=\"20\" y=\"40\" dominant-baseline=\"central\" text-anchor=\"middle\" "
+                                "font-size=\"20\" fill=\"rgba(255,255,255,1)\">7&lt;</text>"));
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "shop/ShopMoney.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/UIFont.h"
+#include "platform/ui/UILabel.h"
+
+namespace qv {
+
+Fen lineFen(const pf::Value& price, std::int64_t quantity) { return fenOrZero(price) * quantity; }
+
+Fen freightFen(Fen goods) { return goods < kFreeShippingFen ? kFreightFen : 0; }
+
+std::string yuanOneDecimal(Fen fen) {
+    Fen tenths = (std::llabs(fen) + 5) / 10;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%lld.%lld", fen < 0 && tenths ? "-" : "", static_cast<long long>(tenths / 10),
+                  static_cast<long long>(tenths % 10));
+    return buf;
+}
+
+pf::CGSize sizeWithString(const std::string& text, double fontSize, double maxX, double maxY) {
+    pf::CGFloat w = maxX > 0 ? maxX : pf::TextMetrics::kUnlimited;
+    pf::CGFloat h = maxY > 0 ? maxY : pf::TextMetrics::kUnlimited;
+    return pf::TextMetrics::boundingSize(text, pf::UIFont::systemFontOfSize(fontSize), {w, h});
+}
+
+std::shared_ptr<pf::UILabel> fittedLabel(const std::string& text, pf::CGPoint at, const pf::UIColor& colour) {
+    auto l = std::make_shared<pf::UILabel>();
+    l->setFont(pf::UIFont::systemFontOfSize(15));
+    l->setTextColor(colour);
+    l->setNumberOfLines(1);
+    l->setText(text);
+    l->sizeToFit();
+    l->setFrame({at, l->frame().size});
+    return l;
+}
+
+}  // namespace qv

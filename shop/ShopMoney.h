@@ -1,0 +1,36 @@
+// Money of medicine orders, in whole fen (orders/OrderMoney.h reads yuan
+// exactly): a line's amount, the goods total, the freight (8.0 yuan under
+// 100, none from 100 on) and the one-decimal texts the shop shows; and the
+// measures the order cells place those texts with.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "orders/OrderMoney.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/UIColor.h"
+
+namespace pf {
+class UILabel;
+}
+
+namespace qv {
+
+inline constexpr Fen kFreightFen = 800, kFreeShippingFen = 10000;
+
+// Unit price times quantity.
+Fen lineFen(const pf::Value& price, std::int64_t quantity);
+Fen freightFen(Fen goods);
+// "%.1f" of the amount, the half fen-ten rounded up: 10790 → "107.9".
+std::string yuanOneDecimal(Fen fen);
+
+// The bounding size of the text in the system font of that size within the
+// width and height (0 for no limit), laid out by line fragments.
+pf::CGSize sizeWithString(const std::string& text, double fontSize, double maxX = 0, double maxY = 0);
+// A one-line label of the order cells: the text in the 15-point system
+// font and the colour, sized to fit, at the point.
+std::shared_ptr<pf::UILabel> fittedLabel(const std::string& text, pf::CGPoint at, const pf::UIColor& colour);
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+// The drugstore finder in the browser: signed in, the finder shows the demo's
+// drugstores around the demo position as numbered markers and cards; the
+// list shows them with their phone buttons, and "看位置" goes back to the map.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser,
+} from './support.mjs';
+
+useBrowser();
+
+test('signed in, the drugstores show on the map, in the strip and as a list', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  await signInDemoUser(page);
+
+  // Started again with the same home: the finder is on top.
+  const { app, peers, sim } = await restartApplication(started, {
+    QELVORA_APP_OPENSCREEN: 'QVKFindDrugStoreViewController',
+  });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await shows('1、仁心大药店(人民路店)');
+  // The markers' numbers are drawn over their pictures.
+  await screen.locator('svg text', { hasText: /^12$/ }).first().waitFor();
+  await page.screenshot({ path: path.join(shots, 'drugstores-map.png') });
+
+  await screen.getByRole('button', { name: 'map_icon_rightNav', exact: true }).click();
+  await shows('看位置');
+  await shows('电话');
+  await page.screenshot({ path: path.join(shots, 'drugstores-list.png') });
+  await screen.getByRole('button', { name: '看位置', exact: true }).first().click({ force: true });
+  await shows('1、仁心大药店(人民路店)');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

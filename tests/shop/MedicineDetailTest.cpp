@@ -1,0 +1,208 @@
+// A medicine's detail and its parameters page: the detail's cells, adding
+// a piece to the cart (the request, the badge, the flying picture and the
+// box), buying at once, the parameters and instruction lists (also after
+// failed answers), and the shop without a signed-in user.
+#include <gtest/gtest.h>
+
+#include "core/Look.h"
+#include "platform/media/UIImageView+ImageDownload.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/ProgressHUD.h"
+#include "shop/MedicineCartBar.h"
+#include "shop/QVKGuigeViewController.h"
+#include "shop/QVKMedicineInfoTableViewCell1.h"
+#include "shop/QVKMedicineInfoViewController.h"
+#include "shop/QVKSubmitOrderViewController.h"
+#include "shop/QVKmedicineInfoTableViewCell2.h"
+#include "tests/shop/ShopTest.h"
+
+namespace shopdetail {
+
+using pf::Value;
+using qv::QVKGuigeViewController;
+using qv::QVKMedicineInfoViewController;
+
+class MedicineDetailTest : public qvtest::ShopTest {
+protected:
+    std::shared_ptr<QVKMedicineInfoViewController> openDetail(long id) {
+        auto s = std::make_shared<QVKMedicineInfoViewController>();
+        s->setValueForKey(Value(id), "medicineId");
+        std::size_t details = sent("medicineSearch/medicineDetail/");
+        push(s);
+        awaitRequests("medicineSearch/medicineDetail/", details + 1);
+        return s;
+    }
+    static std::shared_ptr<pf::UIButton> barButton(const std::string& title) {
+        return pf::Inspector::buttonWithTitle(title);
+    }
+};
+
+TEST_F(MedicineDetailTest, PagerCountsThePicturesAndTheNameCellShowsThePriceWithTwoDecimals) {
+    pf::CGFloat W = qv::screenWidth();
+    Value three = Value::dict({{"images", Value::array({Value::dict({{"imgUrl", "http://127.0.0.1:1/a.png"}}),
+                                                        Value::dict({{"imgUrl", "http://127.0.0.1:1/b.png"}}),
+                                                        Value::dict({{"imgUrl", "http://127.0.0.1:1/c.png"}})})}});
+    auto pager = qv::QVKMedicineInfoTableViewCell1::cellWithDict(three);
+    EXPECT_EQ(pager->scrollView()->contentSize().width, 3 * W);
+    EXPECT_EQ(pager->pageNum()->text(), "1/3");
+    pager->scrollView()->setContentOffset({2 * W, 0});
+    EXPECT_EQ(pager->pageNum()->text(), "3/3");
+    auto none = qv::QVKMedicineInfoTableViewCell1::cellWithDict(Value::dict());
+    EXPECT_EQ(none->scrollView()->contentSize().width, 0);
+    EXPECT_EQ(none->pageNum()->text(), "1/0");
+
+    struct Case {
+        Value price;
+        const char* shown;
+    } cases[] = {{Value("12.5"), "12.50"}, {Value(3), "3.00"}, {Value(), "0.00"}};
+    for (const auto& c : cases) {
+        Value record = Value::dict({{"goodsName", "阿莫西林胶囊"}});
+        if (!c.price.isNil()) record.setObject(c.price, "price");
+        auto cell = qv::QVKmedicineInfoTableViewCell2::cellWithDict(record);
+        auto price = std::dynamic_pointer_cast<pf::UILabel>(cell->contentView()->subviews().at(2));
+        ASSERT_TRUE(price);
+        EXPECT_EQ(price->text(), c.shown);
+    }
+    // A long name wraps, and the price line (the row's height) moves down with it.
+    auto shortName = qv::QVKmedicineInfoTableViewCell2::cellWithDict(Value::dict({{"goodsName", "维生素C片"}}));
+    auto longName = qv::QVKmedicineInfoTableViewCell2::cellWithDict(
+        Value::dict({{"goodsName", "复方感冒灵颗粒复方感冒灵颗粒复方感冒灵颗粒复方感冒灵颗粒复方感冒灵颗粒"}}));
+    EXPECT_GT(longName->contentView()->viewWithTag(101)->frame().origin.y,
+              shortName->contentView()->viewWithTag(101)->frame().origin.y);
+}
+
+TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePictureAndShowsTheBox) {
+    auto detail = openDetail(1001);
+    awaitRequests("cart/cartList/10001", 1);
+    EXPECT_EQ(detail->dataDict()["goodsName"], "阿莫西林胶囊");
+    EXPECT_EQ(detail->cartBar()->badge()->text(), "3") << "the demo cart holds 2 + 1 pieces";
+    EXPECT_EQ(detail->cartBar()->badge()->tag(), qv::MedicineCartBar::kBadgeTag);
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    auto cell = detail->tableViewCellForRowAtIndexPath(*detail->medicTableView(), {0, 1});
+    EXPECT_EQ(detail->tableViewHeightForRowAtIndexPath(*detail->medicTableView(), {0, 1}),
+              pf::CGRectGetMaxY(cell->contentView()->viewWithTag(101)->frame()) + 10);
+
+    ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
+    awaitRequests("cart/cartList/10001", 2);
+    auto save = requestsTo(qvtest::kShopRest + "cart/save");
+    ASSERT_EQ(save.size(), 1u);
+    EXPECT_EQ(
+        save[0].decryptedBody.value_or(""),
+        R"({"userId":"10001","medicineId":"1001","buyAmount":1,"goodsName":"阿莫西林胶囊","specifications":"0.25g×24粒"})");
+    EXPECT_EQ(detail->cartBar()->badge()->text(), "4");
+    auto flying = detail->cartBar()->flyingPicture();
+    ASSERT_TRUE(flying);
+    EXPECT_EQ(pf::downloadedImageURL(*flying), detail->dataDict()["images"][0]["imgUrl"].stringValue());
+    auto box = detail->cartBar()->addView();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(seen("加入购物车成功！"));
+
+    // A second piece while both are under way: sent, but no second picture or box.
+    ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
+    awaitRequests("cart/cartList/10001", 3);
+    EXPECT_EQ(sent("cart/save"), 2u);
+    EXPECT_EQ(detail->cartBar()->flyingPicture(), flying);
+    EXPECT_EQ(detail->cartBar()->addView(), box);
+    EXPECT_EQ(detail->cartBar()->badge()->text(), "5");
+
+    finishAnimations(0.2);
+    EXPECT_TRUE(flying->layer()->animationForKey("rotationAnimation"));
+    finishAnimations(1.0);
+    EXPECT_FALSE(detail->cartBar()->flyingPicture()) << "landed";
+    EXPECT_FALSE(flying->superview());
+    EXPECT_TRUE(detail->cartBar()->addView()) << "the box stays 1.5 s before it fades";
+    finishAnimations(1.5);
+    EXPECT_FALSE(detail->cartBar()->addView());
+    EXPECT_FALSE(seen("加入购物车成功！"));
+}
+
+TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuyingPassesOnlyTheId) {
+    server.route("GET", qvtest::kShopRest + "medicineSearch/medicineDetail/42",
+                 qvtest::ok(Value::dict({{"id", 42}, {"goodsName", "无规格的药"}, {"price", "9"}})));
+    auto detail = openDetail(42);
+    ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
+    settleNetwork();
+    EXPECT_EQ(sent("cart/save"), 0u);
+    EXPECT_FALSE(detail->cartBar()->addView());
+
+    ASSERT_TRUE(pf::UIEvents::tap(barButton("立即购买")));
+    auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->medicineID(), 42);
+    EXPECT_TRUE(form->dataArray().isNil());
+    EXPECT_EQ(form->kind(), "");
+    finishAnimations();
+    nav_->popViewControllerAnimated(false);
+
+    // Only the row "规格参数" opens a page.
+    pf::UIEvents::selectRow(detail->medicTableView(), {0, 0});
+    EXPECT_EQ(top(), detail);
+    ASSERT_TRUE(pf::UIEvents::selectRow(detail->medicTableView(), {1, 0}));
+    auto page = std::dynamic_pointer_cast<QVKGuigeViewController>(top());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->medicineId(), Value(42));
+}
+
+TEST_F(MedicineDetailTest, WithoutAUserNoCartRequestLeavesAndAddingOpensTheLogin) {
+    signOut();
+    auto detail = openDetail(1001);
+    ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
+    settleNetwork();
+    EXPECT_EQ(sent("cart/"), 0u);
+    EXPECT_TRUE(placeholderOnTop("QVKLoginCtrl"));
+}
+
+TEST_F(MedicineDetailTest, TheParametersPageBuildsBothListsAddsByItsParametersAndSwitchesTabs) {
+    auto detail = openDetail(1003);
+    ASSERT_TRUE(pf::UIEvents::selectRow(detail->medicTableView(), {1, 0}));
+    auto page = std::dynamic_pointer_cast<QVKGuigeViewController>(top());
+    ASSERT_TRUE(page);
+    awaitRequests("cart/cartList/10001", 2);
+    awaitRequests("medicineSearch/getMedicineInstruction/1003", 1);
+    ASSERT_TRUE(page->view1() && page->view2());
+    EXPECT_FALSE(page->view1()->isHidden());
+    EXPECT_TRUE(page->view2()->isHidden());
+    EXPECT_TRUE(seen("品牌：岭南"));
+    EXPECT_TRUE(seen("规格：0.35g×24粒"));
+    EXPECT_EQ(page->cartBar()->badge()->text(), "3");
+
+    ASSERT_TRUE(pf::UIEvents::tap(page->rightBtn()));
+    EXPECT_TRUE(page->view1()->isHidden());
+    EXPECT_FALSE(page->view2()->isHidden());
+    EXPECT_TRUE(seen("连花清瘟胶囊 说明书 请仔细阅读说明书并按说明书使用或在药师指导下购买和使用"));
+    EXPECT_TRUE(seen("禁忌：尚不明确"));
+    // The list reaches down to its last row.
+    EXPECT_EQ(page->view2()->contentSize().height, pf::CGRectGetMaxY(page->view2()->subviews().back()->frame()));
+
+    ASSERT_TRUE(pf::UIEvents::tap(page->leftBtn()));
+    EXPECT_FALSE(page->view1()->isHidden());
+    ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
+    awaitRequests("cart/cartList/10001", 3);
+    auto save = requestsTo(qvtest::kShopRest + "cart/save");
+    ASSERT_EQ(save.size(), 1u);
+    EXPECT_EQ(bodyOf(save[0])["medicineId"], "1003");
+    EXPECT_EQ(bodyOf(save[0])["specifications"], "0.35g×24粒");
+    EXPECT_EQ(page->cartBar()->badge()->text(), "4");
+}
+
+TEST_F(MedicineDetailTest, FailedParameterAndInstructionAnswersStillBuildBothLists) {
+    server.route("GET", qvtest::kShopRest + "medicineSearch/getMedicineParam/{id}", peers::Answer::text("fail"));
+    server.route("GET", qvtest::kShopRest + "medicineSearch/getMedicineInstruction/{id}",
+                 peers::demoRefused("没有说明书"));
+    auto page = std::make_shared<QVKGuigeViewController>();
+    page->setValueForKey(Value("1003"), "medicineId");
+    page->setValueForKey(Value::dict(), "dataDict");
+    push(page);
+    awaitRequests("medicineSearch/getMedicineInstruction/1003", 1);
+    awaitRequests("medicineSearch/getMedicineParam/1003", 1);
+    ASSERT_TRUE(page->view1() && page->view2());
+    EXPECT_TRUE(seen("商品名称："));
+    EXPECT_TRUE(seen("批准文号："));
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    // Nothing to add without the parameters.
+    ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
+    settleNetwork();
+    EXPECT_EQ(sent("cart/save"), 0u);
+}
+
+}  // namespace shopdetail

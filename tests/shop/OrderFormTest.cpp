@@ -1,0 +1,238 @@
+// The order form: goods total, freight and payable total in fen at first
+// display and after quantity changes; the quantity rules; the saveOrder
+// bodies of the cart and the direct path with the invoice choices; the
+// answers (accepted → the order detail, "301" → 药品库存不足); the submit
+// button's guard; no address, no user.
+#include <gtest/gtest.h>
+
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "shop/QVKAddressListViewController.h"
+#include "shop/QVKSubmitOrderViewController.h"
+#include "shop/QVKSubmmitOrderTableViewCell2.h"
+#include "tests/shop/ShopOrderTest.h"
+
+using namespace qvtest;
+using pf::Value;
+
+namespace {
+
+Value cartLine(const char* id, int medicine, const char* price, Value amount) {
+    return Value::dict({{"id", id},
+                        {"medicineId", medicine},
+                        {"goodsName", "阿莫西林胶囊"},
+                        {"specifications", "0.25g×24粒"},
+                        {"price", price},
+                        {"buyAmount", amount},
+                        {"isOpen", "YES"}});
+}
+
+Value chosenAddress() {
+    return Value::dict({{"name", "王小明"},
+                        {"province", "北京"},
+                        {"city", "通州"},
+                        {"country", ""},
+                        {"address", "运河西大街 1 号"},
+                        {"mobilePhone", "13800000000"}});
+}
+
+class OrderFormTest : public ShopOrderTest {
+protected:
+    std::shared_ptr<qv::QVKSubmitOrderViewController> openCart(const Value& lines) {
+        form = std::make_shared<qv::QVKSubmitOrderViewController>();
+        form->setValueForKey(lines, "dataArray");
+        form->setValueForKey(Value("car"), "kind");
+        push(form);
+        return form;
+    }
+    std::shared_ptr<qv::QVKSubmitOrderViewController> openDirect(int medicine, const Value& detail) {
+        server.route("GET", "/vudadedUza/rest/medicineSearch/medicineDetail/" + std::to_string(medicine),
+                     peers::Answer::json(Value::dict({{"success", "true"}, {"data", detail}})));
+        form = std::make_shared<qv::QVKSubmitOrderViewController>();
+        form->setValueForKey(Value(medicine), "medicineID");
+        push(form);
+        until([&] { return form->dataArray().count() == 1; }, "the medicine's detail");
+        return form;
+    }
+    void chooseAddress() {
+        pf::NSNotificationCenter::defaultCenter().postNotificationName("resfreshAddress_Noti", Value(),
+                                                                       chosenAddress());
+    }
+    std::shared_ptr<qv::QVKSubmitOrderTableViewCell1> lineCell(int row) {
+        return std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell1>(
+            form->mainTable()->cellForRowAtIndexPath({1, row}));
+    }
+    std::string freightShown() {
+        auto rows = form->mainTable()->numberOfRowsInSection(1);
+        auto cell = std::dynamic_pointer_cast<qv::QVKSubmmitOrderTableViewCell2>(
+            form->mainTable()->cellForRowAtIndexPath({1, rows - 1}));
+        return cell ? cell->transPriceLable()->text() : "(none)";
+    }
+    void typeQuantity(int row, const std::string& text) {
+        auto cell = lineCell(row);
+        cell->numText()->setText("");
+        pf::UIEvents::type(cell->numText(), text);
+        pf::UIEvents::dismissKeyboard();
+    }
+    std::shared_ptr<qv::QVKSubmitOrderViewController> form;
+};
+
+TEST_F(OrderFormTest, TotalsAndFreightAreExactAtFirstDisplay) {
+    struct Case {
+        Value lines;
+        const char* freight;
+        const char* total;
+    };
+    const Case cases[] = {
+        {Value::array({cartLine("C1", 1, "33.3", 3)}), "8.0", "107.9"},                                // 99.9
+        {Value::array({cartLine("C1", 1, "60.1", 1), cartLine("C2", 2, "39.9", 1)}), "0.0", "100.0"},  // 100.0
+        {Value::array({cartLine("C1", 1, "0.1", 3), cartLine("C2", 2, "0.2", 1)}), "8.0", "8.5"},      // 0.5
+    };
+    for (const auto& c : cases) {
+        openCart(c.lines);
+        EXPECT_EQ(form->sumPriceLable()->text(), c.total);
+        EXPECT_EQ(freightShown(), c.freight);
+        startAfresh();
+    }
+}
+
+TEST_F(OrderFormTest, QuantityChangesMoveTotalsAndKeepQuantitiesBetween1And99) {
+    openCart(Value::array({cartLine("C1", 7, "40.0", 2)}));
+    EXPECT_EQ(form->sumPriceLable()->text(), "88.0");
+    auto cell = lineCell(0);
+    ASSERT_TRUE(pf::UIEvents::tap(cell->plusButton()));
+    EXPECT_EQ(cell->numText()->text(), "3");
+    EXPECT_EQ(cell->priceLable()->text(), "120.0");
+    EXPECT_EQ(form->sumPriceLable()->text(), "120.0");
+    EXPECT_EQ(freightShown(), "0.0");
+    EXPECT_EQ(form->dataArray()[0]["buyAmount"], "3");
+
+    struct Step {
+        const char* action;  // "-", "+" or a typed text
+        const char* shown;
+    };
+    const Step steps[] = {{"1", "1"}, {"-", "1"}, {"150", "99"}, {"+", "99"}, {"0", "1"}, {"12", "12"}};
+    for (const auto& s : steps) {
+        std::string a = s.action;
+        if (a == "-") pf::UIEvents::tap(lineCell(0)->minusButton());
+        else if (a == "+") pf::UIEvents::tap(lineCell(0)->plusButton());
+        else typeQuantity(0, a);
+        EXPECT_EQ(lineCell(0)->numText()->text(), s.shown) << a;
+        EXPECT_EQ(form->dataArray()[0]["buyAmount"], s.shown) << a;
+    }
+    EXPECT_EQ(form->sumPriceLable()->text(), "480.0");
+}
+
+TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
+    server.route("POST", kSaveOrder,
+                 peers::Answer::text(R"({"success":"true","data":{"orderNo":"M2026121401","orderId":"MO101"}})"));
+    openCart(Value::array({cartLine("C1", 42, "12.5", 2), cartLine("C2", 7, "10", "1")}));
+    chooseAddress();
+    pf::UIEvents::tap(lineCell(1)->plusButton());
+
+    // Invoice: on, 增值税发票, 单位 with a typed title, then off again.
+    auto sw =
+        std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(form->mainTable()->cellForRowAtIndexPath({2, 0}));
+    ASSERT_TRUE(pf::UIEvents::tap(sw->sw()));
+    ASSERT_EQ(form->mainTable()->numberOfRowsInSection(2), 2);
+    form->mainTable()->scrollToRowAtIndexPath({2, 1}, pf::UITableViewScrollPosition::Bottom, false);
+    auto invoice =
+        std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell4>(form->mainTable()->cellForRowAtIndexPath({2, 1}));
+    ASSERT_TRUE(invoice);
+    pf::UIEvents::tap(invoice->zengBtn());
+    pf::UIEvents::tap(invoice->companyBtn());
+    ASSERT_TRUE(invoice->companyText());
+    pf::UIEvents::type(invoice->companyText(), "青禾\"科技\"");
+    pf::UIEvents::dismissKeyboard();
+    sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(form->mainTable()->cellForRowAtIndexPath({2, 0}));
+    ASSERT_TRUE(sw && sw->isOpen());
+    ASSERT_TRUE(pf::UIEvents::tap(sw->sw()));
+    EXPECT_EQ(form->mainTable()->numberOfRowsInSection(2), 1);
+
+    form->submitButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);
+    form->submitButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);  // a double tap
+    EXPECT_FALSE(form->submitButton()->isEnabled());
+    until([&] { return top() != form; }, "the order's detail");
+    auto orders = requestsTo(kSaveOrder);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(bodyOf(orders[0]),
+              R"({"userId":"10001","orderDetail":[{"medicineId":42,"buyAmount":2,"id":"C1"},)"
+              R"({"medicineId":7,"buyAmount":"2","id":"C2"}],"orderAddress":{"address":"北京 通州  运河西大街 1 号",)"
+              R"("province":"北京","city":"通州","country":"","mobilePhone":"13800000000","username":"王小明"},)"
+              R"("invoiceInfo":"0","invoiceType":"2","invoiceTitle":"青禾\"科技\""})");
+    finishAnimations();
+    EXPECT_TRUE(top()->isKindOfClass("QVKOrderClearController"));
+    EXPECT_EQ(top()->valueForKey("orderSn"), "M2026121401");
+    EXPECT_EQ(top()->valueForKey("orderID"), "MO101");
+    // Back on the form, the accepted order is not sent again.
+    nav_->popViewControllerAnimated(false);
+    EXPECT_FALSE(form->submitButton()->isEnabled());
+    form->sureOrder();
+    settleNetwork();
+    EXPECT_EQ(requestsTo(kSaveOrder).size(), 1u);
+}
+
+TEST_F(OrderFormTest, DirectPathOrdersTheMedicineWithTheChangedQuantity) {
+    Value detail =
+        Value::dict({{"id", 42},
+                     {"medicineId", 42},
+                     {"goodsName", "布洛芬缓释胶囊"},
+                     {"specifications", "0.3g×20粒"},
+                     {"price", "24.5"},
+                     {"images", Value::array({Value::dict({{"imgUrl", "/p/42.png"}, {"medicineId", 42}})})}});
+    server.route("POST", kSaveOrder, peers::Answer::text(R"({"success":"false","status":"301","data":{}})"));
+    openDirect(42, detail);
+    EXPECT_EQ(form->sumPriceLable()->text(), "32.5");
+    EXPECT_EQ(lineCell(0)->numText()->text(), "1");
+    pf::UIEvents::tap(lineCell(0)->plusButton());
+    pf::UIEvents::tap(lineCell(0)->plusButton());
+    Value line = form->dataArray()[0];
+    EXPECT_EQ(line["buyAmount"], "3");
+    EXPECT_EQ(line["totalPrice"], "73.5");
+    EXPECT_EQ(line["goodsName"], "布洛芬缓释胶囊");
+    EXPECT_EQ(form->sumPriceLable()->text(), "81.5");
+
+    form->sureOrder();
+    EXPECT_EQ(alertTitles().back(), "请选择收货地址");
+    pf::UIEvents::chooseAlertButton("确定");
+    settleNetwork();
+    EXPECT_TRUE(requestsTo(kSaveOrder).empty());
+
+    chooseAddress();
+    form->sureOrder();
+    until([&] { return !alertTitles().empty() && alertTitles().back() == "药品库存不足"; }, "out of stock");
+    Value body = pf::parseJSON(bodyOf(requestsTo(kSaveOrder)[0]));
+    EXPECT_EQ(pf::toJSONString(body["orderDetail"]), R"([{"medicineId":42,"buyAmount":3}])");
+    EXPECT_EQ(body["invoiceInfo"], "0");
+    EXPECT_EQ(body["invoiceType"], "1");
+    EXPECT_EQ(body["invoiceTitle"], "个人");
+    // A refusal leaves the form able to send again.
+    EXPECT_TRUE(form->submitButton()->isEnabled());
+}
+
+TEST_F(OrderFormTest, NoLineOrNoUserSendsNothing) {
+    // The detail fails: no line, and the button stays off.
+    server.route("GET", "/vudadedUza/rest/medicineSearch/medicineDetail/9", peers::Answer::text("fail"));
+    form = std::make_shared<qv::QVKSubmitOrderViewController>();
+    form->setValueForKey(Value(9), "medicineID");
+    push(form);
+    until([&] { return requestsTo("/vudadedUza/rest/medicineSearch/").size() == 1; }, "the detail asked");
+    settleNetwork();
+    EXPECT_EQ(form->sumPriceLable()->text(), "8.0");
+    EXPECT_FALSE(form->submitButton()->isEnabled());
+    chooseAddress();
+    form->sureOrder();
+    startAfresh();
+
+    pf::NSUserDefaults::standardUserDefaults().removeObjectForKey("user_id");
+    openCart(Value::array({cartLine("C1", 1, "5", 1)}));
+    chooseAddress();
+    form->sureOrder();
+    finishAnimations();
+    settleNetwork();
+    EXPECT_TRUE(requestsTo(kSaveOrder).empty());
+    EXPECT_TRUE(top()->isKindOfClass("QVKLoginCtrl"));
+}
+
+}  // namespace

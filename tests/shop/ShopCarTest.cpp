@@ -1,0 +1,223 @@
+// The cart: its lines checked after a load and the total of the checked
+// lines, the check marks (lines of one medicine together), quantities by
+// "-", "+" and typing, a refused update, deletion, checkout, the empty
+// cart, and the cart without a signed-in user.
+#include <gtest/gtest.h>
+
+#include "core/Look.h"
+#include "shop/QVKShopCarTableViewCell2.h"
+#include "shop/QVKShopCarViewController.h"
+#include "shop/QVKSubmitOrderViewController.h"
+#include "tests/shop/ShopTest.h"
+
+namespace shopcart {
+
+using pf::Value;
+using qv::QVKShopCarTableViewCell2;
+using qv::QVKShopCarViewController;
+using qvtest::kShopRest;
+
+Value line(const char* id, const char* medicine, const char* price, Value amount) {
+    return Value::dict({{"id", id},
+                        {"medicineId", medicine},
+                        {"goodsName", "药"},
+                        {"specifications", "盒"},
+                        {"price", price},
+                        {"buyAmount", amount}});
+}
+
+class ShopCarTest : public qvtest::ShopTest {
+protected:
+    // The server's cart of the user, answered in place of the demo's.
+    void answerCart(Value lines) { server.route("GET", kShopRest + "cart/cartList/10001", qvtest::ok(lines)); }
+    std::shared_ptr<QVKShopCarViewController> openCart() {
+        auto s = std::make_shared<QVKShopCarViewController>();
+        std::size_t loads = sent("cart/cartList/");
+        push(s);
+        awaitRequests("cart/cartList/", loads + 1);
+        s->mainTableView()->layoutIfNeeded();
+        return s;
+    }
+    static std::shared_ptr<QVKShopCarTableViewCell2> cellAt(const std::shared_ptr<QVKShopCarViewController>& s,
+                                                            std::int64_t row) {
+        return std::dynamic_pointer_cast<QVKShopCarTableViewCell2>(s->mainTableView()->cellForRowAtIndexPath({0, row}));
+    }
+    static std::vector<std::string> marks(const std::shared_ptr<QVKShopCarViewController>& s) {
+        std::vector<std::string> out;
+        for (const auto& l : s->dataArray().arrayValue()) out.push_back(l["isOpen"].isNil() ? "-" : l["isOpen"].str());
+        return out;
+    }
+    static std::string total(const std::shared_ptr<QVKShopCarViewController>& s) { return s->priceLable()->text(); }
+    // Types into a line's amount and leaves the field.
+    static void typeAmount(const std::shared_ptr<QVKShopCarTableViewCell2>& cell, const std::string& text) {
+        pf::UIEvents::clearText(cell->numText());
+        pf::UIEvents::type(cell->numText(), text);
+        pf::UIEvents::dismissKeyboard();
+    }
+    std::vector<Value> updates() const {
+        std::vector<Value> out;
+        for (const auto& r : requestsTo(kShopRest + "cart/updateBuyAmount/")) out.push_back(bodyOf(r));
+        return out;
+    }
+};
+
+TEST_F(ShopCarTest, ALoadChecksEveryLineAndTheTotalFollowsTheCheckMarks) {
+    answerCart(
+        Value::array({line("7", "1001", "12.5", 2), line("8", "1004", "3.5", "3"), line("9", "1001", "12.5", 1)}));
+    auto cart = openCart();
+    EXPECT_EQ(marks(cart), (std::vector<std::string>{"YES", "YES", "YES"}));
+    EXPECT_TRUE(cart->changeBtn()->isSelected());
+    EXPECT_EQ(total(cart), "48.0");
+    EXPECT_TRUE(cart->accountBtn()->isSelected());
+    EXPECT_TRUE(cellAt(cart, 1)->gouBtn()->isSelected());
+    EXPECT_EQ(cellAt(cart, 1)->numText()->text(), "3");
+    EXPECT_EQ(cellAt(cart, 1)->priceLable()->text(), "3.5");
+
+    // Unchecking a line unchecks every line of its medicine and the check-all mark.
+    ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, 0)->gouBtn()));
+    EXPECT_EQ(marks(cart), (std::vector<std::string>{"NO", "YES", "NO"}));
+    EXPECT_FALSE(cellAt(cart, 2)->gouBtn()->isSelected());
+    EXPECT_FALSE(cart->changeBtn()->isSelected());
+    EXPECT_EQ(total(cart), "10.5");
+    ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, 2)->gouBtn()));
+    EXPECT_EQ(marks(cart), (std::vector<std::string>{"YES", "YES", "YES"}));
+    EXPECT_TRUE(cart->changeBtn()->isSelected());
+
+    // None checked: "0.0", grey, and "去结算" does nothing.
+    ASSERT_TRUE(pf::UIEvents::tap(cart->changeBtn()));
+    EXPECT_EQ(marks(cart), (std::vector<std::string>{"NO", "NO", "NO"}));
+    EXPECT_EQ(total(cart), "0.0");
+    EXPECT_FALSE(cart->accountBtn()->isSelected());
+    EXPECT_EQ(cart->accountBtn()->backgroundColor(), qv::grey(140));
+    ASSERT_TRUE(pf::UIEvents::tap(cart->accountBtn()));
+    EXPECT_EQ(top(), cart);
+
+    // Checkout hands the checked lines only, with kind "car".
+    ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, 1)->gouBtn()));
+    EXPECT_EQ(total(cart), "10.5");
+    EXPECT_EQ(cart->accountBtn()->backgroundColor(), qv::RGB(241, 82, 89));
+    ASSERT_TRUE(pf::UIEvents::tap(cart->accountBtn()));
+    auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->kind(), "car");
+    EXPECT_EQ(form->medicineID(), 0);
+    ASSERT_EQ(form->dataArray().count(), 1u);
+    EXPECT_EQ(form->dataArray()[0]["id"], "8");
+    EXPECT_EQ(form->dataArray()[0]["isOpen"], "YES");
+}
+
+TEST_F(ShopCarTest, QuantitiesStayWithinOneTo99AndEveryChangeIsSent) {
+    answerCart(
+        Value::array({line("7", "1001", "12.5", 99), line("8", "1004", "3.5", 1), line("9", "1001", "12.5", 99)}));
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", qvtest::ok(Value()));
+    auto cart = openCart();
+    struct Case {
+        std::int64_t row;
+        const char* action;  // "+", "-" or a typed text
+        const char* shown;
+        std::int64_t sent;
+    } cases[] = {
+        {0, "+", "99", 99},   {1, "-", "1", 1}, {1, "+", "2", 2},
+        {1, "150", "99", 99}, {1, "0", "1", 1}, {1, "-3", "1", 1},
+    };
+    std::size_t n = 0;
+    for (const auto& c : cases) {
+        auto cell = cellAt(cart, c.row);
+        std::string action = c.action;
+        if (action == "+" || action == "-") {
+            auto stepper = pf::Inspector::buttonWithTitle(action);
+            for (const auto& v : cell->numText()->superview()->subviews())
+                if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v); b && b->currentTitle() == action) stepper = b;
+            ASSERT_TRUE(pf::UIEvents::tap(stepper)) << action;
+        } else {
+            typeAmount(cell, action);
+        }
+        awaitRequests("cart/updateBuyAmount/", ++n);
+        EXPECT_EQ(cell->numText()->text(), c.shown) << action;
+        Value body = updates().back();
+        EXPECT_EQ(body, Value::array({Value::dict({{"id", c.row == 0 ? "7" : "8"}, {"buyAmount", c.sent}})})) << action;
+        EXPECT_EQ(requestsTo(kShopRest + "cart/updateBuyAmount/").back().decryptedPath,
+                  kShopRest + "cart/updateBuyAmount/" + (c.row == 0 ? "1001" : "1004"));
+    }
+    // The lines of one medicine take the new amount together, the update names the tapped line only.
+    EXPECT_EQ(cart->dataArray()[2]["buyAmount"], "99");
+    EXPECT_EQ(cellAt(cart, 2)->numText()->text(), "99");
+}
+
+TEST_F(ShopCarTest, ARefusedUpdateReloadsTheCartFromTheServer) {
+    auto cart = openCart();  // the demo's cart: 维生素C片 × 2, 连花清瘟胶囊 × 1
+    ASSERT_EQ(cart->dataArray().count(), 2u);
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::demoRefused("库存不足"));
+    ASSERT_TRUE(pf::UIEvents::tap(cart->changeBtn()));  // none checked
+    auto cell = cellAt(cart, 0);
+    typeAmount(cell, "40");
+    awaitRequests("cart/cartList/", 2);
+    EXPECT_EQ(cart->dataArray()[0]["buyAmount"], Value(2)) << "the server's amount again";
+    EXPECT_EQ(marks(cart), (std::vector<std::string>{"YES", "YES"}));
+    EXPECT_EQ(total(cart), "21.5");
+}
+
+TEST_F(ShopCarTest, DeletingALineLeavesTheOthersUncheckedAndTheLastLeavesTheEmptyView) {
+    auto cart = openCart();
+    EXPECT_EQ(total(cart), "21.5");
+    auto remove = [&](std::int64_t row) {
+        std::size_t before = sent("cart/delete/");
+        for (const auto& v : cellAt(cart, row)->contentView()->subviews())
+            if (v->accessibilityLabel() == "删除") {
+                ASSERT_TRUE(pf::UIEvents::tap(v));
+            }
+        awaitRequests("cart/delete/", before + 1);
+    };
+    remove(0);
+    auto request = requestsTo(kShopRest + "cart/delete/").back();
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.decryptedPath, kShopRest + "cart/delete/10001");
+    EXPECT_EQ(qvtest::queryItem(request, "id"), "501");
+    EXPECT_EQ(marks(cart), (std::vector<std::string>{"-"}));
+    EXPECT_EQ(total(cart), "0.0");
+    EXPECT_FALSE(cart->accountBtn()->isSelected());
+    EXPECT_TRUE(cart->emptImageView()->isHidden());
+    remove(0);
+    EXPECT_FALSE(cart->emptImageView()->isHidden());
+
+    // Every appearance reloads; the empty view reloads on a tap.
+    std::size_t loads = sent("cart/cartList/");
+    ASSERT_TRUE(pf::UIEvents::tap(cart->emptImageView()));
+    awaitRequests("cart/cartList/", loads + 1);
+    EXPECT_FALSE(cart->emptImageView()->isHidden());
+    EXPECT_EQ(total(cart), "0.0");
+}
+
+TEST_F(ShopCarTest, AFailedListShowsTheEmptyViewAndARowOpensItsMedicine) {
+    server.route("GET", kShopRest + "cart/cartList/10001", peers::Answer::text("fail"));
+    auto cart = openCart();
+    EXPECT_FALSE(cart->emptImageView()->isHidden());
+    EXPECT_EQ(total(cart), "0.0");
+
+    answerCart(Value::array({line("7", "1002", "16.8", 1)}));
+    ASSERT_TRUE(pf::UIEvents::tap(cart->emptImageView()));
+    awaitRequests("cart/cartList/", 2);
+    EXPECT_TRUE(cart->emptImageView()->isHidden());
+    EXPECT_EQ(total(cart), "16.8");
+    ASSERT_TRUE(pf::UIEvents::selectRow(cart->mainTableView(), {0, 0}));
+    auto detail = top();
+    EXPECT_TRUE(detail->isKindOfClass("QVKMedicineInfoViewController"));
+    EXPECT_EQ(detail->valueForKey("medicineId"), Value(1002));
+}
+
+TEST_F(ShopCarTest, WithoutAUserTheCartSendsNothingAndOpensTheLoginOnce) {
+    signOut();
+    auto cart = std::make_shared<QVKShopCarViewController>();
+    push(cart);
+    settleNetwork();
+    EXPECT_EQ(sent("cart/"), 0u);
+    EXPECT_TRUE(placeholderOnTop("QVKLoginCtrl"));
+    finishAnimations();
+    nav_->popViewControllerAnimated(false);
+    settleNetwork();
+    EXPECT_EQ(top(), cart);
+    EXPECT_FALSE(cart->emptImageView()->isHidden());
+    EXPECT_EQ(sent("cart/"), 0u);
+}
+
+}  // namespace shopcart

@@ -18,6 +18,7 @@
 #include "peers/HospitalServer.h"
 #include "peers/KnowledgeDemo.h"
 #include "peers/ProductServer.h"
+#include "peers/ShopCatalogueDemo.h"
 #include "peers/ShopDemo.h"
 #include "peers/ShopOrdersDemo.h"
 #include "peers/UserCentreDemo.h"
@@ -125,6 +126,9 @@ int main() {
         return 1;
     }
     shopOrders.install(server);
+    // Its catalogue: the type tree and the medicine lists (the home search's too).
+    peers::ShopCatalogueDemo catalogue(shop);
+    catalogue.install(server);
 
     sigset_t signals;
     sigemptyset(&signals);

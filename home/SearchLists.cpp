@@ -6,6 +6,7 @@
 #include "core/ServerBase.h"
 #include "home/DoctorPageRows.h"
 #include "home/DoctorRowKit.h"
+#include "home/MedicineGrid.h"
 #include "home/SearchKeyword.h"
 #include "home/SearchRows.h"
 #include "platform/foundation/Format.h"
@@ -198,15 +199,7 @@ void QVKGoodsViewController::backAction() {
 }
 
 void QVKGoodsViewController::buildGrid() {
-    auto layout = std::make_shared<pf::UICollectionViewFlowLayout>();
-    pf::CGFloat side = (screenWidth() - 1) / 2;
-    layout->itemSize = {side, side};
-    layout->minimumLineSpacing = 1;
-    layout->minimumInteritemSpacing = 1;
-    layout->headerReferenceSize = {screenWidth(), 1};
-    grid_ = std::make_shared<pf::UICollectionView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64), layout);
-    grid_->setBackgroundColor(grey(241));
-    grid_->registerClass<QVKMedicineCollectionViewCell>("Cell");
+    grid_ = makeMedicineGrid(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));
     grid_->setDataSource(self<QVKGoodsViewController>());
     grid_->setDelegate(self<QVKGoodsViewController>());
     footer_ = std::make_shared<pf::AnimatedRefreshFooter>();
@@ -251,25 +244,16 @@ void QVKGoodsViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
 
 std::shared_ptr<pf::UICollectionViewCell> QVKGoodsViewController::collectionViewCellForItemAtIndexPath(
     pf::UICollectionView& cv, const pf::NSIndexPath& ip) {
-    auto cell = cv.dequeueReusableCellWithReuseIdentifier("Cell", ip);
-    // A reused cell drops its old views before every fill.
-    for (auto v : std::vector(cell->contentView()->subviews())) v->removeFromSuperview();
-    if (auto medicine = std::dynamic_pointer_cast<QVKMedicineCollectionViewCell>(cell))
-        medicine->setDataDict(dataArray_[static_cast<std::size_t>(ip.row)]);
-    return cell;
+    return medicineGridCell(cv, ip, dataArray_[static_cast<std::size_t>(ip.row)]);
 }
 
 void QVKGoodsViewController::collectionViewDidEndDisplayingCell(pf::UICollectionView&, pf::UICollectionViewCell& cell,
                                                                 const pf::NSIndexPath&) {
-    for (auto v : std::vector(cell.contentView()->subviews())) v->removeFromSuperview();
+    clearMedicineGridCell(cell);
 }
 
 void QVKGoodsViewController::collectionViewDidSelectItemAtIndexPath(pf::UICollectionView&, const pf::NSIndexPath& ip) {
-    Value first = NSArray_QVKarray::objectAtAt(dataArray_[static_cast<std::size_t>(ip.row)]["images"], 0);
-    // A medicine without an id opens nothing.
-    if (first["medicineId"].isNilOrNull()) return;
-    pushScreenNamed(navigationController(), "QVKMedicineInfoViewController",
-                    {{"medicineId", Value(first["medicineId"].integerValue())}}, true);
+    openMedicine(navigationController(), dataArray_[static_cast<std::size_t>(ip.row)]);
 }
 
 // ---- the disease or article list

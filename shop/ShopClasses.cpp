@@ -3,6 +3,9 @@
 #include "platform/foundation/NSObject.h"
 #include "shop/QVKAddAddressViewController.h"
 #include "shop/QVKAddressListViewController.h"
+#include "shop/QVKBuyMedicineTableViewCell.h"
+#include "shop/QVKBuyMedicineTableViewCell2.h"
+#include "shop/QVKChinaAndForeignController.h"
 #include "shop/QVKEditAddressViewController.h"
 #include "shop/QVKFindDrugListViewController.h"
 #include "shop/QVKFindDrugStoreViewController.h"
@@ -11,6 +14,10 @@
 #include "shop/QVKPaySucceedViewController.h"
 #include "shop/QVKShopCarViewController.h"
 #include "shop/QVKSubmitOrderViewController.h"
+#include "shop/QVKToBuyController.h"
+#include "shop/QVKToBuySearchViewController.h"
+#include "shop/QVKcatagoryCell.h"
+#include "shop/QVKchooseCell.h"
 
 namespace qv {
 
@@ -25,6 +32,9 @@ void registerShopClasses() {
     pf::ClassRegistry::add<QVKAddAddressViewController>();
     pf::ClassRegistry::add<QVKEditAddressViewController>();
     pf::ClassRegistry::add<QVKPaySucceedViewController>();
+    pf::ClassRegistry::add<QVKToBuyController>();
+    pf::ClassRegistry::add<QVKToBuySearchViewController>();
+    pf::ClassRegistry::add<QVKChinaAndForeignController>();
 }
 
 }  // namespace qv

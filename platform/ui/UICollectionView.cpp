@@ -38,11 +38,16 @@ void UICollectionView::registerCell(const std::string& identifier,
 }
 
 std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithReuseIdentifier(
-    const std::string& identifier, const NSIndexPath&) {
-    if (auto cell = cells_.dequeue(identifier)) return cell;
-    logLine("UICollectionView: no cell class registered for \"" + identifier + "\"");
-    auto cell = std::make_shared<UICollectionViewCell>();
-    cell->setReuseIdentifier(identifier);
+    const std::string& identifier, const NSIndexPath& ip) {
+    auto cell = cells_.dequeue(identifier);
+    if (!cell) {
+        logLine("UICollectionView: no cell class registered for \"" + identifier + "\"");
+        cell = std::make_shared<UICollectionViewCell>();
+        cell->setReuseIdentifier(identifier);
+    }
+    // The cell comes with its item's frame, so that it can lay out its views by its size.
+    CGRect f = frameForItemAtIndexPath(ip);
+    if (f.size.width > 0 || f.size.height > 0) cell->setFrame(f);
     return cell;
 }
 

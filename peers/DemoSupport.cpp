@@ -28,20 +28,22 @@ Answer demoPicture(const std::string& folder, const std::string& name) {
     a.contentType = bytes ? "image/png" : "text/plain";
     a.cipher = Answer::Cipher::Never;
     return a;
-    std::int64_t fen(const Value& yuan) { return std::llround(yuan.doubleValue() * 100); }
+}
 
-    std::string yuan(std::int64_t fen) {
-        std::string cents = std::to_string(fen % 100);
-        return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
-    }
+std::int64_t fen(const Value& yuan) { return std::llround(yuan.doubleValue() * 100); }
 
-    std::string queryItem(const std::string& query, const std::string& name) {
-        for (const auto& item : pf::componentsSeparatedByString(query, "&")) {
-            auto eq = item.find('=');
-            if (eq != std::string::npos && item.substr(0, eq) == name)
-                return pf::replacingPercentEscapes(item.substr(eq + 1));
-        }
-        return {};
+std::string yuan(std::int64_t fen) {
+    std::string cents = std::to_string(fen % 100);
+    return std::to_string(fen / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+std::string queryItem(const std::string& query, const std::string& name) {
+    for (const auto& item : pf::componentsSeparatedByString(query, "&")) {
+        auto eq = item.find('=');
+        if (eq != std::string::npos && item.substr(0, eq) == name)
+            return pf::replacingPercentEscapes(item.substr(eq + 1));
     }
+    return {};
+}
 
 }  // namespace peers

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "peers/HospitalCentralDemo.h"
+#include "peers/HospitalPaymentsDemo.h"
 #include "peers/HospitalRecordsDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
@@ -21,20 +22,8 @@ namespace {
 
 using qv::peers::HospitalServer;
 
-std::string element(const std::string& name, const Value& record, const std::set<std::string>& leave = {}) {
-    std::string out = "<" + name + ">";
-    for (const auto& [k, v] : record.dictValue())
-        if (!leave.count(k) && !v.isDict() && !v.isArray())
-            out += "<" + k + ">" + HospitalServer::escape(v.stringValue()) + "</" + k + ">";
-    return out + "</" + name + ">";
-}
-
-std::string response(int code, const std::string& desc, const std::string& list = {}) {
-    std::string out = "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
-                      HospitalServer::escape(desc) + "</ResultDesc>";
-    if (code == 0) out += "<ResultList>" + list + "</ResultList>";
-    return out + "</Response>";
-}
+using hospitaldoc::element;
+using hospitaldoc::response;
 
 // "2026-12-15" → its weekday's name; "" when it is no date.
 std::string weekDayOf(const std::string& date) {
@@ -64,6 +53,7 @@ struct HospitalDemo::Data {
         Value locked = Value::array(), registrations = Value::array(), appointments = Value::array();
         std::set<std::string> favourites;  // user | department | doctor
         int serial = 0;
+        HospitalPayments payments;
         HospitalRecordsDemo records;
     };
     std::map<std::string, Hospital> hospitals;  // by path prefix
@@ -316,6 +306,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
     if (code == "20211") return takeNumber(h, f);
     if (code == "20204") return weekSchedule(f);
     if (code == "20212") return addFavourite(h, f);
+    if (auto fees = h.payments.answer(code, f)) return *fees;
     if (auto records = h.records.answer(code, f)) return *records;
     return response(-1, "不支持的请求 " + code);
 }
@@ -420,6 +411,7 @@ void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& ho
                                                                      : state.appointments;
                 into = data_->world[list];
             }
+            state.payments = HospitalPayments(data_->world["payments"]);
             data_->hospitals[h["path"].str()] = std::move(state);
         }
     }
@@ -496,7 +488,7 @@ std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
         locked.erase(l);
         return "success";
     }
-    return "fail";
+    return h.payments.tradePaid(fields["out_trade_no"].stringValue()) ? "success" : "fail";
 }
 
 std::string hospitalDemoDataFile() { return pf::joinPath(demoDataDirectory(), "hospital/demo.json"); }

@@ -1,5 +1,7 @@
 #include "registration/HospitalScreens.h"
 
+#include <algorithm>
+
 #include "core/AllMethod.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
@@ -27,6 +29,13 @@ bool leaveWithoutHospital(pf::UIViewController& controller) {
                                              s->navigationController()->popViewControllerAnimated(true);
                                      });
     return true;
+}
+
+bool isLeavingStack(pf::UIViewController& controller) {
+    auto nav = controller.navigationController();
+    if (!nav) return true;
+    const auto& stack = nav->viewControllers();
+    return std::find(stack.begin(), stack.end(), controller.shared_from_this()) == stack.end();
 }
 
 void setRootTabBarHidden(pf::UIViewController& controller, bool hidden) {
@@ -69,6 +78,18 @@ std::pair<std::shared_ptr<pf::UITableViewCell>, std::shared_ptr<pf::RichTextLabe
     label->setTag(1);
     cell->contentView()->addSubview(label);
     return {cell, label};
+}
+
+std::shared_ptr<pf::UIButton> actionButton(pf::UIView& host, const std::string& title, const pf::CGRect& frame,
+                                           std::function<void()> action) {
+    auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
+    b->setFrame(frame);
+    b->setTitle(title, pf::UIControlStateNormal);
+    b->setBackgroundColor(appBlue());
+    b->addTarget(
+        nullptr, title, [action = std::move(action)](const auto&) { action(); }, pf::UIControlEventTouchUpInside);
+    host.addSubview(b);
+    return b;
 }
 
 std::string textOrEmpty(const pf::Value& v) { return v.isNilOrNull() ? std::string() : v.description(); }

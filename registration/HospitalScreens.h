@@ -22,6 +22,9 @@ void setRootTabBarHidden(pf::UIViewController& controller, bool hidden);
 // With no hospital chosen (no world_web_url): "还没有绑定医院" in the overlay
 // and the screen pops 0.5 s later; answers whether it is leaving.
 bool leaveWithoutHospital(pf::UIViewController& controller);
+// In viewWillDisappear: whether the controller is leaving its navigation
+// stack (popped), not covered by a pushed screen.
+bool isLeavingStack(pf::UIViewController& controller);
 
 // The four characters that begin eight before the end become "****"
 // (counted in UTF-16 units); a shorter text stands as it is, an absent one
@@ -48,6 +51,11 @@ std::shared_ptr<pf::UITableViewCell> labelValueCell(pf::UITableView& tableView, 
 // action; added to the view.
 std::shared_ptr<pf::UIButton> detailButton(pf::UIView& view, const char* title, const char* highlighted, pf::CGFloat x,
                                            pf::CGFloat y, pf::CGFloat w, const char* selector,
+                                           std::function<void()> action);
+
+// A blue button with a white title in the host, which runs the action on a
+// tap (touch up inside).
+std::shared_ptr<pf::UIButton> actionButton(pf::UIView& host, const std::string& title, const pf::CGRect& frame,
                                            std::function<void()> action);
 
 // Values spread over a markup's placeholders print an absent value as nothing.

@@ -70,10 +70,7 @@ void QVKSearchAppReg::viewDidAppear(bool) {
 }
 
 void QVKSearchAppReg::viewWillDisappear(bool) {
-    auto nav = navigationController();
-    bool popped = !nav || std::find(nav->viewControllers().begin(), nav->viewControllers().end(), shared_from_this()) ==
-                              nav->viewControllers().end();
-    if (popped) pf::NSNotificationCenter::defaultCenter().removeObserver(this, "AlipayResult");
+    if (isLeavingStack(*this)) pf::NSNotificationCenter::defaultCenter().removeObserver(this, "AlipayResult");
 }
 
 void QVKSearchAppReg::segValChanged(pf::UISegmentedControl& control) {

@@ -3,11 +3,14 @@
 #include "platform/ui/PlaceholderViewController.h"
 #include "registration/AppointmentQuery.h"
 #include "registration/AppointmentSucess.h"
+#include "registration/ChargedList.h"
 #include "registration/DoctorList.h"
 #include "registration/DoctorSchedule.h"
 #include "registration/DoctorScheduleDetail.h"
 #include "registration/GetNumberInfo.h"
 #include "registration/HospitalRecordClasses.h"
+#include "registration/MyAccountBill.h"
+#include "registration/OPAdmInfo.h"
 #include "registration/QVKAddCard.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKAppointCtrl.h"
@@ -21,6 +24,7 @@
 #include "registration/QVKHostipalList.h"
 #include "registration/QVKOrderDetailViewController.h"
 #include "registration/QVKOrderViewController.h"
+#include "registration/QVKPayDetail.h"
 #include "registration/QVKResultViewController.h"
 #include "registration/QVKSearchAppReg.h"
 #include "registration/QVKSearchRegViewController.h"
@@ -28,9 +32,12 @@
 #include "registration/QWZAppRegViewController.h"
 #include "registration/QWZAppointRegistrationViewController.h"
 #include "registration/QWZBindPocketHospitalViewController.h"
+#include "registration/QWZPayViewController.h"
 #include "registration/RegisterDetail.h"
 #include "registration/RegisterQuery.h"
 #include "registration/RegisterSuccess.h"
+#include "registration/SectionView.h"
+#include "registration/TarCateItem.h"
 
 namespace qv {
 
@@ -58,12 +65,21 @@ void registerRecordQueryClasses() {
     pf::ClassRegistry::add<AppointmentQueryDetail>();
 }
 
+// The outpatient fees, the visit's bill and its payment, the self-service
+// payment from the card account.
+void registerPaymentClasses() {
+    pf::ClassRegistry::add<MyAccountBill>();
+    pf::ClassRegistry::add<QVKPayDetail>();
+    pf::ClassRegistry::add<OPAdmInfo>();
+    pf::ClassRegistry::add<TarCateItem>();
+    pf::ClassRegistry::add<SectionView>();
+    pf::ClassRegistry::add<QWZPayViewController>();
+    pf::ClassRegistry::add<ChargedList>();
+}
+
 }  // namespace
 
 void registerRegistrationClasses() {
-    // Built by later work: the fee list of the tab.
-    pf::PlaceholderViewController::registerPlaceholder("MyAccountBill");
-
     pf::ClassRegistry::add<QVKHostipalCtrl>();
     pf::ClassRegistry::add<QVKAppointOrderViewController>();
     pf::ClassRegistry::add<QVKAppointRegisterViewController>();
@@ -84,6 +100,7 @@ void registerRegistrationClasses() {
     registerOlderRegistrationClasses();
     registerRecordQueryClasses();
     registerHospitalRecordClasses();
+    registerPaymentClasses();
 }
 
 }  // namespace qv

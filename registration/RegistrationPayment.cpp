@@ -39,8 +39,8 @@ std::string RegistrationPayment::unmask(std::string_view delivered, std::size_t 
     return out;
 }
 
-std::size_t RegistrationPayment::partnerBlockWidth() { return widthSetting("hospitalPay.partnerBlockWidth", 8); }
-std::size_t RegistrationPayment::keyBlockWidth() { return widthSetting("hospitalPay.keyBlockWidth", 64); }
+std::size_t RegistrationPayment::partnerBlockWidth() { return widthSetting("hospitalPay.partnerBlockWidth", 6); }
+std::size_t RegistrationPayment::keyBlockWidth() { return widthSetting("hospitalPay.keyBlockWidth", 12); }
 
 bool RegistrationPayment::isAlipayMode(const Value& mode) { return mode["payModeCode"].integerValue() == 3; }
 

@@ -50,8 +50,8 @@ def key_pair():
 
 
 def main():
-    partner_width = int(sys.argv[1]) if len(sys.argv) > 1 else 8
-    key_width = int(sys.argv[2]) if len(sys.argv) > 2 else 64
+    partner_width = int(sys.argv[1]) if len(sys.argv) > 1 else 6
+    key_width = int(sys.argv[2]) if len(sys.argv) > 2 else 12
     here = os.path.dirname(os.path.abspath(__file__))
     private, public = key_pair()
     partner = "2088" + "".join(secrets.choice(string.digits) for _ in range(12))

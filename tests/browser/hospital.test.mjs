@@ -1,7 +1,8 @@
 // The hospital tab in a real browser, against the demo servers: a hospital
 // is chosen, the demo person is looked up and both cards bound, the
 // drop-down switches between them; a locked number is paid through the Alipay face
-// and a registration refunded from its detail. Screenshots go to
+// and a registration refunded from its detail; a visit's bill is paid through
+// the Alipay face too. Screenshots go to
 // <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -114,6 +115,32 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await answerAlert('退号成功,费用已退回', '确定');
   await shows('已退号');
   await page.screenshot({ path: path.join(shots, 'hospital-records-refunded.png') });
+
+  // Back on the tab, the fees: a visit still to pay is paid through the
+  // Alipay face and the hospital lists it among the paid ones.
+  await waitUntil('back on the tab', async () => {
+    if (await button('费用').count()) return true;
+    await button('back_up').first().click();
+    await new Promise((r) => setTimeout(r, 800));
+    return false;
+  }, 15000);
+  await button('费用').click();
+  await shows('费  用');
+  await screen.getByText('立即缴费 ＞').first().waitFor();
+  const paidBefore = await screen.getByText('查看详情 ＞').count();
+  await screen.getByText('立即缴费 ＞').first().click();
+  await shows('自助交费');
+  await shows('西药费');
+  await page.screenshot({ path: path.join(shots, 'hospital-bill.png') });
+  await button('支付').click();
+  await answerAlert('选择支付方式', '支付宝');
+  await shows('确认付款');
+  await button('确认付款').click();
+  await answerAlert('交费成功', '确定');
+  await shows('费  用');
+  await waitUntil('the visit among the paid ones',
+    async () => (await screen.getByText('查看详情 ＞').count()) === paidBefore + 1, 10000);
+  await page.screenshot({ path: path.join(shots, 'hospital-fees-paid.png') });
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');

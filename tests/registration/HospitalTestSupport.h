@@ -13,13 +13,16 @@
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/CurlEngine.h"
 #include "platform/ui/PlaceholderViewController.h"
 #include "registration/HospitalCall.h"
 #include "registration/RegistrationClasses.h"
 #include "tests/core/FrameTestSupport.h"
+#include "tests/support/ShellSupport.h"
 
 namespace hospitaltest {
 
@@ -146,6 +149,30 @@ protected:
     static std::string lastAlert() {
         auto all = alertMessages();
         return all.empty() ? std::string() : all.back();
+    }
+
+    // The order string of a payment handed to Alipay (before "&sign=").
+    static std::string orderOf(const std::string& payment) { return payment.substr(0, payment.find("&sign=\"")); }
+    // Whether the payment ends with its RSA signature, which `openssl dgst
+    // -sha1 -verify` accepts with the demo hospital's public key.
+    bool signatureVerifies(const std::string& payment) const {
+        const std::string tail = "\"&sign_type=\"RSA\"";
+        std::size_t sign = payment.find("&sign=\"");
+        if (sign == std::string::npos || !pf::hasSuffix(payment, tail)) return false;
+        std::string signature = payment.substr(sign + 7, payment.size() - sign - 7 - tail.size());
+        std::string dir = pf::makeTemporaryDirectory("qv-pay");
+        std::string pub = "-----BEGIN PUBLIC KEY-----\n";
+        std::string body = demo.payKeys()["publicKey"].str();
+        for (std::size_t i = 0; i < body.size(); i += 64) pub += body.substr(i, 64) + "\n";
+        pub += "-----END PUBLIC KEY-----\n";
+        if (!pf::writeFileAtomically(dir + "/pub.pem", pub) ||
+            !pf::writeFileAtomically(dir + "/order.txt", payment.substr(0, sign)) ||
+            !pf::writeFileAtomically(dir + "/sig.b64", qvtest::percentUnescape(signature) + "\n"))
+            return false;
+        qvtest::runCommand("openssl base64 -d -A -in " + dir + "/sig.b64 -out " + dir + "/sig.bin");
+        return qvtest::runCommand("openssl dgst -sha1 -verify " + dir + "/pub.pem -signature " + dir + "/sig.bin " +
+                                  dir + "/order.txt")
+                   .find("Verified OK") != std::string::npos;
     }
 
     peers::ProductServer product;

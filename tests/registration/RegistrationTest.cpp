@@ -176,9 +176,6 @@ TEST(RegistrationPaymentUnmasking, BlocksLoseTheirFillers) {
     for (const auto& c : cases) EXPECT_EQ(RegistrationPayment::unmask(c.delivered, 4), c.expected) << c.delivered;
 }
 
-using qvtest::percentUnescape;
-std::string run(const std::string& command) { return qvtest::runCommand(command); }
-
 TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     readyWithCards();
     auto order = openOrder(schedule("N", "2026-01-05"), true);
@@ -208,11 +205,10 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     ASSERT_TRUE(alipay.hasPendingPayment());
     EXPECT_EQ(alipay.pendingScheme(), "qelvora");
     std::string payment = alipay.pendingOrderString();
-    std::size_t sign = payment.find("&sign=\"");
-    ASSERT_NE(sign, std::string::npos);
-    std::string orderString = payment.substr(0, sign);
+    std::string orderString = orderOf(payment);
     std::string trade = order->dicLockOrder()["tradeNo"].str();
-    std::string partner = RegistrationPayment::unmask(demo.payKeys()["partnerId"].str(), 8);
+    std::string partner =
+        RegistrationPayment::unmask(demo.payKeys()["partnerId"].str(), RegistrationPayment::partnerBlockWidth());
     EXPECT_EQ(orderString,
               "partner=\"" + partner + "\"&seller_id=\"pay@hospital.example\"&out_trade_no=\"" + trade +
                   "\"&subject=\"挂号费\"&body=\"挂号日期:2026-01-05 \n 金额:15.00 \n 联系电话:13800138000\""
@@ -220,23 +216,8 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
                   hospital.baseURL() +
                   "h1001/pay/notify_url.jsp\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
                   "&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
-    ASSERT_TRUE(pf::hasSuffix(payment, "\"&sign_type=\"RSA\""));
-    std::string signature =
-        payment.substr(sign + 7, payment.size() - sign - 7 - std::string("\"&sign_type=\"RSA\"").size());
-
     // The signature verifies with the hospital's public key.
-    std::string dir = pf::makeTemporaryDirectory("qv-pay");
-    std::string pub = "-----BEGIN PUBLIC KEY-----\n";
-    std::string body = demo.payKeys()["publicKey"].str();
-    for (std::size_t i = 0; i < body.size(); i += 64) pub += body.substr(i, 64) + "\n";
-    pub += "-----END PUBLIC KEY-----\n";
-    ASSERT_TRUE(pf::writeFileAtomically(dir + "/pub.pem", pub));
-    ASSERT_TRUE(pf::writeFileAtomically(dir + "/order.txt", orderString));
-    ASSERT_TRUE(pf::writeFileAtomically(dir + "/sig.b64", percentUnescape(signature) + "\n"));
-    run("openssl base64 -d -A -in " + dir + "/sig.b64 -out " + dir + "/sig.bin");
-    EXPECT_NE(run("openssl dgst -sha1 -verify " + dir + "/pub.pem -signature " + dir + "/sig.bin " + dir + "/order.txt")
-                  .find("Verified OK"),
-              std::string::npos);
+    EXPECT_TRUE(signatureVerifies(payment));
 
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
     settle();

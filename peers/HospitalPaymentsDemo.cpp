@@ -1,0 +1,246 @@
+#include "peers/HospitalPaymentsDemo.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "peers/HospitalServer.h"
+
+namespace peers {
+
+using pf::Value;
+
+namespace hospitaldoc {
+
+std::string texts(const Value& record, const std::set<std::string>& leave) {
+    std::string out;
+    for (const auto& [k, v] : record.dictValue())
+        if (!leave.count(k) && !v.isDict() && !v.isArray())
+            out += "<" + k + ">" + qv::peers::HospitalServer::escape(v.stringValue()) + "</" + k + ">";
+    return out;
+}
+
+std::string element(const std::string& name, const Value& record, const std::set<std::string>& leave) {
+    return "<" + name + ">" + texts(record, leave) + "</" + name + ">";
+}
+
+std::string response(int code, const std::string& desc, const std::string& list) {
+    std::string out = "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
+                      qv::peers::HospitalServer::escape(desc) + "</ResultDesc>";
+    if (code == 0) out += "<ResultList>" + list + "</ResultList>";
+    return out + "</Response>";
+}
+
+}  // namespace hospitaldoc
+
+namespace {
+
+using hospitaldoc::element;
+using hospitaldoc::response;
+using hospitaldoc::texts;
+
+// "yyyy-MM-dd" of the day that many days before today (UTC).
+std::string daysBefore(std::int64_t days) {
+    auto day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()) - std::chrono::days(days);
+    std::chrono::year_month_day ymd(day);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
+    return buf;
+}
+
+// Amounts in fen, so sums stay exact; -1 for a text that is no amount.
+std::int64_t fen(const std::string& text) {
+    long yuan = 0;
+    unsigned frac = 0;
+    char dot = 0;
+    int n = std::sscanf(text.c_str(), "%ld%c%2u", &yuan, &dot, &frac);
+    if (n < 1 || yuan < 0) return -1;
+    if (n == 3 && dot == '.') {
+        std::size_t at = text.find('.');
+        std::size_t digits = text.size() - at - 1;
+        if (digits == 1) frac *= 10;
+        // Digits beyond the fen must be zeros ("12.500000").
+        for (std::size_t i = at + 3; i < text.size(); ++i)
+            if (text[i] != '0') return -1;
+    } else if (n != 1) {
+        return -1;
+    }
+    return yuan * 100 + frac;
+}
+
+std::string yuan(std::int64_t fen) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
+    return buf;
+}
+
+std::int64_t categoryFen(const Value& category) {
+    std::int64_t sum = 0;
+    for (const Value& i : category["items"].arrayValue()) sum += fen(i[3].stringValue());
+    return sum;
+}
+
+std::int64_t visitFen(const Value& visit) {
+    std::int64_t sum = 0;
+    for (const Value& c : visit["categories"].arrayValue()) sum += categoryFen(c);
+    return sum;
+}
+
+std::string itemId(const Value& category, std::size_t i) {
+    return category["id"].stringValue() + std::to_string(i + 1);
+}
+
+}  // namespace
+
+HospitalPayments::HospitalPayments(const Value& payments)
+    : visits_(payments["visits"].isArray() ? payments["visits"] : Value::array()),
+      billItems_(payments["billItems"].isArray() ? payments["billItems"] : Value::array()),
+      account_(payments["cardAccount"]) {}
+
+Value* HospitalPayments::visit(const Value& admId, const Value& patientId) {
+    for (Value& v : visits_.mutableArray())
+        if (v["admId"] == admId && v["patientId"] == patientId) return &v;
+    return nullptr;
+}
+
+std::string HospitalPayments::visitRecord(const Value& v) const {
+    return element("OPAdmInfo", Value::dict({{"admId", v["admId"]},
+                                             {"admDate", Value(daysBefore(v["daysAgo"].integerValue()))},
+                                             {"departmentName", v["departmentName"]},
+                                             {"doctorName", v["doctorName"]},
+                                             {"needAmt", Value(yuan(visitFen(v)))}}));
+}
+
+std::optional<std::string> HospitalPayments::answer(const std::string& code, const Value& f) {
+    const Value patientId = f["patientId"];
+    if (code == "20601") {
+        std::string flag = f["payFlag"].isString() ? f["payFlag"].str() : "B";
+        std::string list;
+        for (const Value& v : visits_.arrayValue())
+            if (v["patientId"] == patientId && v["payFlag"] == std::string_view(flag)) list += visitRecord(v);
+        return response(0, "成功", list);
+    }
+    if (code == "20605") {
+        std::string from = f["startDate"].isString() ? f["startDate"].str() : "";
+        std::string to = f["endDate"].isString() ? f["endDate"].str() : "";
+        std::string list;
+        if (!(patientId == account_["patientId"])) return response(0, "成功", list);
+        for (const Value& b : billItems_.arrayValue()) {
+            std::string day = daysBefore(b["daysAgo"].integerValue());
+            if ((!from.empty() && day < from) || (!to.empty() && day > to)) continue;
+            Value item = b;
+            item.setObject(Value(day), "ordStartDate");
+            list += element("BillOrdItem", item, {"daysAgo"});
+        }
+        return response(0, "成功", list);
+    }
+    bool known =
+        code == "20602" || code == "20603" || code == "20604" || code == "20706" || code == "20711" || code == "20712";
+    if (!known) return std::nullopt;
+    Value* v = visit(f["admId"], patientId);
+    if (!v) return response(-1, "没有该就诊记录");
+    const bool paid = (*v)["payFlag"] == "P";
+    if (code == "20706") {
+        if (!paid) return response(-1, "该就诊尚未缴费");
+        std::string list;
+        for (const Value& c : (*v)["categories"].arrayValue()) {
+            std::string items;
+            const auto& rows = c["items"].arrayValue();
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                items += element("TarOrdItem", Value::dict({{"arcDesc", rows[i][0]},
+                                                            {"ordPrice", rows[i][1]},
+                                                            {"ordQty", rows[i][2]},
+                                                            {"ordAmt", rows[i][3]},
+                                                            {"ordItemId", Value(itemId(c, i))}}));
+            list += "<TarCateItem>" +
+                    texts(Value::dict({{"cateItemDesc", c["desc"]},
+                                       {"cateAmt", Value(yuan(categoryFen(c)))},
+                                       {"cateItemId", c["id"]},
+                                       {"funDate", Value(daysBefore((*v)["daysAgo"].integerValue()))}})) +
+                    items + "</TarCateItem>";
+        }
+        return response(0, "成功", list);
+    }
+    if (paid) return response(-1, "该就诊已缴费");
+    if (code == "20711") {
+        std::string categories;
+        for (const Value& c : (*v)["categories"].arrayValue()) {
+            std::string items;
+            for (const Value& i : c["items"].arrayValue())
+                items += element("OEOrdItem",
+                                 Value::dict({{"ArcmiDesc", i[0]}, {"Price", i[1]}, {"Qty", i[2]}, {"Amt", i[3]}}));
+            // A category with nothing ordered carries no item list.
+            categories +=
+                "<TarOCCateItem>" +
+                texts(Value::dict({{"TarOCCateDesc", c["desc"]}, {"TarOCCateAmt", Value(yuan(categoryFen(c)))}})) +
+                (items.empty() ? "" : "<OEOrdItems>" + items + "</OEOrdItems>") + "</TarOCCateItem>";
+        }
+        return response(0, "成功",
+                        "<GetBillInfo>" +
+                            texts(Value::dict({{"PatNO", patientId}, {"AmtSum", Value(yuan(visitFen(*v)))}})) +
+                            "<TarOCCateItems>" + categories + "</TarOCCateItems></GetBillInfo>");
+    }
+    if (code == "20712") {
+        std::string day = daysBefore(0);
+        char trade[48];
+        std::snprintf(trade, sizeof trade, "HT%.4s%.2s%.2s%03d", day.c_str(), day.c_str() + 5, day.c_str() + 8,
+                      ++serial_);
+        trades_[trade] = (*v)["admId"].stringValue();
+        return response(0, "成功",
+                        element("SetTradeNo", Value::dict({{"AdmId", (*v)["admId"]},
+                                                           {"PatientId", patientId},
+                                                           {"HisTradeNo", Value(trade)},
+                                                           {"HisTradeAmt", Value(yuan(visitFen(*v)))}})));
+    }
+    if (code == "20602") {
+        std::string list;
+        for (const Value& c : (*v)["categories"].arrayValue())
+            list += element("TarCateItem", Value::dict({{"cateItemId", c["id"]},
+                                                        {"cateItemDesc", c["desc"]},
+                                                        {"cateAmt", Value(yuan(categoryFen(c)))}}));
+        return response(0, "成功", list);
+    }
+    if (code == "20603") {
+        std::string list;
+        for (const Value& c : (*v)["categories"].arrayValue()) {
+            if (!(c["id"] == f["cateItemId"])) continue;
+            const auto& rows = c["items"].arrayValue();
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                list += element("TarOrdItem", Value::dict({{"ordItemId", Value(itemId(c, i))},
+                                                           {"arcDesc", rows[i][0]},
+                                                           {"ordPrice", rows[i][1]},
+                                                           {"ordQty", rows[i][2]},
+                                                           {"ordAmt", rows[i][3]}}));
+        }
+        return response(0, "成功", list);
+    }
+    // 20604: the card account pays one visit's amount.
+    if (!(account_["patientId"] == patientId)) return response(-1, "没有卡帐户");
+    if (!(f["password"] == account_["password"])) return response(-1, "密码错误");
+    std::int64_t due = visitFen(*v), asked = fen(f["needAmt"].stringValue());
+    if (asked != due) return response(-1, "金额不符");
+    std::int64_t before = fen(account_["balance"].stringValue());
+    if (before < due) return response(-1, "余额不足");
+    account_.setObject(Value(yuan(before - due)), "balance");
+    v->setObject(Value("P"), "payFlag");
+    return response(
+        0, "结算成功",
+        element("ChargedList",
+                Value::dict({{"beforeBalance", Value(yuan(before))},
+                             {"currentBalance", Value(yuan(before - due))},
+                             {"needAmt", Value(yuan(due))},
+                             {"chargeAmt", Value(yuan(due))},
+                             {"invoices", Value(account_["invoices"].stringValue() + (*v)["admId"].stringValue())},
+                             {"chargeNote", Value("卡帐户结算")}})));
+}
+
+bool HospitalPayments::tradePaid(const std::string& tradeNo) {
+    auto it = trades_.find(tradeNo);
+    if (it == trades_.end()) return false;
+    for (Value& v : visits_.mutableArray())
+        if (v["admId"] == std::string_view(it->second)) v.setObject(Value("P"), "payFlag");
+    trades_.erase(it);
+    return true;
+}
+
+}  // namespace peers

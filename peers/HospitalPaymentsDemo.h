@@ -1,0 +1,50 @@
+// The outpatient fees of a demo hospital: the visits of the demo card still
+// to pay and paid, each visit's bill by charge category, the bill items of
+// recent days, the hospital's trade numbers for Alipay payments, and the
+// card account the hospital keeps for the patient (its password, balance and
+// settlements). Dates are days before today, so the demo always shows
+// recent visits. A confirmed Alipay trade or a card-account charge moves its
+// visit to the paid ones.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace peers {
+
+class HospitalPayments {
+public:
+    HospitalPayments() = default;
+    // From the "payments" section of the hospital demo data.
+    explicit HospitalPayments(const pf::Value& payments);
+
+    // The answer document of a fee code (20601 to 20605, 20706, 20711,
+    // 20712), or nullopt for another code.
+    std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
+    // A paid Alipay trade: its visit becomes paid. False for an unknown trade.
+    bool tradePaid(const std::string& tradeNo);
+
+private:
+    pf::Value* visit(const pf::Value& admId, const pf::Value& patientId);
+    std::string visitRecord(const pf::Value& visit) const;
+
+    pf::Value visits_ = pf::Value::array();
+    pf::Value billItems_ = pf::Value::array();
+    pf::Value account_;
+    std::map<std::string, std::string> trades_;  // trade number → admId
+    int serial_ = 0;
+};
+
+// Documents of the demo hospital's answers: an element of a record's texts
+// (less the keys left out), and a Response with its list when it succeeded.
+namespace hospitaldoc {
+std::string texts(const pf::Value& record, const std::set<std::string>& leave = {});
+std::string element(const std::string& name, const pf::Value& record, const std::set<std::string>& leave = {});
+std::string response(int code, const std::string& desc, const std::string& list = {});
+}  // namespace hospitaldoc
+
+}  // namespace peers

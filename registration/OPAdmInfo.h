@@ -1,0 +1,70 @@
+// "自助缴费": the current card's visits still to pay at the chosen hospital,
+// paid from the card account. Two ways choose visits: the radio buttons
+// (the "缴费" bar button opens the confirmation pop-up for them) and the
+// select-all and per-row toggles (the pay button opens the pay window with
+// the password field). A row opens its charge categories (TarCateItem).
+// No screen opens this one; the simulator opens it by name.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+class OPAdmInfo : public pf::UIViewController,
+                  public pf::UITableViewDataSource,
+                  public pf::UITableViewDelegate,
+                  public pf::UIGestureRecognizerDelegate {
+    PF_CLASS(OPAdmInfo, pf::UIViewController)
+public:
+    const pf::Value& arrList() const { return arrList_; }
+    const pf::Value& selectedArray() const { return selectedArray_; }
+    const pf::Value& arrSel() const { return arrSel_; }
+    const std::string& allMoney() const { return allMoney_; }
+    bool popupShowed() const { return popupShowed_; }
+    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
+    const std::shared_ptr<pf::UILabel>& noReLabel() const { return noReLabel_; }
+    const std::shared_ptr<pf::UIView>& payWindow() const { return payWindow_; }
+    const std::shared_ptr<pf::UILabel>& moneyLabel() const { return moneyLabel_; }
+    const std::shared_ptr<pf::UITextField>& payPasswordTF() const { return payPasswordTF_; }
+    const std::shared_ptr<pf::UIButton>& buttonPay() const { return buttonPay_; }
+    const std::shared_ptr<pf::UIButton>& confirmButton() const { return confirmButton_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    void getOPAList();
+    void cellSelect(std::int64_t tag);
+    void selAll();
+    void btnSelOneClicked(std::int64_t containerTag);
+    void payClicked();
+    void confirmToPay();
+    void cancelToPay();
+    // The "缴费" bar button: the confirmation pop-up for the radio-chosen visits.
+    void payAction();
+    void dismissPopup();
+
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    bool gestureRecognizerShouldReceiveTouch(pf::UIGestureRecognizer& recognizer, const pf::UITouch& touch) override;
+
+private:
+    void buildPayWindow();
+    void showSettlement(const pf::Value& records);
+
+    pf::Value arrList_ = pf::Value::array(), selectedArray_ = pf::Value::array(), arrSel_ = pf::Value::array();
+    std::string allMoney_ = "0.000000";
+    bool popupShowed_ = false, charging_ = false;
+    std::shared_ptr<pf::UITableView> myTable_;
+    std::shared_ptr<pf::UILabel> noReLabel_, moneyLabel_;
+    std::shared_ptr<pf::UIButton> buttonPay_, selectAllButton_, confirmButton_, cancelButton_;
+    std::shared_ptr<pf::UIView> payWindow_;
+    std::shared_ptr<pf::UITextField> payPasswordTF_;
+};
+
+}  // namespace qv

@@ -1,0 +1,85 @@
+// One outpatient visit of the current card: kind 0 "自助交费", the visit's
+// bill (20711) by charge category with its total and the pay button; kind 1
+// "费用明细", the paid categories and their items (20706) under the visit's
+// amount. The bill is paid through Alipay with the hospital's own pay
+// settings: the pay modes (20224) in a chooser, the hospital's trade number
+// (20712) for the Alipay mode (code 3), the signed order handed to the
+// Alipay library. Its result comes from the library or the "AlipayResult"
+// notification (heard until the screen leaves the stack) and counts only
+// while this screen's payment is pending; a "9000" is a payment only when
+// the hospital then lists the visit among the paid ones.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/ui/UIKit.h"
+
+namespace qv {
+
+class QVKPayDetail : public pf::UIViewController,
+                     public pf::UITableViewDataSource,
+                     public pf::UITableViewDelegate,
+                     public pf::UIAlertViewDelegate {
+    PF_CLASS(QVKPayDetail, pf::UIViewController)
+public:
+    QVKPayDetail() = default;
+    // initWithPayDic:
+    explicit QVKPayDetail(const pf::Value& payDic) : dicPay_(payDic) {}
+    ~QVKPayDetail() override;
+
+    std::int64_t curPayType() const { return curPayType_; }
+    void setCurPayType(std::int64_t type) { curPayType_ = type; }
+    const pf::Value& dicPay() const { return dicPay_; }
+    const pf::Value& dicPayDetail() const { return dicPayDetail_; }
+    const pf::Value& arrDidPay() const { return arrDidPay_; }
+    const pf::Value& dicOrder() const { return dicOrder_; }
+    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
+    const std::shared_ptr<pf::UIButton>& btnPay() const { return btnPay_; }
+    const std::shared_ptr<pf::RichTextLabel>& labHead() const { return labHead_; }
+    bool isPaying() const { return paying_; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+
+    void getPayDetail();
+    void getDidPayDetail();
+    void updateHeadData();
+    void payBtnClicked();
+    void getPayInfoWithFee(const pf::Value& fee);
+    void createTradeNo();
+    void payAction();
+    // The result dictionary, from the library or the notification.
+    void payResultWithObject(const pf::Value& result);
+
+    void alertViewClickedButtonAtIndex(pf::UIAlertView& alert, std::int64_t buttonIndex) override;
+
+    std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
+    std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
+    std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
+                                                                        const pf::NSIndexPath& indexPath) override;
+    pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
+    std::shared_ptr<pf::UIView> tableViewViewForHeaderInSection(pf::UITableView& tableView,
+                                                                std::int64_t section) override;
+    std::shared_ptr<pf::UIView> tableViewViewForFooterInSection(pf::UITableView& tableView,
+                                                                std::int64_t section) override;
+    pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView& tableView, std::int64_t section) override;
+    pf::CGFloat tableViewHeightForFooterInSection(pf::UITableView& tableView, std::int64_t section) override;
+
+private:
+    pf::Value categories() const;  // of the bill, or the paid ones
+    pf::Value itemsOf(std::int64_t section) const;
+    // After Alipay's "9000": the paid visits decide.
+    void confirmPaid();
+
+    pf::Value dicPay_, dicPayDetail_, arrDidPay_ = pf::Value::array();
+    pf::Value arrPayMode_ = pf::Value::array(), dicCurPay_, dicOrder_;
+    std::int64_t curPayType_ = 0;
+    bool paying_ = false;
+    std::shared_ptr<pf::UITableView> myTable_;
+    std::shared_ptr<pf::UIButton> btnPay_;
+    std::shared_ptr<pf::RichTextLabel> labHead_;
+};
+
+}  // namespace qv

@@ -1,0 +1,507 @@
+// The outpatient fee list, a visit's bill and paid items, paying a bill
+// through Alipay, and the self-service payment from the card account,
+// against the demo hospital.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "platform/ui/UIDevice.h"
+#include "platform/ui/UIViewController+Popup.h"
+#include "registration/CardAccountCharge.h"
+#include "registration/ChargedList.h"
+#include "registration/MyAccountBill.h"
+#include "registration/OPAdmInfo.h"
+#include "registration/QVKPayDetail.h"
+#include "registration/QWZPayTableViewCell.h"
+#include "registration/QWZPayViewController.h"
+#include "registration/RegistrationPayment.h"
+#include "registration/TarCateItem.h"
+#include "tests/registration/HospitalTestSupport.h"
+
+namespace {
+
+using namespace hospitaltest;
+using pf::Value;
+
+const char* kBillSum = "105.00";  // ADM1001: 10.00 + 10.00 + 25.00 + 18.00 + 42.00
+
+class HospitalPaymentsTest : public HospitalTest {
+protected:
+    void SetUp() override {
+        HospitalTest::SetUp();
+        readyWithCards();
+    }
+    std::shared_ptr<qv::MyAccountBill> openFeeList() {
+        auto list = std::make_shared<qv::MyAccountBill>();
+        showInNavigation(list);
+        settle();
+        return list;
+    }
+    // A visit record as the fee list hands it over.
+    static Value visit(const char* admId, const char* needAmt = kBillSum) {
+        return Value::dict({{"admId", admId},
+                            {"admDate", "2026-12-13"},
+                            {"departmentName", "心内科"},
+                            {"doctorName", "李明华"},
+                            {"needAmt", needAmt}});
+    }
+    std::shared_ptr<qv::QVKPayDetail> openDetail(const Value& record, std::int64_t kind) {
+        showInNavigation(std::make_shared<pf::UIViewController>());
+        auto detail = std::make_shared<qv::QVKPayDetail>(record);
+        detail->setCurPayType(kind);
+        nav->pushViewController(detail, false);
+        settle();
+        return detail;
+    }
+    // Pays the bill up to the hand-over to Alipay; the trade number.
+    std::string payUntilAlipay(qv::QVKPayDetail& detail) {
+        detail.payBtnClicked();
+        settle();
+        pf::UIEvents::chooseAlertButton("支付宝");
+        settle();
+        return detail.dicOrder()["HisTradeNo"].stringValue();
+    }
+    // Alipay's notice to the hospital's page, as the Alipay face posts it.
+    void notice(const std::string& trade) {
+        demo.notice("/h1001/pay/notify_url.jsp",
+                    Value::dict({{"trade_status", "TRADE_SUCCESS"}, {"out_trade_no", Value(trade)}}));
+    }
+    static std::string markupOf(const std::shared_ptr<pf::UITableViewCell>& cell) {
+        for (auto& v : cell->contentView()->subviews())
+            for (auto& inner : v->subviews())
+                if (auto l = std::dynamic_pointer_cast<pf::RichTextLabel>(inner)) return l->text();
+        return {};
+    }
+    static std::shared_ptr<pf::UIButton> buttonIn(const std::shared_ptr<pf::UITableViewCell>& cell) {
+        for (auto& v : cell->contentView()->subviews())
+            for (auto& inner : v->subviews())
+                if (auto b = std::dynamic_pointer_cast<pf::UIButton>(inner)) return b;
+        return nullptr;
+    }
+    static std::shared_ptr<pf::UIView> toPayImage(const std::shared_ptr<pf::UITableViewCell>& cell) {
+        for (auto& v : cell->contentView()->subviews())
+            for (auto& inner : v->subviews())
+                if (inner->accessibilityIdentifier() == "to_pay") return inner;
+        return nullptr;
+    }
+};
+
+TEST_F(HospitalPaymentsTest, TheFeeListLoadsPaidThenToPayOnEveryAppearanceAndOpensVisits) {
+    auto list = openFeeList();
+    auto sent = requests("20601");
+    ASSERT_EQ(sent.size(), 2u);
+    // The two loads run side by side: either may arrive first.
+    std::set<std::string> flags;
+    for (auto& r : sent) flags.insert(r.requestFields["payFlag"].stringValue());
+    EXPECT_EQ(flags, (std::set<std::string>{"B", "P"}));
+    for (auto& r : sent) {
+        EXPECT_EQ(r.requestFields["terminalId"], "123");
+        EXPECT_EQ(r.requestFields["terminalType"], Value(pf::UIDevice::currentDevice()->model()));
+        EXPECT_EQ(r.requestFields["hospitalId"], "H001");
+        EXPECT_EQ(r.requestFields["patientCard"], "600001234");
+    }
+    ASSERT_EQ(list->arrToPay().count(), 3u);
+    ASSERT_EQ(list->arrDidPay().count(), 2u);
+    EXPECT_EQ(list->arrToPay()[0]["needAmt"], kBillSum);
+
+    auto& table = *list->billTableView();
+    auto toPay = list->tableViewCellForRowAtIndexPath(table, pf::NSIndexPath::indexPathForRow(0, 0));
+    auto paid = list->tableViewCellForRowAtIndexPath(table, pf::NSIndexPath::indexPathForRow(0, 1));
+    EXPECT_EQ(buttonIn(toPay)->titleForState(pf::UIControlStateNormal).value_or(""), "立即缴费 ＞");
+    EXPECT_FALSE(toPayImage(toPay)->isHidden());
+    EXPECT_EQ(buttonIn(paid)->titleForState(pf::UIControlStateNormal).value_or(""), "查看详情 ＞");
+    EXPECT_TRUE(toPayImage(paid)->isHidden());
+    EXPECT_NE(markupOf(toPay).find("￥105.00"), std::string::npos);
+
+    // The row button and the row open the visit with the section as its kind.
+    struct Case {
+        std::int64_t section;
+        bool byButton;
+        const char* title;
+    } cases[] = {{0, true, "自助交费"}, {1, false, "费用明细"}};
+    for (const auto& c : cases) {
+        auto ip = pf::NSIndexPath::indexPathForRow(0, c.section);
+        if (c.byButton) list->cellBtnClicked(*buttonIn(list->tableViewCellForRowAtIndexPath(table, ip)));
+        else list->tableViewDidSelectRowAtIndexPath(table, ip);
+        settle();
+        auto detail = top<qv::QVKPayDetail>();
+        ASSERT_TRUE(detail) << c.title;
+        EXPECT_EQ(detail->curPayType(), c.section);
+        EXPECT_EQ(detail->title(), c.title);
+        EXPECT_EQ(detail->dicPay(), (c.section == 0 ? list->arrToPay() : list->arrDidPay())[0]);
+        nav->popViewControllerAnimated(false);
+        finish();
+    }
+    // Back from each visit: both lists again.
+    EXPECT_EQ(requests("20601").size(), 6u);
+}
+
+TEST_F(HospitalPaymentsTest, ARefusedVisitListAlertsItsCodeAndTheEmptyListSaysSo) {
+    hospital.setAnswer("20601", "<Response><ResultCode>5</ResultCode><ResultDesc>忙</ResultDesc></Response>");
+    auto list = openFeeList();
+    EXPECT_EQ(lastAlert(), "5");
+    EXPECT_EQ(list->arrToPay().count() + list->arrDidPay().count(), 0u);
+    EXPECT_TRUE(pf::Inspector::viewWithText("没有查询到数据"));
+}
+
+TEST_F(HospitalPaymentsTest, BillItemsOfADateRangeHaveTheirOwnRowsAndOpenNothing) {
+    auto list = openFeeList();
+    // A prompt left: nothing sent.
+    list->queryClicked();
+    settle();
+    EXPECT_EQ(pf::Inspector::hud().status, "请选择日期");
+    EXPECT_TRUE(requests("20605").empty());
+
+    // The switch's first choice: all dates.
+    list->segment()->setSelectedSegmentIndex(0);
+    list->segValChanged(*list->segment());
+    settle();
+    ASSERT_EQ(requests("20605").size(), 1u);
+    EXPECT_EQ(requests("20605")[0].requestFields["startDate"], "");
+    EXPECT_EQ(requests("20605")[0].requestFields["terminalType"], "ios");
+    EXPECT_EQ(list->arrDidPay().count(), 6u);
+
+    // Reversed dates go as chosen.
+    list->dates().startButton()->setTitle("2026-12-10", pf::UIControlStateNormal);
+    list->dates().endButton()->setTitle("2026-11-01", pf::UIControlStateNormal);
+    list->queryClicked();
+    settle();
+    ASSERT_EQ(requests("20605").size(), 2u);
+    EXPECT_EQ(requests("20605")[1].requestFields["startDate"], "2026-12-10");
+    EXPECT_EQ(requests("20605")[1].requestFields["endDate"], "2026-11-01");
+    EXPECT_EQ(list->arrDidPay().count(), 0u);
+
+    list->segValChanged(*list->segment());
+    settle();
+    auto& table = *list->billTableView();
+    auto ip = pf::NSIndexPath::indexPathForRow(0, 1);
+    auto cell = list->tableViewCellForRowAtIndexPath(table, ip);
+    EXPECT_EQ(markupOf(cell).find("<font size=16 color='#4a4a4a'>心电图 李明华</font>"), 0u);
+    EXPECT_NE(markupOf(cell).find("（单价）25.00×（数量）1"), std::string::npos);
+    EXPECT_NE(markupOf(cell).find("￥25.00"), std::string::npos);
+    EXPECT_FALSE(buttonIn(cell));
+    list->tableViewDidSelectRowAtIndexPath(table, ip);
+    settle();
+    EXPECT_EQ(nav->topViewController(), list);
+
+    // A refusal shows its ResultDesc in the overlay.
+    hospital.setAnswer("20605", "<Response><ResultCode>1</ResultCode><ResultDesc>无费用</ResultDesc></Response>");
+    list->segValChanged(*list->segment());
+    settle();
+    EXPECT_EQ(pf::Inspector::hud().status, "无费用");
+}
+
+TEST_F(HospitalPaymentsTest, TheBillShowsItsCategoriesAndThePaidItemsTheVisitsAmount) {
+    // The last GetBillInfo counts; a category without OEOrdItems has no rows.
+    hospital.setAnswer(
+        "20711",
+        "<Response><ResultCode>0</ResultCode><ResultList>"
+        "<GetBillInfo><AmtSum>1.00</AmtSum></GetBillInfo>"
+        "<GetBillInfo><PatNO>P1</PatNO><AmtSum>80.5</AmtSum><TarOCCateItems>"
+        "<TarOCCateItem><TarOCCateDesc>检查费</TarOCCateDesc><TarOCCateAmt>80.5</TarOCCateAmt><OEOrdItems>"
+        "<OEOrdItem><ArcmiDesc>腹部B超</ArcmiDesc><Price>80.5</Price><Qty>1</Qty><Amt>80.5</Amt></OEOrdItem>"
+        "</OEOrdItems></TarOCCateItem>"
+        "<TarOCCateItem><TarOCCateDesc>西药费</TarOCCateDesc><TarOCCateAmt>0</TarOCCateAmt></TarOCCateItem>"
+        "</TarOCCateItems></GetBillInfo></ResultList></Response>");
+    auto bill = openDetail(visit("ADM1003"), 0);
+    ASSERT_EQ(requests("20711").size(), 1u);
+    EXPECT_EQ(requests("20711")[0].requestFields["admId"], "ADM1003");
+    EXPECT_FALSE(bill->btnPay()->isHidden());
+    EXPECT_EQ(bill->labHead()->text(),
+              "<font size=22 color='#ff5597'>80.5</font><font size=12 color='#9b9b9b'>元</font>");
+    auto& table = *bill->myTable();
+    ASSERT_EQ(bill->numberOfSectionsInTableView(table), 2);
+    EXPECT_EQ(bill->tableViewNumberOfRowsInSection(table, 0), 1);
+    EXPECT_EQ(bill->tableViewNumberOfRowsInSection(table, 1), 0);
+    auto header = bill->tableViewViewForHeaderInSection(table, 0);
+    EXPECT_TRUE(pf::Inspector::describeView(*header).description().find("80.5元") != std::string::npos);
+
+    // Paid: the visit's own amount, no pay button, the categories of 20706.
+    auto paid = openDetail(visit("ADM0901", "186.00"), 1);
+    ASSERT_EQ(requests("20706").size(), 1u);
+    EXPECT_EQ(paid->title(), "费用明细");
+    EXPECT_TRUE(paid->btnPay()->isHidden());
+    EXPECT_NE(paid->labHead()->text().find(">186.00<"), std::string::npos);
+    auto& paidTable = *paid->myTable();
+    ASSERT_EQ(paid->numberOfSectionsInTableView(paidTable), 2);
+    EXPECT_EQ(paid->tableViewNumberOfRowsInSection(paidTable, 1), 1);
+    auto row = paid->tableViewCellForRowAtIndexPath(paidTable, pf::NSIndexPath::indexPathForRow(0, 1));
+    EXPECT_NE(pf::Inspector::describeView(*row).description().find("金额：150.00"), std::string::npos);
+}
+
+TEST_F(HospitalPaymentsTest, UnmaskingCutsPiecesOfTheConfiguredWidths) {
+    EXPECT_EQ(qv::RegistrationPayment::partnerBlockWidth(), 6u);
+    EXPECT_EQ(qv::RegistrationPayment::keyBlockWidth(), 12u);
+    struct Case {
+        std::size_t rest, width, kept;
+    } cases[] = {{0, 6, 0}, {6, 6, 6}, {14, 6, 12}, {25, 12, 23}};
+    for (const auto& c : cases) {
+        std::string delivered = "x" + std::string(c.rest, 'a');
+        EXPECT_EQ(qv::RegistrationPayment::unmask(delivered, c.width).size(), c.kept) << c.rest << "/" << c.width;
+    }
+}
+
+TEST_F(HospitalPaymentsTest, PayingTheBillSignsTheHospitalsTradeAndTheHospitalConfirmsIt) {
+    auto list = openFeeList();
+    list->tableViewDidSelectRowAtIndexPath(*list->billTableView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    settle();
+    auto bill = top<qv::QVKPayDetail>();
+    ASSERT_TRUE(bill);
+    bill->payBtnClicked();
+    settle();
+    ASSERT_EQ(requests("20224").size(), 1u);
+    EXPECT_EQ(requests("20224")[0].requestFields["terminalId"], "12345");
+    EXPECT_EQ(requests("20224")[0].requestFields["payFee"], kBillSum);
+    auto chooser = pf::Inspector::visibleAlert();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->title(), "支付");
+    EXPECT_EQ(chooser->message(), "选择支付方式");
+    EXPECT_EQ(chooser->buttonTitleAtIndex(0), "取消");
+    EXPECT_EQ(chooser->buttonTitleAtIndex(1), "现场支付");
+    EXPECT_EQ(chooser->buttonTitleAtIndex(2), "支付宝");
+    // Another mode and cancelling do nothing.
+    pf::UIEvents::chooseAlertButton("现场支付");
+    settle();
+    bill->payBtnClicked();
+    settle();
+    pf::UIEvents::chooseAlertButton("取消");
+    settle();
+    EXPECT_TRUE(requests("20712").empty());
+
+    std::string trade = payUntilAlipay(*bill);
+    ASSERT_EQ(requests("20712").size(), 1u);
+    EXPECT_EQ(requests("20712")[0].requestFields["admId"], "ADM1001");
+    EXPECT_EQ(requests("20712")[0].requestFields["payFee"], kBillSum);
+    auto& alipay = pf::AlipaySDK::defaultService();
+    ASSERT_TRUE(alipay.hasPendingPayment());
+    EXPECT_EQ(alipay.pendingScheme(), "qelvora");
+    std::string payment = alipay.pendingOrderString();
+    std::string partner = qv::RegistrationPayment::unmask(demo.payKeys()["partnerId"].str(), 6);
+    EXPECT_EQ(orderOf(payment),
+              "partner=\"" + partner + "\"&seller_id=\"pay@hospital.example\"&out_trade_no=\"" + trade +
+                  "\"&subject=\"挂号费\"&body=\"金额:105.00\"&total_fee=\"105.00\"&notify_url=\"" + hospital.baseURL() +
+                  "h1001/pay/notify_url.jsp\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
+                  "&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\"");
+    EXPECT_TRUE(signatureVerifies(payment));
+
+    notice(trade);
+    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(lastAlert(), "交费成功");
+    EXPECT_EQ(requests("20601").back().requestFields["payFlag"], "P");
+    EXPECT_EQ(nav->topViewController(), bill);
+    finish(1.0);
+    finish();
+    EXPECT_EQ(nav->topViewController(), list);
+    // Back on the list, the visit is among the paid ones.
+    bool amongPaid = false;
+    for (const Value& v : list->arrDidPay().arrayValue()) amongPaid |= v["admId"] == "ADM1001";
+    EXPECT_TRUE(amongPaid);
+    EXPECT_EQ(list->arrToPay().count(), 2u);
+}
+
+TEST_F(HospitalPaymentsTest, OnlyAConfirmedResultOfThisScreensPaymentCounts) {
+    auto bill = openDetail(visit("ADM1001"), 0);
+    auto& alipay = pf::AlipaySDK::defaultService();
+    auto post = [](const char* status) {
+        pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
+                                                                       Value::dict({{"resultStatus", status}}));
+    };
+    // No payment of this screen pending: a result is not its own.
+    post("9000");
+    settle();
+    EXPECT_TRUE(alertMessages().empty());
+
+    // Cancelled at Alipay.
+    payUntilAlipay(*bill);
+    alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
+    settle();
+    EXPECT_EQ(lastAlert(), "交费失败");
+
+    // "9000" without the hospital's notice: not paid.
+    payUntilAlipay(*bill);
+    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(lastAlert(), "交费失败");
+    finish(1.0);
+    EXPECT_EQ(nav->topViewController(), bill);
+
+    // By the notification (Alipay's application was used) while a screen
+    // covers the bill, once.
+    std::string trade = payUntilAlipay(*bill);
+    nav->pushViewController(std::make_shared<pf::UIViewController>(), false);
+    settle();
+    notice(trade);
+    post("9000");
+    settle();
+    EXPECT_EQ(lastAlert(), "交费成功");
+    std::size_t alerts = alertMessages().size();
+    post("9000");
+    settle();
+    EXPECT_EQ(alertMessages().size(), alerts);
+}
+
+TEST_F(HospitalPaymentsTest, APaymentStopsWithoutATradeOrWithoutKeys) {
+    auto bill = openDetail(visit("ADM1001"), 0);
+    hospital.setAnswer("20712",
+                       "<Response><ResultCode>0</ResultCode><ResultDesc>无交易号</ResultDesc><ResultList/></Response>");
+    payUntilAlipay(*bill);
+    EXPECT_EQ(lastAlert(), "无交易号");
+    EXPECT_FALSE(bill->dicOrder().isDict());
+    EXPECT_FALSE(pf::AlipaySDK::defaultService().hasPendingPayment());
+
+    hospital.setAnswer("20712",
+                       "<Response><ResultCode>0</ResultCode><ResultList><SetTradeNo><HisTradeNo>T1</HisTradeNo>"
+                       "<HisTradeAmt>1.00</HisTradeAmt></SetTradeNo></ResultList></Response>");
+    hospital.setAnswer("20224",
+                       "<Response><ResultCode>0</ResultCode><ResultList><PayMode><payModeCode>3</payModeCode>"
+                       "<payModeDesc>支付宝</payModeDesc></PayMode></ResultList></Response>");
+    payUntilAlipay(*bill);
+    EXPECT_EQ(lastAlert(), "支付密钥未设置");
+    EXPECT_FALSE(pf::AlipaySDK::defaultService().hasPendingPayment());
+}
+
+TEST(CardAccountTotalTest, TheTotalIsExactAndShownWithTwoDecimals) {
+    struct Case {
+        std::vector<const char*> amounts;
+        const char *total, *shown;
+    } cases[] = {{{"10.00", "2.50"}, "12.500000", "12.50元"},
+                 {{"12345.67"}, "12345.670000", "12345.67元"},
+                 {{"0.1", "0.2"}, "0.300000", "0.30元"},
+                 {{"0.005"}, "0.005000", "0.01元"},
+                 {{}, "0.000000", "0.00元"}};
+    for (const auto& c : cases) {
+        Value visits = Value::array();
+        for (const char* a : c.amounts) visits.addObject(Value::dict({{"needAmt", a}}));
+        std::string total = qv::CardAccountCharge::total(visits);
+        EXPECT_EQ(total, c.total);
+        EXPECT_EQ(qv::CardAccountCharge::shown(total), c.shown);
+    }
+}
+
+TEST_F(HospitalPaymentsTest, TheCardAccountChargesEachChosenVisitAndShowsTheSettlement) {
+    auto screen = std::make_shared<qv::OPAdmInfo>();
+    showInNavigation(screen);
+    settle();
+    ASSERT_EQ(screen->arrList().count(), 3u);
+    EXPECT_TRUE(screen->noReLabel()->isHidden());
+    ASSERT_EQ(requests("20601").size(), 1u);
+    EXPECT_EQ(requests("20601")[0].requestFields["payFlag"], "B");
+    EXPECT_EQ(requests("20601")[0].requestFields["hospitalId"], "H001");
+
+    // A radio button twice leaves the row unchosen.
+    screen->cellSelect(1);
+    screen->cellSelect(1);
+    EXPECT_EQ(screen->selectedArray().count(), 0u);
+    auto cell = std::dynamic_pointer_cast<qv::QWZPayTableViewCell>(
+        screen->tableViewCellForRowAtIndexPath(*screen->myTable(), pf::NSIndexPath::indexPathForRow(0, 0)));
+    EXPECT_EQ(cell->radioButton->imageForState(pf::UIControlStateNormal)->name(), "btn_pay_unselected");
+
+    // Nothing chosen: no window, no request.
+    screen->payClicked();
+    EXPECT_EQ(pf::Inspector::hud().status, "未选中支付项");
+    EXPECT_FALSE(screen->payWindow()->superview());
+
+    // Two visits: the exact total, then one charge per visit in list order.
+    screen->btnSelOneClicked(101);
+    screen->btnSelOneClicked(100);
+    screen->payClicked();
+    EXPECT_EQ(screen->moneyLabel()->text(), "150.50元");  // 105.00 + 45.50
+    EXPECT_TRUE(screen->payPasswordTF()->isSecureTextEntry());
+    pf::UIEvents::type(screen->payPasswordTF(), "123456");
+    screen->confirmToPay();
+    EXPECT_FALSE(screen->confirmButton()->isUserInteractionEnabled());
+    settle();
+    auto charges = requests("20604");
+    ASSERT_EQ(charges.size(), 2u);
+    EXPECT_EQ(charges[0].requestFields["admId"], "ADM1001");
+    EXPECT_EQ(charges[0].requestFields["needAmt"], "105.000000");
+    EXPECT_EQ(charges[1].requestFields["admId"], "ADM1002");
+    EXPECT_EQ(charges[1].requestFields["needAmt"], "45.500000");
+    EXPECT_EQ(charges[0].requestFields["password"], "123456");
+    finish();
+    auto settlement = top<qv::ChargedList>();
+    ASSERT_TRUE(settlement);
+    EXPECT_EQ(settlement->tableViewNumberOfRowsInSection(*settlement->myTable(), 0), 5);
+    auto first =
+        settlement->tableViewCellForRowAtIndexPath(*settlement->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(first->textLabel()->text(), "结算前帐户金额");
+    EXPECT_EQ(first->detailTextLabel()->text(), "500.00");
+}
+
+TEST_F(HospitalPaymentsTest, ARefusedChargeStopsAtThatVisit) {
+    auto screen = std::make_shared<qv::OPAdmInfo>();
+    showInNavigation(screen);
+    settle();
+    screen->selAll();
+    screen->payClicked();
+    pf::UIEvents::type(screen->payPasswordTF(), "000000");
+    screen->confirmToPay();
+    settle();
+    EXPECT_EQ(requests("20604").size(), 1u);
+    EXPECT_EQ(pf::Inspector::hud().status, "支付失败");
+    EXPECT_TRUE(screen->confirmButton()->isUserInteractionEnabled());
+    EXPECT_EQ(nav->topViewController(), screen);
+}
+
+TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSuccess) {
+    auto screen = std::make_shared<qv::OPAdmInfo>();
+    showInNavigation(screen);
+    settle();
+    screen->payAction();
+    finish();
+    auto empty =
+        std::dynamic_pointer_cast<qv::QWZPayViewController>(pf::UIViewController_Popup::popupViewController(*screen));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->priceLabel()->text(), "0.00元");
+    screen->dismissPopup();
+    finish();
+    EXPECT_FALSE(screen->popupShowed());
+
+    screen->cellSelect(3);
+    screen->payAction();
+    finish();
+    auto popup =
+        std::dynamic_pointer_cast<qv::QWZPayViewController>(pf::UIViewController_Popup::popupViewController(*screen));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->price(), "80.00元");
+    EXPECT_FALSE(popup->btnOk()->isUserInteractionEnabled());
+    pf::UIEvents::type(popup->passwordTextField(), "123456");
+    EXPECT_TRUE(popup->btnOk()->isUserInteractionEnabled());
+    EXPECT_EQ(popup->btnOk()->imageForState(pf::UIControlStateNormal)->name(), "btn_pay_ok1");
+    popup->payAction();
+    settle();
+    ASSERT_EQ(requests("20604").size(), 1u);
+    EXPECT_EQ(requests("20604")[0].requestFields["admId"], "ADM1003");
+    EXPECT_EQ(requests("20604")[0].requestFields["needAmt"], "80.000000");
+    finish();
+    EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*screen));
+    EXPECT_TRUE(top<qv::ChargedList>());
+}
+
+TEST_F(HospitalPaymentsTest, TheCategoriesAskForTheirItemsInTurnAndKeepTheLast) {
+    showInNavigation(std::make_shared<pf::UIViewController>());
+    auto categories = std::make_shared<qv::TarCateItem>(visit("ADM1001"));
+    nav->pushViewController(categories, false);
+    finish();
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20602", "20603", "20603", "20603"}));
+    auto items = requests("20603");
+    EXPECT_EQ(items[0].requestFields["cateItemId"], "C01");
+    EXPECT_EQ(items[2].requestFields["cateItemId"], "C03");
+    ASSERT_EQ(categories->arrList().count(), 3u);
+    EXPECT_EQ(categories->arrSection().size(), 3u);
+    EXPECT_EQ(categories->arrList()[2]["subLevelDic"]["arcDesc"], "血脂四项");
+    EXPECT_FALSE(pf::Inspector::hud().visible);
+
+    // A visit without categories: no rows, no overlay left.
+    hospital.setAnswer("20602", "<Response><ResultCode>0</ResultCode><ResultList/></Response>");
+    auto none = std::make_shared<qv::TarCateItem>(visit("ADM1003"));
+    nav->pushViewController(none, false);
+    finish();
+    EXPECT_EQ(none->tableViewNumberOfRowsInSection(*none->myTable(), 0), 0);
+    EXPECT_FALSE(pf::Inspector::hud().visible);
+}
+
+}  // namespace

@@ -37,7 +37,9 @@ browser_test() {
      [[ tests/browser/package-lock.json -nt tests/browser/node_modules/.package-lock.json ]]; then
     (cd tests/browser && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
   fi
-  QV_BUILD_DIR="$root/build/release" node --test tests/browser/*.test.mjs
+  # Two at a time: each step runs a browser, the application and the demo
+  # servers, and more at once only slows every one of them past its waits.
+  QV_BUILD_DIR="$root/build/release" node --test --test-concurrency=2 tests/browser/*.test.mjs
 }
 
 if ((browser_only)); then

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile } from './support.mjs';
+import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown } from './support.mjs';
 
 useBrowser();
 
@@ -41,8 +41,8 @@ test('self-diagnosis: the chest of the man\'s front, chest pain, a disease and i
 
     await shows('查疾病');
     for (const part of ['颈部', '肩部', '胸部']) await shows(part);
-    await screen.getByText('胸部', { exact: true }).first().click();
-    await shows('胸痛');
+    await tapUntilShown(screen.getByText('胸部', { exact: true }).first(),
+      screen.getByText('胸痛', { exact: true }).first());
     await page.screenshot({ path: path.join(shots, 'diagnose-symptoms.png') });
     await screen.getByText('胸痛', { exact: true }).first().click();
 

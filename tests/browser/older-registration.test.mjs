@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   answerAlert, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication, typeInto as typeIntoField,
-  useBrowser,
+  tapUntilShown, useBrowser,
 } from './support.mjs';
 
 useBrowser();
@@ -105,7 +105,7 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   await screen.getByRole('button', { name: '预约', exact: true }).click();
   await screen.getByText(/已预约/).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'older-appointments.png') });
-  await screen.getByText(/严志强/).first().click();
+  await tapUntilShown(screen.getByText(/严志强/).first(), button('取号'));
   await button('取号').click();
   await screen.getByRole('alertdialog').filter({ hasText: '取号成功' }).waitFor();
   await page.screenshot({ path: path.join(shots, 'older-number-taken.png') });

@@ -220,6 +220,21 @@ export async function typeInto(page, box, text) {
   }
 }
 
+// Taps the target until what it leads to shows. A tap that lands while the
+// page is still redrawing (a table reloading on a loaded machine) does not
+// reach the view it was meant for: it is given again.
+export async function tapUntilShown(target, shown, tries = 3) {
+  for (let attempt = 1; ; attempt++) {
+    await target.click();
+    try {
+      await shown.waitFor({ timeout: 10000 });
+      return;
+    } catch (e) {
+      if (attempt === tries) throw e;
+    }
+  }
+}
+
 // Answers the alert that shows the message with the button of that title,
 // and waits for it to go.
 export async function answerAlert(page, message, choice) {

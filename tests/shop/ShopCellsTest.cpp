@@ -90,6 +90,19 @@ struct Typed {
 const Typed kTyped[] = {{"150", "99"}, {"100", "99"}, {"99", "99"}, {"12", "12"},
                         {"0", "1"},    {"", "1"},     {"abc", "1"}, {"-3", "1"}};
 
+// Types each text into the cell's amount field and leaves it: the field keeps
+// the amount within 1 to 99 and the cell reports once, as `report`.
+template <typename Cell>
+void typeEachAmount(Cell& cell, std::vector<std::string>& heard, const std::string& report) {
+    for (const auto& t : kTyped) {
+        heard.clear();
+        cell.numText()->setText(t.typed);
+        cell.textFieldDidEndEditing(*cell.numText());
+        EXPECT_EQ(cell.numText()->text(), t.kept) << "typed " << t.typed;
+        EXPECT_EQ(heard, std::vector<std::string>{report}) << "typed " << t.typed;
+    }
+}
+
 class ShopCellsTest : public qvtest::ShopTest {};
 
 TEST_F(ShopCellsTest, CartLineShowsItsCheckMarkAndReportsTapsWithItsIds) {
@@ -117,13 +130,7 @@ TEST_F(ShopCellsTest, CartLineShowsItsCheckMarkAndReportsTapsWithItsIds) {
     EXPECT_EQ(reports->heard, (std::vector<std::string>{"check 1004 selected", "change - 1004 501", "change + 1004 501",
                                                         "delete 501 1004"}));
 
-    for (const auto& t : kTyped) {
-        reports->heard.clear();
-        cell->numText()->setText(t.typed);
-        cell->textFieldDidEndEditing(*cell->numText());
-        EXPECT_EQ(cell->numText()->text(), t.kept) << "typed " << t.typed;
-        EXPECT_EQ(reports->heard, std::vector<std::string>{"change T 1004 501"}) << "typed " << t.typed;
-    }
+    typeEachAmount(*cell, reports->heard, "change T 1004 501");
     // Without a delegate a tap goes nowhere.
     reports.reset();
     tapButton(cell->gouBtn());
@@ -184,13 +191,7 @@ TEST_F(ShopCellsTest, OrderLineReportsItsStepperAndTypedQuantities) {
     EXPECT_EQ(cell->numText()->text(), "3");
     EXPECT_EQ(cell->priceLable()->text(), "37.5");
     EXPECT_EQ(reports->heard, (std::vector<std::string>{"- 1 1004", "+ 2 1004"}));
-    for (const auto& t : kTyped) {
-        reports->heard.clear();
-        cell->numText()->setText(t.typed);
-        cell->textFieldDidEndEditing(*cell->numText());
-        EXPECT_EQ(cell->numText()->text(), t.kept) << "typed " << t.typed;
-        EXPECT_EQ(reports->heard, std::vector<std::string>{"T 0 1004"}) << "typed " << t.typed;
-    }
+    typeEachAmount(*cell, reports->heard, "T 0 1004");
 }
 
 TEST_F(ShopCellsTest, InvoiceRowsStartWithTheFormsChoices) {

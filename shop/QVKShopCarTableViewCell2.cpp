@@ -34,7 +34,7 @@ std::shared_ptr<QVKShopCarTableViewCell2> QVKShopCarTableViewCell2::cellWithDict
 void QVKShopCarTableViewCell2::initWithDict(const Value& line) {
     pf::CGFloat W = screenWidth();
     const pf::UIColor priceColour = RGB(234, 111, 54);
-    carid_ = Value(line["id"].stringValue());
+    carid_ = line["id"];
     medicineId_ = line["medicineId"];
     AllMethod::postData(
         Value(), shared_from_this(),

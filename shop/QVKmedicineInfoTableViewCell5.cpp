@@ -13,9 +13,10 @@ QVKmedicineInfoTableViewCell5::QVKmedicineInfoTableViewCell5() {
         pf::CGRectMake(pf::CGRectGetMaxX(shape->frame()) + 10, shape->frame().origin.y - 2, 0, 0));
     title->setText("规格参数");
     title->setNumberOfLines(1);
+    // Sized before its font is set, so the label keeps the default font's width.
+    title->sizeToFit();
     title->setTextColor(grey(65));
     title->setFont(pf::UIFont::systemFontOfSize(14));
-    title->sizeToFit();
     contentView()->addSubview(title);
 }
 

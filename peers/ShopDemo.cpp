@@ -22,7 +22,7 @@ ShopMedicine medicineOf(const Value& m) {
     ShopMedicine out;
     out.id = m["id"].stringValue();
     out.goodsName = m["goodsName"].stringValue();
-    out.specifications = m["specifications"].stringValue();
+    out.packing = m["specifications"].stringValue();
     out.price = m["price"].stringValue();
     out.priceCents = std::llround(m["price"].doubleValue() * 100);
     out.stock = m["stock"].integerValue();
@@ -63,7 +63,7 @@ struct ShopDemo::Impl {
     }
 
     // A cart line as the cart's list answers it: the stored line with the
-    // medicine's name, specification, price and first picture.
+    // medicine's name, pack, price and first picture.
     Value shown(const Value& line, const std::string& host) const {
         Value out = line;
         if (const Value* m = find(line["medicineId"].stringValue())) {

@@ -26,7 +26,7 @@ class ProductServer;
 struct ShopMedicine {
     std::string id;
     std::string goodsName;
-    std::string specifications;
+    std::string packing;                // the pack, as "0.25g×24粒"
     std::string price;                  // unit price in yuan, as written ("12.5")
     std::int64_t priceCents = 0;        // the same price exactly, in fen
     std::int64_t stock = 0;             // 0: out of stock

@@ -170,7 +170,7 @@ void ShopOrdersDemo::install(ProductServer& server) {
             lines.addObject(Value::dict({{"medicineId", id},
                                          {"imgUrl", picture},
                                          {"goodsName", medicine->goodsName},
-                                         {"standard", medicine->specifications},
+                                         {"standard", medicine->packing},
                                          {"price", medicine->price},
                                          {"buyAmount", n}}));
         }

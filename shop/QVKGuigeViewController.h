@@ -1,5 +1,5 @@
 // "规格参数" of one medicine: the tabs "药品参数" (name, brand,
-// specification, weight, maker, approval number, and the note on changing
+// pack, weight, maker, approval number, and the note on changing
 // packages) and "药品说明" (the package instruction), each a scrolling list
 // built when its answer arrives, failed or not, over the same cart bar as
 // the medicine's detail.

@@ -3,12 +3,30 @@
 
 set(QV_ROOT ${CMAKE_SOURCE_DIR})
 
-# Standard headers that most units include, precompiled once per target: they
-# are most of what a library unit of this tree costs to compile.
-# CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them. (GoogleTest's
-# headers precompiled for the tests cost more to load than they saved.)
+# Standard headers that most units include, precompiled once for all the
+# libraries and once for all the tests (whose units are compiled with other
+# optimisation flags): they are most of what a unit of this tree costs to
+# compile, and a precompiled header is some 60 MB, too much to keep one a
+# target. CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them.
+# (GoogleTest's headers precompiled for the tests cost more to load than
+# they saved.)
 set(QV_PCH_STD <algorithm> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
   <string_view> <vector>)
+
+# qv_shared_pch(<target> <holder>): <target> uses <holder>'s precompiled
+# header, <holder> being an empty object library made here on first use.
+# <holder> gets <target>'s compile options, which must be the same for every
+# target that shares it.
+function(qv_shared_pch target holder)
+  if(NOT TARGET ${holder})
+    set(src ${CMAKE_BINARY_DIR}/${holder}.cpp)
+    file(CONFIGURE OUTPUT ${src} CONTENT "")
+    add_library(${holder} OBJECT ${src})
+    target_compile_options(${holder} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+    target_precompile_headers(${holder} PRIVATE ${QV_PCH_STD})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
 
 # qv_test_build(<target>): how every test binary is compiled. Its sources are
 # compiled a few at a time in one unit (a unity build), so GoogleTest's and
@@ -21,8 +39,8 @@ function(qv_test_build target)
   if(NOT DEFINED CMAKE_UNITY_BUILD OR CMAKE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
   endif()
-  target_precompile_headers(${target} PRIVATE ${QV_PCH_STD})
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  qv_shared_pch(${target} qv_pch_tests)
 endfunction()
 
 # qv_library(<target> <folder> [DEPS <libs...>])
@@ -35,7 +53,7 @@ function(qv_library target folder)
     file(WRITE ${srcs} "")
   endif()
   add_library(${target} STATIC ${srcs})
-  target_precompile_headers(${target} PRIVATE ${QV_PCH_STD})
+  qv_shared_pch(${target} qv_pch_libraries)
   target_include_directories(${target} PUBLIC ${QV_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()

@@ -24,4 +24,8 @@ jobs=${QV_JOBS:-$(nproc)}
 # QV_KEEP_GOING=1: build all that can be built and report every failure.
 keep=()
 [[ "${QV_KEEP_GOING:-0}" == 1 ]] && keep=(-- -k 0)
-cmake --build "$dir" --parallel "$jobs" ${1:+--target "$@"} "${keep[@]}"
+if ! cmake --build "$dir" --parallel "$jobs" ${1:+--target "$@"} "${keep[@]}"; then
+  # A full disk fails a link or a compile with little said: say how full.
+  df -h "$dir" >&2
+  exit 1
+fi

@@ -1,6 +1,5 @@
 #include "registration/DoctorScheduleDetail.h"
 
-#include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "platform/foundation/Format.h"
@@ -16,10 +15,10 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr std::pair<const char*, const char*> kRows[] = {
-    {"出诊日期:", "scheduleDate"}, {"出诊时段:", "sessionName"}, {"挂号类型:", "doctorSessType"},
-    {"挂号费用:", "regFee"},       {"诊查费用:", "checkFee"},    {"可预约数:", "availableAppNum"},
-    {"可挂号数:", "availableNum"}};
+constexpr TitledRow kRows[] = {{"出诊日期:", "scheduleDate"},   {"出诊时段:", "sessionName"},
+                               {"挂号类型:", "doctorSessType"}, {"挂号费用:", "regFee"},
+                               {"诊查费用:", "checkFee"},       {"可预约数:", "availableAppNum"},
+                               {"可挂号数:", "availableNum"}};
 constexpr pf::CGFloat kTableHeight = 7 * 44 + 12;
 }  // namespace
 
@@ -134,12 +133,8 @@ std::int64_t DoctorScheduleDetail::tableViewNumberOfRowsInSection(pf::UITableVie
 
 std::shared_ptr<pf::UITableViewCell> DoctorScheduleDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                           const pf::NSIndexPath& ip) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("DoctorScheduleDetail");
-    if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "DoctorScheduleDetail");
+    auto cell = titledRowCell(tableView, "DoctorScheduleDetail", kRows[ip.row], dictionary_);
     cell->setBackgroundColor(pf::UIColor::clearColor());
-    const auto& [label, key] = kRows[ip.row];
-    cell->textLabel()->setFont(AllMethod::getFontWithSize(15));
-    cell->textLabel()->setText(pf::format("%@ %@", label, dictionary_[key]));
     return cell;
 }
 

@@ -67,62 +67,59 @@ void DoctorScheduleDetail::registerAction() { regist(); }
 void DoctorScheduleDetail::appointmentAction() { appointment(); }
 
 void DoctorScheduleDetail::regist() {
-    if (busy_) return;
-    busy_ = true;
-    HospitalCall call;
-    call.code = "20205";
-    call.label = "appointment";
-    call.status = "正在挂号...";
-    Value schedule = dictionary_["scheduleCode"];
-    call.document = [schedule] {
-        Value phone(pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"));
-        return hospital::registerNow(phone, HospitalContext::udid(), HospitalContext::looseHospitalId(), schedule,
-                                     HospitalContext::loosePatientCard(), HospitalContext::loosePatientId(), Value(""),
-                                     Value(""));
-    };
-    call.reader = HospitalCall::items(hospital::registeredItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
-        if (records.count() == 0) {
-            pf::ProgressHUD::showErrorWithStatus("挂号失败");
-            return;
-        }
-        infoList_ = records;
-        regButton_->setHidden(true);
-        auto success = std::make_shared<AppointmentSucess>();
-        success->setDictionary(infoList_[0]);
-        navigationController()->pushViewController(success, true);
-    };
-    call.refused = HospitalCall::errorDesc();
-    call.unreadable = HospitalCall::errorText("挂号失败");
-    call.ended = [this] { busy_ = false; };
-    call.start(shared_from_this());
+    sendForPeriod(
+        "20205", "正在挂号...", "挂号失败", hospital::registeredItems(),
+        [](const Value& phone, const Value& schedule) {
+            return hospital::registerNow(phone, HospitalContext::udid(), HospitalContext::looseHospitalId(), schedule,
+                                         HospitalContext::loosePatientCard(), HospitalContext::loosePatientId(),
+                                         Value(""), Value(""));
+        },
+        [this] {
+            regButton_->setHidden(true);
+            auto success = std::make_shared<AppointmentSucess>();
+            success->setDictionary(infoList_[0]);
+            navigationController()->pushViewController(success, true);
+        });
 }
 
 void DoctorScheduleDetail::appointment() {
+    sendForPeriod(
+        "20208", "正在预约...", "预约失败", hospital::bookedItems(),
+        [](const Value& phone, const Value& schedule) {
+            return hospital::book(phone, HospitalContext::udid(), schedule, HospitalContext::looseHospitalId(),
+                                  HospitalContext::loosePatientCard(), HospitalContext::loosePatientId());
+        },
+        [this] {
+            appointButton_->setHidden(true);
+            pushScreenNamed(navigationController(), "RegisterSuccess", {{"dictionary", infoList_[0]}});
+        });
+}
+
+void DoctorScheduleDetail::sendForPeriod(const char* code, const char* status, const char* failure,
+                                         const HospitalItems& items,
+                                         std::function<std::string(const Value&, const Value&)> document,
+                                         std::function<void()> done) {
     if (busy_) return;
     busy_ = true;
     HospitalCall call;
-    call.code = "20208";
+    call.code = code;
     call.label = "appointment";
-    call.status = "正在预约...";
-    Value schedule = dictionary_["scheduleCode"];
-    call.document = [schedule] {
+    call.status = status;
+    call.document = [document = std::move(document), schedule = dictionary_["scheduleCode"]] {
         Value phone(pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"));
-        return hospital::book(phone, HospitalContext::udid(), schedule, HospitalContext::looseHospitalId(),
-                              HospitalContext::loosePatientCard(), HospitalContext::loosePatientId());
+        return document(phone, schedule);
     };
-    call.reader = HospitalCall::items(hospital::bookedItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+    call.reader = HospitalCall::items(items);
+    call.succeeded = [this, failure, done = std::move(done)](const HospitalAnswer&, const Value& records) {
         if (records.count() == 0) {
-            pf::ProgressHUD::showErrorWithStatus("预约失败");
+            pf::ProgressHUD::showErrorWithStatus(failure);
             return;
         }
         infoList_ = records;
-        appointButton_->setHidden(true);
-        pushScreenNamed(navigationController(), "RegisterSuccess", {{"dictionary", infoList_[0]}});
+        done();
     };
     call.refused = HospitalCall::errorDesc();
-    call.unreadable = HospitalCall::errorText("预约失败");
+    call.unreadable = HospitalCall::errorText(failure);
     call.ended = [this] { busy_ = false; };
     call.start(shared_from_this());
 }

@@ -6,12 +6,16 @@
 // button starts another; an answer without a record fails.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
+
+struct HospitalItems;
 
 class DoctorScheduleDetail : public KeyedProperties<DoctorScheduleDetail, pf::UIViewController>,
                              public pf::UITableViewDataSource,
@@ -41,6 +45,13 @@ public:
 private:
     void regist();
     void appointment();
+    // One call at a time for this period: `document` (from the user's phone
+    // and the schedule code) sent as `code`; an answer without a record, or
+    // one not read, fails with `failure`; else the records are kept and
+    // `done` runs.
+    void sendForPeriod(const char* code, const char* status, const char* failure, const HospitalItems& items,
+                       std::function<std::string(const pf::Value&, const pf::Value&)> document,
+                       std::function<void()> done);
 
     pf::Value dictionary_ = pf::Value::dict();
     pf::Value infoList_ = pf::Value::array();

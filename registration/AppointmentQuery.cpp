@@ -229,10 +229,6 @@ void AppointmentQueryDetail::getNum() {
     call.start(shared_from_this());
 }
 
-void AppointmentQueryDetail::backAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
 std::int64_t AppointmentQueryDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
     return filledRowCount(dictionary_, 3, kMaxDetailRows);
 }

@@ -34,10 +34,6 @@ void AppointmentSucess::viewDidLoad() {
     view()->addSubview(appSucessTableView_);
 }
 
-void AppointmentSucess::backAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
 std::int64_t AppointmentSucess::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return kRowCount; }
 
 std::shared_ptr<pf::UITableViewCell> AppointmentSucess::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

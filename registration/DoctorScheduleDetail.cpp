@@ -59,10 +59,6 @@ void DoctorScheduleDetail::viewDidLoad() {
         "sessionName");
 }
 
-void DoctorScheduleDetail::backAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
 void DoctorScheduleDetail::registerAction() { regist(); }
 void DoctorScheduleDetail::appointmentAction() { appointment(); }
 

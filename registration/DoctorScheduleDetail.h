@@ -10,21 +10,18 @@
 #include <memory>
 #include <string>
 
-#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
+#include "registration/RecordScreen.h"
 
 namespace qv {
 
 struct HospitalItems;
 
-class DoctorScheduleDetail : public KeyedProperties<DoctorScheduleDetail, pf::UIViewController>,
-                             public pf::UITableViewDataSource,
-                             public pf::UITableViewDelegate {
+class DoctorScheduleDetail : public RecordScreen<DoctorScheduleDetail> {
     PF_CLASS(DoctorScheduleDetail, pf::UIViewController)
 public:
     // The schedule record; its sessionName is rewritten when the screen loads.
-    const pf::Value& dictionary() const { return dictionary_; }
-    void setDictionary(pf::Value schedule) { dictionary_ = std::move(schedule); }
+    DoctorScheduleDetail() : RecordScreen(pf::Value::dict()) {}
     // Set by name: dictionary.
     static const PropertyTable<DoctorScheduleDetail>& propertyTable();
 
@@ -36,7 +33,6 @@ public:
     void viewDidLoad() override;
     void registerAction();
     void appointmentAction();
-    void backAction();
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
@@ -53,7 +49,6 @@ private:
                        std::function<std::string(const pf::Value&, const pf::Value&)> document,
                        std::function<void()> done);
 
-    pf::Value dictionary_ = pf::Value::dict();
     pf::Value infoList_ = pf::Value::array();
     bool busy_ = false;
     std::shared_ptr<pf::UITableView> doctorDetailTableView_;

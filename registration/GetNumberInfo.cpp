@@ -41,8 +41,6 @@ void GetNumberInfo::viewDidLoad() {
     numberInfoTableView_->setDelegate(self<GetNumberInfo>());
 }
 
-void GetNumberInfo::backAction() { navigationController()->popViewControllerAnimated(true); }
-
 std::int64_t GetNumberInfo::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return kRows.size(); }
 
 std::shared_ptr<pf::UITableViewCell> GetNumberInfo::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -70,8 +70,6 @@ void RegisterDetail::cancelRegister() {
     call.start(shared_from_this());
 }
 
-void RegisterDetail::backAction() { navigationController()->popViewControllerAnimated(true); }
-
 std::int64_t RegisterDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return kRows.size(); }
 
 std::shared_ptr<pf::UITableViewCell> RegisterDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

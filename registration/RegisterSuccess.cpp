@@ -38,10 +38,6 @@ void RegisterSuccess::viewDidLoad() {
     view()->addSubview(regSucTableView_);
 }
 
-void RegisterSuccess::backAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
 std::int64_t RegisterSuccess::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
     return filledRowCount(dictionary_, 2, kMaxRows);
 }

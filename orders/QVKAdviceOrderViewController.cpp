@@ -4,12 +4,12 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "orders/ConsultPayment.h"
 #include "orders/OrderLists.h"
 #include "orders/OrderViews.h"
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -130,11 +130,9 @@ std::int64_t QVKAdviceOrderViewController::detailStatus() const { return orderDe
 void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                         const Value&) {
     pf::ProgressHUD::dismiss();
-    Value answer = pf::parseJSON(data);
-    if (pf::lowercase(answer["success"].stringValue()) != "true") {
-        AllMethod::showAltMsg(answer["msg"]);
-        return;
-    }
+    std::optional<Value> read = successfulAnswer(data);
+    if (!read) return;
+    const Value& answer = *read;
     switch (tag) {
         case kPayRecordTag: {
             orderPayInfo_ = answer["data"].isDict() ? answer["data"] : Value::dict();

@@ -3,12 +3,12 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "orders/OrderLists.h"
 #include "orders/OrderViews.h"
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "widgets/VoiceDownload.h"
@@ -171,11 +171,9 @@ void QVKOrderInfoViewController::updateHuiZhenInfo() {
 void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                       const Value&) {
     pf::ProgressHUD::dismiss();
-    Value answer = pf::parseJSON(data);
-    if (pf::lowercase(answer["success"].stringValue()) != "true") {
-        AllMethod::showAltMsg(answer["msg"]);
-        return;
-    }
+    std::optional<Value> read = successfulAnswer(data);
+    if (!read) return;
+    const Value& answer = *read;
     switch (tag) {
         case kLoadTag: {
             dicDetail_ = answer["data"].isDict() ? answer["data"] : Value::dict();

@@ -161,8 +161,7 @@ void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
             if (split_.realCost() > 0) {
                 showActionSheet();
             } else {
-                request(pf::format("%@/orderPay/updateOrderLedPay/%@", restBase(), userBillId_), AllMethod::POST,
-                        kConfirmTag);
+                request(confirmBillURL(userBillId_), AllMethod::POST, kConfirmTag);
             }
             break;
         }
@@ -358,11 +357,7 @@ void QVKAdviceOrderViewController::payButtonAction() {
     sendRefund();
 }
 
-void QVKAdviceOrderViewController::recordSplit() {
-    request(pf::format("%@/orderPay/addPayList/%@/%@/%@/%@", restBase(), orderText(orderId_),
-                       userDefaultText("user_id"), split_.modesText(), split_.amountsText()),
-            AllMethod::POST, kSplitTag);
-}
+void QVKAdviceOrderViewController::recordSplit() { request(paySplitURL(orderId_, split_), AllMethod::POST, kSplitTag); }
 
 void QVKAdviceOrderViewController::openRating() {
     // A value the order lacks goes as the empty text.

@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
+#include "orders/ConsultPayment.h"
 #include "orders/OrderLists.h"
 #include "orders/OrderViews.h"
 #include "orders/QVKFavourableViewController.h"
@@ -211,8 +212,7 @@ void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&,
                 sheet_ = PaySheet::make([this](std::int64_t t) { handlePayMethod(t); }, [this] { closeActionSheet(); });
                 sheet_.show(*nav->view());
             } else {
-                request(pf::format("%@/orderPay/updateOrderLedPay/%@", restBase(), uBillId_), AllMethod::POST,
-                        kConfirmTag);
+                request(confirmBillURL(uBillId_), AllMethod::POST, kConfirmTag);
             }
             break;
         case kConfirmTag:
@@ -461,9 +461,7 @@ void QVKOrderInfoViewController::passValue(const Value&, Fen money, const std::s
 
 void QVKOrderInfoViewController::payAction() {
     pf::ProgressHUD::show();
-    request(pf::format("%@/orderPay/addPayList/%@/%@/%@/%@", restBase(), orderText(orderId_),
-                       userDefaultText("user_id"), split_.modesText(), split_.amountsText()),
-            AllMethod::POST, kSplitTag);
+    request(paySplitURL(orderId_, split_), AllMethod::POST, kSplitTag);
 }
 
 void QVKOrderInfoViewController::closeActionSheet() { sheet_.close(); }

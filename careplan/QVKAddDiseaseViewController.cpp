@@ -1,10 +1,10 @@
 #include "careplan/QVKAddDiseaseViewController.h"
 
-#include "careplan/CarePlanAnswer.h"
 #include "careplan/RecordBookBars.h"
 #include "consult/ConsultPictures.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/SuccessfulAnswer.h"
 #include "home/DoctorRowKit.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -294,7 +294,7 @@ void QVKAddDiseaseViewController::playAttachment(std::int64_t index) {
 void QVKAddDiseaseViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                        const Value& object) {
     pf::ProgressHUD::dismiss();
-    auto answer = carePlanAnswer(data);
+    auto answer = successfulAnswer(data);
     if (!answer) return;
     if (tag == kDeleteTag) {
         removePictureRecord(imageArr_, *imageCV_, object);

@@ -1,10 +1,10 @@
 #include "careplan/QVKConversationViewController.h"
 
-#include "careplan/CarePlanAnswer.h"
 #include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
@@ -209,7 +209,7 @@ void QVKConversationViewController::sendReply() {
 
 void QVKConversationViewController::afOperation(pf::HTTPRequestOperation&, const std::string& data, long tag) {
     pf::ProgressHUD::dismiss();
-    auto answer = carePlanAnswer(data);
+    auto answer = successfulAnswer(data);
     if (!answer) return;
     const Value& a = *answer;
     if (tag == kVoiceTag) {

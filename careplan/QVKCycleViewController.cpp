@@ -1,10 +1,10 @@
 #include "careplan/QVKCycleViewController.h"
 
-#include "careplan/CarePlanAnswer.h"
 #include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 
 namespace qv {
@@ -136,7 +136,7 @@ void QVKCycleViewController::saveAction() {
 }
 
 void QVKCycleViewController::afOperation(pf::HTTPRequestOperation&, const std::string& data, long tag) {
-    auto answer = carePlanAnswer(data);
+    auto answer = successfulAnswer(data);
     if (!answer) return;
     if ((*answer)["success"] != "true") {
         AllMethod::showAltMsg((*answer)["msg"]);

@@ -1,11 +1,11 @@
 #include "careplan/QVKMedicalRecoderViewController.h"
 
-#include "careplan/CarePlanAnswer.h"
 #include "careplan/RecordBookBars.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/ProgressHUD.h"
@@ -96,7 +96,7 @@ void QVKMedicalRecoderViewController::buildSegments(const std::vector<std::strin
 void QVKMedicalRecoderViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                            const Value&) {
     pf::ProgressHUD::dismiss();
-    auto answer = carePlanAnswer(data);
+    auto answer = successfulAnswer(data);
     if (!answer) return;
     const Value& body = (*answer)["data"];
     if (tag == kGroupsTag) {

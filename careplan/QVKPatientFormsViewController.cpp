@@ -1,10 +1,10 @@
 #include "careplan/QVKPatientFormsViewController.h"
 
-#include "careplan/CarePlanAnswer.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 
@@ -62,7 +62,7 @@ void QVKPatientFormsViewController::toRecordAction() {
 
 void QVKPatientFormsViewController::afOperation(pf::HTTPRequestOperation&, const std::string& data, long tag) {
     if (tag != kPlansTag) return;
-    auto answer = carePlanAnswer(data);
+    auto answer = successfulAnswer(data);
     if (!answer) return;
     if ((*answer)["data"].isArray()) plansArray_.addObjectsFromArray((*answer)["data"]);
     if (plansArray_.count() > 0) {

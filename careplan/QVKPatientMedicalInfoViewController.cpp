@@ -1,11 +1,11 @@
 #include "careplan/QVKPatientMedicalInfoViewController.h"
 
-#include "careplan/CarePlanAnswer.h"
 #include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/TextMetrics.h"
@@ -61,7 +61,7 @@ void QVKPatientMedicalInfoViewController::getMedicalInfo() {
 
 void QVKPatientMedicalInfoViewController::afOperation(pf::HTTPRequestOperation&, const std::string& data, long tag) {
     if (tag != kVisitsTag) return;
-    auto answer = carePlanAnswer(data);
+    auto answer = successfulAnswer(data);
     if (!answer) return;
     medicalInfoArray_ = (*answer)["data"].isArray() ? (*answer)["data"] : Value::array();
     lineHeight_ = 0;

@@ -1,11 +1,11 @@
 #include "careplan/QVKPatientMedicalItemInfoViewController.h"
 
-#include "careplan/CarePlanAnswer.h"
 #include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 
 namespace qv {
@@ -54,7 +54,7 @@ void QVKPatientMedicalItemInfoViewController::getMedicalItemInfo() {
 void QVKPatientMedicalItemInfoViewController::afOperation(pf::HTTPRequestOperation&, const std::string& data,
                                                           long tag) {
     if (tag != kItemsTag) return;
-    auto answer = carePlanAnswer(data);
+    auto answer = successfulAnswer(data);
     if (!answer) return;
     const Value& d = (*answer)["data"];
     if (!d["plans"].isArray()) return;

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "orders/OrderLists.h"
 #include "orders/OrderViews.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Settings.h"
@@ -62,6 +63,15 @@ void PaySheet::close() const {
         panel->setFrame(f);
     });
     dimming->removeFromSuperview();
+}
+
+std::string paySplitURL(const Value& orderId, const PaymentSplit& split) {
+    return pf::format("%@/orderPay/addPayList/%@/%@/%@/%@", restBase(), orderText(orderId), userDefaultText("user_id"),
+                      split.modesText(), split.amountsText());
+}
+
+std::string confirmBillURL(const std::string& billId) {
+    return pf::format("%@/orderPay/updateOrderLedPay/%@", restBase(), billId);
 }
 
 std::string consultOrderString(const std::string& billId, Fen amount) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "orders/OrderMoney.h"
+#include "platform/foundation/Value.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIKit.h"
 
@@ -28,6 +29,12 @@ struct PaySheet {
     // Slides the sheet down in 0.5 s and takes the dimming view away.
     void close() const;
 };
+
+// The record of a payment split (POST; the answer's data carries the
+// "userBillId") and the confirmation of a bill the split's other parts pay
+// whole (POST), under the REST base.
+std::string paySplitURL(const pf::Value& orderId, const PaymentSplit& split);
+std::string confirmBillURL(const std::string& billId);
 
 // The order string of a consultation payment: subject "咨询费用", body
 // "咨询方式", the bill as trade number, the amount with two decimals, the

@@ -4,12 +4,12 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "orders/ConsultPayment.h"
 #include "orders/OrderLists.h"
 #include "orders/OrderViews.h"
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -130,11 +130,9 @@ std::int64_t QVKAdviceOrderViewController::detailStatus() const { return orderDe
 void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                         const Value&) {
     pf::ProgressHUD::dismiss();
-    Value answer = pf::parseJSON(data);
-    if (pf::lowercase(answer["success"].stringValue()) != "true") {
-        AllMethod::showAltMsg(answer["msg"]);
-        return;
-    }
+    std::optional<Value> read = successfulAnswer(data);
+    if (!read) return;
+    const Value& answer = *read;
     switch (tag) {
         case kPayRecordTag: {
             orderPayInfo_ = answer["data"].isDict() ? answer["data"] : Value::dict();
@@ -163,8 +161,7 @@ void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
             if (split_.realCost() > 0) {
                 showActionSheet();
             } else {
-                request(pf::format("%@/orderPay/updateOrderLedPay/%@", restBase(), userBillId_), AllMethod::POST,
-                        kConfirmTag);
+                request(confirmBillURL(userBillId_), AllMethod::POST, kConfirmTag);
             }
             break;
         }
@@ -360,11 +357,7 @@ void QVKAdviceOrderViewController::payButtonAction() {
     sendRefund();
 }
 
-void QVKAdviceOrderViewController::recordSplit() {
-    request(pf::format("%@/orderPay/addPayList/%@/%@/%@/%@", restBase(), orderText(orderId_),
-                       userDefaultText("user_id"), split_.modesText(), split_.amountsText()),
-            AllMethod::POST, kSplitTag);
-}
+void QVKAdviceOrderViewController::recordSplit() { request(paySplitURL(orderId_, split_), AllMethod::POST, kSplitTag); }
 
 void QVKAdviceOrderViewController::openRating() {
     // A value the order lacks goes as the empty text.

@@ -3,12 +3,13 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
+#include "orders/ConsultPayment.h"
 #include "orders/OrderLists.h"
 #include "orders/OrderViews.h"
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "widgets/VoiceDownload.h"
@@ -171,11 +172,9 @@ void QVKOrderInfoViewController::updateHuiZhenInfo() {
 void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                       const Value&) {
     pf::ProgressHUD::dismiss();
-    Value answer = pf::parseJSON(data);
-    if (pf::lowercase(answer["success"].stringValue()) != "true") {
-        AllMethod::showAltMsg(answer["msg"]);
-        return;
-    }
+    std::optional<Value> read = successfulAnswer(data);
+    if (!read) return;
+    const Value& answer = *read;
     switch (tag) {
         case kLoadTag: {
             dicDetail_ = answer["data"].isDict() ? answer["data"] : Value::dict();
@@ -213,8 +212,7 @@ void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&,
                 sheet_ = PaySheet::make([this](std::int64_t t) { handlePayMethod(t); }, [this] { closeActionSheet(); });
                 sheet_.show(*nav->view());
             } else {
-                request(pf::format("%@/orderPay/updateOrderLedPay/%@", restBase(), uBillId_), AllMethod::POST,
-                        kConfirmTag);
+                request(confirmBillURL(uBillId_), AllMethod::POST, kConfirmTag);
             }
             break;
         case kConfirmTag:
@@ -463,9 +461,7 @@ void QVKOrderInfoViewController::passValue(const Value&, Fen money, const std::s
 
 void QVKOrderInfoViewController::payAction() {
     pf::ProgressHUD::show();
-    request(pf::format("%@/orderPay/addPayList/%@/%@/%@/%@", restBase(), orderText(orderId_),
-                       userDefaultText("user_id"), split_.modesText(), split_.amountsText()),
-            AllMethod::POST, kSplitTag);
+    request(paySplitURL(orderId_, split_), AllMethod::POST, kSplitTag);
 }
 
 void QVKOrderInfoViewController::closeActionSheet() { sheet_.close(); }

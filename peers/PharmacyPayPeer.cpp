@@ -1,7 +1,5 @@
 #include "peers/PharmacyPayPeer.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -119,16 +117,9 @@ struct PharmacyPayPeer::Impl {
                                     {"payStatus", "1"},
                                     {"channelKey", f["channelKey"]}});
         notice.setObject(Value(pharmacySign(notice, secureKey)), "sign");
-        std::string url = f["notifyUrl"].stringValue();
-        auto scheme = url.find("://");
-        auto slash = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
-        bool ok = false;
-        if (slash != std::string::npos) {
-            httplib::Client client(url.substr(0, slash));
-            client.set_connection_timeout(5);
-            auto res = client.Post(url.substr(slash), pharmacyForm(notice), "application/x-www-form-urlencoded");
-            ok = res && res->status == 200 && pf::trimWhitespaceAndNewlines(res->body) == "success";
-        }
+        NoticeAnswer heard =
+            postNotice(f["notifyUrl"].stringValue(), pharmacyForm(notice), "application/x-www-form-urlencoded");
+        bool ok = heard.status == 200 && pf::trimWhitespaceAndNewlines(heard.body) == "success";
         if (!ok) return page("支付失败", "<p>商户未确认支付结果</p>", 502);
         std::string back =
             f["returnUrl"].stringValue() + "?orderSn=" + pf::percentEscapeExcept(f["orderSn"].stringValue(), "-._~");
@@ -137,40 +128,22 @@ struct PharmacyPayPeer::Impl {
     }
 };
 
-PharmacyPayPeer::PharmacyPayPeer() : impl_(std::make_shared<Impl>()), server_(std::vector<std::string>{"/external/"}) {
-    std::weak_ptr<Impl> weak = impl_;
-    server_.route("POST", "/external/pay", [weak](const RecordedRequest& r) {
-        auto d = weak.lock();
-        return d ? d->pay(r) : Answer::text("gone", 503);
-    });
-    server_.route("GET", "/external/confirm", [weak](const RecordedRequest& r) {
-        auto d = weak.lock();
-        return d ? d->confirm(r) : Answer::text("gone", 503);
-    });
+PharmacyPayPeer::PharmacyPayPeer()
+    : VendorPeer({"/external/"}, "POST", "/external/pay"), impl_(std::make_shared<Impl>()) {
+    route("POST", "/external/pay", impl_, &Impl::pay);
+    route("GET", "/external/confirm", impl_, &Impl::confirm);
 }
-
-PharmacyPayPeer::~PharmacyPayPeer() { server_.stop(); }
 
 int PharmacyPayPeer::start(int port) {
-    int p = server_.start(port);
+    int p = VendorPeer::start(port);
     std::lock_guard lock(impl_->mutex);
-    impl_->base = server_.baseURL();
+    impl_->base = baseURL();
     return p;
 }
-void PharmacyPayPeer::stop() { server_.stop(); }
-int PharmacyPayPeer::port() const { return server_.port(); }
-std::string PharmacyPayPeer::baseURL() const { return server_.baseURL(); }
-void PharmacyPayPeer::fail(Fault fault) { server_.fail("POST", "/external/pay", std::move(fault)); }
-void PharmacyPayPeer::clearFaults() { server_.clearFaults(); }
 
 std::string PharmacyPayPeer::lastConfirmLink() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->lastLink;
-}
-
-std::vector<RecordedRequest> PharmacyPayPeer::requests() const { return server_.requests(); }
-bool PharmacyPayPeer::waitForRequests(std::size_t n, double seconds) const {
-    return server_.waitForRequests(n, seconds);
 }
 
 }  // namespace peers

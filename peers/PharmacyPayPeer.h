@@ -17,9 +17,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "peers/ProductServer.h"
+#include "peers/VendorPeer.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -33,31 +32,19 @@ pf::Value pharmacyFields(const std::string& query);
 // The fields as a form text, values escaped.
 std::string pharmacyForm(const pf::Value& fields);
 
-class PharmacyPayPeer {
+class PharmacyPayPeer : public VendorPeer {
 public:
     PharmacyPayPeer();
-    ~PharmacyPayPeer();
-    PharmacyPayPeer(const PharmacyPayPeer&) = delete;
-    PharmacyPayPeer& operator=(const PharmacyPayPeer&) = delete;
 
+    // Also gives the pages their links' base address.
     int start(int port = 0);
-    void stop();
-    int port() const;
-    std::string baseURL() const;
 
-    // The pay route fails so (status, stall, garbage, ...).
-    void fail(Fault fault);
-    void clearFaults();
     // The completion link of the last page that offered one ("" when none).
     std::string lastConfirmLink() const;
-
-    std::vector<RecordedRequest> requests() const;
-    bool waitForRequests(std::size_t n, double seconds = 10) const;
 
 private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
-    ProductServer server_;
 };
 
 }  // namespace peers

@@ -1,6 +1,5 @@
 #include "peers/WeChatPayPeer.h"
 
-#include <httplib.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -147,14 +146,9 @@ struct WeChatPayPeer::Impl {
                                   {"transaction_id", Value(hex(pf::randomBytes(14)))}});
             notice.setObject(Value(weChatSign(notice, apiKey)), "sign");
         }
-        std::string url = p.notifyURL;
-        auto scheme = url.find("://");
-        auto slash = scheme == std::string::npos ? std::string::npos : url.find('/', scheme + 3);
-        if (slash == std::string::npos) return Answer::text("bad notify_url", 502);
-        httplib::Client client(url.substr(0, slash));
-        client.set_connection_timeout(5);
-        auto res = client.Post(url.substr(slash), weChatXML(notice), "application/xml");
-        Value heard = res ? weChatXMLFields(res->body) : Value();
+        NoticeAnswer sent = postNotice(p.notifyURL, weChatXML(notice), "application/xml");
+        if (sent.status == -1) return Answer::text("bad notify_url", 502);
+        Value heard = sent.status != 0 ? weChatXMLFields(sent.body) : Value();
         bool ok = heard["return_code"].stringValue() == "SUCCESS";
         Answer a = Answer::text(ok ? "SUCCESS" : "FAIL", ok ? 200 : 502);
         a.cipher = Answer::Cipher::Never;
@@ -162,24 +156,10 @@ struct WeChatPayPeer::Impl {
     }
 };
 
-WeChatPayPeer::WeChatPayPeer() : impl_(std::make_shared<Impl>()), server_(std::vector<std::string>{"/pay/"}) {
-    std::weak_ptr<Impl> weak = impl_;
-    server_.route("POST", "/pay/unifiedorder", [weak](const RecordedRequest& r) {
-        auto d = weak.lock();
-        return d ? d->unifiedOrder(r) : Answer::text("gone", 503);
-    });
-    server_.route("POST", "/pay/confirm", [weak](const RecordedRequest& r) {
-        auto d = weak.lock();
-        return d ? d->confirm(r) : Answer::text("gone", 503);
-    });
+WeChatPayPeer::WeChatPayPeer() : VendorPeer({"/pay/"}, "POST", "/pay/unifiedorder"), impl_(std::make_shared<Impl>()) {
+    route("POST", "/pay/unifiedorder", impl_, &Impl::unifiedOrder);
+    route("POST", "/pay/confirm", impl_, &Impl::confirm);
 }
-
-WeChatPayPeer::~WeChatPayPeer() { server_.stop(); }
-
-int WeChatPayPeer::start(int port) { return server_.start(port); }
-void WeChatPayPeer::stop() { server_.stop(); }
-int WeChatPayPeer::port() const { return server_.port(); }
-std::string WeChatPayPeer::baseURL() const { return server_.baseURL(); }
 
 void WeChatPayPeer::checkOrders(OrderCheck check) {
     std::lock_guard lock(impl_->mutex);
@@ -195,11 +175,5 @@ void WeChatPayPeer::signAnswersWith(const std::string& key) {
     std::lock_guard lock(impl_->mutex);
     impl_->answerKey = key;
 }
-
-void WeChatPayPeer::fail(Fault fault) { server_.fail("POST", "/pay/unifiedorder", std::move(fault)); }
-void WeChatPayPeer::clearFaults() { server_.clearFaults(); }
-
-std::vector<RecordedRequest> WeChatPayPeer::requests() const { return server_.requests(); }
-bool WeChatPayPeer::waitForRequests(std::size_t n, double seconds) const { return server_.waitForRequests(n, seconds); }
 
 }  // namespace peers

@@ -18,9 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "peers/ProductServer.h"
+#include "peers/VendorPeer.h"
 #include "platform/foundation/Value.h"
 
 namespace peers {
@@ -34,21 +33,13 @@ std::string weChatXML(const pf::Value& fields);
 // "name=value&...&key=<key>".
 std::string weChatSign(const pf::Value& fields, const std::string& key);
 
-class WeChatPayPeer {
+class WeChatPayPeer : public VendorPeer {
 public:
     // Given the trade number and the amount in fen, "" to accept the order
     // or the text of the refusal.
     using OrderCheck = std::function<std::string(const std::string& outTradeNo, std::int64_t totalFee)>;
 
     WeChatPayPeer();
-    ~WeChatPayPeer();
-    WeChatPayPeer(const WeChatPayPeer&) = delete;
-    WeChatPayPeer& operator=(const WeChatPayPeer&) = delete;
-
-    int start(int port = 0);
-    void stop();
-    int port() const;
-    std::string baseURL() const;
 
     void checkOrders(OrderCheck check);
     // Every unified order from now on is refused with this return_msg
@@ -56,17 +47,10 @@ public:
     void refuse(const std::string& returnMsg);
     // The key the answers are signed with (the API key unless set).
     void signAnswersWith(const std::string& key);
-    // The unified order's route fails so (status, stall, garbage, ...).
-    void fail(Fault fault);
-    void clearFaults();
-
-    std::vector<RecordedRequest> requests() const;
-    bool waitForRequests(std::size_t n, double seconds = 10) const;
 
 private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
-    ProductServer server_;
 };
 
 }  // namespace peers

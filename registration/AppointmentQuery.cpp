@@ -1,7 +1,5 @@
 #include "registration/AppointmentQuery.h"
 
-#include <algorithm>
-
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
@@ -33,7 +31,7 @@ HospitalCall appointmentCall(const char* code, const char* sender, const char* l
 
 bool isOpen(const Value& entry) { return entry["appStatusCode"] == "I"; }
 
-constexpr std::pair<const char*, const char*> kDetailRows[] = {
+constexpr TitledRow kDetailRows[] = {
     {"排队序号：", "seqCode"},        {"预约状态：", "appStatus"},      {"就诊科室：", "departmentName"},
     {"医生姓名：", "doctorName"},     {"医生职称：", "doctorSessType"}, {"就诊日期：", "admitDate"},
     {"就诊时段：", "admitTimeRange"}, {"就诊地点：", "admitAddress"},   {"号别费用：", "feeSum"}};
@@ -231,21 +229,14 @@ void AppointmentQueryDetail::getNum() {
     call.start(shared_from_this());
 }
 
-void AppointmentQueryDetail::backAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
 std::int64_t AppointmentQueryDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
-    return std::clamp<std::int64_t>(static_cast<std::int64_t>(dictionary_.count()) - 3, 0, kMaxDetailRows);
+    return filledRowCount(dictionary_, 3, kMaxDetailRows);
 }
 
 std::shared_ptr<pf::UITableViewCell> AppointmentQueryDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                             const pf::NSIndexPath& ip) {
-    const auto& [label, key] = kDetailRows[ip.row];
-    auto cell = labelValueCell(tableView, "appDetailCell", label, dictionary_[key]);
-    std::int64_t last = tableViewNumberOfRowsInSection(tableView, 0) - 1;
-    const char* image = ip.row == 0 ? "bg_lis_cell_first" : ip.row == last ? "bg_lis_cell_last" : "bg_lis_cell";
-    cell->setBackgroundView(std::make_shared<pf::UIImageView>(pf::UIImage::imageNamed(image)));
+    auto cell = titledRowCell(tableView, "appDetailCell", kDetailRows[ip.row], dictionary_);
+    setGroupRowBackground(*cell, "bg_lis_cell", ip.row, tableViewNumberOfRowsInSection(tableView, 0));
     return cell;
 }
 

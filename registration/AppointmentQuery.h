@@ -16,6 +16,7 @@
 
 #include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
+#include "registration/RecordScreen.h"
 
 namespace qv {
 
@@ -50,16 +51,12 @@ private:
     std::shared_ptr<pf::UILabel> noReLabel_;
 };
 
-class AppointmentQueryDetail : public KeyedProperties<AppointmentQueryDetail, pf::UIViewController>,
-                               public pf::UITableViewDataSource,
-                               public pf::UITableViewDelegate,
-                               public pf::UIAlertViewDelegate {
+class AppointmentQueryDetail : public RecordScreen<AppointmentQueryDetail>, public pf::UIAlertViewDelegate {
     PF_CLASS(AppointmentQueryDetail, pf::UIViewController)
 public:
     // An appointment entry of the list; its admitTimeRange is joined with
     // the session when the screen loads.
-    const pf::Value& dictionary() const { return dictionary_; }
-    void setDictionary(pf::Value entry) { dictionary_ = std::move(entry); }
+    AppointmentQueryDetail() : RecordScreen(pf::Value::dict()) {}
     // Set by name: dictionary.
     static const PropertyTable<AppointmentQueryDetail>& propertyTable();
 
@@ -73,7 +70,6 @@ public:
     void getNumber();
     void cancelApp();
     void getNum();
-    void backAction();
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
@@ -81,7 +77,6 @@ public:
     void alertViewClickedButtonAtIndex(pf::UIAlertView& alert, std::int64_t buttonIndex) override;
 
 private:
-    pf::Value dictionary_ = pf::Value::dict();
     pf::Value getNumberList_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> appointDetailTV_;
     std::shared_ptr<pf::UIButton> cancelButton_, getNumberButton_;

@@ -5,32 +5,26 @@
 
 #include <memory>
 
-#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
+#include "registration/RecordScreen.h"
 
 namespace qv {
 
-class AppointmentSucess : public KeyedProperties<AppointmentSucess, pf::UIViewController>,
-                          public pf::UITableViewDataSource,
-                          public pf::UITableViewDelegate {
+class AppointmentSucess : public RecordScreen<AppointmentSucess> {
     PF_CLASS(AppointmentSucess, pf::UIViewController)
 public:
-    const pf::Value& dictionary() const { return dictionary_; }
-    void setDictionary(pf::Value record) { dictionary_ = std::move(record); }
     // Set by name: dictionary.
     static const PropertyTable<AppointmentSucess>& propertyTable();
 
     const std::shared_ptr<pf::UITableView>& appSucessTableView() const { return appSucessTableView_; }
 
     void viewDidLoad() override;
-    void backAction();
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;
 
 private:
-    pf::Value dictionary_;
     std::shared_ptr<pf::UITableView> appSucessTableView_;
 };
 

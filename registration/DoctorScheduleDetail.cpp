@@ -1,6 +1,5 @@
 #include "registration/DoctorScheduleDetail.h"
 
-#include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "platform/foundation/Format.h"
@@ -16,10 +15,10 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr std::pair<const char*, const char*> kRows[] = {
-    {"出诊日期:", "scheduleDate"}, {"出诊时段:", "sessionName"}, {"挂号类型:", "doctorSessType"},
-    {"挂号费用:", "regFee"},       {"诊查费用:", "checkFee"},    {"可预约数:", "availableAppNum"},
-    {"可挂号数:", "availableNum"}};
+constexpr TitledRow kRows[] = {{"出诊日期:", "scheduleDate"},   {"出诊时段:", "sessionName"},
+                               {"挂号类型:", "doctorSessType"}, {"挂号费用:", "regFee"},
+                               {"诊查费用:", "checkFee"},       {"可预约数:", "availableAppNum"},
+                               {"可挂号数:", "availableNum"}};
 constexpr pf::CGFloat kTableHeight = 7 * 44 + 12;
 }  // namespace
 
@@ -60,70 +59,63 @@ void DoctorScheduleDetail::viewDidLoad() {
         "sessionName");
 }
 
-void DoctorScheduleDetail::backAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
 void DoctorScheduleDetail::registerAction() { regist(); }
 void DoctorScheduleDetail::appointmentAction() { appointment(); }
 
 void DoctorScheduleDetail::regist() {
-    if (busy_) return;
-    busy_ = true;
-    HospitalCall call;
-    call.code = "20205";
-    call.label = "appointment";
-    call.status = "正在挂号...";
-    Value schedule = dictionary_["scheduleCode"];
-    call.document = [schedule] {
-        Value phone(pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"));
-        return hospital::registerNow(phone, HospitalContext::udid(), HospitalContext::looseHospitalId(), schedule,
-                                     HospitalContext::loosePatientCard(), HospitalContext::loosePatientId(), Value(""),
-                                     Value(""));
-    };
-    call.reader = HospitalCall::items(hospital::registeredItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
-        if (records.count() == 0) {
-            pf::ProgressHUD::showErrorWithStatus("挂号失败");
-            return;
-        }
-        infoList_ = records;
-        regButton_->setHidden(true);
-        auto success = std::make_shared<AppointmentSucess>();
-        success->setDictionary(infoList_[0]);
-        navigationController()->pushViewController(success, true);
-    };
-    call.refused = HospitalCall::errorDesc();
-    call.unreadable = HospitalCall::errorText("挂号失败");
-    call.ended = [this] { busy_ = false; };
-    call.start(shared_from_this());
+    sendForPeriod(
+        "20205", "正在挂号...", "挂号失败", hospital::registeredItems(),
+        [](const Value& phone, const Value& schedule) {
+            return hospital::registerNow(phone, HospitalContext::udid(), HospitalContext::looseHospitalId(), schedule,
+                                         HospitalContext::loosePatientCard(), HospitalContext::loosePatientId(),
+                                         Value(""), Value(""));
+        },
+        [this] {
+            regButton_->setHidden(true);
+            auto success = std::make_shared<AppointmentSucess>();
+            success->setDictionary(infoList_[0]);
+            navigationController()->pushViewController(success, true);
+        });
 }
 
 void DoctorScheduleDetail::appointment() {
+    sendForPeriod(
+        "20208", "正在预约...", "预约失败", hospital::bookedItems(),
+        [](const Value& phone, const Value& schedule) {
+            return hospital::book(phone, HospitalContext::udid(), schedule, HospitalContext::looseHospitalId(),
+                                  HospitalContext::loosePatientCard(), HospitalContext::loosePatientId());
+        },
+        [this] {
+            appointButton_->setHidden(true);
+            pushScreenNamed(navigationController(), "RegisterSuccess", {{"dictionary", infoList_[0]}});
+        });
+}
+
+void DoctorScheduleDetail::sendForPeriod(const char* code, const char* status, const char* failure,
+                                         const HospitalItems& items,
+                                         std::function<std::string(const Value&, const Value&)> document,
+                                         std::function<void()> done) {
     if (busy_) return;
     busy_ = true;
     HospitalCall call;
-    call.code = "20208";
+    call.code = code;
     call.label = "appointment";
-    call.status = "正在预约...";
-    Value schedule = dictionary_["scheduleCode"];
-    call.document = [schedule] {
+    call.status = status;
+    call.document = [document = std::move(document), schedule = dictionary_["scheduleCode"]] {
         Value phone(pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"));
-        return hospital::book(phone, HospitalContext::udid(), schedule, HospitalContext::looseHospitalId(),
-                              HospitalContext::loosePatientCard(), HospitalContext::loosePatientId());
+        return document(phone, schedule);
     };
-    call.reader = HospitalCall::items(hospital::bookedItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+    call.reader = HospitalCall::items(items);
+    call.succeeded = [this, failure, done = std::move(done)](const HospitalAnswer&, const Value& records) {
         if (records.count() == 0) {
-            pf::ProgressHUD::showErrorWithStatus("预约失败");
+            pf::ProgressHUD::showErrorWithStatus(failure);
             return;
         }
         infoList_ = records;
-        appointButton_->setHidden(true);
-        pushScreenNamed(navigationController(), "RegisterSuccess", {{"dictionary", infoList_[0]}});
+        done();
     };
     call.refused = HospitalCall::errorDesc();
-    call.unreadable = HospitalCall::errorText("预约失败");
+    call.unreadable = HospitalCall::errorText(failure);
     call.ended = [this] { busy_ = false; };
     call.start(shared_from_this());
 }
@@ -134,12 +126,8 @@ std::int64_t DoctorScheduleDetail::tableViewNumberOfRowsInSection(pf::UITableVie
 
 std::shared_ptr<pf::UITableViewCell> DoctorScheduleDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                           const pf::NSIndexPath& ip) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("DoctorScheduleDetail");
-    if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "DoctorScheduleDetail");
+    auto cell = titledRowCell(tableView, "DoctorScheduleDetail", kRows[ip.row], dictionary_);
     cell->setBackgroundColor(pf::UIColor::clearColor());
-    const auto& [label, key] = kRows[ip.row];
-    cell->textLabel()->setFont(AllMethod::getFontWithSize(15));
-    cell->textLabel()->setText(pf::format("%@ %@", label, dictionary_[key]));
     return cell;
 }
 

@@ -6,21 +6,22 @@
 // button starts another; an answer without a record fails.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
-#include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
+#include "registration/RecordScreen.h"
 
 namespace qv {
 
-class DoctorScheduleDetail : public KeyedProperties<DoctorScheduleDetail, pf::UIViewController>,
-                             public pf::UITableViewDataSource,
-                             public pf::UITableViewDelegate {
+struct HospitalItems;
+
+class DoctorScheduleDetail : public RecordScreen<DoctorScheduleDetail> {
     PF_CLASS(DoctorScheduleDetail, pf::UIViewController)
 public:
     // The schedule record; its sessionName is rewritten when the screen loads.
-    const pf::Value& dictionary() const { return dictionary_; }
-    void setDictionary(pf::Value schedule) { dictionary_ = std::move(schedule); }
+    DoctorScheduleDetail() : RecordScreen(pf::Value::dict()) {}
     // Set by name: dictionary.
     static const PropertyTable<DoctorScheduleDetail>& propertyTable();
 
@@ -32,7 +33,6 @@ public:
     void viewDidLoad() override;
     void registerAction();
     void appointmentAction();
-    void backAction();
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
@@ -41,8 +41,14 @@ public:
 private:
     void regist();
     void appointment();
+    // One call at a time for this period: `document` (from the user's phone
+    // and the schedule code) sent as `code`; an answer without a record, or
+    // one not read, fails with `failure`; else the records are kept and
+    // `done` runs.
+    void sendForPeriod(const char* code, const char* status, const char* failure, const HospitalItems& items,
+                       std::function<std::string(const pf::Value&, const pf::Value&)> document,
+                       std::function<void()> done);
 
-    pf::Value dictionary_ = pf::Value::dict();
     pf::Value infoList_ = pf::Value::array();
     bool busy_ = false;
     std::shared_ptr<pf::UITableView> doctorDetailTableView_;

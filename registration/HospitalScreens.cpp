@@ -67,6 +67,20 @@ std::shared_ptr<pf::UITableViewCell> labelValueCell(pf::UITableView& tableView, 
     return cell;
 }
 
+std::shared_ptr<pf::UITableViewCell> titledRowCell(pf::UITableView& tableView, const std::string& identifier,
+                                                   const TitledRow& row, const pf::Value& record) {
+    return labelValueCell(tableView, identifier, row.first, record[row.second]);
+}
+
+std::int64_t filledRowCount(const pf::Value& record, std::int64_t unshown, std::int64_t rows) {
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(record.count()) - unshown, 0, rows);
+}
+
+void setGroupRowBackground(pf::UITableViewCell& cell, const std::string& family, std::int64_t row, std::int64_t count) {
+    std::string image = row == 0 ? family + "_first" : row == count - 1 ? family + "_last" : family;
+    cell.setBackgroundView(std::make_shared<pf::UIImageView>(pf::UIImage::imageNamed(image)));
+}
+
 std::pair<std::shared_ptr<pf::UITableViewCell>, std::shared_ptr<pf::RichTextLabel>> richTextCell(
     pf::UITableView& tableView, const std::string& identifier, const pf::CGRect& frame, double lineSpacing) {
     auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);

@@ -46,6 +46,23 @@ std::shared_ptr<pf::UILabel> cellLabel(pf::UITableViewCell& cell, pf::CGFloat x,
 std::shared_ptr<pf::UITableViewCell> labelValueCell(pf::UITableView& tableView, const std::string& identifier,
                                                     const std::string& label, const pf::Value& value);
 
+// A record shown as titled rows of a table: each row is a title and the key
+// of the record's value under it.
+using TitledRow = std::pair<const char*, const char*>;
+
+// The labelValueCell of one titled row of the record.
+std::shared_ptr<pf::UITableViewCell> titledRowCell(pf::UITableView& tableView, const std::string& identifier,
+                                                   const TitledRow& row, const pf::Value& record);
+
+// How many of `rows` titled rows a record fills when `unshown` of its keys
+// have no row: its count of keys less those, from 0 to `rows`.
+std::int64_t filledRowCount(const pf::Value& record, std::int64_t unshown, std::int64_t rows);
+
+// The rows drawn as one group: behind row `row` of `count`, the image
+// "<family>_first" on the first row, "<family>_last" on the last, else
+// "<family>".
+void setGroupRowBackground(pf::UITableViewCell& cell, const std::string& family, std::int64_t row, std::int64_t count);
+
 // One of the two buttons side by side under a detail's table: blue, a white
 // title, the highlighted background the named image, 44 high, with its
 // action; added to the view.

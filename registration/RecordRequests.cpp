@@ -22,6 +22,39 @@ HospitalCall call(const char* code, const char* label, const char* status) {
     return c;
 }
 
+// A load of the registration records or the locked numbers: a refusal or an
+// unreadable answer is an alert.
+HospitalCall listLoad(const char* code) {
+    HospitalCall c = call(code, "cancelAppoint", "正在获取信息...");
+    c.refused = HospitalCall::alertDesc();
+    c.unreadable = HospitalCall::alertText("信息获取失败");
+    return c;
+}
+
+// A call that acts on one record: a refusal shows the answer's description
+// as the overlay's error, an unreadable answer `failure`.
+HospitalCall act(const char* code, const char* label, const char* status, const char* failure) {
+    HospitalCall c = call(code, label, status);
+    c.refused = HospitalCall::errorDesc();
+    c.unreadable = HospitalCall::errorText(failure);
+    return c;
+}
+
+// An act on the appointment `appId` as the current card: the document is
+// built from the card's phone, the device, the hospital, the card and the id.
+using AppointmentDocument = std::string (*)(const Value& phoneNo, const Value& terminalId, const Value& hospitalId,
+                                            const Value& patientCard, const Value& patientId, const Value& appId);
+HospitalCall appointmentAct(const char* code, const char* label, const char* status, const char* failure,
+                            AppointmentDocument document, const Value& appId) {
+    HospitalCall c = act(code, label, status, failure);
+    c.document = [document, appId] {
+        Value p = HospitalContext::patient();
+        return document(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(), p["patientCard"],
+                        p["patientId"], appId);
+    };
+    return c;
+}
+
 // The signed-in user's name, which the registration query sends as its phone.
 Value userName() { return pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"); }
 
@@ -37,19 +70,17 @@ const HospitalItems& RecordRequests::olderRegistrationItems() {
 }
 
 HospitalCall RecordRequests::lockList() {
-    HospitalCall c = call("20709", "cancelAppoint", "正在获取信息...");
+    HospitalCall c = listLoad("20709");
     c.document = [] {
         Value p = HospitalContext::patient();
         return hospital::lockedNumbers(p["phoneNo"], HospitalContext::hospitalId(), p["patientId"]);
     };
     c.reader = HospitalCall::items(hospital::lockedNumberItems());
-    c.refused = HospitalCall::alertDesc();
-    c.unreadable = HospitalCall::alertText("信息获取失败");
     return c;
 }
 
 HospitalCall RecordRequests::registrationList(Screen screen) {
-    HospitalCall c = call("20206", "cancelAppoint", "正在获取信息...");
+    HospitalCall c = listLoad("20206");
     c.document = [] {
         Value p = HospitalContext::patient();
         return hospital::registrations(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
@@ -57,8 +88,6 @@ HospitalCall RecordRequests::registrationList(Screen screen) {
     };
     c.reader =
         HospitalCall::items(screen == Screen::Records ? hospital::registrationItems() : olderRegistrationItems());
-    c.refused = HospitalCall::alertDesc();
-    c.unreadable = HospitalCall::alertText("信息获取失败");
     return c;
 }
 
@@ -77,64 +106,44 @@ HospitalCall RecordRequests::appointmentList() {
 }
 
 HospitalCall RecordRequests::withdraw(Screen screen, const Value& registerId) {
-    HospitalCall c = call("20207", "cancelRegister", "正在退号...");
+    HospitalCall c = act("20207", "cancelRegister", "正在退号...", "退号失败");
     c.document = [registerId] {
         Value p = HospitalContext::patient();
         return hospital::withdrawRegistration(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"],
                                               p["patientId"], registerId);
     };
-    c.refused = screen == Screen::Records ? HospitalCall::alertDesc() : HospitalCall::errorDesc();
-    c.unreadable = HospitalCall::errorText("退号失败");
+    if (screen == Screen::Records) c.refused = HospitalCall::alertDesc();
     return c;
 }
 
 HospitalCall RecordRequests::queryList(const Value& startDate, const Value& endDate) {
-    HospitalCall c = call("20206", "cancelAppoint", "正在获取信息...");
+    HospitalCall c = listLoad("20206");
     c.document = [startDate, endDate] {
         return hospital::registrationsBetween(userName(), HospitalContext::udid(), HospitalContext::looseHospitalId(),
                                               HospitalContext::loosePatientCard(), HospitalContext::loosePatientId(),
                                               startDate, endDate);
     };
     c.reader = HospitalCall::items(olderRegistrationItems());
-    c.refused = HospitalCall::alertDesc();
-    c.unreadable = HospitalCall::alertText("信息获取失败");
     return c;
 }
 
 HospitalCall RecordRequests::queryWithdraw(const Value& registerId) {
-    HospitalCall c = call("20207", "cancelRegister", "正在退号...");
+    HospitalCall c = act("20207", "cancelRegister", "正在退号...", "退号失败");
     c.document = [registerId] {
         return hospital::withdrawRegistrationAs(userName(), HospitalContext::udid(), "ios",
                                                 HospitalContext::looseHospitalId(), HospitalContext::loosePatientCard(),
                                                 HospitalContext::loosePatientId(), registerId);
     };
-    c.refused = HospitalCall::errorDesc();
-    c.unreadable = HospitalCall::errorText("退号失败");
     return c;
 }
 
 HospitalCall RecordRequests::cancelAppointment(const Value& appId) {
-    HospitalCall c = call("20210", "cancelAppointment", "正在取消预约");
-    c.document = [appId] {
-        Value p = HospitalContext::patient();
-        return hospital::cancelAppointment(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
-                                           p["patientCard"], p["patientId"], appId);
-    };
-    c.refused = HospitalCall::errorDesc();
-    c.unreadable = HospitalCall::errorText("取消失败");
-    return c;
+    return appointmentAct("20210", "cancelAppointment", "正在取消预约", "取消失败", hospital::cancelAppointment, appId);
 }
 
 HospitalCall RecordRequests::takeNumber(const Value& appId) {
-    HospitalCall c = call("20211", "cancelAppoint", "正在取号...");
-    c.document = [appId] {
-        Value p = HospitalContext::patient();
-        return hospital::takeNumber(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
-                                    p["patientCard"], p["patientId"], appId);
-    };
+    HospitalCall c = appointmentAct("20211", "cancelAppoint", "正在取号...", "取号失败", hospital::takeNumber, appId);
     c.reader = HospitalCall::items(hospital::takenNumberItems());
-    c.refused = HospitalCall::errorDesc();
-    c.unreadable = HospitalCall::errorText("取号失败");
     return c;
 }
 

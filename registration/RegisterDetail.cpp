@@ -13,16 +13,16 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr std::array<std::pair<const char*, const char*>, 10> kRows{{{"排队序号：", "seqCode"},
-                                                                     {"排号类型：", "doctorSessType"},
-                                                                     {"当前状态：", "registerState"},
-                                                                     {"挂号日期：", "registerDate"},
-                                                                     {"挂号科室：", "departmentName"},
-                                                                     {"挂号医生：", "doctorName"},
-                                                                     {"就诊日期：", "admitDate"},
-                                                                     {"就诊时段：", "admitTimeRange"},
-                                                                     {"就诊地点：", "admitAddress"},
-                                                                     {"挂号总费用：", "feeSum"}}};
+constexpr std::array<TitledRow, 10> kRows{{{"排队序号：", "seqCode"},
+                                           {"排号类型：", "doctorSessType"},
+                                           {"当前状态：", "registerState"},
+                                           {"挂号日期：", "registerDate"},
+                                           {"挂号科室：", "departmentName"},
+                                           {"挂号医生：", "doctorName"},
+                                           {"就诊日期：", "admitDate"},
+                                           {"就诊时段：", "admitTimeRange"},
+                                           {"就诊地点：", "admitAddress"},
+                                           {"挂号总费用：", "feeSum"}}};
 }  // namespace
 
 const PropertyTable<RegisterDetail>& RegisterDetail::propertyTable() {
@@ -70,16 +70,12 @@ void RegisterDetail::cancelRegister() {
     call.start(shared_from_this());
 }
 
-void RegisterDetail::backAction() { navigationController()->popViewControllerAnimated(true); }
-
 std::int64_t RegisterDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return kRows.size(); }
 
 std::shared_ptr<pf::UITableViewCell> RegisterDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                     const pf::NSIndexPath& ip) {
-    std::size_t row = static_cast<std::size_t>(ip.row);
-    auto cell = labelValueCell(tableView, "RegisterDetailCell", kRows[row].first, dictionary_[kRows[row].second]);
-    const char* image = row == 0 ? "bg_lis_cell_first" : row + 1 == kRows.size() ? "bg_lis_cell_last" : "bg_lis_cell";
-    cell->setBackgroundView(std::make_shared<pf::UIImageView>(pf::UIImage::imageNamed(image)));
+    auto cell = titledRowCell(tableView, "RegisterDetailCell", kRows[static_cast<std::size_t>(ip.row)], dictionary_);
+    setGroupRowBackground(*cell, "bg_lis_cell", ip.row, kRows.size());
     return cell;
 }
 

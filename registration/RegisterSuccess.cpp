@@ -1,8 +1,5 @@
 #include "registration/RegisterSuccess.h"
 
-#include <algorithm>
-
-#include "core/AllMethod.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalScreens.h"
 
@@ -11,10 +8,10 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr std::pair<const char*, const char*> kRows[] = {{"排队序号：", "seqCode"},    {"就诊科室：", "departmentName"},
-                                                         {"医生姓名：", "doctorName"}, {"医生职称：", "doctorSessType"},
-                                                         {"挂号费用：", "feeSum"},     {"就诊地点：", "admitAddress"},
-                                                         {"就诊时期：", "admitDate"},  {"就诊时段：", "sessionName"}};
+constexpr TitledRow kRows[] = {{"排队序号：", "seqCode"},    {"就诊科室：", "departmentName"},
+                               {"医生姓名：", "doctorName"}, {"医生职称：", "doctorSessType"},
+                               {"挂号费用：", "feeSum"},     {"就诊地点：", "admitAddress"},
+                               {"就诊时期：", "admitDate"},  {"就诊时段：", "sessionName"}};
 constexpr std::int64_t kMaxRows = std::size(kRows);
 }  // namespace
 
@@ -41,24 +38,14 @@ void RegisterSuccess::viewDidLoad() {
     view()->addSubview(regSucTableView_);
 }
 
-void RegisterSuccess::backAction() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-}
-
 std::int64_t RegisterSuccess::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
-    return std::clamp<std::int64_t>(static_cast<std::int64_t>(dictionary_.count()) - 2, 0, kMaxRows);
+    return filledRowCount(dictionary_, 2, kMaxRows);
 }
 
 std::shared_ptr<pf::UITableViewCell> RegisterSuccess::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                      const pf::NSIndexPath& ip) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("regSuccessCell");
-    if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "regSuccessCell");
-    const auto& [label, key] = kRows[ip.row];
-    cell->textLabel()->setFont(AllMethod::getFontWithSize(15));
-    cell->textLabel()->setText(pf::format("%@ %@", label, dictionary_[key]));
-    std::int64_t last = tableViewNumberOfRowsInSection(tableView, 0) - 1;
-    const char* image = ip.row == 0 ? "bg_cell_first" : ip.row == last ? "bg_cell_last" : "bg_cell";
-    cell->setBackgroundView(std::make_shared<pf::UIImageView>(pf::UIImage::imageNamed(image)));
+    auto cell = titledRowCell(tableView, "regSuccessCell", kRows[ip.row], dictionary_);
+    setGroupRowBackground(*cell, "bg_cell", ip.row, tableViewNumberOfRowsInSection(tableView, 0));
     return cell;
 }
 

@@ -1,10 +1,10 @@
 #include "shop/QVKAddressListViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/EditableList.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "core/UIButton+IndexPath.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -50,26 +50,11 @@ void QVKAddressListViewController::getAddressList() {
 }
 
 void QVKAddressListViewController::initTableView() {
-    pf::CGRect screen = screenBounds();
-    mytableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
-    mytableView_->setDelegate(self<QVKAddressListViewController>());
-    mytableView_->setDataSource(self<QVKAddressListViewController>());
-    mytableView_->setTableHeaderView(buildHeadView());
-    view()->addSubview(mytableView_);
+    mytableView_ = addEntryTable(self<QVKAddressListViewController>(), buildHeadView());
 }
 
 std::shared_ptr<pf::UIView> QVKAddressListViewController::buildHeadView() {
-    pf::CGRect frame = pf::CGRectMake(0, 0, screenWidth(), 58.5);
-    auto head = std::make_shared<pf::UIView>(frame);
-    auto add = std::make_shared<pf::UIButton>(frame);
-    add->setTitle("+ 添加地址", pf::UIControlStateNormal);
-    add->titleLabel()->setFont(AllMethod::getFontWithSize(14, false));
-    add->setTitleColor(RGB(61, 136, 183), pf::UIControlStateNormal);
-    add->addTarget(
-        shared_from_this(), "addContactPer:", [this](const auto&) { addContactPer(); },
-        pf::UIControlEventTouchUpInside);
-    head->addSubview(add);
-    return head;
+    return addEntryHead("+ 添加地址", shared_from_this(), "addContactPer:", [this](const auto&) { addContactPer(); });
 }
 
 void QVKAddressListViewController::addContactPer() {
@@ -77,9 +62,7 @@ void QVKAddressListViewController::addContactPer() {
 }
 
 Value QVKAddressListViewController::addressOfButton(const std::shared_ptr<pf::UIButton>& button) const {
-    if (!button) return {};
-    auto ip = UIButton_IndexPath::indexPath(*button);
-    return ip ? addressArr_[static_cast<std::size_t>(ip->section)] : Value();
+    return entryOfRowButton(addressArr_, button);
 }
 
 void QVKAddressListViewController::editTap(const std::shared_ptr<pf::UIButton>& button) {
@@ -144,15 +127,7 @@ pf::CGFloat QVKAddressListViewController::tableViewHeightForFooterInSection(pf::
 std::shared_ptr<pf::UIButton> QVKAddressListViewController::rowButton(const std::string& word, const std::string& image,
                                                                       pf::CGFloat x, const pf::NSIndexPath& ip,
                                                                       bool edit) {
-    auto button = std::make_shared<pf::UIButton>(pf::CGRectMake(x, 66, 44, 30));
-    auto picture = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 7, 15, 15));
-    picture->setImage(pf::UIImage::imageNamed(image));
-    button->addSubview(picture);
-    auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 0, 29, 30));
-    label->setText(word);
-    label->setFont(AllMethod::getFontWithSize(12, false));
-    button->addSubview(label);
-    UIButton_IndexPath::setIndexPath(*button, ip);
+    auto button = entryRowButton(word, image, x, 66, ip);
     button->addTarget(
         shared_from_this(), edit ? "editTap:" : "delTap:",
         [this, edit](const auto& sender) {

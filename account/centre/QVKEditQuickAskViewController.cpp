@@ -1,10 +1,10 @@
 #include "account/centre/QVKEditQuickAskViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/EditableList.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "core/UIButton+IndexPath.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
@@ -48,26 +48,12 @@ void QVKEditQuickAskViewController::searchContactPerson() {
 void QVKEditQuickAskViewController::resfreshNotification(const pf::NSNotification&) { searchContactPerson(); }
 
 void QVKEditQuickAskViewController::initTableView() {
-    pf::CGRect screen = screenBounds();
-    mytableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
-    mytableView_->setDelegate(self<QVKEditQuickAskViewController>());
-    mytableView_->setDataSource(self<QVKEditQuickAskViewController>());
-    mytableView_->setTableHeaderView(buildHeadView());
-    view()->addSubview(mytableView_);
+    mytableView_ = addEntryTable(self<QVKEditQuickAskViewController>(), buildHeadView());
 }
 
 std::shared_ptr<pf::UIView> QVKEditQuickAskViewController::buildHeadView() {
-    pf::CGRect frame = pf::CGRectMake(0, 0, screenWidth(), 58.5);
-    auto head = std::make_shared<pf::UIView>(frame);
-    auto add = std::make_shared<pf::UIButton>(frame);
-    add->setTitle("+ 添加成员", pf::UIControlStateNormal);
-    add->titleLabel()->setFont(AllMethod::getFontWithSize(14, false));
-    add->setTitleColor(pf::UIColor::colorWithRed(0.239, 0.533, 0.718, 1), pf::UIControlStateNormal);
-    add->addTarget(
-        shared_from_this(), "addContactPer:", [this](const auto& sender) { addContactPer(sender); },
-        pf::UIControlEventTouchUpInside);
-    head->addSubview(add);
-    return head;
+    return addEntryHead("+ 添加成员", shared_from_this(),
+                        "addContactPer:", [this](const auto& sender) { addContactPer(sender); });
 }
 
 void QVKEditQuickAskViewController::addContactPer(const std::shared_ptr<pf::NSObject>&) {
@@ -75,9 +61,7 @@ void QVKEditQuickAskViewController::addContactPer(const std::shared_ptr<pf::NSOb
 }
 
 Value QVKEditQuickAskViewController::recordOfButton(const std::shared_ptr<pf::UIButton>& button) const {
-    if (!button) return {};
-    auto ip = UIButton_IndexPath::indexPath(*button);
-    return ip ? currArr_[static_cast<std::size_t>(ip->section)] : Value();
+    return entryOfRowButton(currArr_, button);
 }
 
 void QVKEditQuickAskViewController::editTap(const std::shared_ptr<pf::UIButton>& button) {
@@ -162,15 +146,7 @@ std::shared_ptr<pf::UIButton> QVKEditQuickAskViewController::rowButton(const std
                                                                        const std::string& image, pf::CGFloat x,
                                                                        const pf::NSIndexPath& ip,
                                                                        const std::string& selector) {
-    auto button = std::make_shared<pf::UIButton>(pf::CGRectMake(x, 45, 44, 30));
-    auto picture = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 7, 15, 15));
-    picture->setImage(pf::UIImage::imageNamed(image));
-    button->addSubview(picture);
-    auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 0, 29, 30));
-    label->setText(word);
-    label->setFont(AllMethod::getFontWithSize(12, false));
-    button->addSubview(label);
-    UIButton_IndexPath::setIndexPath(*button, ip);
+    auto button = entryRowButton(word, image, x, 45, ip);
     bool edit = selector == "editTap:";
     button->addTarget(
         shared_from_this(), selector,

@@ -173,6 +173,7 @@ struct CurlEngine::Impl {
     void loop();
     void takeCommands();
     void finish(Transfer& t, std::optional<NSError> error);
+    bool detach(TransferId id);
     void remove(TransferId id);
 };
 
@@ -284,20 +285,27 @@ void CurlEngine::Impl::takeCommands() {
     for (TransferId id : cancelled) remove(id);
 }
 
-void CurlEngine::Impl::remove(TransferId id) {
+bool CurlEngine::Impl::detach(TransferId id) {
     auto it = running.find(id);
-    if (it == running.end()) return;
+    if (it == running.end()) return false;
     curl_multi_remove_handle(multi, it->second->easy);
     running.erase(it);
-    --active;
+    return true;
+}
+
+void CurlEngine::Impl::remove(TransferId id) {
+    if (detach(id)) --active;
 }
 
 void CurlEngine::Impl::finish(Transfer& t, std::optional<NSError> error) {
     TransferHandlers h = std::move(t.handlers);
     TransferId id = t.id;
-    remove(id);  // destroys t
+    const bool counted = detach(id);  // destroys t
     if (h.complete) h.complete(std::move(error));
     if (h.flush) h.flush();
+    // Counted as running until its completion has been handed on: whoever
+    // sees no transfer running finds every answer already queued.
+    if (counted) --active;
 }
 
 void CurlEngine::Impl::loop() {

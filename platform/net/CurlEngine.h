@@ -49,7 +49,8 @@ public:
     // Ends a transfer. Handlers already running may still finish; no new
     // one starts once the network thread has seen the cancel.
     void cancel(TransferId id);
-    // Number of transfers running (for tests and diagnostics).
+    // Number of transfers running, each counted until its completion has
+    // been handed to its handlers (for tests and diagnostics).
     std::size_t activeCount() const;
 
     CurlEngine(const CurlEngine&) = delete;

@@ -1,4 +1,4 @@
-#include "careplan/CarePlanAnswer.h"
+#include "core/SuccessfulAnswer.h"
 
 #include "core/AllMethod.h"
 #include "platform/foundation/JSON.h"
@@ -6,7 +6,7 @@
 
 namespace qv {
 
-std::optional<pf::Value> carePlanAnswer(const std::string& text) {
+std::optional<pf::Value> successfulAnswer(const std::string& text) {
     pf::Value answer = pf::parseJSON(text);
     if (pf::lowercase(answer["success"].stringValue()) != "true") {
         AllMethod::showAltMsg(answer["msg"]);

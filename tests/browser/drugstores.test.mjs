@@ -36,7 +36,9 @@ test('signed in, the drugstores show on the map, in the strip and as a list', as
   await shows('看位置');
   await shows('电话');
   await page.screenshot({ path: path.join(shots, 'drugstores-list.png') });
-  await screen.getByRole('button', { name: '看位置', exact: true }).first().click({ force: true });
+  // The first drugstore's own row: the page lists the rows in no set order.
+  await screen.locator('.v.cell').filter({ hasText: '1、仁心大药店(人民路店)' })
+    .getByRole('button', { name: '看位置', exact: true }).click({ force: true });
   await shows('1、仁心大药店(人民路店)');
 
   assert.deepEqual(await pageProblems(page), []);

@@ -98,6 +98,14 @@ struct HospitalDemo::Data {
              {"scheduleDate", Value(date)},
              {"scheduleCode", Value("S_" + d["doctorCode"].stringValue() + "_" + date + "_" + std::to_string(index))}});
     }
+    // The department of the doctor a schedule code names.
+    std::string departmentOfSchedule(const std::string& code) const {
+        auto parts = pf::componentsSeparatedByString(code, "_");
+        for (const Value& d : world["doctors"].arrayValue())
+            if (parts.size() == 4 && d["doctorCode"] == std::string_view(parts[1]))
+                return departmentName(d["departmentCode"].stringValue());
+        return departmentName({});
+    }
     std::string departmentName(const std::string& code) const {
         for (const Value& d : world["departments"].arrayValue())
             for (const Value& c : d["children"].arrayValue())
@@ -143,7 +151,7 @@ std::string HospitalDemo::Data::registerNow(Hospital& h, const Value& f) {
                                       {"admitAddress", "门诊楼二层"},
                                       {"doctorName", s["doctorName"]},
                                       {"doctorSessType", s["doctorSessType"]},
-                                      {"departmentName", "心内科"},
+                                      {"departmentName", Value(departmentOfSchedule(f["scheduleCode"].stringValue()))},
                                       {"sessionName", s["sessionName"]},
                                       {"admitTimeRange", Value(s["startTime"].str() + "-" + s["endTime"].str())},
                                       {"feeSum", s["feeSum"]}});
@@ -198,11 +206,14 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
     }
     if (code == "20205") return registerNow(h, f);
     if (code == "20203") {
-        // The older flow asks first without a date: today's doctors.
+        // The older flow asks first without a date: today's doctors. Only
+        // the asked department's doctors; a department without doctors, or
+        // none known, has an empty list.
         std::string date = f["schDate"].stringValue();
         if (date.empty()) date = today();
         if (weekDayOf(date).empty()) return response(-1, "日期不正确");
         for (const Value& d : world["doctors"].arrayValue()) {
+            if (d["departmentCode"] != f["departmentCode"]) continue;
             std::string schedules;
             int i = 0;
             for (const Value& p : d["periods"].arrayValue())
@@ -227,7 +238,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
                                     {"doctorSessType", s["doctorSessType"]},
                                     {"appStatusCode", "I"},
                                     {"appStatus", "已预约"},
-                                    {"departmentName", "心内科"},
+                                    {"departmentName", Value(departmentOfSchedule(f["scheduleCode"].stringValue()))},
                                     {"feeSum", s["feeSum"]}});
         h.appointments.addObject(booked);
         return response(0, "预约成功",

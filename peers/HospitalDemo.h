@@ -3,8 +3,8 @@
 // hospital on the hospital service's stand-in, under its path prefix
 // (".../h1001/"). Each answers the codes of the patient cards and of
 // registration from peers/data/hospital/demo.json: the demo person with two
-// patient records, departments, doctors whose periods hold 0, 5 or 30
-// numbers on any day asked for, pay modes 1 and 3 (the masked key pair of
+// patient records, departments, doctors (each of one department, listed
+// only for it) whose periods hold 0, 5 or 30 numbers on any day asked for, pay modes 1 and 3 (the masked key pair of
 // paykeys.json), a locked number, registrations and appointments. It keeps
 // bindings, locks and bookings in memory; a payment notice turns a paid lock
 // into a registration.

@@ -65,7 +65,8 @@ void QVKFindDrugStoreViewController::viewWillAppear(bool animated) {
     mapView_->setDelegate(weakSelf<QVKFindDrugStoreViewController>());
     poisearch_->setDelegate(weakSelf<QVKFindDrugStoreViewController>());
     locService_->setDelegate(weakSelf<QVKFindDrugStoreViewController>());
-    AllMethod::hidesTabBar(true, self<QVKFindDrugStoreViewController>());
+    // The root tabs' bar, whichever way the screen was reached.
+    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
 }
 
 void QVKFindDrugStoreViewController::viewDidAppear(bool animated) { pf::UIViewController::viewDidAppear(animated); }

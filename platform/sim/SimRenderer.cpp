@@ -325,15 +325,17 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         std::int64_t lines = textNode["numberOfLines"].integerValue();
         auto* label = dynamic_cast<const UILabel*>(view);
         SimElement t = oneLineText(id + ":t", lines == 1 && label ? metricWidth(*label) : TextMetrics::kUnlimited, w);
-        if (lines != 1) t.attr("class", lines > 1 ? "t clamp" : "t");
+        if (lines != 1)
+            for (auto& [n, v] : t.attributes)
+                if (n == "class") v = lines > 1 ? "t clamp" : "t";
         if (lines > 1) t.css("-webkit-line-clamp", std::to_string(lines));
         if (const Value& runs = textNode["attributedText"]; runs.isArray() && !runs.arrayValue().empty()) {
             std::size_t i = 0;
-            for (const auto& run : runs.arrayValue()) {
+            auto span = [&](const Value& run, std::string text) {
                 SimElement r;
                 r.tag = "span";
                 r.key = id + ":r" + std::to_string(i++);
-                r.text = run["text"].str();
+                r.text = std::move(text);
                 if (auto c = simColor(run["color"]); !c.empty()) r.css("color", c);
                 if (auto c = simColor(run["backgroundColor"]); !c.empty()) r.css("background-color", c);
                 font(run["font"], r);
@@ -341,8 +343,48 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                 if (run["underline"].boolValue()) deco += "underline ";
                 if (run["strikethrough"].boolValue()) deco += "line-through";
                 if (!deco.empty()) r.css("text-decoration", trimWhitespaceAndNewlines(deco));
-                t.children.push_back(std::move(r));
+                return r;
+            };
+            const auto& all = runs.arrayValue();
+            const Value& labelAlignment = textNode["textAlignment"];
+            bool paragraphs = lines != 1 && std::any_of(all.begin(), all.end(), [&](const Value& r) {
+                                  return r["alignment"].isString() && r["alignment"] != labelAlignment;
+                              });
+            if (!paragraphs) {
+                for (const auto& run : all) t.children.push_back(span(run, run["text"].str()));
+                return t;
             }
+            // Paragraphs aligned otherwise than the label: a block a
+            // paragraph, ending with its line break (a paragraph of a break
+            // alone is an empty line), aligned as its first text says.
+            SimElement block;
+            std::string blockAlignment;
+            auto endBlock = [&] {
+                if (block.children.empty()) return;
+                block.tag = "span";
+                block.key = id + ":p" + std::to_string(i);
+                block.attr("class", "p");
+                block.css("text-align", blockAlignment == "justified"                             ? "justify"
+                                        : blockAlignment == "center" || blockAlignment == "right" ? blockAlignment
+                                                                                                  : "left");
+                t.children.push_back(std::move(block));
+                block = SimElement{};
+                blockAlignment.clear();
+            };
+            for (const auto& run : all) {
+                const std::string& text = run["text"].str();
+                std::string alignment = run["alignment"].isString() ? run["alignment"].str() : labelAlignment.str();
+                std::size_t from = 0;
+                while (from < text.size()) {
+                    std::size_t nl = text.find('\n', from);
+                    std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
+                    if (block.children.empty()) blockAlignment = alignment;
+                    block.children.push_back(span(run, text.substr(from, end - from)));
+                    if (nl != std::string::npos) endBlock();
+                    from = end;
+                }
+            }
+            endBlock();
         } else {
             t.text = textNode["text"].str();
         }

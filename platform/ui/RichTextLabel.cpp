@@ -177,10 +177,13 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
                 if (auto it = tag->attributes.find("href"); it != tag->attributes.end()) openLink->url = it->second;
             }
         } else if (tag->name == "br") {
-            newLinePending = false;
+            // After a paragraph the break is a line of its own: the
+            // paragraph's end comes first, then the empty line.
             TextAttributes a;
             a.font = styles.back().font;
             paragraphAttributes(a);
+            if (newLinePending && out.length() > 0 && !hasSuffix(out.string(), "\n")) out.appendString("\n", a);
+            newLinePending = false;
             out.appendString("\n", a);
         }
     }

@@ -7,7 +7,8 @@
 //   <p align=center indent=60>...</p>   a paragraph on lines of its own,
 //       aligned left, center, right or justify, each of its lines indented
 //       by the points given
-//   <br>                      a line break
+//   <br>                      a line break; right after a paragraph, an
+//                             empty line of its own
 //   <a href='x'>...</a>       a link: its text underlined in the link colour;
 //       a person's tap on it tells the delegate the address "x"
 //   a tab character           kept, four ASCII characters wide

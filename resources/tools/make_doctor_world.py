@@ -111,6 +111,10 @@ def main():
         plans.append(dict(doctor_id="D%03d" % n, name=name, title=TITLES[n % 3][0], hos=HOSPITALS[n % len(HOSPITALS)][0],
                           sub=dep[1], good_disease="" if n % 11 == 0 else dep[3], star_num=str(n % 6)))
         n += 1
+    # 严志强 sees the hospital's digestive patients (peers/data/hospital/).
+    for p in plans:
+        if p["doctor_id"] == "D009":
+            p.update(sub="103", good_disease="胃炎、胃溃疡、消化不良")
 
     doctors, details = [], {}
     for i, p in enumerate(plans):

@@ -1,6 +1,8 @@
 // The drugstore finder in the browser: signed in, the finder shows the demo's
 // drugstores around the demo position as numbered markers and cards; the
 // list shows them with their phone buttons, and "看位置" goes back to the map.
+// Opened by the run option, the finder hides the root tab bar as from the
+// home tile.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -24,6 +26,8 @@ test('signed in, the drugstores show on the map, in the strip and as a list', as
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await shows('1、仁心大药店(人民路店)');
+  // Opened this way too, the root tabs' bar is gone from over the strip.
+  assert.equal(await screen.getByRole('tab').count(), 0);
   // The markers' numbers are drawn over their pictures.
   await screen.locator('svg text', { hasText: /^12$/ }).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'drugstores-map.png') });
@@ -32,7 +36,9 @@ test('signed in, the drugstores show on the map, in the strip and as a list', as
   await shows('看位置');
   await shows('电话');
   await page.screenshot({ path: path.join(shots, 'drugstores-list.png') });
-  await screen.getByRole('button', { name: '看位置', exact: true }).first().click({ force: true });
+  // The first drugstore's own row: the page lists the rows in no set order.
+  await screen.locator('.v.cell').filter({ hasText: '1、仁心大药店(人民路店)' })
+    .getByRole('button', { name: '看位置', exact: true }).click({ force: true });
   await shows('1、仁心大药店(人民路店)');
 
   assert.deepEqual(await pageProblems(page), []);

@@ -131,6 +131,8 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await screen.getByText('立即缴费 ＞').first().click();
   await shows('自助交费');
   await shows('西药费');
+  // An item's amount line is its own paragraph, on the right.
+  assert.equal(await screen.getByText(/^金额：/).first().evaluate((e) => getComputedStyle(e).textAlign), 'right');
   await page.screenshot({ path: path.join(shots, 'hospital-bill.png') });
   await button('支付').click();
   await answerAlert('选择支付方式', '支付宝');

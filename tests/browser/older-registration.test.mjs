@@ -1,9 +1,10 @@
 // The older registration flow in a real browser, against the demo servers:
 // a hospital chosen and 张三's card bound in "医院", the application started
 // again over the same home with the run option that opens the department
-// picker; a department and a sub-department open the doctors with their
-// week marks, one doctor's week schedule opens, and
-// pinyin initials typed into the search bar find a doctor;
+// picker; a department and a sub-department open that sub-department's
+// doctors with their week marks, one doctor's week schedule opens, and
+// pinyin initials typed into another sub-department's search bar find a
+// doctor;
 // back on the departments, the records take the number of a booked
 // appointment.
 // Screenshots go to <build>/browser/.
@@ -66,11 +67,15 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   const marks = (name) => screen.locator('.v.cell').filter({ hasText: name }).first().locator('.v.image:has(> img.pic)')
     .evaluateAll((views) => views.map((v) => (parseFloat(v.style.left) - 7) / 8 + 7 * ((parseFloat(v.style.top) - 21) / 10))
       .sort((a, b) => a - b));
-  const week = { 李明华: [1, 8, 11], 严志强: [0, 9], 施伟东: [3, 10] };
-  for (const [name, slots] of Object.entries(week)) {
-    await waitUntil(`${name}'s week marks`, async () => JSON.stringify(await marks(name)) === JSON.stringify(slots), 5000)
-      .catch(async (e) => assert.fail(`${e.message}: ${JSON.stringify(await marks(name))}`));
-  }
+  const weekMarks = async (week) => {
+    for (const [name, slots] of Object.entries(week)) {
+      await waitUntil(`${name}'s week marks`, async () => JSON.stringify(await marks(name)) === JSON.stringify(slots), 5000)
+        .catch(async (e) => assert.fail(`${e.message}: ${JSON.stringify(await marks(name))}`));
+    }
+  };
+  // 心内科 lists its own doctor only.
+  await weekMarks({ 李明华: [1, 8, 11] });
+  assert.equal(await screen.locator('.v.cell').filter({ hasText: /严志强|韩秀兰|施伟东/ }).count(), 0);
   await page.screenshot({ path: path.join(shots, 'older-doctors.png') });
 
   // A doctor opens the week's schedule; its favourites button sends the
@@ -85,14 +90,20 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   await button('back_up').click();
   await shows('选择医生');
 
-  // Pinyin initials find the doctor in the search display's own table.
+  // 消化内科 has two doctors; pinyin initials find one of them in the
+  // search display's own table.
+  await button('back_up').click();
+  await shows('查询挂号、预约记录');
+  await screen.getByText('消化内科', { exact: true }).click();
+  await shows('选择医生');
+  await weekMarks({ 严志强: [0, 9], 韩秀兰: [1, 3] });
   const search = screen.getByRole('search').getByRole('textbox');
   await search.click();
   await page.keyboard.type('yzq');
   const results = screen.locator('[data-ax-id="searchResultsTableView"]');
   await results.getByText('严志强', { exact: true }).waitFor();
   const shown = await results.innerText();
-  assert.ok(!shown.includes('李明华') && !shown.includes('施伟东'), shown);
+  assert.ok(!shown.includes('韩秀兰'), shown);
   await page.screenshot({ path: path.join(shots, 'older-search.png') });
 
   // Back to the departments, and on to the records: the demo's booked

@@ -1,13 +1,16 @@
 // The demo's doctor world: the search filtered and paged, follow state, an
 // accepted comment among the ratings, the photos, and the world's own
-// coherence with the home tab's recommended doctors.
+// coherence with the home tab's recommended doctors and with the hospital's
+// doctors.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <map>
 #include <set>
 
 #include "peers/DoctorWorldDemo.h"
+#include "peers/HospitalDemo.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "tests/peers/DemoServerTest.h"
@@ -163,6 +166,56 @@ TEST_F(DoctorWorldDemoTest, HospitalsByPlaceAndKeywordWithDepartmentsOfTheDoctor
             doctors += found["totals"].integerValue();
         }
     EXPECT_EQ(doctors, static_cast<std::size_t>(first["doctorNum"].integerValue()));
+}
+
+}  // namespace
+
+namespace {
+
+// The hospital's doctors are the doctor world's: same name, same hospital,
+// a department of the same kind; and every visit, bill and booking of the
+// hospital names the department its doctor sits in.
+TEST(DemoWorldCoherence, TheHospitalsDoctorsSitWhereTheDoctorWorldHasThem) {
+    Value hospital = pf::parseJSON(pf::readFile(peers::hospitalDemoDataFile()).value_or(""));
+    Value world = pf::parseJSON(pf::readFile(peers::doctorWorldDataFile()).value_or(""));
+    ASSERT_TRUE(hospital.isDict() && world.isDict());
+    auto worldDoctor = [&](const Value& id) {
+        for (const Value& d : world["doctors"].arrayValue())
+            if (d["doctor_id"] == id) return d;
+        return Value();
+    };
+    auto worldDepartment = [&](const Value& id) {
+        for (const Value& d : world["departments"].arrayValue())
+            if (d["id"] == id) return d["desc"].stringValue();
+        return std::string();
+    };
+    std::map<std::string, std::string> departmentOf;  // doctor's name → sub-department's name
+    for (const Value& d : hospital["doctors"].arrayValue()) {
+        std::string group, sub;
+        for (const Value& g : hospital["departments"].arrayValue())
+            for (const Value& c : g["children"].arrayValue())
+                if (c["departmentCode"] == d["departmentCode"])
+                    group = g["departmentName"].str(), sub = c["departmentName"].str();
+        const std::string& name = d["doctorName"].str();
+        ASSERT_FALSE(sub.empty()) << name << " sits in no department of the hospital";
+        departmentOf[name] = sub;
+        Value w = worldDoctor(d["doctorCode"]);
+        ASSERT_TRUE(w.isDict()) << name;
+        EXPECT_EQ(w["name"], std::string_view(name));
+        EXPECT_EQ(w["hos_name"], "青禾市第一人民医院") << name;
+        EXPECT_EQ(worldDepartment(w["departId"]), group) << name;
+    }
+    auto check = [&](const Value& list, const char* departmentKey) {
+        ASSERT_GT(list.count(), 0u);
+        for (const Value& r : list.arrayValue()) {
+            auto it = departmentOf.find(r["doctorName"].str());
+            if (it != departmentOf.end()) EXPECT_EQ(r[departmentKey].str(), it->second) << it->first;
+        }
+    };
+    check(hospital["registrations"], "departmentName");
+    check(hospital["appointments"], "departmentName");
+    check(hospital["lockedNumbers"], "admDept");
+    check(hospital["payments"]["visits"], "departmentName");
 }
 
 }  // namespace

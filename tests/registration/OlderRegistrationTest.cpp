@@ -177,10 +177,10 @@ TEST_F(DepartmentsTest, ALateAnswerForADepartmentNoLongerOpenIsDropped) {
 class DoctorsTest : public OlderRegistrationTest {
 protected:
     std::shared_ptr<qv::DoctorList> list;
-    void openList() {
+    void openList(const char* code = "0101", const char* name = "心内科") {
         list = std::make_shared<qv::DoctorList>();
-        list->setValueForKey(Value("0101"), "departmentCode");
-        list->setValueForKey(Value("心内科"), "departmentName");
+        list->setValueForKey(Value(code), "departmentCode");
+        list->setValueForKey(Value(name), "departmentName");
         open(list);
     }
     std::vector<std::string> found(const std::string& text) {
@@ -211,7 +211,7 @@ TEST_F(DoctorsTest, TheFirstRequestAndTheRowsWithTheirWeekGrid) {
               "<Request><phoneNo>13900000009</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</terminalType>"
               "<hospitalId>H001</hospitalId><departmentCode>0101</departmentCode><schDate></schDate></Request>");
     EXPECT_EQ(list->title(), "选择医生");
-    ASSERT_EQ(list->doctorList().count(), 3u);
+    ASSERT_EQ(list->doctorList().count(), 1u);
     EXPECT_EQ(list->doctorList()[0]["doctorNote"], "周二全天)<br/>周五下午)");
 
     auto cell = std::dynamic_pointer_cast<qv::DoctorCell>(list->tableView()->cellForRowAtIndexPath({0, 0}));
@@ -228,10 +228,21 @@ TEST_F(DoctorsTest, TheFirstRequestAndTheRowsWithTheirWeekGrid) {
     EXPECT_EQ(days, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(marks, (std::vector<pf::CGPoint>{{15, 21}, {15, 31}, {39, 31}}));
 
-    // A reused row holds only its own doctor's marks.
+    // A reused row holds only its own doctor's marks: 消化内科's two doctors.
+    openList("0102", "消化内科");
+    EXPECT_EQ(fields(requests("20203").back())["departmentCode"], "0102");
+    ASSERT_EQ(list->doctorList().count(), 2u);
+    EXPECT_EQ(list->doctorList()[1]["doctorName"], "韩秀兰");
+    auto first =
+        std::dynamic_pointer_cast<qv::DoctorCell>(list->tableViewCellForRowAtIndexPath(*list->tableView(), {0, 0}));
+    EXPECT_EQ(first->weekImageView()->subviews().size(), 7u + 2u);  // 周一上午, 周三下午
     auto again =
-        std::dynamic_pointer_cast<qv::DoctorCell>(list->tableViewCellForRowAtIndexPath(*list->tableView(), {0, 2}));
-    EXPECT_EQ(again->weekImageView()->subviews().size(), 7u + 2u);  // 周四全天
+        std::dynamic_pointer_cast<qv::DoctorCell>(list->tableViewCellForRowAtIndexPath(*list->tableView(), {0, 1}));
+    EXPECT_EQ(again->departmentName()->text(), "消化内科");
+    std::vector<pf::CGPoint> secondMarks;
+    for (const auto& v : again->weekImageView()->subviews())
+        if (!std::dynamic_pointer_cast<pf::UILabel>(v)) secondMarks.push_back(v->frame().origin);
+    EXPECT_EQ(secondMarks, (std::vector<pf::CGPoint>{{15, 21}, {31, 21}}));  // 周二上午, 周四上午
 }
 
 TEST_F(DoctorsTest, SearchByPinyinInitialsSyllablesChineseAndLatinNames) {

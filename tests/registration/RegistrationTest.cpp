@@ -28,13 +28,14 @@ using qv::RegistrationPayment;
 
 class RegistrationTest : public HospitalTest {
 protected:
-    std::shared_ptr<qv::QVKDoctorListViewController> openDoctors() {
+    std::shared_ptr<qv::QVKDoctorListViewController> openDoctors(const char* code = "0101",
+                                                                 const char* name = "心内科") {
         showInNavigation(std::make_shared<pf::UIViewController>());
         // As the departments screen pushes it: made by name, given its
         // department by key-value coding.
-        auto doctors = std::dynamic_pointer_cast<qv::QVKDoctorListViewController>(qv::pushHospitalScreen(
-            nav, "QVKDoctorListViewController",
-            {{"departmentCode", Value("0101")}, {"departmentName", Value("心内科")}}, true, false));
+        auto doctors = std::dynamic_pointer_cast<qv::QVKDoctorListViewController>(
+            qv::pushHospitalScreen(nav, "QVKDoctorListViewController",
+                                   {{"departmentCode", Value(code)}, {"departmentName", Value(name)}}, true, false));
         settle();
         return doctors;
     }
@@ -81,17 +82,37 @@ TEST_F(RegistrationTest, TheDayStripAndTheDoctorsOfADay) {
               "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
               "terminalType><hospitalId>H001</hospitalId><departmentCode>0101</departmentCode><schDate>2026-01-05</"
               "schDate></Request>");
-    ASSERT_EQ(doctors->arrayList().count(), 3u);
+    ASSERT_EQ(doctors->arrayList().count(), 1u);
     EXPECT_EQ(doctors->arrayList()[0], "李明华,主任医师,专家门诊");
     EXPECT_EQ(doctors->arrayListRow()[0][0]["payFlag"], "Y");
-    EXPECT_EQ(doctors->arrayListRow()[2][0]["payFlag"], "N");  // no PayFlag at all
 
-    // A count of 0 has no number left.
-    pf::UIEvents::selectRow(doctors->myTableView(), pf::NSIndexPath::indexPathForRow(0, 1));
+    // Each department lists its own doctors only; one without doctors,
+    // known or not, lists none.
+    struct Case {
+        const char *code, *name;
+        std::vector<std::string> doctors;
+        const char* payFlag;  // of the first
+    } cases[] = {{"0102", "消化内科", {"严志强,主任医师,普通门诊", "韩秀兰,主任医师,专家门诊"}, "N"},
+                 {"0301", "小儿内科", {"施伟东,主任医师,专家门诊"}, "N"},  // no PayFlag at all
+                 {"0103", "呼吸内科", {}, nullptr},
+                 {"9999", "无此科室", {}, nullptr}};
+    for (const auto& c : cases) {
+        auto other = openDoctors(c.code, c.name);
+        EXPECT_EQ(requests("20203").back().requestFields["departmentCode"], c.code);
+        std::vector<std::string> names;
+        for (const Value& d : other->arrayList().arrayValue()) names.push_back(d.str());
+        EXPECT_EQ(names, c.doctors) << c.code;
+        if (c.payFlag) EXPECT_EQ(other->arrayListRow()[0][0]["payFlag"], c.payFlag) << c.code;
+    }
+
+    // A count of 0 has no number left: 严志强's morning.
+    auto digestive = openDoctors("0102", "消化内科");
+    pf::UIEvents::selectRow(digestive->myTableView(), pf::NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(pf::ProgressHUD::state().status, "没有号了");
-    EXPECT_EQ(nav->topViewController(), doctors);
+    EXPECT_EQ(nav->topViewController(), digestive);
 
     // Days chosen in quick succession: only the last one's answer stays.
+    doctors = openDoctors();
     doctors->selectDate(std::dynamic_pointer_cast<pf::UIButton>(doctors->view()->viewWithTag(8001)));
     doctors->selectDate(std::dynamic_pointer_cast<pf::UIButton>(doctors->view()->viewWithTag(8002)));
     settle();

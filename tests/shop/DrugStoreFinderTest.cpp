@@ -6,6 +6,7 @@
 
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIEvents.h"
 #include "platform/ui/ViewImage.h"
@@ -115,6 +116,20 @@ protected:
         EXPECT_DOUBLE_EQ(s.mapView()->centerCoordinate().longitude, want.longitude);
     }
 };
+
+TEST_F(DrugStoreFinderTest, TheRootTabBarHidesWhileTheFinderShows) {
+    // Pushed on a tab of the root tabs, however it got there (the home
+    // tile, the run option), the finder hides their bar over its strip.
+    auto tabs = std::make_shared<pf::CustomTabBarController>();
+    auto home = std::make_shared<pf::UINavigationController>(std::make_shared<pf::UIViewController>());
+    tabs->setViewControllers({home});
+    show(tabs);
+    ASSERT_FALSE(tabs->isTabBarHidden());
+    pf::MapPoiSearch::setScript_forTesting({true, pf::kMapSearchNoError, twelvePlaces()});
+    home->pushViewController(std::make_shared<QVKFindDrugStoreViewController>(), false);
+    pf::UIEvents::settle();
+    EXPECT_TRUE(tabs->isTabBarHidden());
+}
 
 TEST_F(DrugStoreFinderTest, OnePositionSearchesOnceAndNumbersTheMarkers) {
     auto s = open();

@@ -10,6 +10,7 @@
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -71,6 +72,30 @@ TEST_F(SimPageTest, ARichTextLabelIsDrawnAsItsColouredRuns) {
     EXPECT_THAT(qvtest::openingTag(page, rich->identifier()), HasSubstr("left:10px;top:60px;width:200px;height:30px;"));
     EXPECT_THAT(page, HasSubstr("color:rgba(140,140,140,1);"));
     EXPECT_THAT(page, HasSubstr(">  33岁</span>"));
+}
+
+TEST_F(SimPageTest, ARichTextLabelsParagraphsKeepTheirAlignmentAndEmptyLines) {
+    auto rich = std::make_shared<RichTextLabel>(CGRectMake(10, 60, 300, 90));
+    rich->setText("<font>心电图</font><p><font>12-01</font></p><br><p align=right><font>金额：25.00</font></p>");
+    screen->view()->addSubview(rich);
+    std::string page = html();
+    auto block = [&](const std::string& text) {
+        std::size_t at = page.find(text);
+        if (at == std::string::npos) return std::string();
+        std::size_t open = page.rfind("class=\"p\"", at);
+        return open == std::string::npos ? std::string() : page.substr(open, at - open);
+    };
+    EXPECT_THAT(block(">金额：25.00</span>"), HasSubstr("text-align:right;"));
+    EXPECT_THAT(block(">心电图\n</span>"), HasSubstr("text-align:left;"));
+    // The empty line is a paragraph of its own, between the date and the
+    // amount; the text wraps.
+    EXPECT_THAT(page, ContainsRegex(">12-01</span><span[^>]*>\n</span></span><span[^>]*class=\"p\"[^>]*><span[^>]*>"
+                                    "\n</span></span><span[^>]*class=\"p\" style=\"text-align:right;\">"));
+    EXPECT_THAT(qvtest::openingTag(page, rich->identifier() + ":t"), Not(HasSubstr("one")));
+
+    // Aligned as the label, a text stays one run of spans.
+    rich->setText("<font>甲</font><p><font>乙</font></p>");
+    EXPECT_THAT(html(), Not(HasSubstr("class=\"p\"")));
 }
 
 TEST_F(SimPageTest, AButtonShowsTheTitleOfItsCurrentState) {

@@ -65,6 +65,16 @@ TEST(RichTextLabel, ParagraphsBreaksTabsAndOtherTags) {
     EXPECT_EQ(*text.attributesAtIndex(4).alignment, pf::NSTextAlignment::Center);
     EXPECT_EQ(*text.attributesAtIndex(6).alignment, pf::NSTextAlignment::Left);
     EXPECT_EQ(parse("<p>a</p>").string(), "a") << "no empty line before the first paragraph";
+
+    // A break between two paragraphs is an empty line of its own; a break
+    // before a paragraph only ends the line.
+    struct Case {
+        const char *markup, *text;
+    } breaks[] = {{"<font>科</font><p><font>12-01</font></p><br><p><font>￥5</font></p>", "科\n12-01\n\n￥5"},
+                  {"<p>a</p><br><br><p>b</p>", "a\n\n\nb"},
+                  {"a<br><p>b</p>", "a\nb"},
+                  {"<p>a</p><br>b", "a\n\nb"}};
+    for (const auto& c : breaks) EXPECT_EQ(parse(c.markup).string(), c.text) << c.markup;
 }
 
 class RichTextLinkTest : public qvtest::ScreenTest {};

@@ -5,7 +5,7 @@
 
 namespace qv::doctorkit {
 
-std::string textOf(const pf::Value& v) { return v.isNil() || v.isNull() ? std::string() : pf::format("%@", v); }
+std::string textOf(const pf::Value& v) { return v.isNil() || v.isNull() ? std::string() : v.description(); }
 
 std::optional<std::string> starImageName(const pf::Value& v, bool missingCountsAsZero) {
     if (v.isNil() || v.isNull()) {

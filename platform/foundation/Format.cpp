@@ -18,14 +18,19 @@ std::string pad(std::string s, int width, bool left) {
 }  // namespace
 
 std::string formatValues(std::string_view f, const std::vector<Value>& args) {
+    static const Value missing;
     std::string out;
+    out.reserve(f.size() + 16 * args.size());
     std::size_t next = 0;
-    auto take = [&]() -> Value { return next < args.size() ? args[next++] : Value(); };
+    auto take = [&]() -> const Value& { return next < args.size() ? args[next++] : missing; };
 
     for (std::size_t i = 0; i < f.size(); ++i) {
-        char c = f[i];
-        if (c != '%') {
-            out += c;
+        if (f[i] != '%') {
+            // The text up to the next conversion, as it stands.
+            std::size_t percent = f.find('%', i);
+            if (percent == std::string_view::npos) percent = f.size();
+            out.append(f.substr(i, percent - i));
+            i = percent - 1;
             continue;
         }
         std::size_t start = i++;
@@ -114,7 +119,7 @@ std::string formatValues(std::string_view f, const std::vector<Value>& args) {
                 break;
             }
             case 'p': {
-                Value v = take();
+                const Value& v = take();
                 std::snprintf(buf, sizeof buf, "%p", static_cast<const void*>(v.object().get()));
                 out += buf;
                 break;

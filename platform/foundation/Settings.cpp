@@ -55,6 +55,12 @@ void Settings::reload() {
     std::lock_guard lock(*mutex_);
     files_ = std::move(merged);
     overrides_ = Dict{};
+    ++generation_;
+}
+
+std::uint64_t Settings::generation() const {
+    std::lock_guard lock(*mutex_);
+    return generation_;
 }
 
 Value Settings::value(std::string_view key) const {
@@ -83,6 +89,7 @@ bool Settings::boolean(std::string_view key, bool fallback) const {
 void Settings::set(const std::string& key, Value v) {
     std::lock_guard lock(*mutex_);
     overrides_.set(key, std::move(v));
+    ++generation_;
 }
 
 }  // namespace pf

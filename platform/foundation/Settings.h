@@ -6,6 +6,7 @@
 // Values set in code (tests) win over all of them.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,12 +27,16 @@ public:
     void set(const std::string& key, Value v);
     // Reloads the files and the environment; keeps nothing set in code.
     void reload();
+    // Counts set() and reload() calls: what was read under an unchanged
+    // count still stands (the environment is read once a process).
+    std::uint64_t generation() const;
 
 private:
     Settings();
     mutable std::mutex* mutex_;
     Dict files_;
     Dict overrides_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace pf

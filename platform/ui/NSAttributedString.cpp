@@ -76,8 +76,15 @@ void NSAttributedString::appendAttributedString(const NSAttributedString& other)
     length_ += other.length_;
 }
 
+// Appending NSAttributedString(text, attributes), without building one.
 void NSAttributedString::appendString(const std::string& text, const TextAttributes& attributes) {
-    appendAttributedString(NSAttributedString(text, attributes));
+    std::size_t added = utf16Length(text);
+    if (added > 0) {
+        if (!runs_.empty() && runs_.back().attributes == attributes) runs_.back().range.length += added;
+        else runs_.push_back({{length_, added}, attributes});
+    }
+    text_ += text;
+    length_ += added;
 }
 
 void NSAttributedString::replaceCharactersInRange(NSRange range, const std::string& text) {

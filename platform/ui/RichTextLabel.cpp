@@ -1,8 +1,9 @@
 #include "platform/ui/RichTextLabel.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -14,10 +15,46 @@ namespace pf {
 
 namespace {
 
+// The C locale's classes, inline: tags are read for every row a label shows.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view lowerName) {
+    if (a.size() != lowerName.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lowerName[i]) return false;
+    return true;
+}
+
+// A tag read in place: its name and attributes are views into the markup,
+// compared without regard to case, so reading a tag copies nothing.
 struct Tag {
-    std::string name;  // lower case
+    struct Attribute {
+        std::string_view name, value;
+    };
+    std::string_view name;
     bool closing = false;
-    std::map<std::string, std::string> attributes;  // names in lower case
+    std::array<Attribute, 8> first;
+    std::size_t count = 0;
+    std::vector<Attribute> more;  // past the first eight
+
+    bool is(std::string_view lowerName) const { return equalsIgnoringCase(name, lowerName); }
+
+    void add(Attribute a) {
+        if (count < first.size()) first[count++] = a;
+        else more.push_back(a);
+    }
+
+    // The value of the attribute (a lower-case name); when it is given more
+    // than once the last one counts. None when it is not given.
+    std::optional<std::string_view> attribute(std::string_view lowerName) const {
+        for (auto it = more.rbegin(); it != more.rend(); ++it)
+            if (equalsIgnoringCase(it->name, lowerName)) return it->value;
+        for (std::size_t i = count; i-- > 0;)
+            if (equalsIgnoringCase(first[i].name, lowerName)) return first[i].value;
+        return std::nullopt;
+    }
 };
 
 // The tag between '<' and '>' (without them); none when it is not a tag.
@@ -26,16 +63,16 @@ std::optional<Tag> readTag(std::string_view inside) {
     std::size_t i = 0;
     if (i < inside.size() && inside[i] == '/') tag.closing = true, ++i;
     std::size_t start = i;
-    while (i < inside.size() && std::isalpha(static_cast<unsigned char>(inside[i]))) ++i;
+    while (i < inside.size() && isAlpha(inside[i])) ++i;
     if (i == start) return std::nullopt;
-    tag.name = lowercase(inside.substr(start, i - start));
+    tag.name = inside.substr(start, i - start);
     while (i < inside.size()) {
-        while (i < inside.size() && (std::isspace(static_cast<unsigned char>(inside[i])) || inside[i] == '/')) ++i;
+        while (i < inside.size() && (isSpace(inside[i]) || inside[i] == '/')) ++i;
         std::size_t nameStart = i;
-        while (i < inside.size() && inside[i] != '=' && !std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
-        std::string name = lowercase(inside.substr(nameStart, i - nameStart));
+        while (i < inside.size() && inside[i] != '=' && !isSpace(inside[i])) ++i;
+        std::string_view name = inside.substr(nameStart, i - nameStart);
         if (name.empty()) break;
-        std::string value;
+        std::string_view value;
         if (i < inside.size() && inside[i] == '=') {
             ++i;
             if (i < inside.size() && (inside[i] == '\'' || inside[i] == '"')) {
@@ -46,17 +83,29 @@ std::optional<Tag> readTag(std::string_view inside) {
                 i = end + 1;
             } else {
                 std::size_t valueStart = i;
-                while (i < inside.size() && !std::isspace(static_cast<unsigned char>(inside[i]))) ++i;
+                while (i < inside.size() && !isSpace(inside[i])) ++i;
                 value = inside.substr(valueStart, i - valueStart);
             }
         }
-        tag.attributes[name] = value;
+        tag.add({name, value});
     }
     return tag;
 }
 
+// A number as a string value reads it: a plain run of digits is read here,
+// anything else the general way.
+double numberOf(std::string_view text) {
+    if (!text.empty() && text.size() <= 6 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        double n = 0;
+        for (char c : text) n = n * 10 + (c - '0');
+        return n;
+    }
+    return Value(std::string(text)).doubleValue();
+}
+
 // "#RRGGBB"; none for anything else.
-std::optional<UIColor> readColor(const std::string& text) {
+std::optional<UIColor> readColor(std::string_view text) {
     if (text.size() != 7 || text[0] != '#') return std::nullopt;
     unsigned v = 0;
     for (std::size_t i = 1; i < 7; ++i) {
@@ -68,7 +117,7 @@ std::optional<UIColor> readColor(const std::string& text) {
     return UIColor::rgb255((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
-std::optional<NSTextAlignment> readAlignment(const std::string& text) {
+std::optional<NSTextAlignment> readAlignment(std::string_view text) {
     std::string a = lowercase(text);
     if (a == "left") return NSTextAlignment::Left;
     if (a == "center") return NSTextAlignment::Center;
@@ -139,44 +188,44 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
         append(markup.substr(i, open - i));
         i = close + 1;
 
-        if (tag->name == "font") {
+        if (tag->is("font")) {
             if (tag->closing) {
                 if (styles.size() > 1) styles.pop_back();
                 continue;
             }
             Style s = styles.back();
-            if (auto it = tag->attributes.find("face"); it != tag->attributes.end() && !it->second.empty())
-                s.font = UIFont::fontWithName(it->second, s.font.pointSize);
-            if (auto it = tag->attributes.find("size"); it != tag->attributes.end()) {
-                double size = Value(it->second).doubleValue();
+            if (auto face = tag->attribute("face"); face && !face->empty())
+                s.font = UIFont::fontWithName(std::string(*face), s.font.pointSize);
+            if (auto text = tag->attribute("size")) {
+                double size = numberOf(*text);
                 if (size > 0) s.font = s.font.fontWithSize(size);
             }
-            if (auto it = tag->attributes.find("color"); it != tag->attributes.end())
-                if (auto c = readColor(it->second)) s.color = *c;
+            if (auto text = tag->attribute("color"))
+                if (auto c = readColor(*text)) s.color = *c;
             styles.push_back(s);
-        } else if (tag->name == "p") {
+        } else if (tag->is("p")) {
             newLinePending = true;
             if (tag->closing) {
                 if (paragraphs.size() > 1) paragraphs.pop_back();
             } else {
                 Paragraph p = paragraphs.back();
-                if (auto it = tag->attributes.find("align"); it != tag->attributes.end())
-                    if (auto a = readAlignment(it->second)) p.alignment = *a;
-                if (auto it = tag->attributes.find("indent"); it != tag->attributes.end()) {
-                    double indent = Value(it->second).doubleValue();
+                if (auto text = tag->attribute("align"))
+                    if (auto a = readAlignment(*text)) p.alignment = *a;
+                if (auto text = tag->attribute("indent")) {
+                    double indent = numberOf(*text);
                     if (std::isfinite(indent) && indent >= 0) p.indent = indent;
                 }
                 paragraphs.push_back(p);
             }
-        } else if (tag->name == "a") {
+        } else if (tag->is("a")) {
             if (tag->closing) {
                 if (openLink && links && !openLink->text.empty()) links->push_back(*openLink);
                 openLink.reset();
             } else {
                 openLink = RichTextLink{};
-                if (auto it = tag->attributes.find("href"); it != tag->attributes.end()) openLink->url = it->second;
+                if (auto href = tag->attribute("href")) openLink->url = std::string(*href);
             }
-        } else if (tag->name == "br") {
+        } else if (tag->is("br")) {
             // After a paragraph the break is a line of its own: the
             // paragraph's end comes first, then the empty line.
             TextAttributes a;

@@ -1,5 +1,7 @@
 #include "platform/ui/UIScreen.h"
 
+#include <cstdint>
+
 #include "platform/foundation/Settings.h"
 
 namespace pf {
@@ -10,6 +12,27 @@ double setting(const char* key, double fallback) {
     double d = v.isNilOrNull() ? fallback : v.doubleValue();
     return d > 0 ? d : fallback;
 }
+
+// Layouts ask for the screen's size many times a frame: the three settings
+// are read again only after the settings change.
+struct Measures {
+    std::uint64_t generation = 0;
+    bool read = false;
+    double width = 0, height = 0, scale = 0;
+};
+
+const Measures& measures() {
+    thread_local Measures m;
+    std::uint64_t now = Settings::shared().generation();
+    if (!m.read || m.generation != now) {
+        m.width = setting("screen.width", 320);
+        m.height = setting("screen.height", 568);
+        m.scale = setting("screen.scale", 2);
+        m.generation = now;
+        m.read = true;
+    }
+    return m;
+}
 }  // namespace
 
 std::shared_ptr<UIScreen> UIScreen::mainScreen() {
@@ -18,7 +41,8 @@ std::shared_ptr<UIScreen> UIScreen::mainScreen() {
 }
 
 CGRect UIScreen::bounds() const {
-    return CGRectMake(0, 0, setting("screen.width", 320), setting("screen.height", 568));
+    const Measures& m = measures();
+    return CGRectMake(0, 0, m.width, m.height);
 }
 
 CGRect UIScreen::applicationFrame() const {
@@ -26,6 +50,6 @@ CGRect UIScreen::applicationFrame() const {
     return CGRectMake(0, kStatusBarHeight, b.size.width, b.size.height - kStatusBarHeight);
 }
 
-double UIScreen::scale() const { return setting("screen.scale", 2); }
+double UIScreen::scale() const { return measures().scale; }
 
 }  // namespace pf

@@ -1,6 +1,7 @@
 #include "platform/ui/UIView.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
 #include "platform/foundation/Log.h"
@@ -290,6 +291,18 @@ void UIView::layoutIfNeeded() {
         if (controller_) controller_->viewWillLayoutSubviews();
         layoutSubviews();
         if (controller_) controller_->viewDidLayoutSubviews();
+    }
+    // The subviews as they are now, kept alive while each lays out: on the
+    // stack for the usual handful, so that walking a still tree allocates
+    // nothing.
+    const std::size_t n = subviews_.size();
+    if (n == 0) return;
+    constexpr std::size_t kOnStack = 8;
+    if (n <= kOnStack) {
+        std::array<std::shared_ptr<UIView>, kOnStack> subs;
+        for (std::size_t i = 0; i < n; ++i) subs[i] = subviews_[i];
+        for (std::size_t i = 0; i < n; ++i) subs[i]->layoutIfNeeded();
+        return;
     }
     auto subs = subviews_;
     for (auto& s : subs) s->layoutIfNeeded();

@@ -99,6 +99,8 @@ TEST_F(ScreenKitTest, ScreenMeasuresFollowTheSettingsAtEachCall) {
     pf::Settings::shared().set("screen.height", Value(667));
     EXPECT_EQ(qv::screenBounds(), pf::CGRectMake(0, 0, 375, 667));
     EXPECT_EQ(qv::screenWidth() - 15, 360);
+    pf::Settings::shared().reload();
+    EXPECT_EQ(qv::screenWidth(), 320) << "a reload forgets what was set";
 }
 
 }  // namespace

@@ -51,6 +51,24 @@ TEST(RichTextLabel, FontRunsTakeSizeColourAndFaceAndNest) {
     EXPECT_EQ(*at(7).foregroundColor, UIColor::blackColor());
 }
 
+TEST(RichTextLabel, TagAndAttributeNamesIgnoreCaseAndTheLastOfARepeatedAttributeCounts) {
+    auto text = parse("<FONT SIZE=12 Color='#FF0000' size=13>a</Font><P ALIGN=Right>b</P>");
+    EXPECT_EQ(text.string(), "a\nb");
+    EXPECT_EQ(text.attributesAtIndex(0).font->pointSize, 13);
+    EXPECT_EQ(*text.attributesAtIndex(0).foregroundColor, UIColor::rgb255(255, 0, 0));
+    EXPECT_EQ(*text.attributesAtIndex(2).alignment, pf::NSTextAlignment::Right);
+
+    // Sizes read as numbers do: a leading number counts, no number keeps the font.
+    struct Case {
+        const char* size;
+        double points;
+    } sizes[] = {{"17", 17}, {"012", 12}, {"12.5", 12.5}, {"'+14'", 14}, {"9pt", 9}, {"x", 15}, {"0", 15}, {"''", 15}};
+    for (const auto& c : sizes)
+        EXPECT_EQ(parse(std::string("<font size=") + c.size + ">a</font>").attributesAtIndex(0).font->pointSize,
+                  c.points)
+            << c.size;
+}
+
 TEST(RichTextLabel, AColourThatDoesNotReadKeepsTheEnclosingOne) {
     auto text = parse("<font color='#FF0000'>a<font color='##8C8C8C'>b</font><font color=red>c</font></font>");
     EXPECT_EQ(*text.attributesAtIndex(1).foregroundColor, UIColor::rgb255(255, 0, 0));

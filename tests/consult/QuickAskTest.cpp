@@ -43,9 +43,15 @@ protected:
         auto chooser = std::dynamic_pointer_cast<qv::QVKChooseDepartViewController>(top());
         ASSERT_TRUE(chooser);
         until([&] { return chooser->chooseDepartArry().count() > 0; }, "the departments");
+        const std::size_t asked = requestsTo(kRest + "userFamily/").size();
         ASSERT_TRUE(pf::UIEvents::selectRow(chooser->mytableView(), NSIndexPath::indexPathForRow(row, 0)));
         finishAnimations();
         ASSERT_EQ(top(), screen);
+        // Back on the form, it asks for the family list again; its answer
+        // reloads the table (and the question from what was saved) and
+        // dismisses the overlay, so it must be in before anything is typed.
+        until([&] { return requestsTo(kRest + "userFamily/").size() > asked; }, "the family list again");
+        settleNetwork();
     }
     std::shared_ptr<QVKQuickAskViewController> screen;
 };

@@ -54,7 +54,8 @@ TEST_F(VisitRecordsTest, TheBasicRowBySexAndBirthDate) {
         {Value::dict({{"name", "王小明"}, {"birthDate", "1991-01-01"}, {"genderCode", "1"}}),
          "王小明  " + qv::AllMethod::ageWithDateOfBirthday(Value("1991-01-01")) + "  男"},
         {Value::dict({{"name", "李芳"}, {"genderCode", "2"}}), "李芳    女"},
-        {Value::dict({{"name", "乐乐"}}), "乐乐    女"},
+        {Value::dict({{"name", "乐乐"}}), "乐乐    "},  // no sex is made up
+        {Value::dict({{"name", "乐乐"}, {"genderCode", ""}}), "乐乐    "},
     };
     for (const auto& c : cases) {
         pf::NSUserDefaults::standardUserDefaults().setObject(c.info, "user_info");

@@ -16,10 +16,21 @@ namespace {
 
 bool finite(const Value& v) { return v.isNumber() && std::isfinite(v.doubleValue()); }
 
+// A drag mostly sideways is a swipe where a view under the point
+// recognises one (a table row showing its buttons), as on the phone; the
+// wheel never swipes. dx > 0: the finger moved to the left.
+bool swipeAt(CGPoint p, CGFloat dx, CGFloat dy) {
+    constexpr CGFloat kShortest = 20;
+    if (std::abs(dx) < kShortest || std::abs(dx) < 2 * std::abs(dy)) return false;
+    return UIEvents::swipeAt(p,
+                             dx > 0 ? UISwipeGestureRecognizerDirectionLeft : UISwipeGestureRecognizerDirectionRight);
+}
+
 // The wheel or a drag at the point: the innermost scroll view under it
 // that can move along the delta takes it.
 bool scrollAt(CGPoint p, CGFloat dx, CGFloat dy, bool drag) {
     UIEvents::settle();
+    if (drag && swipeAt(p, dx, dy)) return true;
     for (auto v = UIEvents::hitView(p); v; v = v->superview()) {
         auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
         if (!sv || !sv->isScrollEnabled()) continue;

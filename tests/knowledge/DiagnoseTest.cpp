@@ -136,6 +136,19 @@ TEST_F(DiagnoseTest, TheWomansMapIsReadForTheWomanAndATapOffTheMapDoesNothing) {
     EXPECT_EQ(screen->color(), (std::array<std::int32_t, 3>{160, 0, 0}));
 }
 
+TEST_F(DiagnoseTest, TheSymptomRequestCarriesTheFiguresSex) {
+    open();
+    auto asked = [&](std::size_t n) {
+        until([&] { return targetsTo(qvtest::kRest + "science/findSymptomTerm/").size() == n; }, "the symptoms");
+        return targetsTo(qvtest::kRest + "science/findSymptomTerm/").back();
+    };
+    ASSERT_TRUE(tapFigure({7, 1}));
+    EXPECT_EQ(asked(1), "/vudadedUza/rest/science/findSymptomTerm/13?sexType=2") << "the man";
+    pf::UIEvents::chooseSegment(screen->sexSwitch(), 1);
+    ASSERT_TRUE(tapFigure({4, 1}));
+    EXPECT_EQ(asked(2), "/vudadedUza/rest/science/findSymptomTerm/17?sexType=1") << "the woman";
+}
+
 TEST_F(DiagnoseTest, PartsAreLookedUpWithTheirTermsForTheSex) {
     open();
     tapFigure({5, 1});  // neck, shoulders, chest on the man's front

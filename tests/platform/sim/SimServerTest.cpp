@@ -125,6 +125,34 @@ TEST_F(SimServerTest, TheWheelScrollsTheTableUnderThePointer) {
     EXPECT_EQ(screen->table->contentOffset().y, 44);
 }
 
+TEST_F(SimServerTest, ASidewaysDragOnARowSwipesItAsOnThePhone) {
+    screen->table->setFrame(CGRectMake(0, 130, 320, 88));
+    UIEvents::settle();
+    auto row = screen->table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(row);
+    for (auto direction : {UISwipeGestureRecognizerDirectionLeft, UISwipeGestureRecognizerDirectionRight}) {
+        auto swipe = std::make_shared<UISwipeGestureRecognizer>(nullptr, "swiped", [this, direction](auto&) {
+            screen->heard.push_back(direction == UISwipeGestureRecognizerDirectionLeft ? "left" : "right");
+        });
+        swipe->direction = direction;
+        row->addGestureRecognizer(swipe);
+    }
+    auto drag = [&](double dx, double dy, bool isDrag) {
+        act(Value::dict({{"type", "scroll"}, {"x", 200}, {"y", 150}, {"dx", dx}, {"dy", dy}, {"drag", isDrag}}));
+    };
+    drag(120, 10, true);  // the finger moved to the left, a little down
+    drag(-60, 0, true);
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("left", "right"));
+    EXPECT_EQ(screen->table->contentOffset().y, 0) << "a swipe does not scroll the table";
+
+    // Mostly down, a short sideways move, or the wheel: the table scrolls or nothing happens.
+    drag(40, 30, true);
+    drag(12, 0, true);
+    drag(120, 0, false);
+    EXPECT_EQ(screen->heard.size(), 2u);
+    EXPECT_EQ(screen->table->contentOffset().y, 30);
+}
+
 TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertGoes) {
     auto alert = std::make_shared<UIAlertView>("提示", "网络异常", screen, "取消", std::vector<std::string>{"确定"});
     alert->show();

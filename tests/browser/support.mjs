@@ -244,6 +244,29 @@ export async function answerAlert(page, message, choice) {
   await alert.waitFor({ state: 'detached' });
 }
 
+// In the hospital tab: the first demo hospital chosen and 张三's card
+// bound there and current, as the tab's own road sets them.
+export async function bindDemoCard(page) {
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await screen.getByRole('tab', { name: '医院' }).click();
+  await button('切换医院').first().click();
+  await screen.getByText('青禾市第一人民医院', { exact: true }).click();
+  await answerAlert(page, '还未设置就诊卡，是否前往设置？', '是');
+  await shows('绑定就诊卡');
+  await typeInto(page, screen.getByRole('textbox', { name: '手机号码', exact: true }), '13800138000');
+  await typeInto(page, screen.getByRole('textbox', { name: '姓名', exact: true }), '张三');
+  await typeInto(page, screen.getByRole('textbox', { name: '身份证号', exact: true }), '110101199001011234');
+  await button('查询').click();
+  await shows('张小明');
+  await button('张三').click();
+  await button('绑定').click();
+  await shows('就诊卡列表');
+  await button('back_up').click();
+  await shows('张三   就诊卡600001234');
+}
+
 // The demo's user signs in with the password from the me tab, which then
 // shows the number.
 export async function signInDemoUser(page) {

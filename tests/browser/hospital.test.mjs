@@ -2,13 +2,16 @@
 // is chosen, the demo person is looked up and both cards bound, the
 // drop-down switches between them; a locked number is paid through the Alipay face
 // and a registration refunded from its detail; a visit's bill is paid through
-// the Alipay face too. Screenshots go to
+// the Alipay face too. The tab's services show their pictures with their
+// names; the diagnoses open their note by the row's control; the survey
+// (opened by the run option) is rated with its stars. Screenshots go to
 // <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  shots, waitUntil, openPage, pageProblems, startApplication, typeInto as typeIntoField, useBrowser,
+  answerAlert as answer, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication,
+  typeInto as typeIntoField, useBrowser,
 } from './support.mjs';
 
 useBrowser();
@@ -146,4 +149,78 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
+});
+
+test('the services show their named pictures, a diagnosis opens its note and the survey is rated with stars', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+
+  // A hospital and 张三's card.
+  await screen.getByRole('tab', { name: '医院' }).click();
+  await button('切换医院').first().click();
+  await screen.getByText('青禾市第一人民医院', { exact: true }).click();
+  await answer(page, '还未设置就诊卡，是否前往设置？', '是');
+  await shows('绑定就诊卡');
+  await typeIntoField(page, screen.getByRole('textbox', { name: '手机号码', exact: true }), '13800138000');
+  await typeIntoField(page, screen.getByRole('textbox', { name: '姓名', exact: true }), '张三');
+  await typeIntoField(page, screen.getByRole('textbox', { name: '身份证号', exact: true }), '110101199001011234');
+  await button('查询').click();
+  await shows('张小明');
+  await button('张三').click();
+  await button('绑定').click();
+  await shows('就诊卡列表');
+  await button('back_up').click();
+  await shows('张三   就诊卡600001234');
+
+  // The registration banner and the six services each show their picture
+  // (their names are drawn into it), whole and inside the screen.
+  const phone = await screen.boundingBox();
+  for (const name of ['挂号', '挂号记录', '费用', '诊断', '报告单', '处方', '就诊卡']) {
+    const picture = button(name).locator('img.pic');
+    assert.equal(await picture.count(), 1, `${name} shows its picture`);
+    const box = await picture.boundingBox();
+    assert.ok(box.width >= 96 && box.height >= 80, `${name}'s picture at its size: ${JSON.stringify(box)}`);
+    assert.ok(box.y >= phone.y && box.y + box.height <= phone.y + phone.height, `${name}'s picture on the screen`);
+    assert.ok(await picture.evaluate((img) => img.complete && img.naturalWidth > 0), `${name}'s picture loaded`);
+  }
+  await page.screenshot({ path: path.join(shots, 'hospital-tab-services.png') });
+
+  // The diagnoses: a row's control opens its note and closes it again.
+  await button('诊断').click();
+  await shows('原发性高血压');
+  assert.equal(await screen.getByText(/低盐饮食/).count(), 0);
+  await button('Rectangle 7').first().click();
+  await screen.getByText(/低盐饮食，按时服药，两周后复诊/).first().waitFor();
+  assert.equal(await button('Rectangle 11').count(), 1, 'the open row\'s control shows it closes');
+  await page.screenshot({ path: path.join(shots, 'hospital-diagnosis-note.png') });
+  await button('Rectangle 11').click();
+  await waitUntil('the note closed', async () => (await screen.getByText(/低盐饮食/).count()) === 0, 10000);
+  assert.deepEqual(await pageProblems(page), []);
+
+  // The survey, by the run option: each row shows its rating in stars; the
+  // doctor not rated yet is given four stars.
+  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'SurviceClassViewController' });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  screen = page.locator('#screen');
+  await shows('满意度调查');
+  await shows('陈静');
+  await page.screenshot({ path: path.join(shots, 'hospital-survey.png') });
+  await screen.getByText('李明华', { exact: true }).click();
+  await shows('评价');
+  const full = button('satisfy_content_full_star');
+  const empty = button('satisfy_content_empty_star');
+  assert.equal(await empty.count(), 5, 'five stars to choose from');
+  await empty.nth(3).click();
+  await waitUntil('four stars lit', async () => (await full.count()) === 4 && (await empty.count()) === 1, 5000);
+  await page.screenshot({ path: path.join(shots, 'hospital-survey-rated.png') });
+  await button('提交').click();
+  await waitUntil('back on the list', async () => (await button('提交').count()) === 0, 10000);
+  await shows('陈静');
+  assert.deepEqual(await pageProblems(page), []);
+  again.app.kill('SIGTERM');
+  again.peers.kill('SIGTERM');
 });

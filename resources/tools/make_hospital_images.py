@@ -2,8 +2,12 @@
 """Draws the pictures of the hospital screens into resources/images: the
 tab's registration banner and its six service tiles (hos1 ... hos7), each
 with the name of its service, the drop-down's arrow, the bind screen's
-choice marks, and the small icons of the confirmation, detail and result
-screens.
+choice marks, the small icons of the confirmation, detail and result
+screens; of the record screens, the diagnoses' open and close control
+(Rectangle 7, Rectangle 11), the guide's cell tags and its line between
+the steps, the survey's stars in the list and on the answer screen, and the
+pressed backgrounds of the registration detail's cancel button and the
+report lists' query button.
 
     /usr/bin/python3 resources/tools/make_hospital_images.py [output folder]
 
@@ -13,8 +17,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_account_images import (BLUE, ORANGE, PAGE, RED, box, disc, line, outline, ring, scaled,  # noqa: E402
-                                 union)
+from make_account_images import (BLUE, ORANGE, PAGE, RED, box, disc, line, minus, outline, ring,  # noqa: E402
+                                 rounded, scaled, star, union)
+from make_older_registration_images import filled  # noqa: E402
 from make_frame_images import GREEN, GREY, WHITE, coverage, glyph, write_png  # noqa: E402
 from font_text import text, width  # noqa: E402
 
@@ -30,6 +35,9 @@ CARD = union(outline(2, 5, 18, 15), box(2, 7.5, 18, 9.5), line(5, 12.5, 9, 12.5,
 
 
 CAPTION = (74, 74, 74)
+NOTE_BLUE = (74, 144, 226)
+GOLD = (254, 183, 65)
+STAR_GREY = (180, 180, 180)
 SERVICES = ["挂号记录", "费用", "诊断", "报告单", "处方", "就诊卡"]
 
 
@@ -61,6 +69,12 @@ def banner(w=320, h=80):
                    (WHITE, union(line(w - 26, 32, w - 18, 40, 2), line(w - 18, 40, w - 26, 48, 2))))
 
 
+def tag(x, y, w=70, h=69):
+    """A rounded tag pointing right, towards the department beside it."""
+    tip = (w - 7 <= x <= w) and abs(y - h / 2) <= (w - x) * 1.1
+    return rounded(0, 0, w - 6, h, 6)(x, y) or tip
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "images")
@@ -80,6 +94,21 @@ def main():
     write("money", 12, 12, glyph((246, 60, 88), scaled(COIN, 12, 20)))
     write("dotted_line", 320, 1, lambda x, y: (216, 216, 216, 255 if (x // 3) % 2 == 0 else 0))
     write("img_setting_arrow", 8, 14, glyph(GREY, union(line(1, 1, 7, 7, 1.5), line(7, 7, 1, 13, 1.5))))
+    # The diagnoses' control: closed, a ring with a chevron down; open, a
+    # filled disc with a chevron up.
+    down = union(line(7.5, 10.5, 12, 15, 2), line(12, 15, 16.5, 10.5, 2))
+    up = union(line(7.5, 14, 12, 9.5, 2), line(12, 9.5, 16.5, 14, 2))
+    write("Rectangle 7", 24, 24, glyph(NOTE_BLUE, union(ring(12, 12, 10.5, 1.5), down)))
+    write("Rectangle 11", 24, 24, glyph(NOTE_BLUE, minus(disc(12, 12, 11.25), up)))
+    write("bg_lead_cell_blue", 70, 69, glyph(BLUE, tag))
+    write("bg_lead_cell_red", 70, 69, glyph(RED, tag))
+    write("img_lead_line", 2, 8, filled(BLUE))
+    for prefix, size, outer, inner in (("satisfy", 19, star(9.5, 9.8, 9), star(9.5, 10.4, 6.2)),
+                                       ("satisfy_content", 30, star(15, 15.8, 14), star(15, 16.7, 10))):
+        write(prefix + "_full_star", size, size - (size == 19), glyph(GOLD, outer))
+        write(prefix + "_empty_star", size, size - (size == 19), glyph(STAR_GREY, minus(outer, inner)))
+    write("btn_cancel_no_h", 140, 44, filled((214, 62, 82)))
+    write("button_query_h", 70, 36, filled((40, 140, 220)))
     write("pay_success", 40, 40, glyph(GREEN, union(ring(20, 20, 18, 2.5), line(11, 20, 18, 27, 3),
                                                     line(18, 27, 30, 13, 3))))
 

@@ -11,17 +11,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_account_images import CART, RED, TRASH, box, disc, line, minus, outline, ring, union  # noqa: E402
+from make_account_images import CART, RED, TRASH, box, disc, line, minus, outline, ring, rounded, union  # noqa: E402
 from make_frame_images import GREY, WHITE, glyph, write_png  # noqa: E402
 
 ORANGE = (234, 111, 54)
-
-
-def rounded_top(x0, y0, x1, y1, r):
-    def inside(px, py):
-        cx = min(max(px, x0 + r), x1 - r)
-        return x0 <= px <= x1 and y0 <= py <= y1 and (py >= y0 + r or (px - cx) ** 2 + (py - y0 - r) ** 2 <= r * r)
-    return inside
 
 
 def main():
@@ -41,7 +34,8 @@ def main():
                                                              line(4, 10.5, 10, 10.5, 1.2), line(7.5, 7, 10, 7, 1.2)))))
     write("包邮", 16, 12, glyph(ORANGE, union(outline(1, 1, 15, 11, 1.2), line(1, 1, 8, 6.5, 1.2),
                                              line(8, 6.5, 15, 1, 1.2))))
-    shield = union(rounded_top(3, 2, 37, 28, 4), lambda px, py: 28 <= py <= 44 and abs(px - 20) <= (44 - py) * 17 / 16)
+    shield = union(rounded(3, 2, 37, 28, 4), box(3, 20, 37, 28),
+                   lambda px, py: 28 <= py <= 44 and abs(px - 20) <= (44 - py) * 17 / 16)
     write("支付成功icon", 40, 46, glyph(ORANGE, minus(shield, union(line(11.5, 22, 18, 28.5, 3.4),
                                                                    line(18, 28.5, 29, 15.5, 3.4)))))
     write("Shape", 16, 16, glyph((77, 187, 254), union(box(2, 2, 7, 7), box(9, 2, 14, 7), box(2, 9, 7, 14),

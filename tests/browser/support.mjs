@@ -280,6 +280,29 @@ export async function signInDemoUser(page) {
   await screen.getByText('138*****00', { exact: true }).first().waitFor();
 }
 
+// A hospital chosen in "医院" and 张三's card bound there, as a patient
+// does it; the tab then shows the card.
+export async function bindDemoCard(page) {
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await screen.getByRole('tab', { name: '医院' }).click();
+  await button('切换医院').first().click();
+  await screen.getByText('青禾市第一人民医院', { exact: true }).click();
+  await answerAlert(page, '还未设置就诊卡，是否前往设置？', '是');
+  await shows('绑定就诊卡');
+  await typeInto(page, screen.getByRole('textbox', { name: '手机号码', exact: true }), '13800138000');
+  await typeInto(page, screen.getByRole('textbox', { name: '姓名', exact: true }), '张三');
+  await typeInto(page, screen.getByRole('textbox', { name: '身份证号', exact: true }), '110101199001011234');
+  await button('查询').click();
+  await shows('张小明');
+  await button('张三').click();
+  await button('绑定').click();
+  await shows('就诊卡列表');
+  await button('back_up').click();
+  await shows('张三   就诊卡600001234');
+}
+
 export function useBrowser() {
   before(async () => {
   fs.mkdirSync(shots, { recursive: true });

@@ -162,21 +162,24 @@ test('the services show their named pictures, a diagnosis opens its note and the
   await bindDemoCard(page);
 
   // The registration banner and the six services each show their picture
-  // (their names are drawn into it), whole and inside the screen.
+  // (their names are drawn into it), whole, inside their button and on the
+  // screen.
   const phone = await screen.boundingBox();
   for (const name of ['挂号', '挂号记录', '费用', '诊断', '报告单', '处方', '就诊卡']) {
     const picture = button(name).locator('img.pic');
     assert.equal(await picture.count(), 1, `${name} shows its picture`);
-    const box = await picture.boundingBox();
-    assert.ok(box.width >= 96 && box.height >= 80, `${name}'s picture at its size: ${JSON.stringify(box)}`);
-    assert.ok(box.y >= phone.y && box.y + box.height <= phone.y + phone.height, `${name}'s picture on the screen`);
+    const [box, frame] = [await picture.boundingBox(), await button(name).boundingBox()];
+    assert.ok(box.width >= 0.9 * frame.width && box.x >= frame.x - 0.5 && box.x + box.width <= frame.x + frame.width + 0.5
+      && box.y >= frame.y - 0.5 && box.y + box.height <= frame.y + frame.height + 0.5,
+    `${name}'s picture fills its button: ${JSON.stringify(box)} in ${JSON.stringify(frame)}`);
+    assert.ok(box.y + box.height <= phone.y + phone.height, `${name}'s picture on the screen`);
     assert.ok(await picture.evaluate((img) => img.complete && img.naturalWidth > 0), `${name}'s picture loaded`);
   }
   await page.screenshot({ path: path.join(shots, 'hospital-tab-services.png') });
 
   // The diagnoses: a row's control opens its note and closes it again.
   await button('诊断').click();
-  await shows('原发性高血压');
+  await shows('急性上呼吸道感染');
   assert.equal(await screen.getByText(/低盐饮食/).count(), 0);
   await button('Rectangle 7').first().click();
   await screen.getByText(/低盐饮食，按时服药，两周后复诊/).first().waitFor();

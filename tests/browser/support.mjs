@@ -20,6 +20,7 @@ const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', 
   '--disable-component-update', '--disable-sync', '--disable-quic'];
 
 const children = [];
+const pages = [];
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'qelvora-browser-'));
 let context;
 
@@ -87,14 +88,22 @@ function textsCut() {
   return cut;
 }
 
-// Checks the texts on every screen the page shows, a moment after each
-// change, and keeps what it finds for pageProblems().
-function watchTexts(check) {
-  const found = (window.qvTextsCut = new Set());
+// Every picture drawn as a labelled grey box on the screen, because no
+// picture of its name is among the resources: answers the names.
+function greyBoxes() {
+  return [...document.querySelectorAll('#screen .ph')].map((b) => b.textContent);
+}
+
+// Checks the texts and pictures on every screen the page shows, a moment
+// after each change, and keeps what it finds for pageProblems().
+function watchScreens(checkTexts, checkPictures) {
+  const cut = (window.qvTextsCut = new Set());
+  const missing = (window.qvGreyBoxes = new Set());
   let timer = 0;
   const run = () => {
     timer = 0;
-    for (const c of check()) found.add(c);
+    for (const c of checkTexts()) cut.add(c);
+    for (const name of checkPictures()) missing.add(name);
   };
   new MutationObserver(() => {
     if (!timer) timer = setTimeout(run, 30);
@@ -103,7 +112,8 @@ function watchTexts(check) {
 }
 
 // A page that fails the test on any script error, dialog or policy report,
-// or on a one-line text drawn cut on any screen it shows.
+// or on a one-line text drawn cut or a picture drawn as a grey box on any
+// screen it shows.
 export async function openPage(url) {
   const page = await context.newPage();
   page.problems = [];
@@ -113,15 +123,25 @@ export async function openPage(url) {
     if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) page.problems.push('console: ' + m.text());
   });
   await page.goto(url);
-  await page.evaluate(`(${watchTexts})(${textsCut})`);
+  await page.evaluate(`(${watchScreens})(${textsCut}, ${greyBoxes})`);
+  pages.push(page);
   return page;
 }
 
-// What went wrong in the page: script errors, dialogs, texts drawn cut.
+// What went wrong in the page: script errors, dialogs, texts drawn cut,
+// pictures missing.
 export async function pageProblems(page) {
   const cut = await page.evaluate(`(() => { for (const c of (${textsCut})()) window.qvTextsCut.add(c);
     return [...window.qvTextsCut]; })()`);
-  return [...page.problems, ...cut.map((c) => 'text cut: ' + c)];
+  return [...page.problems, ...cut.map((c) => 'text cut: ' + c), ...(await missingPictures(page))];
+}
+
+// The pictures the page has drawn as grey boxes so far, on any screen.
+async function missingPictures(page) {
+  const names = await page.evaluate(`(() => { const seen = (window.qvGreyBoxes ||= new Set());
+    for (const n of (${greyBoxes})()) seen.add(n);
+    return [...seen]; })()`);
+  return names.map((n) => 'picture missing (a grey box): ' + n);
 }
 
 // Connections to the port that hold it without finishing a request: half
@@ -295,9 +315,14 @@ export function useBrowser() {
 });
 
 after(async () => {
+  // Every walk fails on a picture drawn as a grey box, whether or not it
+  // asks for the page's problems itself.
+  const missing = [];
+  for (const page of pages) if (!page.isClosed()) missing.push(...(await missingPictures(page).catch(() => [])));
   if (context) await context.close();
   for (const child of children) child.kill('SIGTERM');
   fs.rmSync(scratch, { recursive: true, force: true });
+  if (missing.length) throw new Error([...new Set(missing)].join('\n'));
 });
 }
 

@@ -196,7 +196,7 @@ TEST_F(ScreenUtilitiesTest, PixelsAreReadInsideThePictureOnly) {
     EXPECT_EQ(context->alphaInfo(), pf::CGImageAlphaInfo::PremultipliedFirst);
     EXPECT_EQ(context->bytesPerRow(), 12);
     EXPECT_EQ(context->data().size(), 24u);
-    EXPECT_EQ(AllMethod::createARGBBitmapContextFromImage(*pf::UIImage::imageNamed("no_such_picture")), nullptr);
+    EXPECT_EQ(AllMethod::createARGBBitmapContextFromImage(*std::make_shared<pf::UIImage>()), nullptr);
 }
 
 }  // namespace

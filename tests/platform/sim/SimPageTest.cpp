@@ -24,6 +24,10 @@ protected:
         ScreenTest::SetUp();
         show(screen);
     }
+    void TearDown() override {
+        pf::UIImageForgetNamesNotFound();  // the screen's missing picture is meant
+        ScreenTest::TearDown();
+    }
     std::string html() { return renderer.render().html(); }
 };
 

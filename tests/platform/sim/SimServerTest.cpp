@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override {
         server.stop();
+        pf::UIImageForgetNamesNotFound();  // the screen's missing picture is meant
         ScreenTest::TearDown();
     }
 

@@ -103,6 +103,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   // The records: the demo's locked number is paid through the Alipay face.
   await button('挂号记录').click();
   await shows('待付款');
+  await page.screenshot({ path: path.join(shots, 'hospital-records.png') });
   await button('立即付款').first().click();
   await shows('支付宝');
   await shows('挂号费');

@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -351,4 +352,42 @@ export async function tapSecondPageTile(page, title) {
 export async function tapTile(page, title) {
   const box = await page.locator('#screen').getByText(title, { exact: true }).first().boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y - 20);
+}
+
+// The text shown on the same line as the label, to its right (a row's
+// count or value), once one shows; null if none within the time.
+export async function textBeside(page, label, pattern, ms = 10000) {
+  const screen = page.locator('#screen');
+  let found = null;
+  await waitUntil(`a value beside "${label}"`, async () => {
+    const at = await screen.getByText(label, { exact: true }).first().boundingBox();
+    if (!at) return false;
+    const candidates = screen.getByText(pattern);
+    for (let i = 0, n = await candidates.count(); i < n; i++) {
+      const box = await candidates.nth(i).boundingBox();
+      const beside = box && box.width > 0 && box.height > 0 && box.x > at.x + at.width &&
+        Math.abs(box.y + box.height / 2 - (at.y + at.height / 2)) < at.height;
+      if (beside) {
+        found = (await candidates.nth(i).innerText()).trim();
+        return true;
+      }
+    }
+    return false;
+  }, ms).catch(() => {});
+  return found;
+}
+
+// The doctor's page of 李明华, however it was reached: its own bar with the
+// title and the back item, no tab bar, and the counts of its three entry
+// rows (clinic times, ratings, articles) beside them.
+export async function checkDoctorPage(page, shotName) {
+  const screen = page.locator('#screen');
+  await screen.getByText('医生主页', { exact: true }).first().waitFor();
+  await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().waitFor();
+  await screen.getByText('李明华', { exact: true }).first().waitFor();
+  assert.equal(await screen.getByRole('tablist').isVisible(), false, 'the tab bar is hidden on the doctor page');
+  assert.equal(await textBeside(page, '门诊时间', /^\d+$/), '3');
+  assert.match(String(await textBeside(page, '就医评价', /^\d+$/)), /^\d+$/);
+  assert.equal(await textBeside(page, '医生文章', /^\d+$/), '13');
+  await page.screenshot({ path: path.join(shots, shotName) });
 }

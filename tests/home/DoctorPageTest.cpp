@@ -8,7 +8,9 @@
 #include "home/QVKAskHistory.h"
 #include "home/QVKDocIconCell.h"
 #include "home/QVKDoctorInfomationController.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/home/DoctorTest.h"
 
 using peers::Answer;
@@ -116,6 +118,14 @@ TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
     server.releaseStalls();
     until([&] { return !page->dataDictionary().isNil(); }, "the detail");
     EXPECT_EQ(entry(0), "3");
+    // Each count shows beside its title, though it came after the row was
+    // first drawn (the row is reused with its new text).
+    for (int r = 0; r < 3; ++r) {
+        auto count = row(3, r)->detailTextLabel();
+        EXPECT_TRUE(pf::Inspector::isOnScreen(*count)) << r;
+        EXPECT_GE(count->frame().size.width, pf::TextMetrics::widthOfText(count->text(), count->font())) << r;
+        EXPECT_GT(count->frame().origin.x, 110) << r;
+    }
     EXPECT_TRUE(seen("李明华"));
     EXPECT_TRUE(seen("¥30/次"));
     EXPECT_TRUE(seen("¥50/次"));
@@ -280,7 +290,11 @@ TEST_F(DoctorPageTest, AFlagOtherThanZeroOrOneShowsNeitherTitleNorImage) {
 }
 
 TEST_F(DoctorPageTest, EntriesOpenTheirScreensAndBackHidesTheBarForTheSearch) {
+    // Pushed from a screen that hides the bar, the page shows its own.
+    nav_->setNavigationBarHidden(true, false);
     open();
+    EXPECT_FALSE(nav_->isNavigationBarHidden());
+    EXPECT_TRUE(seen("医生主页"));
     ASSERT_TRUE(pf::UIEvents::selectRow(page->doctorTableView(), {3, 1}));
     finishAnimations();
     auto ratings = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
@@ -291,12 +305,22 @@ TEST_F(DoctorPageTest, EntriesOpenTheirScreensAndBackHidesTheBarForTheSearch) {
     finishAnimations();
     EXPECT_TRUE(top()->isKindOfClass("QVKDocTimeViewController"));
     nav_->popViewControllerAnimated(false);
+    EXPECT_FALSE(nav_->isNavigationBarHidden());
 
     page->setChageString("search");
     page->backAction();
     finishAnimations();
     EXPECT_TRUE(nav_->isNavigationBarHidden());
     EXPECT_NE(top(), page);
+
+    // A swipe back to a screen without a bar takes the bar away too.
+    open();
+    page->setChageString("search");
+    EXPECT_FALSE(nav_->isNavigationBarHidden());
+    ASSERT_TRUE(pf::UIEvents::swipeBack(nav_));
+    finishAnimations();
+    EXPECT_NE(top(), page);
+    EXPECT_TRUE(nav_->isNavigationBarHidden());
 }
 
 }  // namespace doctor_page_test

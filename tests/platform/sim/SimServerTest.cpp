@@ -154,6 +154,36 @@ TEST_F(SimServerTest, ASidewaysDragOnARowSwipesItAsOnThePhone) {
     EXPECT_EQ(screen->table->contentOffset().y, 30);
 }
 
+class PageWatcher : public UIScrollViewDelegate {
+public:
+    int settled = 0;
+    void scrollViewDidEndDecelerating(UIScrollView&) override { ++settled; }
+};
+
+TEST_F(SimServerTest, AWheelTurnFlicksAPagedViewOntoTheNextPageAndItSettles) {
+    auto pages = std::make_shared<UIScrollView>(CGRectMake(0, 250, 320, 100));
+    pages->setPagingEnabled(true);
+    pages->setContentSize({960, 100});
+    auto watcher = std::make_shared<PageWatcher>();
+    pages->setDelegate(watcher);
+    screen->view()->addSubview(pages);
+    UIEvents::settle();
+    struct Turn {
+        double dx, offset;
+        int settled;
+    } turns[] = {
+        {40, 320, 1},    // a small turn goes on to the next page
+        {320, 640, 2},   // a page's width: the next one, the last
+        {500, 640, 2},   // past the last nothing moves
+        {-900, 320, 3},  // back one page at a time
+    };
+    for (const auto& t : turns) {
+        act(Value::dict({{"type", "scroll"}, {"x", 100}, {"y", 300}, {"dx", t.dx}, {"dy", 0}}));
+        EXPECT_EQ(pages->contentOffset().x, t.offset) << t.dx;
+        EXPECT_EQ(watcher->settled, t.settled) << t.dx;
+    }
+}
+
 TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertGoes) {
     auto alert = std::make_shared<UIAlertView>("提示", "网络异常", screen, "取消", std::vector<std::string>{"确定"});
     alert->show();

@@ -177,8 +177,8 @@ export async function startApplication() {
 }
 
 async function startOnFreePorts() {
-  const [product, hospital, callService, weChatPay, pharmacyPay, sim] =
-    await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort(), freePort()]);
+  const [product, hospital, callService, weChatPay, pharmacyPay, alipay, sim] =
+    await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort(), freePort(), freePort()]);
   const env = {
     QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
     QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
@@ -187,11 +187,13 @@ async function startOnFreePorts() {
     QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
     QELVORA_WECHATPAY_BASE: `http://127.0.0.1:${weChatPay}`,
     QELVORA_PHARMACYPAY_BASE: `http://127.0.0.1:${pharmacyPay}`,
+    QELVORA_ALIPAY_BASE: `http://127.0.0.1:${alipay}`,
     QELVORA_SIM_PORT: String(sim),
   };
   const peers = run(path.join(build, 'app/qelvora-peers'), env);
   await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital))
-    && (await listening(callService)) && (await listening(weChatPay)) && (await listening(pharmacyPay)))
+    && (await listening(callService)) && (await listening(weChatPay)) && (await listening(pharmacyPay))
+    && (await listening(alipay)))
     .catch((e) => {
       peers.kill('SIGTERM');
       throw new Error(e.message + '\n' + peers.output);

@@ -1,8 +1,10 @@
 #include "platform/sdk/AlipayFace.h"
 
 #include <atomic>
+#include <functional>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Settings.h"
 #include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIKit.h"
@@ -24,6 +26,20 @@ void returnWith(const std::string& scheme, const char* status) {
     UIEvents::openURL(
         AlipaySDK::resultURL(scheme, Value::dict({{"resultStatus", status}, {"memo", ""}, {"result", ""}})),
         "com.alipay.iphoneclient");
+}
+
+// Posts the payment notice; `then` runs whatever its answer ("9000" is
+// the wallet's word, not the merchant's).
+void sendNotice(const std::string& notifyURL, const Value& notice, std::function<void()> then) {
+    notifier = HTTPRequestOperationManager::manager();
+    notifier->POST(
+        notifyURL, notice,
+        [then](HTTPRequestOperation&, const Value&) {
+            if (then) then();
+        },
+        [then](HTTPRequestOperation&, const NSError&) {
+            if (then) then();
+        });
 }
 
 std::shared_ptr<UILabel> line(CGFloat y, const std::string& text, double size, const UIColor& colour) {
@@ -78,10 +94,17 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     confirm->addTarget(
         nullptr, "confirm",
         [notifyURL, notice, scheme](const auto&) {
-            notifier = HTTPRequestOperationManager::manager();
-            notifier->POST(
-                notifyURL, notice, [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
-                [scheme](HTTPRequestOperation&, const NSError&) { returnWith(scheme, "9000"); });
+            // The wallet's "9000" does not wait for the merchant: a fault
+            // setting lets the notice be lost or come after the return.
+            std::string fault = Settings::shared().string("alipay.face.noticeFault");
+            if (fault == "dropped") return returnWith(scheme, "9000");
+            if (fault == "late") {
+                returnWith(scheme, "9000");
+                auto delay = static_cast<double>(Settings::shared().integer("alipay.face.noticeDelay", 3));
+                dispatchAfterMain(delay, [notifyURL, notice] { sendNotice(notifyURL, notice, nullptr); });
+                return;
+            }
+            sendNotice(notifyURL, notice, [scheme] { returnWith(scheme, "9000"); });
         },
         UIControlEventTouchUpInside);
     face->addSubview(confirm);

@@ -4,8 +4,12 @@
 // payment notice to the order's notify_url (out_trade_no, total_fee,
 // trade_status "TRADE_SUCCESS"), as the payment service's server would, and
 // then returns to the application through its URL with resultStatus "9000";
-// "取消" returns with "6001". Off unless the application turns it on (tests
-// finish payments with AlipaySDK::finishPayment).
+// "取消" returns with "6001". The setting alipay.face.noticeFault stands for
+// a wallet whose "9000" comes before the merchant heard: "dropped" sends no
+// notice at all, "late" sends it alipay.face.noticeDelay seconds (3) after
+// the return; the application must not take "9000" for paid. Off unless
+// the application turns it on (tests finish payments with
+// AlipaySDK::finishPayment).
 #pragma once
 
 #include <memory>

@@ -190,15 +190,15 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheHospitalListsIt) {
     EXPECT_FALSE(alipay.hasPendingPayment());
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, PayConfirmationTest,
-                         ::testing::Values(Case{Road::Visit, false}, Case{Road::Visit, true},
-                                           Case{Road::Records, false}, Case{Road::Records, true},
-                                           Case{Road::OlderRecords, false}, Case{Road::OlderRecords, true},
-                                           Case{Road::NewRegistration, false}, Case{Road::NewRegistration, true}),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             const char* names[] = {"Visit", "Records", "OlderRecords", "NewRegistration"};
-                             return std::string(names[static_cast<int>(info.param.road)]) +
-                                    (info.param.notice ? "NoticeHeard" : "NoticeLost");
-                         });
+const Case kCases[] = {{Road::Visit, false},           {Road::Visit, true},          {Road::Records, false},
+                       {Road::Records, true},          {Road::OlderRecords, false},  {Road::OlderRecords, true},
+                       {Road::NewRegistration, false}, {Road::NewRegistration, true}};
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    static const char* const names[] = {"Visit", "Records", "OlderRecords", "NewRegistration"};
+    return std::string(names[static_cast<int>(info.param.road)]) + (info.param.notice ? "NoticeHeard" : "NoticeLost");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PayConfirmationTest, ::testing::ValuesIn(kCases), caseName);
 
 }  // namespace

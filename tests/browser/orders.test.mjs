@@ -2,7 +2,9 @@
 // free-clinic question is ordered and listed as paid in the orders tab; a
 // phone consultation waiting there is paid with Qel币, a coupon and the
 // Alipay face, and then listed as paid; an unpaid order of the records is
-// paid through the WeChat face. Screenshots go to <build>/browser/.
+// paid through the WeChat face; a payment the Alipay face accepted without
+// telling the server is being confirmed, never said paid nor offered again.
+// Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';

@@ -30,6 +30,7 @@ struct Road {
     std::function<std::shared_ptr<pf::UIView>(pf::UIViewController&)> payControl;
     std::function<std::shared_ptr<pf::UIView>(pf::UIViewController&)> sheet;
     std::function<std::string(pf::UIViewController&)> bill;
+    std::function<qv::Fen(pf::UIViewController&)> remainder;  // paid through Alipay
 };
 
 std::string titleOf(const std::shared_ptr<pf::UIView>& v) {
@@ -65,7 +66,8 @@ protected:
                  return dynamic_cast<QVKAdviceOrderViewController&>(s).bottomView()->viewWithTag(30003);
              },
              [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).paySheet(); },
-             [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).userBillId(); }},
+             [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).userBillId(); },
+             [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).split().realCost(); }},
             {"older order screen", "orderPay/advOrderPay/",
              [] {
                  auto s = std::make_shared<QVKOrderInfoViewController>();
@@ -77,7 +79,8 @@ protected:
                  return dynamic_cast<QVKOrderInfoViewController&>(s).btnPay();
              },
              [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).sheet().sheet; },
-             [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).uBillId(); }},
+             [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).uBillId(); },
+             [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).split().realCost(); }},
         };
     }
     // Lets the confirmation run its asks to the end on the virtual clock.
@@ -88,11 +91,12 @@ protected:
         }
         settleNetwork();
     }
-    bool noticeSent(const std::string& bill) {
+    bool noticeSent(const std::string& bill, qv::Fen amount) {
         httplib::Client payService("127.0.0.1", server.port());
-        auto answer = payService.Post("/duveded/pay/notify_mob_url.jsp",
-                                      "out_trade_no=" + bill + "&total_fee=38.00&trade_status=TRADE_SUCCESS",
-                                      "application/x-www-form-urlencoded");
+        auto answer = payService.Post(
+            "/duveded/pay/notify_mob_url.jsp",
+            "out_trade_no=" + bill + "&total_fee=" + qv::yuanText(amount) + "&trade_status=TRADE_SUCCESS",
+            "application/x-www-form-urlencoded");
         return answer && answer->body == "success";
     }
 };
@@ -112,7 +116,7 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheServerHeardTheNotice) {
     ASSERT_TRUE(pf::UIEvents::tap(road.sheet(*s)->viewWithTag(1)));
     auto& alipay = pf::AlipaySDK::defaultService();
     ASSERT_TRUE(alipay.hasPendingPayment());
-    if (notice) ASSERT_TRUE(noticeSent(road.bill(*s)));
+    if (notice) ASSERT_TRUE(noticeSent(road.bill(*s), road.remainder(*s)));
     const std::size_t alertsBefore = alertMessages().size();
     auto said = [&] {
         std::vector<std::string> all = alertMessages();
@@ -134,13 +138,15 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheServerHeardTheNotice) {
         EXPECT_FALSE(tapsPaySomethingNew());
     }
     runConfirmation();
+    // Asked (once when heard, three times when not), then the order reloaded.
+    awaitRequests(kRest + road.load, loads + (notice ? 3 : 5));
+    settleNetwork();
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
     if (notice) {
         EXPECT_EQ(said(), std::vector<std::string>{"亲，您已支付成功！"});
         return;
     }
     EXPECT_EQ(said(), std::vector<std::string>{"支付结果确认中，请稍后在“订单”中查看"});
-    EXPECT_GE(requestsTo(kRest + road.load).size(), loads + 3);  // asked again
     // The server still has the order unpaid; the screen still does not offer it.
     EXPECT_EQ(demo.orders("10001")[1]["status"].stringValue(), "0");
     std::string title = titleOf(road.payControl(*s));

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import https from 'node:https';
 import path from 'node:path';
-import { root, shots, waitUntil, openPage, startApplication, useBrowser, signInDemoUser } from './support.mjs';
+import { root, shots, waitUntil, openPage, startApplication, useBrowser, signInDemoUser, pageProblems } from './support.mjs';
 
 useBrowser();
 
@@ -60,7 +60,7 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   await waitUntil('the call screen gone', async () => (await screen.getByText('李明华', { exact: true }).count()) === 0,
     5000);
   await shows('138*****00');
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

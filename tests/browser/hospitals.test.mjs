@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, shots, signInDemoUser, tapSecondPageTile } from './support.mjs';
+import { useBrowser, startApplication, openPage, shots, signInDemoUser, tapSecondPageTile, pageProblems } from './support.mjs';
 
 useBrowser();
 
@@ -35,7 +35,7 @@ test('signed in, the finder lists the located city\'s hospitals; a hospital\'s d
   await shows('李明华');
   await page.screenshot({ path: path.join(shots, 'hospital-doctors.png') });
 
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

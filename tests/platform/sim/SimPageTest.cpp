@@ -92,7 +92,9 @@ TEST_F(SimPageTest, ARichTextLabelsParagraphsKeepTheirAlignmentAndEmptyLines) {
 
     // Aligned as the label, no line has an alignment of its own.
     rich->setText("<font>甲</font><p><font>乙</font></p>");
-    EXPECT_THAT(html(), Not(HasSubstr("text-align")));
+    page = html();
+    EXPECT_THAT(qvtest::openingTag(page, id + ":l0"), Not(HasSubstr("text-align")));
+    EXPECT_THAT(qvtest::openingTag(page, id + ":l1"), Not(HasSubstr("text-align")));
 }
 
 TEST_F(SimPageTest, AButtonShowsTheTitleOfItsCurrentState) {
@@ -270,6 +272,9 @@ TEST_F(SimPageTest, TextsAreDrawnInTheLinesTheMetricLaidOutAndCutWithAnEllipsis)
     tall->setFrame(CGRectMake(10, 530, TextMetrics::widthOfText("一二三", tall->font()) + 0.5, 20));
     screen->view()->addSubview(tall);
 
+    const auto cutLabel = label("30个", -0.5), exact = label("30个", 0), roomy = label("30个", 0.5),
+               twoLines = label("30个", 0, 2);
+
     // The lines drawn in the element of the key: their texts and widths.
     SimElement drawn = renderer.render();
     auto linesOf = [&](const std::string& key) {
@@ -288,13 +293,13 @@ TEST_F(SimPageTest, TextsAreDrawnInTheLinesTheMetricLaidOutAndCutWithAnEllipsis)
         return simNumber(TextMetrics::widthOfText(text, UIFont::systemFontOfSize(size)));
     };
     using Lines = std::vector<std::pair<std::string, std::string>>;
-    const auto cut = linesOf(label("30个", -0.5)->identifier());  // the phone cuts it too
+    const auto cut = linesOf(cutLabel->identifier());  // the phone cuts it too
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_TRUE(cut[0].first == "30…" || cut[0].first == "3…") << cut[0].first;
     EXPECT_EQ(cut[0].second, w(cut[0].first));
-    EXPECT_EQ(linesOf(label("30个", 0)->identifier()), (Lines{{"30个", w("30个")}}));  // exactly its width
-    EXPECT_EQ(linesOf(label("30个", 0.5)->identifier()), (Lines{{"30个", w("30个")}}));
-    EXPECT_EQ(linesOf(label("30个", 0, 2)->identifier()), (Lines{{"30个", w("30个")}}));
+    EXPECT_EQ(linesOf(exact->identifier()), (Lines{{"30个", w("30个")}}));  // exactly its width
+    EXPECT_EQ(linesOf(roomy->identifier()), (Lines{{"30个", w("30个")}}));
+    EXPECT_EQ(linesOf(twoLines->identifier()), (Lines{{"30个", w("30个")}}));
     EXPECT_EQ(linesOf(wrapped->identifier()),
               (Lines{{"一二三", w("一二三")}, {"四五六", w("四五六")}, {"七", w("七")}}));
     // Two lines do not fit 20 points: the first ends with "…".

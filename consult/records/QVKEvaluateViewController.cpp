@@ -208,7 +208,12 @@ void QVKEvaluateViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
     }
     if (tag != kLoad) return;
     evaluDic_ = answer["data"].isDict() ? answer["data"] : Value::dict();
-    if (evaluDic_["is_evaluate"] == "1") showStoredRating();
+    if (evaluDic_["is_evaluate"] == "1") {
+        showStoredRating();
+        return;
+    }
+    // Stars chosen before the labels arrived show the labels of that choice now.
+    if (!starView_->level().empty()) switchLabels(starView_->level());
 }
 
 void QVKEvaluateViewController::showStoredRating() {

@@ -75,6 +75,21 @@ TEST_F(EvaluateTest, StarsSwitchTheLabelsAndTheLevelText) {
     EXPECT_EQ(shownLabels(*screen), (std::vector<std::string>{"回复及时", "很专业", "耐心"}));
 }
 
+TEST_F(EvaluateTest, StarsChosenBeforeTheQuestionnaireShowTheirLabelsWhenItArrives) {
+    // A quick tap lands before the answer: the labels follow when it comes.
+    server.route("GET", kRest + "orderEvaluate/getOrderEvaluation", ok(questionnaire()));
+    server.fail("GET", kRest + "orderEvaluate/getOrderEvaluation", peers::Fault::stall());
+    auto screen = std::make_shared<QVKEvaluateViewController>();
+    screen->setDataDic(Value::dict({{"orderNo", "NO700001"}}));
+    push(screen);
+    until([&] { return !requestsTo(kRest + "orderEvaluate/getOrderEvaluation").empty(); }, "the rating asked");
+    screen->starView()->showStar(5);
+    EXPECT_TRUE(shownLabels(*screen).empty());
+    server.releaseStalls();
+    until([&] { return !shownLabels(*screen).empty(); }, "the labels");
+    EXPECT_EQ(shownLabels(*screen), (std::vector<std::string>{"太慢", "敷衍"}));
+}
+
 TEST_F(EvaluateTest, LabelsAreFifteenPointsACharacterAndWrapOnTheBudget) {
     // A one-character label leaves width − 25; a four-character label (60)
     // stays only while more than 65 is left.

@@ -15,6 +15,7 @@
 // width is the same on both sides even where the shape is not.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>

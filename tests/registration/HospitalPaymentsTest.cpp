@@ -6,6 +6,7 @@
 #include <atomic>
 #include <set>
 
+#include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIDevice.h"
@@ -320,6 +321,7 @@ TEST_F(HospitalPaymentsTest, OnlyAConfirmedResultOfThisScreensPaymentCounts) {
     alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
     settle();
     EXPECT_EQ(lastAlert(), "交费失败");
+    pf::UIEvents::chooseAlertButton("确定");
 
     // "9000" without the hospital's notice: not paid.
     payUntilAlipay(*bill);

@@ -124,6 +124,12 @@ export async function openPage(url) {
   });
   await page.goto(url);
   await page.evaluate(`(${watchScreens})(${textsCut}, ${greyBoxes})`);
+  // What a page saw is kept when a walk closes it (to open another).
+  const close = page.close.bind(page);
+  page.close = async (...options) => {
+    page.greyBoxesSeen = await missingPictures(page).catch(() => []);
+    return close(...options);
+  };
   pages.push(page);
   return page;
 }
@@ -318,7 +324,9 @@ after(async () => {
   // Every walk fails on a picture drawn as a grey box, whether or not it
   // asks for the page's problems itself.
   const missing = [];
-  for (const page of pages) if (!page.isClosed()) missing.push(...(await missingPictures(page).catch(() => [])));
+  for (const page of pages) {
+    missing.push(...(page.isClosed() ? page.greyBoxesSeen || [] : await missingPictures(page).catch(() => [])));
+  }
   if (context) await context.close();
   for (const child of children) child.kill('SIGTERM');
   fs.rmSync(scratch, { recursive: true, force: true });

@@ -133,6 +133,12 @@ export async function openPage(url) {
   await page.goto(url);
   await page.evaluate('document.fonts.ready.then(() => document.fonts.status)');
   await page.evaluate(`(${watchScreens})(${textsOff}, ${greyBoxes})`);
+  // What a page saw is kept when a walk closes it (to open another).
+  const close = page.close.bind(page);
+  page.close = async (...options) => {
+    page.greyBoxesSeen = await missingPictures(page).catch(() => []);
+    return close(...options);
+  };
   pages.push(page);
   return page;
 }
@@ -335,7 +341,9 @@ after(async () => {
   // Every walk fails on a picture drawn as a grey box, whether or not it
   // asks for the page's problems itself.
   const missing = [];
-  for (const page of pages) if (!page.isClosed()) missing.push(...(await missingPictures(page).catch(() => [])));
+  for (const page of pages) {
+    missing.push(...(page.isClosed() ? page.greyBoxesSeen || [] : await missingPictures(page).catch(() => [])));
+  }
   if (context) await context.close();
   for (const child of children) child.kill('SIGTERM');
   fs.rmSync(scratch, { recursive: true, force: true });

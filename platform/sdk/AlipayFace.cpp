@@ -1,7 +1,6 @@
 #include "platform/sdk/AlipayFace.h"
 
 #include <atomic>
-#include <functional>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Settings.h"
@@ -26,22 +25,6 @@ void returnWith(const std::string& scheme, const char* status) {
     UIEvents::openURL(
         AlipaySDK::resultURL(scheme, Value::dict({{"resultStatus", status}, {"memo", ""}, {"result", ""}})),
         "com.alipay.iphoneclient");
-}
-
-// Hands the payment to the wallet's server, which signs the notice with
-// the wallet's own key and posts it to the merchant; `then` runs whatever
-// its answer ("9000" is the wallet's word, not the merchant's).
-void handToWallet(const Value& payment, std::function<void()> then) {
-    notifier = HTTPRequestOperationManager::manager();
-    notifier->setResponseSerializer(HTTPResponseSerializer::serializer());
-    notifier->POST(
-        Settings::shared().string("alipay.base") + "/alipay/confirm", payment,
-        [then](HTTPRequestOperation&, const Value&) {
-            if (then) then();
-        },
-        [then](HTTPRequestOperation&, const NSError&) {
-            if (then) then();
-        });
 }
 
 std::shared_ptr<UILabel> line(CGFloat y, const std::string& text, double size, const UIColor& colour) {
@@ -98,17 +81,12 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     confirm->addTarget(
         nullptr, "confirm",
         [payment, scheme](const auto&) {
-            // The wallet's "9000" does not wait for the merchant: a fault
-            // setting lets the notice be lost or come after the return.
-            std::string fault = Settings::shared().string("alipay.face.noticeFault");
-            if (fault == "dropped") return returnWith(scheme, "9000");
-            if (fault == "late") {
-                returnWith(scheme, "9000");
-                auto delay = static_cast<double>(Settings::shared().integer("alipay.face.noticeDelay", 3));
-                dispatchAfterMain(delay, [payment] { handToWallet(payment, nullptr); });
-                return;
-            }
-            handToWallet(payment, [scheme] { returnWith(scheme, "9000"); });
+            notifier = HTTPRequestOperationManager::manager();
+            notifier->setResponseSerializer(HTTPResponseSerializer::serializer());
+            notifier->POST(
+                Settings::shared().string("alipay.base") + "/alipay/confirm", payment,
+                [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
+                [scheme](HTTPRequestOperation&, const NSError&) { returnWith(scheme, "9000"); });
         },
         UIControlEventTouchUpInside);
     face->addSubview(confirm);

@@ -5,12 +5,8 @@
 // server at the setting alipay.base ("/alipay/confirm"), which posts the
 // notice signed with the wallet's own key to the merchant, and then returns
 // to the application through its URL with resultStatus "9000";
-// "取消" returns with "6001". The setting alipay.face.noticeFault stands for
-// a wallet whose "9000" comes before the merchant heard: "dropped" hands
-// nothing to the wallet's server, so no notice is sent, "late" hands it on
-// alipay.face.noticeDelay seconds (3) after the return; the application
-// must not take "9000" for paid. Off unless the application turns it on
-// (tests finish payments with AlipaySDK::finishPayment).
+// "取消" returns with "6001". Off unless the application turns it on (tests
+// finish payments with AlipaySDK::finishPayment).
 #pragma once
 
 #include <memory>

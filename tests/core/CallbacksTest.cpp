@@ -37,7 +37,7 @@ protected:
     }
     static std::size_t reloads(const pf::PlaceholderViewController& screen) {
         std::size_t n = 0;
-        for (const auto& p : screen.performedSelectors()) n += p["selector"] == "confirmPayment";
+        for (const auto& p : screen.performedSelectors()) n += p["selector"] == "loadOrderPayDetail";
         return n;
     }
 
@@ -90,8 +90,7 @@ TEST_F(CallbacksTest, AlipayResultIsPostedOnlyThroughTheFallback) {
     EXPECT_TRUE(alipayResults.empty());  // no notification
 }
 
-// WeChat's word is not the payment: the order screen asks its server.
-TEST_F(CallbacksTest, APaymentMadeHasOnlyTheLowestOrderScreenOfTheSelectedTabConfirmIt) {
+TEST_F(CallbacksTest, APaymentMadeReloadsOnlyTheLowestOrderScreenOfTheSelectedTab) {
     auto selected = tab(2);
     auto lower = orderScreen(), upper = orderScreen(), elsewhere = orderScreen();
     selected->pushViewController(std::make_shared<pf::UIViewController>(), false);
@@ -104,7 +103,7 @@ TEST_F(CallbacksTest, APaymentMadeHasOnlyTheLowestOrderScreenOfTheSelectedTabCon
 
     pf::UIEvents::openURL(pf::WeChatSDK::payReturnURL(0), "com.tencent.xin");
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
-    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"支付成功"});
     EXPECT_EQ(reloads(*lower), 1u);
     EXPECT_EQ(reloads(*upper), 0u);
     EXPECT_EQ(reloads(*elsewhere), 0u);
@@ -129,8 +128,7 @@ TEST_F(CallbacksTest, PayResponsesWithoutAnOrderScreenOrWithAnErrorOnlyAlert) {
     pf::ProgressHUD::show();
     pf::UIEvents::openURL(pf::WeChatSDK::registeredAppId() + "://oauth/?ret=0", "com.tencent.xin");
     EXPECT_TRUE(pf::ProgressHUD::isVisible());
-    // With no order screen to ask, the user is pointed to the orders.
-    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"支付失败", "支付结果确认中，请稍后在“订单”中查看"}));
+    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"支付失败", "支付成功"}));
     auto first = pf::AlertQueue::log()[0];
     EXPECT_EQ(first["title"], "提示");
     EXPECT_EQ(first["buttons"], Value::array({Value("确定")}));

@@ -327,6 +327,14 @@ TEST_F(HospitalPaymentsTest, OnlyAConfirmedResultOfThisScreensPaymentCounts) {
     EXPECT_EQ(lastAlert(), "交费失败");
     pf::UIEvents::chooseAlertButton("确定");
 
+    // "9000" without the hospital's notice: not paid.
+    payUntilAlipay(*bill);
+    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(lastAlert(), "交费失败");
+    finish(1.0);
+    EXPECT_EQ(nav->topViewController(), bill);
+
     // By the notification (Alipay's application was used) while a screen
     // covers the bill, once.
     std::string trade = payUntilAlipay(*bill);

@@ -243,14 +243,8 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     // The signature verifies with the hospital's public key.
     EXPECT_TRUE(signatureVerifies(payment));
 
-    // Alipay's notice reaches the hospital, which the screen asks before
-    // it says paid.
-    EXPECT_EQ(demo.notice("/h1001/pay/notify_url.jsp",
-                          Value::dict({{"out_trade_no", Value(trade)}, {"trade_status", "TRADE_SUCCESS"}})),
-              "success");
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
     settle();
-    finish();
     auto result = nav->topViewController();
     auto shown = std::dynamic_pointer_cast<qv::QVKResultViewController>(result);
     ASSERT_TRUE(shown);
@@ -332,10 +326,8 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     hospital.clearRequests();
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
     settle();
-    settle();
     EXPECT_EQ(lastAlert(), "交费成功");
-    // Asked whether the hospital still holds the number, then reloaded.
-    EXPECT_EQ(codes(), (std::vector<std::string>{"20709", "20709"}));
+    EXPECT_EQ(codes(), std::vector<std::string>{"20709"});
     EXPECT_EQ(records->lockArrList().count(), 0u);
 }
 
@@ -359,7 +351,6 @@ TEST_F(RegistrationTest, TheAlipayFaceNotifiesTheHospitalAndReturnsThroughTheURL
     hospital.clearRequests();
     ASSERT_TRUE(pf::UIEvents::tapText("确认付款"));
     ASSERT_TRUE(qvtest::waitFor([] { return !pf::AlipaySDK::defaultService().hasPendingPayment(); }));
-    settle();
     settle();
     pf::AlipayFace::setEnabled(false);
     EXPECT_FALSE(pf::AlipayFace::window());

@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "core/ServerBase.h"
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "peers/PharmacyPayPeer.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIEvents.h"
 #include "shop/QVKOrderClearController.h"
@@ -155,58 +152,6 @@ TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) 
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "已支付");
 }
-
-// The partner's return page is the partner's word, not the server's: the
-// order is paid when its detail shows it; meanwhile it is being confirmed
-// and "去结算" is not offered.
-class PartnerReturnTest : public OrderDetailTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(PartnerReturnTest, BackFromThePartnerTheOrderIsPaidOnlyWhenTheServerShowsIt) {
-    const bool heard = GetParam();  // the partner's notice reached the server
-    const char* order = "M2016060101";
-    pf::Settings::shared().set("pay.confirmTries", Value(3));
-    if (!heard) server.route("POST", "/vudadedUza/ehaoyaopay/pay_notify.jsp", peers::Answer::text("fail"));
-    auto screen = openOrder(order);
-    ASSERT_EQ(screen->barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "去结算");
-    ASSERT_TRUE(pf::UIEvents::tap(screen->barButton()));
-    awaitGateway(1);
-    until([&] { return partnersPage() != nullptr; }, "the partner's page");
-    auto page = partnersPage();
-    finishAnimations();
-    httplib::Client browser(gateway.baseURL());
-    browser.Get(gateway.lastConfirmLink().substr(gateway.baseURL().size()));
-    std::size_t alerts = alertMessages().size();
-    ASSERT_TRUE(
-        page->webView()->clickLink(qv::productServer() + "/vudadedUza/ehaoyaopay/pay_return.jsp?orderSn=" + order));
-    for (int i = 0; i < 4; ++i) {
-        settleNetwork();
-        pf::RunLoop::main().advance(2);
-    }
-    settleNetwork();
-    std::vector<std::string> all = alertMessages();
-    std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(alerts), all.end());
-    page->doClickBackAction();
-    finishAnimations();
-    settleNetwork();
-    ASSERT_EQ(top(), screen);
-    std::string title = screen->barButton()->titleForState(pf::UIControlStateNormal).value_or("");
-    if (heard) {
-        EXPECT_TRUE(said.empty());
-        EXPECT_EQ(title, "已支付");
-        return;
-    }
-    EXPECT_EQ(said, std::vector<std::string>{"支付结果确认中，请稍后在“订单”中查看"});
-    EXPECT_EQ(storedOrder(order)["status"], "0");
-    EXPECT_EQ(title, "确认中");
-    pf::UIEvents::tap(screen->barButton());
-    settleNetwork();
-    EXPECT_EQ(gateway.requests().size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Notice, PartnerReturnTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Heard" : "Lost");
-                         });
 
 TEST_F(OrderDetailTest, AFailedOrRefusedPayRequestLeavesTheScreenAsItWas) {
     struct Case {

@@ -104,7 +104,10 @@ void QVKEvaluateViewController::buildCells() {
     starView_->setDataList({"没有帮助", "帮助较少", "帮助一般", "帮助较多", "帮助很多"});
     std::weak_ptr<QVKEvaluateViewController> weak = self<QVKEvaluateViewController>();
     starView_->setEvaluteTagBlock([weak](const std::string& level) {
-        if (auto s = weak.lock()) s->switchLabels(level);
+        if (auto s = weak.lock()) {
+            s->starsChosen_ = true;
+            s->switchLabels(level);
+        }
     });
     rating->addSubview(starView_);
     tagView_ = std::make_shared<QVKTagView>(pf::CGRectMake(40.5, starView_->frame().origin.y + 65 + 16, W - 81, 100));
@@ -213,7 +216,7 @@ void QVKEvaluateViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
         return;
     }
     // Stars chosen before the labels arrived show the labels of that choice now.
-    if (!starView_->level().empty()) switchLabels(starView_->level());
+    if (starsChosen_) switchLabels(starView_->level());
 }
 
 void QVKEvaluateViewController::showStoredRating() {

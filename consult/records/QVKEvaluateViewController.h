@@ -68,6 +68,7 @@ private:
     pf::Value dataDic_;
     pf::Value evaluDic_ = pf::Value::dict();
     pf::Value currentDescArr_ = pf::Value::array();
+    bool starsChosen_ = false;  // the user has touched the stars
     std::shared_ptr<pf::UITableView> tableView_;
     std::shared_ptr<pf::UITableViewCell> cells_[3];
     std::shared_ptr<QVKStarView> starView_;

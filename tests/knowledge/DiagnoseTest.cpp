@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/UIImage+NotFound.h"
 #include "tests/knowledge/KnowledgeTest.h"
 
 using pf::Value;
@@ -51,6 +52,9 @@ protected:
         if (oldResources_.empty()) unsetenv("QELVORA_RESOURCES");
         else setenv("QELVORA_RESOURCES", oldResources_.c_str(), 1);
         pf::UIImage::clearNamedCache();
+        // The test's own resources hold only its maps: the screen's other
+        // pictures are not there on purpose.
+        pf::UIImageForgetNamesNotFound();
         KnowledgeTest::TearDown();
     }
     void writeMap(const std::string& name, const std::vector<Rgb>& columns) {

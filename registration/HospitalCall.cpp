@@ -28,7 +28,8 @@ HospitalCall::Busy::Busy() { ++running; }
 HospitalCall::Busy::~Busy() { --running; }
 
 std::function<void(const std::string&)> HospitalCall::alertWhy() {
-    return [](const std::string& why) { AllMethod::showAltMsg(Value(why)); };
+    // The transport's own words (English, technical) go to the log only.
+    return [](const std::string&) { AllMethod::showAltMsg(Value()); };
 }
 
 HospitalCall HospitalCall::cardCall(const std::string& code) {
@@ -100,13 +101,11 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     const bool alert = alertNoAnswer;
     if (!response || !response->bodyParts()) {
         std::string why = response && response->error() ? response->error()->localizedDescription() : std::string();
-        // The transport's own words (English, technical) go to the log only:
-        // the screens are told no reason, so they show the standard failure.
         pf::logLine("hospital " + code + ": no answer (" + why + ")");
-        onMain([this, alert] {
+        onMain([this, alert, why] {
             pf::ProgressHUD::dismiss();
-            if (noAnswer) noAnswer({});
-            else if (alert) alertWhy()({});
+            if (noAnswer) noAnswer(why);
+            else if (alert) alertWhy()(why);
         });
         return;
     }

@@ -22,18 +22,12 @@ HospitalCall call(const char* code, const char* label, const char* status) {
     return c;
 }
 
-// A load that failed says "信息获取失败" in the standard alert (once, when
-// the lists fail together).
-void failedLoad(HospitalCall& c) {
-    c.onLoadFailure([] { AllMethod::showAltMsg(Value("信息获取失败")); });
-}
-
-// A load of the registration records or the locked numbers: a refusal or a
-// failed load is an alert.
+// A load of the registration records or the locked numbers: a refusal or an
+// unreadable answer is an alert.
 HospitalCall listLoad(const char* code) {
     HospitalCall c = call(code, "cancelAppoint", "正在获取信息...");
     c.refused = HospitalCall::alertDesc();
-    failedLoad(c);
+    c.unreadable = HospitalCall::alertText("信息获取失败");
     return c;
 }
 
@@ -105,7 +99,9 @@ HospitalCall RecordRequests::appointmentList() {
     };
     c.reader = HospitalCall::items(hospital::appointmentItems());
     c.refused = HospitalCall::errorDesc();
-    failedLoad(c);
+    c.unreadable = [](const HospitalAnswer*, const std::string& problem) {
+        AllMethod::showAltMsg(Value(pf::format("未连接到服务器 %@", problem)));
+    };
     return c;
 }
 

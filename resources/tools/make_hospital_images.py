@@ -103,6 +103,16 @@ def main():
     write("bg_lead_cell_blue", 70, 69, glyph(BLUE, tag))
     write("bg_lead_cell_red", 70, 69, glyph(RED, tag))
     write("img_lead_line", 2, 8, filled(BLUE))
+    # The registration query's rows: a card in a light tint of the state's
+    # colour, with a band of the colour itself down its left edge.
+    for state, colour in (("blue", BLUE), ("red", RED), ("yellow", (245, 176, 40)), ("green", GREEN)):
+        tint = tuple(round(c * 0.12 + 255 * 0.88) for c in colour)
+        card, band = rounded(0, 0, 310, 121, 6), rounded(0, 0, 6, 121, 3)
+
+        def pixel(x, y, tint=tint, colour=colour, card=card, band=band):
+            a = coverage(card, x, y)
+            return (*(colour if band(x + 0.5, y + 0.5) else tint), round(255 * a))
+        write("bg_register_cell_" + state, 310, 121, pixel)
     for prefix, size, outer, inner in (("satisfy", 19, star(9.5, 9.8, 9), star(9.5, 10.4, 6.2)),
                                        ("satisfy_content", 30, star(15, 15.8, 14), star(15, 16.7, 10))):
         write(prefix + "_full_star", size, size - (size == 19), glyph(GOLD, outer))

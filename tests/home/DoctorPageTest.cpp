@@ -267,8 +267,12 @@ TEST_F(DoctorPageTest, AFlagOtherThanZeroOrOneShowsNeitherTitleNorImage) {
 
 TEST_F(DoctorPageTest, EntriesOpenTheirScreensAndBackHidesTheBarForTheSearch) {
     // Pushed from a screen that hides the bar, the page shows its own.
+    push(std::make_shared<pf::UIViewController>());
     nav_->setNavigationBarHidden(true, false);
-    open();
+    page = std::make_shared<QVKDoctorInfomationController>();
+    page->setDocID(Value("D9"));
+    nav_->pushViewController(page, false);
+    until([&] { return !page->dataDictionary().isNil() && page->askArray().count() == 3; }, "the page");
     EXPECT_FALSE(nav_->isNavigationBarHidden());
     EXPECT_TRUE(seen("医生主页"));
     ASSERT_TRUE(pf::UIEvents::selectRow(page->doctorTableView(), {3, 1}));

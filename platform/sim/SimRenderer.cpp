@@ -739,6 +739,9 @@ void SimRenderer::drawImage(const Value& reference, const UIView* view, double w
     SimElement img;
     img.key = key;
     if (picture.empty()) {
+        // An image made in code without pixels draws nothing, as on the phone.
+        const std::string& ref = reference.str();
+        if (hasPrefix(ref, "img") && UIImage::imageWithIdentifier(ref)) return;
         // No picture by that name yet: a labelled placeholder, never a
         // broken image.
         img.attr("class", "ph").attr("aria-hidden", "true");

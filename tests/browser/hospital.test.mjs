@@ -10,7 +10,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  shots, waitUntil, openPage, pageProblems, startApplication, typeInto as typeIntoField, useBrowser,
+  bindDemoCard, shots, waitUntil, openPage, pageProblems, startApplication, typeInto as typeIntoField, useBrowser,
 } from './support.mjs';
 
 useBrowser();

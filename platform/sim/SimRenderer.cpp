@@ -739,9 +739,12 @@ void SimRenderer::drawImage(const Value& reference, const UIView* view, double w
     SimElement img;
     img.key = key;
     if (picture.empty()) {
-        // An image made in code without pixels draws nothing, as on the phone.
+        // An image made in code without pixels (known by its identifier
+        // only) draws nothing, as on the phone.
         const std::string& ref = reference.str();
-        if (hasPrefix(ref, "img") && UIImage::imageWithIdentifier(ref)) return;
+        if (ref.size() > 3 && hasPrefix(ref, "img") &&
+            std::all_of(ref.begin() + 3, ref.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            return;
         // No picture by that name yet: a labelled placeholder, never a
         // broken image.
         img.attr("class", "ph").attr("aria-hidden", "true");

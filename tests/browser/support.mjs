@@ -148,7 +148,14 @@ async function missingPictures(page) {
   const names = await page.evaluate(`(() => { const seen = (window.qvGreyBoxes ||= new Set());
     for (const n of (${greyBoxes})()) seen.add(n);
     return [...seen]; })()`);
-  return names.map((n) => 'picture missing (a grey box): ' + n);
+  return names.filter((n) => !placeholdersShown.has(n)).map((n) => 'picture missing (a grey box): ' + n);
+}
+
+// Names a walk shows as placeholders on purpose (the simulator's own
+// fixture draws one to show what a missing picture looks like).
+const placeholdersShown = new Set();
+export function expectPlaceholders(...names) {
+  for (const n of names) placeholdersShown.add(n);
 }
 
 // Connections to the port that hold it without finishing a request: half

@@ -3,12 +3,14 @@
 // service's on the port of "server.hospitalCentral" and the call service's
 // on the port of "callService.base", WeChat Pay's merchant interface on the
 // port of "wechatPay.base", the pharmacy partner's payment gateway on the
-// port of "pharmacyPay.base", and serves until Ctrl-C.
+// port of "pharmacyPay.base", the Alipay wallet's server on the port of
+// "alipay.base", and serves until Ctrl-C.
 #include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "peers/AccountDemo.h"
+#include "peers/AlipayPeer.h"
 #include "peers/CallServicePeer.h"
 #include "peers/CarePlanDemo.h"
 #include "peers/ConsultDemo.h"
@@ -186,6 +188,12 @@ int main() {
         std::printf("Pharmacy payment gateway stand-in on %s\n", pharmacyPay.baseURL().c_str());
     else
         std::fprintf(stderr, "qelvora-peers: the pharmacy payment gateway stand-in did not start (pharmacyPay.base)\n");
+    // The Alipay wallet's server, which signs its notices with a key of its own.
+    peers::AlipayPeer alipay;
+    auto alipayBase = pf::NSURL::URLWithString(pf::Settings::shared().string("alipay.base"));
+    if (alipayBase && alipayBase->port() > 0 && alipay.start(alipayBase->port()) > 0)
+        std::printf("Alipay wallet stand-in on %s\n", alipay.baseURL().c_str());
+    else std::fprintf(stderr, "qelvora-peers: the Alipay wallet stand-in did not start (alipay.base)\n");
     std::printf("Serves:");
     for (const auto& m : peers::ProductServer::mounts()) std::printf(" %s...", m.c_str());
     std::printf("\nDemo routes:\n");
@@ -195,6 +203,7 @@ int main() {
 
     int sig = 0;
     sigwait(&signals, &sig);
+    alipay.stop();
     pharmacyPay.stop();
     weChatPay.stop();
     callService.stop();

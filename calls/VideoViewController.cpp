@@ -6,6 +6,7 @@
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIApplication.h"
 
 namespace qv {
@@ -13,6 +14,7 @@ namespace qv {
 namespace {
 
 const pf::UIColor kBarColour = RGB(75, 85, 150);
+constexpr double kSmallestTips = 11;  // the in-call text shrinks no further (a longer name is cut)
 
 pf::CloudCallManager& manager() { return pf::CloudCallDevice::sharedInstance().callManager(); }
 
@@ -157,6 +159,13 @@ void VideoViewController::callingViewLayout() {
     bgView_->addSubview(callingView_);
     tipsLabel_ = whiteLabel(pf::CGRectMake(5, 15, 140, 24));
     tipsLabel_->setText(pf::format("与%@视频通话中", callerName_));
+    // The text keeps the label's width whole: it takes the largest size, from
+    // the label's own 17 points down, that fits the caller's name.
+    for (double size = 17; size >= kSmallestTips; --size) {
+        tipsLabel_->setFont(pf::UIFont::systemFontOfSize(size));
+        if (pf::TextMetrics::widthOfText(tipsLabel_->text(), tipsLabel_->font()) <= tipsLabel_->frame().size.width)
+            break;
+    }
     callingView_->addSubview(tipsLabel_);
     timeLabel_ = whiteLabel(pf::CGRectMake(155, 15, 60, 24));
     timeLabel_->setTextAlignment(pf::NSTextAlignment::Right);

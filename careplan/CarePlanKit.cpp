@@ -41,4 +41,10 @@ std::shared_ptr<pf::UIView> insertTimeLine(pf::UITableView& table, const std::sh
     return line;
 }
 
+std::string sexText(const pf::Value& code) {
+    if (code == "1") return "男";
+    if (code == "2") return "女";
+    return "";
+}
+
 }  // namespace qv

@@ -335,19 +335,22 @@ void QVKConversationViewController::fillRow(pf::UITableViewCell& cell, const Val
     text->setFrame(pf::CGRectMake(60, 16, size.width, size.height));
 
     pf::CGFloat timeY = 16 + size.height + 10;
+    // An attachment with text goes below the text (the row is 70 points
+    // taller for it), never over it.
+    const pf::CGFloat attachmentY = r["reply_content"].stringValue().empty() ? 16 : 16 + size.height + 8;
     picture->setHidden(true);
     voice->setHidden(true);
     if (hasAttachment(r)) {
         const std::string url = r["upload_attachment_url"].stringValue();
         if (r["content_type"] == "I") {
             picture->setHidden(false);
-            picture->setFrame(pf::CGRectMake(60, 16, 51, 51));
+            picture->setFrame(pf::CGRectMake(60, attachmentY, 51, 51));
             pf::setImageWithURL(picture, url, pf::UIImage::imageNamed("attach_placeholder"));
             picture->setUserInteractionEnabled(true);
-            timeY = 16 + 51 + 5;
+            timeY = attachmentY + 51 + 5;
         } else if (r["content_type"] == "A") {
             voice->setHidden(false);
-            voice->setFrame(pf::CGRectMake(60, 16, 51, 51));
+            voice->setFrame(pf::CGRectMake(60, attachmentY, 51, 51));
             if (!voice->viewWithTag(kRingTag)) {
                 auto ring = std::make_shared<FFCircularProgressView>(pf::CGRectMake(0, 0, 40, 40), 1);
                 ring->setTintColor(pf::UIColor::whiteColor());
@@ -356,7 +359,7 @@ void QVKConversationViewController::fillRow(pf::UITableViewCell& cell, const Val
                 ring->setCenter(pf::CGPointMake(25, 25));
                 voice->addSubview(ring);
             }
-            timeY = 16 + 51 + 5;
+            timeY = attachmentY + 51 + 5;
         }
     }
     time->setFrame(pf::CGRectMake(W - 150, timeY, 150, 15));

@@ -143,7 +143,7 @@ void QVKPatientDetailInfoViewController::initViews() {
         std::string text;
         if (tag == kMarriedField)
             text = fresh ? "未婚" : marriedText(AllMethod::trimNullInDic(patientInfoDic_, spec.key));
-        else if (!fresh && tag == kSexField) text = patientInfoDic_[spec.key] == "1" ? "男" : "女";
+        else if (!fresh && tag == kSexField) text = sexText(patientInfoDic_[spec.key]);
         else if (!fresh) text = AllMethod::trimNullInDic(patientInfoDic_, spec.key).stringValue();
         f->setText(text);
         scrollView_->addSubview(f);

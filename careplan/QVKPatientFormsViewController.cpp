@@ -95,11 +95,12 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientFormsViewController::tableViewCel
     if (!cell) {
         cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "cellId");
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
-        auto title = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 17, W, 16));
+        // Both lines keep the left margin on the right: a long title ends in "…".
+        auto title = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 17, W - 30, 16));
         title->setTag(1);
         title->setFont(pf::UIFont::systemFontOfSize(16));
         cell->contentView()->addSubview(title);
-        auto time = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 40, W - 15, 16));
+        auto time = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 40, W - 30, 16));
         time->setTag(2);
         time->setFont(pf::UIFont::systemFontOfSize(13));
         cell->contentView()->addSubview(time);
@@ -107,7 +108,7 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientFormsViewController::tableViewCel
     const Value& plan = plansArray_[static_cast<std::size_t>(ip.row)];
     std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(1))->setText(plan["title"].stringValue());
     std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(2))
-        ->setText(pf::format("计划执行时间：%@", plan["plan_exec_date"]));
+        ->setText(pf::format("计划执行时间：%@", AllMethod::trimNullInDic(plan, "plan_exec_date")));
     return cell;
 }
 

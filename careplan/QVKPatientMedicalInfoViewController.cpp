@@ -73,8 +73,7 @@ void QVKPatientMedicalInfoViewController::afOperation(pf::HTTPRequestOperation&,
 std::string QVKPatientMedicalInfoViewController::basicText() {
     Value info = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_info");
     return pf::format("%@  %@  %@", AllMethod::trimNullInDic(info, "name"),
-                      Value(AllMethod::ageWithDateOfBirthday(info["birthDate"])),
-                      Value(info["genderCode"] == "1" ? "男" : "女"));
+                      Value(AllMethod::ageWithDateOfBirthday(info["birthDate"])), Value(sexText(info["genderCode"])));
 }
 
 std::int64_t QVKPatientMedicalInfoViewController::numberOfSectionsInTableView(pf::UITableView&) { return 2; }

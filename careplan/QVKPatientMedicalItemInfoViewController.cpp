@@ -112,7 +112,9 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientMedicalItemInfoViewController::ta
         cell->setBackgroundColor(pf::UIColor::clearColor());
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
         auto content = cell->contentView();
-        auto card = std::make_shared<pf::UIView>(pf::CGRectMake(30, 0, W - 30, 140));
+        // The card fills its own row only: a taller one would lie over the
+        // next row's title and times wherever rows overlap.
+        auto card = std::make_shared<pf::UIView>(pf::CGRectMake(30, 0, W - 30, kRowHeight));
         card->setBackgroundColor(pf::UIColor::whiteColor());
         content->addSubview(card);
         auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(30, 15, 17, 18));

@@ -12,8 +12,8 @@
 #
 # qv_layers() writes that map to <build>/layers.txt and adds the target
 # qv_header_check: every header compiled alone (twice included, so a missing
-# guard shows too) with the include folders and definitions of the target it
-# belongs to. Call it once, after every folder is added.
+# guard shows too; checked, not made into code) with the include folders and
+# definitions of the target it belongs to. Call it once, after every folder is added.
 
 # The targets defined in a folder and the folders below it.
 function(_qv_targets_below dir out)
@@ -170,10 +170,15 @@ function(qv_layers)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${text}\n")
 
   # One object library per owner, built only on demand (scripts/check.sh).
-  # No optimisation or debug information: only whether it compiles counts.
+  # Only whether a header compiles counts: each unit is checked with
+  # -fsyntax-only, which parses and instantiates all of it but makes no code,
+  # and cmake/syntax_only.sh leaves the empty object ninja expects (ccache
+  # keeps the check's result all the same). The units get the libraries'
+  # flags and so use the standard headers the libraries precompile, built
+  # once for both the check and the build.
   list(REMOVE_DUPLICATES header_check)
   add_custom_target(qv_header_check)
-  set(first)
+  set(launcher ${QV_ROOT}/cmake/syntax_only.sh ${CMAKE_CXX_COMPILER_LAUNCHER})
   foreach(owner IN LISTS header_check)
     set(lib ${owner}_header_check)
     add_library(${lib} OBJECT EXCLUDE_FROM_ALL ${_check_${owner}})
@@ -187,15 +192,15 @@ function(qv_layers)
     # Every unit includes from the root, a header-only target's too.
     target_include_directories(${lib} PRIVATE ${QV_ROOT} $<TARGET_PROPERTY:${owner},${prefix}INCLUDE_DIRECTORIES>)
     target_compile_definitions(${lib} PRIVATE $<TARGET_PROPERTY:${owner},${prefix}COMPILE_DEFINITIONS>)
-    target_compile_options(${lib} PRIVATE -O0 -g0)
-    # The standard headers precompiled once for all of them. That a header
-    # includes the standard headers it uses is checked (without it) for the
-    # headers changed on a branch: scripts/check_headers.py.
-    if(NOT first)
-      set(first ${lib})
-      target_precompile_headers(${lib} PRIVATE ${QV_PCH_STD})
-    else()
-      target_precompile_headers(${lib} REUSE_FROM ${first})
+    target_compile_options(${lib} PRIVATE -fsyntax-only)
+    set_target_properties(${lib} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+    # That a header includes the standard headers it uses is checked (without
+    # the precompiled ones) for the headers changed on a branch:
+    # scripts/check_headers.py.
+    if(TARGET qv_pch_libraries AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+      # The header is used only with the options it was made with (-pthread).
+      target_compile_options(${lib} PRIVATE $<TARGET_PROPERTY:qv_pch_libraries,COMPILE_OPTIONS>)
+      target_precompile_headers(${lib} REUSE_FROM qv_pch_libraries)
     endif()
     add_dependencies(qv_header_check ${lib})
   endforeach()

@@ -170,25 +170,28 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::questionCel
     pf::CGFloat lineY = 72.5 + side + 10;
     content->addSubview(line(pf::CGRectMake(0, lineY, W, 0.5)));
     content->addSubview(line(pf::CGRectMake(W / 2, lineY + 5, 0.5, 25)));
+    // The action is a function of the screen, not a member pointer: a member
+    // of a second base called through the screen's type fails UBSan's check
+    // of the object's type.
     auto button = [&](pf::CGFloat centreX, const char* normal, const char* pressed, const char* selector,
-                      void (QVKPictureAdviceViewController::*method)()) {
+                      void (*action)(QVKPictureAdviceViewController&)) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         b->setFrame(pf::CGRectMake(centreX - 12.5, lineY + 7.5, 25, 25));
         b->setBackgroundImage(pf::UIImage::imageNamed(normal), pf::UIControlStateNormal);
         b->setBackgroundImage(pf::UIImage::imageNamed(pressed), pf::UIControlStateHighlighted);
         b->addTarget(
             nullptr, selector,
-            [weak, method](const auto&) {
-                if (auto s = weak.lock()) ((*s).*method)();
+            [weak, action](const auto&) {
+                if (auto s = weak.lock()) action(*s);
             },
             pf::UIControlEventTouchUpInside);
         content->addSubview(b);
         return b;
     };
     pictureButton_ = button(W / 4, "image_icon_unselect", "image_icon_select",
-                            "picBtnClick:", &QVKPictureAdviceViewController::showPictureSheet);
+                            "picBtnClick:", [](QVKPictureAdviceViewController& s) { s.showPictureSheet(); });
     voiceButton_ = button(W * 3 / 4, "voice_icon_unselect", "voice_icon_select",
-                          "voiceBtnClick:", &QVKPictureAdviceViewController::startVoiceInput);
+                          "voiceBtnClick:", [](QVKPictureAdviceViewController& s) { s.startVoiceInput(); });
     return cell;
 }
 

@@ -70,8 +70,9 @@ void QVKQuickAskViewController::viewDidLoad() {
 
     auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, H - 104, W, 40));
     bar->setBackgroundColor(pf::UIColor::whiteColor());
-    auto half = [&](pf::CGFloat x, const char* icon, const char* selector,
-                    void (QVKQuickAskViewController::*method)()) {
+    // The action is a function of the screen, not a member pointer (see the
+    // picture consultation's buttons).
+    auto half = [&](pf::CGFloat x, const char* icon, const char* selector, void (*action)(QVKQuickAskViewController&)) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         b->setFrame(pf::CGRectMake(x, 0, W / 2, 40));
         auto image = std::make_shared<pf::UIImageView>(pf::CGRectMake(67, 8.5, 25, 25));
@@ -79,15 +80,16 @@ void QVKQuickAskViewController::viewDidLoad() {
         b->addSubview(image);
         b->addTarget(
             nullptr, selector,
-            [weak, method](const auto&) {
-                if (auto s = weak.lock()) ((*s).*method)();
+            [weak, action](const auto&) {
+                if (auto s = weak.lock()) action(*s);
             },
             pf::UIControlEventTouchUpInside);
         bar->addSubview(b);
         return b;
     };
-    voiceButton_ = half(0, "voiceNormal", "voiceAction", &QVKQuickAskViewController::startVoiceInput);
-    pictureButton_ = half(W / 2, "photoNormal", "photoAction", &QVKQuickAskViewController::showPictureSheet);
+    voiceButton_ = half(0, "voiceNormal", "voiceAction", [](QVKQuickAskViewController& s) { s.startVoiceInput(); });
+    pictureButton_ =
+        half(W / 2, "photoNormal", "photoAction", [](QVKQuickAskViewController& s) { s.showPictureSheet(); });
     auto divider = std::make_shared<pf::UIView>(pf::CGRectMake(W / 2, 8.5, 1, 25));
     divider->setBackgroundColor(pf::UIColor::rgb255(137, 137, 137));
     bar->addSubview(divider);

@@ -7,6 +7,7 @@
 #include "core/AppDelegate.h"
 #include "core/Look.h"
 #include "platform/ui/CAAnimation.h"
+#include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TabBarControllerBase.h"
 #include "platform/ui/UIScrollView.h"
@@ -15,8 +16,14 @@
 namespace qv {
 
 void AllMethod::hidesTabBar(bool hidden, const std::shared_ptr<pf::UIViewController>& controller) {
-    auto tabs = controller ? controller->tabBarController() : nullptr;
-    if (!tabs) return;
+    if (!controller) return;
+    auto tabs = controller->tabBarController();
+    if (!tabs) {
+        // The application's own root tabs are not the platform's kind: they
+        // hide and show their bar when told, and the content takes the room.
+        if (auto root = controller->customTabBarController()) root->setTabBarHidden(hidden, true);
+        return;
+    }
     const double height = screenHeight();
     const double y = hidden ? height : height - 49;
     pf::UIView::animateWithDuration(0.3, [&] {

@@ -131,7 +131,9 @@ public:
     static pf::UIFont getFontWithSize(double size, bool bold);
     static pf::UIFont getFontWithSize(double size);
     // Moves the platform tab bar of the screen's platform tab bar
-    // controller out of sight or back, in 0.3 s; nothing without one.
+    // controller out of sight or back, in 0.3 s; inside the application's
+    // root tabs (not the platform's kind) hides or shows their bar, and the
+    // content takes the room; nothing for a screen outside tabs.
     static void hidesTabBar(bool hidden, const std::shared_ptr<pf::UIViewController>& controller);
     // The application delegate's mainNav.
     static std::shared_ptr<pf::UINavigationController> getMainNavCtrl();

@@ -1,5 +1,7 @@
 #include "home/QVKDoctorInfomationController.h"
 
+#include <algorithm>
+
 #include "account/centre/CentreBarItems.h"
 #include "core/AllMethod.h"
 #include "core/ScreenByName.h"
@@ -70,10 +72,23 @@ void QVKDoctorInfomationController::viewDidLoad() {
 }
 
 void QVKDoctorInfomationController::viewWillAppear(bool) {
+    // The page shows its bar, also when pushed from a screen that hides it
+    // (the search, mainNav for a hospital's doctors); the back action hides
+    // it again for those.
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
     if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
 }
 
-void QVKDoctorInfomationController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
+void QVKDoctorInfomationController::viewWillDisappear(bool) {
+    pf::ProgressHUD::dismiss();
+    // Left for a screen without a bar by a swipe back too, not only by the
+    // back item: the bar goes with the page.
+    auto nav = navigationController();
+    if (!nav || chageString_ != "search") return;
+    const auto& stack = nav->viewControllers();
+    if (std::find(stack.begin(), stack.end(), shared_from_this()) == stack.end())
+        nav->setNavigationBarHidden(true, false);
+}
 
 void QVKDoctorInfomationController::send(const std::string& url, long tag, const Value& object) {
     AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, tag, object, true);

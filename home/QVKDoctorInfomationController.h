@@ -2,7 +2,10 @@
 // services with their prices (and the free-clinic badge), the speciality,
 // entries to the clinic times, the ratings and the articles with their
 // counts, and the recent consultations, which load page by page. A service
-// opens its consultation form with the doctor detail record.
+// opens its consultation form with the doctor detail record. The page shows
+// its navigation bar also when the screen that pushed it hides its own (the
+// search, a hospital's doctors on mainNav); its back item hides it again
+// for those (chageString "search").
 //
 // The detail, the ratings count, the articles count and the first page of
 // consultations are asked at once; each answer is applied by itself.

@@ -1,5 +1,7 @@
 #include "home/QVKHosInfoViewController.h"
 
+#include <algorithm>
+
 #include "core/AllMethod.h"
 #include "core/ServerBase.h"
 #include "home/DoctorRowKit.h"
@@ -215,10 +217,9 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::doctorCell(pf::UIT
     photo->setClipsToBounds(true);
     pf::setImageWithURL(photo, textOf(doctor["upload_attachment_url"]), pf::UIImage::imageNamed("defaultImage"));
     content->addSubview(photo);
-    // The stars keep under the photo, clear of the speciality beside it.
-    auto stars = std::make_shared<RateView>(pf::CGRectMake(11, 57, 43, 15));
+    auto stars = std::make_shared<RateView>(pf::CGRectMake(11, 57, 100, 15));
     stars->setCanRate(false);
-    stars->setStarSize(7);
+    stars->setStarSize(15);
     stars->setStarFillMode(1);
     stars->setStarBorderColor(grey(200));
     stars->setStarFillColor(RGB(255, 242, 40));
@@ -235,7 +236,11 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::doctorCell(pf::UIT
     content->addSubview(name);
     content->addSubview(label(pf::CGRectMake(x, 31, W - x - 10, 14), textOf(doctor["hos_name"]), 12, grey(0)));
     pf::CGFloat width = W - x - 40;
-    auto speciality = label(pf::CGRectMake(x, 45, width, 72 - 45), textOf(doctor["good_disease"]), 12, grey(140));
+    // The stars (85 points) are wider than the photo over them: the
+    // speciality, level with them, starts right of them.
+    pf::CGFloat specialityX = std::max(x, pf::CGRectGetMaxX(stars->frame()) + 5);
+    auto speciality = label(pf::CGRectMake(specialityX, 45, x + width - specialityX, 72 - 45),
+                            textOf(doctor["good_disease"]), 12, grey(140));
     speciality->setNumberOfLines(0);
     content->addSubview(speciality);
     auto price =

@@ -122,9 +122,8 @@ void QVKAccessDetailViewController::assessTap(const pf::UIButton& button) {
         detailScore_ = base + points;
         detailIds_ = Value(pf::format("%@,%@", ids, option["id"]));
     }
-    defaults.setInteger(detailScore_, "score");
-    defaults.setObject(detailIds_, "id");
-    defaults.synchronize();
+    // The score and the answers it counts, as one.
+    defaults.setValuesInBatch({{"score", Value(detailScore_)}, {"id", detailIds_}});
 
     if (stack.size() - kScreensBelowQuestions == assessDetailArr_.count()) {
         auto score = std::make_shared<QVKhealthScoreViewController>();

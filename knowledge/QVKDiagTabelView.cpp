@@ -16,8 +16,6 @@ using pf::Value;
 
 namespace {
 constexpr pf::CGFloat kLeftWidth = 114.5;
-// The sex type of every symptom request, whichever figure was tapped.
-constexpr const char* kSexType = "1";
 }  // namespace
 
 void QVKDiagTabelView::setMutableArr(const Value& records) {
@@ -31,7 +29,7 @@ void QVKDiagTabelView::getSymptomData() {
     // Each request is tagged with its own number, so that the answer of a part
     // chosen earlier, arriving late, cannot replace the chosen part's symptoms.
     AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/science/findSymptomTerm/%@?sexType=%@", restBase(), bid_, kSexType),
+                        pf::format("%@/science/findSymptomTerm/%@?sexType=%d", restBase(), bid_, sexType_),
                         AllMethod::GET, ++symptomRequest_, Value(), true);
 }
 

@@ -1,8 +1,8 @@
 // "查疾病", the second step of self-diagnosis: the body parts found under
 // the tap in a narrow left column and, on the right, the symptoms of the
 // chosen part as the server lists them (a bare JSON array). A symptom opens
-// its possible diseases. The request carries the sex type "1" whatever the
-// figure was.
+// its possible diseases. The request carries the sex of the figure that was
+// tapped (2 the man, 1 the woman), so the list holds that sex's symptoms.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,10 @@ class QVKDiagTabelView : public pf::UIViewController,
                          public AFOperationObjectDelegate {
     PF_CLASS(QVKDiagTabelView, pf::UIViewController)
 public:
+    // The figure's sex (2 the man, 1 the woman; 1 until set), set before
+    // the records.
+    void setSexType(int sex) { sexType_ = sex; }
+    int sexType() const { return sexType_; }
     // The body-part records ({name, bid, term}); asks for the first one's
     // symptoms at once.
     void setMutableArr(const pf::Value& records);
@@ -49,6 +53,7 @@ private:
     pf::Value arrList_ = pf::Value::array();
     std::string bid_;
     std::int64_t rowOfTableView1_ = 0;
+    int sexType_ = 1;
     pf::Value arrRes_;
     long symptomRequest_ = 0;  // the tag of the latest symptom request
     std::shared_ptr<pf::UITableView> leftTableView_;

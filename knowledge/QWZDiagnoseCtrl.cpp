@@ -200,6 +200,7 @@ void QWZDiagnoseCtrl::getAllSIDWithPart(const std::vector<std::string>& ids) {
     arrList_ = Value::array();
     for (const auto& id : ids) arrList_.addObject(AllMethod::getAllTermsWithBid(id, curSex_));
     auto list = std::make_shared<QVKDiagTabelView>();
+    list->setSexType(curSex_);
     list->setMutableArr(arrList_);
     if (auto nav = navigationController()) nav->pushViewController(list, true);
 }

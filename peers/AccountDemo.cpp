@@ -20,12 +20,31 @@ const char* kMessages = "/duveded/zorvApi";
 Answer ok(Value data, const std::string& msg = "") { return demoOk(std::move(data), msg); }
 Answer refused(const std::string& msg) { return demoRefused(msg); }
 
-// The members a login answer carries.
+Value orNull(const Value& v) { return v.isNil() ? Value::null() : v; }
+
+// The account's marital status (its own "0" and "1", or the text the
+// personal information saves) as the patient record's national code.
+Value patientMaritalCode(const Value& marital) {
+    const std::string m = marital.stringValue();
+    if (m == "0" || m == "未婚") return Value("10");
+    if (m == "1" || m == "已婚") return Value("20");
+    return Value::null();
+}
+
+// The members a login answer carries: the account's, and the same facts as
+// the patient record of the care plans names them (gender, birth_date,
+// card_no, marryed), with the user's care details, so that both always agree.
 Value loginData(const Value& user) {
     Value data = Value::dict();
     for (const char* key :
          {"id", "unifiedUserId", "name", "telephone", "genderCode", "birthDate", "identityCardValue", "maritalCode"})
-        data.setObject(user[key].isNil() ? Value::null() : user[key], key);
+        data.setObject(orNull(user[key]), key);
+    data.setObject(orNull(user["genderCode"]), "gender");
+    data.setObject(orNull(user["birthDate"]), "birth_date");
+    data.setObject(orNull(user["identityCardValue"]), "card_no");
+    data.setObject(patientMaritalCode(user["maritalCode"]), "marryed");
+    for (const char* key : {"reg_no", "department", "hos_name", "work", "address"})
+        data.setObject(orNull(user["patient"][key]), key);
     return data;
 }
 

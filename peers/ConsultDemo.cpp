@@ -10,12 +10,13 @@
 
 #include "peers/DemoSupport.h"
 #include "peers/DoctorWorldDemo.h"
+#include "peers/PayNotices.h"
+#include "peers/PharmacyPayPeer.h"
 #include "peers/ProductServer.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
 namespace peers {
@@ -42,13 +43,6 @@ Value pageAnswer(const Value& list, const std::string& pageText, const std::stri
         pageData.addObject(list[i]);
     return Value::dict(
         {{"pageData", pageData}, {"pageSize", size}, {"totals", static_cast<std::int64_t>(list.count())}});
-}
-
-// A form or JSON body's field.
-std::string bodyField(const RecordedRequest& r, const std::string& name) {
-    Value json = pf::parseJSON(r.body);
-    if (json.isDict()) return json[name].stringValue();
-    return queryItem(r.body, name);
 }
 
 // The fields the older order screen reads from the pay record: the order's
@@ -124,7 +118,7 @@ void installOlderOrderRoutes(On& on, const std::string& rest) {
         typename std::remove_reference_t<decltype(d.bills)>::value_type b;
         b.orderId = r.param("orderId");
         b.userId = user;
-        b.id = pf::format("UB%@", std::to_string(500000 + d.nextBill++));
+        b.id = d.newBillId();
         d.bills.push_back(b);
         return demoOk(Value::dict({{"userBillId", b.id}}));
     });
@@ -173,9 +167,9 @@ struct ConsultDemo::Impl {
     std::map<std::string, Value> wallets, medicine, appointments;
     Value quickDepartments = Value::array();
     std::vector<Bill> bills;
+    WalletNoticeCheck walletNotices;
     long nextAttachment = 1;
     long nextOrder = 1;
-    long nextBill = 1;
     long nextQuestion = 1;
 
     const Attachment* attachment(const std::string& id) const {
@@ -242,23 +236,30 @@ struct ConsultDemo::Impl {
             w.setObject(kept, "couponList");
         }
     }
-    // The pay service's notice; it reads a plain "success" or "fail".
+    // A bill no one can guess.
+    static std::string newBillId() { return "UB" + unguessable(20); }
+    // The wallet's notice (a form); it reads a plain "success" or "fail".
+    // Taken only when the wallet signed it, it is new, it reports a payment
+    // made, and its amount is what the bill leaves to pay.
     Answer notice(const RecordedRequest& r) {
-        Bill* b = bill(bodyField(r, "out_trade_no"));
-        bool ok = b && fen(Value(bodyField(r, "total_fee"))) == b->remainder;
+        Value fields = pharmacyFields(r.body);
+        Bill* b = walletNotices.refusal(fields).empty() && walletTradePaid(fields)
+                      ? bill(fields["out_trade_no"].stringValue())
+                      : nullptr;
+        bool ok = b && b->remainder > 0 && fen(fields["total_fee"]) == b->remainder;
         if (ok) settle(*b);
         Answer answer = Answer::text(ok ? "success" : "fail");
         answer.cipher = Answer::Cipher::Never;
         return answer;
     }
-    // WeChat Pay's notice: XML signed with the API key, the amount in fen;
+    // WeChat Pay's notice: XML signed with WeChat Pay's own notice key (not
+    // the API key the application signs its orders with), the amount in fen;
     // it reads return_code "SUCCESS" or "FAIL".
     Answer weChatNotice(const RecordedRequest& r) {
         Value fields = weChatXMLFields(r.body);
-        bool ok =
-            fields.isDict() && !fields["sign"].stringValue().empty() &&
-            fields["sign"].stringValue() == weChatSign(fields, pf::Settings::shared().string("wechatPay.apiKey")) &&
-            fields["result_code"].stringValue() == "SUCCESS";
+        bool ok = fields.isDict() && !fields["sign"].stringValue().empty() &&
+                  fields["sign"].stringValue() == weChatSign(fields, weChatNoticeKey()) &&
+                  fields["result_code"].stringValue() == "SUCCESS";
         Bill* b = ok ? bill(fields["out_trade_no"].stringValue()) : nullptr;
         ok = b && fields["total_fee"].stringValue() == std::to_string(b->remainder);
         if (ok) settle(*b);
@@ -471,8 +472,9 @@ void ConsultDemo::install(ProductServer& server) {
                            ? d.doctors->serviceOption(order["doctorId"].stringValue(), order["serviceId"].stringValue())
                            : Value();
         Value price = option["isSale"].stringValue() == "1" ? option["shareAmount"] : option["service_cost"];
-        // An order the form marks free ("1") is paid as it is made.
-        bool free = order["status"].stringValue() == "1";
+        // Only a service this server prices at nothing is paid as it is made;
+        // the status the request carries decides nothing.
+        bool free = !price.isNilOrNull() && !price.stringValue().empty() && fen(price) == 0;
         Value stored = Value::dict({{"id", pf::format("AO%@", std::to_string(900000 + d.nextOrder))},
                                     {"order_no", pf::format("NO%@", std::to_string(700000 + d.nextOrder))},
                                     {"status", free ? "1" : "0"},
@@ -586,7 +588,7 @@ void ConsultDemo::install(ProductServer& server) {
         if (sum != fen((*order)["service_cost"])) return demoRefused("支付金额与订单不符");
         if (b.coin > fen(w["coin"])) return demoRefused("Qel币余额不足");
         if (b.points > w["maxPoints"].integerValue() * 10) return demoRefused("积分不足");
-        b.id = pf::format("UB%@", std::to_string(500000 + d.nextBill++));
+        b.id = d.newBillId();
         d.bills.push_back(b);
         return demoOk(Value::dict({{"userBillId", b.id}}));
     });

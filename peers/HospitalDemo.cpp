@@ -5,10 +5,12 @@
 #include <mutex>
 #include <set>
 
+#include "peers/DemoSupport.h"
 #include "peers/HospitalCentralDemo.h"
 #include "peers/HospitalPaymentsDemo.h"
 #include "peers/HospitalRecordsDemo.h"
 #include "peers/HospitalServer.h"
+#include "peers/PayNotices.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
@@ -57,6 +59,7 @@ struct HospitalDemo::Data {
         HospitalRecordsDemo records;
     };
     std::map<std::string, Hospital> hospitals;  // by path prefix
+    WalletNoticeCheck notices;
 
     Value patientByCard(const Value& card) const {
         for (const Value& p : world["patients"].arrayValue())
@@ -257,7 +260,8 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
     if (code == "20226") {
         Value s = schedule(f["scheduleCode"].stringValue());
         if (!s.isDict()) return response(-1, "排班不存在");
-        std::string trade = "HIS" + pf::replaceAll(today(), "-", "") + std::to_string(100 + ++h.serial);
+        std::string trade = "HIS" + pf::replaceAll(today(), "-", "") + unguessable(12);
+        ++h.serial;
         Value lock = Value::dict({{"patientId", f["patientId"]},
                                   {"regFee", s["feeSum"]},
                                   {"LockQueueNo", Value(std::to_string(h.serial))},
@@ -475,12 +479,16 @@ Value HospitalDemo::answer(const std::string& path, const std::string& code, con
 std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
     std::lock_guard lock(data_->mutex);
     auto it = data_->hospitals.find(prefixOf(path));
-    if (it == data_->hospitals.end() || !(fields["trade_status"] == "TRADE_SUCCESS")) return "fail";
+    // The wallet's own notice, taken once, of a payment made.
+    if (it == data_->hospitals.end() || !data_->notices.refusal(fields).empty() || !walletTradePaid(fields))
+        return "fail";
     auto& h = it->second;
+    std::int64_t paid = fen(fields["total_fee"]);
     auto& locked = h.locked.mutableArray();
     for (auto l = locked.begin(); l != locked.end(); ++l) {
         if (!((*l)["HISTradeNo"] == fields["out_trade_no"])) continue;
         const Value& n = *l;
+        if (fen(n["Fee"]) != paid) return "fail";
         h.registrations.addObject(Value::dict(
             {{"patientId", n["patientId"]},
              {"registerId", Value("REG" + std::to_string(100 + ++h.serial))},
@@ -499,7 +507,7 @@ std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
         locked.erase(l);
         return "success";
     }
-    return h.payments.tradePaid(fields["out_trade_no"].stringValue()) ? "success" : "fail";
+    return h.payments.tradePaid(fields["out_trade_no"].stringValue(), paid) ? "success" : "fail";
 }
 
 std::string hospitalDemoDataFile() { return pf::joinPath(demoDataDirectory(), "hospital/demo.json"); }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "peers/HospitalServer.h"
+#include "peers/PayNotices.h"
+#include "platform/foundation/Text.h"
 
 namespace peers {
 
@@ -182,9 +184,7 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
     }
     if (code == "20712") {
         std::string day = daysBefore(0);
-        char trade[48];
-        std::snprintf(trade, sizeof trade, "HT%.4s%.2s%.2s%03d", day.c_str(), day.c_str() + 5, day.c_str() + 8,
-                      ++serial_);
+        std::string trade = "HT" + pf::replaceAll(day, "-", "") + unguessable(12);
         trades_[trade] = (*v)["admId"].stringValue();
         return response(0, "成功",
                         element("SetTradeNo", Value::dict({{"AdmId", (*v)["admId"]},
@@ -234,11 +234,14 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
                              {"chargeNote", Value("卡帐户结算")}})));
 }
 
-bool HospitalPayments::tradePaid(const std::string& tradeNo) {
+bool HospitalPayments::tradePaid(const std::string& tradeNo, std::int64_t amountFen) {
     auto it = trades_.find(tradeNo);
     if (it == trades_.end()) return false;
+    Value* paid = nullptr;
     for (Value& v : visits_.mutableArray())
-        if (v["admId"] == std::string_view(it->second)) v.setObject(Value("P"), "payFlag");
+        if (v["admId"] == std::string_view(it->second)) paid = &v;
+    if (!paid || visitFen(*paid) != amountFen) return false;
+    paid->setObject(Value("P"), "payFlag");
     trades_.erase(it);
     return true;
 }

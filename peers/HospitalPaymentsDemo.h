@@ -7,6 +7,7 @@
 // visit to the paid ones.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,8 +26,9 @@ public:
     // The answer document of a fee code (20601 to 20605, 20706, 20711,
     // 20712), or nullopt for another code.
     std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
-    // A paid Alipay trade: its visit becomes paid. False for an unknown trade.
-    bool tradePaid(const std::string& tradeNo);
+    // A paid Alipay trade: its visit becomes paid. False for an unknown
+    // trade or an amount (in fen) other than the visit's.
+    bool tradePaid(const std::string& tradeNo, std::int64_t fen);
 
 private:
     pf::Value* visit(const pf::Value& admId, const pf::Value& patientId);
@@ -36,7 +38,6 @@ private:
     pf::Value billItems_ = pf::Value::array();
     pf::Value account_;
     std::map<std::string, std::string> trades_;  // trade number → admId
-    int serial_ = 0;
 };
 
 // Documents of the demo hospital's answers: an element of a record's texts

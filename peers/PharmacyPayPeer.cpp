@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "peers/DemoSupport.h"
+#include "peers/PayNotices.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
@@ -67,7 +68,6 @@ struct PharmacyPayPeer::Impl {
     std::mutex mutex;
     std::map<std::string, Value> pending;  // by pay number
     std::string base, lastLink;
-    long nextPay = 1;
     const std::string uuid = setting("pharmacyPay.uuid"), orderSource = setting("pharmacyPay.orderSource"),
                       token = setting("pharmacyPay.token"), secureKey = setting("pharmacyPay.secureKey");
 
@@ -90,7 +90,7 @@ struct PharmacyPayPeer::Impl {
         std::string link;
         {
             std::lock_guard lock(mutex);
-            std::string payNo = "HP" + std::to_string(100000 + nextPay++);
+            std::string payNo = "HP" + unguessable(20);
             pending[payNo] = f;
             link = lastLink = base + "/external/confirm?payNo=" + payNo;
         }
@@ -116,7 +116,8 @@ struct PharmacyPayPeer::Impl {
                                     {"payNo", Value(queryItem(r.query, "payNo"))},
                                     {"payStatus", "1"},
                                     {"channelKey", f["channelKey"]}});
-        notice.setObject(Value(pharmacySign(notice, secureKey)), "sign");
+        // Signed with the partner's own key, which the application never holds.
+        notice.setObject(Value(pharmacySign(notice, pharmacyNoticeKey())), "sign");
         NoticeAnswer heard =
             postNotice(f["notifyUrl"].stringValue(), pharmacyForm(notice), "application/x-www-form-urlencoded");
         bool ok = heard.status == 200 && pf::trimWhitespaceAndNewlines(heard.body) == "success";

@@ -6,9 +6,9 @@
 
 #include "peers/ConsultDemo.h"
 #include "peers/DemoSupport.h"
+#include "peers/PayNotices.h"
 #include "peers/PharmacyPayPeer.h"
 #include "peers/ProductServer.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
 namespace peers {
@@ -49,7 +49,6 @@ Answer plain(const std::string& text) {
 struct ShopPaymentDemo::Impl {
     std::mutex mutex;  // the orders are guarded by their own demo
     ConsultDemo* orders = nullptr;
-    std::string secureKey = pf::Settings::shared().string("pharmacyPay.secureKey");
 };
 
 ShopPaymentDemo::ShopPaymentDemo(ConsultDemo& orders) : impl_(std::make_shared<Impl>()) { impl_->orders = &orders; }
@@ -103,7 +102,8 @@ void ShopPaymentDemo::install(ProductServer& server) {
 
     on("POST", "/vudadedUza/ehaoyaopay/pay_notify.jsp", [](Impl& d, const RecordedRequest& r) {
         Value notice = pharmacyFields(r.body);
-        if (notice["sign"].stringValue().empty() || notice["sign"].stringValue() != pharmacySign(notice, d.secureKey) ||
+        if (notice["sign"].stringValue().empty() ||
+            notice["sign"].stringValue() != pharmacySign(notice, pharmacyNoticeKey()) ||
             notice["payStatus"].stringValue() != "1")
             return plain("fail");
         bool ok = false;

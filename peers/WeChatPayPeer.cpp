@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "peers/DemoSupport.h"
+#include "peers/PayNotices.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
@@ -144,7 +145,8 @@ struct WeChatPayPeer::Impl {
                                   {"total_fee", Value(p.totalFee)},
                                   {"trade_type", "APP"},
                                   {"transaction_id", Value(hex(pf::randomBytes(14)))}});
-            notice.setObject(Value(weChatSign(notice, apiKey)), "sign");
+            // Signed with WeChat Pay's own key, which the application never holds.
+            notice.setObject(Value(weChatSign(notice, weChatNoticeKey())), "sign");
         }
         NoticeAnswer sent = postNotice(p.notifyURL, weChatXML(notice), "application/xml");
         if (sent.status == -1) return Answer::text("bad notify_url", 502);

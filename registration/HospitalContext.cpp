@@ -51,19 +51,20 @@ Value HospitalContext::resolve(std::string_view key) {
     return store().objectForKey(std::string(key));
 }
 
+// Each moment changes its keys in one batch, saved at once: a process killed
+// at any moment leaves the hospital, its address, its card and the lookup's
+// identity as they were before or as they are after, never a mix.
 void HospitalContext::chooseHospital(const Value& record) {
-    store().setObject(record, "hostipal");
-    setOrRemove(record["internet"], "world_web_url");
-    store().removeObjectForKey("patient");
+    store().setValuesInBatch({{"hostipal", record}, {"world_web_url", record["internet"]}, {"patient", Value()}});
 }
 
 void HospitalContext::lookupSucceeded(const Value& hospital, const std::string& phone, const std::string& idNo,
                                       const std::string& name) {
-    store().setObject(hospital, "hostipal");
-    setOrRemove(hospital["internet"], "world_web_url");
-    store().setObject(Value(phone), "band_phone");
-    store().setObject(Value(idNo), "band_id");
-    store().setObject(Value(name), "band_name");
+    store().setValuesInBatch({{"hostipal", hospital},
+                              {"world_web_url", hospital["internet"]},
+                              {"band_phone", Value(phone)},
+                              {"band_id", Value(idNo)},
+                              {"band_name", Value(name)}});
 }
 
 void HospitalContext::restoreServiceAddress() {

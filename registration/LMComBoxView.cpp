@@ -53,7 +53,7 @@ void LMComBoxView::defaultSettings() {
     listTable_->setDelegate(self<LMComBoxView>());
     listTable_->layer()->borderWidth = 0.5;
     listTable_->layer()->borderColor = kLine;
-    if (supView_) supView_->addSubview(listTable_);
+    if (auto sup = supView_.lock()) sup->addSubview(listTable_);
 
     pf::CGRect screen = screenBounds();
     maskView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height));
@@ -100,7 +100,7 @@ void LMComBoxView::tapAction() {
         return;
     }
     maskView_->setAlpha(0);
-    if (supView_) supView_->insertSubviewBelowSubview(maskView_, self<LMComBoxView>());
+    if (auto sup = supView_.lock()) sup->insertSubviewBelowSubview(maskView_, self<LMComBoxView>());
     pf::UIView::animateWithDuration(
         0.3,
         [&] {
@@ -108,9 +108,9 @@ void LMComBoxView::tapAction() {
             if (count() > 0)
                 listTable_->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0),
                                                    pf::UITableViewScrollPosition::Top, true);
-            if (supView_) {
-                supView_->addSubview(listTable_);
-                supView_->bringSubviewToFront(listTable_);
+            if (auto sup = supView_.lock()) {
+                sup->addSubview(listTable_);
+                sup->bringSubviewToFront(listTable_);
             }
             pf::CGFloat height = tableHeight_ > 0 ? tableHeight_ : 250;
             pf::CGFloat room = screenHeight() - f.origin.y;
@@ -124,8 +124,9 @@ void LMComBoxView::tapAction() {
 }
 
 void LMComBoxView::closeOtherCombox() {
-    if (!supView_) return;
-    for (const auto& v : supView_->subviews()) {
+    auto sup = supView_.lock();
+    if (!sup) return;
+    for (const auto& v : sup->subviews()) {
         auto other = std::dynamic_pointer_cast<LMComBoxView>(v);
         if (!other || other.get() == this || !other->isOpen_) continue;
         pf::CGRect f = other->listTable_->frame();

@@ -37,7 +37,7 @@ public:
     void setTableHeight(float h) { tableHeight_ = h; }
     const std::string& arrowImgName() const { return arrowImgName_; }
     void setArrowImgName(std::string name) { arrowImgName_ = std::move(name); }
-    const std::shared_ptr<pf::UIView>& supView() const { return supView_; }
+    std::shared_ptr<pf::UIView> supView() const { return supView_.lock(); }
     void setSupView(std::shared_ptr<pf::UIView> v) { supView_ = std::move(v); }
     void setDelegate(std::weak_ptr<LMComBoxViewDelegate> d) { delegate_ = std::move(d); }
     void setOnTapEvent(std::function<void()> block) { onTapEvent_ = std::move(block); }
@@ -70,7 +70,8 @@ private:
     std::int32_t defaultIndex_ = 0;
     float tableHeight_ = 0;
     std::string arrowImgName_;
-    std::shared_ptr<pf::UIView> supView_;
+    // The view the list opens over, which holds this box among its subviews.
+    std::weak_ptr<pf::UIView> supView_;
     std::weak_ptr<LMComBoxViewDelegate> delegate_;
     std::function<void()> onTapEvent_;
     bool isOpen_ = false;

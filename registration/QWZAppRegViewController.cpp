@@ -229,10 +229,10 @@ void QWZAppRegViewController::payResultWithObject(const Value& result) {
     if (result["resultStatus"].integerValue() == 9000) {
         closePopup();
         AllMethod::showAltMsg(Value("缴费成功!"));
-        if (delegate_) delegate_->didPaySuccess();
+        if (auto d = delegate_.lock()) d->didPaySuccess();
     } else {
         AllMethod::showAltMsg(Value("支付失败"));
-        if (delegate_) delegate_->didPayFail();
+        if (auto d = delegate_.lock()) d->didPayFail();
     }
 }
 
@@ -263,7 +263,7 @@ void QWZAppRegViewController::regAppAction() {
             }
             AllMethod::showAltMsg(Value(pf::format("挂号成功,排队序号为%@", records[0]["seqCode"])));
             closePopup();
-            if (delegate_) delegate_->didPaySuccess();
+            if (auto d = delegate_.lock()) d->didPaySuccess();
         };
         call.unreadable = HospitalCall::errorText("挂号失败");
     } else {

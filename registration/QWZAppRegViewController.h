@@ -41,7 +41,7 @@ public:
     void setDic(pf::Value schedule) { dic_ = std::move(schedule); }
     void setCurrentDocInfo(const pf::Value& doctor) { dicDocInfo_ = doctor; }
     const pf::Value& dicDocInfo() const { return dicDocInfo_; }
-    const std::shared_ptr<QWZAppRegViewControllerDelegate>& delegate() const { return delegate_; }
+    std::shared_ptr<QWZAppRegViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::shared_ptr<QWZAppRegViewControllerDelegate> d) { delegate_ = std::move(d); }
     // Set by name: actionType, dic, currentDocInfo, delegate (an object
     // that is a QWZAppRegViewControllerDelegate).
@@ -76,7 +76,8 @@ private:
 
     std::string actionType_;
     pf::Value dic_, dicDocInfo_;
-    std::shared_ptr<QWZAppRegViewControllerDelegate> delegate_;
+    // The presenter, which holds the pop-up while it shows.
+    std::weak_ptr<QWZAppRegViewControllerDelegate> delegate_;
     std::string totalFee_;
     pf::Value arrPayMode_ = pf::Value::array();
     pf::Value dicCurPay_, dicLockOrder_;

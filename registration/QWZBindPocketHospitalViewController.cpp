@@ -107,8 +107,8 @@ void QWZBindPocketHospitalViewController::search(const std::string& name, const 
         indicator_->stopAnimating();
         pf::ProgressHUD::showErrorWithStatus("绑定失败");
     };
-    store().setObject(Value(idNo), "identityCardValue");
-    store().setObject(Value(name), "qwz_name");
+    // The person looked up: the number and the name together.
+    store().setValuesInBatch({{"identityCardValue", Value(idNo)}, {"qwz_name", Value(name)}});
 
     const HospitalRow& row = HospitalCatalogue::row("10002", "QWZBindPocketHospitalViewController");
     HospitalCall call = HospitalCall::ofRow(row, Value::dict({{"idNo", Value(idNo)}, {"patientName", Value(name)}}));

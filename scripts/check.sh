@@ -2,11 +2,15 @@
 # Quick checks that keep the tree's shape; scripts/test.sh runs them before
 # the tests. Each names the file (and line) at fault:
 #   - every header compiles on its own, in a unit of its own with the flags
-#     of the target it belongs to (target qv_header_check; ninja compiles
-#     again only headers whose inputs changed, ccache keeps the results
-#     between build folders). The standard headers are precompiled for that
-#     sweep, so the headers changed on the branch are compiled once more
-#     without them: they must include the standard headers they use;
+#     of the target it belongs to, checked with -fsyntax-only (target
+#     qv_header_check; ninja checks again only headers whose inputs changed,
+#     ccache keeps the results between build folders). A branch's headers
+#     are checked, and every header that includes one (the rest compile alone
+#     as they did at the base); all of them when the branch changes how units
+#     are compiled (CMake files, the build and check scripts) or with
+#     QV_CHECK_ALL=1. The standard headers are precompiled for that sweep, so
+#     the headers changed on the branch are compiled once more without them:
+#     they must include the standard headers they use;
 #   - include direction: a file includes only headers of its own target and
 #     of the targets that target links (the DEPS of qv_library, qv_test, ...),
 #     as cmake/Layers.cmake maps them;
@@ -32,19 +36,40 @@ elif base=$(git merge-base HEAD main 2>/dev/null) && [[ "$base" != "$(git rev-pa
 else
   base=$(git rev-parse --verify -q 'HEAD^1' || true)
 fi
+all_headers=1
 if [[ -n "$base" ]]; then
   what="changed since ${base:0:10}"
   mapfile -t changed < <({ git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h'
                            git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u)
+  # Every file the branch touched, the deleted ones too.
+  mapfile -t touched < <({ git diff --name-only "$base"; git ls-files --others --exclude-standard; } | sort -u)
+  if ! printf '%s\n' "${touched[@]}" | grep -q -E '(^|/)CMakeLists\.txt$|^cmake/|^scripts/(build|check)\.sh$'; then
+    all_headers=0
+  fi
 else
   what="of the tree"
   mapfile -t changed < <(git ls-files -- '*.cpp' '*.h')
 fi
 
-# Every header alone; this also configures the build folder, or brings its
-# map of targets up to date.
-if QV_KEEP_GOING=1 scripts/build.sh release qv_header_check >"$log" 2>&1; then
-  echo "headers alone: $(grep -c '^file .*\.h ' "$dir/layers.txt") headers compile on their own"
+# Configures the build folder, or brings its map of targets up to date.
+if ! scripts/build.sh release build.ninja >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "headers alone: the build folder could not be configured or brought up to date" >&2
+  exit 1
+fi
+# Every header alone, or those the branch can affect.
+if ((all_headers)); then
+  units=(qv_header_check)
+  total=$(grep -c '^file .*\.h ' "$dir/layers.txt")
+  checked="$total headers"
+else
+  mapfile -t units < <(python3 scripts/affected_headers.py "$root" --objects "$dir" "${touched[@]}")
+  checked="${#units[@]} headers (the changed ones and those that include one)"
+fi
+if ((${#units[@]} == 0)); then
+  echo "headers alone: no header $what, none that includes one"
+elif QV_KEEP_GOING=1 scripts/build.sh release "${units[@]}" >"$log" 2>&1; then
+  echo "headers alone: $checked compile on their own"
 else
   grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | head -150 >&2
   if ! grep -q 'FAILED: .*header-check/' "$log"; then

@@ -4,8 +4,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-# Only the fuzz targets and the libraries they link: the screens' libraries
-# would double the clean build's cost for nothing run here.
+# Only the fuzz targets and the libraries they link, each built of the
+# sources the targets use (fuzz/Sources.cmake): a second build of the
+# libraries whole would add a third of the clean build's cost for nothing
+# run here.
 mapfile -t targets < <(sed -n 's/^qv_fuzzer(\(fuzz_[a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 scripts/build.sh fuzz "${targets[@]}"
 seconds=${QV_FUZZ_SECONDS:-10}

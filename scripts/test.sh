@@ -24,11 +24,32 @@ while (($#)); do
   shift
 done
 
+# Each phase's time, printed at its end, so that a slower one shows.
+started=$SECONDS
+phase_started=$SECONDS
+phase_done() {
+  local t=$((SECONDS - phase_started))
+  printf 'time: %-8s %2dm%02ds  (total %dm%02ds)\n' "$1" $((t / 60)) $((t % 60)) \
+    $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60))
+  phase_started=$SECONDS
+}
+home=""
+finish() {
+  local status=$?
+  [[ -z "$home" ]] || rm -rf "$home"
+  if ((status)); then
+    printf 'time: failed after %dm%02ds in the phase that ran %dm%02ds\n' $(((SECONDS - started) / 60)) \
+      $(((SECONDS - started) % 60)) $(((SECONDS - phase_started) / 60)) $(((SECONDS - phase_started) % 60))
+  fi
+}
+trap finish EXIT
+
 scripts/setup.sh
 
 # Quick checks of the tree, before anything is built: test hooks stay in
 # the platform and the tests.
 scripts/check_test_hooks.sh
+phase_done setup
 
 # The browser test: chromium, node and the npm package, when missing.
 browser_test() {
@@ -44,7 +65,9 @@ browser_test() {
 
 if ((browser_only)); then
   scripts/build.sh release
+  phase_done build
   browser_test
+  phase_done browser
   exit 0
 fi
 
@@ -54,12 +77,15 @@ kind=release
 # format) come first in the full run.
 if ((${#ctest_args[@]} == 0)) && ((!asan)); then
   scripts/check.sh
+  phase_done checks
 fi
 scripts/build.sh "$kind"
-export QELVORA_HOME=$(mktemp -d /tmp/qelvora-test-home.XXXXXX)
-trap 'rm -rf "$QELVORA_HOME"' EXIT
+phase_done build
+home=$(mktemp -d /tmp/qelvora-test-home.XXXXXX)
+export QELVORA_HOME=$home
 
 (cd "build/$kind" && ctest --output-on-failure --parallel "$(nproc)" "${ctest_args[@]}")
+phase_done ctest
 
 # A filtered run stops here; the full run goes on with fuzzing and benchmarks.
 if ((${#ctest_args[@]})) || ((asan)); then
@@ -67,5 +93,8 @@ if ((${#ctest_args[@]})) || ((asan)); then
 fi
 
 browser_test
+phase_done browser
 scripts/fuzz.sh
+phase_done fuzz
 scripts/bench.sh
+phase_done bench

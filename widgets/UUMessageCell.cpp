@@ -1,6 +1,11 @@
 #include "widgets/UUMessageCell.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "core/Look.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -61,6 +66,15 @@ UUMessageCell::UUMessageCell(pf::UITableViewCellStyle style, std::string reuseId
                        [this](const pf::NSNotification&) { sensorStateChange(); });
 }
 
+namespace {
+// The length when it is a count of seconds ("-" stands for a length not told).
+std::string wholeSeconds(const std::string& length) {
+    bool digits = !length.empty() && std::all_of(length.begin(), length.end(),
+                                                 [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return digits ? length : std::string();
+}
+}  // namespace
+
 UUMessageCell::~UUMessageCell() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
 
 void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
@@ -106,6 +120,7 @@ void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
     switch (m.type) {
         case UUMessageTypeVoice:
             btnContent_->voiceBackView()->setHidden(false);
+            btnContent_->setVoiceLength(wholeSeconds(m.strVoiceTime));
             songData_ = m.voice;
             break;
         case UUMessageTypePicture:
@@ -171,6 +186,13 @@ void UUMessageCell::UUAVAudioPlayerBeiginLoadVoice() { btnContent_->benginLoadVo
 void UUMessageCell::UUAVAudioPlayerBeiginPlay() {
     pf::UIDevice::currentDevice()->setProximityMonitoringEnabled(true);
     btnContent_->didLoadVoice();
+    // A voice from the server comes without its length: the sound tells it.
+    const auto& player = UUAVAudioPlayer::sharedInstance()->player();
+    if (messageFrame_ && messageFrame_->message() && wholeSeconds(messageFrame_->message()->strVoiceTime).empty() &&
+        player && player->duration() > 0) {
+        messageFrame_->message()->strVoiceTime = pf::format("%ld", std::max(1L, std::lround(player->duration())));
+        btnContent_->setVoiceLength(messageFrame_->message()->strVoiceTime);
+    }
 }
 
 void UUMessageCell::UUAVAudioPlayerDidFinishPlay() {

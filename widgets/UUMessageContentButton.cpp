@@ -22,10 +22,7 @@ UUMessageContentButton::UUMessageContentButton(const pf::CGRect& frame) : UIButt
     second_->setTextAlignment(pf::NSTextAlignment::Center);
     second_->setFont(pf::UIFont::systemFontOfSize(14));
     voice_ = std::make_shared<pf::UIImageView>(CGRectMake(80, 5, 20, 20));
-    voice_->setImage(UIImage::imageNamed("chat_animation_white3"));
-    voice_->setAnimationImages({UIImage::imageNamed("chat_animation_white1"),
-                                UIImage::imageNamed("chat_animation_white2"),
-                                UIImage::imageNamed("chat_animation_white3")});
+    setVoiceNote("chat_animation_white");
     voice_->setAnimationDuration(1.0);
     voice_->setAnimationRepeatCount(0);
     indicator_ = std::make_shared<pf::UIActivityIndicatorView>(pf::UIActivityIndicatorViewStyle::White);
@@ -40,8 +37,19 @@ UUMessageContentButton::UUMessageContentButton(const pf::CGRect& frame) : UIButt
     }
 }
 
+void UUMessageContentButton::setVoiceNote(const std::string& base) {
+    voice_->setImage(UIImage::imageNamed(base + "3"));
+    voice_->setAnimationImages(
+        {UIImage::imageNamed(base + "1"), UIImage::imageNamed(base + "2"), UIImage::imageNamed(base + "3")});
+}
+
+void UUMessageContentButton::setVoiceLength(const std::string& seconds) {
+    second_->setText(seconds.empty() ? std::string() : seconds + "\"");
+}
+
 void UUMessageContentButton::setIsMyMessage(bool mine) {
     isMyMessage_ = mine;
+    setVoiceNote(mine ? "chat_animation_white" : "chat_animation");
     if (mine) {
         backImageView_->setFrame(CGRectMake(5, 5, 220, 220));
         voiceBackView_->setFrame(CGRectMake(15, 10, 130, 35));

@@ -1,9 +1,11 @@
 // The bubble of a chat row: a button that holds the text as its title, a
-// picture view, or the voice control (note image, turning indicator). A
-// text bubble offers "copy" on the edit menu.
+// picture view, or the voice control (the voice's length, note image,
+// turning indicator). The note is white in one's own bubble and grey in the
+// other side's white one. A text bubble offers "copy" on the edit menu.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIButton.h"
@@ -25,6 +27,8 @@ public:
 
     bool isMyMessage() const { return isMyMessage_; }
     void setIsMyMessage(bool mine);
+    // The voice's length in whole seconds, shown as 8"; empty shows none.
+    void setVoiceLength(const std::string& seconds);
 
     void benginLoadVoice();
     void didLoadVoice();
@@ -40,6 +44,9 @@ public:
     pf::Value performSelector(std::string_view selector, const std::vector<pf::Value>& args = {}) override;
 
 private:
+    // The still note and its animation: base + "1" ... base + "3".
+    void setVoiceNote(const std::string& base);
+
     std::shared_ptr<pf::UIImageView> backImageView_;
     std::shared_ptr<pf::UIView> voiceBackView_;
     std::shared_ptr<pf::UILabel> second_;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/CleartextPolicy.h"
 #include "platform/net/NSURLError.h"
 
 namespace pf {
@@ -36,7 +38,9 @@ struct Transfer {
     HeaderLines lines;
     bool responseSent = false;
     bool calledSinceFlush = false;
-    bool refusedDowngrade = false;  // a redirect from https to http came
+    bool refusedDowngrade = false;  // a redirect from https to http, or to a refused http host, came
+    bool refusedCleartext = false;  // an http address that may not be asked in the clear
+    std::vector<std::string> cleartextHosts;
     curl_off_t lastSent = -1;
     char errbuf[CURL_ERROR_SIZE] = {};
 
@@ -71,13 +75,24 @@ std::string schemeOf(std::string_view url) {
     return lowercase(url.substr(0, colon));
 }
 
-// A redirect from an https URL to an http one: the answer would come in the
-// clear, so it is never followed. A relative Location keeps the scheme.
+// A redirect the transfer never follows: from an https URL to an http one
+// (the answer would come in the clear), or to an http address that may not be
+// asked in the clear. A relative Location resolves against the current URL.
 bool isDowngrade(const Transfer& t, std::string_view location) {
-    if (schemeOf(location) != "http") return false;
     char* current = nullptr;
     curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
-    return schemeOf(current ? current : t.url) == "https";
+    std::string from = current ? current : t.url;
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    std::string to(location);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, from.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(u.get(), CURLUPART_URL, to.c_str(), 0) != CURLUE_OK)
+        return false;  // curl refuses to follow it on its own
+    char* next = nullptr;
+    if (curl_url_get(u.get(), CURLUPART_URL, &next, 0) != CURLUE_OK) return false;
+    std::string target = next;
+    curl_free(next);
+    if (schemeOf(target) != "http") return false;
+    return schemeOf(from) == "https" || !cleartextAllowed(target, t.cleartextHosts);
 }
 
 size_t onHeader(char* buf, size_t size, size_t n, void* ud) {
@@ -198,6 +213,8 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     t->handlers = std::move(handlers);
     t->timeout = request.timeoutInterval() > 0 ? request.timeoutInterval() : NSURLRequest::defaultTimeoutInterval;
     t->lastActivity = clockNow();
+    t->cleartextHosts = cleartextHosts();
+    t->refusedCleartext = !cleartextAllowed(t->url, t->cleartextHosts);
 
     CURL* e = t->easy = curl_easy_init();
     curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
@@ -278,9 +295,13 @@ void CurlEngine::Impl::takeCommands() {
     }
     for (auto& t : added) {
         t->lastActivity = clockNow();
-        curl_multi_add_handle(multi, t->easy);
+        Transfer* one = t.get();
         TransferId id = t->id;
+        bool refused = t->refusedCleartext;
+        if (!refused) curl_multi_add_handle(multi, t->easy);
         running.emplace(id, std::move(t));
+        // Refused before anything was sent.
+        if (refused) finish(*one, makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, one->url));
     }
     for (TransferId id : cancelled) remove(id);
 }

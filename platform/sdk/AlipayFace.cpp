@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Settings.h"
 #include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIKit.h"
@@ -68,19 +69,23 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     face->addSubview(line(160, orderField(orderString, "body"), 14, dark));
     face->addSubview(line(250, "￥" + orderField(orderString, "total_fee"), 24, UIColor::rgb255(246, 60, 88)));
 
-    std::string notifyURL = orderField(orderString, "notify_url");
-    Value notice = Value::dict({{"out_trade_no", Value(orderField(orderString, "out_trade_no"))},
-                                {"total_fee", Value(orderField(orderString, "total_fee"))},
-                                {"trade_status", "TRADE_SUCCESS"}});
+    // The wallet's server signs the notice with the wallet's own key and
+    // posts it to the merchant.
+    Value payment = Value::dict({{"out_trade_no", Value(orderField(orderString, "out_trade_no"))},
+                                 {"total_fee", Value(orderField(orderString, "total_fee"))},
+                                 {"notify_url", Value(orderField(orderString, "notify_url"))},
+                                 {"subject", Value(orderField(orderString, "subject"))}});
     auto confirm = std::make_shared<UIButton>(CGRectMake(20, screen.size.height - 140, screen.size.width - 40, 44));
     confirm->setTitle("确认付款", UIControlStateNormal);
     confirm->setBackgroundColor(blue);
     confirm->addTarget(
         nullptr, "confirm",
-        [notifyURL, notice, scheme](const auto&) {
+        [payment, scheme](const auto&) {
             notifier = HTTPRequestOperationManager::manager();
+            notifier->setResponseSerializer(HTTPResponseSerializer::serializer());
             notifier->POST(
-                notifyURL, notice, [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
+                Settings::shared().string("alipay.base") + "/alipay/confirm", payment,
+                [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
                 [scheme](HTTPRequestOperation&, const NSError&) { returnWith(scheme, "9000"); });
         },
         UIControlEventTouchUpInside);

@@ -1,9 +1,10 @@
 // The Alipay application's face, for the demo: while a payment is pending,
 // a window over the application shows "支付宝", the order's subject, body and
-// total_fee, and the buttons "确认付款" and "取消". "确认付款" posts the
-// payment notice to the order's notify_url (out_trade_no, total_fee,
-// trade_status "TRADE_SUCCESS"), as the payment service's server would, and
-// then returns to the application through its URL with resultStatus "9000";
+// total_fee, and the buttons "确认付款" and "取消". "确认付款" hands the
+// payment (out_trade_no, total_fee, notify_url, subject) to the wallet's
+// server at the setting alipay.base ("/alipay/confirm"), which posts the
+// notice signed with the wallet's own key to the merchant, and then returns
+// to the application through its URL with resultStatus "9000";
 // "取消" returns with "6001". Off unless the application turns it on (tests
 // finish payments with AlipaySDK::finishPayment).
 #pragma once

@@ -156,15 +156,13 @@ void CloudCallManager::setVideoView(const std::shared_ptr<UIView>& remoteView,
 
 void CloudCallManager::drawTestPictures() {
     std::shared_ptr<UIView> remote, local;
-    std::string call;
     {
         std::lock_guard lock(mutex_);
         if (acceptedCall_.empty()) return;
         remote = remoteView_.lock();
         local = localView_.lock();
-        call = acceptedCall_;
     }
-    drawPicture(remote, "对方画面\n" + call, UIColor::rgb255(40, 96, 120));
+    drawPicture(remote, "对方画面", UIColor::rgb255(40, 96, 120));
     drawPicture(local, "本机摄像头", UIColor::rgb255(120, 80, 40));
 }
 

@@ -16,10 +16,38 @@ namespace {
 
 bool finite(const Value& v) { return v.isNumber() && std::isfinite(v.doubleValue()); }
 
+// A drag mostly sideways is a swipe where a view under the point
+// recognises one (a table row showing its buttons), as on the phone; the
+// wheel never swipes. dx > 0: the finger moved to the left.
+bool swipeAt(CGPoint p, CGFloat dx, CGFloat dy) {
+    constexpr CGFloat kShortest = 20;
+    if (std::abs(dx) < kShortest || std::abs(dx) < 2 * std::abs(dy)) return false;
+    return UIEvents::swipeAt(p,
+                             dx > 0 ? UISwipeGestureRecognizerDirectionLeft : UISwipeGestureRecognizerDirectionRight);
+}
+
+// A wheel turn on a paging view is a flick: the finger lifts while the
+// content moves, short of the next page in the turn's direction (or of the
+// last page), and the content settles onto that page, so the delegate hears
+// the deceleration as after a person's flick.
+CGPoint wheelOnPages(const UIScrollView& sv, CGPoint from, CGPoint to) {
+    CGSize page = sv.bounds().size;
+    CGPoint min = sv.minimumContentOffset(), max = sv.maximumContentOffset();
+    auto axis = [](CGFloat o, CGFloat t, CGFloat size, CGFloat lo, CGFloat hi) {
+        if (t == o || size <= 0) return t;
+        CGFloat target = t > o ? std::floor(o / size + 1) * size : std::ceil(o / size - 1) * size;
+        target = std::clamp(target, lo, hi);
+        // Lifted a quarter page short; rounding takes it onto the page.
+        return target > o ? std::max(o, target - size / 4) : std::min(o, target + size / 4);
+    };
+    return {axis(from.x, to.x, page.width, min.x, max.x), axis(from.y, to.y, page.height, min.y, max.y)};
+}
+
 // The wheel or a drag at the point: the innermost scroll view under it
 // that can move along the delta takes it.
 bool scrollAt(CGPoint p, CGFloat dx, CGFloat dy, bool drag) {
     UIEvents::settle();
+    if (drag && swipeAt(p, dx, dy)) return true;
     for (auto v = UIEvents::hitView(p); v; v = v->superview()) {
         auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
         if (!sv || !sv->isScrollEnabled()) continue;
@@ -29,6 +57,7 @@ bool scrollAt(CGPoint p, CGFloat dx, CGFloat dy, bool drag) {
         bool pull = drag && dy < 0 && o.y <= min.y && sv->refreshHeader();
         if (to.x == o.x && to.y == o.y && !pull) continue;
         if (pull) return UIEvents::pullToRefresh(sv);
+        if (!drag && sv->isPagingEnabled()) return UIEvents::scroll(sv, wheelOnPages(*sv, o, to));
         return UIEvents::scroll(sv, to);
     }
     return false;

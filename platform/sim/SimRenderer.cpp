@@ -329,6 +329,16 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
             for (auto& [n, v] : t.attributes)
                 if (n == "class") v = lines > 1 ? "t clamp" : "t";
         if (lines > 1) t.css("-webkit-line-clamp", std::to_string(lines));
+        // The rich-text label's spacing goes between its lines: each line is
+        // as high as its tallest font plus the spacing, half of it above and
+        // half below.
+        const double spacing =
+            dynamic_cast<const RichTextLabel*>(view) ? std::max(0.0, textNode["lineSpacing"].doubleValue()) : 0;
+        auto spaced = [&](const Value& f, SimElement& e) {
+            double size = f["size"].doubleValue();
+            if (spacing > 0 && size > 0) e.css("line-height", px(size * 1.2 + spacing));
+        };
+        spaced(textNode["font"], t);
         if (const Value& runs = textNode["attributedText"]; runs.isArray() && !runs.arrayValue().empty()) {
             std::size_t i = 0;
             auto span = [&](const Value& run, std::string text) {
@@ -339,6 +349,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                 if (auto c = simColor(run["color"]); !c.empty()) r.css("color", c);
                 if (auto c = simColor(run["backgroundColor"]); !c.empty()) r.css("background-color", c);
                 font(run["font"], r);
+                spaced(run["font"].isDict() ? run["font"] : textNode["font"], r);
                 std::string deco;
                 if (run["underline"].boolValue()) deco += "underline ";
                 if (run["strikethrough"].boolValue()) deco += "line-through";
@@ -348,17 +359,20 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
             const auto& all = runs.arrayValue();
             const Value& labelAlignment = textNode["textAlignment"];
             bool paragraphs = lines != 1 && std::any_of(all.begin(), all.end(), [&](const Value& r) {
-                                  return r["alignment"].isString() && r["alignment"] != labelAlignment;
+                                  return (r["alignment"].isString() && r["alignment"] != labelAlignment) ||
+                                         r["headIndent"].doubleValue() > 0;
                               });
             if (!paragraphs) {
                 for (const auto& run : all) t.children.push_back(span(run, run["text"].str()));
                 return t;
             }
-            // Paragraphs aligned otherwise than the label: a block a
-            // paragraph, ending with its line break (a paragraph of a break
-            // alone is an empty line), aligned as its first text says.
+            // Paragraphs aligned otherwise than the label, or indented: a
+            // block a paragraph, ending with its line break (a paragraph of
+            // a break alone is an empty line), aligned and indented as its
+            // first text says.
             SimElement block;
             std::string blockAlignment;
+            double blockIndent = 0;
             auto endBlock = [&] {
                 if (block.children.empty()) return;
                 block.tag = "span";
@@ -367,9 +381,11 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                 block.css("text-align", blockAlignment == "justified"                             ? "justify"
                                         : blockAlignment == "center" || blockAlignment == "right" ? blockAlignment
                                                                                                   : "left");
+                if (blockIndent > 0) block.css("padding-left", px(blockIndent));
                 t.children.push_back(std::move(block));
                 block = SimElement{};
                 blockAlignment.clear();
+                blockIndent = 0;
             };
             for (const auto& run : all) {
                 const std::string& text = run["text"].str();
@@ -378,7 +394,10 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                 while (from < text.size()) {
                     std::size_t nl = text.find('\n', from);
                     std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
-                    if (block.children.empty()) blockAlignment = alignment;
+                    if (block.children.empty()) {
+                        blockAlignment = alignment;
+                        blockIndent = run["headIndent"].doubleValue();
+                    }
                     block.children.push_back(span(run, text.substr(from, end - from)));
                     if (nl != std::string::npos) endBlock();
                     from = end;
@@ -393,6 +412,8 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
 
     if (dynamic_cast<const UILabel*>(view) || dynamic_cast<const RichTextLabel*>(view)) {
         addClass("label");
+        // The rich-text label draws from its top, a plain label centres.
+        if (dynamic_cast<const RichTextLabel*>(view)) addClass("rich");
         if (auto c = simColor(node["textColor"]); !c.empty()) el.css("color", c);
         font(node["font"], el);
         textAlignment(node["textAlignment"], el);
@@ -718,6 +739,12 @@ void SimRenderer::drawImage(const Value& reference, const UIView* view, double w
     SimElement img;
     img.key = key;
     if (picture.empty()) {
+        // An image made in code without pixels (known by its identifier
+        // only) draws nothing, as on the phone.
+        const std::string& ref = reference.str();
+        if (ref.size() > 3 && hasPrefix(ref, "img") &&
+            std::all_of(ref.begin() + 3, ref.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            return;
         // No picture by that name yet: a labelled placeholder, never a
         // broken image.
         img.attr("class", "ph").attr("aria-hidden", "true");

@@ -1,5 +1,7 @@
 #include "platform/ui/UIButton.h"
 
+#include <algorithm>
+
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -108,7 +110,8 @@ std::shared_ptr<UILabel> UIButton::titleLabel() {
 std::shared_ptr<UIImageView> UIButton::imageView() {
     if (!imageView_) {
         imageView_ = std::make_shared<UIImageView>();
-        imageView_->setContentMode(UIViewContentMode::Center);
+        // The frame is the picture's size, or smaller when it had to shrink.
+        imageView_->setContentMode(UIViewContentMode::ScaleToFill);
         imageView_->setHidden(true);
         if (titleLabel_) insertSubviewBelowSubview(imageView_, titleLabel_);
         else addSubview(imageView_);
@@ -158,6 +161,14 @@ CGRect UIButton::contentRectForBounds(const CGRect& bounds) const {
 CGRect UIButton::placeContent(const CGRect& content, bool image) const {
     auto img = currentImage();
     CGSize is = img ? img->size() : CGSizeZero;
+    // A picture larger than the content shrinks to fit it, keeping its
+    // proportions (a downloaded photo on a small button).
+    if (is.width > content.size.width || is.height > content.size.height) {
+        CGFloat k = std::min(is.width > 0 ? content.size.width / is.width : 1,
+                             is.height > 0 ? content.size.height / is.height : 1);
+        k = std::max<CGFloat>(0, k);
+        is = CGSizeMake(is.width * k, is.height * k);
+    }
     CGSize ts = titleSize();
     ts.width = std::min(ts.width, std::max<CGFloat>(0, content.size.width - is.width));
     CGFloat total = is.width + ts.width;

@@ -18,6 +18,7 @@
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIRotationGestureRecognizer.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
@@ -327,16 +328,55 @@ bool UIEvents::rotate(const std::shared_ptr<UIView>& view, const std::vector<CGF
                                                    });
 }
 
+namespace {
+
+bool recognizeSwipe(const std::shared_ptr<UISwipeGestureRecognizer>& r, CGPoint p) {
+    if (!r || !r->shouldBegin()) return false;
+    r->transition(State::Recognized, p);
+    UIEvents::settle();
+    return true;
+}
+
+bool swipes(UISwipeGestureRecognizer& s, UISwipeGestureRecognizerDirection direction) {
+    return (s.direction & direction) != 0;
+}
+
+// Whether the scroll view can move along the swipe's direction (a swipe
+// to the left moves the content to the right).
+bool scrollsAlong(const UIScrollView& sv, UISwipeGestureRecognizerDirection direction) {
+    if (!sv.isScrollEnabled()) return false;
+    CGPoint o = sv.contentOffset(), min = sv.minimumContentOffset(), max = sv.maximumContentOffset();
+    if (direction & UISwipeGestureRecognizerDirectionLeft) return o.x < max.x;
+    if (direction & UISwipeGestureRecognizerDirectionRight) return o.x > min.x;
+    if (direction & UISwipeGestureRecognizerDirectionUp) return o.y < max.y;
+    return o.y > min.y;
+}
+
+}  // namespace
+
 bool UIEvents::swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecognizerDirection direction) {
     auto h = hitOn(view);
     if (!h) return false;
     UITouch touch{h->point, h->view, 1, UITouchPhase::Ended};
-    auto r = findRecognizer<UISwipeGestureRecognizer>(
-        h->view, touch, [direction](UISwipeGestureRecognizer& s) { return (s.direction & direction) != 0; });
-    if (!r || !r->shouldBegin()) return false;
-    r->transition(State::Recognized, h->point);
+    return recognizeSwipe(
+        findRecognizer<UISwipeGestureRecognizer>(
+            h->view, touch, [direction](UISwipeGestureRecognizer& s) { return swipes(s, direction); }),
+        h->point);
+}
+
+bool UIEvents::swipeAt(CGPoint point, UISwipeGestureRecognizerDirection direction) {
     settle();
-    return true;
+    auto hit = hitAt(point);
+    if (!hit) return false;
+    UITouch touch{point, hit, 1, UITouchPhase::Ended};
+    for (UIView* v = hit.get(); v; v = v->superviewPointer()) {
+        for (auto& r : std::vector(v->gestureRecognizers()))
+            if (auto s = std::dynamic_pointer_cast<UISwipeGestureRecognizer>(r);
+                s && swipes(*s, direction) && s->receivesTouch(touch))
+                return recognizeSwipe(s, point);
+        if (auto* sv = dynamic_cast<UIScrollView*>(v); sv && scrollsAlong(*sv, direction)) return false;
+    }
+    return false;
 }
 
 bool UIEvents::touch(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& points, bool cancelled) {

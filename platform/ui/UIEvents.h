@@ -64,6 +64,10 @@ public:
     static bool pinch(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& scales);
     static bool rotate(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& angles);
     static bool swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecognizerDirection direction);
+    // A swipe at the screen point: the first swipe recogniser for the
+    // direction on the view there or an ancestor takes it, unless a scroll
+    // view that can move that way comes first (it takes the drag: false).
+    static bool swipeAt(CGPoint point, UISwipeGestureRecognizerDirection direction);
     // A finger put down on the view, moved and lifted (or taken away by
     // the system: cancelled), for views that follow touches themselves;
     // points in the view's coordinates, the first where the finger lands.

@@ -1,4 +1,5 @@
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIImage+NotFound.h"
 
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared first.
@@ -13,6 +14,7 @@
 #include <mutex>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
 
 namespace pf {
@@ -28,6 +30,29 @@ std::map<std::string, std::shared_ptr<UIImage>>& namedCache() {
     static std::map<std::string, std::shared_ptr<UIImage>> cache;
     return cache;
 }
+// The names asked for that have no picture (a lock of their own: the
+// reset runs outside the cache's).
+std::mutex& notFoundMutex() {
+    static std::mutex m;
+    return m;
+}
+std::set<std::string>& notFound() {
+    static std::set<std::string>* names = [] {
+        auto* made = new std::set<std::string>;
+        SharedState::registerReset([made] {
+            std::lock_guard lock(notFoundMutex());
+            made->clear();
+        });
+        return made;
+    }();
+    return *names;
+}
+void recordNotFound(const std::string& name) {
+    auto& names = notFound();
+    std::lock_guard lock(notFoundMutex());
+    names.insert(name);
+}
+
 // Images with pixels by identifier, for the simulator to fetch (a lock of
 // their own: named images are decoded under the cache's).
 std::mutex& identifierMutex() {
@@ -155,22 +180,39 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& pat
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     if (name.empty()) return nullptr;
-    std::lock_guard lock(cacheMutex());
-    auto& cache = namedCache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-
-    std::string base = hasSuffix(name, ".png") ? name.substr(0, name.size() - 4) : name;
     std::shared_ptr<UIImage> img;
-    for (const char* suffix : {"@2x.png", "@3x.png", ".png", ""}) {
-        std::string path = resourcePath("images/" + base + suffix);
-        if (!fileExists(path) || isDirectory(path)) continue;
-        img = imageWithContentsOfFile(path);
-        if (img) break;
+    {
+        std::lock_guard lock(cacheMutex());
+        auto& cache = namedCache();
+        if (auto it = cache.find(name); it != cache.end()) {
+            img = it->second;
+        } else {
+            std::string base = hasSuffix(name, ".png") ? name.substr(0, name.size() - 4) : name;
+            for (const char* suffix : {"@2x.png", "@3x.png", ".png", ""}) {
+                std::string path = resourcePath("images/" + base + suffix);
+                if (!fileExists(path) || isDirectory(path)) continue;
+                img = imageWithContentsOfFile(path);
+                if (img) break;
+            }
+            if (!img) img = std::make_shared<UIImage>();
+            img->name_ = name;
+            cache[name] = img;
+        }
     }
-    if (!img) img = std::make_shared<UIImage>();
-    img->name_ = name;
-    cache[name] = img;
+    if (!img->hasPicture()) recordNotFound(name);
     return img;
+}
+
+std::set<std::string> UIImageNamesNotFound() {
+    auto& names = notFound();
+    std::lock_guard lock(notFoundMutex());
+    return names;
+}
+
+void UIImageForgetNamesNotFound() {
+    auto& names = notFound();
+    std::lock_guard lock(notFoundMutex());
+    names.clear();
 }
 
 void UIImage::clearNamedCache() {

@@ -45,13 +45,18 @@ void UITabBarButton::layoutSubviews() {
     CGRect b = bounds();
     background_->setFrame(b);
     CGSize is = image_->image() ? image_->image()->size() : CGSizeZero;
+    CGSize ts = title_->isHidden() ? CGSizeZero : title_->sizeThatFits(CGSizeZero);
+    // The picture and the title stand one above the other, centred as a
+    // group in the button; the title's adjustment moves it from there, and
+    // it never leaves the button (the bar lies on the screen's edge).
+    CGFloat top = std::max<CGFloat>(0, (b.size.height - is.height - ts.height) / 2);
     UIEdgeInsets in = item_->imageInsets();
     image_->setFrame(
-        CGRectMake((b.size.width - is.width) / 2 + in.left - in.right, 4 + in.top - in.bottom, is.width, is.height));
-    CGSize ts = title_->sizeThatFits(CGSizeZero);
+        CGRectMake((b.size.width - is.width) / 2 + in.left - in.right, top + in.top - in.bottom, is.width, is.height));
     UIOffset adj = item_->titlePositionAdjustment();
-    title_->setFrame(CGRectMake((b.size.width - ts.width) / 2 + adj.horizontal,
-                                b.size.height - ts.height - 2 + adj.vertical, ts.width, ts.height));
+    CGFloat titleY = std::min(top + is.height + adj.vertical, b.size.height - ts.height);
+    title_->setFrame(
+        CGRectMake((b.size.width - ts.width) / 2 + adj.horizontal, std::max<CGFloat>(0, titleY), ts.width, ts.height));
     CGSize bs = badge_->sizeThatFits(CGSizeZero);
     CGFloat bw = std::max<CGFloat>(18, bs.width + 8);
     badge_->setFrame(CGRectMake(b.size.width / 2 + 6, 2, bw, 18));

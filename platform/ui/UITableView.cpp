@@ -380,7 +380,13 @@ void UITableView::layoutSubviews() {
     auto d = delegate_.lock();
     cells_.tile(
         slots, *this, backgroundView_ ? 1 : 0,
-        [&](const NSIndexPath& ip) { return ds->tableViewCellForRowAtIndexPath(*this, ip); },
+        [&](const NSIndexPath& ip) {
+            // A reused cell keeps its frame, but the source may have changed
+            // its labels: it lays out again before it shows.
+            auto cell = ds->tableViewCellForRowAtIndexPath(*this, ip);
+            if (cell) cell->setNeedsLayout();
+            return cell;
+        },
         [&](UITableViewCell& cell, const NSIndexPath& ip) {
             cell.setSelected(selected_ == ip, false);
             if (editing_) cell.setEditing(true, false);

@@ -38,6 +38,15 @@ def minus(a, b):
     return lambda px, py: a(px, py) and not b(px, py)
 
 
+def rounded(x0, y0, x1, y1, r):
+    """A box with corners rounded to the radius r."""
+    def inside(px, py):
+        cx = min(max(px, x0 + r), x1 - r)
+        cy = min(max(py, y0 + r), y1 - r)
+        return x0 <= px <= x1 and y0 <= py <= y1 and (px - cx) ** 2 + (py - cy) ** 2 <= r * r
+    return inside
+
+
 def outline(x0, y0, x1, y1, w=1.5):
     return minus(box(x0, y0, x1, y1), box(x0 + w, y0 + w, x1 - w, y1 - w))
 

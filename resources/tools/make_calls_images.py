@@ -19,11 +19,12 @@ GREEN = (46, 184, 111)
 RED = (230, 70, 70)
 BAR = (75, 85, 150)
 
-# 3 x 5 digits and signs for the keypad.
+# 3 x 5 digits for the keypad; "*" and "#" are drawn as strokes (sign_shape),
+# which three by five cells cannot tell from letters.
 FONT = {
     "0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
     "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001010010010",
-    "8": "111101111101111", "9": "111101111001111", "*": "000101010101000", "#": "101111101111101",
+    "8": "111101111101111", "9": "111101111001111",
 }
 
 
@@ -49,6 +50,27 @@ def text_shape(text, x, y, scale):
                 return True
         return False
     return inside
+
+
+def segment(x0, y0, x1, y1, half):
+    """Inside the stroke from (x0, y0) to (x1, y1), half its width either side."""
+    def inside(px, py):
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0.0, min(1.0, ((px - x0) * dx + (py - y0) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(px - (x0 + t * dx), py - (y0 + t * dy)) <= half
+    return inside
+
+
+def sign_shape(key, cx, cy):
+    """The keypad's "*" (six spokes) and "#" (two slanted uprights, two bars)
+    centred at (cx, cy), as tall as the digits."""
+    if key == "*":
+        spokes = [segment(cx - 6.5 * math.sin(a), cy - 6.5 * math.cos(a), cx + 6.5 * math.sin(a),
+                          cy + 6.5 * math.cos(a), 1.3) for a in (0, math.pi / 3, 2 * math.pi / 3)]
+    else:
+        spokes = [segment(cx - 2.5, cy + 7.5, cx - 0.5, cy - 7.5, 1.2), segment(cx + 2.5, cy + 7.5, cx + 4.5, cy - 7.5, 1.2),
+                  segment(cx - 6, cy - 2.8, cx + 6.5, cy - 2.8, 1.2), segment(cx - 6.5, cy + 2.8, cx + 6, cy + 2.8, 1.2)]
+    return lambda px, py: any(s(px, py) for s in spokes)
 
 
 def fill(colour, inside, alpha=255):
@@ -121,7 +143,7 @@ def main():
     keys = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"]
     numbers = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11]
     for key, n in zip(keys, numbers):
-        label = text_shape(key, 43 - 1.5 * 3, 23 - 2.5 * 3, 3)
+        label = sign_shape(key, 43, 23) if key in "*#" else text_shape(key, 43 - 1.5 * 3, 23 - 2.5 * 3, 3)
         for suffix, colour in (("", (255, 255, 255)), ("_on", GREEN)):
             png(f"keyboard_{n:02d}{suffix}.png", 86, 46,
                 over(fill(colour, rounded(6, 3, 80, 43, 10), 60), fill(colour, label)))

@@ -93,6 +93,20 @@ def ring(px, py):
     return abs(math.hypot(px - 17.5, py - 17.5) - 16) <= 1.2
 
 
+def sign_on_disc(colour, minus):
+    """A filled disc of the colour with a white plus (or minus) in it."""
+    def mark(px, py):
+        x, y = px - 15, py - 15
+        return (abs(y) <= 2 and abs(x) <= 8) or (not minus and abs(x) <= 2 and abs(y) <= 8)
+
+    def pixel(x, y):
+        a = coverage(disc(15, 15, 14.5), x, y)
+        m = coverage(mark, x, y)
+        r, g, b = (round(c * (1 - m) + 255 * m) for c in colour)
+        return (r, g, b, round(255 * a))
+    return pixel
+
+
 def pressure_picture(x, y):
     """A blood-pressure meter: a grey case, its green display with two
     reading bars and the round start button."""
@@ -147,6 +161,7 @@ def main():
         ("left_arrow", 12, 20, glyph(GREY, arrow(True))),
         ("right_arrow", 12, 20, glyph(GREY, arrow(False))),
         ("recorder", 12, 22, glyph(GREY, small_microphone)),
+        ("cell_add", 30, 30, sign_on_disc((76, 175, 80), False)),
     ]
     for name, w, h, pixel in pictures:
         write_png(os.path.join(images, name + ".png"), w, h, pixel)

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of the chat kit and the attachment grid into
-resources/images: the two bubbles, the voice note's animation, the
+resources/images: the two bubbles, the voice note's animation (white in
+one's own green bubble, grey and turned towards the tail in the other
+side's white bubble), the
 placeholders, the input bar's icons, the recording ring, and the grid's add
 and delete badges.
 
@@ -100,6 +102,7 @@ def main():
     png("chatto_bg_normal", 44, 50, bubble(GREEN, False))
     for i in (1, 2, 3):
         png("chat_animation_white%d" % i, 20, 20, glyph(WHITE, waves(i)))
+        png("chat_animation%d" % i, 20, 20, glyph(GREY, lambda px, py, w=waves(i): w(20 - px, py)))
     png("placeholder_image", 40, 40, lambda x, y: (*GREY, 255) if coverage(lambda px, py: person(px * 25 / 40, py * 25 / 40), x, y) > 0.5 else (*LIGHT, 255))
     for name in ("pic_place", "pic_placeholder"):
         png(name, 40, 40, lambda x, y: (*GREY, 255) if coverage(mountain, x, y) > 0.5 else (*LIGHT, 255))

@@ -3,11 +3,9 @@
 // process killed in the middle.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <functional>
 #include <map>
-#include <random>
+#include <vector>
 
 #include "account/SignedInUserRecord.h"
 #include "core/UserSecrets.h"
@@ -152,56 +150,22 @@ TEST_F(SignedInUserRecordTest, AKillAtAnyMomentLeavesOneWholeRecord) {
     // name, which alternates, and the password.
     auto found = [&] {
         defaults.reload();
-        std::map<std::string, std::string> keys;
+        qvtest::DiskState keys;
         for (const auto& [k, v] : defaults.dictionaryRepresentation())
             if (k != qv::UserSecrets::kSlotKey) keys[k] = pf::toJSONString(v);
         Value password = qv::UserSecrets::password();
         keys["(password)"] = password.isNil() ? "(none)" : password.str();
         return keys;
     };
-    // Each step's whole record, reached by the cycle itself.
-    std::vector<std::map<std::string, std::string>> whole;
-    auto started = std::chrono::steady_clock::now();
-    for (int lap = 0; lap < 2; ++lap)
-        for (const Step& step : cycle) {
-            run(step);
-            if (lap == 1) whole.push_back(found());
-        }
-    // The kills fall anywhere in the next step, as long as a step
-    // takes on this machine (the writes wait for the disk).
-    auto step = (std::chrono::steady_clock::now() - started) / (2 * cycle.size());
-    int longest = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(step).count());
-    ASSERT_EQ(whole[0].at("(password)"), "246810");
-    ASSERT_EQ(whole[2].at("(password)"), "(none)");
+    run(cycle[0]);
+    ASSERT_EQ(found().at("(password)"), "246810");
+    run(cycle[2]);
+    ASSERT_EQ(found().at("(password)"), "(none)");
 
-    std::mt19937 random(std::random_device{}());
-    std::size_t at = cycle.size() - 1;  // the last step the disk holds
-    std::map<std::size_t, int> outcomes;
-    for (int round = 0; round < 100; ++round) {
-        int delay = std::uniform_int_distribution<int>(0, longest)(random);
-        SCOPED_TRACE(::testing::Message() << "round " << round << ", killed " << delay << " us after the first step");
-        ASSERT_TRUE(qvtest::killChildAfterReady(
-            [&](const std::function<void()>& ready) {
-                for (std::size_t n = 1;; ++n) {
-                    run(cycle[(at + n) % cycle.size()]);
-                    if (n == 1) ready();
-                }
-            },
-            std::chrono::microseconds(delay)))
-            << "the child never finished a step, or ended on its own";
-
-        auto now = found();
-        auto match = std::find(whole.begin(), whole.end(), now);
-        if (match == whole.end()) {
-            std::string seen;
-            for (const auto& [k, v] : now) seen += k + "=" + v.substr(0, 40) + " ";
-            FAIL() << "a record of no single step: " << seen;
-        }
-        at = static_cast<std::size_t>(match - whole.begin());
-        ++outcomes[at];
-    }
-    std::printf("[          ] a step took %d us; found signed in as 7: %d, as 8: %d, signed out: %d\n", longest,
-                outcomes[0], outcomes[1], outcomes[2]);
+    std::vector<std::function<void()>> steps;
+    for (const Step& step : cycle) steps.push_back([&run, &step] { run(step); });
+    auto outcomes = qvtest::killAcrossCycle(steps, found);
+    EXPECT_EQ(outcomes[0] + outcomes[1] + outcomes[2], 100);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A doctor's call in a real browser: the demo user signs in, the call
 // service's stand-in places a voice call through its demo control (as
 // scripts/demo-call.sh does), the call screen shows the doctor's name, the
-// user answers, sees the call clock pass 00:02, hangs up, and the screen
-// is gone. Screenshots go to <build>/browser/.
+// user answers, sees the call clock pass 00:02, opens the keypad, hangs up,
+// and the screen is gone; then a video call is answered and ended.
+// Screenshots go to <build>/browser/.
 //
 //   node calls.test.mjs      (QV_BUILD_DIR: the build, default build/release)
 import { test } from 'node:test';
@@ -56,10 +57,32 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   }, 15000);
   await page.screenshot({ path: path.join(shots, 'call-answered.png') });
 
+  // The keypad: its last row reads "*", "0" and "#".
+  await screen.getByRole('button', { name: '键盘', exact: true }).click();
+  await screen.getByRole('button', { name: 'keyboard_11.png' }).waitFor();
+  await page.screenshot({ path: path.join(shots, 'call-keypad.png') });
+
   await screen.getByRole('button', { name: '挂断', exact: true }).click();
   await waitUntil('the call screen gone', async () => (await screen.getByText('李明华', { exact: true }).count()) === 0,
     5000);
   await shows('138*****00');
+
+  // A video call: answered, the call bar names the caller whole, and the
+  // other side's picture shows no call identifier.
+  const placed = await control(service, '/demo/calls', { type: 'video', name: '李明华' });
+  assert.equal(placed.status, 200, placed.text);
+  const callid = JSON.parse(placed.text).callid;
+  await shows('李明华邀请您进行视频通话');
+  await screen.getByRole('button', { name: '开始视频通话', exact: true }).click();
+  const tips = screen.getByText('与李明华视频通话中', { exact: true }).first();
+  await tips.waitFor();
+  assert.match(await tips.getAttribute('class'), /\bwhole\b/, 'the caller label is drawn whole');
+  await shows('对方画面');
+  assert.ok(!(await screen.innerText()).includes(callid), 'no call id on screen');
+  await page.screenshot({ path: path.join(shots, 'call-video.png') });
+  await screen.getByRole('button', { name: '结束', exact: true }).last().click();
+  await waitUntil('the video screen gone',
+    async () => (await screen.getByText('与李明华视频通话中', { exact: true }).count()) === 0, 8000);
   assert.deepEqual(page.problems, []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');

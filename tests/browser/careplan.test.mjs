@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto,
+  useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto, tapUntilShown,
 } from './support.mjs';
 
 useBrowser();
@@ -71,4 +71,79 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
+});
+
+// The care plans from the home tab's "我的随访": the tasks, the visit
+// records with the patient's record, a visit's treatment items (each item's
+// title and times in view) and, by a swipe on an item's row, its rule cycle.
+test('signed in, the care plans: tasks, visits, the patient record, items and a rule cycle by a swipe', async () => {
+  const { sim, app, peers } = await startApplication();
+  try {
+    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const screen = page.locator('#screen');
+    const button = (name) => screen.getByRole('button', { name, exact: true });
+    const text = (t) => screen.getByText(t, { exact: true }).first();
+    const shows = (t) => text(t).waitFor();
+    await signInDemoUser(page);
+
+    await screen.getByRole('tab', { name: '首页' }).click();
+    const followUp = text('我的随访');
+    // The row lies further down the home list, clear of the tab bar once found.
+    await waitUntil('the follow-up row', async () => {
+      const box = await followUp.isVisible() ? await followUp.boundingBox() : null;
+      if (box && box.y < 450) return true;
+      await page.mouse.move(240, 400);
+      await page.mouse.wheel(0, 120);
+      return false;
+    }, 15000);
+    await tapUntilShown(followUp, text('我的任务'));
+    await shows('高血压周随访表');
+    await shows('计划执行时间：2026-12-14');
+    assert.doesNotMatch(await screen.innerText(), /<null>|\(null\)/);
+    await page.screenshot({ path: path.join(shots, 'careplan-tasks.png') });
+
+    // The visit records: the basic row and the patient's record agree.
+    await button('就诊记录').click();
+    await shows('高血压复诊');
+    const basic = screen.getByText(/^王小明\s+35岁\s+男$/).first();
+    await basic.waitFor();
+    await basic.click();
+    await shows('患者信息');
+    const fields = async () => screen.locator('input[data-input]:visible').evaluateAll(
+      (inputs) => inputs.map((i) => i.value));
+    await waitUntil('the record filled', async () => (await fields()).includes('王小明'), 10000);
+    const record = await fields();
+    for (const value of ['王小明', '13800000000', '男', '1991-01-01', '未婚', '青禾市第一人民医院', '心内科'])
+      assert.ok(record.includes(value), `the record shows ${value}: ${record}`);
+    assert.ok(!record.includes('女'), `no made-up sex: ${record}`);
+    await page.screenshot({ path: path.join(shots, 'careplan-patient.png') });
+    await button('back_up.png').click();
+
+    // A visit's items: the second item of a group is not under the first one's card.
+    await tapUntilShown(text('高血压复诊'), text('治疗项目'));
+    await shows('用药情况问卷');
+    const onTop = await text('用药情况问卷').evaluate((el) => {
+      const r = el.getBoundingClientRect();
+      return el.contains(document.elementFromPoint(r.x + 10, r.y + r.height / 2));
+    });
+    assert.ok(onTop, 'the second item\'s title is not under the first item\'s card');
+    await shows('计划执行时间：2026-12-01');
+    await page.screenshot({ path: path.join(shots, 'careplan-items.png') });
+
+    // A swipe to the left on the first item shows its rule button.
+    const first = await text('高血压周随访表').boundingBox();
+    const y = first.y + first.height / 2;
+    await page.mouse.move(first.x + 200, y);
+    await page.mouse.down();
+    for (let i = 1; i <= 8; i++) await page.mouse.move(first.x + 200 - 20 * i, y + i * 0.5);
+    await page.mouse.up();
+    // Every row has the button behind it; the swiped first row shows its own.
+    await button('plan_cycle').first().waitFor();
+    await page.screenshot({ path: path.join(shots, 'careplan-item-swiped.png') });
+
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  }
 });

@@ -1,11 +1,13 @@
 // Asking a doctor in the browser: signed in, the doctor's page opens the
 // phone consultation form; a family member is picked, the question typed,
-// the fee chosen on the sheet, and "提交订单" opens the order screen.
+// the fee chosen on the sheet, and "提交订单" opens the order screen. The
+// home tab's quick question, opened afresh, takes a tap on its voice button
+// (the tab bar hides and leaves its bottom bar free).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, waitUntil,
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, waitUntil, tapTile,
 } from './support.mjs';
 
 useBrowser();
@@ -95,6 +97,38 @@ test('a picture-and-text question with a picture from the library is ordered', a
 
   await screen.getByRole('button', { name: '提交订单', exact: true }).click();
   await screen.getByText('订单详情').first().waitFor();
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('the quick question\'s voice button takes a tap on first open', async () => {
+  const { sim, app, peers } = await startApplication();
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+
+  await screen.getByRole('tab', { name: '首页' }).click();
+  await shows('快咨询');
+  await tapTile(page, '快咨询');
+  await shows('提交');
+  await screen.getByRole('tablist').waitFor({ state: 'hidden' });
+  await page.screenshot({ path: path.join(shots, 'consult-quick-question.png') });
+
+  // The bottom bar lies on the screen's bottom edge: its left half is the
+  // voice button, and a tap there opens the speech dialog.
+  const box = await screen.boundingBox();
+  await page.mouse.click(box.x + box.width / 4, box.y + box.height - 20);
+  await shows('说完了');
+  const heard = screen.getByRole('textbox', { name: '听到的话' });
+  await typeInto(page, heard, '头痛三天');
+  await screen.getByRole('button', { name: '说完了', exact: true }).click();
+  await waitUntil('the question took the words', async () =>
+    (await screen.locator('textarea').first().inputValue()).includes('头痛三天'));
+  await page.screenshot({ path: path.join(shots, 'consult-quick-question-voice.png') });
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -1,11 +1,14 @@
 // Self-diagnosis in the browser: signed in, the home tab's "自诊" opens the
 // body picture; a click on the man's chest lists the chest's body parts, the
-// chest its symptoms, chest pain its possible diseases, and a disease its
-// description and recommended doctors.
+// chest its symptoms (none of women's), chest pain its possible diseases,
+// and a disease its description and recommended doctors; back on the
+// figure, the woman's chest lists the women's symptoms too.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown } from './support.mjs';
+import {
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown, waitUntil,
+} from './support.mjs';
 
 useBrowser();
 
@@ -43,6 +46,10 @@ test('self-diagnosis: the chest of the man\'s front, chest pain, a disease and i
     for (const part of ['颈部', '肩部', '胸部']) await shows(part);
     await tapUntilShown(screen.getByText('胸部', { exact: true }).first(),
       screen.getByText('胸痛', { exact: true }).first());
+    // The man's list: none of the chest's symptoms of women.
+    await shows('心悸');
+    for (const womens of ['乳房胀痛', '乳房肿块'])
+      assert.equal(await screen.getByText(womens, { exact: true }).count(), 0, `${womens} for the man`);
     await page.screenshot({ path: path.join(shots, 'diagnose-symptoms.png') });
     await screen.getByText('胸痛', { exact: true }).first().click();
 
@@ -56,6 +63,22 @@ test('self-diagnosis: the chest of the man\'s front, chest pain, a disease and i
     await shows('青禾市第一人民医院');
     await screen.getByText('李明华').first().waitFor();
     await page.screenshot({ path: path.join(shots, 'diagnose-disease.png') });
+
+    // Back on the figure, the woman's chest lists the women's symptoms too.
+    const figureTitle = screen.getByText('我要自诊', { exact: true }).first();
+    await waitUntil('back on the figure', async () => {
+      if (await figureTitle.isVisible()) return true;
+      await screen.getByRole('button', { name: /^back_up/ }).last().click();
+      await page.waitForTimeout(600);
+      return false;
+    }, 20000);
+    await screen.getByText('女', { exact: true }).first().click();
+    await page.mouse.click(figure.x + 100 * scale, figure.y + 120 * scale);
+    await shows('查疾病');
+    await tapUntilShown(screen.getByText('胸部', { exact: true }).first(),
+      screen.getByText('乳房胀痛', { exact: true }).first());
+    await shows('胸痛');
+    await page.screenshot({ path: path.join(shots, 'diagnose-symptoms-woman.png') });
 
     assert.deepEqual(await pageProblems(page), []);
   } finally {

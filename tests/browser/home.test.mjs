@@ -1,10 +1,15 @@
 // The home tab in the browser: signed in, the tiles, the carousel and the
-// recommended doctors show; a search for "高血压" lists the kinds found; the
-// doctors' list opens a doctor's page; "首页" comes back home.
+// recommended doctors show; the search screen's recommended doctor opens the
+// doctor's page with its own bar, whose back item returns to the search; a
+// search for "高血压" lists the kinds found; the doctors' list opens a
+// doctor's page; "首页" comes back home. A wheel turn pages the tile grid and
+// its dots.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, shots, signInDemoUser, typeInto } from './support.mjs';
+import {
+  useBrowser, startApplication, openPage, shots, signInDemoUser, typeInto, checkDoctorPage,
+} from './support.mjs';
 
 useBrowser();
 
@@ -20,6 +25,17 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   for (const tile of ['快咨询', '找医生', '挂号', '去买药', '添加']) await shows(tile);
   await screen.locator('[aria-roledescription="carousel"]').first().waitFor();
   await page.screenshot({ path: path.join(shots, 'home.png') });
+
+  // A wheel turn over the grid pages it, and its dots follow.
+  const dots = (label) => screen.getByRole('img', { name: label, exact: true });
+  await dots('1 / 2').first().waitFor();
+  const tile = await screen.getByText('快咨询', { exact: true }).first().boundingBox();
+  await page.mouse.move(tile.x + tile.width / 2, tile.y + tile.height / 2);
+  await page.mouse.wheel(120, 0);
+  await dots('2 / 2').first().waitFor();
+  await page.screenshot({ path: path.join(shots, 'home-grid-page-2.png') });
+  await page.mouse.wheel(-120, 0);
+  await dots('1 / 2').first().waitFor();
   // The recommended doctors lie below: scroll the list.
   const box = await screen.boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.7);
@@ -29,6 +45,14 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
 
   // The search: "高血压" finds doctors among the kinds.
   await screen.getByRole('button', { name: '搜索', exact: true }).click();
+  await shows('热搜');
+
+  // The search screen hides its bar; the doctor's page it opens shows its
+  // own, and its back item returns to the search without one.
+  await screen.getByText(/李明华/).first().click();
+  await checkDoctorPage(page, 'home-search-recommended-doctor.png');
+  await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().click();
+  await screen.getByText('医生主页', { exact: true }).waitFor({ state: 'detached' });
   await shows('热搜');
   const field = screen.getByRole('textbox', { name: '搜索医生、疾病、药品、医院', exact: true });
   await typeInto(page, field, '高血压');

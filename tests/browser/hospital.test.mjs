@@ -2,13 +2,16 @@
 // is chosen, the demo person is looked up and both cards bound, the
 // drop-down switches between them; a locked number is paid through the Alipay face
 // and a registration refunded from its detail; a visit's bill is paid through
-// the Alipay face too. Screenshots go to
+// the Alipay face too. The tab's services show their pictures with their
+// names; the diagnoses show their rows' controls; the survey
+// (opened by the run option) is rated with its stars. Screenshots go to
 // <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  shots, waitUntil, openPage, pageProblems, startApplication, typeInto as typeIntoField, useBrowser,
+  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication,
+  typeInto as typeIntoField, useBrowser,
 } from './support.mjs';
 
 useBrowser();
@@ -99,6 +102,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   // The records: the demo's locked number is paid through the Alipay face.
   await button('挂号记录').click();
   await shows('待付款');
+  await page.screenshot({ path: path.join(shots, 'hospital-records.png') });
   await button('立即付款').first().click();
   await shows('支付宝');
   await shows('挂号费');
@@ -146,4 +150,62 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
+});
+
+test('the services show their named pictures, the diagnoses their controls and the survey is rated with stars', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+
+  // A hospital and 张三's card.
+  await bindDemoCard(page);
+
+  // The registration banner and the six services each show their picture
+  // (their names are drawn into it), whole, inside their button and on the
+  // screen.
+  const phone = await screen.boundingBox();
+  for (const name of ['挂号', '挂号记录', '费用', '诊断', '报告单', '处方', '就诊卡']) {
+    const picture = button(name).locator('img.pic');
+    assert.equal(await picture.count(), 1, `${name} shows its picture`);
+    const [box, frame] = [await picture.boundingBox(), await button(name).boundingBox()];
+    assert.ok(box.width >= 0.9 * frame.width && box.x >= frame.x - 1.5 && box.x + box.width <= frame.x + frame.width + 1.5
+      && box.y >= frame.y - 1.5 && box.y + box.height <= frame.y + frame.height + 1.5,
+    `${name}'s picture fills its button: ${JSON.stringify(box)} in ${JSON.stringify(frame)}`);
+    assert.ok(box.y + box.height <= phone.y + phone.height, `${name}'s picture on the screen`);
+    assert.ok(await picture.evaluate((img) => img.complete && img.naturalWidth > 0), `${name}'s picture loaded`);
+  }
+  await page.screenshot({ path: path.join(shots, 'hospital-tab-services.png') });
+
+  // The diagnoses, with each row's open/close control drawn.
+  await button('诊断').click();
+  await shows('急性上呼吸道感染');
+  await button('Rectangle 7').first().waitFor();
+  await page.screenshot({ path: path.join(shots, 'hospital-diagnoses.png') });
+  assert.deepEqual(await pageProblems(page), []);
+
+  // The survey, by the run option: each row shows its rating in stars; the
+  // doctor not rated yet is given four stars.
+  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'SurviceClassViewController' });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  screen = page.locator('#screen');
+  await shows('满意度调查');
+  await shows('陈静');
+  await page.screenshot({ path: path.join(shots, 'hospital-survey.png') });
+  await screen.getByText('李明华', { exact: true }).click();
+  await shows('评价');
+  const full = button('satisfy_content_full_star');
+  const empty = button('satisfy_content_empty_star');
+  assert.equal(await empty.count(), 5, 'five stars to choose from');
+  await empty.nth(3).click();
+  await waitUntil('four stars lit', async () => (await full.count()) === 4 && (await empty.count()) === 1, 5000);
+  await page.screenshot({ path: path.join(shots, 'hospital-survey-rated.png') });
+  await button('提交').click();
+  await waitUntil('back on the list', async () => (await button('提交').count()) === 0, 10000);
+  await shows('陈静');
+  assert.deepEqual(await pageProblems(page), []);
+  again.app.kill('SIGTERM');
+  again.peers.kill('SIGTERM');
 });

@@ -1,16 +1,19 @@
 // The hospital finder in a real browser, against the demo servers: signed
 // in, the home tab's "找医院" tile (on the grid's second page) opens the
 // finder, which locates 青禾市 and lists its hospitals; a hospital's page opens on its
-// introduction and "医生" lists its doctors. Screenshots go to
-// <build>/browser/.
+// introduction and "医生" lists its doctors; a doctor opens the doctor's
+// page with its own bar, whose back item returns to the list. Screenshots go
+// to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, shots, signInDemoUser, tapSecondPageTile } from './support.mjs';
+import {
+  useBrowser, startApplication, openPage, shots, signInDemoUser, tapSecondPageTile, checkDoctorPage,
+} from './support.mjs';
 
 useBrowser();
 
-test('signed in, the finder lists the located city\'s hospitals; a hospital\'s doctors', async () => {
+test('signed in, the finder lists the located city\'s hospitals; a hospital\'s doctors; a doctor and back', async () => {
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
@@ -34,6 +37,15 @@ test('signed in, the finder lists the located city\'s hospitals; a hospital\'s d
   await shows('科室');
   await shows('李明华');
   await page.screenshot({ path: path.join(shots, 'hospital-doctors.png') });
+
+  // A doctor of the list: the page shows its bar (the list hides its own),
+  // and the back item brings the list back.
+  await screen.getByText('李明华', { exact: true }).first().click();
+  await checkDoctorPage(page, 'hospital-doctor-page.png');
+  await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().click();
+  await screen.getByText('医生主页', { exact: true }).waitFor({ state: 'detached' });
+  await shows('科室');
+  await shows('李明华');
 
   assert.deepEqual(page.problems, []);
   app.kill('SIGTERM');

@@ -2,6 +2,7 @@
 // home with its type grid and list; the search bar brings up the search
 // page, whose hot word "咳嗽" opens the catalogue of the matching medicines;
 // 价格 sorts them, cheapest first; a medicine opens the medicine's screen.
+// The shop's screens hide the tab bar: the home's last row shows whole.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -24,6 +25,36 @@ test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a
   await shows('维生素C片');
   await page.screenshot({ path: path.join(shots, 'shop-home.png') });
 
+  // Scrolled to its end, the list's last row stands above the screen's
+  // bottom edge and under no tab bar.
+  await screen.getByRole('tablist').waitFor({ state: 'hidden' });
+  const everyday = ['维生素C片', '钙尔奇D片', '蒙脱石散', '川贝枇杷膏', '复方甘草片', '盐酸氨溴索口服溶液',
+    '右美沙芬愈创甘油醚糖浆', '感冒清热颗粒', '藿香正气水', '健胃消食片', '云南白药气雾剂', '碘伏消毒液',
+    '医用创可贴', '复方氨酚烷胺片'];
+  const lastRow = async () => {
+    let last = null;
+    for (const name of everyday) {
+      const found = screen.getByText(name, { exact: true });
+      if (!(await found.count())) continue;
+      const box = await found.first().boundingBox();
+      if (box && (!last || box.y > last.y)) last = box;
+    }
+    return last;
+  };
+  const first = await screen.getByText('维生素C片', { exact: true }).first().boundingBox();
+  await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2);
+  for (let turn = 0, before = null; turn < 12; turn++) {
+    await page.mouse.wheel(0, 600);
+    await new Promise((r) => setTimeout(r, 400));
+    const now = await lastRow();
+    if (before && now && now.y === before.y) break;
+    before = now;
+  }
+  const last = await lastRow();
+  const edge = await screen.boundingBox();
+  assert.ok(last && last.y + last.height <= edge.y + edge.height, 'the last row shows whole');
+  await page.screenshot({ path: path.join(shots, 'shop-home-end.png') });
+
   // The search bar opens the search page instead of taking the keyboard.
   await screen.getByRole('textbox', { name: '搜索', exact: true }).click();
   await shows('热门搜索');
@@ -33,6 +64,7 @@ test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a
   // The catalogue of the medicines for a cough.
   await shows('川贝枇杷膏');
   await shows('急支糖浆');
+  await screen.getByRole('tablist').waitFor({ state: 'hidden' });
   await page.screenshot({ path: path.join(shots, 'shop-catalogue.png') });
   await screen.getByText('价格', { exact: true }).first().click();
   // Cheapest first: 复方甘草片 at 6.80 now stands above 急支糖浆 at 18.60, which led before.

@@ -19,10 +19,12 @@ import path from 'node:path';
 import fs from 'node:fs';
 import {
   build, shots, scratch, freePort, run, waitUntil, listening, openPage, pageProblems, idleConnections,
-  startApplication, screenText, useBrowser, signInDemoUser, typeInto as typeIntoField,
+  startApplication, screenText, useBrowser, signInDemoUser, typeInto as typeIntoField, expectPlaceholders,
 } from './support.mjs';
 
 useBrowser();
+// The fixture's picture that has no file draws its labelled placeholder.
+expectPlaceholders('no_picture_yet');
 
 test('the page draws the screen and takes clicks and typing, over the keyboard too', async () => {
   const port = await freePort();

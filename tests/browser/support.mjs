@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -20,6 +21,7 @@ const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', 
   '--disable-component-update', '--disable-sync', '--disable-quic'];
 
 const children = [];
+const pages = [];
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'qelvora-browser-'));
 let context;
 
@@ -87,14 +89,22 @@ function textsCut() {
   return cut;
 }
 
-// Checks the texts on every screen the page shows, a moment after each
-// change, and keeps what it finds for pageProblems().
-function watchTexts(check) {
-  const found = (window.qvTextsCut = new Set());
+// Every picture drawn as a labelled grey box on the screen, because no
+// picture of its name is among the resources: answers the names.
+function greyBoxes() {
+  return [...document.querySelectorAll('#screen .ph')].map((b) => b.textContent);
+}
+
+// Checks the texts and pictures on every screen the page shows, a moment
+// after each change, and keeps what it finds for pageProblems().
+function watchScreens(checkTexts, checkPictures) {
+  const cut = (window.qvTextsCut = new Set());
+  const missing = (window.qvGreyBoxes = new Set());
   let timer = 0;
   const run = () => {
     timer = 0;
-    for (const c of check()) found.add(c);
+    for (const c of checkTexts()) cut.add(c);
+    for (const name of checkPictures()) missing.add(name);
   };
   new MutationObserver(() => {
     if (!timer) timer = setTimeout(run, 30);
@@ -103,7 +113,8 @@ function watchTexts(check) {
 }
 
 // A page that fails the test on any script error, dialog or policy report,
-// or on a one-line text drawn cut on any screen it shows.
+// or on a one-line text drawn cut or a picture drawn as a grey box on any
+// screen it shows.
 export async function openPage(url) {
   const page = await context.newPage();
   page.problems = [];
@@ -113,15 +124,38 @@ export async function openPage(url) {
     if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) page.problems.push('console: ' + m.text());
   });
   await page.goto(url);
-  await page.evaluate(`(${watchTexts})(${textsCut})`);
+  await page.evaluate(`(${watchScreens})(${textsCut}, ${greyBoxes})`);
+  // What a page saw is kept when a walk closes it (to open another).
+  const close = page.close.bind(page);
+  page.close = async (...options) => {
+    page.greyBoxesSeen = await missingPictures(page).catch(() => []);
+    return close(...options);
+  };
+  pages.push(page);
   return page;
 }
 
-// What went wrong in the page: script errors, dialogs, texts drawn cut.
+// What went wrong in the page: script errors, dialogs, texts drawn cut,
+// pictures missing.
 export async function pageProblems(page) {
   const cut = await page.evaluate(`(() => { for (const c of (${textsCut})()) window.qvTextsCut.add(c);
     return [...window.qvTextsCut]; })()`);
-  return [...page.problems, ...cut.map((c) => 'text cut: ' + c)];
+  return [...page.problems, ...cut.map((c) => 'text cut: ' + c), ...(await missingPictures(page))];
+}
+
+// The pictures the page has drawn as grey boxes so far, on any screen.
+async function missingPictures(page) {
+  const names = await page.evaluate(`(() => { const seen = (window.qvGreyBoxes ||= new Set());
+    for (const n of (${greyBoxes})()) seen.add(n);
+    return [...seen]; })()`);
+  return names.filter((n) => !placeholdersShown.has(n)).map((n) => 'picture missing (a grey box): ' + n);
+}
+
+// Names a walk shows as placeholders on purpose (the simulator's own
+// fixture draws one to show what a missing picture looks like).
+const placeholdersShown = new Set();
+export function expectPlaceholders(...names) {
+  for (const n of names) placeholdersShown.add(n);
 }
 
 // Connections to the port that hold it without finishing a request: half
@@ -156,8 +190,8 @@ export async function startApplication() {
 }
 
 async function startOnFreePorts() {
-  const [product, hospital, callService, weChatPay, pharmacyPay, sim] =
-    await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort(), freePort()]);
+  const [product, hospital, callService, weChatPay, pharmacyPay, alipay, sim] =
+    await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort(), freePort(), freePort()]);
   const env = {
     QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
     QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
@@ -166,11 +200,13 @@ async function startOnFreePorts() {
     QELVORA_CALLSERVICE_BASE: `https://127.0.0.1:${callService}/2013-12-26`,
     QELVORA_WECHATPAY_BASE: `http://127.0.0.1:${weChatPay}`,
     QELVORA_PHARMACYPAY_BASE: `http://127.0.0.1:${pharmacyPay}`,
+    QELVORA_ALIPAY_BASE: `http://127.0.0.1:${alipay}`,
     QELVORA_SIM_PORT: String(sim),
   };
   const peers = run(path.join(build, 'app/qelvora-peers'), env);
   await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital))
-    && (await listening(callService)) && (await listening(weChatPay)) && (await listening(pharmacyPay)))
+    && (await listening(callService)) && (await listening(weChatPay)) && (await listening(pharmacyPay))
+    && (await listening(alipay)))
     .catch((e) => {
       peers.kill('SIGTERM');
       throw new Error(e.message + '\n' + peers.output);
@@ -260,6 +296,29 @@ export async function signInDemoUser(page) {
   await screen.getByText('138*****00', { exact: true }).first().waitFor();
 }
 
+// A hospital chosen in "医院" and 张三's card bound there, as a patient
+// does it; the tab then shows the card.
+export async function bindDemoCard(page) {
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await screen.getByRole('tab', { name: '医院' }).click();
+  await button('切换医院').first().click();
+  await screen.getByText('青禾市第一人民医院', { exact: true }).click();
+  await answerAlert(page, '还未设置就诊卡，是否前往设置？', '是');
+  await shows('绑定就诊卡');
+  await typeInto(page, screen.getByRole('textbox', { name: '手机号码', exact: true }), '13800138000');
+  await typeInto(page, screen.getByRole('textbox', { name: '姓名', exact: true }), '张三');
+  await typeInto(page, screen.getByRole('textbox', { name: '身份证号', exact: true }), '110101199001011234');
+  await button('查询').click();
+  await shows('张小明');
+  await button('张三').click();
+  await button('绑定').click();
+  await shows('就诊卡列表');
+  await button('back_up').click();
+  await shows('张三   就诊卡600001234');
+}
+
 export function useBrowser() {
   before(async () => {
   fs.mkdirSync(shots, { recursive: true });
@@ -272,9 +331,16 @@ export function useBrowser() {
 });
 
 after(async () => {
+  // Every walk fails on a picture drawn as a grey box, whether or not it
+  // asks for the page's problems itself.
+  const missing = [];
+  for (const page of pages) {
+    missing.push(...(page.isClosed() ? page.greyBoxesSeen || [] : await missingPictures(page).catch(() => [])));
+  }
   if (context) await context.close();
   for (const child of children) child.kill('SIGTERM');
   fs.rmSync(scratch, { recursive: true, force: true });
+  if (missing.length) throw new Error([...new Set(missing)].join('\n'));
 });
 }
 
@@ -303,4 +369,42 @@ export async function tapSecondPageTile(page, title) {
 export async function tapTile(page, title) {
   const box = await page.locator('#screen').getByText(title, { exact: true }).first().boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y - 20);
+}
+
+// The text shown on the same line as the label, to its right (a row's
+// count or value), once one shows; null if none within the time.
+export async function textBeside(page, label, pattern, ms = 10000) {
+  const screen = page.locator('#screen');
+  let found = null;
+  await waitUntil(`a value beside "${label}"`, async () => {
+    const at = await screen.getByText(label, { exact: true }).first().boundingBox();
+    if (!at) return false;
+    const candidates = screen.getByText(pattern);
+    for (let i = 0, n = await candidates.count(); i < n; i++) {
+      const box = await candidates.nth(i).boundingBox();
+      const beside = box && box.width > 0 && box.height > 0 && box.x > at.x + at.width &&
+        Math.abs(box.y + box.height / 2 - (at.y + at.height / 2)) < at.height;
+      if (beside) {
+        found = (await candidates.nth(i).innerText()).trim();
+        return true;
+      }
+    }
+    return false;
+  }, ms).catch(() => {});
+  return found;
+}
+
+// The doctor's page of 李明华, however it was reached: its own bar with the
+// title and the back item, no tab bar, and the counts of its three entry
+// rows (clinic times, ratings, articles) beside them.
+export async function checkDoctorPage(page, shotName) {
+  const screen = page.locator('#screen');
+  await screen.getByText('医生主页', { exact: true }).first().waitFor();
+  await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().waitFor();
+  await screen.getByText('李明华', { exact: true }).first().waitFor();
+  assert.equal(await screen.getByRole('tablist').isVisible(), false, 'the tab bar is hidden on the doctor page');
+  assert.equal(await textBeside(page, '门诊时间', /^\d+$/), '3');
+  assert.match(String(await textBeside(page, '就医评价', /^\d+$/)), /^\d+$/);
+  assert.equal(await textBeside(page, '医生文章', /^\d+$/), '13');
+  await page.screenshot({ path: path.join(shots, shotName) });
 }

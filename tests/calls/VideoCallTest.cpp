@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/TextMetrics.h"
 #include "tests/calls/CallsTestSupport.h"
 
 namespace {
@@ -63,10 +64,15 @@ TEST_F(VideoCallTest, AnsweringShowsTheCallBarAndTheCameraSwitchAlternates) {
     EXPECT_EQ(accept.args["callType"].intValue(), 1);
     EXPECT_TRUE(pf::UIApplication::sharedApplication()->isIdleTimerDisabled());
     ASSERT_TRUE(screen->callingView());
-    EXPECT_EQ(screen->tipsLabel()->text(), "与李明华视频通话中");
+    auto tips = screen->tipsLabel();
+    EXPECT_EQ(tips->text(), "与李明华视频通话中");
+    EXPECT_LE(pf::TextMetrics::widthOfText(tips->text(), tips->font()), tips->frame().size.width) << "drawn whole";
     EXPECT_TRUE(screen->statusLabel()->isHidden());
-    // The library draws its test picture once answered.
-    EXPECT_FALSE(screen->remoteVideoView()->subviews().empty());
+    // The library draws its test picture once answered; it shows no call id.
+    ASSERT_FALSE(screen->remoteVideoView()->subviews().empty());
+    for (const auto& v : screen->remoteVideoView()->subviews())
+        if (auto label = std::dynamic_pointer_cast<pf::UILabel>(v))
+            EXPECT_EQ(label->text().find("v1"), std::string::npos) << label->text();
 
     callEvent("v1", pf::CloudCallStatusAnswered);
     auto bar = screen->callingView();

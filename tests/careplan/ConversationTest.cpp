@@ -148,6 +148,16 @@ TEST_F(ConversationTest, RowHeightsAndAvatars) {
         auto avatar = std::static_pointer_cast<pf::UIImageView>(cell->contentView()->viewWithTag(1));
         ASSERT_TRUE(avatar->image());
         EXPECT_EQ(avatar->image()->name(), cases[i].avatar);
+        // An attachment lies below the text and above the time, all inside the row.
+        const pf::CGRect text = cell->contentView()->viewWithTag(2)->frame(),
+                         time = cell->contentView()->viewWithTag(4)->frame();
+        for (std::int64_t tag : {3, 5}) {
+            auto attachment = cell->contentView()->viewWithTag(tag);
+            if (attachment->isHidden()) continue;
+            EXPECT_GE(attachment->frame().origin.y, CGRectGetMaxY(text)) << tag;
+            EXPECT_LE(CGRectGetMaxY(attachment->frame()), time.origin.y) << tag;
+        }
+        EXPECT_LE(CGRectGetMaxY(time), cases[i].height);
     }
     // A long press on a text offers it for copying.
     screen->mainTableView()->setContentOffset(pf::CGPointMake(0, 0));

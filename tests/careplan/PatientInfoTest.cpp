@@ -35,9 +35,13 @@ TEST_F(PatientInfoTest, SexAndMaritalStatusByTheirTables) {
         const char* status;
     };
     const Case cases[] = {
-        {Value("1"), Value(""), "男", "未婚"},     {Value("2"), Value("90"), "女", "其他"},
-        {Value(), Value("99"), "女", ""},          {Value("1"), Value("21"), "男", "初婚"},
+        {Value("1"), Value(""), "男", "未婚"},
+        {Value("2"), Value("90"), "女", "其他"},
+        {Value(), Value("99"), "", ""},
+        {Value("1"), Value("21"), "男", "初婚"},
         {Value("2"), Value::null(), "女", "未婚"},
+        {Value(""), Value("20"), "", "已婚"},
+        {Value("3"), Value("10"), "", "未婚"},
     };
     for (const auto& c : cases) {
         Value info = Value::dict({{"name", "王小明"}, {"telephone", "13800000000"}, {"hos_name", Value::null()}});
@@ -66,10 +70,10 @@ TEST_F(PatientInfoTest, NewStartsEmptyAndNoFieldReactsToATap) {
     }
     EXPECT_EQ(screen->field(8)->placeholder(), "YYYY-MM-DD");
     EXPECT_FALSE(screen->popover());
-    // Without user_info: sex "女", marital status "未婚".
+    // Without user_info: no sex is made up; marital status "未婚".
     startAfresh();
     screen = openForm(Value());
-    EXPECT_EQ(screen->getValueOfTextFieldWithTag(7), "女");
+    EXPECT_EQ(screen->getValueOfTextFieldWithTag(7), "");
     EXPECT_EQ(screen->getValueOfTextFieldWithTag(9), "未婚");
 }
 

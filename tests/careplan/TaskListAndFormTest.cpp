@@ -71,6 +71,29 @@ TEST_F(TaskListTest, FetchesOnEachAppearanceAndShowsTheEmptyTextUntilTasksCome) 
     EXPECT_EQ(form->valueForKey("dic")["link"], "/form/a.htm?x=1");
 }
 
+TEST_F(TaskListTest, ARowStaysInsideTheScreenAndAMissingDateShowsNothing) {
+    Value null = task("P20", "高血压周随访表", Value("1"), "/form/a.htm?x=1");
+    null.setObject(Value::null(), "plan_exec_date");
+    Value absent = task("P21", "血压照片上传", Value(""), "");
+    absent.removeObjectForKey("plan_exec_date");
+    Value longTitle = task("P22", "出院后第一次高血压、糖尿病及用药情况综合随访评估问卷", Value("1"), "/form/a.htm");
+    server.route("GET", kPlans, carePlanOk(Value::array({null, absent, longTitle})));
+    auto list = open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
+    settleRequests(1);
+    const pf::CGFloat W = qv::screenWidth();
+    const char* dates[] = {"计划执行时间：", "计划执行时间：", "计划执行时间：2026-12-14"};
+    for (std::int64_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        auto cell = list->mainTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0));
+        ASSERT_TRUE(cell);
+        auto title = std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(1));
+        auto date = std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(2));
+        EXPECT_EQ(date->text(), dates[row]);
+        for (const auto& label : {title, date})
+            EXPECT_LE(CGRectGetMaxX(label->convertRectToView(label->bounds(), nullptr)), W - 15);
+    }
+}
+
 TEST_F(TaskListTest, AFailedAnswerAlertsAndLeavesTheListEmpty) {
     struct Case {
         const char* what;

@@ -54,7 +54,8 @@ TEST_F(VisitRecordsTest, TheBasicRowBySexAndBirthDate) {
         {Value::dict({{"name", "王小明"}, {"birthDate", "1991-01-01"}, {"genderCode", "1"}}),
          "王小明  " + qv::AllMethod::ageWithDateOfBirthday(Value("1991-01-01")) + "  男"},
         {Value::dict({{"name", "李芳"}, {"genderCode", "2"}}), "李芳    女"},
-        {Value::dict({{"name", "乐乐"}}), "乐乐    女"},
+        {Value::dict({{"name", "乐乐"}}), "乐乐    "},  // no sex is made up
+        {Value::dict({{"name", "乐乐"}, {"genderCode", ""}}), "乐乐    "},
     };
     for (const auto& c : cases) {
         pf::NSUserDefaults::standardUserDefaults().setObject(c.info, "user_info");
@@ -157,6 +158,33 @@ TEST_F(VisitRecordsTest, TreatmentItemsByGroup) {
     ASSERT_TRUE(form);
     EXPECT_EQ(form->valueForKey("planId"), "P12");
     EXPECT_EQ(form->valueForKey("dic")["id"], "F1");
+}
+
+TEST_F(VisitRecordsTest, EachItemsCardStaysInItsRowSoTheNextItemShows) {
+    auto item = [](const char* id, const char* title) {
+        return Value::dict({{"id", id}, {"plan_id", id}, {"title", title}, {"plan_exec_date", "2026-12-14"}});
+    };
+    Value items = Value::dict(
+        {{"plans", Value::array({Value::dict({{"kind_name", "随访表单"},
+                                              {"plan", Value::array({item("F1", "周随访表"), item("F2", "用药问卷"),
+                                                                     item("F3", "血压照片")})}})})}});
+    server.route("GET", kCarePlan + "healing/getHealingInfo/DS1/H1", carePlanOk(items));
+    auto screen = open<QVKPatientMedicalItemInfoViewController>("QVKPatientMedicalItemInfoViewController",
+                                                                {{"infoDic", visit("H1", "初诊")}});
+    settleRequests(1);
+    auto table = screen->mainTableView();
+    for (std::int64_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
+        ASSERT_TRUE(cell);
+        for (const auto& v : cell->contentView()->subviews())
+            EXPECT_LE(CGRectGetMaxY(v->frame()), 80) << v->className();
+        // What a finger on the item's title meets belongs to the item's own row.
+        auto title = cell->contentView()->viewWithTag(1);
+        auto hit = pf::UIEvents::hitView(title->convertPointToView(pf::CGPointMake(5, 8), nullptr));
+        ASSERT_TRUE(hit);
+        EXPECT_TRUE(hit->isDescendantOfView(cell.get())) << hit->className();
+    }
 }
 
 TEST_F(VisitRecordsTest, ItemsWithoutAListOfGroupsChangeNothing) {

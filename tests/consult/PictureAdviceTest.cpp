@@ -162,7 +162,9 @@ TEST_F(PictureAdviceTest, ASuccessOpensTheOrderScreenOnceAndARefusalShowsItsMess
     EXPECT_EQ(order->valueForKey("doctorName"), "李明华");
     EXPECT_EQ(order->valueForKey("adviceType"), "5");
     EXPECT_EQ(order->valueForKey("payStatus"), "0");
-    EXPECT_EQ(demo.orders("10001")[0]["status_desc"], "已缴费") << "a free order is paid as it is made";
+    // The demo server prices the service from its own doctors, never from the
+    // form: this doctor's service is not free there.
+    EXPECT_EQ(demo.orders("10001")[0]["status_desc"], "未缴费");
     EXPECT_EQ(demo.orders("10001")[0]["type_code"], "5");
 
     // Back on the form, a refused order shows the server's word.

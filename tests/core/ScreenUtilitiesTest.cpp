@@ -121,13 +121,23 @@ TEST_F(ScreenUtilitiesTest, ThePlatformTabBarHidesAndShows) {
     EXPECT_EQ(frameOf("UITabBar"), pf::CGRectMake(0, 519, 320, 49));
     EXPECT_EQ(frameOf("UITransitionView").size.height, 519);
 
-    // Inside the root tabs (not the platform's kind) nothing moves.
+    // Inside the application's root tabs (not the platform's kind) their
+    // own bar hides and shows, and the tab's content takes the room.
     auto delegate = launch();
     auto root = std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers()[0]);
-    auto home = std::dynamic_pointer_cast<pf::UINavigationController>(root->viewControllers()[0])->viewControllers()[0];
-    pf::CGRect before = root->tabBar()->frame();
+    auto homeNav = std::dynamic_pointer_cast<pf::UINavigationController>(root->viewControllers()[0]);
+    auto home = homeNav->viewControllers()[0];
+    pf::CGRect shown = root->tabBar()->frame();
     AllMethod::hidesTabBar(true, home);
-    EXPECT_EQ(root->tabBar()->frame(), before);
+    EXPECT_TRUE(root->isTabBarHidden());
+    EXPECT_GE(root->tabBar()->frame().origin.y, 568);
+    EXPECT_EQ(root->tabBarOverlap(), 0);
+    AllMethod::hidesTabBar(false, home);
+    EXPECT_FALSE(root->isTabBarHidden());
+    EXPECT_EQ(root->tabBar()->frame(), shown);
+    // A screen outside any tabs changes nothing.
+    AllMethod::hidesTabBar(true, std::make_shared<pf::UIViewController>());
+    EXPECT_FALSE(root->isTabBarHidden());
 }
 
 TEST_F(ScreenUtilitiesTest, ShakeRefreshAndColourPictures) {
@@ -196,7 +206,7 @@ TEST_F(ScreenUtilitiesTest, PixelsAreReadInsideThePictureOnly) {
     EXPECT_EQ(context->alphaInfo(), pf::CGImageAlphaInfo::PremultipliedFirst);
     EXPECT_EQ(context->bytesPerRow(), 12);
     EXPECT_EQ(context->data().size(), 24u);
-    EXPECT_EQ(AllMethod::createARGBBitmapContextFromImage(*pf::UIImage::imageNamed("no_such_picture")), nullptr);
+    EXPECT_EQ(AllMethod::createARGBBitmapContextFromImage(*std::make_shared<pf::UIImage>()), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "home/QVKAskHistory.h"
 #include "home/QVKDocIconCell.h"
 #include "home/QVKDoctorInfomationController.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/home/DoctorTest.h"
 
 using peers::Answer;
@@ -114,6 +117,14 @@ TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
     server.releaseStalls();
     until([&] { return !page->dataDictionary().isNil(); }, "the detail");
     EXPECT_EQ(entry(0), "3");
+    // Each count shows beside its title, though it came after the row was
+    // first drawn (the row is reused with its new text).
+    for (int r = 0; r < 3; ++r) {
+        auto count = row(3, r)->detailTextLabel();
+        EXPECT_TRUE(pf::Inspector::isOnScreen(*count)) << r;
+        EXPECT_GE(count->frame().size.width, pf::TextMetrics::widthOfText(count->text(), count->font())) << r;
+        EXPECT_GT(count->frame().origin.x, 110) << r;
+    }
     EXPECT_TRUE(seen("李明华"));
     EXPECT_TRUE(seen("¥30/次"));
     EXPECT_TRUE(seen("¥50/次"));
@@ -255,7 +266,15 @@ TEST_F(DoctorPageTest, AFlagOtherThanZeroOrOneShowsNeitherTitleNorImage) {
 }
 
 TEST_F(DoctorPageTest, EntriesOpenTheirScreensAndBackHidesTheBarForTheSearch) {
-    open();
+    // Pushed from a screen that hides the bar, the page shows its own.
+    push(std::make_shared<pf::UIViewController>());
+    nav_->setNavigationBarHidden(true, false);
+    page = std::make_shared<QVKDoctorInfomationController>();
+    page->setDocID(Value("D9"));
+    nav_->pushViewController(page, false);
+    until([&] { return !page->dataDictionary().isNil() && page->askArray().count() == 3; }, "the page");
+    EXPECT_FALSE(nav_->isNavigationBarHidden());
+    EXPECT_TRUE(seen("医生主页"));
     ASSERT_TRUE(pf::UIEvents::selectRow(page->doctorTableView(), {3, 1}));
     finishAnimations();
     auto ratings = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
@@ -266,12 +285,22 @@ TEST_F(DoctorPageTest, EntriesOpenTheirScreensAndBackHidesTheBarForTheSearch) {
     finishAnimations();
     EXPECT_TRUE(top()->isKindOfClass("QVKDocTimeViewController"));
     nav_->popViewControllerAnimated(false);
+    EXPECT_FALSE(nav_->isNavigationBarHidden());
 
     page->setChageString("search");
     page->backAction();
     finishAnimations();
     EXPECT_TRUE(nav_->isNavigationBarHidden());
     EXPECT_NE(top(), page);
+
+    // A swipe back to a screen without a bar takes the bar away too.
+    open();
+    page->setChageString("search");
+    EXPECT_FALSE(nav_->isNavigationBarHidden());
+    ASSERT_TRUE(pf::UIEvents::swipeBack(nav_));
+    finishAnimations();
+    EXPECT_NE(top(), page);
+    EXPECT_TRUE(nav_->isNavigationBarHidden());
 }
 
 }  // namespace doctor_page_test

@@ -161,7 +161,7 @@ TEST_F(HomeGridTest, EveryPictureOfTheHomeScreenAndTheCatalogueIsDrawn) {
 TEST_F(HomeGridTest, CatalogueTakesAsManyFlagsAsRecords) {
     Value total = Value::array();
     for (int i = 0; i < 40; ++i)
-        total.addObject(Value::dict({{"title", "功能" + std::to_string(i)}, {"imageName", "x"}, {"detail", ""}}));
+        total.addObject(Value::dict({{"title", "功能" + std::to_string(i)}, {"imageName", "自诊"}, {"detail", ""}}));
     defaults().setObject(total, "viewItemTotal");
     openHome();
     auto c = openCatalogue();

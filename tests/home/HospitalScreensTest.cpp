@@ -351,14 +351,19 @@ TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
     page->chooseSegment(1);
     auto docs = page->docV();
     until([&] { return docs->doctorArray().count() == 1 && docs->departArr().count() == 2; }, "the answers");
-    // A doctor's stars keep under the photo, clear of the texts right of it (x 59).
+    // A doctor's five stars of 15 points stand under the photo, and no text
+    // of the row lies over them.
     int starRows = 0;
     for (const auto& cell : docs->tableView()->visibleCells())
         for (const auto& v : cell->contentView()->subviews())
             if (auto stars = std::dynamic_pointer_cast<qv::RateView>(v)) {
                 ++starRows;
-                for (const auto& star : stars->subviews())
-                    EXPECT_LE(stars->frame().origin.x + pf::CGRectGetMaxX(star->frame()), 59);
+                EXPECT_EQ(stars->frame(), pf::CGRectMake(11, 57, 85, 15));
+                ASSERT_EQ(stars->subviews().size(), 5u);
+                for (const auto& star : stars->subviews()) EXPECT_EQ(star->frame().size, pf::CGSizeMake(15, 15));
+                for (const auto& other : cell->contentView()->subviews())
+                    if (auto text = std::dynamic_pointer_cast<pf::UILabel>(other); text && !text->text().empty())
+                        EXPECT_FALSE(pf::CGRectIntersectsRect(text->frame(), stars->frame())) << text->text();
             }
     EXPECT_EQ(starRows, 1);
     docs->tapAction();  // the department panel on the window

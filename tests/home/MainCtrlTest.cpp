@@ -130,7 +130,7 @@ TEST_F(MainCtrlTest, RoutingOfTilesRowsAndButtons) {
         back();
     }
     // A tile whose title is no screen's opens nothing.
-    home->addButtonAction(Value::dict({{"title", "华夏银行"}, {"imageName", "HXB"}}));
+    home->addButtonAction(Value::dict({{"title", "华夏银行"}, {"imageName", "查疾病"}}));
     home->pushDetail(*tile("华夏银行"));
     EXPECT_EQ(top(), home);
 }

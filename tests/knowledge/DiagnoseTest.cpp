@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/UIImage+NotFound.h"
 #include "tests/knowledge/KnowledgeTest.h"
 
 using pf::Value;
@@ -51,6 +52,9 @@ protected:
         if (oldResources_.empty()) unsetenv("QELVORA_RESOURCES");
         else setenv("QELVORA_RESOURCES", oldResources_.c_str(), 1);
         pf::UIImage::clearNamedCache();
+        // The test's own resources hold only its maps: the screen's other
+        // pictures are not there on purpose.
+        pf::UIImageForgetNamesNotFound();
         KnowledgeTest::TearDown();
     }
     void writeMap(const std::string& name, const std::vector<Rgb>& columns) {
@@ -134,6 +138,19 @@ TEST_F(DiagnoseTest, TheWomansMapIsReadForTheWomanAndATapOffTheMapDoesNothing) {
     EXPECT_FALSE(tapFigure({4, 10}));
     EXPECT_FALSE(tapFigure({static_cast<double>(kColumns.size()) + 1, 1}));
     EXPECT_EQ(screen->color(), (std::array<std::int32_t, 3>{160, 0, 0}));
+}
+
+TEST_F(DiagnoseTest, TheSymptomRequestCarriesTheFiguresSex) {
+    open();
+    auto asked = [&](std::size_t n) {
+        until([&] { return targetsTo(qvtest::kRest + "science/findSymptomTerm/").size() == n; }, "the symptoms");
+        return targetsTo(qvtest::kRest + "science/findSymptomTerm/").back();
+    };
+    ASSERT_TRUE(tapFigure({7, 1}));
+    EXPECT_EQ(asked(1), "/vudadedUza/rest/science/findSymptomTerm/13?sexType=2") << "the man";
+    pf::UIEvents::chooseSegment(screen->sexSwitch(), 1);
+    ASSERT_TRUE(tapFigure({4, 1}));
+    EXPECT_EQ(asked(2), "/vudadedUza/rest/science/findSymptomTerm/17?sexType=1") << "the woman";
 }
 
 TEST_F(DiagnoseTest, PartsAreLookedUpWithTheirTermsForTheSex) {

@@ -9,6 +9,7 @@
 
 #include "orders/QVKAdviceOrderViewController.h"
 #include "orders/QVKFavourableViewController.h"
+#include "peers/PayNotices.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
@@ -206,9 +207,11 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
 
     s->handlePayMethod(1);
     httplib::Client payService("127.0.0.1", server.port());
-    auto notice = payService.Post("/duveded/pay/notify_mob_url.jsp",
-                                  "out_trade_no=" + s->userBillId() + "&total_fee=38.00&trade_status=TRADE_SUCCESS",
-                                  "application/x-www-form-urlencoded");
+    auto notice = payService.Post(
+        "/duveded/pay/notify_mob_url.jsp",
+        peers::walletNoticeForm(Value::dict(
+            {{"out_trade_no", Value(s->userBillId())}, {"total_fee", "38.00"}, {"trade_status", "TRADE_SUCCESS"}})),
+        "application/x-www-form-urlencoded");
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->body, "success");
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));

@@ -2,6 +2,8 @@
 // the order's cost and use the user's own discounts; the pay service's
 // notice marks the bill and the order paid, once and for the bill's amount.
 #include "peers/ConsultDemo.h"
+#include "peers/DoctorWorldDemo.h"
+#include "peers/PayNotices.h"
 #include "tests/peers/DemoServerTest.h"
 
 namespace {
@@ -12,9 +14,11 @@ class ConsultDemoTest : public qvtest::DemoServerTest<peers::ConsultDemo> {
 protected:
     ConsultDemoTest() : DemoServerTest(peers::consultDemoDataFile()) {}
     std::string notice(const std::string& bill, const std::string& fee) {
-        auto res = client->Post("/duveded/pay/notify_mob_url.jsp",
-                                "out_trade_no=" + bill + "&total_fee=" + fee + "&trade_status=TRADE_SUCCESS",
-                                "application/x-www-form-urlencoded");
+        auto res = client->Post(
+            "/duveded/pay/notify_mob_url.jsp",
+            peers::walletNoticeForm(Value::dict(
+                {{"out_trade_no", Value(bill)}, {"total_fee", Value(fee)}, {"trade_status", "TRADE_SUCCESS"}})),
+            "application/x-www-form-urlencoded");
         return res ? res->body : "";
     }
 };
@@ -50,7 +54,7 @@ TEST_F(ConsultDemoTest, TheNoticeMarksTheBillAndItsOrderPaid) {
     EXPECT_EQ(demo.orders("10001")[1]["status"], "0");
 
     EXPECT_EQ(notice(bill, "38.00"), "success");
-    EXPECT_EQ(notice(bill, "38.00"), "success");  // a repeated notice changes nothing more
+    EXPECT_EQ(notice(bill, "38.00"), "success");  // the wallet's notice again changes nothing more
     EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
     EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
     Value list = rest("GET", "order/orderList/10001?pageNo=1&pageSize=300&typeCode=2");
@@ -100,6 +104,35 @@ TEST_F(ConsultDemoTest, AnAppointmentRequestIsReadAndCancelledOnce) {
     EXPECT_EQ(rest("GET", "app/findRecord/" + id)["data"]["status_desc"], "已取消");
     EXPECT_EQ(rest("POST", "app/updateRecord", cancel)["success"], "false");
     EXPECT_EQ(rest("GET", "app/findRecord/A7999")["success"], "false");
+}
+
+}  // namespace
+
+namespace {
+
+// The server prices the service itself: the request's "status" makes no
+// order paid.
+TEST_F(ConsultDemoTest, OnlyAServiceTheServerPricesAtNothingIsPaidAsItIsMade) {
+    peers::DoctorWorldDemo doctors;
+    ASSERT_TRUE(doctors.load(peers::doctorWorldDataFile()));
+    demo.useDoctors(doctors);
+    struct Case {
+        const char *service, *sentStatus, *stored;
+    } cases[] = {
+        {"SD00120", "1", "0"},  // ¥50 phone consultation sent as free
+        {"SD00120", "0", "0"},
+        {"Y001", "1", "1"},     // the free clinic
+        {"SD99999", "1", "0"},  // a service the server does not know
+    };
+    for (const auto& c : cases) {
+        std::string body = std::string(R"({"advOrder":{"userId":"10009","doctorId":"D001","serviceId":")") + c.service +
+                           R"(","status":")" + c.sentStatus +
+                           R"(","question":"心慌"},"typeCode":"2","patient":{"name":"王小明"}})";
+        ASSERT_EQ(rest("POST", "order/saveOrder", body)["success"], "true") << c.service;
+        Value stored = demo.orders("10009")[demo.orders("10009").count() - 1];
+        EXPECT_EQ(stored["status"], c.stored) << c.service << " sent " << c.sentStatus;
+        EXPECT_EQ(stored["status_desc"], std::string(c.stored) == "1" ? "已缴费" : "未缴费") << c.service;
+    }
 }
 
 }  // namespace

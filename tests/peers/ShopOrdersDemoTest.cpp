@@ -14,7 +14,7 @@ using pf::Value;
 // The shop's orders over the consultation demo they join and the shop's
 // medicines (板蓝根颗粒 1006 at 10, 蒙脱石散 1008 at 9.9, 枸杞子 1012 none in
 // stock).
-struct ShopWorld {
+struct ShopOrdersWorld {
     peers::ConsultDemo consult;
     peers::ShopDemo medicines;
     peers::ShopOrdersDemo shop{consult, medicines};
@@ -29,7 +29,7 @@ struct ShopWorld {
     }
 };
 
-class ShopOrdersDemoTest : public qvtest::DemoServerTest<ShopWorld> {
+class ShopOrdersDemoTest : public qvtest::DemoServerTest<ShopOrdersWorld> {
 protected:
     ShopOrdersDemoTest() : DemoServerTest(peers::shopOrdersDemoDataFile()) {}
     static std::string order(const std::string& lines) {

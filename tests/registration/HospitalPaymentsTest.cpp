@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "peers/PayNotices.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIDevice.h"
@@ -63,10 +64,13 @@ protected:
         settle();
         return detail.dicOrder()["HisTradeNo"].stringValue();
     }
-    // Alipay's notice to the hospital's page, as the Alipay face posts it.
+    // The wallet's signed notice to the hospital's page, of the bill's sum.
     void notice(const std::string& trade) {
-        demo.notice("/h1001/pay/notify_url.jsp",
-                    Value::dict({{"trade_status", "TRADE_SUCCESS"}, {"out_trade_no", Value(trade)}}));
+        ASSERT_EQ(demo.notice("/h1001/pay/notify_url.jsp",
+                              peers::signWalletNotice(Value::dict({{"trade_status", "TRADE_SUCCESS"},
+                                                                   {"out_trade_no", Value(trade)},
+                                                                   {"total_fee", kBillSum}}))),
+                  "success");
     }
     static std::string markupOf(const std::shared_ptr<pf::UITableViewCell>& cell) {
         for (auto& v : cell->contentView()->subviews())

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "registration/AppointmentQuery.h"

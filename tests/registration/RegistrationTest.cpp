@@ -4,7 +4,10 @@
 
 #include <cstdio>
 
+#include "peers/AlipayPeer.h"
+#include "peers/PayNotices.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/sdk/AlipayFace.h"
@@ -315,9 +318,10 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     EXPECT_NE(payment.find("&out_trade_no=\"HIS20261213001\""), std::string::npos);
     EXPECT_NE(payment.find("&body=\"挂号日期:2026-12-15 \n 金额:15.00\"&total_fee=\"15.00\""), std::string::npos);
     // The payment service tells the hospital, then Alipay returns.
-    EXPECT_EQ(demo.notice("/h1001/pay/notify_url.jsp", Value::dict({{"out_trade_no", "HIS20261213001"},
-                                                                    {"total_fee", "15.00"},
-                                                                    {"trade_status", "TRADE_SUCCESS"}})),
+    EXPECT_EQ(demo.notice("/h1001/pay/notify_url.jsp",
+                          peers::signWalletNotice(Value::dict({{"out_trade_no", "HIS20261213001"},
+                                                               {"total_fee", "15.00"},
+                                                               {"trade_status", "TRADE_SUCCESS"}}))),
               "success");
     hospital.clearRequests();
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
@@ -328,6 +332,10 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
 }
 
 TEST_F(RegistrationTest, TheAlipayFaceNotifiesTheHospitalAndReturnsThroughTheURL) {
+    // The wallet's server, which signs the notice with the wallet's key.
+    peers::AlipayPeer wallet;
+    ASSERT_GT(wallet.start(), 0);
+    pf::Settings::shared().set("alipay.base", Value(wallet.baseURL()));
     auto delegate = launch();
     readyWithCards();
     pf::AlipayFace::setEnabled(true);

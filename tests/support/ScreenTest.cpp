@@ -2,10 +2,15 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedState.h"
+#include "platform/ui/UIImage+NotFound.h"
 
 namespace qvtest {
 
 void ScreenTest::TearDown() {
+    // Whatever the test showed asked for no picture that is not there: the
+    // simulator would draw a labelled grey box in its place.
+    EXPECT_EQ(pf::UIImageNamesNotFound(), std::set<std::string>{})
+        << "pictures asked for by name and not in resources/images";
     pf::SharedState::resetAll();
     window_.reset();
     AppTest::TearDown();

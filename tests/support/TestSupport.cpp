@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 #include "platform/foundation/Clock.h"
@@ -56,6 +59,54 @@ bool killChildAfterReady(const ChildWork& work, std::chrono::microseconds delay)
     int status = 0;
     ::waitpid(child, &status, 0);
     return ready && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::map<std::size_t, int> killAcrossCycle(const std::vector<std::function<void()>>& cycle,
+                                           const std::function<DiskState()>& found, int rounds) {
+    // Each step's whole state, reached by the cycle itself.
+    std::vector<DiskState> whole;
+    auto started = std::chrono::steady_clock::now();
+    for (int lap = 0; lap < 2; ++lap)
+        for (const auto& step : cycle) {
+            step();
+            if (lap == 1) whole.push_back(found());
+        }
+    auto step = (std::chrono::steady_clock::now() - started) / (2 * cycle.size());
+    int longest = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(step).count());
+
+    std::mt19937 random(std::random_device{}());
+    std::size_t at = cycle.size() - 1;  // the last step the disk holds
+    std::map<std::size_t, int> outcomes;
+    for (int round = 0; round < rounds; ++round) {
+        int delay = std::uniform_int_distribution<int>(0, longest)(random);
+        bool killed = killChildAfterReady(
+            [&](const std::function<void()>& ready) {
+                for (std::size_t n = 1;; ++n) {
+                    cycle[(at + n) % cycle.size()]();
+                    if (n == 1) ready();
+                }
+            },
+            std::chrono::microseconds(delay));
+        if (!killed) {
+            ADD_FAILURE() << "round " << round << ": the child never finished a step, or ended on its own";
+            return outcomes;
+        }
+        DiskState now = found();
+        auto match = std::find(whole.begin(), whole.end(), now);
+        if (match == whole.end()) {
+            std::string seen;
+            for (const auto& [k, v] : now) seen += k + "=" + v.substr(0, 40) + " ";
+            ADD_FAILURE() << "round " << round << ", killed " << delay
+                          << " us after the first step: a state of no single step: " << seen;
+            return outcomes;
+        }
+        at = static_cast<std::size_t>(match - whole.begin());
+        ++outcomes[at];
+    }
+    std::printf("[          ] a step took %d us; states found:", longest);
+    for (const auto& [step, times] : outcomes) std::printf(" step %zu: %d", step, times);
+    std::printf("\n");
+    return outcomes;
 }
 
 unsigned fileMode(const std::string& path) {

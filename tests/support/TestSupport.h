@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace qvtest {
 
@@ -30,6 +32,16 @@ bool waitFor(const std::function<bool()>& pred, double seconds = 10.0);
 // whether the child was ready and died of the kill.
 using ChildWork = std::function<void(const std::function<void()>& ready)>;
 bool killChildAfterReady(const ChildWork& work, std::chrono::microseconds delay);
+
+// A cycle of steps, each of which leaves a whole state on the disk, run in a
+// child process killed `rounds` times at a random moment of a step (as long
+// as a step takes here). `found` reads what the next launch would find:
+// every time it must be the state that some step of the cycle leaves, never
+// a mix (a failure of the test otherwise). The cycle must reach at least two
+// different states. Answers how often each step's state was found.
+using DiskState = std::map<std::string, std::string>;
+std::map<std::size_t, int> killAcrossCycle(const std::vector<std::function<void()>>& cycle,
+                                           const std::function<DiskState()>& found, int rounds = 100);
 
 // The permission bits of a file or folder (not followed if it is a link);
 // 0 when there is none.

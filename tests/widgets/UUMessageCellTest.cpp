@@ -110,11 +110,34 @@ TEST_F(UUMessageCellTest, ASecondVoiceStopsTheFirstAndEachPlaysToItsEnd) {
     EXPECT_FALSE(shared->player()->isPlaying());
 }
 
+// A voice bubble is never empty: its length (when told) and a note that
+// stands out on the bubble of its side.
+TEST_F(UUMessageCellTest, AVoiceBubbleShowsItsLengthAndItsNote) {
+    auto own =
+        row(Value::dict({{"type", 2}, {"from", 0}, {"voice", qvtest::recordedVoice(3)}, {"strVoiceTime", "3"}}), 0);
+    auto other = row(Value::dict({{"type", 2}, {"from", 1}, {"voice", "/a.mp3"}, {"strVoiceTime", "-"}}), 200);
+    EXPECT_EQ(own->btnContent()->second()->text(), "3\"");
+    EXPECT_EQ(own->btnContent()->second()->textColor(), UIColor::whiteColor());
+    EXPECT_EQ(own->btnContent()->voice()->image()->name(), "chat_animation_white3");
+    EXPECT_EQ(other->btnContent()->second()->text(), "") << "a length not told";
+    EXPECT_EQ(other->btnContent()->voice()->image()->name(), "chat_animation3");
+    EXPECT_EQ(other->btnContent()->voice()->animationImages().size(), 3u);
+    EXPECT_TRUE(other->btnContent()->voice()->animationImages()[0]->hasPicture());
+
+    // A reused cell takes the other side's look and length.
+    own->setMessageFrame(other->messageFrame());
+    EXPECT_EQ(own->btnContent()->second()->text(), "");
+    EXPECT_EQ(own->btnContent()->voice()->image()->name(), "chat_animation3");
+}
+
 TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicatorTurns) {
     const Bytes mp3 = qvtest::recordedVoice(2);
     peers::Answer answer{200, std::string(mp3.begin(), mp3.end()), "audio/mpeg", peers::Answer::Cipher::Never};
     server.route("GET", "/vudadedUza/rest/attachment/v1.mp3", answer);
-    auto cell = row(Value::dict({{"type", 2}, {"from", 1}, {"voice", url("/vudadedUza/rest/attachment/v1.mp3")}}), 0);
+    auto cell = row(
+        Value::dict(
+            {{"type", 2}, {"from", 1}, {"voice", url("/vudadedUza/rest/attachment/v1.mp3")}, {"strVoiceTime", "-"}}),
+        0);
     auto bubble = cell->btnContent();
 
     ASSERT_TRUE(UIEvents::tap(bubble));
@@ -124,6 +147,8 @@ TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicator
     EXPECT_FALSE(bubble->voice()->isHidden());
     EXPECT_TRUE(playing(*cell));
     EXPECT_EQ(UUAVAudioPlayer::sharedInstance()->player()->data(), mp3);
+    EXPECT_EQ(bubble->second()->text(), "2\"") << "the length the sound tells";
+    EXPECT_EQ(cell->messageFrame()->message()->strVoiceTime, "2");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].path, "/vudadedUza/rest/attachment/v1.mp3");
 

@@ -17,6 +17,7 @@
 #include "core/ServerBase.h"
 #include "peers/ConsultRecordsDemo.h"
 #include "peers/DoctorWorldDemo.h"
+#include "peers/PayNotices.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
@@ -134,7 +135,7 @@ TEST_F(RecordsDemoTest, AnOrderSeededByTheRecordsIsPaidLikeAnyOther) {
     ASSERT_FALSE(bill.empty()) << pf::toJSONString(answers->byTag[3]);
 
     Value notice = Value::dict({{"out_trade_no", Value(bill)}, {"total_fee", "3000"}, {"result_code", "SUCCESS"}});
-    notice.setObject(Value(peers::weChatSign(notice, pf::Settings::shared().string("wechatPay.apiKey"))), "sign");
+    notice.setObject(Value(peers::weChatSign(notice, peers::weChatNoticeKey())), "sign");
     httplib::Client payService("127.0.0.1", server.port());
     auto heard = payService.Post("/tenpay/payNotifyUrl.jsp", peers::weChatXML(notice), "application/xml");
     ASSERT_TRUE(heard);

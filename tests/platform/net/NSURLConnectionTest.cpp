@@ -8,6 +8,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
+#include "platform/net/CleartextPolicy.h"
 #include "platform/net/CurlEngine.h"
 #include "platform/net/NSURLConnection.h"
 #include "platform/net/NSURLError.h"
@@ -319,6 +320,51 @@ TEST_F(NSURLConnectionTest, ARedirectFromHttpsToHttpIsNeverFollowed) {
     for (const auto& request : plain.requests()) EXPECT_FALSE(request.starts_with("GET /x ")) << request;
     tls.stop();
     t.join();
+}
+
+// Plain http only to loopback and to the hosts the setting names; anything
+// else is refused before a byte is sent, and so is a redirect to it.
+TEST_F(NSURLConnectionTest, PlainHttpGoesOnlyToLoopbackAndTheNamedHosts) {
+    Settings::shared().set("net.cleartextHosts", Value::array({"Lab.Qelvora.Test"}));
+    std::vector<std::string> hosts = cleartextHosts();
+    struct Case {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"http://127.0.0.1:8701/x", true},
+        {"http://127.8.9.10/x", true},
+        {"http://localhost:8080/", true},
+        {"http://LOCALHOST/", true},
+        {"http://[::1]:8701/", true},
+        {"http://lab.qelvora.test/api", true},  // named, in another case
+        {"https://pay.qelvora.example/", true},
+        {"http://pay.qelvora.example/", false},
+        {"HTTP://pay.qelvora.example/", false},
+        {"http://128.0.0.1/", false},
+        {"http://127.0.0.1.qelvora.example/", false},
+        {"http://lab.qelvora.test.example/", false},
+        {"http://[::2]/", false},
+        {"http://user@pay.qelvora.example/", false},
+        {"pay.qelvora.example/x", false},  // no scheme: curl takes it as http
+    };
+    for (const auto& c : cases) EXPECT_EQ(cleartextAllowed(c.url, hosts), c.allowed) << c.url;
+    Settings::shared().set("net.cleartextHosts", Value());
+    EXPECT_FALSE(cleartextAllowed("http://lab.qelvora.test/api", cleartextHosts()));
+
+    RawServer plain([](const std::string& request) {
+        if (request.starts_with("GET /away ")) return httpAnswer(302, {"Location: http://qelvora.invalid/y"}, "");
+        return httpAnswer(200, {"Content-Type: text/plain"}, "in the clear");
+    });
+    for (const std::string& url : {std::string("http://qelvora.invalid/x"), plain.url("/away")}) {
+        auto rec = load(NSURLRequest(url));
+        ASSERT_TRUE(rec->error) << url;
+        EXPECT_EQ(rec->error->code(), NSURLErrorAppTransportSecurityRequiresSecureConnection) << url;
+        EXPECT_FALSE(rec->response) << url;
+    }
+    auto near = load(NSURLRequest(plain.url("/ok")));
+    EXPECT_FALSE(near->error);
+    EXPECT_EQ(near->body, "in the clear");
+    ASSERT_EQ(plain.requests().size(), 2u);  // /away and /ok, nothing else
 }
 
 TEST(NSHTTPURLResponse, StandardStatusTexts) {

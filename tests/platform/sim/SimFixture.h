@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Format.h"
 #include "platform/sim/SimElement.h"
+#include "platform/ui/UIImage+NotFound.h"
 #include "platform/ui/UIKit.h"
 
 namespace qvtest {

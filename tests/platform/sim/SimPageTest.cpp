@@ -24,7 +24,19 @@ protected:
         ScreenTest::SetUp();
         show(screen);
     }
+    void TearDown() override {
+        pf::UIImageForgetNamesNotFound();  // the screen's missing picture is meant
+        ScreenTest::TearDown();
+    }
     std::string html() { return renderer.render().html(); }
+    // The page from the opening of the paragraph block that holds the text
+    // up to the text.
+    static std::string paragraphOf(const std::string& page, const std::string& text) {
+        std::size_t at = page.find(text);
+        if (at == std::string::npos) return std::string();
+        std::size_t open = page.rfind("class=\"p\"", at);
+        return open == std::string::npos ? std::string() : page.substr(open, at - open);
+    }
 };
 
 TEST_F(SimPageTest, DrawsEachViewAtItsFrameWithItsLook) {
@@ -79,12 +91,7 @@ TEST_F(SimPageTest, ARichTextLabelsParagraphsKeepTheirAlignmentAndEmptyLines) {
     rich->setText("<font>心电图</font><p><font>12-01</font></p><br><p align=right><font>金额：25.00</font></p>");
     screen->view()->addSubview(rich);
     std::string page = html();
-    auto block = [&](const std::string& text) {
-        std::size_t at = page.find(text);
-        if (at == std::string::npos) return std::string();
-        std::size_t open = page.rfind("class=\"p\"", at);
-        return open == std::string::npos ? std::string() : page.substr(open, at - open);
-    };
+    auto block = [&](const std::string& text) { return paragraphOf(page, text); };
     EXPECT_THAT(block(">金额：25.00</span>"), HasSubstr("text-align:right;"));
     EXPECT_THAT(block(">心电图\n</span>"), HasSubstr("text-align:left;"));
     // The empty line is a paragraph of its own, between the date and the
@@ -96,6 +103,26 @@ TEST_F(SimPageTest, ARichTextLabelsParagraphsKeepTheirAlignmentAndEmptyLines) {
     // Aligned as the label, a text stays one run of spans.
     rich->setText("<font>甲</font><p><font>乙</font></p>");
     EXPECT_THAT(html(), Not(HasSubstr("class=\"p\"")));
+}
+
+TEST_F(SimPageTest, ARichTextLabelDrawsFromItsTopWithItsIndentsAndLineSpacing) {
+    // A row's summary beside a 50-point photo, in a label taller than its
+    // text: indented paragraphs, then one that is not.
+    auto rich = std::make_shared<RichTextLabel>(CGRectMake(10, 60, 300, 115));
+    rich->setLineSpacing(4);
+    rich->setText(
+        "<p indent=60><font size=17>李明华</font></p><p indent=60><font size=14>心内科</font></p>"
+        "<p><font size=15> 头痛三天</font></p>");
+    screen->view()->addSubview(rich);
+    std::string page = html();
+    auto block = [&](const std::string& text) { return paragraphOf(page, text); };
+    EXPECT_THAT(block(">李明华"), HasSubstr("padding-left:60px;"));
+    EXPECT_THAT(block(">心内科"), HasSubstr("padding-left:60px;"));
+    EXPECT_THAT(block("> 头痛三天"), Not(HasSubstr("padding-left")));
+    EXPECT_THAT(qvtest::openingTag(page, rich->identifier()), HasSubstr("rich"));
+    // Each line is as high as its font's line and the spacing.
+    EXPECT_THAT(block(">李明华"), HasSubstr("line-height:24.4px;"));
+    EXPECT_THAT(block(">心内科"), HasSubstr("line-height:20.8px;"));
 }
 
 TEST_F(SimPageTest, AButtonShowsTheTitleOfItsCurrentState) {

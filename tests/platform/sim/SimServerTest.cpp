@@ -34,6 +34,7 @@ protected:
     }
     void TearDown() override {
         server.stop();
+        pf::UIImageForgetNamesNotFound();  // the screen's missing picture is meant
         ScreenTest::TearDown();
     }
 
@@ -123,6 +124,64 @@ TEST_F(SimServerTest, TheWheelScrollsTheTableUnderThePointer) {
     // Past the end it stops at the last row.
     act(Value::dict({{"type", "scroll"}, {"x", 100}, {"y", 150}, {"dx", 0}, {"dy", 500}}));
     EXPECT_EQ(screen->table->contentOffset().y, 44);
+}
+
+TEST_F(SimServerTest, ASidewaysDragOnARowSwipesItAsOnThePhone) {
+    screen->table->setFrame(CGRectMake(0, 130, 320, 88));
+    UIEvents::settle();
+    auto row = screen->table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(row);
+    for (auto direction : {UISwipeGestureRecognizerDirectionLeft, UISwipeGestureRecognizerDirectionRight}) {
+        auto swipe = std::make_shared<UISwipeGestureRecognizer>(nullptr, "swiped", [this, direction](auto&) {
+            screen->heard.push_back(direction == UISwipeGestureRecognizerDirectionLeft ? "left" : "right");
+        });
+        swipe->direction = direction;
+        row->addGestureRecognizer(swipe);
+    }
+    auto drag = [&](double dx, double dy, bool isDrag) {
+        act(Value::dict({{"type", "scroll"}, {"x", 200}, {"y", 150}, {"dx", dx}, {"dy", dy}, {"drag", isDrag}}));
+    };
+    drag(120, 10, true);  // the finger moved to the left, a little down
+    drag(-60, 0, true);
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("left", "right"));
+    EXPECT_EQ(screen->table->contentOffset().y, 0) << "a swipe does not scroll the table";
+
+    // Mostly down, a short sideways move, or the wheel: the table scrolls or nothing happens.
+    drag(40, 30, true);
+    drag(12, 0, true);
+    drag(120, 0, false);
+    EXPECT_EQ(screen->heard.size(), 2u);
+    EXPECT_EQ(screen->table->contentOffset().y, 30);
+}
+
+class PageWatcher : public UIScrollViewDelegate {
+public:
+    int settled = 0;
+    void scrollViewDidEndDecelerating(UIScrollView&) override { ++settled; }
+};
+
+TEST_F(SimServerTest, AWheelTurnFlicksAPagedViewOntoTheNextPageAndItSettles) {
+    auto pages = std::make_shared<UIScrollView>(CGRectMake(0, 250, 320, 100));
+    pages->setPagingEnabled(true);
+    pages->setContentSize({960, 100});
+    auto watcher = std::make_shared<PageWatcher>();
+    pages->setDelegate(watcher);
+    screen->view()->addSubview(pages);
+    UIEvents::settle();
+    struct Turn {
+        double dx, offset;
+        int settled;
+    } turns[] = {
+        {40, 320, 1},    // a small turn goes on to the next page
+        {320, 640, 2},   // a page's width: the next one, the last
+        {500, 640, 2},   // past the last nothing moves
+        {-900, 320, 3},  // back one page at a time
+    };
+    for (const auto& t : turns) {
+        act(Value::dict({{"type", "scroll"}, {"x", 100}, {"y", 300}, {"dx", t.dx}, {"dy", 0}}));
+        EXPECT_EQ(pages->contentOffset().x, t.offset) << t.dx;
+        EXPECT_EQ(watcher->settled, t.settled) << t.dx;
+    }
 }
 
 TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertGoes) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "platform/foundation/Format.h"
+#include "platform/foundation/SharedState.h"
+#include "platform/ui/UIImage+NotFound.h"
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
@@ -243,6 +245,13 @@ TEST(ImageTest, PicturesRoundTripThroughPNGAndNamesSurviveWithoutAPicture) {
     EXPECT_FALSE(missing->hasPicture());
     EXPECT_EQ(UIImage::imageNamed("no_such_picture"), missing) << "named images are cached";
     EXPECT_FALSE(UIImage::imageNamed(""));
+    // Each name asked for and not there is recorded, from the cache too.
+    EXPECT_EQ(UIImageNamesNotFound(), std::set<std::string>{"no_such_picture"});
+    UIImageForgetNamesNotFound();
+    EXPECT_EQ(UIImage::imageNamed("no_such_picture"), missing);
+    EXPECT_EQ(UIImageNamesNotFound(), std::set<std::string>{"no_such_picture"});
+    SharedState::resetAll();
+    EXPECT_EQ(UIImageNamesNotFound(), std::set<std::string>{});
     auto capped = image->stretchableImageWithLeftCapWidth(0, 0);
     EXPECT_EQ(capped->rgba(), px);
 }

@@ -220,6 +220,22 @@ TEST_F(TabsTest, TappingATabSelectsItThroughTheDelegate) {
 
     auto buttons = tabs->tabBar()->itemButtons();
     EXPECT_EQ(Inspector::describeView(*buttons[0])["image"], "main_selected");
+    // Picture over title, the title moved 3 points down, and all of it
+    // inside the bar, which lies on the screen's bottom edge.
+    for (const auto& button : buttons) {
+        std::shared_ptr<UIView> title;
+        std::shared_ptr<UIView> picture;
+        for (const auto& v : button->subviews()) {
+            if (auto l = std::dynamic_pointer_cast<UILabel>(v); l && !l->text().empty()) title = l;
+            if (auto i = std::dynamic_pointer_cast<UIImageView>(v); i && i->image() && !picture) picture = i;
+        }
+        ASSERT_TRUE(title && picture);
+        CGRect t = title->convertRectToView(title->bounds(), nullptr);
+        CGRect p = picture->convertRectToView(picture->bounds(), nullptr);
+        EXPECT_LE(CGRectGetMaxY(t), 568);
+        EXPECT_NEAR(t.origin.y, CGRectGetMaxY(p) + 3, 1e-9);
+        EXPECT_GE(p.origin.y, 519);
+    }
 
     calls.clear();
     ASSERT_TRUE(UIEvents::tapText("我的"));

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "platform/foundation/Format.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
@@ -107,6 +109,48 @@ TEST_F(TableViewTest, ReloadAsksAgainOnlyForWhatIsVisible) {
     screen->table->reloadRowsAtIndexPaths({{0, 1}}, UITableViewRowAnimation::None);
     UIEvents::settle();
     EXPECT_THAT(screen->asked, ElementsAre(NSIndexPath{0, 1}));
+}
+
+namespace {
+
+// A row whose value comes later: the source sets it on the cell it reused.
+class Counted : public UIViewController, public UITableViewDataSource {
+public:
+    std::string count;
+    std::shared_ptr<UITableView> table;
+    void viewDidLoad() override {
+        table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440));
+        table->setDataSource(self<Counted>());
+        view()->addSubview(table);
+    }
+    std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t) override { return 1; }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& tv, const NSIndexPath&) override {
+        auto cell = tv.dequeueReusableCellWithIdentifier("count");
+        if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, "count");
+        cell->textLabel()->setText("ratings");
+        cell->detailTextLabel()->setText(count);
+        return cell;
+    }
+};
+
+}  // namespace
+
+TEST_F(TableViewTest, AReusedCellLaysOutTheTextsItWasGiven) {
+    auto counted = std::make_shared<Counted>();
+    show(counted);
+    UIEvents::settle();
+    auto first = counted->table->cellForRowAtIndexPath({0, 0});
+    EXPECT_EQ(first->detailTextLabel()->frame().size.width, 0) << "no count yet";
+
+    counted->count = "128";
+    counted->table->reloadData();
+    UIEvents::settle();
+    auto cell = counted->table->cellForRowAtIndexPath({0, 0});
+    ASSERT_EQ(cell, first) << "the same cell, reused";
+    CGRect f = cell->detailTextLabel()->frame();
+    EXPECT_GE(f.size.width, TextMetrics::widthOfText("128", cell->detailTextLabel()->font()));
+    EXPECT_EQ(CGRectGetMaxX(f), cell->contentView()->bounds().size.width - 15) << "at the row's right";
+    EXPECT_TRUE(Inspector::isOnScreen(*cell->detailTextLabel()));
 }
 
 TEST_F(TableViewTest, InsertsAndDeletesFollowTheDataSourceAndSurviveAMismatch) {

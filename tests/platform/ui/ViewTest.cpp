@@ -52,6 +52,32 @@ TEST_F(ViewTest, AutoresizingFollowsTheSuperviewsNewSize) {
     EXPECT_EQ(badge->frame(), CGRectMake(270, 10, 20, 20));
 }
 
+TEST_F(ViewTest, AButtonsPictureShrinksIntoItKeepingItsProportions) {
+    struct Case {
+        int width, height;
+        CGRect expected;  // the picture's frame in a 50 x 50 button
+    } cases[] = {
+        {20, 10, CGRectMake(15, 20, 20, 10)},               // small: its own size, centred
+        {400, 200, CGRectMake(0, 12.5, 50, 25)},            // a photo: fitted, centred
+        {100, 300, CGRectMake(50.0 / 3, 0, 50.0 / 3, 50)},  // tall: fitted by its height
+    };
+    for (const auto& c : cases) {
+        auto button = UIButton::buttonWithType(UIButtonType::Custom);
+        button->setFrame(CGRectMake(15, 0, 50, 50));
+        view->addSubview(button);
+        auto picture = UIImage::imageWithPixels(c.width, c.height,
+                                                std::vector<std::uint8_t>(std::size_t(c.width) * c.height * 4, 200));
+        button->setImage(picture, UIControlStateNormal);
+        button->layoutIfNeeded();
+        CGRect f = button->imageView()->frame();
+        EXPECT_NEAR(f.origin.x, c.expected.origin.x, 1e-9) << c.width;
+        EXPECT_NEAR(f.origin.y, c.expected.origin.y, 1e-9) << c.width;
+        EXPECT_NEAR(f.size.width, c.expected.size.width, 1e-9) << c.width;
+        EXPECT_NEAR(f.size.height, c.expected.size.height, 1e-9) << c.width;
+        button->removeFromSuperview();
+    }
+}
+
 TEST_F(ViewTest, TagsFindTheFirstViewDepthFirst) {
     auto a = std::make_shared<UIView>(), b = std::make_shared<UIView>(), c = std::make_shared<UIView>();
     a->addSubview(b);

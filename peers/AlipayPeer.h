@@ -1,0 +1,32 @@
+// The loopback stand-in of the Alipay wallet's server: the payment the user
+// confirms in the wallet's face becomes the wallet's signed notice to the
+// merchant.
+//
+// POST "/alipay/confirm" takes the order's out_trade_no, total_fee,
+// notify_url and subject as a form (the wallet's face sends them when the
+// user confirms), posts the notice signed with the wallet's own key
+// (PayNotices.h: notify_id, notify_type, out_trade_no,
+// trade_no, subject, total_fee, trade_status "TRADE_SUCCESS") to the
+// notify_url as a form, and answers "success" when the merchant answered
+// so, else "fail" with status 502. Every request is recorded; tests script
+// faults on the confirmation.
+//
+// The demo listens on the port of the setting alipay.base.
+#pragma once
+
+#include <memory>
+
+#include "peers/VendorPeer.h"
+
+namespace peers {
+
+class AlipayPeer : public VendorPeer {
+public:
+    AlipayPeer();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace peers

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Names the headers whose compile alone a change can affect: each changed
+header and every header that includes one, directly or through others.
+Includes are read from the text (#include "dir/file.h", from the root), so
+no build is needed. scripts/check.sh compiles only these alone, unless the
+change touches what every unit is compiled with (then it checks them all).
+With a build folder, names each one's unit of the check (its object, a
+target of the folder's build.ninja) instead.
+
+    affected_headers.py ROOT [--objects BUILD_DIR] CHANGED_FILE...
+"""
+import json
+import re
+import shlex
+import subprocess
+import sys
+from pathlib import Path
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def main():
+    root = Path(sys.argv[1])
+    args = sys.argv[2:]
+    build = None
+    if args[:1] == ["--objects"]:
+        build = Path(args[1])
+        args = args[2:]
+    changed = set(args)
+    headers = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard", "--", "*.h"],
+                             cwd=root, capture_output=True, text=True, check=True).stdout.split()
+    users = {}
+    for h in headers:
+        try:
+            text = (root / h).read_text(errors="replace")
+        except FileNotFoundError:
+            continue
+        for inc in INCLUDE.findall(text):
+            users.setdefault(inc, set()).add(h)
+    affected = set()
+    todo = [f for f in changed if f.endswith(".h")]
+    while todo:
+        h = todo.pop()
+        if h in affected:
+            continue
+        affected.add(h)
+        todo.extend(users.get(h, ()))
+    affected = sorted(h for h in affected if (root / h).exists())
+    if build is None:
+        for h in affected:
+            print(h)
+        return
+    objects = {}
+    marker = "/header-check/"
+    for entry in json.loads((build / "compile_commands.json").read_text()):
+        if marker in entry["file"]:
+            command = shlex.split(entry["command"])
+            objects[entry["file"].split(marker, 1)[1].removesuffix(".cpp")] = command[command.index("-o") + 1]
+    # A header that no target owns has no unit: scripts/check_includes.py names it.
+    for h in affected:
+        if h in objects:
+            print(objects[h])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,109 @@
+// The merchants' stand-ins take a notice of payment only from the pay
+// service itself: the consultation bill's, the hospital locked number's and
+// the hospital visit's notices are refused unsigned, forged, tampered with,
+// of a closed trade, of another amount, of a trade nobody made, or sent
+// again; the wallet's own notice of the right amount is taken once.
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "peers/ConsultDemo.h"
+#include "peers/HospitalDemo.h"
+#include "peers/HospitalServer.h"
+#include "peers/PayNotices.h"
+#include "peers/PharmacyPayPeer.h"
+#include "tests/peers/DemoServerTest.h"
+
+namespace {
+
+using pf::Value;
+
+class PayNoticesTest : public qvtest::DemoServerTest<peers::ConsultDemo> {
+protected:
+    PayNoticesTest() : DemoServerTest(peers::consultDemoDataFile()) {}
+    void SetUp() override {
+        DemoServerTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(hospitals.load(peers::hospitalDemoDataFile(), peers::hospitalPayKeysFile(), &error)) << error;
+        ASSERT_GT(hospitalServer.start(), 0);
+        hospitals.install(server, hospitalServer);
+    }
+    void TearDown() override {
+        hospitalServer.stop();
+        DemoServerTest::TearDown();
+    }
+    std::string consultNotice(const Value& fields) {
+        auto res = client->Post("/duveded/pay/notify_mob_url.jsp", peers::pharmacyForm(fields),
+                                "application/x-www-form-urlencoded");
+        return res ? res->body : "";
+    }
+    std::string hospitalNotice(const Value& fields) { return hospitals.notice("/h1001/pay/notify_url.jsp", fields); }
+
+    qv::peers::HospitalServer hospitalServer;
+    peers::HospitalDemo hospitals;
+};
+
+TEST_F(PayNoticesTest, OnlyTheWalletsOwnNewNoticeOfTheRightAmountIsTaken) {
+    // A consultation bill of 38.00 left to pay (AO800002, 50.00 less Qel币 12).
+    std::string bill = rest("POST", "orderPay/addPayList/AO800002/10001/,A,C/,38.00,12.00")["data"]["userBillId"].str();
+    ASSERT_EQ(bill.size(), 22u) << "UB and twenty random digits";
+    // The visit ADM1001's trade (105.00) and the seeded locked number (15.00).
+    std::string document =
+        hospitals.answer("/h1001/x", "20712", Value::dict({{"patientId", "0000123456"}, {"admId", "ADM1001"}})).str();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(document, m, std::regex("<HisTradeNo>([^<]+)</HisTradeNo>"))) << document;
+    std::string visitTrade = m[1];
+
+    struct Merchant {
+        const char* name;
+        std::string trade, fee;
+        std::function<std::string(const Value&)> send;
+    } merchants[] = {
+        {"consultation bill", bill, "38.00", [this](const Value& f) { return consultNotice(f); }},
+        {"locked number", "HIS20261213001", "15.00", [this](const Value& f) { return hospitalNotice(f); }},
+        {"hospital visit", visitTrade, "105.00", [this](const Value& f) { return hospitalNotice(f); }},
+    };
+    peers::RsaKey forger = peers::RsaKey::generate();
+    for (const Merchant& merchant : merchants) {
+        SCOPED_TRACE(merchant.name);
+        Value paid = Value::dict({{"notify_type", "trade_status_sync"},
+                                  {"out_trade_no", Value(merchant.trade)},
+                                  {"trade_no", "2026000000000001"},
+                                  {"total_fee", Value(merchant.fee)},
+                                  {"trade_status", "TRADE_SUCCESS"}});
+        auto with = [&](const char* key, const char* value) {
+            Value f = paid;
+            f.setObject(Value(value), key);
+            return f;
+        };
+        Value tampered = peers::signWalletNotice(with("total_fee", "0.01"));
+        tampered.setObject(Value(merchant.fee), "total_fee");
+        Value tamperedTrade = peers::signWalletNotice(paid);
+        tamperedTrade.setObject(Value("UB0"), "out_trade_no");
+        struct Case {
+            const char* what;
+            Value notice;
+        } refused[] = {
+            {"unsigned", paid},
+            {"unsigned, sign_type only", with("sign_type", "RSA2")},
+            {"forged: another key", peers::signWalletNotice(paid, forger)},
+            {"forged: the amount changed after signing", tampered},
+            {"forged: the trade changed after signing", tamperedTrade},
+            {"closed trade", peers::signWalletNotice(with("trade_status", "TRADE_CLOSED"))},
+            {"waiting trade", peers::signWalletNotice(with("trade_status", "WAIT_BUYER_PAY"))},
+            {"wrong amount", peers::signWalletNotice(with("total_fee", "1.00"))},
+            {"a trade nobody made", peers::signWalletNotice(with("out_trade_no", "HIS20261213002"))},
+        };
+        for (const Case& c : refused) EXPECT_EQ(merchant.send(c.notice), "fail") << c.what;
+        if (merchant.trade == bill) EXPECT_EQ(demo.orders("10001")[1]["status"], "0") << "not paid by any of those";
+
+        Value genuine = peers::signWalletNotice(paid);
+        EXPECT_EQ(merchant.send(genuine), "success") << "the wallet's own notice, after all those refused";
+        EXPECT_EQ(merchant.send(genuine), "fail") << "replayed";
+    }
+    // Paid once, and only by the genuine notice.
+    EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
+    EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
+}
+
+}  // namespace

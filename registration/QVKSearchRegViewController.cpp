@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
@@ -64,8 +65,7 @@ void QVKSearchRegViewController::ask(const std::string& message, bool isApp) {
 }
 
 void QVKSearchRegViewController::gotoPay(std::int64_t row) {
-    dicOrder_ = lockArrList_[static_cast<std::size_t>(row)];
-    getPayInfoWithFee(dicOrder_["Fee"]);
+    gotoPayEvent(lockArrList_[static_cast<std::size_t>(row)]);
 }
 
 void QVKSearchRegViewController::backPay(std::int64_t row) {
@@ -94,6 +94,9 @@ void QVKSearchRegViewController::backAppEvent(const Value& record) {
 }
 
 void QVKSearchRegViewController::gotoPayEvent(const Value& record) {
+    // A number whose payment the hospital has not confirmed is not paid twice.
+    if (PaymentConfirmation::isPending(RecordRequests::tradeBill(record["HISTradeNo"])))
+        return AllMethod::showAltMsg(Value(PaymentConfirmation::kPending));
     dicOrder_ = record;
     getPayInfoWithFee(record["Fee"]);
 }
@@ -123,15 +126,26 @@ void QVKSearchRegViewController::getPayInfoWithFee(const Value& fee) {
 }
 
 void QVKSearchRegViewController::payWithPayMode(const Value& mode) {
-    auto self = this->self<QVKSearchRegViewController>();
-    RecordRequests::payLockedNumber(mode, dicOrder_, [self](const Value& result) {
+    auto weak = weakSelf<QVKSearchRegViewController>();
+    Value trade = dicOrder_["HISTradeNo"];
+    RecordRequests::payLockedNumber(mode, dicOrder_, [weak, trade](const Value& result) {
         pf::ProgressHUD::dismiss();
-        if (result["resultStatus"].integerValue() == 9000) {
-            AllMethod::showAltMsg(Value("交费成功"));
-            self->getLockList();
-        } else {
+        if (result["resultStatus"].integerValue() != 9000) {
             AllMethod::showAltMsg(Value("缴费失败"));
+            return;
         }
+        // Alipay took it; the hospital's locked numbers tell whether it heard.
+        auto reload = [weak] {
+            if (auto s = weak.lock()) s->getLockList();
+        };
+        RecordRequests::confirmLockedTrade(
+            trade,
+            [reload] {
+                AllMethod::showAltMsg(Value("交费成功"));
+                reload();
+            },
+            reload);
+        if (auto s = weak.lock(); s && s->myTableView_) s->myTableView_->reloadData();
     });
 }
 
@@ -204,7 +218,10 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         button->removeTarget(nullptr, s, pf::UIControlEventAllEvents);
     pf::UIColor blue = RGB(74, 144, 226), red = RGB(251, 86, 106);
     std::int64_t row = ip.row;
-    if (ip.section == 0) {
+    if (ip.section == 0 && PaymentConfirmation::isPending(RecordRequests::tradeBill(record["HISTradeNo"]))) {
+        button->setHidden(true);
+        status->setText(PaymentConfirmation::kPending);
+    } else if (ip.section == 0) {
         button->setHidden(false);
         button->setTitle("立即付款", pf::UIControlStateNormal);
         button->setTitleColor(blue, pf::UIControlStateNormal);

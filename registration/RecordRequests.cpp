@@ -1,10 +1,12 @@
 #include "registration/RecordRequests.h"
 
 #include "core/AllMethod.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
+#include "registration/HospitalScreens.h"
 #include "registration/RegistrationPayment.h"
 
 namespace qv {
@@ -172,6 +174,34 @@ HospitalCall RecordRequests::payModes(Screen screen, const Value& fee, std::func
 bool RecordRequests::payLockedNumber(const Value& mode, const Value& locked, pf::AlipaySDK::CompletionBlock done) {
     std::string body = pf::format("挂号日期:%@ \n 金额:%@", locked["admDate"], locked["Fee"]);
     return RegistrationPayment::pay(mode, locked["HISTradeNo"], body, locked["Fee"], std::move(done));
+}
+
+std::string RecordRequests::tradeBill(const Value& tradeNo) { return "hospital-trade:" + textOrEmpty(tradeNo); }
+
+void RecordRequests::confirmLockedTrade(const Value& tradeNo, std::function<void()> confirmed,
+                                        std::function<void()> unconfirmed) {
+    PaymentConfirmation::Road road;
+    road.bill = tradeBill(tradeNo);
+    road.ask = [tradeNo](PaymentConfirmation::Heard heard) {
+        HospitalCall c = lockList();
+        // Quiet: the confirmation's own overlay stays, a failed ask is "not known".
+        c.status.reset();
+        c.refused = nullptr;
+        c.unreadable = nullptr;
+        auto known = std::make_shared<bool>(false);
+        c.succeeded = [known, tradeNo](const HospitalAnswer&, const Value& locks) {
+            *known = true;
+            for (const Value& l : locks.arrayValue())
+                if (l["HISTradeNo"] == tradeNo) *known = false;
+        };
+        c.ended = [known, heard] { heard(*known); };
+        // The ask needs no screen: it ends even when the payer has gone.
+        c.start(std::make_shared<int>(0));
+    };
+    road.confirmed = std::move(confirmed);
+    road.whereToLook = "“挂号记录”";
+    road.unconfirmed = std::move(unconfirmed);
+    PaymentConfirmation::start(std::move(road));
 }
 
 }  // namespace qv

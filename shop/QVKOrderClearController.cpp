@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BlockObject.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "orders/OrderLists.h"
@@ -80,9 +81,8 @@ void QVKOrderClearController::loadData() {
         return;
     }
     pf::ProgressHUD::show();
-    std::string url = pf::format("%@/medicineOrder/orderDetail/%@?orderId=&orderNo=%@", restBase(),
-                                 pf::escapingPathSegment(user), pf::percentEscapeExcept(orderText(orderSn_), "-._~"));
-    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kDetailTag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), medicineOrderDetailURL(orderText(orderSn_)), AllMethod::GET,
+                        kDetailTag, Value(), true);
 }
 
 void QVKOrderClearController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -131,6 +131,9 @@ void QVKOrderClearController::creatOrderView() {
     barButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     barButton_->titleLabel()->setFont(AllMethod::getFontWithSize(14, false));
     std::string title = disableId_ != 0 ? "已取消" : orderInfo_["status"].integerValue() == 0 ? "去结算" : "已支付";
+    // Paid at the partner, not yet known to the server: not offered again.
+    if (title == "去结算" && PaymentConfirmation::isPending(medicineBill(orderText(orderInfo_["orderNo"]))))
+        title = "确认中";
     barButton_->setTitle(title, pf::UIControlStateNormal);
     if (title == "去结算") {
         auto weak = weakSelf<QVKOrderClearController>();

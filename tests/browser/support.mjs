@@ -178,18 +178,19 @@ export async function idleConnections(port, count) {
 // The application with its demo servers, each on a free loopback port. A
 // port found free can be taken by another process (an outgoing connection's
 // ephemeral port) before the server binds it: then all start again on new
-// ports.
-export async function startApplication() {
+// ports. `extra` adds settings in the environment of both (the demo servers'
+// faults: QELVORA_ALIPAY_NOTICEFAULT...).
+export async function startApplication(extra = {}) {
   for (let attempt = 1; ; attempt++) {
     try {
-      return await startOnFreePorts();
+      return await startOnFreePorts(extra);
     } catch (e) {
       if (attempt === 3 || !/cannot listen|the demo servers/.test(e.message)) throw e;
     }
   }
 }
 
-async function startOnFreePorts() {
+async function startOnFreePorts(extra) {
   const [product, hospital, callService, weChatPay, pharmacyPay, alipay, sim] =
     await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort(), freePort(), freePort()]);
   const env = {
@@ -202,6 +203,7 @@ async function startOnFreePorts() {
     QELVORA_PHARMACYPAY_BASE: `http://127.0.0.1:${pharmacyPay}`,
     QELVORA_ALIPAY_BASE: `http://127.0.0.1:${alipay}`,
     QELVORA_SIM_PORT: String(sim),
+    ...extra,
   };
   const peers = run(path.join(build, 'app/qelvora-peers'), env);
   await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital))

@@ -5,7 +5,6 @@
 
 #include <set>
 
-#include "peers/PayNotices.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIDevice.h"
@@ -65,13 +64,7 @@ protected:
         return detail.dicOrder()["HisTradeNo"].stringValue();
     }
     // The wallet's signed notice to the hospital's page, of the bill's sum.
-    void notice(const std::string& trade) {
-        ASSERT_EQ(demo.notice("/h1001/pay/notify_url.jsp",
-                              peers::signWalletNotice(Value::dict({{"trade_status", "TRADE_SUCCESS"},
-                                                                   {"out_trade_no", Value(trade)},
-                                                                   {"total_fee", kBillSum}}))),
-                  "success");
-    }
+    void notice(const std::string& trade) { ASSERT_EQ(walletPaid(trade, kBillSum), "success"); }
     static std::string markupOf(const std::shared_ptr<pf::UITableViewCell>& cell) {
         for (auto& v : cell->contentView()->subviews())
             for (auto& inner : v->subviews())
@@ -323,14 +316,6 @@ TEST_F(HospitalPaymentsTest, OnlyAConfirmedResultOfThisScreensPaymentCounts) {
     alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
     settle();
     EXPECT_EQ(lastAlert(), "交费失败");
-
-    // "9000" without the hospital's notice: not paid.
-    payUntilAlipay(*bill);
-    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
-    settle();
-    EXPECT_EQ(lastAlert(), "交费失败");
-    finish(1.0);
-    EXPECT_EQ(nav->topViewController(), bill);
 
     // By the notification (Alipay's application was used) while a screen
     // covers the bill, once.

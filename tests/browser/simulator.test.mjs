@@ -83,10 +83,10 @@ test('the page draws the screen and takes clicks and typing, over the keyboard t
 // Runs in the page: `count` clicks over several screens (the tabs, the
 // sign-in screens a signed-out "设置" opens and their back buttons), each
 // as the pointer events a person's click sends, timed from the click to the
-// new screen in the page; between them, as many clicks on the navigation
-// bar's title, which change nothing: the page's own round trip, timed from
-// the click to its answer handled. Answers both lists in milliseconds and
-// the slowest click's name.
+// new screen in the page with the click's own answer handled; between
+// them, as many clicks on the navigation bar's title, which change nothing:
+// the page's own round trip, timed from the click to its answer handled.
+// Answers both lists in milliseconds, each click with its name.
 async function clickTimes(count) {
   const screen = document.getElementById('screen');
   const visible = (el) => el && el.getClientRects().length > 0;
@@ -108,16 +108,18 @@ async function clickTimes(count) {
     ['back to the me tab', back, both(not(shows('密码登录')), shows('设置个人信息'))],
     ['tab 首页', () => tab('首页'), selected('首页')],
   ];
-  // The moment each answer to an event has been handled by the page.
+  // The moment the answer to each event has been handled by the page, told
+  // to the step that was being timed when the event went out.
   let answered = null;
   const pageFetch = window.fetch;
   window.fetch = async (...args) => {
+    const tell = answered;
     const res = await pageFetch(...args);
     if (String(args[0]).startsWith('/event')) {
       const json = res.json.bind(res);
       res.json = async () => {
         const body = await json();
-        setTimeout(() => answered && answered(), 0);  // after the page has shown it
+        setTimeout(() => tell && tell(), 0);  // after the page has shown it
         return body;
       };
     }
@@ -137,7 +139,7 @@ async function clickTimes(count) {
     const start = performance.now();
     let handled = false;
     const check = () => {
-      if (!done(handled)) return;
+      if (!handled || !done()) return;
       watch.disconnect();
       answered = null;
       resolve(performance.now() - start);
@@ -158,7 +160,7 @@ async function clickTimes(count) {
       const [what, target, done] = steps[i % steps.length];
       clicks.push({ what, ms: await timed(what, target(), done) });
       const title = [...screen.querySelectorAll('[role=navigation]')].filter(visible).pop();
-      still.push(await timed('the title', title, (handled) => handled));
+      still.push(await timed('the title', title, () => true));
     }
   } finally {
     window.fetch = pageFetch;

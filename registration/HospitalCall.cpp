@@ -28,7 +28,8 @@ HospitalCall::Busy::Busy() { ++running; }
 HospitalCall::Busy::~Busy() { --running; }
 
 std::function<void(const std::string&)> HospitalCall::alertWhy() {
-    return [](const std::string& why) { AllMethod::showAltMsg(Value(why)); };
+    // The transport's own words (English, technical) go to the log only.
+    return [](const std::string&) { AllMethod::showAltMsg(Value()); };
 }
 
 HospitalCall HospitalCall::cardCall(const std::string& code) {
@@ -83,6 +84,11 @@ HospitalCall::Presentation HospitalCall::errorText(std::string text) {
     };
 }
 
+void HospitalCall::onLoadFailure(std::function<void()> failed) {
+    unreadable = [failed](const HospitalAnswer*, const std::string&) { failed(); };
+    noAnswer = [failed](const std::string&) { failed(); };
+}
+
 void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onMain) const {
     auto binding = central           ? PublicServiceSvc::PublicServiceSoapToGetHosList()
                    : address.isNil() ? PublicServiceSvc::PublicServiceSoap()
@@ -95,10 +101,11 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     const bool alert = alertNoAnswer;
     if (!response || !response->bodyParts()) {
         std::string why = response && response->error() ? response->error()->localizedDescription() : std::string();
+        pf::logLine("hospital " + code + ": no answer (" + why + ")");
         onMain([this, alert, why] {
             pf::ProgressHUD::dismiss();
             if (noAnswer) noAnswer(why);
-            else if (alert) AllMethod::showAltMsg(Value(why));
+            else if (alert) alertWhy()(why);
         });
         return;
     }

@@ -40,13 +40,13 @@ Value& QVKSearchRegViewController::listOf(std::int64_t section) {
     return section == 0 ? lockArrList_ : section == 1 ? regArrList_ : appArrList_;
 }
 
+// The list shown stays until an answer replaces it.
 void QVKSearchRegViewController::load(HospitalCall call, pf::Value& list) {
     call.succeeded = [&list](const HospitalAnswer&, const Value& r) { list = r; };
     call.ended = [this, &list] {
         if (!list.isArray()) list = Value::array();
         if (myTableView_) myTableView_->reloadData();
     };
-    list = Value();
     call.start(shared_from_this());
 }
 

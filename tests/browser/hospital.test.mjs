@@ -3,9 +3,10 @@
 // drop-down switches between them; a locked number is paid through the Alipay face
 // and a registration refunded from its detail; a visit's bill is paid through
 // the Alipay face too. The tab's services show their pictures with their
-// names; the diagnoses show their rows' controls; the survey
-// (opened by the run option) is rated with its stars. Screenshots go to
-// <build>/browser/.
+// names; the diagnoses open their note by the row's control; the survey
+// (opened by the run option) is rated with its stars. Started again on the
+// self-service payment, two visits are charged to the card account and the
+// settlement covers both. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -205,6 +206,52 @@ test('the services show their named pictures, the diagnoses their controls and t
   await button('提交').click();
   await waitUntil('back on the list', async () => (await button('提交').count()) === 0, 10000);
   await shows('陈静');
+  assert.deepEqual(await pageProblems(page), []);
+  again.app.kill('SIGTERM');
+  again.peers.kill('SIGTERM');
+});
+
+test('two visits charged to the card account show one settlement with the right balance', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+
+  // 张三's card bound and current at the first hospital.
+  await bindDemoCard(page);
+
+  // The self-service payment, by the run option: three visits to pay.
+  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'OPAdmInfo' });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  screen = page.locator('#screen');
+  await shows('自助缴费');
+  await shows('￥105.00');
+  await shows('￥45.50');
+  // The first two visits for the pay window: 105.00 + 45.50.
+  await button('选择').first().click();
+  await shows('已选 ✓');
+  await button('选择').first().click();
+  await waitUntil('both chosen', async () => (await button('已选 ✓').count()) === 2, 10000);
+  await button('卡帐户支付').click();
+  await shows('150.50元');
+  await typeIntoField(page, screen.getByPlaceholder('请输入卡帐户密码'), '123456');
+  await page.screenshot({ path: path.join(shots, 'hospital-card-account-window.png') });
+  await button('确认支付').click();
+
+  // One settlement for both: 500.00 before, 349.50 after, 150.50 charged.
+  await shows('结算信息');
+  await shows('349.50');
+  await shows('150.50');
+  await shows('500.00');
+  await page.screenshot({ path: path.join(shots, 'hospital-card-account-settled.png') });
+  // Back on the list, only the visit not paid is left.
+  await button('back_up').click();
+  await shows('￥80.00');
+  await waitUntil('the paid visits gone', async () => (await screen.getByText('￥105.00', { exact: true }).count()) === 0
+    && (await screen.getByText('￥45.50', { exact: true }).count()) === 0, 10000);
+  await page.screenshot({ path: path.join(shots, 'hospital-card-account-left.png') });
   assert.deepEqual(await pageProblems(page), []);
   again.app.kill('SIGTERM');
   again.peers.kill('SIGTERM');

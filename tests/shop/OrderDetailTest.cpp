@@ -8,6 +8,7 @@
 
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "peers/PharmacyPayPeer.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIEvents.h"
 #include "shop/QVKOrderClearController.h"
 #include "shop/QVKwebViewController.h"
@@ -85,6 +86,35 @@ TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
     auto screen = openOrder("M9");
     EXPECT_FALSE(screen->barButton());
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
+}
+
+TEST_F(OrderDetailTest, AFailedDetailSaysSoAndShowsNoMadeUpAmount) {
+    for (const auto& fault :
+         {peers::Fault::withStatus(500), peers::Fault::garbage(), peers::Fault::closeConnection()}) {
+        afresh();
+        // Never loaded: nothing drawn, not the freight alone as the total.
+        server.fail("GET", kRest + "medicineOrder/orderDetail/{user}", fault);
+        std::size_t mark = pf::ProgressHUD::history().size();
+        auto screen = openOrder("M2016060101");
+        settleNetwork();
+        EXPECT_EQ(pf::ProgressHUD::history().back().status, "加载数据失败");
+        EXPECT_GT(pf::ProgressHUD::history().size(), mark);
+        EXPECT_EQ(screen->orderTableView()->numberOfSections(), 0);
+        EXPECT_FALSE(seen("¥ 8.0"));
+        EXPECT_FALSE(screen->barButton());
+        // Loaded once, then a reload fails: what was shown stays.
+        server.clearFaults();
+        screen->viewWillAppear(false);
+        settleNetwork();
+        EXPECT_EQ(screen->label2()->text(), "46.5");
+        server.fail("GET", kRest + "medicineOrder/orderDetail/{user}", fault);
+        screen->viewWillAppear(false);
+        settleNetwork();
+        EXPECT_EQ(pf::ProgressHUD::history().back().status, "加载数据失败");
+        EXPECT_TRUE(seen("¥ 46.5"));
+        EXPECT_EQ(screen->orderTableView()->numberOfRowsInSection(1), 1);
+        server.clearFaults();
+    }
 }
 
 TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) {

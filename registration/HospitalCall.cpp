@@ -28,8 +28,7 @@ HospitalCall::Busy::Busy() { ++running; }
 HospitalCall::Busy::~Busy() { --running; }
 
 std::function<void(const std::string&)> HospitalCall::alertWhy() {
-    // The transport's own words (English, technical) go to the log only.
-    return [](const std::string&) { AllMethod::showAltMsg(Value()); };
+    return [](const std::string& why) { AllMethod::showAltMsg(Value(why)); };
 }
 
 HospitalCall HospitalCall::cardCall(const std::string& code) {
@@ -101,11 +100,13 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     const bool alert = alertNoAnswer;
     if (!response || !response->bodyParts()) {
         std::string why = response && response->error() ? response->error()->localizedDescription() : std::string();
+        // The transport's own words (English, technical) go to the log only:
+        // the screens are told no reason, so they show the standard failure.
         pf::logLine("hospital " + code + ": no answer (" + why + ")");
-        onMain([this, alert, why] {
+        onMain([this, alert] {
             pf::ProgressHUD::dismiss();
-            if (noAnswer) noAnswer(why);
-            else if (alert) alertWhy()(why);
+            if (noAnswer) noAnswer({});
+            else if (alert) alertWhy()({});
         });
         return;
     }

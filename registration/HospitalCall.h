@@ -53,8 +53,8 @@ public:
     Presentation refused;     // default: nothing beyond the dismissed overlay
     Presentation unreadable;  // answer is null there
     // No answer document: no body parts, or a SOAP fault; told why (the
-    // transport's error, the fault's text, or "" when none is known). Set,
-    // it stands in for alertNoAnswer.
+    // fault's text, or "" for a failed transport, whose own text is only
+    // logged). Set, it stands in for alertNoAnswer.
     std::function<void(const std::string& why)> noAnswer;
     // After every ending, whichever it was.
     std::function<void()> ended;
@@ -93,8 +93,8 @@ public:
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
     };
-    // The standard failure alert ("网络异常"); why, the transport's own
-    // text, is only logged.
+    // The standard alert with why, the SOAP fault's text ("网络异常" when
+    // there is none: a failed transport's own text is only logged).
     static std::function<void(const std::string& why)> alertWhy();
 
     // The synchronous part, on the calling thread (the call's queue); the

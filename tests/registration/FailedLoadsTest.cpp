@@ -119,15 +119,21 @@ TEST_F(FailedLoadsTest, EachScreenSaysItsLoadFailedOnceAndKeepsWhatItShowed) {
             settle();
 
             EXPECT_EQ(s.shown(*screen), shown);
-            EXPECT_FALSE(pf::ProgressHUD::isVisible());
+            // The spinner is gone (an error may show in its place).
+            EXPECT_FALSE(pf::ProgressHUD::isVisible() && pf::Inspector::hud().kind == pf::ProgressHUDKind::Spinner);
             bool silent = f == Failure::Unreadable && s.silentWhenUnreadable;
             std::vector<std::string> errors = hudErrorsSince(hud);
-            if (s.overlay && !silent) EXPECT_FALSE(errors.empty()) << "no error in the overlay";
+            if (s.overlay && !silent) {
+                EXPECT_FALSE(errors.empty()) << "no error in the overlay";
+            }
             for (const auto& e : errors) EXPECT_EQ(e, s.overlay ? s.overlay : "");
-            std::vector<std::string> said(alertMessages().begin() + static_cast<std::ptrdiff_t>(alerts),
-                                          alertMessages().end());
-            if (s.alert && !silent) EXPECT_EQ(said, std::vector<std::string>{s.alert});
-            else EXPECT_TRUE(said.empty());
+            std::vector<std::string> all = alertMessages();
+            std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(alerts), all.end());
+            if (s.alert && !silent) {
+                EXPECT_EQ(said, std::vector<std::string>{s.alert});
+            } else {
+                EXPECT_TRUE(said.empty());
+            }
             for (const auto& text : said) EXPECT_FALSE(hasLatin(text)) << text;
             while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
             hospital.releaseStalls();

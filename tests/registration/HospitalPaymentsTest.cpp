@@ -7,6 +7,7 @@
 #include <set>
 
 #include "peers/PayNotices.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIDevice.h"
@@ -324,6 +325,7 @@ TEST_F(HospitalPaymentsTest, OnlyAConfirmedResultOfThisScreensPaymentCounts) {
     alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
     settle();
     EXPECT_EQ(lastAlert(), "交费失败");
+    pf::UIEvents::chooseAlertButton("确定");
 
     // "9000" without the hospital's notice: not paid.
     payUntilAlipay(*bill);

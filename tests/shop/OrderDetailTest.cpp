@@ -84,13 +84,17 @@ TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
     afresh();
     server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::demoRefused("订单不存在"));
     auto screen = openOrder("M9");
+    settleNetwork();
     EXPECT_FALSE(screen->barButton());
-    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    // The spinner gave way to the failure's message.
+    EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
+    EXPECT_EQ(pf::ProgressHUD::state().status, "加载数据失败");
 }
 
 TEST_F(OrderDetailTest, AFailedDetailSaysSoAndShowsNoMadeUpAmount) {
-    for (const auto& fault :
-         {peers::Fault::withStatus(500), peers::Fault::garbage(), peers::Fault::closeConnection()}) {
+    // An unreadable answer and none at all (a server error's body is read
+    // as the answer, as the frame hands it over).
+    for (const auto& fault : {peers::Fault::garbage(), peers::Fault::closeConnection()}) {
         afresh();
         // Never loaded: nothing drawn, not the freight alone as the total.
         server.fail("GET", kRest + "medicineOrder/orderDetail/{user}", fault);

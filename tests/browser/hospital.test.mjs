@@ -153,7 +153,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   peers.kill('SIGTERM');
 });
 
-test('the services show their named pictures, the diagnoses their controls and the survey is rated with stars', async () => {
+test('the services show their named pictures, a diagnosis opens its note and the survey is rated with stars', async () => {
   const started = await startApplication();
   let page = await openPage(`http://127.0.0.1:${started.sim}/`);
   let screen = page.locator('#screen');
@@ -179,11 +179,20 @@ test('the services show their named pictures, the diagnoses their controls and t
   }
   await page.screenshot({ path: path.join(shots, 'hospital-tab-services.png') });
 
-  // The diagnoses, with each row's open/close control drawn.
+  // The diagnoses: a row's control opens its note and closes it again.
   await button('诊断').click();
   await shows('急性上呼吸道感染');
-  await button('Rectangle 7').first().waitFor();
+  assert.equal(await screen.getByText(/低盐饮食/).count(), 0);
   await page.screenshot({ path: path.join(shots, 'hospital-diagnoses.png') });
+  // The rows' elements are not in the table's order: the first row is the
+  // one that shows 门诊.
+  const first = screen.locator('.cell').filter({ hasText: '门诊' });
+  await first.getByRole('button', { name: 'Rectangle 7', exact: true }).click();
+  await screen.getByText(/低盐饮食，按时服药，两周后复诊/).first().waitFor();
+  assert.equal(await button('Rectangle 11').count(), 1, 'the open row\'s control shows it closes');
+  await page.screenshot({ path: path.join(shots, 'hospital-diagnosis-note.png') });
+  await first.getByRole('button', { name: 'Rectangle 11', exact: true }).click();
+  await waitUntil('the note closed', async () => (await screen.getByText(/低盐饮食/).count()) === 0, 10000);
   assert.deepEqual(await pageProblems(page), []);
 
   // The survey, by the run option: each row shows its rating in stars; the

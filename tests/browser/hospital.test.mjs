@@ -239,9 +239,12 @@ test('two visits charged to the card account show one settlement with the right 
   await shows('￥105.00');
   await shows('￥45.50');
   // The first two visits for the pay window: 105.00 + 45.50.
-  await button('选择').first().click();
+  // The rows' elements are not in the list's order: each row by its fee.
+  const choose = (fee) => screen.locator('.cell').filter({ hasText: fee })
+    .getByRole('button', { name: '选择', exact: true }).click();
+  await choose('￥105.00');
   await shows('已选 ✓');
-  await button('选择').first().click();
+  await choose('￥45.50');
   await waitUntil('both chosen', async () => (await button('已选 ✓').count()) === 2, 10000);
   await button('卡帐户支付').click();
   await shows('150.50元');

@@ -25,12 +25,7 @@ double nowSeconds() {
 }
 
 std::string localTime() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    return text;
+    return serverNowText("yyyy-MM-dd HH:mm:ss");
 }
 
 std::string absolute(const RecordedRequest& r, const std::string& path) {

@@ -22,9 +22,7 @@ namespace {
 const std::string kBase = "/csm/zorvApi";
 const std::string kSeedPrefix = "peers:";
 
-std::string nowText() {
-    return serverNowText("yyyy-MM-dd HH:mm");
-}
+std::string nowText() { return serverNowText("yyyy-MM-dd HH:mm"); }
 
 Answer htmlAnswer(std::string html, int status = 200) {
     Answer a = Answer::text(std::move(html), status);

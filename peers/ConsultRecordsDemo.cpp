@@ -24,9 +24,7 @@ double nowSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string localTime() {
-    return serverNowText("yyyy-MM-dd HH:mm:ss");
-}
+std::string localTime() { return serverNowText("yyyy-MM-dd HH:mm:ss"); }
 
 std::string absolute(const RecordedRequest& r, const std::string& path) {
     if (path.empty() || path[0] != '/') return path;

@@ -98,21 +98,22 @@ void QVKPayDetail::getPayDetail() {
         updateHeadData();
     };
     call.refused = HospitalCall::alertDesc();
+    call.onLoadFailure([] { pf::ProgressHUD::showErrorWithStatus("获取失败"); });
     call.start(shared_from_this());
 }
 
 void QVKPayDetail::getDidPayDetail() {
-    arrDidPay_ = Value::array();
     HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20706", "QVKPayDetail"),
                                             Value::dict({{"admId", dicPay_["admId"]}}));
     call.label = "appointment";
     call.status = "Loading...";
     call.succeeded = [this](const HospitalAnswer&, const Value& categories) {
-        for (const Value& c : categories.arrayValue()) arrDidPay_.addObject(c);
+        arrDidPay_ = categories;
         myTable_->reloadData();
         updateHeadData();
     };
     call.refused = HospitalCall::alertDesc();
+    call.onLoadFailure([] { pf::ProgressHUD::showErrorWithStatus("获取失败"); });
     call.start(shared_from_this());
 }
 

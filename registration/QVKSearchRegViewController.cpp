@@ -41,13 +41,13 @@ Value& QVKSearchRegViewController::listOf(std::int64_t section) {
     return section == 0 ? lockArrList_ : section == 1 ? regArrList_ : appArrList_;
 }
 
+// The list shown stays until an answer replaces it.
 void QVKSearchRegViewController::load(HospitalCall call, pf::Value& list) {
     call.succeeded = [&list](const HospitalAnswer&, const Value& r) { list = r; };
     call.ended = [this, &list] {
         if (!list.isArray()) list = Value::array();
         if (myTableView_) myTableView_->reloadData();
     };
-    list = Value();
     call.start(shared_from_this());
 }
 
@@ -198,7 +198,8 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         cell->contentView()->addSubview(status);
         auto dots = std::make_shared<DotLineView>(pf::CGRectMake(0, 0, W, 10));
         dots->setTag(4);
-        cell->contentView()->addSubview(dots);
+        // Beneath the texts and the button: its white ground covers none.
+        cell->contentView()->insertSubviewAtIndex(dots, 0);
     }
     auto content = cell->contentView();
     auto text = std::dynamic_pointer_cast<pf::RichTextLabel>(content->viewWithTag(1));
@@ -249,7 +250,18 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
     status->sizeToFit();
     pf::CGRect sf = status->frame();
     status->setFrame(pf::CGRectMake(W - sf.size.width - 10, text->frame().origin.y, sf.size.width, sf.size.height));
-    dots->setFrame(pf::CGRectMake(0, text->frame().origin.y + h - 35, W, 10));
+    // The dotted line lies in the empty line above the fee, clear of the
+    // date above and the fee below: between the heights of the text down to
+    // the date and down to the empty line.
+    const std::string markup = text->text();
+    const std::size_t empty = markup.rfind("<br>"), feeLine = empty + std::string_view("<br>").size();
+    pf::RichTextLabel measure(pf::CGRectMake(0, 0, text->frame().size.width, 0));
+    measure.setLineSpacing(text->lineSpacing());
+    measure.setText(markup.substr(0, empty));
+    const pf::CGFloat dateBottom = measure.optimumSize().height;
+    measure.setText(markup.substr(0, feeLine));
+    const pf::CGFloat feeTop = measure.optimumSize().height;
+    dots->setFrame(pf::CGRectMake(0, text->frame().origin.y + (dateBottom + feeTop) / 2 - 5, W, 10));
     return cell;
 }
 

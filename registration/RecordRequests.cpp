@@ -24,12 +24,18 @@ HospitalCall call(const char* code, const char* label, const char* status) {
     return c;
 }
 
-// A load of the registration records or the locked numbers: a refusal or an
-// unreadable answer is an alert.
+// A load that failed says "信息获取失败" in the standard alert (once, when
+// the lists fail together).
+void failedLoad(HospitalCall& c) {
+    c.onLoadFailure([] { AllMethod::showAltMsg(Value("信息获取失败")); });
+}
+
+// A load of the registration records or the locked numbers: a refusal or a
+// failed load is an alert.
 HospitalCall listLoad(const char* code) {
     HospitalCall c = call(code, "cancelAppoint", "正在获取信息...");
     c.refused = HospitalCall::alertDesc();
-    c.unreadable = HospitalCall::alertText("信息获取失败");
+    failedLoad(c);
     return c;
 }
 
@@ -101,9 +107,7 @@ HospitalCall RecordRequests::appointmentList() {
     };
     c.reader = HospitalCall::items(hospital::appointmentItems());
     c.refused = HospitalCall::errorDesc();
-    c.unreadable = [](const HospitalAnswer*, const std::string& problem) {
-        AllMethod::showAltMsg(Value(pf::format("未连接到服务器 %@", problem)));
-    };
+    failedLoad(c);
     return c;
 }
 

@@ -92,8 +92,12 @@ void QVKOrderClearController::afOperationAndObject(pf::HTTPRequestOperation&, co
     pf::ProgressHUD::dismiss();
     if (!answer.containsKey("data") || answer["success"].stringValue() != "true") {
         if (answer["status"].stringValue() == "-1") pf::logLine("order detail: status -1");
+        // What the last detail showed stays; before one came, nothing is
+        // drawn (no made-up amounts).
+        pf::ProgressHUD::showErrorWithStatus("加载数据失败");
         return;
     }
+    loaded_ = true;
     const Value& info = answer["data"]["orderInfo"];
     orderInfo_ = info.isDict() ? info : Value::dict();
     orderDetail_ = Value::array();
@@ -188,7 +192,7 @@ Value QVKOrderClearController::performSelector(std::string_view selector, const 
     return pf::UIViewController::performSelector(selector, args);
 }
 
-std::int64_t QVKOrderClearController::numberOfSectionsInTableView(pf::UITableView&) { return 3; }
+std::int64_t QVKOrderClearController::numberOfSectionsInTableView(pf::UITableView&) { return loaded_ ? 3 : 0; }
 
 std::int64_t QVKOrderClearController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
     return section == 1 ? static_cast<std::int64_t>(orderDetail_.count()) : 2;

@@ -88,8 +88,41 @@ TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
     afresh();
     server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::demoRefused("订单不存在"));
     auto screen = openOrder("M9");
+    settleNetwork();
     EXPECT_FALSE(screen->barButton());
-    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    // The spinner gave way to the failure's message.
+    EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
+    EXPECT_EQ(pf::ProgressHUD::state().status, "加载数据失败");
+}
+
+TEST_F(OrderDetailTest, AFailedDetailSaysSoAndShowsNoMadeUpAmount) {
+    // An unreadable answer and none at all (a server error's body is read
+    // as the answer, as the frame hands it over).
+    for (const auto& fault : {peers::Fault::garbage(), peers::Fault::closeConnection()}) {
+        afresh();
+        // Never loaded: nothing drawn, not the freight alone as the total.
+        server.fail("GET", kRest + "medicineOrder/orderDetail/{user}", fault);
+        std::size_t mark = pf::ProgressHUD::history().size();
+        auto screen = openOrder("M2016060101");
+        settleNetwork();
+        EXPECT_EQ(pf::ProgressHUD::history().back().status, "加载数据失败");
+        EXPECT_GT(pf::ProgressHUD::history().size(), mark);
+        EXPECT_EQ(screen->orderTableView()->numberOfSections(), 0);
+        EXPECT_FALSE(seen("¥ 8.0"));
+        EXPECT_FALSE(screen->barButton());
+        // Loaded once, then a reload fails: what was shown stays.
+        server.clearFaults();
+        screen->viewWillAppear(false);
+        settleNetwork();
+        EXPECT_EQ(screen->label2()->text(), "46.5");
+        server.fail("GET", kRest + "medicineOrder/orderDetail/{user}", fault);
+        screen->viewWillAppear(false);
+        settleNetwork();
+        EXPECT_EQ(pf::ProgressHUD::history().back().status, "加载数据失败");
+        EXPECT_TRUE(seen("¥ 46.5"));
+        EXPECT_EQ(screen->orderTableView()->numberOfRowsInSection(1), 1);
+        server.clearFaults();
+    }
 }
 
 TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) {

@@ -2,7 +2,7 @@
 // by playwright-core (never a browser download), free loopback ports, the
 // application with its demo servers, and a page that fails the test on any
 // script error. Each test file calls useBrowser() once.
-import { before, after } from 'node:test';
+import { before, after, afterEach } from 'node:test';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -336,6 +336,17 @@ export function useBrowser() {
     args: FLAGS.filter((f) => f !== '--headless'),
     viewport: { width: 480, height: 760 },
   });
+});
+
+// The last state of each page a test opened, kept under <build>/browser/last/
+// by the test's name: what a failed walk was looking at when it stopped.
+let pagesBefore = 0;
+afterEach(async (t) => {
+  const opened = pages.slice(pagesBefore);
+  pagesBefore = pages.length;
+  const name = t.name.replace(/[^\p{L}\p{N}]+/gu, '-').slice(0, 80);
+  await Promise.all(opened.map((page, i) => (page.isClosed() ? null
+    : page.screenshot({ path: path.join(shots, 'last', `${name}-${i + 1}.png`) }).catch(() => null))));
 });
 
 after(async () => {

@@ -80,8 +80,11 @@ function(qv_test target folder)
   add_executable(${target} ${srcs})
   qv_test_build(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} qv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  # Listing a sanitizer build's tests on a loaded machine takes more than
+  # the default five seconds.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${folder} TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Quick checks that keep the tree's shape; scripts/test.sh runs them before
 # the tests. Each names the file (and line) at fault:
-#   - every header compiles on its own: a header with a source of its own is
-#     its source's first include, so that source's object (which the build
-#     needs anyway) is its check; any other header is checked in a unit of
-#     its own with the flags of the target it belongs to, with -fsyntax-only
-#     (qv_header_check). Ninja checks again only what changed, ccache keeps
+#   - every header compiles on its own: each is checked in a unit of its own
+#     with the flags of the target it belongs to, with -fsyntax-only
+#     (qv_header_check); the libraries and tests are unity builds, whose
+#     batches prove nothing of a header alone. (With CMAKE_UNITY_BUILD=OFF a
+#     header's own source, which includes it first, is its check instead.) Ninja checks again only what changed, ccache keeps
 #     the results between build folders; a header opens with #pragma once
 #     (scripts/check_includes.py). A branch's headers
 #     are checked, and every header that includes one (the rest compile alone

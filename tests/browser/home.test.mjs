@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, shots, signInDemoUser, typeInto, checkDoctorPage,
+  useBrowser, startApplication, openPage, shots, signInDemoUser, typeInto, checkDoctorPage, pageProblems,
 } from './support.mjs';
 
 useBrowser();
@@ -72,7 +72,7 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   await screen.getByRole('button', { name: '首页', exact: true }).click();
   await shows('推荐医生');
 
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/Typeface.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionViewCell.h"
@@ -147,6 +149,43 @@ std::vector<TextMetrics::Line> linesToDraw(const LaidOutText& t) {
     }
     const int maxLines = fit < static_cast<int>(all.size()) ? fit : t.maxLines;
     return TextMetrics::drawnLines(t.text, t.font, width, maxLines);
+}
+
+// A piece of a line's text. A character the typeface lacks, and a tab, go
+// in a box (class "x") as wide as the application measured them (one em;
+// eight blanks), the first drawn with whatever font the browser has for
+// it; the rest is the typeface's, drawn as it comes.
+void putText(SimElement& e, std::string text) {
+    auto advances = Typeface::shared().advances(text);
+    const auto& all = *advances;
+    auto boxed = [](const Typeface::Advance& a) { return a.missing || a.c == '\t'; };
+    if (std::none_of(all.begin(), all.end(), boxed)) {
+        e.text = std::move(text);
+        return;
+    }
+    e.text.clear();
+    std::size_t from = 0;
+    auto add = [&](std::size_t to, const Typeface::Advance* box) {
+        if (to <= from) return;
+        SimElement piece;
+        piece.tag = "span";
+        piece.key = e.key + ":c" + std::to_string(e.children.size());
+        if (box) {
+            // In the piece's own size, to a ten-thousandth of it.
+            char em[32];
+            std::snprintf(em, sizeof em, "%.4fem", static_cast<double>(box->alone));
+            piece.attr("class", "x").css("width", em);
+        }
+        piece.text = text.substr(from, to - from);
+        e.children.push_back(std::move(piece));
+        from = to;
+    };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!boxed(all[i])) continue;
+        add(all[i].offset, nullptr);
+        add(i + 1 < all.size() ? all[i + 1].offset : text.size(), &all[i]);
+    }
+    add(text.size(), nullptr);
 }
 
 std::string alignmentCSS(const std::string& a) { return a == "center" || a == "right" ? a : "left"; }
@@ -376,7 +415,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
             if (line.indent > 0) l.css("padding-left", px(line.indent));
             if (n > 0 && spacing > 0) l.css("margin-top", px(spacing));
             if (!styled) {
-                l.text = line.text;
+                putText(l, line.text);
                 t.children.push_back(std::move(l));
                 continue;
             }
@@ -389,7 +428,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                 SimElement piece;
                 piece.tag = "span";
                 piece.key = l.key + "." + std::to_string(r);
-                piece.text = text.substr(from, to - from);
+                piece.text = text.substr(from, to - from);  // put in place below
                 runStyle(runs[r], piece);
                 if (l.children.empty()) {
                     const Value& a = runs[r]["alignment"];
@@ -402,6 +441,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                 if (l.children.empty()) l.text = "\u2026";
                 else l.children[last].text += "\u2026";
             }
+            for (auto& piece : l.children) putText(piece, std::move(piece.text));
             t.children.push_back(std::move(l));
         }
         return t;
@@ -579,7 +619,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                     l.key = s.key + ":l0";
                     l.attr("class", "l").attr("data-w", simNumber(line[0].width));
                     l.css("height", px(line[0].height)).css("line-height", px(line[0].height));
-                    l.text = line[0].text;
+                    putText(l, line[0].text);
                     t.children.push_back(std::move(l));
                 }
                 s.children.push_back(std::move(t));

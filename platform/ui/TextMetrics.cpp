@@ -184,7 +184,15 @@ std::vector<TextMetrics::Line> TextMetrics::drawnLines(const NSAttributedString&
         CGFloat size = kept > begin ? glyphs[kept - 1].size : defaultFont.pointSize;
         CGFloat w = kept > begin ? widthOf(glyphs.data() + begin, kept - begin) : 0;
         w += Typeface::shared().width(kEllipsis) * size;
-        if (kept == begin || last.indent + w <= maxWidth + 1e-9) {
+        if (last.indent + w > maxWidth + 1e-9 && kept == begin) {
+            // Not even "…" fits: the line draws nothing, as the phone's
+            // truncation then gives no line at all.
+            last.to = last.from;
+            last.text.clear();
+            last.width = 0;
+            return out;
+        }
+        if (last.indent + w <= maxWidth + 1e-9) {
             last.to = kept > begin ? glyphs[kept - 1].to : last.from;
             last.text.assign(whole.substr(last.from, last.to - last.from));
             last.text += kEllipsis;

@@ -51,7 +51,7 @@ public:
     // The lines as the phone draws them in a box maxWidth wide with at most
     // maxLines lines (0: any): where text is left over, or where one line
     // is wider than the box, the last line is cut short to end with "…"
-    // within the width.
+    // within the width; in a box narrower than "…" alone it is empty.
     static std::vector<Line> drawnLines(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
                                         int maxLines);
 

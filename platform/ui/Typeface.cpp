@@ -134,11 +134,15 @@ struct Typeface::Impl {
             at->advance += static_cast<float>(pos[g].x_advance) / em;
             if (pos[g].x_advance != 0)
                 at->alone += static_cast<float>(hb_font_get_glyph_h_advance(font, info[g].codepoint)) / em;
+            // The missing glyph: HarfBuzz has already given the characters
+            // that are never drawn no glyph of their own and no room.
+            if (info[g].codepoint == 0) at->missing = true;
         }
         hb_buffer_destroy(buffer);
         for (auto& a : out) {
             if (a.c == '\t') a.advance = a.alone = kTabBlanks * blank;
-            else if (takesNoRoom(a.c)) a.advance = a.alone = 0;
+            else if (takesNoRoom(a.c)) a.advance = a.alone = 0, a.missing = false;
+            else if (a.missing) a.advance = a.alone = kMissingAdvance;
         }
         return out;
     }

@@ -10,9 +10,12 @@
 // after). Bold is the regular face emboldened by the drawing (the face has
 // no bold of its own), which leaves the advances as they are.
 //
-// A character the face lacks is measured as the face's missing glyph (its
-// advance, the "notdef" box); the page draws it with the same face, so the
-// width is the same on both sides even where the shape is not.
+// A character the face lacks (an emoji, a rare symbol) takes one fallback
+// width, one em (kMissingAdvance), whatever draws it: the page draws each
+// such character in a box of that width with whichever font the browser
+// has for it (SimRenderer), so the width is the same on both sides even
+// where the shape is not. Characters that are never drawn (a joiner, a
+// variation selector) take no room.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +40,9 @@ public:
         char32_t c = 0;
         float advance = 0;
         float alone = 0;
+        bool missing = false;  // not in the face: kMissingAdvance wide
     };
+    static constexpr float kMissingAdvance = 1;
     using Advances = std::vector<Advance>;
 
     // The advances of the text, shaped as one run. A line feed, a carriage

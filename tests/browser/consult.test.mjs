@@ -25,11 +25,14 @@ test('records, a thread with replies, a text that stays, a rating', async () => 
   await shows('咨询记录');
   await shows('图文咨询');
   await shows('张晓燕');
-  await shows('孩子咳嗽三天，夜里加重，需要用药吗？');
+  // The question's one line is narrower than the question: it ends with
+  // "…", as the phone cuts it.
+  const question = screen.getByText(/^孩子咳嗽三天，夜里加重，.*…$/).first();
+  await question.waitFor();
   await page.screenshot({ path: path.join(shots, 'consult-records.png') });
 
   // The thread: the question, the doctor's texts, a picture and a voice.
-  await screen.getByText('孩子咳嗽三天，夜里加重，需要用药吗？', { exact: true }).first().click();
+  await question.click();
   await shows('咨询详情');
   await shows('先多喝水、注意休息，夜里咳嗽可以抬高枕头，三天不好再来门诊。');
   await page.screenshot({ path: path.join(shots, 'consult-thread.png') });

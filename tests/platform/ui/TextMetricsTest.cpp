@@ -54,6 +54,32 @@ TEST(TextMetricsTest, WidthsAreTheFontsShapedAdvances) {
     EXPECT_NEAR(TextMetrics::widthOfText("AV", UIFont::systemFontOfSize(100)), harfBuzzWidth("AV", 100), 0.01);
 }
 
+TEST(TextMetricsTest, CharactersTheFaceLacksTakeOneEmAndThoseNeverDrawnNone) {
+    const double em = Typeface::kMissingAdvance;
+    struct Case {
+        std::string text;
+        std::string drawn;  // what the face draws of it
+        double missing;     // characters it lacks
+    } cases[] = {
+        {"\U0001F600", "", 1},
+        {"好\U0001F600", "好", 1},
+        {"\U0001F468\u200D\U0001F469", "", 2},  // the joiner takes no room
+        {"\u2764\uFE0F好", "好", 1},            // nor does the selector of an emoji's look
+    };
+    for (const auto& c : cases) {
+        for (double size : {12.0, 17.0}) {
+            EXPECT_NEAR(TextMetrics::widthOfText(c.text, UIFont::systemFontOfSize(size)),
+                        harfBuzzWidth(c.drawn, size) + c.missing * em * size, 0.01)
+                << c.text << " at " << size;
+        }
+    }
+    // As wide characters, lacking ones are where a line may break.
+    auto lines = TextMetrics::lines("ab\U0001F600cd", UIFont::systemFontOfSize(10),
+                                    TextMetrics::widthOfText("ab", UIFont::systemFontOfSize(10)) + 10.5);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "ab\U0001F600");
+}
+
 TEST(TextMetricsTest, LinesBreakAfterBlanksAroundWideCharactersAndBeforeWhatDoesNotFit) {
     const double h = Typeface::shared().lineHeight();
     auto width = [](const std::string& t, double size = 10) {
@@ -110,6 +136,14 @@ TEST(TextMetricsTest, DrawnLinesEndWithAnEllipsisWhereTextIsLeftOver) {
     EXPECT_EQ(cut[0].text, "维生素…");
     EXPECT_TRUE(cut[0].ellipsis);
     EXPECT_NEAR(cut[0].width, TextMetrics::widthOfText("维生素…", font), 0.01);
+
+    // Narrower than "…" alone (a separator measured in a smaller font than
+    // its label's): nothing is drawn.
+    auto none = TextMetrics::drawnLines(NSAttributedString("|"), UIFont::systemFontOfSize(17),
+                                        TextMetrics::widthOfText("|", UIFont::systemFontOfSize(14)), 1);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].text, "");
+    EXPECT_FALSE(none[0].ellipsis);
 
     auto two = TextMetrics::drawnLines(NSAttributedString("一二三四五六七八九"), font,
                                        TextMetrics::widthOfText("一二三", font) + 0.1, 2);

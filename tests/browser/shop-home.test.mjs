@@ -34,7 +34,9 @@ test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a
   await shows('药品详情');
   await oneLine(page, '维生素C片');
   await page.screenshot({ path: path.join(shots, 'shop-medicine-vitamin.png') });
-  await screen.getByRole('button', { name: 'back_up', exact: true }).first().click();
+  // Its back item, at the bar's left end.
+  const bar = await screen.boundingBox();
+  await page.mouse.click(bar.x + 20, bar.y + 42);
   await screen.getByText('药品详情', { exact: true }).waitFor({ state: 'detached' });
 
   // Scrolled to its end, the list's last row stands above the screen's

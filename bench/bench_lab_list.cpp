@@ -2,7 +2,7 @@
 // page: the answer read into rows as the list's call reads it, the rows
 // handed to the page, every row's rich-text height measured and the first
 // screen of rows laid out. Against libxml2's own parse of the same bytes in
-// the same run; prints both and their ratio (target: within 5x).
+// the same run; prints both and their ratio (target: within 4x).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,7 +51,7 @@ int main() {
     if (!parsed) status = 1;
     std::printf(
         "lab list answer of %zu bytes (2000 reports) to the drawn page: %.1f us; libxml2 parse of the same bytes: "
-        "%.1f us; ratio %.2f (target 5)\n",
+        "%.1f us; ratio %.2f (target within 4x)\n",
         answer.size(), ours, reference, ours / reference);
     return status;
 }

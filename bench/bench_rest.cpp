@@ -107,7 +107,8 @@ int main() {
     std::printf("REST round trip through the layer: %8.1f us per request\n", l);
     std::printf("connection loader alone, same URL: %8.1f us per request\n", c);
     std::printf("bare libcurl GET, same URL:        %8.1f us per request\n", r);
-    std::printf("ratio layer / bare: %.2fx (target: within 1.5x)\n", l / r);
+    std::printf("the loader's share, loader / bare: %.2fx; the layer's own, layer / loader: %.2fx\n", c / r, l / c);
+    std::printf("ratio layer / bare: %.2fx (target: within 1.3x)\n", l / r);
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     server.stop();

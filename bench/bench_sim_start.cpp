@@ -126,9 +126,10 @@ int main() {
     waitpid(peers, nullptr, 0);
 
     double a = median(app), r = median(reference);
-    std::printf("start to first page served: median %.1f ms; empty program + one fetch %.2f ms; ratio %.1f\n", a, r,
-                a / r);
-    std::printf("target: well under 400 ms: %s\n", a < 400 ? "met" : "NOT met");
+    std::printf(
+        "start to first page served: median %.1f ms; empty program + one fetch %.2f ms; ratio %.1f (target within "
+        "4x)\n",
+        a, r, a / r);
     std::string cleanup = std::string("rm -rf '") + home + "'";
     return std::system(cleanup.c_str()) == 0 ? 0 : 1;
 }

@@ -8,9 +8,9 @@
 //     answered while idle connections hold the server.
 // On every screen a page shows, each line of text must be drawn as wide as
 // the application measured it, on one line, within its label.
-// Screenshots go to <build>/browser/; the time from a click on a tab to the
-// new screen goes to <build>/browser/tab_switch.bench.txt, which
-// scripts/bench.sh prints.
+// Screenshots go to <build>/browser/; the time from a click to the new
+// screen, against the page's own round trip, goes to
+// <build>/browser/click.bench.txt, which scripts/bench.sh prints.
 //
 //   node simulator.test.mjs      (QV_BUILD_DIR: the build, default build/release)
 import { test } from 'node:test';
@@ -91,36 +91,92 @@ test('the page draws the screen and takes clicks and typing, over the keyboard t
   app.kill('SIGTERM');
 });
 
-// Runs in the page: clicks on the tabs in turn, each as the pointer events
-// a person's click sends, and answers the time from each click to the
-// patch that shows its tab selected, in milliseconds.
-async function tabSwitchTimes(count) {
-  // The orders tab, signed out, answers its list with the load-failure
-  // alert, which waits for a person: it is left out of the round.
-  const titles = ['首页', '医院', '我的'];
-  const tab = (title) => document.querySelector(`#screen [role=tab][aria-label="${title}"]`);
-  let next = titles.findIndex((t) => tab(t).getAttribute('aria-selected') === 'true') + 1;
-  const times = [];
-  for (let i = 0; i < count; ++i, ++next) {
-    const title = titles[next % titles.length];
-    const el = tab(title);
+// Runs in the page: `count` clicks over several screens (the tabs, the
+// sign-in screens a signed-out "设置" opens and their back buttons), each
+// as the pointer events a person's click sends, timed from the click to the
+// new screen in the page with the click's own answer handled; between
+// them, as many clicks on the navigation bar's title, which change nothing:
+// the page's own round trip, timed from the click to its answer handled.
+// Answers both lists in milliseconds, each click with its name.
+async function clickTimes(count) {
+  const screen = document.getElementById('screen');
+  const visible = (el) => el && el.getClientRects().length > 0;
+  const tab = (title) => screen.querySelector(`[role=tab][aria-label="${title}"]`);
+  const byText = (text) => [...screen.querySelectorAll('*')].filter(
+    (el) => visible(el) && el.children.length === 0 && el.textContent.trim() === text).pop();
+  const back = () => [...screen.querySelectorAll('[role=button][aria-label="back_up"]')].filter(visible).pop();
+  const selected = (title) => () => tab(title) && tab(title).getAttribute('aria-selected') === 'true';
+  const shows = (text) => () => !!byText(text);
+  const both = (a, b) => () => a() && b();
+  const not = (a) => () => !a();
+  // Each step: what is clicked, and what shows the new screen.
+  const steps = [
+    ['tab 医院', () => tab('医院'), selected('医院')],
+    ['tab 我的', () => tab('我的'), both(selected('我的'), shows('设置个人信息'))],
+    ['row 设置', () => byText('设置'), shows('密码登录')],
+    ['密码登录', () => byText('密码登录'), shows('忘记密码？')],
+    ['back to the code sign-in', back, both(not(shows('忘记密码？')), shows('密码登录'))],
+    ['back to the me tab', back, both(not(shows('密码登录')), shows('设置个人信息'))],
+    ['tab 首页', () => tab('首页'), selected('首页')],
+  ];
+  // The moment the answer to each event has been handled by the page, told
+  // to the step that was being timed when the event went out.
+  let answered = null;
+  const pageFetch = window.fetch;
+  window.fetch = async (...args) => {
+    const tell = answered;
+    const res = await pageFetch(...args);
+    if (String(args[0]).startsWith('/event')) {
+      const json = res.json.bind(res);
+      res.json = async () => {
+        const body = await json();
+        setTimeout(() => tell && tell(), 0);  // after the page has shown it
+        return body;
+      };
+    }
+    return res;
+  };
+  const click = (el) => {
     const r = el.getBoundingClientRect();
     const at = { bubbles: true, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2, pointerId: 1, isPrimary: true };
-    const shown = new Promise((resolve, reject) => {
-      const watch = new MutationObserver(() => {
-        if (tab(title).getAttribute('aria-selected') !== 'true') return;
-        watch.disconnect();
-        resolve(performance.now());
-      });
-      watch.observe(document.getElementById('screen'), { subtree: true, attributes: true, attributeFilter: ['aria-selected'] });
-      setTimeout(() => reject(new Error(`the tab ${title} was not shown`)), 10000);
-    });
-    const start = performance.now();
     el.dispatchEvent(new PointerEvent('pointerdown', at));
     el.dispatchEvent(new PointerEvent('pointerup', at));
-    times.push((await shown) - start);
+  };
+  const timed = (what, el, done) => new Promise((resolve, reject) => {
+    if (!el) {
+      reject(new Error(`nothing to click for ${what}`));
+      return;
+    }
+    const start = performance.now();
+    let handled = false;
+    const check = () => {
+      if (!handled || !done()) return;
+      watch.disconnect();
+      answered = null;
+      resolve(performance.now() - start);
+    };
+    answered = () => {
+      handled = true;
+      check();
+    };
+    const watch = new MutationObserver(check);
+    watch.observe(screen, { subtree: true, childList: true, attributes: true, characterData: true });
+    setTimeout(() => reject(new Error(`${what}: no new screen`)), 10000);
+    click(el);
+  });
+  const clicks = [];
+  const still = [];
+  try {
+    for (let i = 0; i < count; ++i) {
+      const [what, target, done] = steps[i % steps.length];
+      clicks.push({ what, ms: await timed(what, target(), done) });
+      const title = [...screen.querySelectorAll('[role=navigation]')].filter(visible).pop();
+      still.push(await timed('the title', title, () => true));
+    }
+  } finally {
+    window.fetch = pageFetch;
   }
-  return times;
+  return { clicks, still };
 }
 
 test('views that draw themselves are vector graphics: rings, stars, a dotted line, the clock', async () => {
@@ -188,14 +244,25 @@ test('the application with its demo servers: four tabs, the me tab, typing, clic
   }
   await page.screenshot({ path: path.join(shots, 'simulator-me.png') });
 
-  // From a click on a tab to the new screen in the page: a printed figure
-  // (goal: under 50 ms on loopback), which scripts/bench.sh shows too.
-  const times = (await page.evaluate(tabSwitchTimes, 20)).sort((a, b) => a - b);
-  const median = (times[9] + times[10]) / 2;
-  const figure = `tab click to new screen in the page: median ${median.toFixed(1)} ms of 20 clicks ` +
-    `(fastest ${times[0].toFixed(1)}, slowest ${times[19].toFixed(1)}; goal under 50 ms on loopback)`;
+  // From a click to the new screen in the page, against the page's own
+  // round trip for a click that changes nothing: printed figures, which
+  // scripts/bench.sh shows too.
+  const { clicks, still } = await page.evaluate(clickTimes, 50);
+  const sorted = (v) => [...v].sort((a, b) => a - b);
+  const median = (v) => { const s = sorted(v); return (s[(s.length - 1) >> 1] + s[s.length >> 1]) / 2; };
+  const p95 = (v) => sorted(v)[Math.ceil(v.length * 0.95) - 1];
+  const ms = clicks.map((c) => c.ms);
+  const slowest = clicks.reduce((a, b) => (b.ms > a.ms ? b : a));
+  const roundTrip = median(still);
+  const figure = [
+    `click to new screen in the page, ${clicks.length} clicks over 5 screens: median ${median(ms).toFixed(1)} ms, ` +
+      `95th percentile ${p95(ms).toFixed(1)} ms, slowest ${slowest.ms.toFixed(1)} ms (${slowest.what}); ` +
+      `the page's round trip for a click that changes nothing: median ${roundTrip.toFixed(1)} ms`,
+    `click median / round trip: ratio ${(median(ms) / roundTrip).toFixed(2)}x (target within 2x)`,
+    `click 95th percentile / round trip: ratio ${(p95(ms) / roundTrip).toFixed(2)}x (target within 5x)`,
+  ].join('\n');
   console.log(figure);
-  fs.writeFileSync(path.join(shots, 'tab_switch.bench.txt'), `${figure}\nmeasured ${new Date().toISOString()}\n`);
+  fs.writeFileSync(path.join(shots, 'click.bench.txt'), `${figure}\nmeasured ${new Date().toISOString()}\n`);
 
   // Sixteen connections that hold the server without a whole request: a
   // click still answers at once, before any of them times out. It comes a

@@ -255,6 +255,16 @@ export const oneLine = (page, text) =>
   page.locator('#screen .t > .l').filter({ hasText: new RegExp('^' + text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$') })
     .first().waitFor();
 
+// The lines a label draws, as the application broke them, once a label
+// whose first line starts with the text's beginning shows.
+export async function labelLines(page, text) {
+  const label = page.locator('#screen .t').filter({
+    has: page.locator('.l:first-child', { hasText: text.slice(0, 4) }),
+  }).first();
+  await label.waitFor();
+  return label.locator('.l').allTextContents();
+}
+
 // Typing into a field of the simulator's page, until the field holds it. A
 // field that has not taken the focus yet when the keys come (the page still
 // redrawing on a loaded machine) is emptied and typed into again.

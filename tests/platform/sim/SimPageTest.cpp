@@ -31,8 +31,6 @@ protected:
         ScreenTest::TearDown();
     }
     std::string html() { return renderer.render().html(); }
-    // The page from the opening of the paragraph block that holds the text
-    // up to the text.
 };
 
 TEST_F(SimPageTest, DrawsEachViewAtItsFrameWithItsLook) {
@@ -359,6 +357,44 @@ TEST_F(SimPageTest, TextsAreDrawnInTheLinesTheMetricLaidOutAndCutWithAnEllipsis)
     // White on white: the selected title shows the colour behind the control.
     EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s0"), HasSubstr("mix-blend-mode"));
     EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s1"), Not(HasSubstr("mix-blend-mode")));
+}
+
+TEST_F(SimPageTest, ATitleOrDetailOfSeveralLinesIsDrawnInAllItsLines) {
+    // A chat bubble: a button whose title wraps within its insets; a row
+    // whose detail wraps beneath its title.
+    const std::string reply = "先多喝水、注意休息，夜里咳嗽可以抬高枕头，三天不好再来门诊。";
+    const UIFont font = UIFont::systemFontOfSize(14);
+    auto bubble = UIButton::buttonWithType(UIButtonType::Custom);
+    bubble->titleLabel()->setFont(font);
+    bubble->titleLabel()->setNumberOfLines(0);
+    bubble->setContentEdgeInsets({15, 25, 15, 15});
+    bubble->setTitle(reply, UIControlStateNormal);
+    const CGSize text = TextMetrics::sizeOfText(reply, font, 180);
+    bubble->setFrame(CGRectMake(10, 300, text.width + 40, text.height + 30));
+    screen->view()->addSubview(bubble);
+    auto row = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "r");
+    row->textLabel()->setText("李明华");
+    row->detailTextLabel()->setFont(font);
+    row->detailTextLabel()->setNumberOfLines(0);
+    row->detailTextLabel()->setText(reply);
+    row->setFrame(CGRectMake(0, 420, 200, 120));
+    screen->view()->addSubview(row);
+
+    SimElement drawn = renderer.render();
+    for (const auto& label : {bubble->titleLabel(), row->detailTextLabel()}) {
+        const auto expected = TextMetrics::lines(reply, font, label->frame().size.width);
+        ASSERT_GT(expected.size(), 2u);
+        std::vector<std::string> lines;
+        while (const SimElement* l =
+                   qvtest::findElement(drawn, label->identifier() + ":l" + std::to_string(lines.size()))) {
+            std::string text = l->text;
+            for (const auto& piece : l->children) text += piece.text;
+            lines.push_back(text);
+        }
+        std::vector<std::string> texts;
+        for (const auto& l : expected) texts.push_back(l.text);
+        EXPECT_EQ(lines, texts) << "whole lines, none cut with an ellipsis";
+    }
 }
 
 TEST_F(SimPageTest, AWebViewIsASandboxedFrameOfItsPageAndOnlyOfWebAddresses) {

@@ -45,7 +45,9 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   await waitUntil('the device on the call service', async () => {
     const r = await control(service, '/demo/calls', { type: 'voice', name: '李明华', phone: '0571-80000001' });
     return r.status === 200;
-  }, 40000);
+  }, 40000).catch((e) => {
+    throw new Error(`${e.message}\n${app.output.slice(-3000)}`);
+  });
   await shows('李明华');
   await shows('0571-80000001');
   await page.screenshot({ path: path.join(shots, 'call-ringing.png') });

@@ -2,7 +2,7 @@
 // by playwright-core (never a browser download), free loopback ports, the
 // application with its demo servers, and a page that fails the test on any
 // script error. Each test file calls useBrowser() once.
-import { before, after } from 'node:test';
+import { before, after, afterEach } from 'node:test';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -265,12 +265,18 @@ export async function labelLines(page, text) {
   return label.locator('.l').allTextContents();
 }
 
-// Typing into a field of the simulator's page, until the field holds it. A
-// field that has not taken the focus yet when the keys come (the page still
-// redrawing on a loaded machine) is emptied and typed into again.
+// Typing into a field of the simulator's page, until the field holds it.
+// The field is tapped, and the keys come once the application edits it (the
+// page marks that field and gives it the focus); keys sent earlier, on a
+// loaded machine, would be lost. A field already being edited is not tapped
+// again: the keyboard may cover it by then, as on the phone. A field that
+// did not take the keys is emptied and typed into again.
 export async function typeInto(page, box, text) {
+  const editing = async () => (await box.getAttribute('data-editing')) === '1'
+    && box.evaluate((e) => e === document.activeElement);
   for (let attempt = 1; ; attempt++) {
-    await box.click();
+    if (!(await editing().catch(() => false))) await box.click();
+    await waitUntil('the field edited', editing, 5000).catch(() => {});
     if ((await box.inputValue()) !== '') await box.fill('');
     await page.keyboard.type(text);
     try {
@@ -356,6 +362,17 @@ export function useBrowser() {
   });
 });
 
+// The last state of each page a test opened, kept under <build>/browser/last/
+// by the test's name: what a failed walk was looking at when it stopped.
+let pagesBefore = 0;
+afterEach(async (t) => {
+  const opened = pages.slice(pagesBefore);
+  pagesBefore = pages.length;
+  const name = t.name.replace(/[^\p{L}\p{N}]+/gu, '-').slice(0, 80);
+  await Promise.all(opened.map((page, i) => (page.isClosed() ? null
+    : page.screenshot({ path: path.join(shots, 'last', `${name}-${i + 1}.png`) }).catch(() => null))));
+});
+
 after(async () => {
   // Every walk fails on a picture drawn as a grey box, whether or not it
   // asks for the page's problems itself.
@@ -398,24 +415,39 @@ export async function tapTile(page, title) {
 }
 
 // The text shown on the same line as the label, to its right (a row's
-// count or value), once one shows; null if none within the time.
+// count or value), once one shows and stays; null if none within the time.
+// The label and the values are measured in one pass over the page, and the
+// same answer is seen twice: boxes measured one by one while a table is
+// still laid out again could pair a label with another row's value.
 export async function textBeside(page, label, pattern, ms = 10000) {
-  const screen = page.locator('#screen');
   let found = null;
+  let last = null;
   await waitUntil(`a value beside "${label}"`, async () => {
-    const at = await screen.getByText(label, { exact: true }).first().boundingBox();
-    if (!at) return false;
-    const candidates = screen.getByText(pattern);
-    for (let i = 0, n = await candidates.count(); i < n; i++) {
-      const box = await candidates.nth(i).boundingBox();
-      const beside = box && box.width > 0 && box.height > 0 && box.x > at.x + at.width &&
-        Math.abs(box.y + box.height / 2 - (at.y + at.height / 2)) < at.height;
-      if (beside) {
-        found = (await candidates.nth(i).innerText()).trim();
-        return true;
+    const now = await page.evaluate(([text, source, flags]) => {
+      const wanted = new RegExp(source, flags);
+      const shown = (r) => r.width > 0 && r.height > 0;
+      // The innermost element holding each text, as a person reads it.
+      const texts = [...document.querySelectorAll('#screen *')].filter((e) => {
+        const own = e.textContent.trim();
+        return own && ![...e.children].some((c) => c.textContent.trim() === own);
+      });
+      const at = texts.find((e) => e.textContent.trim() === text && shown(e.getBoundingClientRect()));
+      if (!at) return null;
+      const a = at.getBoundingClientRect();
+      for (const e of texts) {
+        const value = e.textContent.trim();
+        if (!wanted.test(value)) continue;
+        const b = e.getBoundingClientRect();
+        if (shown(b) && b.x > a.x + a.width && Math.abs(b.y + b.height / 2 - (a.y + a.height / 2)) < a.height) {
+          return value;
+        }
       }
-    }
-    return false;
+      return null;
+    }, [label, pattern.source, pattern.flags]);
+    const settled = now !== null && now === last;
+    last = now;
+    if (settled) found = now;
+    return settled;
   }, ms).catch(() => {});
   return found;
 }

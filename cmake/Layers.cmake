@@ -169,8 +169,10 @@ function(qv_layers)
   list(JOIN lines "\n" text)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${text}\n")
 
-  # One object library per owner, built only on demand (scripts/check.sh).
-  # Only whether a header compiles counts: each unit is checked with
+  # One object library per owner, built only on demand: its units' compile
+  # commands (compile_commands.json) are what scripts/headers_alone.py runs
+  # with clang for scripts/check.sh; built here, they check the same with
+  # GCC. Only whether a header compiles counts: each unit is checked with
   # -fsyntax-only, which parses and instantiates all of it but makes no code,
   # and cmake/syntax_only.sh leaves the empty object ninja expects (ccache
   # keeps the check's result all the same). The units get the libraries'

@@ -2,11 +2,12 @@
 # Quick checks that keep the tree's shape; scripts/test.sh runs them before
 # the tests. Each names the file (and line) at fault:
 #   - every header compiles on its own: each is checked in a unit of its own
-#     with the flags of the target it belongs to, with -fsyntax-only
-#     (qv_header_check); the libraries and tests are unity builds, whose
-#     batches prove nothing of a header alone. (With CMAKE_UNITY_BUILD=OFF a
-#     header's own source, which includes it first, is its check instead.) Ninja checks again only what changed, ccache keeps
-#     the results between build folders; a header opens with #pragma once
+#     with the flags of the target it belongs to, with clang and
+#     -fsyntax-only (scripts/headers_alone.py, the units of qv_header_check);
+#     the libraries and tests are unity builds, whose batches prove nothing
+#     of a header alone. (With CMAKE_UNITY_BUILD=OFF a header's own source,
+#     which includes it first, is its check instead.) Ninja checks again only
+#     what changed; a header opens with #pragma once
 #     (scripts/check_includes.py). A branch's headers
 #     are checked, and every header that includes one (the rest compile alone
 #     as they did at the base), and a folder's headers when its
@@ -69,29 +70,47 @@ if ! scripts/build.sh release build.ninja >"$log" 2>&1; then
   echo "headers alone: the build folder could not be configured or brought up to date" >&2
   exit 1
 fi
-# Every header alone, or those the branch can affect.
+# Every header alone, or those the branch can affect: the headers' own units
+# with clang (scripts/headers_alone.py), a header's own source (a build
+# without unity batches) with the build.
 if ((all_headers)); then
   mapfile -t units < <(python3 scripts/affected_headers.py "$root" --objects "$dir" --all)
-  checked="${#units[@]} headers"
 else
   mapfile -t units < <(python3 scripts/affected_headers.py "$root" --objects "$dir" "${touched[@]}")
-  checked="${#units[@]} headers (the changed ones and those that include one)"
 fi
+alone=()
+sources=()
+for u in "${units[@]}"; do
+  if [[ "$u" == */header-check/* ]]; then
+    u=${u#*/header-check/}
+    alone+=("${u%.cpp.o}")
+  else
+    sources+=("$u")
+  fi
+done
 if ((${#units[@]} == 0)); then
   echo "headers alone: no header $what, none that includes one"
-elif QV_KEEP_GOING=1 scripts/build.sh release "${units[@]}" >"$log" 2>&1; then
-  echo "headers alone: $checked compile on their own"
-else
-  grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | head -150 >&2
-  if ! grep -q '^FAILED: .*\.o *$' "$log"; then
-    echo "headers alone: the build folder could not be configured or brought up to date" >&2
-    exit 1
+fi
+if ((${#alone[@]})); then
+  if ((all_headers)); then
+    python3 scripts/headers_alone.py "$dir" "$jobs" --all || status=1
+  else
+    python3 scripts/headers_alone.py "$dir" "$jobs" "${alone[@]}" || status=1
   fi
-  sed -n -e 's|^FAILED: .*header-check/\(.*\.h\)\.cpp\.o *$|headers alone: \1 does not compile on its own|p' \
-    -e '/header-check\//b' \
-    -e 's|^FAILED: \(.*\)/CMakeFiles/[^/]*\.dir/\(.*\)\.cpp\.o *$|headers alone: \1/\2.cpp, which includes \1/\2.h first, does not compile|p' \
-    "$log" >&2
-  status=1
+fi
+if ((${#sources[@]})); then
+  if QV_KEEP_GOING=1 scripts/build.sh release "${sources[@]}" >"$log" 2>&1; then
+    echo "headers alone: ${#sources[@]} headers compile on their own as the first include of their sources"
+  else
+    grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | head -150 >&2
+    if ! grep -q '^FAILED: .*\.o *$' "$log"; then
+      echo "headers alone: the build folder could not be configured or brought up to date" >&2
+      exit 1
+    fi
+    sed -n 's|^FAILED: \(.*\)/CMakeFiles/[^/]*\.dir/\(.*\)\.cpp\.o *$|headers alone: \1/\2.cpp, which includes \1/\2.h first, does not compile|p' \
+      "$log" >&2
+    status=1
+  fi
 fi
 headers=()
 for f in "${changed[@]}"; do [[ "$f" == *.h ]] && headers+=("$f"); done

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Compiles headers alone, each in the unit cmake/Layers.cmake generated for
+it (the header included twice) with the flags, definitions and include
+folders of the target it belongs to, as compile_commands.json has them,
+checking syntax only with clang: clang loads a precompiled header lazily, as
+it needs each declaration, where GCC reads all of it for every unit.
+
+A unit costs mostly the headers its header includes, the same few for many
+(the UI kit's, the core's): so a header whose includes open with a project
+header that other headers also open with is checked after a precompiled
+header of the standard headers and that first include. Only includes (and
+comments) come before it in the header, so the header is compiled as it is
+alone: what it includes first is compiled first, with nothing before it but
+the standard headers that every unit of the check gets, and the rest of the
+header follows. A first include that does not compile makes its precompiled
+header fail: that include's own unit names the fault, and the headers
+behind it are reported unchecked.
+
+The units and precompiled headers are a ninja file of their own
+(BUILD_DIR/header-check/check.ninja, its log beside it): ninja checks again
+only what changed.
+
+    headers_alone.py BUILD_DIR JOBS [--all | HEADER...]
+"""
+import hashlib
+import json
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+from collections import Counter
+from pathlib import Path
+
+MARKER = "/header-check/"
+INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]')
+# A first include shared by fewer headers costs more to precompile than it saves.
+SHARED = 3
+# What GCC takes and clang does not, or what only GCC's precompiled header needs.
+GCC_ONLY = {"-Wno-subobject-linkage", "-Winvalid-pch"}
+
+
+def first_include(path):
+    """The first project include of a header, when only includes, comments
+    and #pragma once come before it; else None."""
+    in_comment = False
+    for line in path.read_text(errors="replace").splitlines():
+        s = line.strip()
+        if in_comment:
+            if "*/" in s:
+                in_comment = False
+                s = s.split("*/", 1)[1].strip()
+            else:
+                continue
+        if s.startswith("/*"):
+            if "*/" not in s:
+                in_comment = True
+            continue
+        if not s or s.startswith("//") or re.fullmatch(r"#\s*pragma\s+once", s):
+            continue
+        m = INCLUDE.match(s)
+        if not m:
+            return None
+        if m.group(1) == '"':
+            return m.group(2)
+    return None
+
+
+def clang_flags(command):
+    """The unit's flags for clang, without its source, object and GCC's
+    precompiled header, and that header's path (None without one)."""
+    args = shlex.split(command)[1:]
+    flags = []
+    pch = None
+    i = 0
+    while i < len(args):
+        a = args[i]
+        if a in ("-o", "-MT", "-MF"):
+            i += 2
+            continue
+        if a == "-include" and args[i + 1].endswith("cmake_pch.hxx"):
+            pch = args[i + 1]
+            i += 2
+            continue
+        if a in ("-c", "-MD", "-fsyntax-only") or a in GCC_ONLY or a.endswith(".cpp"):
+            i += 1
+            continue
+        flags.append(a)
+        i += 1
+    return flags, pch
+
+
+def write_if_changed(path, text):
+    if not path.exists() or path.read_text() != text:
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+
+
+def main():
+    build = Path(sys.argv[1]).resolve()
+    jobs = int(sys.argv[2])
+    wanted = sys.argv[3:]
+    every = wanted == ["--all"]
+    clang = shutil.which("clang++")
+    if not clang:
+        print("headers alone: clang++ is missing (scripts/setup.sh installs it)", file=sys.stderr)
+        return 1
+    root = Path(__file__).resolve().parent.parent
+    units = {}
+    for entry in json.loads((build / "compile_commands.json").read_text()):
+        if MARKER in entry["file"]:
+            header = entry["file"].split(MARKER, 1)[1].removesuffix(".cpp")
+            units[header] = entry
+    todo = sorted(units) if every else [h for h in wanted if h in units]
+    if not todo:
+        return 0
+
+    # Group the units by their flags and first include, all of them: a unit
+    # is compiled the same whichever others are checked with it.
+    plans = {}
+    for header, entry in units.items():
+        flags, std = clang_flags(entry["command"])
+        plans[header] = (flags, std, first_include(root / header) if (root / header).exists() else None)
+    shared = Counter((tuple(f), s, k) for f, s, k in plans.values() if k)
+
+    out = build / "header-check"
+    lines = [
+        "# Written by scripts/headers_alone.py: the headers-alone check.",
+        f"builddir = {out}",
+        "rule pch",
+        f"  command = {clang} $flags -x c++-header $in -o $out -MD -MF $out.d",
+        "  depfile = $out.d",
+        "  deps = gcc",
+        "  description = precompiling $in",
+        "rule unit",
+        f"  command = {clang} $flags $pch -fsyntax-only $in -MD -MF $out.d -MT $out && : > $out",
+        "  depfile = $out.d",
+        "  deps = gcc",
+        "  description = alone: $header",
+    ]
+    pchs = {}
+    behind = {}
+    targets = []
+
+    def pch_for(flags, std, first):
+        key = (tuple(flags), std, first)
+        if key in pchs:
+            return pchs[key]
+        text = "".join(f'#include "{h}"\n' for h in (std, first) if h)
+        if not text:
+            pchs[key] = None
+            return None
+        name = hashlib.sha1(repr(key).encode()).hexdigest()[:16]
+        src = out / "pch" / f"{name}.hxx"
+        write_if_changed(src, text)
+        target = out / "pch" / f"{name}.pch"
+        lines.extend([f"build {target}: pch {src}", f"  flags = {shlex.join(flags)}"])
+        pchs[key] = target
+        return target
+
+    for header in todo:
+        flags, std, first = plans[header]
+        if not (first and shared[(tuple(flags), std, first)] >= SHARED):
+            first = None
+        pch = pch_for(flags, std, first)
+        if pch and first:
+            behind.setdefault(str(pch), (first, []))[1].append(header)
+        stamp = out / f"{header}.ok"
+        lines.append(f"build {stamp}: unit {units[header]['file']}" + (f" | {pch}" if pch else ""))
+        lines.append(f"  flags = {shlex.join(flags)}")
+        lines.append(f"  header = {header}")
+        if pch:
+            lines.append(f"  pch = -include-pch {pch}")
+        targets.append(str(stamp))
+    ninja_file = out / "check.ninja"
+    write_if_changed(ninja_file, "\n".join(lines) + "\n")
+
+    run = subprocess.run(["ninja", "-f", str(ninja_file), "-k", "0", "-j", str(max(1, jobs)), *targets],
+                         cwd=build, capture_output=True, text=True)
+    if run.returncode == 0:
+        what = "headers compile" if every else "headers (the changed ones and those that include one) compile"
+        print(f"headers alone: {len(todo)} {what} on their own")
+        return 0
+    log = run.stdout + run.stderr
+    failed = re.findall(r"^FAILED: (\S+)", log, re.M)
+    if not failed:
+        sys.stderr.write(log[-4000:])
+        print("headers alone: the check could not run", file=sys.stderr)
+        return 1
+    shown = [line for line in log.splitlines() if not re.match(r"^\[\d+/\d+\] ", line)]
+    sys.stderr.write("\n".join(shown[:150]) + "\n")
+    prefix = f"{out}/"
+    for target in failed:
+        if target.endswith(".pch"):
+            first, headers = behind.get(target, ("?", []))
+            print(f"headers alone: {first} does not compile as the first include of {len(headers)} headers, "
+                  "which were not checked", file=sys.stderr)
+        else:
+            print(f"headers alone: {target.removeprefix(prefix).removesuffix('.ok')} does not compile on its own",
+                  file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

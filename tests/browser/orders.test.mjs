@@ -167,8 +167,8 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   await screen.getByRole('tab', { name: '订单' }).click();
   await shows('去买药');
   await screen.getByText('咨询订单', { exact: true }).click();
-  // The segment "待付款", above the rows that may say it too.
-  await screen.getByText('待付款', { exact: true }).first().click();
+  // The segment "待付款" (a button; a row's status may read the same and comes first on the page).
+  await button('待付款').click();
   await scrollTo('血压一直偏高，想电话咨询用药。');
   await screen.getByText('血压一直偏高，想电话咨询用药。', { exact: true }).click();
   await shows('订单详情');
@@ -189,7 +189,7 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
 
   // The order is still unpaid on the server: listed under "待付款".
   await button('Rectangle 180 + Rectangle 181(1)').click();
-  await screen.getByText('待付款', { exact: true }).first().click();
+  await button('待付款').click();
   await scrollTo('血压一直偏高，想电话咨询用药。');
 
   assert.deepEqual(await pageProblems(page), []);

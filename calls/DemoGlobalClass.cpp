@@ -46,6 +46,9 @@ void writeThrough(const pf::Value& value, const std::string& key) {
     store().synchronize();
 }
 
+// Texts are kept as texts; nil stays nil (its key removed).
+pf::Value asText(const pf::Value& value) { return value.isNil() ? value : pf::Value(value.stringValue()); }
+
 bool boolOr(const char* key, bool absent) {
     pf::Value v = store().objectForKey(key);
     return v.isNil() ? absent : v.boolValue();
@@ -103,9 +106,7 @@ std::shared_ptr<pf::UIImage> DemoGlobalClass::getOtherImageWithPhone(const std::
 
 std::string DemoGlobalClass::userKey(const char* suffix) const { return pf::format("%@", userName()) + suffix; }
 
-void DemoGlobalClass::setText(const pf::Value& value, const std::string& key) {
-    writeThrough(value.isNil() ? value : pf::Value(value.stringValue()), key);
-}
+void DemoGlobalClass::setText(const pf::Value& value, const std::string& key) { writeThrough(asText(value), key); }
 
 std::uint64_t DemoGlobalClass::loginAuthType() const {
     auto v = static_cast<std::uint64_t>(store().objectForKey("UserDefault_LoginAuthType").integerValue());
@@ -145,6 +146,15 @@ void DemoGlobalClass::setDataVersion(std::uint64_t version) {
 
 pf::Value DemoGlobalClass::birth() const { return store().objectForKey(userKey("_UserBirth")); }
 void DemoGlobalClass::setBirth(const pf::Value& birth) { setText(birth, userKey("_UserBirth")); }
+
+void DemoGlobalClass::setProfile(std::uint64_t version, const pf::Value& birth, const pf::Value& nickName,
+                                 std::int64_t sex, const pf::Value& sign) {
+    store().setValuesInBatch({{userKey("_UserDataVer"), pf::Value(static_cast<unsigned long long>(version))},
+                              {userKey("_UserBirth"), asText(birth)},
+                              {userKey("_nickName"), asText(nickName)},
+                              {userKey("_UserSex"), pf::Value(sex)},
+                              {userKey("_UserSign"), asText(sign)}});
+}
 
 bool DemoGlobalClass::isMessageSound() const { return boolOr("message_sound", true); }
 void DemoGlobalClass::setIsMessageSound(bool on) { writeThrough(pf::Value(on), "message_sound"); }

@@ -58,6 +58,12 @@ public:
     void setDataVersion(std::uint64_t version);
     pf::Value birth() const;
     void setBirth(const pf::Value& birth);
+    // The messaging server's profile, its version with its four values, in
+    // one user-defaults batch: a process killed meanwhile leaves the profile
+    // before or after, never a new version over the old values (which would
+    // never be fetched again).
+    void setProfile(std::uint64_t version, const pf::Value& birth, const pf::Value& nickName, std::int64_t sex,
+                    const pf::Value& sign);
     bool isMessageSound() const;
     void setIsMessageSound(bool on);
     bool isMessageShake() const;

@@ -113,12 +113,8 @@ void DeviceDelegateHelper::onServicePersonVersion(std::uint64_t version) {
     pf::CloudCallDevice::sharedInstance().getPersonInfo(
         [](const pf::CloudCallError& error, const pf::CloudCallPersonInfo& info) {
             if (error.errorCode != 200) return;
-            auto g = DemoGlobalClass::sharedInstance();
-            g->setDataVersion(info.version);
-            g->setBirth(pf::Value(info.birth));
-            g->setNickName(pf::Value(info.nickName));
-            g->setSex(info.sex);
-            g->setSign(pf::Value(info.sign));
+            DemoGlobalClass::sharedInstance()->setProfile(info.version, pf::Value(info.birth), pf::Value(info.nickName),
+                                                          info.sex, pf::Value(info.sign));
         });
 }
 

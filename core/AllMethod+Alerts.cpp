@@ -9,6 +9,11 @@ namespace qv {
 
 void AllMethod::showAltMsg(const pf::Value& message) {
     std::string text = message.isString() && !message.str().empty() ? message.str() : "网络异常";
+    // The same text already on screen is not stacked again (several loads
+    // failing together say it once).
+    for (const auto& shown : pf::AlertQueue::visible())
+        if (std::dynamic_pointer_cast<pf::UIAlertView>(shown) && shown->title() == "提示" && shown->message() == text)
+            return;
     auto alert = std::make_shared<pf::UIAlertView>("提示", text, std::weak_ptr<pf::UIAlertViewDelegate>(), "确定");
     alert->show();
 }

@@ -39,7 +39,8 @@ public:
     // ---- Shared utilities (AllMethod+Utilities.cpp, +Dates.cpp, +Database.cpp, +Alerts.cpp,
     //      +Bars.cpp, +Screens.cpp, +Pixels.cpp) ----
     // The standard alert: title "提示", the message, one button "确定"; a
-    // message that is nil, empty or not a text shows "网络异常".
+    // message that is nil, empty or not a text shows "网络异常". While the
+    // same alert is on screen, another is not shown.
     static void showAltMsg(const pf::Value& message);
 
     // Validators; none of them raises, whatever the value.

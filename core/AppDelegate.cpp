@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "core/QVKRootTabViewController.h"
 #include "core/ScreenByName.h"
 #include "core/SharedInstance.h"
@@ -161,17 +162,22 @@ void AppDelegate::onResp(const pf::WeChatBaseResp& resp) {
         AllMethod::showAltMsg(pf::Value("支付失败"));
         return;
     }
-    AllMethod::showAltMsg(pf::Value("支付成功"));
-    if (!mainNav_ || mainNav_->viewControllers().empty()) return;
-    auto tabs = std::dynamic_pointer_cast<pf::TabBarControllerBase>(mainNav_->viewControllers().front());
-    auto nav = tabs ? std::dynamic_pointer_cast<pf::UINavigationController>(tabs->selectedViewController()) : nullptr;
-    if (!nav) return;
-    for (const auto& vc : nav->viewControllers()) {
-        if (vc->isKindOfClass("QVKAdviceOrderViewController")) {
-            vc->performSelector("loadOrderPayDetail");
-            break;
+    // WeChat's word is not the payment: the paying order screen asks its
+    // server (PaymentConfirmation) and says paid only when it knows.
+    std::shared_ptr<pf::UINavigationController> nav;
+    if (mainNav_ && !mainNav_->viewControllers().empty()) {
+        auto tabs = std::dynamic_pointer_cast<pf::TabBarControllerBase>(mainNav_->viewControllers().front());
+        nav = tabs ? std::dynamic_pointer_cast<pf::UINavigationController>(tabs->selectedViewController()) : nullptr;
+    }
+    if (nav) {
+        for (const auto& vc : nav->viewControllers()) {
+            if (vc->isKindOfClass("QVKAdviceOrderViewController") || vc->isKindOfClass("QVKOrderInfoViewController")) {
+                vc->performSelector("confirmPayment");
+                return;
+            }
         }
     }
+    AllMethod::showAltMsg(pf::Value(PaymentConfirmation::unconfirmedText("“订单”")));
 }
 
 void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(pf::UIApplication&,

@@ -14,15 +14,13 @@
 namespace qv {
 
 namespace {
-// The Host field: the address's host, with the port when it is not the
-// scheme's default one (a server on another port needs it to route).
+// The Host field: the address's host name alone, without its port (an IPv6
+// literal keeps its brackets).
 std::string hostField(const std::string& address) {
     auto url = pf::NSURL::URLWithString(address);
     if (!url) return {};
     std::string host = url->host();
     if (host.find(':') != std::string::npos) host = "[" + host + "]";
-    int defaultPort = url->scheme() == "https" ? 443 : 80;
-    if (url->port() >= 0 && url->port() != defaultPort) host += ":" + std::to_string(url->port());
     return host;
 }
 }  // namespace

@@ -111,6 +111,11 @@ void MainCtrl::saveCurrentTiles() {
     pf::NSUserDefaults::standardUserDefaults().setObject(dataList_, "currentViewItemData");
 }
 
+void MainCtrl::saveTiles(const Value& takenOff) {
+    pf::NSUserDefaults::standardUserDefaults().setValuesInBatch(
+        {{"currentViewItemData", dataList_}, {"viewItemData", takenOff}});
+}
+
 void MainCtrl::ViewItemEnterEditingMode(FZViewItem&) {
     for (const auto& v : grid_->subviews())
         if (auto e = std::dynamic_pointer_cast<GridEditing>(v)) e->enterEditingState();
@@ -168,11 +173,9 @@ void MainCtrl::removeTileAt(long k) {
         setPageCount(std::max<std::int64_t>(0, pages_->currentPage() - 1));
         grid_->setContentOffset({screenWidth() * static_cast<pf::CGFloat>(pages_->currentPage()), 0});
     }
-    saveCurrentTiles();
-    auto& d = pf::NSUserDefaults::standardUserDefaults();
     Value taken = hometiles::storedArray("viewItemData", Value::array());
     taken.addObject(record);
-    d.setObject(taken, "viewItemData");
+    saveTiles(taken);
 
     for (std::size_t i = at; i < viewItemArr_.size(); ++i) {
         moveTo(*viewItemArr_[i], viewPointAtIndex(static_cast<long>(i)));
@@ -192,9 +195,7 @@ void MainCtrl::addButtonAction(const Value& record) {
         setPageCount(pages_->currentPage() + 1);
         grid_->setContentOffset({screenWidth() * static_cast<pf::CGFloat>(pages_->currentPage()), 0});
     }
-    saveCurrentTiles();
-    auto& d = pf::NSUserDefaults::standardUserDefaults();
-    d.setObject(hometiles::removingAll(hometiles::storedArray("viewItemData", Value::array()), record), "viewItemData");
+    saveTiles(hometiles::removingAll(hometiles::storedArray("viewItemData", Value::array()), record));
 }
 
 void MainCtrl::updateFromCatalogue(const Value& kept) {

@@ -86,6 +86,9 @@ private:
     void buildGrid();
     void setPageCount(std::int64_t current);
     void saveCurrentTiles();
+    // The grid's tiles with the list of tiles taken off it, as one write: a
+    // tile moved between them is never in both or in neither.
+    void saveTiles(const pf::Value& takenOff);
     void removeTileAt(long k);
     std::shared_ptr<FZViewItem> makeTile(long index, const pf::Value& record);
     void send(const std::string& url, long tag, bool encrypted);

@@ -112,10 +112,17 @@ void QVKDoctorInfomationController::backAction() {
 
 void QVKDoctorInfomationController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                          const Value& object) {
-    pf::ProgressHUD::dismiss();
+    // A failed detail's message is not taken down by the other answers.
+    if (!detailFailed_) pf::ProgressHUD::dismiss();
     Value answer = acceptedAnswer(data);
     if (tag == kFollow || tag == kUnfollow) return followAnswer(pf::parseJSON(data), tag);
     if (tag == kMoreAsks) return moreAsksAnswer(answer, !answer.isNil(), static_cast<long>(object.integerValue()));
+    // A failed detail says so; the doctor's rows stay away rather than show
+    // a nameless doctor and made-up prices.
+    if (answer.isNil() && tag == kDetail) {
+        detailFailed_ = true;
+        pf::ProgressHUD::showErrorWithStatus("加载数据失败");
+    }
     if (answer.isNil()) return;
     Value d = answer["data"];
     switch (tag) {
@@ -230,6 +237,8 @@ void QVKDoctorInfomationController::modelClick(pf::UITableViewCell& cell, const 
 }
 
 std::int64_t QVKDoctorInfomationController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
+    // The head, the services and the speciality draw the doctor's record.
+    if (section < 3 && !dataDictionary_.isDict()) return 0;
     if (section == 3) return 3;
     if (section == 4) return static_cast<std::int64_t>(askArray_.count()) + 1;
     return 1;

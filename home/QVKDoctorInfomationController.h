@@ -86,6 +86,7 @@ private:
     std::string chageString_;
     long remainCount_ = 0;
     pf::Value dataDictionary_;
+    bool detailFailed_ = false;
     pf::Value assessDict_ = pf::Value::dict();
     pf::Value askArray_ = pf::Value::array();
     long pageNo_ = 2;

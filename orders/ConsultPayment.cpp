@@ -74,6 +74,20 @@ std::string confirmBillURL(const std::string& billId) {
     return pf::format("%@/orderPay/updateOrderLedPay/%@", restBase(), billId);
 }
 
+std::string consultBill(const pf::Value& orderId) { return "consult:" + orderText(orderId); }
+
+PaymentConfirmation::Ask consultPaymentAsk(const std::string& orderURL, const std::string& statusBefore) {
+    return [url = orderURL, statusBefore](PaymentConfirmation::Heard heard) {
+        PaymentConfirmation::askProduct(
+            url, AllMethod::GET,
+            [statusBefore](const pf::Value& answer) {
+                std::string status = orderText(answer["data"]["status"]);
+                return !status.empty() && status != "0" && status != statusBefore;
+            },
+            std::move(heard));
+    };
+}
+
 std::string consultOrderString(const std::string& billId, Fen amount) {
     auto& settings = pf::Settings::shared();
     return AllMethod::getOrderInfoWithPid(Value(settings.string("consultPay.partner")),

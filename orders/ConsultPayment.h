@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/PaymentConfirmation.h"
 #include "orders/OrderMoney.h"
 #include "platform/foundation/Value.h"
 #include "platform/sdk/AlipaySDK.h"
@@ -35,6 +36,15 @@ struct PaySheet {
 // whole (POST), under the REST base.
 std::string paySplitURL(const pf::Value& orderId, const PaymentSplit& split);
 std::string confirmBillURL(const std::string& billId);
+
+// The confirmation of a consultation payment (PaymentConfirmation): its
+// bill is the order, the server knows the payment once the screen's own
+// load of the order (a GET whose data carries "status") shows a status
+// other than "0" and other than the one it had when the payment began, and
+// the user is pointed to the orders.
+std::string consultBill(const pf::Value& orderId);
+PaymentConfirmation::Ask consultPaymentAsk(const std::string& orderURL, const std::string& statusBefore);
+inline constexpr const char* kConsultOrderList = "“订单”";
 
 // The order string of a consultation payment: subject "咨询费用", body
 // "咨询方式", the bill as trade number, the amount with two decimals, the

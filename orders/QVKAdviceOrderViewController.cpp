@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -57,15 +58,13 @@ const PropertyTable<QVKAdviceOrderViewController>& QVKAdviceOrderViewController:
 }
 
 bool QVKAdviceOrderViewController::respondsToSelector(std::string_view selector) const {
-    return selector == "loadOrderPayDetail" || pf::UIViewController::respondsToSelector(selector);
+    return selector == "confirmPayment" || pf::UIViewController::respondsToSelector(selector);
 }
 
 Value QVKAdviceOrderViewController::performSelector(std::string_view selector, const std::vector<Value>& args) {
-    if (selector == "loadOrderPayDetail") {
-        // The application delegate's reload after a WeChat payment succeeded:
-        // the order is paid, so payment is not offered again.
-        isContailCost_ = false;
-        loadOrderPayDetail();
+    if (selector == "confirmPayment") {
+        // The application delegate, after WeChat Pay said the user paid.
+        confirmPayment();
         return {};
     }
     return pf::UIViewController::performSelector(selector, args);
@@ -331,7 +330,10 @@ void QVKAdviceOrderViewController::updateBottomView() {
         payButton_->setTitle(std::string(button), pf::UIControlStateNormal);
         payButton_->setBackgroundColor(colour);
     };
-    if (payStatus_ == "0" || isContailCost_) {
+    if ((payStatus_ == "0" || isContailCost_) && paymentPending()) {
+        // Paid at the wallet, not yet known to the server: not offered again.
+        set("应付总额", "￥" + yuanText(split_.realCost()), "确认中", grey(180));
+    } else if (payStatus_ == "0" || isContailCost_) {
         set("应付总额", "￥" + yuanText(split_.realCost()), "去结算", RGB(246, 60, 88));
     } else if (status == 4 || status == 7 || status == 11 || status == 12) {
         set("已付金额", paid, "去评价", appGreen());
@@ -345,11 +347,12 @@ void QVKAdviceOrderViewController::updateBottomView() {
         set("已付金额", paid, "申请退费", grey(180));
     }
     // Once disabled, the button stays so while the screen lives.
-    payButton_->setUserInteractionEnabled(!tapsDisabled_);
+    payButton_->setUserInteractionEnabled(!tapsDisabled_ && !paymentPending());
 }
 
 void QVKAdviceOrderViewController::payButtonAction() {
     if (tapsDisabled_) return;
+    if ((payStatus_ == "0" || isContailCost_) && paymentPending()) return;
     if (isContailCost_) return recordSplit();
     std::int64_t status = detailStatus();
     if (status == 4 || status == 7 || status == 11 || status == 12) return openRating();
@@ -408,13 +411,33 @@ void QVKAdviceOrderViewController::handlePayMethod(std::int64_t tag) {
 void QVKAdviceOrderViewController::payResultWithObject(const Value& result) {
     Value dic = result;
     if (!dic.isDict() && result["object"].isDict()) dic = result["object"];
-    if (dic["resultStatus"].integerValue() == 9000) {
+    if (dic["resultStatus"].integerValue() == 9000) confirmPayment();
+    else AllMethod::showAltMsg(Value("支付失败"));
+}
+
+std::string QVKAdviceOrderViewController::billKey() const { return consultBill(orderId_); }
+
+bool QVKAdviceOrderViewController::paymentPending() const { return PaymentConfirmation::isPending(billKey()); }
+
+void QVKAdviceOrderViewController::confirmPayment() {
+    auto weak = weakSelf<QVKAdviceOrderViewController>();
+    PaymentConfirmation::Road road;
+    road.bill = billKey();
+    road.ask = consultPaymentAsk(pf::format("%@/order/orderDetail/%@", restBase(), orderText(orderNo_)),
+                                 orderText(orderDetailInfo_["status"]));
+    road.confirmed = [weak] {
         AllMethod::showAltMsg(Value("亲，您已支付成功！"));
-        isContailCost_ = false;
-        loadOrderPayDetail();
-    } else {
-        AllMethod::showAltMsg(Value("支付失败"));
-    }
+        if (auto s = weak.lock()) {
+            s->isContailCost_ = false;
+            s->loadOrderPayDetail();
+        }
+    };
+    road.whereToLook = kConsultOrderList;
+    road.unconfirmed = [weak] {
+        if (auto s = weak.lock()) s->loadOrderPayDetail();
+    };
+    PaymentConfirmation::start(std::move(road));
+    updateBottomView();
 }
 
 }  // namespace qv

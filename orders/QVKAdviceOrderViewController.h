@@ -3,9 +3,10 @@
 // server, the pay sheet, Alipay and WeChat Pay; once paid, rating or a
 // refund request.
 //
-// Amounts are whole fen (OrderMoney.h). A paid result (Alipay "9000", the
-// application delegate's reload after WeChat Pay) clears isContailCost, so
-// "去结算" is not offered again for an order already paid.
+// Amounts are whole fen (OrderMoney.h). A wallet's yes (Alipay "9000", or
+// WeChat Pay's through the application delegate's "confirmPayment") is paid
+// only once the server's order detail shows it (PaymentConfirmation); until
+// then "去结算" is not offered, and a confirmed payment clears isContailCost.
 #pragma once
 
 #include <memory>
@@ -49,6 +50,9 @@ public:
     // The order string of the consultation payment for a bill.
     std::string getOrderInfo(const std::string& billId) const;
     void payResultWithObject(const pf::Value& result);
+    // After the wallet's yes: asks the order detail until the server knows.
+    void confirmPayment();
+    bool paymentPending() const;
 
     void passValue(const pf::Value& object, Fen money, const std::string& type, const pf::Value& couponid,
                    const pf::NSIndexPath& indexPath) override;
@@ -86,6 +90,7 @@ private:
     void openRating();
     void sendRefund();
     std::int64_t detailStatus() const;
+    std::string billKey() const;
 
     pf::Value orderId_, orderNo_, doctorName_, adviceType_, titleName_, descSub_, hosName_;
     std::string payStatus_;

@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "orders/ConsultPayment.h"
@@ -153,8 +154,7 @@ void QVKOrderInfoViewController::request(const std::string& url, long method, lo
 
 void QVKOrderInfoViewController::getOrderAndPayInfo() {
     pf::ProgressHUD::show();
-    request(pf::format("%@/orderPay/advOrderPay/%@/%@", restBase(), orderText(orderId_), userDefaultText("user_id")),
-            AllMethod::GET, kLoadTag);
+    request(orderURL(), AllMethod::GET, kLoadTag);
 }
 
 void QVKOrderInfoViewController::updateHuiZhenInfo() {
@@ -280,12 +280,17 @@ void QVKOrderInfoViewController::upateBottomButtonState(const std::string& statu
         else buttonGone_ = true;
     }
     if (continuePaying() && !buttonGone_) set("继续缴费", RGB(175, 223, 121));
+    // Paid at the wallet, not yet known to the server: not offered again.
+    if (!buttonGone_ && (status == "0" || continuePaying()) && PaymentConfirmation::isPending(consultBill(orderId_)))
+        set(PaymentConfirmation::kPending, grey(163));
     if (buttonGone_) btnPay_->setHidden(true);
 }
 
 void QVKOrderInfoViewController::payBtnClicked() {
     if (buttonGone_) return;
     bool consult = oneOf(typeCode_, {"3", "2", "1"});
+    bool payable = continuePaying() || (consult && status_ == "0");
+    if (payable && PaymentConfirmation::isPending(consultBill(orderId_))) return;
     if (continuePaying() || (consult && status_ == "0")) return payAction();
     if (consult && oneOf(status_, {"1", "14"}))
         std::make_shared<pf::UIAlertView>("提示", "确认退费么", self<QVKOrderInfoViewController>(), "取消",
@@ -486,14 +491,45 @@ void QVKOrderInfoViewController::payResultWithObject(const Value& result) {
     // Only this screen's own payment, and only its first result.
     if (!alipayPending_) return;
     alipayPending_ = false;
-    if (result["resultStatus"].integerValue() == 9000) {
+    if (result["resultStatus"].integerValue() == 9000) confirmPayment();
+    else AllMethod::showAltMsg(Value("支付失败"));
+}
+
+bool QVKOrderInfoViewController::respondsToSelector(std::string_view selector) const {
+    return selector == "confirmPayment" || pf::UIViewController::respondsToSelector(selector);
+}
+
+Value QVKOrderInfoViewController::performSelector(std::string_view selector, const std::vector<Value>& args) {
+    if (selector != "confirmPayment") return pf::UIViewController::performSelector(selector, args);
+    // The application delegate, after WeChat Pay said the user paid.
+    confirmPayment();
+    return {};
+}
+
+std::string QVKOrderInfoViewController::orderURL() const {
+    return pf::format("%@/orderPay/advOrderPay/%@/%@", restBase(), orderText(orderId_), userDefaultText("user_id"));
+}
+
+void QVKOrderInfoViewController::confirmPayment() {
+    auto weak = weakSelf<QVKOrderInfoViewController>();
+    PaymentConfirmation::Road road;
+    road.bill = consultBill(orderId_);
+    road.ask = consultPaymentAsk(orderURL(), status_);
+    road.confirmed = [weak] {
         AllMethod::showAltMsg(Value("亲，您已支付成功！"));
-        buttonGone_ = true;
-        btnPay_->setHidden(true);
-        getOrderAndPayInfo();
-    } else {
-        AllMethod::showAltMsg(Value("支付失败"));
-    }
+        if (auto s = weak.lock()) {
+            // This screen's own step: the paid order's button goes.
+            s->buttonGone_ = true;
+            s->btnPay_->setHidden(true);
+            s->getOrderAndPayInfo();
+        }
+    };
+    road.whereToLook = kConsultOrderList;
+    road.unconfirmed = [weak] {
+        if (auto s = weak.lock()) s->getOrderAndPayInfo();
+    };
+    PaymentConfirmation::start(std::move(road));
+    upateBottomButtonState(status_, typeCode_);
 }
 
 }  // namespace qv

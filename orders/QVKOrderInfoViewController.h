@@ -54,8 +54,11 @@ public:
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
     void willMoveToParentViewController(pf::UIViewController* parent) override;
+    bool respondsToSelector(std::string_view selector) const override;
+    pf::Value performSelector(std::string_view selector, const std::vector<pf::Value>& args = {}) override;
 
     void getOrderAndPayInfo();
+    std::string orderURL() const;  // the order and its pay record
     void updateHuiZhenInfo();
     void backUp();
     void payBtnClicked();
@@ -63,6 +66,9 @@ public:
     void handlePayMethod(std::int64_t tag);
     void closeActionSheet();
     void payResultWithObject(const pf::Value& result);
+    // After the wallet's yes (Alipay here, WeChat Pay through the
+    // application delegate): asks the order until the server knows.
+    void confirmPayment();
     void passValue(const pf::Value& object, Fen money, const std::string& type, const pf::Value& couponid,
                    const pf::NSIndexPath& indexPath) override;
 

@@ -1,7 +1,15 @@
 #include "peers/AlipayPeer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "peers/PayNotices.h"
 #include "peers/PharmacyPayPeer.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
 namespace peers {
@@ -19,6 +27,20 @@ Answer plain(const char* text, int status = 200) {
 }  // namespace
 
 struct AlipayPeer::Impl {
+    std::mutex mutex;
+    std::condition_variable stopping;
+    bool stopped = false;
+    std::vector<std::thread> later;  // notices held back by the "late" fault
+
+    ~Impl() {
+        {
+            std::lock_guard lock(mutex);
+            stopped = true;
+        }
+        stopping.notify_all();
+        for (auto& t : later) t.join();
+    }
+
     Answer confirm(const RecordedRequest& r) {
         Value order = pharmacyFields(r.body);  // a form's fields
         std::string notifyURL = order["notify_url"].stringValue();
@@ -29,6 +51,22 @@ struct AlipayPeer::Impl {
                                                            {"subject", order["subject"]},
                                                            {"total_fee", order["total_fee"]},
                                                            {"trade_status", "TRADE_SUCCESS"}}));
+        const auto& settings = pf::Settings::shared();
+        std::string fault = settings.string("alipay.noticeFault");
+        // The wallet's word does not wait for the merchant's.
+        if (fault == "dropped") return plain("success");
+        if (fault == "late") {
+            auto delay = std::chrono::seconds(std::max<std::int64_t>(0, settings.integer("alipay.noticeDelay", 3)));
+            std::lock_guard lock(mutex);
+            later.emplace_back([this, delay, notifyURL, notice] {
+                {
+                    std::unique_lock wait(mutex);
+                    if (stopping.wait_for(wait, delay, [this] { return stopped; })) return;
+                }
+                postNotice(notifyURL, notice, "application/x-www-form-urlencoded");
+            });
+            return plain("success");
+        }
         NoticeAnswer heard = postNotice(notifyURL, notice, "application/x-www-form-urlencoded");
         bool ok = heard.status == 200 && pf::trimWhitespaceAndNewlines(heard.body) == "success";
         return ok ? plain("success") : plain("fail", 502);

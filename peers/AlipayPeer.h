@@ -11,6 +11,12 @@
 // so, else "fail" with status 502. Every request is recorded; tests script
 // faults on the confirmation.
 //
+// A real wallet's "9000" can come before its notice, or without one. The
+// setting alipay.noticeFault stands for that, so that a client taking
+// "9000" for paid is caught: "dropped" answers "success" and never posts
+// the notice, "late" answers "success" at once and posts the notice
+// alipay.noticeDelay seconds (3) later.
+//
 // The demo listens on the port of the setting alipay.base.
 #pragma once
 

@@ -22,14 +22,7 @@ namespace {
 const std::string kBase = "/csm/zorvApi";
 const std::string kSeedPrefix = "peers:";
 
-std::string nowText() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
-    return text;
-}
+std::string nowText() { return serverNowText("yyyy-MM-dd HH:mm"); }
 
 Answer htmlAnswer(std::string html, int status = 200) {
     Answer a = Answer::text(std::move(html), status);

@@ -24,14 +24,7 @@ double nowSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string localTime() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    return text;
-}
+std::string localTime() { return serverNowText("yyyy-MM-dd HH:mm:ss"); }
 
 std::string absolute(const RecordedRequest& r, const std::string& path) {
     if (path.empty() || path[0] != '/') return path;

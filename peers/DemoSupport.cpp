@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <cmath>
+#include <ctime>
 #include "platform/foundation/Files.h"
+#include "platform/foundation/NSDateFormatter.h"
 
 #include "platform/foundation/Text.h"
 
@@ -44,6 +46,10 @@ std::string queryItem(const std::string& query, const std::string& name) {
             return pf::replacingPercentEscapes(item.substr(eq + 1));
     }
     return {};
+}
+
+std::string serverNowText(const std::string& pattern) {
+    return pf::NSDateFormatter(pattern).stringFromDate(pf::Date{static_cast<double>(std::time(nullptr))});
 }
 
 }  // namespace peers

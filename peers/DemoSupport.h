@@ -29,6 +29,9 @@ std::string queryItem(const std::string& query, const std::string& name);
 std::int64_t fen(const pf::Value& yuan);
 // Fen as yuan with two decimals.
 std::string yuan(std::int64_t fen);
+// The wall clock's time now as the servers write it, in the phone's zone
+// (China), with a date formatter's pattern ("yyyy-MM-dd HH:mm").
+std::string serverNowText(const std::string& pattern);
 
 // A route of a demo whose data (with a member `mutex`) the handler gets
 // locked.

@@ -1,5 +1,10 @@
 #include "registration/CardAccountCharge.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "core/AllMethod.h"
+#include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/QWZAppRegViewController.h"
@@ -28,16 +33,69 @@ std::shared_ptr<pf::UITextField> CardAccountCharge::passwordField(const pf::CGRe
     return field;
 }
 
+Value CardAccountCharge::settlement(const Value& records) {
+    if (records.count() <= 1) return records[0];
+    const auto& all = records.arrayValue();
+    auto joined = [&](const char* key, const char* separator, bool distinct) {
+        std::vector<std::string> parts;
+        for (const Value& r : all) {
+            std::string t = r[key].isString() ? r[key].str() : std::string();
+            if (t.empty() || (distinct && std::find(parts.begin(), parts.end(), t) != parts.end())) continue;
+            parts.push_back(t);
+        }
+        std::string out;
+        for (const auto& p : parts) out += (out.empty() ? "" : separator) + p;
+        return Value(out);
+    };
+    auto summed = [&](const char* key) {
+        std::string sum = "0";
+        for (const Value& r : all) sum = QWZAppRegViewController::decimalSum(sum, r[key].description());
+        std::string shownSum = shown(sum);
+        return Value(shownSum.substr(0, shownSum.size() - std::string_view("元").size()));
+    };
+    return Value::dict({{"beforeBalance", all.front()["beforeBalance"]},
+                        {"currentBalance", all.back()["currentBalance"]},
+                        {"needAmt", summed("needAmt")},
+                        {"chargeAmt", summed("chargeAmt")},
+                        {"invoices", joined("invoices", "，", false)},
+                        {"chargeNote", joined("chargeNote", "；", true)}});
+}
+
+std::string CardAccountCharge::stoppedText(const std::string& why, const Value& visits, std::size_t at, bool inDoubt) {
+    auto lines = [&](const char* heading, std::size_t from, std::size_t to) {
+        std::string out;
+        for (std::size_t i = from; i < to && i < visits.count(); ++i) {
+            const Value& v = visits[i];
+            out += pf::format("\n%@ %@ ￥%@", v["departmentName"], v["admDate"], v["needAmt"]);
+        }
+        return out.empty() ? out : "\n" + std::string(heading) + out;
+    };
+    std::size_t rest = inDoubt ? at + 1 : at;
+    return why + lines("已缴费：", 0, at) + (inDoubt ? lines("未确认，请查看待缴费列表：", at, at + 1) : "") +
+           lines("未缴费：", rest, visits.count());
+}
+
 namespace {
 struct Run {
     CardAccountCharge::Way way;
     Value visits;
     std::string password;
     std::shared_ptr<void> holder;
-    std::function<void(const Value&)> settled;
-    std::function<void()> ended;
+    CardAccountCharge::Handlers handlers;
     Value records = Value::array();
 };
+
+// The charge stopped at visit `index`: before any visit was paid a refusal
+// shows as the way shows it; else the alert names what was paid.
+void stopAt(const Run& run, std::size_t index, const std::string& why, bool inDoubt,
+            const HospitalCall::Presentation& alone, const HospitalAnswer* answer) {
+    if (index == 0 && !inDoubt) {
+        alone(answer, {});
+        return;
+    }
+    AllMethod::showAltMsg(Value(CardAccountCharge::stoppedText(why, run.visits, index, inDoubt)));
+    if (run.handlers.stopped) run.handlers.stopped();
+}
 
 void chargeVisit(const std::shared_ptr<Run>& run, std::size_t index) {
     const Value visit = run->visits[index];
@@ -49,28 +107,36 @@ void chargeVisit(const std::shared_ptr<Run>& run, std::size_t index) {
                      {"password", Value(run->password)}}));
     call.label = "charge";
     call.status = "正在支付...";
-    call.refused = popup ? HospitalCall::errorDesc() : HospitalCall::errorText("支付失败");
-    call.unreadable = HospitalCall::errorText("支付失败");
+    HospitalCall::Presentation refused = popup ? HospitalCall::errorDesc() : HospitalCall::errorText("支付失败");
+    HospitalCall::Presentation unreadable = HospitalCall::errorText("支付失败");
+    call.refused = [run, index, popup, refused](const HospitalAnswer* a, const std::string&) {
+        stopAt(*run, index, popup && a && !a->desc().empty() ? a->desc() : "支付失败", false, refused, a);
+    };
+    call.unreadable = [run, index, unreadable](const HospitalAnswer*, const std::string&) {
+        stopAt(*run, index, "支付失败", false, unreadable, nullptr);
+    };
+    // Whether this visit was charged is not known.
+    call.noAnswer = [run, index](const std::string&) { stopAt(*run, index, "网络异常", true, {}, nullptr); };
     auto next = std::make_shared<bool>(false);
     call.succeeded = [run, index, next](const HospitalAnswer&, const Value& records) {
         for (const Value& r : records.arrayValue()) run->records.addObject(r);
         if (index + 1 < run->visits.count()) *next = true;
-        else run->settled(run->records);
+        else if (run->handlers.settled) run->handlers.settled(run->records);
     };
     call.ended = [run, index, next] {
         if (*next) chargeVisit(run, index + 1);
-        else run->ended();
+        else if (run->handlers.ended) run->handlers.ended();
     };
     call.start(run->holder);
 }
 }  // namespace
 
 void CardAccountCharge::start(Way way, Value visits, std::string password, std::shared_ptr<void> holder,
-                              std::function<void(const Value&)> settled, std::function<void()> ended) {
-    auto run = std::make_shared<Run>(
-        Run{way, std::move(visits), std::move(password), std::move(holder), std::move(settled), std::move(ended)});
+                              Handlers handlers) {
+    auto run =
+        std::make_shared<Run>(Run{way, std::move(visits), std::move(password), std::move(holder), std::move(handlers)});
     if (run->visits.count() == 0) {
-        run->ended();
+        if (run->handlers.ended) run->handlers.ended();
         return;
     }
     chargeVisit(run, 0);

@@ -3,7 +3,9 @@
 // each visit is charged with its own admId and amount (request 20604, one
 // after another in list order, stopping at the first refusal), the amount
 // written with six decimals of its exact value and the password as typed.
-// The settlements of all charges come back together.
+// The settlements of all charges come back together. A charge that stops
+// after some visits were paid, or whose answer did not come, says in the
+// standard alert which visits were paid and which were not.
 #pragma once
 
 #include <functional>
@@ -27,13 +29,27 @@ public:
     // The account password's field of both ways: secure, "请输入卡帐户密码".
     static std::shared_ptr<pf::UITextField> passwordField(const pf::CGRect& frame);
 
+    // The settlement of a whole charge as one record of the six keys: the
+    // balance before the first charge, after the last, the amounts summed
+    // (two decimals), the invoices and notes joined. One record stands as it is.
+    static pf::Value settlement(const pf::Value& records);
+
     // The pay window reports a refusal as "支付失败", the confirmation
     // pop-up with the answer's ResultDesc; an unreadable answer is "支付失败".
     enum class Way { PayWindow, Popup };
-    // `settled` gets the settlement records after the last visit's charge;
-    // `ended` runs once when the charge stops, whatever the outcome.
-    static void start(Way way, pf::Value visits, std::string password, std::shared_ptr<void> holder,
-                      std::function<void(const pf::Value& records)> settled, std::function<void()> ended);
+    struct Handlers {
+        // The settlement records after the last visit's charge.
+        std::function<void(const pf::Value& records)> settled;
+        // The charge stopped with some visits paid or one in doubt (the
+        // alert says which): the chosen visits are no longer what is due.
+        std::function<void()> stopped;
+        // Once when the charge ends, whatever the outcome.
+        std::function<void()> ended;
+    };
+    static void start(Way way, pf::Value visits, std::string password, std::shared_ptr<void> holder, Handlers handlers);
+    // The alert's text after a charge that stopped at visit `at`: why, the
+    // visits paid, the one in doubt (no answer), the ones not paid.
+    static std::string stoppedText(const std::string& why, const pf::Value& visits, std::size_t at, bool inDoubt);
 };
 
 }  // namespace qv

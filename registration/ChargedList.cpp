@@ -1,6 +1,7 @@
 #include "registration/ChargedList.h"
 
 #include "platform/foundation/Format.h"
+#include "registration/CardAccountCharge.h"
 #include "registration/HospitalScreens.h"
 
 namespace qv {
@@ -37,7 +38,7 @@ std::shared_ptr<pf::UITableViewCell> ChargedList::tableViewCellForRowAtIndexPath
     if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Value1, id);
     const auto& [label, key] = kRows[static_cast<std::size_t>(ip.row)];
     cell->textLabel()->setText(label);
-    cell->detailTextLabel()->setText(textOrEmpty(arrList_[0][key]));
+    cell->detailTextLabel()->setText(textOrEmpty(CardAccountCharge::settlement(arrList_)[key]));
     return cell;
 }
 

@@ -1,5 +1,6 @@
-// "结算信息": the settlement of a card-account charge, the first record's
-// balance before, current balance, amount, invoices and note in five rows.
+// "结算信息": the settlement of a card-account charge in five rows: the
+// balance before, the current balance, the amount, invoices and note of all
+// the charged visits together (CardAccountCharge::settlement).
 #pragma once
 
 #include <cstdint>

@@ -78,6 +78,13 @@ HospitalAnswer HospitalAnswer::read(std::string_view document, Desc descRule) {
 }
 
 std::vector<xmlNode*> HospitalAnswer::items(HospitalItems::From from, std::string_view name) const {
+    if (from == HospitalItems::From::ResultList && name == HospitalItems::kAnyName) {
+        std::vector<xmlNode*> out;
+        if (xmlNode* list = child(response_, "ResultList"))
+            for (xmlNode* c = list->children; c; c = c->next)
+                if (c->type == XML_ELEMENT_NODE) out.push_back(c);
+        return out;
+    }
     if (from == HospitalItems::From::ResultList) return children(child(response_, "ResultList"), name);
     std::vector<xmlNode*> out;
     collect(response_, name, out);
@@ -112,6 +119,8 @@ Value HospitalAnswer::record(xmlNode* item, const HospitalItems& spec) {
 }
 
 Value HospitalAnswer::records(const HospitalItems& spec) const {
+    if (spec.from == HospitalItems::From::ResultList && spec.listRequired && !child(response_, "ResultList"))
+        throw UnreadableAnswer("no ResultList");
     Value list = Value::array();
     for (xmlNode* item : items(spec.from, spec.name)) list.addObject(record(item, spec));
     return list;

@@ -56,13 +56,18 @@ struct HospitalList {
     std::shared_ptr<const HospitalItems> items;
 };
 
-// Where a code's items stand and what is taken of each.
+// Where a code's items stand and what is taken of each. The name kAnyName
+// takes every child element of the first ResultList, whatever its name.
 struct HospitalItems {
     enum class From { ResultList, Anywhere };
+    static constexpr std::string_view kAnyName = "*";
     From from = From::ResultList;
     std::string name;
     std::vector<HospitalField> fields;
     std::vector<HospitalList> lists;
+    // A successful answer without ResultList cannot be read (it is not an
+    // empty list); an answer whose list may be left out says so here.
+    bool listRequired = true;
 };
 
 class HospitalAnswer {
@@ -85,7 +90,7 @@ public:
 
     std::vector<xmlNode*> items(HospitalItems::From from, std::string_view name) const;
     // The records of the items, in document order; throws on a missing
-    // mandatory field.
+    // mandatory field and on a missing ResultList its items need.
     pf::Value records(const HospitalItems& spec) const;
     static pf::Value record(xmlNode* item, const std::vector<HospitalField>& fields);
     static pf::Value record(xmlNode* item, const HospitalItems& spec);

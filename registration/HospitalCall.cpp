@@ -83,6 +83,11 @@ HospitalCall::Presentation HospitalCall::errorText(std::string text) {
     };
 }
 
+void HospitalCall::onLoadFailure(std::function<void()> failed) {
+    unreadable = [failed](const HospitalAnswer*, const std::string&) { failed(); };
+    noAnswer = [failed](const std::string&) { failed(); };
+}
+
 void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onMain) const {
     auto binding = central           ? PublicServiceSvc::PublicServiceSoapToGetHosList()
                    : address.isNil() ? PublicServiceSvc::PublicServiceSoap()
@@ -95,10 +100,13 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     const bool alert = alertNoAnswer;
     if (!response || !response->bodyParts()) {
         std::string why = response && response->error() ? response->error()->localizedDescription() : std::string();
-        onMain([this, alert, why] {
+        // The transport's own words (English, technical) go to the log only:
+        // the screens are told no reason, so they show the standard failure.
+        pf::logLine("hospital " + code + ": no answer (" + why + ")");
+        onMain([this, alert] {
             pf::ProgressHUD::dismiss();
-            if (noAnswer) noAnswer(why);
-            else if (alert) AllMethod::showAltMsg(Value(why));
+            if (noAnswer) noAnswer({});
+            else if (alert) alertWhy()({});
         });
         return;
     }

@@ -42,7 +42,7 @@ public:
     pf::Value address;
     // Sent to the central service (its own binding) instead.
     bool central = false;
-    // The card screens tell a failed transport in the standard alert.
+    // The card screens tell a failed transport in the standard failure alert.
     bool alertNoAnswer = false;
     HospitalAnswer::Desc desc = HospitalAnswer::Desc::OnFailure;
     // Built on the call's queue, so the context is read there.
@@ -53,8 +53,8 @@ public:
     Presentation refused;     // default: nothing beyond the dismissed overlay
     Presentation unreadable;  // answer is null there
     // No answer document: no body parts, or a SOAP fault; told why (the
-    // transport's error, the fault's text, or "" when none is known). Set,
-    // it stands in for alertNoAnswer.
+    // fault's text, or "" for a failed transport, whose own text is only
+    // logged). Set, it stands in for alertNoAnswer.
     std::function<void(const std::string& why)> noAnswer;
     // After every ending, whichever it was.
     std::function<void()> ended;
@@ -78,6 +78,10 @@ public:
     static Presentation alertText(std::string text);  // the standard alert with a fixed text
     static Presentation errorText(std::string text);  // a fixed text as the overlay's error
 
+    // A load that failed (an unreadable answer, or none) runs `failed`, which
+    // says so in the screen's words; what the screen showed stays.
+    void onLoadFailure(std::function<void()> failed);
+
     void start(std::shared_ptr<void> holder) const;
     // Calls started and not yet ended (their main-queue step not done).
     static int inFlight();
@@ -89,7 +93,8 @@ public:
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
     };
-    // The standard alert with why ("网络异常" when it is empty).
+    // The standard alert with why, the SOAP fault's text ("网络异常" when
+    // there is none: a failed transport's own text is only logged).
     static std::function<void(const std::string& why)> alertWhy();
 
     // The synchronous part, on the calling thread (the call's queue); the

@@ -301,9 +301,12 @@ std::vector<HospitalRow> makeRows() {
         HospitalAnswer::Desc::Never);
     const Children charge{
         {"admId", S::given("admId")}, {"needAmt", S::given("needAmt")}, {"password", S::given("password")}};
-    const HospitalItems settlement = items(
-        From::ResultList, "ChargedList",
+    // The settlements are the children of ResultList, whatever their name;
+    // a charge the hospital accepted stays accepted without them.
+    HospitalItems settlement = items(
+        From::ResultList, std::string(HospitalItems::kAnyName),
         fields(K::Optional, {"beforeBalance", "currentBalance", "needAmt", "chargeAmt", "invoices", "chargeNote"}));
+    settlement.listRequired = false;
     add("20604", "OPAdmInfo", accountIdentity() + charge, settlement);
     add("20604", "QWZPayViewController", accountIdentity() + charge, settlement);
     add("20605", "MyAccountBill", cardIdentity(S::resolved("udid"), S::text("ios")) + emptyAdmId() + dateRange(),

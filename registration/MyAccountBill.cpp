@@ -66,6 +66,7 @@ void MyAccountBill::viewDidLoad() {
     dates_->hideDatePickerWithAnimation(false);
     installBackItem(*this);
     auto empty = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, screenWidth(), 100));
+    emptyLabel_ = empty;
     empty->setText("没有查询到数据");
     empty->setFont(pf::UIFont::systemFontOfSize(17));
     empty->setTextAlignment(pf::NSTextAlignment::Center);
@@ -92,8 +93,6 @@ void MyAccountBill::getPayListWithDate(bool withDates, const Value& startDate, c
                                        const std::string& payFlag) {
     pf::ProgressHUD::showWithStatus(kLoading);
     const bool toPay = payFlag == "B";
-    (toPay ? arrToPay_ : arrDidPay_) = Value::array();
-    billTableView_->reloadData();
     Value given = Value::dict({{"payFlag", Value(payFlag)}});
     if (withDates) {
         given.setObject(startDate, "startDate");
@@ -102,31 +101,42 @@ void MyAccountBill::getPayListWithDate(bool withDates, const Value& startDate, c
     HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20601", "MyAccountBill"), given);
     call.label = "get_lisreport";
     call.succeeded = [this, toPay](const HospitalAnswer&, const Value& visits) {
-        Value& list = toPay ? arrToPay_ : arrDidPay_;
-        for (const Value& v : visits.arrayValue()) list.addObject(v);
+        (toPay ? arrToPay_ : arrDidPay_) = visits;
+        loaded(true);
     };
-    // The standard alert with the result code's own text.
-    call.refused = [](const HospitalAnswer* answer, const std::string&) {
+    // The standard alert with the result code's own text; the list empties.
+    call.refused = [this, toPay](const HospitalAnswer* answer, const std::string&) {
+        (toPay ? arrToPay_ : arrDidPay_) = Value::array();
         AllMethod::showAltMsg(Value(answer ? answer->codeText() : std::string()));
     };
+    call.onLoadFailure([this] { loaded(false); });
     call.ended = [this] { billTableView_->reloadData(); };
     call.start(shared_from_this());
 }
 
 void MyAccountBill::getBIllList(const Value& startTime, const Value& endTime) {
-    arrDidPay_ = Value::array();
-    billTableView_->reloadData();
     pf::ProgressHUD::showWithStatus(kLoading);
     HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20605", "MyAccountBill"),
                                             Value::dict({{"startDate", startTime}, {"endDate", endTime}}));
     call.label = "billAccount";
     call.succeeded = [this](const HospitalAnswer&, const Value& items) {
-        for (const Value& item : items.arrayValue()) arrDidPay_.addObject(item);
+        arrDidPay_ = items;
+        loaded(true);
     };
-    call.refused = HospitalCall::errorDesc();
-    call.unreadable = HospitalCall::errorText("获取失败");
+    call.refused = [this, desc = HospitalCall::errorDesc()](const HospitalAnswer* a, const std::string& p) {
+        arrDidPay_ = Value::array();
+        desc(a, p);
+    };
+    call.onLoadFailure([this] { loaded(false); });
     call.ended = [this] { billTableView_->reloadData(); };
     call.start(shared_from_this());
+}
+
+// After a failed load the lists keep what they showed, and an empty one
+// says the load failed rather than that there is nothing.
+void MyAccountBill::loaded(bool answered) {
+    if (!answered) pf::ProgressHUD::showErrorWithStatus("获取失败");
+    if (emptyLabel_) emptyLabel_->setText(answered ? "没有查询到数据" : "获取失败");
 }
 
 void MyAccountBill::queryClicked() {

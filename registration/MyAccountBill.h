@@ -50,6 +50,8 @@ public:
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
 
 private:
+    void loaded(bool answered);
+
     pf::Value recordAt(const pf::NSIndexPath& indexPath) const;
     void openVisit(const pf::NSIndexPath& indexPath);
     // Lays the row out in the cell (fresh or reused); answers its height.
@@ -60,6 +62,7 @@ private:
     std::shared_ptr<pf::UISegmentedControl> segment_;
     std::shared_ptr<pf::UIButton> queryButton_;
     std::unique_ptr<DateRangePicker> dates_;
+    std::shared_ptr<pf::UILabel> emptyLabel_;
 };
 
 }  // namespace qv

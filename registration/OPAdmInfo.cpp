@@ -220,17 +220,24 @@ void OPAdmInfo::confirmToPay() {
     std::string password = payPasswordTF_->text();
     payPasswordTF_->resignFirstResponder();
     auto weak = weakSelf<OPAdmInfo>();
-    CardAccountCharge::start(
-        CardAccountCharge::Way::PayWindow, inListOrder(arrList_, arrSel_), std::move(password), shared_from_this(),
-        [weak](const Value& records) {
-            if (auto s = weak.lock()) s->showSettlement(records);
-        },
-        [weak] {
-            auto s = weak.lock();
-            if (!s) return;
-            s->charging_ = false;
-            for (auto& c : {s->confirmButton_, s->cancelButton_, s->buttonPay_}) c->setUserInteractionEnabled(true);
-        });
+    CardAccountCharge::start(CardAccountCharge::Way::PayWindow, inListOrder(arrList_, arrSel_), std::move(password),
+                             shared_from_this(),
+                             {.settled =
+                                  [weak](const Value& records) {
+                                      if (auto s = weak.lock()) s->showSettlement(records);
+                                  },
+                              .stopped =
+                                  [weak] {
+                                      if (auto s = weak.lock()) s->reloadAfterStop();
+                                  },
+                              .ended =
+                                  [weak] {
+                                      auto s = weak.lock();
+                                      if (!s) return;
+                                      s->charging_ = false;
+                                      for (auto& c : {s->confirmButton_, s->cancelButton_, s->buttonPay_})
+                                          c->setUserInteractionEnabled(true);
+                                  }});
 }
 
 void OPAdmInfo::cancelToPay() {
@@ -239,8 +246,17 @@ void OPAdmInfo::cancelToPay() {
 }
 
 void OPAdmInfo::showSettlement(const Value& records) {
-    payWindow_->removeFromSuperview();
+    // The paid visits leave the list, so none is offered for paying twice.
+    reloadAfterStop();
     if (auto nav = navigationController()) nav->pushViewController(std::make_shared<ChargedList>(records), true);
+}
+
+void OPAdmInfo::reloadAfterStop() {
+    payWindow_->removeFromSuperview();
+    payPasswordTF_->setText("");
+    selectedArray_ = Value::array();
+    arrSel_ = Value::array();
+    getOPAList();
 }
 
 void OPAdmInfo::payAction() {
@@ -255,6 +271,12 @@ void OPAdmInfo::payAction() {
         if (!s) return;
         s->popupShowed_ = false;
         s->showSettlement(records);
+    });
+    popup->setStopped([weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        s->popupShowed_ = false;
+        s->reloadAfterStop();
     });
     pf::UIViewController_Popup::presentPopupViewController(self<OPAdmInfo>(), popup, true);
     popupShowed_ = true;

@@ -56,6 +56,9 @@ public:
 private:
     void buildPayWindow();
     void showSettlement(const pf::Value& records);
+    // After a charge that stopped with some visits paid: the choices go and
+    // the list is asked again.
+    void reloadAfterStop();
 
     pf::Value arrList_ = pf::Value::array(), selectedArray_ = pf::Value::array(), arrSel_ = pf::Value::array();
     std::string allMoney_ = "0.000000";

@@ -40,14 +40,25 @@ void QVKCardListViewController::viewWillAppear(bool) {
 
 void QVKCardListViewController::searchCard() {
     if (!HospitalContext::hasHospital()) return;
-    arrList_ = Value::array();
+    ++loading_;
     HospitalCall call = HospitalCall::cardListCall();
     call.succeeded = [this](const HospitalAnswer&, const Value& records) {
-        arrList_.addObjectsFromArray(records);
+        arrList_ = records;
+        loaded_ = true;
+        myTable_->reloadData();
+        if (auto lookup = lookupBeforeLoad_.lock()) {
+            dbArrays_ = arrList_;
+            lookup->setDbArray(dbArrays_);
+        }
+    };
+    call.refused = [this](const HospitalAnswer*, const std::string&) {
+        arrList_ = Value::array();
         myTable_->reloadData();
     };
-    call.refused = [this](const HospitalAnswer*, const std::string&) { myTable_->reloadData(); };
     call.noAnswer = HospitalCall::alertWhy();
+    call.ended = [this] {
+        if (--loading_ == 0 && loaded_) lookupBeforeLoad_.reset();
+    };
     call.start(shared_from_this());
 }
 
@@ -71,7 +82,7 @@ void QVKCardListViewController::delAction(const Value& card) {
     call.unreadable = [reload](const HospitalAnswer*, const std::string&) { reload(); };
     call.noAnswer = [reload](const std::string& why) {
         reload();
-        AllMethod::showAltMsg(Value(why));
+        HospitalCall::alertWhy()(why);
     };
     call.start(shared_from_this());
 }
@@ -82,6 +93,7 @@ void QVKCardListViewController::addCard() {
     lookup->setDbArray(dbArrays_);
     lookup->setDelegate(self<QVKCardListViewController>());
     lookup->setHidesBottomBarWhenPushed(true);
+    if (loading_ > 0 || !loaded_) lookupBeforeLoad_ = lookup;
     navigationController()->pushViewController(lookup, true);
 }
 

@@ -1,7 +1,9 @@
 // "就诊卡列表": the patient cards the hospital holds for the person last
 // looked up, fetched again at every appearance (20113); a swipe deletes a
 // card (20112); "添加就诊卡" starts the lookup, whose found records go on to
-// the bind screen. It never touches the current card.
+// the bind screen. It never touches the current card. A load keeps the list
+// shown until its answer replaces it, and a lookup opened while it runs gets
+// the loaded cards, so a card already bound shows as bound.
 #pragma once
 
 #include <memory>
@@ -52,6 +54,10 @@ private:
     pf::Value arrList_ = pf::Value::array();
     pf::Value dbArrays_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> myTable_;
+    int loading_ = 0;
+    bool loaded_ = false;
+    // The lookup opened before the cards were loaded; it is given them.
+    std::weak_ptr<QVKGetAccount> lookupBeforeLoad_;
 };
 
 }  // namespace qv

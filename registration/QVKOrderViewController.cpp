@@ -2,12 +2,14 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIViewHelpers.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
+#include "registration/RecordRequests.h"
 #include "registration/RegistrationPayment.h"
 #include "widgets/DotLineView.h"
 
@@ -222,7 +224,8 @@ void QVKOrderViewController::appointment() {
 }
 
 void QVKOrderViewController::getPayTypeAction() {
-    if (busy_) return;
+    // Not while the hospital has not confirmed this screen's payment.
+    if (busy_ || PaymentConfirmation::isPending(pendingBill_)) return;
     busy_ = true;
     arrPayMode_ = Value::array();
     dicLockOrder_ = Value();
@@ -283,10 +286,23 @@ void QVKOrderViewController::lockAction() {
 }
 
 void QVKOrderViewController::payLockedNumber() {
-    auto self = this->self<QVKOrderViewController>();
-    RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, [self](const Value& result) {
-        if (result["resultStatus"].integerValue() == 9000) self->pushResult(true);
-        else pushHospitalScreen(self->navigationController(), "QVKSearchRegViewController", {}, false, true);
+    auto weak = weakSelf<QVKOrderViewController>();
+    Value trade = dicLockOrder_["tradeNo"];
+    RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, [weak, trade](const Value& result) {
+        auto records = [weak] {
+            if (auto s = weak.lock())
+                pushHospitalScreen(s->navigationController(), "QVKSearchRegViewController", {}, false, true);
+        };
+        if (result["resultStatus"].integerValue() != 9000) return records();
+        // Alipay took it: "付款成功" only once the hospital has heard; else the
+        // records, where the number shows its payment being confirmed.
+        if (auto s = weak.lock()) s->pendingBill_ = RecordRequests::tradeBill(trade);
+        RecordRequests::confirmLockedTrade(
+            trade,
+            [weak] {
+                if (auto s = weak.lock()) s->pushResult(true);
+            },
+            records);
     });
 }
 

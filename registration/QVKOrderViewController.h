@@ -73,6 +73,7 @@ private:
     pf::Value arrPayMode_ = pf::Value::array();
     pf::Value dicCurPay_, dicLockOrder_;
     bool busy_ = false;
+    std::string pendingBill_;  // the payment waiting for the hospital
     std::shared_ptr<pf::UITableView> myTable_;
     std::shared_ptr<pf::UIView> payView_, orderDetailView_;
 };

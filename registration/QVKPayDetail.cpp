@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -55,7 +56,7 @@ void QVKPayDetail::viewDidLoad() {
         setTitle("自助交费");
         getPayDetail();
     }
-    btnPay_->setHidden(curPayType_ == 1);
+    updatePayButton();
     myTable_->setDataSource(self<QVKPayDetail>());
     myTable_->setDelegate(self<QVKPayDetail>());
 
@@ -97,21 +98,22 @@ void QVKPayDetail::getPayDetail() {
         updateHeadData();
     };
     call.refused = HospitalCall::alertDesc();
+    call.onLoadFailure([] { pf::ProgressHUD::showErrorWithStatus("获取失败"); });
     call.start(shared_from_this());
 }
 
 void QVKPayDetail::getDidPayDetail() {
-    arrDidPay_ = Value::array();
     HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20706", "QVKPayDetail"),
                                             Value::dict({{"admId", dicPay_["admId"]}}));
     call.label = "appointment";
     call.status = "Loading...";
     call.succeeded = [this](const HospitalAnswer&, const Value& categories) {
-        for (const Value& c : categories.arrayValue()) arrDidPay_.addObject(c);
+        arrDidPay_ = categories;
         myTable_->reloadData();
         updateHeadData();
     };
     call.refused = HospitalCall::alertDesc();
+    call.onLoadFailure([] { pf::ProgressHUD::showErrorWithStatus("获取失败"); });
     call.start(shared_from_this());
 }
 
@@ -186,7 +188,11 @@ std::shared_ptr<pf::UITableViewCell> QVKPayDetail::tableViewCellForRowAtIndexPat
     return cell;
 }
 
-void QVKPayDetail::payBtnClicked() { getPayInfoWithFee(Value(pf::format("%@", dicPayDetail_["AmtSum"]))); }
+void QVKPayDetail::payBtnClicked() {
+    // A payment the hospital has not confirmed yet is not offered again.
+    if (PaymentConfirmation::isPending(billKey())) return;
+    getPayInfoWithFee(Value(pf::format("%@", dicPayDetail_["AmtSum"])));
+}
 
 void QVKPayDetail::getPayInfoWithFee(const Value& fee) {
     arrPayMode_ = Value::array();
@@ -252,30 +258,50 @@ void QVKPayDetail::payResultWithObject(const Value& result) {
     else AllMethod::showAltMsg(Value(kFailed));
 }
 
+std::string QVKPayDetail::billKey() const { return "visit:" + textOrEmpty(dicPay_["admId"]); }
+
+void QVKPayDetail::updatePayButton() {
+    if (!btnPay_) return;
+    const bool pending = PaymentConfirmation::isPending(billKey());
+    btnPay_->setHidden(curPayType_ == 1);
+    btnPay_->setEnabled(!pending);
+    btnPay_->setTitle(pending ? PaymentConfirmation::kPending : "支付", pf::UIControlStateNormal);
+    btnPay_->setBackgroundColor(pending ? grey(180) : appBlue());
+}
+
 void QVKPayDetail::confirmPaid() {
-    HospitalCall call =
-        HospitalCall::ofRow(HospitalCatalogue::row("20601", "MyAccountBill"), Value::dict({{"payFlag", "P"}}));
-    call.label = "get_lisreport";
-    call.status = "Loading...";
-    auto paid = std::make_shared<bool>(false);
+    auto weak = weakSelf<QVKPayDetail>();
     Value admId = dicPay_["admId"];
-    call.succeeded = [paid, admId](const HospitalAnswer&, const Value& visits) {
-        for (const Value& v : visits.arrayValue())
-            if (v["admId"] == admId) *paid = true;
+    PaymentConfirmation::Road road;
+    road.bill = billKey();
+    // The hospital's paid visits: the payment counts once it lists this one.
+    road.ask = [weak, admId](PaymentConfirmation::Heard heard) {
+        auto s = weak.lock();
+        if (!s) return heard(false);
+        HospitalCall call =
+            HospitalCall::ofRow(HospitalCatalogue::row("20601", "MyAccountBill"), Value::dict({{"payFlag", "P"}}));
+        call.label = "get_lisreport";
+        auto paid = std::make_shared<bool>(false);
+        call.succeeded = [paid, admId](const HospitalAnswer&, const Value& visits) {
+            for (const Value& v : visits.arrayValue())
+                if (v["admId"] == admId) *paid = true;
+        };
+        call.ended = [paid, heard] { heard(*paid); };
+        call.start(s);
     };
-    call.ended = [this, paid] {
-        if (!*paid) {
-            AllMethod::showAltMsg(Value(kFailed));
-            return;
-        }
+    road.confirmed = [weak] {
         AllMethod::showAltMsg(Value("交费成功"));
-        auto weak = weakSelf<QVKPayDetail>();
         pf::dispatchAfterMain(0.7, [weak] {
             auto s = weak.lock();
             if (s && s->navigationController()) s->navigationController()->popViewControllerAnimated(true);
         });
     };
-    call.start(shared_from_this());
+    road.whereToLook = "“已缴费用”";
+    road.unconfirmed = [weak] {
+        if (auto s = weak.lock()) s->updatePayButton();
+    };
+    PaymentConfirmation::start(std::move(road));
+    updatePayButton();
 }
 
 }  // namespace qv

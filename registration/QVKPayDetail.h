@@ -7,11 +7,13 @@
 // Alipay library. Its result comes from the library or the "AlipayResult"
 // notification (heard until the screen leaves the stack) and counts only
 // while this screen's payment is pending; a "9000" is a payment only when
-// the hospital then lists the visit among the paid ones.
+// the hospital then lists the visit among the paid ones, and until it does
+// the visit is not offered for payment again.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/ui/UIKit.h"
 
@@ -70,8 +72,11 @@ public:
 private:
     pf::Value categories() const;  // of the bill, or the paid ones
     pf::Value itemsOf(std::int64_t section) const;
-    // After Alipay's "9000": the paid visits decide.
+    // After Alipay's "9000": the paid visits decide (PaymentConfirmation).
     void confirmPaid();
+    std::string billKey() const;
+    // "支付", or, while a payment waits for the hospital, not offered.
+    void updatePayButton();
 
     pf::Value dicPay_, dicPayDetail_, arrDidPay_ = pf::Value::array();
     pf::Value arrPayMode_ = pf::Value::array(), dicCurPay_, dicOrder_;

@@ -4,6 +4,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/EmptyDataSet.h"
@@ -155,14 +156,25 @@ void QVKSearchAppReg::payResultWithObject(const Value& result) {
     // Only this screen's own payment, and only once.
     if (!paying_) return;
     paying_ = false;
-    if (result["resultStatus"].integerValue() == 9000) {
-        AllMethod::showAltMsg(Value("交费成功"));
-        segHead_->setSelectedSegmentIndex(0);
-        curSel_ = 0;
-        getRegList();
-    } else {
+    if (result["resultStatus"].integerValue() != 9000) {
         AllMethod::showAltMsg(Value("缴费失败"));
+        return;
     }
+    // Alipay took it; the hospital's locked numbers tell whether it heard.
+    auto weak = weakSelf<QVKSearchAppReg>();
+    RecordRequests::confirmLockedTrade(
+        dicOrder_["HISTradeNo"],
+        [weak] {
+            AllMethod::showAltMsg(Value("交费成功"));
+            auto s = weak.lock();
+            if (!s) return;
+            s->segHead_->setSelectedSegmentIndex(0);
+            s->curSel_ = 0;
+            s->getRegList();
+        },
+        [weak] {
+            if (auto s = weak.lock(); s && s->curSel_ == 2) s->myTable_->reloadData();
+        });
 }
 
 std::string QVKSearchAppReg::rowMarkup(const Value& r) const {
@@ -221,6 +233,9 @@ void QVKSearchAppReg::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const p
         if (hasCancel(dicCurrentSelect_)) return;
         sheet = std::make_shared<pf::UIActionSheet>("", me, "取消", "", std::vector<std::string>{"取号", "取消预约"});
     } else {
+        // A number whose payment the hospital has not confirmed is not paid twice.
+        if (PaymentConfirmation::isPending(RecordRequests::tradeBill(dicCurrentSelect_["HISTradeNo"])))
+            return AllMethod::showAltMsg(Value(PaymentConfirmation::kPending));
         dicOrder_ = dicCurrentSelect_;
         sheet = std::make_shared<pf::UIActionSheet>("", me, "取消", "", std::vector<std::string>{"继续交费"});
     }
@@ -237,7 +252,8 @@ void QVKSearchAppReg::actionSheetClickedButtonAtIndex(pf::UIActionSheet&, std::i
     } else if (sheetKind_ == 1 && index == 1) {
         cancelAppointment();
         block(dicCurrentSelect_);
-    } else if (sheetKind_ == 2 && index == 0) {
+    } else if (sheetKind_ == 2 && index == 0 &&
+               !PaymentConfirmation::isPending(RecordRequests::tradeBill(dicOrder_["HISTradeNo"]))) {
         getPayInfoWithFee(dicOrder_["Fee"]);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
@@ -40,13 +41,13 @@ Value& QVKSearchRegViewController::listOf(std::int64_t section) {
     return section == 0 ? lockArrList_ : section == 1 ? regArrList_ : appArrList_;
 }
 
+// The list shown stays until an answer replaces it.
 void QVKSearchRegViewController::load(HospitalCall call, pf::Value& list) {
     call.succeeded = [&list](const HospitalAnswer&, const Value& r) { list = r; };
     call.ended = [this, &list] {
         if (!list.isArray()) list = Value::array();
         if (myTableView_) myTableView_->reloadData();
     };
-    list = Value();
     call.start(shared_from_this());
 }
 
@@ -64,8 +65,7 @@ void QVKSearchRegViewController::ask(const std::string& message, bool isApp) {
 }
 
 void QVKSearchRegViewController::gotoPay(std::int64_t row) {
-    dicOrder_ = lockArrList_[static_cast<std::size_t>(row)];
-    getPayInfoWithFee(dicOrder_["Fee"]);
+    gotoPayEvent(lockArrList_[static_cast<std::size_t>(row)]);
 }
 
 void QVKSearchRegViewController::backPay(std::int64_t row) {
@@ -94,6 +94,9 @@ void QVKSearchRegViewController::backAppEvent(const Value& record) {
 }
 
 void QVKSearchRegViewController::gotoPayEvent(const Value& record) {
+    // A number whose payment the hospital has not confirmed is not paid twice.
+    if (PaymentConfirmation::isPending(RecordRequests::tradeBill(record["HISTradeNo"])))
+        return AllMethod::showAltMsg(Value(PaymentConfirmation::kPending));
     dicOrder_ = record;
     getPayInfoWithFee(record["Fee"]);
 }
@@ -123,15 +126,26 @@ void QVKSearchRegViewController::getPayInfoWithFee(const Value& fee) {
 }
 
 void QVKSearchRegViewController::payWithPayMode(const Value& mode) {
-    auto self = this->self<QVKSearchRegViewController>();
-    RecordRequests::payLockedNumber(mode, dicOrder_, [self](const Value& result) {
+    auto weak = weakSelf<QVKSearchRegViewController>();
+    Value trade = dicOrder_["HISTradeNo"];
+    RecordRequests::payLockedNumber(mode, dicOrder_, [weak, trade](const Value& result) {
         pf::ProgressHUD::dismiss();
-        if (result["resultStatus"].integerValue() == 9000) {
-            AllMethod::showAltMsg(Value("交费成功"));
-            self->getLockList();
-        } else {
+        if (result["resultStatus"].integerValue() != 9000) {
             AllMethod::showAltMsg(Value("缴费失败"));
+            return;
         }
+        // Alipay took it; the hospital's locked numbers tell whether it heard.
+        auto reload = [weak] {
+            if (auto s = weak.lock()) s->getLockList();
+        };
+        RecordRequests::confirmLockedTrade(
+            trade,
+            [reload] {
+                AllMethod::showAltMsg(Value("交费成功"));
+                reload();
+            },
+            reload);
+        if (auto s = weak.lock(); s && s->myTableView_) s->myTableView_->reloadData();
     });
 }
 
@@ -184,7 +198,8 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         cell->contentView()->addSubview(status);
         auto dots = std::make_shared<DotLineView>(pf::CGRectMake(0, 0, W, 10));
         dots->setTag(4);
-        cell->contentView()->addSubview(dots);
+        // Beneath the texts and the button: its white ground covers none.
+        cell->contentView()->insertSubviewAtIndex(dots, 0);
     }
     auto content = cell->contentView();
     auto text = std::dynamic_pointer_cast<pf::RichTextLabel>(content->viewWithTag(1));
@@ -204,7 +219,10 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         button->removeTarget(nullptr, s, pf::UIControlEventAllEvents);
     pf::UIColor blue = RGB(74, 144, 226), red = RGB(251, 86, 106);
     std::int64_t row = ip.row;
-    if (ip.section == 0) {
+    if (ip.section == 0 && PaymentConfirmation::isPending(RecordRequests::tradeBill(record["HISTradeNo"]))) {
+        button->setHidden(true);
+        status->setText(PaymentConfirmation::kPending);
+    } else if (ip.section == 0) {
         button->setHidden(false);
         button->setTitle("立即付款", pf::UIControlStateNormal);
         button->setTitleColor(blue, pf::UIControlStateNormal);
@@ -232,7 +250,18 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
     status->sizeToFit();
     pf::CGRect sf = status->frame();
     status->setFrame(pf::CGRectMake(W - sf.size.width - 10, text->frame().origin.y, sf.size.width, sf.size.height));
-    dots->setFrame(pf::CGRectMake(0, text->frame().origin.y + h - 35, W, 10));
+    // The dotted line lies in the empty line above the fee, clear of the
+    // date above and the fee below: between the heights of the text down to
+    // the date and down to the empty line.
+    const std::string markup = text->text();
+    const std::size_t empty = markup.rfind("<br>"), feeLine = empty + std::string_view("<br>").size();
+    pf::RichTextLabel measure(pf::CGRectMake(0, 0, text->frame().size.width, 0));
+    measure.setLineSpacing(text->lineSpacing());
+    measure.setText(markup.substr(0, empty));
+    const pf::CGFloat dateBottom = measure.optimumSize().height;
+    measure.setText(markup.substr(0, feeLine));
+    const pf::CGFloat feeTop = measure.optimumSize().height;
+    dots->setFrame(pf::CGRectMake(0, text->frame().origin.y + (dateBottom + feeTop) / 2 - 5, W, 10));
     return cell;
 }
 

@@ -4,12 +4,14 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
+#include "registration/RecordRequests.h"
 #include "registration/RegistrationPayment.h"
 
 namespace qv {
@@ -183,7 +185,8 @@ void QWZAppRegViewController::showPayModes() {
 }
 
 void QWZAppRegViewController::payModeBtnClicked(std::int64_t tag) {
-    if (busy_ || tag < 0) return;
+    // Not while the hospital has not confirmed this pop-up's payment.
+    if (busy_ || tag < 0 || PaymentConfirmation::isPending(pendingBill_)) return;
     Value mode = arrPayMode_[static_cast<std::size_t>(tag)];
     if (!mode.isDict()) return;
     dicCurPay_ = mode;
@@ -226,14 +229,30 @@ void QWZAppRegViewController::payResultWithObject(const Value& result) {
     // Only this pop-up's own payment, and its first result.
     if (!paying_) return;
     paying_ = false;
-    if (result["resultStatus"].integerValue() == 9000) {
-        closePopup();
-        AllMethod::showAltMsg(Value("缴费成功!"));
-        if (auto d = delegate_.lock()) d->didPaySuccess();
-    } else {
+    if (result["resultStatus"].integerValue() != 9000) {
         AllMethod::showAltMsg(Value("支付失败"));
         if (auto d = delegate_.lock()) d->didPayFail();
+        return;
     }
+    // Alipay took it: "缴费成功!" only once the hospital has heard; else the
+    // records open, where the number shows its payment being confirmed.
+    auto weak = weakSelf<QWZAppRegViewController>();
+    pendingBill_ = RecordRequests::tradeBill(dicLockOrder_["tradeNo"]);
+    RecordRequests::confirmLockedTrade(
+        dicLockOrder_["tradeNo"],
+        [weak] {
+            auto s = weak.lock();
+            if (!s) return;
+            s->closePopup();
+            AllMethod::showAltMsg(Value("缴费成功!"));
+            if (auto d = s->delegate_.lock()) d->didPaySuccess();
+        },
+        [weak] {
+            auto s = weak.lock();
+            if (!s) return;
+            s->closePopup();
+            if (auto d = s->delegate_.lock()) d->didPayFail();
+        });
 }
 
 void QWZAppRegViewController::closePopup() {

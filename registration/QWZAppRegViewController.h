@@ -83,6 +83,7 @@ private:
     pf::Value dicCurPay_, dicLockOrder_;
     bool busy_ = false;
     bool paying_ = false;
+    std::string pendingBill_;  // the payment waiting for the hospital
     std::shared_ptr<pf::UILabel> timeLabel_, registerFeeLabel_, checkFeeLabel_;
     std::shared_ptr<pf::UIButton> actionButton_;
 };

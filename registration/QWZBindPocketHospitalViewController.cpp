@@ -96,7 +96,7 @@ void QWZBindPocketHospitalViewController::bindPocketHospitalAction() {
 }
 
 void QWZBindPocketHospitalViewController::closeSheet() {
-    if (mzController_) mzController_->dismissAnimated(true);
+    if (auto sheet = mzController_.lock()) sheet->dismissAnimated(true);
     nameTextField_->resignFirstResponder();
     idNoTextField_->resignFirstResponder();
 }

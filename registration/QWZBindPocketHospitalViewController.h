@@ -28,7 +28,9 @@ public:
     const std::shared_ptr<pf::UITextField>& idNoTextField() const { return idNoTextField_; }
     const std::shared_ptr<pf::UIButton>& bindButton() const { return bindButton_; }
     const std::shared_ptr<pf::UIActivityIndicatorView>& bindActivityIndicator() const { return indicator_; }
-    void setMzController(std::shared_ptr<pf::FormSheetController> sheet) { mzController_ = std::move(sheet); }
+    // The sheet it is shown in, held weakly: the sheet (kept by its presenter
+    // while shown) owns this screen.
+    void setMzController(const std::shared_ptr<pf::FormSheetController>& sheet) { mzController_ = sheet; }
     void setDelegate(std::shared_ptr<QWZPassPatientInfoDelegate> d) { delegate_ = std::move(d); }
     // The records found so far (the second search appends to the first's).
     pf::Value patientCardArray() const;
@@ -50,7 +52,7 @@ private:
     std::shared_ptr<pf::UITextField> nameTextField_, idNoTextField_;
     std::shared_ptr<pf::UIButton> bindButton_;
     std::shared_ptr<pf::UIActivityIndicatorView> indicator_;
-    std::shared_ptr<pf::FormSheetController> mzController_;
+    std::weak_ptr<pf::FormSheetController> mzController_;
     std::shared_ptr<QWZPassPatientInfoDelegate> delegate_;
     pf::Value patientCardArray_ = pf::Value::array();  // touched on the search's queue only
     std::atomic<bool> searching_{false};

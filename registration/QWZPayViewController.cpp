@@ -54,23 +54,37 @@ void QWZPayViewController::payAction() {
     setControlsEnabled(false);
     doneAction();
     auto weak = weakSelf<QWZPayViewController>();
-    CardAccountCharge::start(
-        CardAccountCharge::Way::Popup, visits_, passwordTextField_->text(), shared_from_this(),
-        [weak](const Value& records) {
-            auto s = weak.lock();
-            if (!s) return;
-            // Closed first, so the settlement is pushed on the screen beneath.
-            auto settled = s->settled_;
-            if (auto host = s->parentViewController())
-                pf::UIViewController_Popup::dismissPopupViewControllerAnimated(host, true);
-            if (settled) settled(records);
-        },
-        [weak] {
-            if (auto s = weak.lock()) {
-                s->charging_ = false;
-                s->setControlsEnabled(true);
-            }
-        });
+    // Closed first, so what follows happens on the screen beneath.
+    auto close = [weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (auto host = s->parentViewController())
+            pf::UIViewController_Popup::dismissPopupViewControllerAnimated(host, true);
+    };
+    CardAccountCharge::start(CardAccountCharge::Way::Popup, visits_, passwordTextField_->text(), shared_from_this(),
+                             {.settled =
+                                  [weak, close](const Value& records) {
+                                      auto s = weak.lock();
+                                      if (!s) return;
+                                      auto settled = s->settled_;
+                                      close();
+                                      if (settled) settled(records);
+                                  },
+                              .stopped =
+                                  [weak, close] {
+                                      auto s = weak.lock();
+                                      if (!s) return;
+                                      auto stopped = s->stopped_;
+                                      close();
+                                      if (stopped) stopped();
+                                  },
+                              .ended =
+                                  [weak] {
+                                      if (auto s = weak.lock()) {
+                                          s->charging_ = false;
+                                          s->setControlsEnabled(true);
+                                      }
+                                  }});
 }
 
 }  // namespace qv

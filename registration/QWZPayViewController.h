@@ -23,6 +23,8 @@ public:
     void setVisits(pf::Value visits) { visits_ = std::move(visits); }
     // After a successful charge, with the settlement records.
     void setSettled(std::function<void(const pf::Value&)> settled) { settled_ = std::move(settled); }
+    // After a charge that stopped with some visits paid (the pop-up closes).
+    void setStopped(std::function<void()> stopped) { stopped_ = std::move(stopped); }
 
     const std::shared_ptr<pf::UILabel>& priceLabel() const { return priceLabel_; }
     const std::shared_ptr<pf::UITextField>& passwordTextField() const { return passwordTextField_; }
@@ -42,6 +44,7 @@ private:
     std::string price_;
     pf::Value visits_ = pf::Value::array();
     std::function<void(const pf::Value&)> settled_;
+    std::function<void()> stopped_;
     bool charging_ = false;
     std::shared_ptr<pf::UILabel> priceLabel_;
     std::shared_ptr<pf::UITextField> passwordTextField_;

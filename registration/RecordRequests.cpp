@@ -1,10 +1,12 @@
 #include "registration/RecordRequests.h"
 
 #include "core/AllMethod.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
+#include "registration/HospitalScreens.h"
 #include "registration/RegistrationPayment.h"
 
 namespace qv {
@@ -22,12 +24,18 @@ HospitalCall call(const char* code, const char* label, const char* status) {
     return c;
 }
 
-// A load of the registration records or the locked numbers: a refusal or an
-// unreadable answer is an alert.
+// A load that failed says "信息获取失败" in the standard alert (once, when
+// the lists fail together).
+void failedLoad(HospitalCall& c) {
+    c.onLoadFailure([] { AllMethod::showAltMsg(Value("信息获取失败")); });
+}
+
+// A load of the registration records or the locked numbers: a refusal or a
+// failed load is an alert.
 HospitalCall listLoad(const char* code) {
     HospitalCall c = call(code, "cancelAppoint", "正在获取信息...");
     c.refused = HospitalCall::alertDesc();
-    c.unreadable = HospitalCall::alertText("信息获取失败");
+    failedLoad(c);
     return c;
 }
 
@@ -99,9 +107,7 @@ HospitalCall RecordRequests::appointmentList() {
     };
     c.reader = HospitalCall::items(hospital::appointmentItems());
     c.refused = HospitalCall::errorDesc();
-    c.unreadable = [](const HospitalAnswer*, const std::string& problem) {
-        AllMethod::showAltMsg(Value(pf::format("未连接到服务器 %@", problem)));
-    };
+    failedLoad(c);
     return c;
 }
 
@@ -172,6 +178,34 @@ HospitalCall RecordRequests::payModes(Screen screen, const Value& fee, std::func
 bool RecordRequests::payLockedNumber(const Value& mode, const Value& locked, pf::AlipaySDK::CompletionBlock done) {
     std::string body = pf::format("挂号日期:%@ \n 金额:%@", locked["admDate"], locked["Fee"]);
     return RegistrationPayment::pay(mode, locked["HISTradeNo"], body, locked["Fee"], std::move(done));
+}
+
+std::string RecordRequests::tradeBill(const Value& tradeNo) { return "hospital-trade:" + textOrEmpty(tradeNo); }
+
+void RecordRequests::confirmLockedTrade(const Value& tradeNo, std::function<void()> confirmed,
+                                        std::function<void()> unconfirmed) {
+    PaymentConfirmation::Road road;
+    road.bill = tradeBill(tradeNo);
+    road.ask = [tradeNo](PaymentConfirmation::Heard heard) {
+        HospitalCall c = lockList();
+        // Quiet: the confirmation's own overlay stays, a failed ask is "not known".
+        c.status.reset();
+        c.refused = nullptr;
+        c.unreadable = nullptr;
+        auto known = std::make_shared<bool>(false);
+        c.succeeded = [known, tradeNo](const HospitalAnswer&, const Value& locks) {
+            *known = true;
+            for (const Value& l : locks.arrayValue())
+                if (l["HISTradeNo"] == tradeNo) *known = false;
+        };
+        c.ended = [known, heard] { heard(*known); };
+        // The ask needs no screen: it ends even when the payer has gone.
+        c.start(std::make_shared<int>(0));
+    };
+    road.confirmed = std::move(confirmed);
+    road.whereToLook = "“挂号记录”";
+    road.unconfirmed = std::move(unconfirmed);
+    PaymentConfirmation::start(std::move(road));
 }
 
 }  // namespace qv

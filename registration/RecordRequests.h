@@ -46,6 +46,13 @@ public:
     // Pays a locked number (a 20709 record) with an Alipay mode; false when
     // the mode's keys are not usable (the alert is shown then).
     static bool payLockedNumber(const pf::Value& mode, const pf::Value& locked, pf::AlipaySDK::CompletionBlock done);
+    // After Alipay's "9000" for a locked number (its HISTradeNo, the lock
+    // order's tradeNo): the payment counts once the hospital's locked
+    // numbers (20709) no longer list the trade, as its notice turns the lock
+    // into a registration (PaymentConfirmation; pointed to "挂号记录").
+    static std::string tradeBill(const pf::Value& tradeNo);
+    static void confirmLockedTrade(const pf::Value& tradeNo, std::function<void()> confirmed,
+                                   std::function<void()> unconfirmed);
 
     // The registration query and its detail ("挂号查询", "挂号明细") send as
     // the signed-in user (`user_name`) with the context's loose keys: the

@@ -4,10 +4,13 @@ header and every header that includes one, directly or through others.
 Includes are read from the text (#include "dir/file.h", from the root), so
 no build is needed. scripts/check.sh compiles only these alone, unless the
 change touches what every unit is compiled with (then it checks them all).
-With a build folder, names each one's unit of the check (its object, a
-target of the folder's build.ninja) instead.
+With a build folder, names each one's unit of the check instead (an object,
+a target of the folder's build.ninja): the header's own source when that
+includes it first, as every source does (its compile, which the build needs
+anyway, proves the header compiles alone with the same flags), otherwise
+the header's own unit of qv_header_check. --all names every header's.
 
-    affected_headers.py ROOT [--objects BUILD_DIR] CHANGED_FILE...
+    affected_headers.py ROOT [--objects BUILD_DIR] [--all | CHANGED_FILE...]
 """
 import json
 import re
@@ -26,7 +29,8 @@ def main():
     if args[:1] == ["--objects"]:
         build = Path(args[1])
         args = args[2:]
-    changed = set(args)
+    every = args[:1] == ["--all"]
+    changed = set(args[1:] if every else args)
     headers = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard", "--", "*.h"],
                              cwd=root, capture_output=True, text=True, check=True).stdout.split()
     users = {}
@@ -38,7 +42,7 @@ def main():
         for inc in INCLUDE.findall(text):
             users.setdefault(inc, set()).add(h)
     affected = set()
-    todo = [f for f in changed if f.endswith(".h")]
+    todo = list(headers) if every else [f for f in changed if f.endswith(".h")]
     while todo:
         h = todo.pop()
         if h in affected:
@@ -51,15 +55,29 @@ def main():
             print(h)
         return
     objects = {}
+    sources = {}
     marker = "/header-check/"
+    prefix = str(root.resolve()) + "/"
     for entry in json.loads((build / "compile_commands.json").read_text()):
+        command = shlex.split(entry["command"])
+        obj = command[command.index("-o") + 1]
         if marker in entry["file"]:
-            command = shlex.split(entry["command"])
-            objects[entry["file"].split(marker, 1)[1].removesuffix(".cpp")] = command[command.index("-o") + 1]
+            objects[entry["file"].split(marker, 1)[1].removesuffix(".cpp")] = obj
+        elif entry["file"].startswith(prefix):
+            sources.setdefault(entry["file"][len(prefix):], obj)
+    for h in affected:
+        source = h.removesuffix(".h") + ".cpp"
+        if source in sources and first_include(root / source) == h:
+            objects[h] = sources[source]
     # A header that no target owns has no unit: scripts/check_includes.py names it.
     for h in affected:
         if h in objects:
             print(objects[h])
+
+
+def first_include(path):
+    m = INCLUDE.search(path.read_text(errors="replace"))
+    return m.group(1) if m else None
 
 
 if __name__ == "__main__":

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Quick checks that keep the tree's shape; scripts/test.sh runs them before
 # the tests. Each names the file (and line) at fault:
-#   - every header compiles on its own, in a unit of its own with the flags
-#     of the target it belongs to, checked with -fsyntax-only (target
-#     qv_header_check; ninja checks again only headers whose inputs changed,
-#     ccache keeps the results between build folders). A branch's headers
+#   - every header compiles on its own: a header with a source of its own is
+#     its source's first include, so that source's object (which the build
+#     needs anyway) is its check; any other header is checked in a unit of
+#     its own with the flags of the target it belongs to, with -fsyntax-only
+#     (qv_header_check). Ninja checks again only what changed, ccache keeps
+#     the results between build folders; a header opens with #pragma once
+#     (scripts/check_includes.py). A branch's headers
 #     are checked, and every header that includes one (the rest compile alone
 #     as they did at the base); all of them when the branch changes how units
 #     are compiled (CMake files, the build and check scripts) or with
@@ -59,9 +62,8 @@ if ! scripts/build.sh release build.ninja >"$log" 2>&1; then
 fi
 # Every header alone, or those the branch can affect.
 if ((all_headers)); then
-  units=(qv_header_check)
-  total=$(grep -c '^file .*\.h ' "$dir/layers.txt")
-  checked="$total headers"
+  mapfile -t units < <(python3 scripts/affected_headers.py "$root" --objects "$dir" --all)
+  checked="${#units[@]} headers"
 else
   mapfile -t units < <(python3 scripts/affected_headers.py "$root" --objects "$dir" "${touched[@]}")
   checked="${#units[@]} headers (the changed ones and those that include one)"
@@ -72,11 +74,14 @@ elif QV_KEEP_GOING=1 scripts/build.sh release "${units[@]}" >"$log" 2>&1; then
   echo "headers alone: $checked compile on their own"
 else
   grep -v '^\[[0-9]*/[0-9]*\] ' "$log" | head -150 >&2
-  if ! grep -q 'FAILED: .*header-check/' "$log"; then
+  if ! grep -q '^FAILED: .*\.o *$' "$log"; then
     echo "headers alone: the build folder could not be configured or brought up to date" >&2
     exit 1
   fi
-  sed -n 's|^FAILED: .*header-check/\(.*\.h\)\.cpp\.o *$|headers alone: \1 does not compile on its own|p' "$log" >&2
+  sed -n -e 's|^FAILED: .*header-check/\(.*\.h\)\.cpp\.o *$|headers alone: \1 does not compile on its own|p' \
+    -e '/header-check\//b' \
+    -e 's|^FAILED: \(.*\)/CMakeFiles/[^/]*\.dir/\(.*\)\.cpp\.o *$|headers alone: \1/\2.cpp, which includes \1/\2.h first, does not compile|p' \
+    "$log" >&2
   status=1
 fi
 headers=()

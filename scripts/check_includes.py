@@ -12,6 +12,7 @@ import sys
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+PRAGMA_ONCE = re.compile(r'^\s*#\s*pragma\s+once\b', re.M)
 
 
 def main():
@@ -34,6 +35,9 @@ def main():
             continue
         here = Path(path).parent
         text = (root / path).read_text(errors="replace")
+        # Included twice, a header must be harmless: each one is guarded.
+        if path.endswith(".h") and not PRAGMA_ONCE.search(text):
+            faults.append(f"{path}: has no #pragma once")
         includes = []
         for number, line in enumerate(text.splitlines(), 1):
             m = INCLUDE.match(line)

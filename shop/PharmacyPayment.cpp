@@ -1,6 +1,9 @@
 #include "shop/PharmacyPayment.h"
 
+#include "core/AllMethod.h"
+#include "core/PaymentConfirmation.h"
 #include "core/ServerBase.h"
+#include "orders/OrderLists.h"
 #include "orders/OrderMoney.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
@@ -80,6 +83,31 @@ void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManage
                 pf::format("pharmacy pay request for order %@ failed: %@", orderSn, error.localizedDescription()));
         });
     client->operationQueue().addOperation(operation);
+}
+
+std::string medicineOrderDetailURL(const std::string& orderSn) {
+    return pf::format("%@/medicineOrder/orderDetail/%@?orderId=&orderNo=%@", restBase(),
+                      pf::escapingPathSegment(userDefaultText("user_id")), pf::percentEscapeExcept(orderSn, "-._~"));
+}
+
+std::string medicineBill(const std::string& orderSn) { return "medicine:" + orderSn; }
+
+void confirmMedicinePayment(const std::string& orderSn, std::function<void()> done) {
+    PaymentConfirmation::Road road;
+    road.bill = medicineBill(orderSn);
+    road.ask = [url = medicineOrderDetailURL(orderSn)](PaymentConfirmation::Heard heard) {
+        PaymentConfirmation::askProduct(
+            url, AllMethod::GET,
+            [](const pf::Value& answer) {
+                const pf::Value& status = answer["data"]["orderInfo"]["status"];
+                return !status.isNilOrNull() && status.description() != "0";
+            },
+            std::move(heard));
+    };
+    road.confirmed = done;
+    road.whereToLook = "“订单”";
+    road.unconfirmed = std::move(done);
+    PaymentConfirmation::start(std::move(road));
 }
 
 }  // namespace qv

@@ -38,4 +38,15 @@ std::string pharmacyPayURL(const pf::Value& parameters);
 void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManager>& client, const pf::Value& parameters,
                             std::function<void(const pf::Value& page)> done);
 
+// The detail of a medicine order by its number (GET, the detail screen's
+// load) for the signed-in user.
+std::string medicineOrderDetailURL(const std::string& orderSn);
+
+// The partner's return page reached: the partner took the payment, which
+// counts only once the order's detail shows it paid (status other than
+// "0"); meanwhile it is pending (PaymentConfirmation, bill medicineBill)
+// and the detail offers no payment. `done` runs at the end either way.
+std::string medicineBill(const std::string& orderSn);
+void confirmMedicinePayment(const std::string& orderSn, std::function<void()> done);
+
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BlockObject.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "orders/OrderLists.h"
@@ -80,9 +81,8 @@ void QVKOrderClearController::loadData() {
         return;
     }
     pf::ProgressHUD::show();
-    std::string url = pf::format("%@/medicineOrder/orderDetail/%@?orderId=&orderNo=%@", restBase(),
-                                 pf::escapingPathSegment(user), pf::percentEscapeExcept(orderText(orderSn_), "-._~"));
-    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kDetailTag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), medicineOrderDetailURL(orderText(orderSn_)), AllMethod::GET,
+                        kDetailTag, Value(), true);
 }
 
 void QVKOrderClearController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -92,8 +92,12 @@ void QVKOrderClearController::afOperationAndObject(pf::HTTPRequestOperation&, co
     pf::ProgressHUD::dismiss();
     if (!answer.containsKey("data") || answer["success"].stringValue() != "true") {
         if (answer["status"].stringValue() == "-1") pf::logLine("order detail: status -1");
+        // What the last detail showed stays; before one came, nothing is
+        // drawn (no made-up amounts).
+        pf::ProgressHUD::showErrorWithStatus("加载数据失败");
         return;
     }
+    loaded_ = true;
     const Value& info = answer["data"]["orderInfo"];
     orderInfo_ = info.isDict() ? info : Value::dict();
     orderDetail_ = Value::array();
@@ -131,6 +135,9 @@ void QVKOrderClearController::creatOrderView() {
     barButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     barButton_->titleLabel()->setFont(AllMethod::getFontWithSize(14, false));
     std::string title = disableId_ != 0 ? "已取消" : orderInfo_["status"].integerValue() == 0 ? "去结算" : "已支付";
+    // Paid at the partner, not yet known to the server: not offered again.
+    if (title == "去结算" && PaymentConfirmation::isPending(medicineBill(orderText(orderInfo_["orderNo"]))))
+        title = "确认中";
     barButton_->setTitle(title, pf::UIControlStateNormal);
     if (title == "去结算") {
         auto weak = weakSelf<QVKOrderClearController>();
@@ -185,7 +192,7 @@ Value QVKOrderClearController::performSelector(std::string_view selector, const 
     return pf::UIViewController::performSelector(selector, args);
 }
 
-std::int64_t QVKOrderClearController::numberOfSectionsInTableView(pf::UITableView&) { return 3; }
+std::int64_t QVKOrderClearController::numberOfSectionsInTableView(pf::UITableView&) { return loaded_ ? 3 : 0; }
 
 std::int64_t QVKOrderClearController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
     return section == 1 ? static_cast<std::int64_t>(orderDetail_.count()) : 2;

@@ -78,6 +78,7 @@ private:
     pf::Value orderInfo_ = pf::Value::dict();
     pf::Value orderDetail_ = pf::Value::array();
     bool appeared_ = false;
+    bool loaded_ = false;  // a detail has come
     std::shared_ptr<pf::HTTPRequestOperationManager> payClient_;
     std::shared_ptr<pf::UITableView> orderTableView_;
     std::shared_ptr<pf::UIView> bar_;

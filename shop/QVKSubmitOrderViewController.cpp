@@ -172,6 +172,7 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     pf::ProgressHUD::dismiss();
     if (tag == kDetailTag) {
         if (answer.containsKey("data") && answer["success"] == "true") dataArray_ = Value::array({answer["data"]});
+        else pf::ProgressHUD::showErrorWithStatus("加载数据失败");  // the form stays without a line
         computeTotals();
         mainTable_->reloadData();
         return;

@@ -9,6 +9,8 @@
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "shop/PharmacyPayment.h"
+#include "shop/QVKOrderClearController.h"
 
 namespace qv {
 
@@ -58,7 +60,24 @@ bool QVKwebViewController::mayOpen(const std::string& url) {
 
 bool QVKwebViewController::webViewShouldStartLoadWithRequest(pf::UIWebView&, const std::string& url,
                                                              pf::UIWebViewNavigationType) {
-    return mayOpen(url);
+    if (!mayOpen(url)) return false;
+    std::string returnPage = productServer() + "/vudadedUza/ehaoyaopay/pay_return.jsp";
+    if (pf::hasPrefix(url, returnPage + "?")) {
+        // The partner says the order is paid: the server's word decides.
+        std::string orderSn;
+        auto parsed = pf::NSURL::URLWithString(url);
+        for (const std::string& item : pf::componentsSeparatedByString(parsed ? parsed->query() : "", "&"))
+            if (pf::hasPrefix(item, "orderSn=")) orderSn = pf::replacingPercentEscapes(item.substr(8));
+        if (!orderSn.empty()) {
+            std::weak_ptr<pf::UINavigationController> nav = navigationController();
+            confirmMedicinePayment(orderSn, [nav] {
+                auto n = nav.lock();
+                auto detail = std::dynamic_pointer_cast<QVKOrderClearController>(n ? n->topViewController() : nullptr);
+                if (detail) detail->loadData();
+            });
+        }
+    }
+    return true;
 }
 
 }  // namespace qv

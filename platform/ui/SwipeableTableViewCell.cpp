@@ -71,6 +71,8 @@ void SwipeableTableViewCell::layoutSubviews() {
     content.origin.x = -shift;
     contentView()->setFrame(content);
     buttonArea_->setFrame(CGRectMake(b.size.width - shift, 0, shift, b.size.height));
+    // Buttons not revealed take no touches and are not on screen at all.
+    buttonArea_->setHidden(!showing_);
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         buttons_[i]->setFrame(CGRectMake(kButtonWidth * static_cast<CGFloat>(i), 0, kButtonWidth, b.size.height));
     bringSubviewToFront(buttonArea_);

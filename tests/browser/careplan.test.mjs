@@ -137,9 +137,18 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
     await page.mouse.down();
     for (let i = 1; i <= 8; i++) await page.mouse.move(first.x + 200 - 20 * i, y + i * 0.5);
     await page.mouse.up();
-    // Every row has the button behind it; the swiped first row shows its own.
-    await button('plan_cycle').first().waitFor();
+    // Only the swiped row shows its button, which opens the rule cycle
+    // read-only.
+    await button('plan_cycle').waitFor();
+    assert.equal(await button('plan_cycle').count(), 1, 'the swiped row\'s button alone');
     await page.screenshot({ path: path.join(shots, 'careplan-item-swiped.png') });
+    await button('plan_cycle').click();
+    await shows('周期');
+    await waitUntil('the rule shown', async () => (await fields()).includes('2026-11-30'), 10000);
+    const rule = await fields();
+    assert.ok(rule.includes('7') && rule.includes('8'), `the period and executions: ${rule}`);
+    assert.equal(await button('保存').count(), 0, 'read-only: no save button');
+    await page.screenshot({ path: path.join(shots, 'careplan-cycle.png') });
 
     assert.deepEqual(await pageProblems(page), []);
   } finally {

@@ -3,9 +3,10 @@
 // drop-down switches between them; a locked number is paid through the Alipay face
 // and a registration refunded from its detail; a visit's bill is paid through
 // the Alipay face too. The tab's services show their pictures with their
-// names; the diagnoses show their rows' controls; the survey
-// (opened by the run option) is rated with its stars. Screenshots go to
-// <build>/browser/.
+// names; the diagnoses open their note by the row's control; the survey
+// (opened by the run option) is rated with its stars. Started again on the
+// self-service payment, two visits are charged to the card account and the
+// settlement covers both. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -152,7 +153,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   peers.kill('SIGTERM');
 });
 
-test('the services show their named pictures, the diagnoses their controls and the survey is rated with stars', async () => {
+test('the services show their named pictures, a diagnosis opens its note and the survey is rated with stars', async () => {
   const started = await startApplication();
   let page = await openPage(`http://127.0.0.1:${started.sim}/`);
   let screen = page.locator('#screen');
@@ -178,11 +179,20 @@ test('the services show their named pictures, the diagnoses their controls and t
   }
   await page.screenshot({ path: path.join(shots, 'hospital-tab-services.png') });
 
-  // The diagnoses, with each row's open/close control drawn.
+  // The diagnoses: a row's control opens its note and closes it again.
   await button('诊断').click();
   await shows('急性上呼吸道感染');
-  await button('Rectangle 7').first().waitFor();
+  assert.equal(await screen.getByText(/低盐饮食/).count(), 0);
   await page.screenshot({ path: path.join(shots, 'hospital-diagnoses.png') });
+  // The rows' elements are not in the table's order: the first row is the
+  // one that shows 门诊.
+  const first = screen.locator('.cell').filter({ hasText: '门诊' });
+  await first.getByRole('button', { name: 'Rectangle 7', exact: true }).click();
+  await screen.getByText(/低盐饮食，按时服药，两周后复诊/).first().waitFor();
+  assert.equal(await button('Rectangle 11').count(), 1, 'the open row\'s control shows it closes');
+  await page.screenshot({ path: path.join(shots, 'hospital-diagnosis-note.png') });
+  await first.getByRole('button', { name: 'Rectangle 11', exact: true }).click();
+  await waitUntil('the note closed', async () => (await screen.getByText(/低盐饮食/).count()) === 0, 10000);
   assert.deepEqual(await pageProblems(page), []);
 
   // The survey, by the run option: each row shows its rating in stars; the
@@ -205,6 +215,55 @@ test('the services show their named pictures, the diagnoses their controls and t
   await button('提交').click();
   await waitUntil('back on the list', async () => (await button('提交').count()) === 0, 10000);
   await shows('陈静');
+  assert.deepEqual(await pageProblems(page), []);
+  again.app.kill('SIGTERM');
+  again.peers.kill('SIGTERM');
+});
+
+test('two visits charged to the card account show one settlement with the right balance', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+
+  // 张三's card bound and current at the first hospital.
+  await bindDemoCard(page);
+
+  // The self-service payment, by the run option: three visits to pay.
+  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'OPAdmInfo' });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  screen = page.locator('#screen');
+  await shows('自助缴费');
+  await shows('￥105.00');
+  await shows('￥45.50');
+  // The first two visits for the pay window: 105.00 + 45.50.
+  // The rows' elements are not in the list's order: each row by its fee.
+  const choose = (fee) => screen.locator('.cell').filter({ hasText: fee })
+    .getByRole('button', { name: '选择', exact: true }).click();
+  await choose('￥105.00');
+  await shows('已选 ✓');
+  await choose('￥45.50');
+  await waitUntil('both chosen', async () => (await button('已选 ✓').count()) === 2, 10000);
+  await button('卡帐户支付').click();
+  await shows('150.50元');
+  await typeIntoField(page, screen.getByPlaceholder('请输入卡帐户密码'), '123456');
+  await page.screenshot({ path: path.join(shots, 'hospital-card-account-window.png') });
+  await button('确认支付').click();
+
+  // One settlement for both: 500.00 before, 349.50 after, 150.50 charged.
+  await shows('结算信息');
+  await shows('349.50');
+  await shows('150.50');
+  await shows('500.00');
+  await page.screenshot({ path: path.join(shots, 'hospital-card-account-settled.png') });
+  // Back on the list, only the visit not paid is left.
+  await button('back_up').click();
+  await shows('￥80.00');
+  await waitUntil('the paid visits gone', async () => (await screen.getByText('￥105.00', { exact: true }).count()) === 0
+    && (await screen.getByText('￥45.50', { exact: true }).count()) === 0, 10000);
+  await page.screenshot({ path: path.join(shots, 'hospital-card-account-left.png') });
   assert.deepEqual(await pageProblems(page), []);
   again.app.kill('SIGTERM');
   again.peers.kill('SIGTERM');

@@ -12,7 +12,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  answerAlert, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication, typeInto as typeIntoField,
+  answerAlert, bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication,
   tapUntilShown, useBrowser,
 } from './support.mjs';
 
@@ -26,21 +26,7 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
 
   // A hospital and a card, as the hospital tab sets them.
-  await screen.getByRole('tab', { name: '医院' }).click();
-  await button('切换医院').first().click();
-  await screen.getByText('青禾市第一人民医院', { exact: true }).click();
-  await answerAlert(page, '还未设置就诊卡，是否前往设置？', '是');
-  await shows('绑定就诊卡');
-  await typeIntoField(page, screen.getByRole('textbox', { name: '手机号码', exact: true }), '13800138000');
-  await typeIntoField(page, screen.getByRole('textbox', { name: '姓名', exact: true }), '张三');
-  await typeIntoField(page, screen.getByRole('textbox', { name: '身份证号', exact: true }), '110101199001011234');
-  await button('查询').click();
-  await shows('张小明');
-  await button('张三').click();
-  await button('绑定').click();
-  await shows('就诊卡列表');
-  await button('back_up').click();
-  await shows('张三   就诊卡600001234');
+  await bindDemoCard(page);
 
   // Started again with the same home: the department picker is on top.
   const again = await restartApplication(started, {

@@ -2,12 +2,15 @@
 // free-clinic question is ordered and listed as paid in the orders tab; a
 // phone consultation waiting there is paid with Qel币, a coupon and the
 // Alipay face, and then listed as paid; an unpaid order of the records is
-// paid through the WeChat face. Screenshots go to <build>/browser/.
+// paid through the WeChat face; a payment the Alipay face accepted without
+// telling the server is being confirmed, never said paid nor offered again.
+// Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
+  screenText,
 } from './support.mjs';
 
 useBrowser();
@@ -138,7 +141,8 @@ test('an order of the records is paid with Qel币, a coupon and the WeChat face'
   await button('确认支付').waitFor();
   await page.screenshot({ path: path.join(shots, 'orders-wechat-face.png') });
   await button('确认支付').click();
-  await answerAlert('支付成功', '确定');
+  // The order screen asks the server, which WeChat Pay told, before it says paid.
+  await answerAlert('亲，您已支付成功！', '确定');
   await shows('申请退费');
 
   // Back on the tab, the order is now under "已付款".
@@ -147,6 +151,46 @@ test('an order of the records is paid with Qel币, a coupon and the WeChat face'
   await shows('孩子咳嗽三天，夜里加重，需要用药吗？');  // the first paid order of the records
   await shows(question);
   await page.screenshot({ path: path.join(shots, 'orders-tab-wechat-paid.png') });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('a payment Alipay accepted without telling the server is being confirmed, never paid, never offered again', async () => {
+  // The wallet says "9000" though its notice to the product server is lost.
+  const { sim, app, peers } = await startApplication({ QELVORA_ALIPAY_NOTICEFAULT: 'dropped' });
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows, answerAlert, scrollTo } = on(page);
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  // The segment "待付款", above the rows that may say it too.
+  await screen.getByText('待付款', { exact: true }).first().click();
+  await scrollTo('血压一直偏高，想电话咨询用药。');
+  await screen.getByText('血压一直偏高，想电话咨询用药。', { exact: true }).click();
+  await shows('订单详情');
+  await shows('￥50.00');
+  await button('去结算').click();
+  await button('支付宝支付').click();
+  await shows('咨询费用');
+  await button('确认付款').click();
+
+  // Asking the server: the overlay says so and the order offers no payment.
+  await shows('支付结果确认中');
+  await page.screenshot({ path: path.join(shots, 'orders-alipay-confirming.png') });
+  await answerAlert('支付结果确认中，请稍后在“订单”中查看', '确定');
+  await shows('确认中');
+  assert.equal(await button('去结算').count(), 0);
+  assert.doesNotMatch(await screenText(page), /成功|失败/);
+  await page.screenshot({ path: path.join(shots, 'orders-alipay-unconfirmed.png') });
+
+  // The order is still unpaid on the server: listed under "待付款".
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await screen.getByText('待付款', { exact: true }).first().click();
+  await scrollTo('血压一直偏高，想电话咨询用药。');
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -178,18 +178,19 @@ export async function idleConnections(port, count) {
 // The application with its demo servers, each on a free loopback port. A
 // port found free can be taken by another process (an outgoing connection's
 // ephemeral port) before the server binds it: then all start again on new
-// ports.
-export async function startApplication() {
+// ports. `extra` adds settings in the environment of both (the demo servers'
+// faults: QELVORA_ALIPAY_NOTICEFAULT...).
+export async function startApplication(extra = {}) {
   for (let attempt = 1; ; attempt++) {
     try {
-      return await startOnFreePorts();
+      return await startOnFreePorts(extra);
     } catch (e) {
       if (attempt === 3 || !/cannot listen|the demo servers/.test(e.message)) throw e;
     }
   }
 }
 
-async function startOnFreePorts() {
+async function startOnFreePorts(extra) {
   const [product, hospital, callService, weChatPay, pharmacyPay, alipay, sim] =
     await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort(), freePort(), freePort()]);
   const env = {
@@ -202,6 +203,7 @@ async function startOnFreePorts() {
     QELVORA_PHARMACYPAY_BASE: `http://127.0.0.1:${pharmacyPay}`,
     QELVORA_ALIPAY_BASE: `http://127.0.0.1:${alipay}`,
     QELVORA_SIM_PORT: String(sim),
+    ...extra,
   };
   const peers = run(path.join(build, 'app/qelvora-peers'), env);
   await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital))
@@ -280,24 +282,8 @@ export async function answerAlert(page, message, choice) {
   await alert.waitFor({ state: 'detached' });
 }
 
-// The demo's user signs in with the password from the me tab, which then
-// shows the number.
-export async function signInDemoUser(page) {
-  const screen = page.locator('#screen');
-  await screen.getByRole('tab', { name: '我的' }).click();
-  await screen.getByText('设置', { exact: true }).click();
-  await screen.getByText('密码登录', { exact: true }).click();
-  const inputs = screen.locator('input[data-input]:visible');
-  await screen.getByRole('button', { name: '填写手机号登录' }).click();
-  await typeInto(page, inputs.nth(0), '13800000000');
-  await screen.getByRole('button', { name: '填写密码' }).click();
-  await typeInto(page, inputs.nth(1), 'qelvora1');
-  await screen.getByRole('button', { name: '马上登录', exact: true }).click();
-  await screen.getByText('138*****00', { exact: true }).first().waitFor();
-}
-
-// A hospital chosen in "医院" and 张三's card bound there, as a patient
-// does it; the tab then shows the card.
+// In the hospital tab: the first demo hospital chosen and 张三's card
+// bound there and current, as the tab's own road sets them.
 export async function bindDemoCard(page) {
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
@@ -317,6 +303,22 @@ export async function bindDemoCard(page) {
   await shows('就诊卡列表');
   await button('back_up').click();
   await shows('张三   就诊卡600001234');
+}
+
+// The demo's user signs in with the password from the me tab, which then
+// shows the number.
+export async function signInDemoUser(page) {
+  const screen = page.locator('#screen');
+  await screen.getByRole('tab', { name: '我的' }).click();
+  await screen.getByText('设置', { exact: true }).click();
+  await screen.getByText('密码登录', { exact: true }).click();
+  const inputs = screen.locator('input[data-input]:visible');
+  await screen.getByRole('button', { name: '填写手机号登录' }).click();
+  await typeInto(page, inputs.nth(0), '13800000000');
+  await screen.getByRole('button', { name: '填写密码' }).click();
+  await typeInto(page, inputs.nth(1), 'qelvora1');
+  await screen.getByRole('button', { name: '马上登录', exact: true }).click();
+  await screen.getByText('138*****00', { exact: true }).first().waitFor();
 }
 
 export function useBrowser() {

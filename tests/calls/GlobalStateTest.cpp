@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "calls/ECSession.h"
 #include "calls/IMGroupInfo.h"
 #include "calls/IMGroupNotice.h"
 #include "calls/IMMessageObj.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/SharedState.h"
 #include "tests/calls/CallsTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -63,6 +69,39 @@ TEST_F(CallsTest, ProfileValuesLiveUnderKeysOfTheCurrentUserName) {
     EXPECT_TRUE(defaults().objectForKey("8001_nickName").isNil());
     g->setUserName(pf::Value());
     EXPECT_EQ(g->nickName(), "小王");  // back to the shared "(null)" set
+}
+
+// The profile's version marks its values as current: a kill between them
+// would leave a new version over old values, never fetched again.
+TEST_F(CallsTest, AKillWhileTheProfileIsSavedLeavesOneWholeProfile) {
+    auto g = global();
+    g->setUserName(pf::Value("8001"));
+    const std::string note(1500, 'n');  // a file long enough to be caught mid-write
+    const std::vector<std::function<void()>> cycle = {
+        [&] { g->setProfile(4, pf::Value("1980-01-02"), pf::Value("老李"), 1, pf::Value("a" + note)); },
+        [&] { g->setProfile(5, pf::Value("1991-03-04"), pf::Value("小王"), 2, pf::Value("b" + note)); },
+        [&] { g->setProfile(6, pf::Value(), pf::Value("老张"), 1, pf::Value()); },
+    };
+    auto found = [&] {
+        defaults().reload();
+        qvtest::DiskState keys;
+        for (const auto& [k, v] : defaults().dictionaryRepresentation())
+            if (k.rfind("8001_", 0) == 0) keys[k] = pf::toJSONString(v);
+        return keys;
+    };
+    auto outcomes = qvtest::killAcrossCycle(cycle, found);
+    int total = 0;
+    for (const auto& [step, times] : outcomes) total += times;
+    EXPECT_EQ(total, 100);
+
+    // A nil text removes its key; the rest reads back from the disk.
+    cycle[2]();
+    defaults().reload();
+    EXPECT_EQ(g->dataVersion(), 6u);
+    EXPECT_EQ(g->nickName(), "老张");
+    EXPECT_EQ(g->sex(), 1);
+    EXPECT_TRUE(g->birth().isNil());
+    EXPECT_TRUE(g->sign().isNil());
 }
 
 TEST_F(CallsTest, ThePasswordIsKeptInTheSecureStoreNotInUserDefaults) {

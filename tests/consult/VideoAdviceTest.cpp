@@ -109,8 +109,10 @@ TEST_F(VideoAdviceTest, APickerReloadKeepsWhatWasEnteredAndTheRangeIsSentAsPicke
     std::string start = video->startTime();
     ASSERT_TRUE(pf::UIEvents::tap(video->pickerToolBar()->viewForItem(*video->pickerToolBar()->items()[0])));
     EXPECT_EQ(video->startTime(), start);
-    pickTime("a", "16:10");
-    pickTime("b", "15:00");
+    // The clock stands at 17:00 in the phone's zone (China): the picker
+    // turns no earlier.
+    pickTime("a", "19:10");
+    pickTime("b", "18:00");
     EXPECT_EQ(video->dateFlag(), 2);
     ASSERT_TRUE(pf::UIEvents::tap(video->timeLabel()->linkButton("c")));
     EXPECT_EQ(video->dateFlag(), 3);
@@ -123,11 +125,11 @@ TEST_F(VideoAdviceTest, APickerReloadKeepsWhatWasEnteredAndTheRangeIsSentAsPicke
     EXPECT_EQ(video->patientLabel()->text(), "李芳");
     EXPECT_EQ(video->numberLabel()->text(), "138-1234-5678");
     EXPECT_EQ(video->priceLabel()->text(), "30分钟/￥130") << "the rebuilt row's form";
-    EXPECT_NE(video->timeLabel()->text().find(">16:10</a>~<a href='b'>15:00<"), std::string::npos);
+    EXPECT_NE(video->timeLabel()->text().find(">19:10</a>~<a href='b'>18:00<"), std::string::npos);
 
     Value body = submitted();
     const Value& order = body["advOrder"];
-    EXPECT_EQ(order["telephoneTime"].str(), video->selectDate() + " 16:10 - 15:00");
+    EXPECT_EQ(order["telephoneTime"].str(), video->selectDate() + " 19:10 - 18:00");
     EXPECT_EQ(order["telephone"], "138-1234-5678") << "the saved number beats the member's";
     EXPECT_EQ(order["relationship"], "2");
     EXPECT_EQ(body["patient"]["id"], "21");

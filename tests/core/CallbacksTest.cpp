@@ -37,7 +37,7 @@ protected:
     }
     static std::size_t reloads(const pf::PlaceholderViewController& screen) {
         std::size_t n = 0;
-        for (const auto& p : screen.performedSelectors()) n += p["selector"] == "loadOrderPayDetail";
+        for (const auto& p : screen.performedSelectors()) n += p["selector"] == "confirmPayment";
         return n;
     }
 
@@ -90,7 +90,8 @@ TEST_F(CallbacksTest, AlipayResultIsPostedOnlyThroughTheFallback) {
     EXPECT_TRUE(alipayResults.empty());  // no notification
 }
 
-TEST_F(CallbacksTest, APaymentMadeReloadsOnlyTheLowestOrderScreenOfTheSelectedTab) {
+// WeChat's word is not the payment: the order screen asks its server.
+TEST_F(CallbacksTest, APaymentMadeHasOnlyTheLowestOrderScreenOfTheSelectedTabConfirmIt) {
     auto selected = tab(2);
     auto lower = orderScreen(), upper = orderScreen(), elsewhere = orderScreen();
     selected->pushViewController(std::make_shared<pf::UIViewController>(), false);
@@ -103,7 +104,7 @@ TEST_F(CallbacksTest, APaymentMadeReloadsOnlyTheLowestOrderScreenOfTheSelectedTa
 
     pf::UIEvents::openURL(pf::WeChatSDK::payReturnURL(0), "com.tencent.xin");
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
-    EXPECT_EQ(alertMessages(), std::vector<std::string>{"支付成功"});
+    EXPECT_TRUE(alertMessages().empty());
     EXPECT_EQ(reloads(*lower), 1u);
     EXPECT_EQ(reloads(*upper), 0u);
     EXPECT_EQ(reloads(*elsewhere), 0u);
@@ -128,7 +129,8 @@ TEST_F(CallbacksTest, PayResponsesWithoutAnOrderScreenOrWithAnErrorOnlyAlert) {
     pf::ProgressHUD::show();
     pf::UIEvents::openURL(pf::WeChatSDK::registeredAppId() + "://oauth/?ret=0", "com.tencent.xin");
     EXPECT_TRUE(pf::ProgressHUD::isVisible());
-    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"支付失败", "支付成功"}));
+    // With no order screen to ask, the user is pointed to the orders.
+    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"支付失败", "支付结果确认中，请稍后在“订单”中查看"}));
     auto first = pf::AlertQueue::log()[0];
     EXPECT_EQ(first["title"], "提示");
     EXPECT_EQ(first["buttons"], Value::array({Value("确定")}));

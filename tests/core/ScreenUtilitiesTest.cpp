@@ -24,8 +24,8 @@ protected:
 TEST_F(ScreenUtilitiesTest, TheStandardAlertAlwaysSaysSomething) {
     for (const Value& message : {Value(), Value(""), Value(42), Value::null(), Value("手机号码格式不正确")})
         AllMethod::showAltMsg(message);
-    EXPECT_EQ(alertMessages(),
-              (std::vector<std::string>{"网络异常", "网络异常", "网络异常", "网络异常", "手机号码格式不正确"}));
+    // The same text is not stacked while it is on screen.
+    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"网络异常", "手机号码格式不正确"}));
     for (const auto& record : pf::AlertQueue::log()) {
         EXPECT_EQ(record["title"], "提示");
         EXPECT_EQ(record["buttons"], Value::array({Value("确定")}));

@@ -122,7 +122,7 @@ TEST_F(SoapTransportTest, EnvelopeAndHeadersOnTheWire) {
     EXPECT_EQ(r.header("SOAPAction"), "http://ws.kavelink.example/PXR.PublicService.RequestSubmit");
     EXPECT_EQ(r.header("Content-Type"), "text/xml; charset=utf-8");
     EXPECT_EQ(r.header("Content-Length"), std::to_string(r.body.size()));
-    EXPECT_EQ(r.header("Host"), "127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_EQ(r.header("Host"), "127.0.0.1");  // the host name, without the port
     EXPECT_EQ(r.header("User-Agent"), pf::Settings::shared().string("soap.userAgent"));
     EXPECT_EQ(r.header("Cookie"), "");
     // The service reads back exactly what the screen put in.

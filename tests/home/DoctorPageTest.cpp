@@ -112,7 +112,8 @@ TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
     EXPECT_EQ(entry(1), "0") << "a total below zero";
     EXPECT_EQ(entry(2), "12");
     EXPECT_EQ(page->doctorTableView()->numberOfRowsInSection(4), 4);
-    EXPECT_FALSE(service(11)->isEnabled()) << "no record: every service off";
+    for (int section : {0, 1, 2})
+        EXPECT_EQ(page->doctorTableView()->numberOfRowsInSection(section), 0) << "no record: no doctor's rows";
 
     server.releaseStalls();
     until([&] { return !page->dataDictionary().isNil(); }, "the detail");
@@ -137,6 +138,30 @@ TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
     open(false);
     settleRequests(4);
     EXPECT_EQ(requestsTo(kRest + "doctorSearch").at(0).decryptedQuery, "userId=") << "never \"(null)\"";
+}
+
+TEST_F(DoctorPageTest, AFailedDetailSaysSoAndShowsNoMadeUpDoctor) {
+    // An unreadable answer and none at all (a server error's body is read
+    // as the answer, as the frame hands it over).
+    for (const auto& fault : {peers::Fault::garbage(), peers::Fault::closeConnection()}) {
+        server.fail("GET", kRest + "doctorSearch/doctorDetail/{id}", fault);
+        std::size_t mark = pf::ProgressHUD::history().size();
+        open(false);
+        until(
+            [&] {
+                const auto& h = pf::ProgressHUD::history();
+                for (std::size_t i = mark; i < h.size(); ++i)
+                    if (h[i].kind == pf::ProgressHUDKind::Error && h[i].status == "加载数据失败") return true;
+                return false;
+            },
+            "the failure said");
+        until([&] { return page->askArray().count() == 3; }, "the other loads");
+        EXPECT_FALSE(seen("()"));
+        EXPECT_FALSE(seen("¥0/次"));
+        EXPECT_FALSE(seen("￥0/次"));
+        for (int section : {0, 1, 2}) EXPECT_EQ(page->doctorTableView()->numberOfRowsInSection(section), 0);
+        EXPECT_EQ(page->doctorTableView()->numberOfRowsInSection(3), 3);
+    }
 }
 
 TEST_F(DoctorPageTest, LoadMoreAsksTheNextPageOnceOneArrivedAndEndsOnKnownOrders) {

@@ -4,6 +4,10 @@
 // swipes and late answers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "knowledge/QVKEINformationDetailCtrl.h"
 #include "knowledge/QVKEInfomationViewController.h"
 #include "platform/foundation/RunLoop.h"
@@ -39,7 +43,9 @@ protected:
         server.route("GET", qvtest::kRest + "health/healthInfoType",
                      qvtest::ok(Value::array({Value::dict({{"type_id", "1"}, {"type_name", "养生"}}),
                                               Value::dict({{"type_id", 2}, {"type_name", "饮食"}})})));
-        server.route("GET", qvtest::kRest + "health/healthInfo/{page}/{size}", [](const peers::RecordedRequest& r) {
+        server.route("GET", qvtest::kRest + "health/healthInfo/{page}/{size}", [this](const peers::RecordedRequest& r) {
+            // Held (for at most ten seconds) while a test looks at what shows before the answer.
+            for (int i = 0; holdPages && i < 2000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             Value all = articlesOf(peers::queryItem(r.decryptedQuery, "typeId"));
             const int page = std::stoi(r.param("page")), size = std::stoi(r.param("size"));
             Value rows = Value::array();
@@ -50,6 +56,7 @@ protected:
                                            {"pageData", rows}}));
         });
     }
+    std::atomic<bool> holdPages{false};
     std::vector<std::string> pages() const { return targetsTo(qvtest::kRest + "health/healthInfo/"); }
     // Opens the screen and lets its first page arrive.
     void open() {
@@ -141,10 +148,13 @@ TEST_F(NewsListTest, PagesFollowTheTotalsAndAKeptTypeShowsWithoutAsking) {
     settleNetwork();
     EXPECT_EQ(pages().size(), asked);
 
-    // A pull-down empties the list and its kept articles and asks page 1.
+    // A pull-down empties the list and its kept articles and asks page 1
+    // (whose answer waits until the emptied list was seen).
+    holdPages = true;
     pf::UIEvents::pullToRefresh(news->currentTable());
     EXPECT_EQ(news->contentArray().count(), 0u);
     EXPECT_FALSE(news->dicAllData().containsKey("1"));
+    holdPages = false;
     settleRequests(asked + 1);
     loaded();
     EXPECT_EQ(pages().back(), "/vudadedUza/rest/health/healthInfo/1/15?typeId=1");

@@ -3,6 +3,7 @@
 // path, pictures and footer, entry modes, the discount arithmetic and the
 // split it sends, Alipay results, and the chooser's answers.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "consult/records/QVKAdviceRecordViewController.h"
 #include "consult/records/RecordClasses.h"
@@ -10,6 +11,7 @@
 #include "orders/QVKFavourableViewController.h"
 #include "orders/QVKOrderInfoViewController.h"
 #include "orders/QVKPayMethodViewController.h"
+#include "peers/PayNotices.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -303,15 +305,25 @@ TEST_F(OrderInfoTest, AlipayResultCountsOnceAndOnlyForThisScreensPayment) {
     EXPECT_NE(alipay.pendingOrderString().find("out_trade_no=\"" + s->uBillId() + "\""), std::string::npos);
     EXPECT_NE(alipay.pendingOrderString().find("total_fee=\"38.00\""), std::string::npos);
 
+    // The pay service's notice reached the server, which the screen asks
+    // (its own load) before it says paid, then reloads.
+    httplib::Client payService("127.0.0.1", server.port());
+    auto notice = payService.Post(
+        "/duveded/pay/notify_mob_url.jsp",
+        peers::walletNoticeForm(Value::dict(
+            {{"out_trade_no", Value(s->uBillId())}, {"total_fee", "38.00"}, {"trade_status", "TRADE_SUCCESS"}})),
+        "application/x-www-form-urlencoded");
+    ASSERT_TRUE(notice);
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
-    awaitRequests(kRest + "orderPay/advOrderPay/", 2);
+    awaitRequests(kRest + "orderPay/advOrderPay/", 3);
+    settleNetwork();
     EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
     EXPECT_TRUE(s->btnPay()->isHidden());
     std::size_t alerts = alertMessages().size();
     center.postNotificationName("AlipayResult", {}, Value::dict({{"resultStatus", "9000"}}));
     settleNetwork();
     EXPECT_EQ(alertMessages().size(), alerts);
-    EXPECT_EQ(requestsTo(kRest + "orderPay/advOrderPay/").size(), 2u);
+    EXPECT_EQ(requestsTo(kRest + "orderPay/advOrderPay/").size(), 3u);
 }
 
 TEST_F(OrderInfoTest, WeChatKeepsTheOverlayWhileThePayRequestIsOut) {

@@ -12,6 +12,7 @@
 #include "peers/PayNotices.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/sdk/AlipaySDK.h"
@@ -215,22 +216,35 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->body, "success");
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
-    awaitRequests(kRest + "order/orderDetail/", 2);
+    // The order detail asked first (the server knows it), then reloaded.
+    awaitRequests(kRest + "order/orderDetail/", 3);
+    settleNetwork();
     EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
     EXPECT_EQ(s->payStatus(), "1");
     EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
     EXPECT_EQ(demo.orders("10001")[1]["status_desc"], "已缴费");
 }
 
-TEST_F(OrderScreenTest, APaidResultClearsTheFollowUpPurchase) {
+TEST_F(OrderScreenTest, AFollowUpPurchaseTheServerDoesNotKnowStaysUnpaidAndIsNotOfferedAgain) {
     // Opened to buy follow-up questions: payment is offered whatever the status.
     auto s = open("AO800001", "1", "1", true);
     EXPECT_EQ(barText(s, 30003), "去结算");
     EXPECT_EQ(s->numberOfSectionsInTableView(*s->tableView()), 2);
+    // Alipay's word alone: the server's order is as it was.
     s->payResultWithObject(Value::dict({{"resultStatus", "9000"}}));
-    awaitRequests(kRest + "order/orderDetail/", 2);
-    EXPECT_FALSE(s->isContailCost());
-    EXPECT_EQ(barText(s, 30003), "申请退费");
+    for (int i = 0; i < 5; ++i) {
+        settleNetwork();
+        pf::RunLoop::main().advance(2);
+    }
+    awaitRequests(kRest + "order/orderDetail/", 6);  // four asks, then the reload
+    settleNetwork();
+    EXPECT_EQ(alertMessages().back(), "支付结果确认中，请稍后在“订单”中查看");
+    EXPECT_TRUE(s->isContailCost());
+    EXPECT_EQ(barText(s, 30003), "确认中");
+    std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
+    pf::UIEvents::tap(s->bottomView()->viewWithTag(30003));
+    settleNetwork();
+    EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/").size(), splits);
 }
 
 TEST_F(OrderScreenTest, AFailedAnswerShowsTheServersTextAndKeepsTheScreen) {

@@ -242,9 +242,12 @@ TEST_F(WeChatPaymentTest, ThePayRequestGoesSignedAndTheConfirmedPaymentPaysTheOr
     ASSERT_TRUE(pf::UIEvents::tapText("确认支付"));
     until([] { return !pf::WeChatFace::window(); }, "the return to the application");
     EXPECT_EQ(demo.orders("10001")[1]["status_desc"], "已缴费");
-    // The application delegate's reload after the pay response.
-    s->performSelector("loadOrderPayDetail");
-    awaitRequests(kRest + "order/orderDetail/", 2);
+    // The application delegate hands the pay response to the screen, which
+    // asks the server, says paid and reloads.
+    s->performSelector("confirmPayment");
+    awaitRequests(kRest + "order/orderDetail/", 3);
+    settleNetwork();
+    EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
     EXPECT_EQ(s->payStatus(), "1");
 
     // The bill is paid: WeChat Pay is not asked to take it again.

@@ -2,16 +2,24 @@
 // service itself: the consultation bill's, the hospital locked number's and
 // the hospital visit's notices are refused unsigned, forged, tampered with,
 // of a closed trade, of another amount, of a trade nobody made, or sent
-// again; the wallet's own notice of the right amount is taken once.
+// again; the wallet's own notice of the right amount is taken once. The
+// wallet's server answers "success" with its notice sent, held back or lost,
+// as its fault setting says.
+#include <httplib.h>
+
+#include <chrono>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 
+#include "peers/AlipayPeer.h"
 #include "peers/ConsultDemo.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/PayNotices.h"
 #include "peers/PharmacyPayPeer.h"
+#include "platform/foundation/Settings.h"
 #include "tests/peers/DemoServerTest.h"
 
 namespace {
@@ -104,6 +112,47 @@ TEST_F(PayNoticesTest, OnlyTheWalletsOwnNewNoticeOfTheRightAmountIsTaken) {
     // Paid once, and only by the genuine notice.
     EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
     EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
+}
+
+TEST_F(PayNoticesTest, TheWalletsNineThousandNeedNotWaitForItsNotice) {
+    peers::AlipayPeer wallet;
+    ASSERT_GT(wallet.start(), 0);
+    httplib::Client face("127.0.0.1", wallet.port());
+    const std::string notifyPath = "/duveded/pay/notify_mob_url.jsp";
+    auto noticesHeard = [&] {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) n += r.path == notifyPath;
+        return n;
+    };
+    // The wallet's face confirms the bill; the wallet's answer, and how many
+    // notices the merchant had heard by then.
+    auto confirm = [&](const std::string& bill) {
+        auto res = face.Post("/alipay/confirm",
+                             peers::pharmacyForm(Value::dict({{"out_trade_no", Value(bill)},
+                                                              {"total_fee", "38.00"},
+                                                              {"subject", "咨询费用"},
+                                                              {"notify_url", Value(server.baseURL() + notifyPath)}})),
+                             "application/x-www-form-urlencoded");
+        return std::make_pair(res ? res->body : std::string(), noticesHeard());
+    };
+    auto newBill = [&] {
+        return rest("POST", "orderPay/addPayList/AO800002/10001/,A,C/,38.00,12.00")["data"]["userBillId"].str();
+    };
+    pf::Settings::shared().set("alipay.noticeDelay", Value(1));
+
+    // Lost: "success" all the same, and the merchant never hears.
+    pf::Settings::shared().set("alipay.noticeFault", Value("dropped"));
+    EXPECT_EQ(confirm(newBill()), std::make_pair(std::string("success"), std::size_t{0}));
+    EXPECT_FALSE(server.waitForRequests(server.requests().size() + 1, 1.5));
+    EXPECT_EQ(demo.orders("10001")[1]["status"], "0");
+
+    // Late: "success" before the merchant heard, then the signed notice.
+    pf::Settings::shared().set("alipay.noticeFault", Value("late"));
+    EXPECT_EQ(confirm(newBill()), std::make_pair(std::string("success"), std::size_t{0}));
+    for (int i = 0; i < 50 && noticesHeard() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(noticesHeard(), 1u);
+    EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
+    pf::Settings::shared().set("alipay.noticeFault", Value(""));
 }
 
 }  // namespace

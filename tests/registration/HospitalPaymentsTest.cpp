@@ -3,9 +3,11 @@
 // against the demo hospital.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 
 #include "peers/PayNotices.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIDevice.h"
@@ -65,13 +67,7 @@ protected:
         return detail.dicOrder()["HisTradeNo"].stringValue();
     }
     // The wallet's signed notice to the hospital's page, of the bill's sum.
-    void notice(const std::string& trade) {
-        ASSERT_EQ(demo.notice("/h1001/pay/notify_url.jsp",
-                              peers::signWalletNotice(Value::dict({{"trade_status", "TRADE_SUCCESS"},
-                                                                   {"out_trade_no", Value(trade)},
-                                                                   {"total_fee", kBillSum}}))),
-                  "success");
-    }
+    void notice(const std::string& trade) { ASSERT_EQ(walletPaid(trade, kBillSum), "success"); }
     static std::string markupOf(const std::shared_ptr<pf::UITableViewCell>& cell) {
         for (auto& v : cell->contentView()->subviews())
             for (auto& inner : v->subviews())
@@ -323,14 +319,7 @@ TEST_F(HospitalPaymentsTest, OnlyAConfirmedResultOfThisScreensPaymentCounts) {
     alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
     settle();
     EXPECT_EQ(lastAlert(), "交费失败");
-
-    // "9000" without the hospital's notice: not paid.
-    payUntilAlipay(*bill);
-    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
-    settle();
-    EXPECT_EQ(lastAlert(), "交费失败");
-    finish(1.0);
-    EXPECT_EQ(nav->topViewController(), bill);
+    pf::UIEvents::chooseAlertButton("确定");
 
     // By the notification (Alipay's application was used) while a screen
     // covers the bill, once.
@@ -426,13 +415,83 @@ TEST_F(HospitalPaymentsTest, TheCardAccountChargesEachChosenVisitAndShowsTheSett
     EXPECT_EQ(charges[1].requestFields["needAmt"], "45.500000");
     EXPECT_EQ(charges[0].requestFields["password"], "123456");
     finish();
+    // The settlement covers both visits: 500.00 before, 349.50 after.
     auto settlement = top<qv::ChargedList>();
     ASSERT_TRUE(settlement);
-    EXPECT_EQ(settlement->tableViewNumberOfRowsInSection(*settlement->myTable(), 0), 5);
-    auto first =
-        settlement->tableViewCellForRowAtIndexPath(*settlement->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
-    EXPECT_EQ(first->textLabel()->text(), "结算前帐户金额");
-    EXPECT_EQ(first->detailTextLabel()->text(), "500.00");
+    EXPECT_EQ(settlement->arrList().count(), 2u);
+    ASSERT_EQ(settlement->tableViewNumberOfRowsInSection(*settlement->myTable(), 0), 5);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::int64_t i = 0; i < 5; ++i) {
+        auto cell =
+            settlement->tableViewCellForRowAtIndexPath(*settlement->myTable(), pf::NSIndexPath::indexPathForRow(i, 0));
+        rows.emplace_back(cell->textLabel()->text(), cell->detailTextLabel()->text());
+    }
+    EXPECT_EQ(rows[0], std::make_pair(std::string("结算前帐户金额"), std::string("500.00")));
+    EXPECT_EQ(rows[1], std::make_pair(std::string("当前帐户余额"), std::string("349.50")));
+    EXPECT_EQ(rows[2], std::make_pair(std::string("结算金额"), std::string("150.50")));
+    EXPECT_NE(rows[3].second.find("ADM1001"), std::string::npos);
+    EXPECT_NE(rows[3].second.find("ADM1002"), std::string::npos);
+    // The paid visits left the list beneath: only ADM1003 is offered.
+    ASSERT_EQ(screen->arrList().count(), 1u);
+    EXPECT_EQ(screen->arrList()[0]["admId"], "ADM1003");
+    EXPECT_EQ(screen->arrSel().count(), 0u);
+}
+
+TEST_F(HospitalPaymentsTest, AChargeRefusedMidwaySaysWhichVisitsWerePaidAndReloadsTheList) {
+    // The hospital refuses every second charge.
+    std::atomic<int> charges{0};
+    hospital.setHandler([this, &charges](const auto& r) -> std::optional<std::string> {
+        if (r.requestCode == "20604" && ++charges % 2 == 0)
+            return "<Response><ResultCode>-1</ResultCode><ResultDesc>余额不足</ResultDesc></Response>";
+        Value a = demo.answer(r.path, r.requestCode.value_or(""), r.requestFields);
+        return a.isString() ? std::optional<std::string>(a.str()) : std::nullopt;
+    });
+    auto screen = std::make_shared<qv::OPAdmInfo>();
+    showInNavigation(screen);
+    settle();
+    auto line = [](const Value& v) {
+        return pf::format("%@ %@ ￥%@", v["departmentName"], v["admDate"], v["needAmt"]);
+    };
+    struct Case {
+        bool popup;
+        const char* why;
+    } cases[] = {{false, "支付失败"}, {true, "余额不足"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Value visits = screen->arrList();
+        ASSERT_GE(visits.count(), 2u);
+        std::size_t loads = requests("20601").size();
+        if (c.popup) {
+            screen->cellSelect(1);
+            screen->cellSelect(2);
+            screen->payAction();
+            finish();
+            auto popup = std::dynamic_pointer_cast<qv::QWZPayViewController>(
+                pf::UIViewController_Popup::popupViewController(*screen));
+            ASSERT_TRUE(popup);
+            pf::UIEvents::type(popup->passwordTextField(), "123456");
+            popup->payAction();
+        } else {
+            screen->btnSelOneClicked(100);
+            screen->btnSelOneClicked(101);
+            screen->payClicked();
+            pf::UIEvents::type(screen->payPasswordTF(), "123456");
+            screen->confirmToPay();
+        }
+        finish();
+        EXPECT_EQ(lastAlert(),
+                  std::string(c.why) + "\n已缴费：\n" + line(visits[0]) + "\n未缴费：\n" + line(visits[1]));
+        // No settlement screen; the window or pop-up closed, the choices
+        // gone, the list asked again without the paid visit.
+        EXPECT_EQ(nav->topViewController(), screen);
+        EXPECT_FALSE(screen->payWindow()->superview());
+        EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*screen));
+        EXPECT_EQ(requests("20601").size(), loads + 1);
+        EXPECT_EQ(screen->selectedArray().count() + screen->arrSel().count(), 0u);
+        EXPECT_EQ(screen->arrList().count(), visits.count() - 1);
+        EXPECT_EQ(screen->arrList()[0]["admId"], visits[1]["admId"]);
+        pf::UIEvents::chooseAlertButton("确定");
+    }
 }
 
 TEST_F(HospitalPaymentsTest, ARefusedChargeStopsAtThatVisit) {
@@ -475,6 +534,11 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     pf::UIEvents::type(popup->passwordTextField(), "123456");
     EXPECT_TRUE(popup->btnOk()->isUserInteractionEnabled());
     EXPECT_EQ(popup->btnOk()->imageForState(pf::UIControlStateNormal)->name(), "btn_pay_ok1");
+    // The settlement is read whatever its element is called.
+    hospital.setAnswer("20604",
+                       "<Response><ResultCode>0</ResultCode><ResultDesc>ok</ResultDesc><ResultList><Settle>"
+                       "<beforeBalance>500.00</beforeBalance><currentBalance>420.00</currentBalance>"
+                       "<chargeAmt>80.00</chargeAmt></Settle></ResultList></Response>");
     popup->payAction();
     settle();
     ASSERT_EQ(requests("20604").size(), 1u);
@@ -482,7 +546,21 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     EXPECT_EQ(requests("20604")[0].requestFields["needAmt"], "80.000000");
     finish();
     EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*screen));
-    EXPECT_TRUE(top<qv::ChargedList>());
+    auto settlement = top<qv::ChargedList>();
+    ASSERT_TRUE(settlement);
+    EXPECT_EQ(settlement->tableViewCellForRowAtIndexPath(*settlement->myTable(), pf::NSIndexPath::indexPathForRow(1, 0))
+                  ->detailTextLabel()
+                  ->text(),
+              "420.00");
+}
+
+TEST_F(HospitalPaymentsTest, AVisitListAnswerWithoutItsListIsAFailedLoad) {
+    hospital.setAnswer("20601", "<Response><ResultCode>0</ResultCode><ResultDesc>ok</ResultDesc></Response>");
+    auto screen = std::make_shared<qv::OPAdmInfo>();
+    showInNavigation(screen);
+    settle();
+    EXPECT_EQ(pf::Inspector::hud().status, "获取失败");
+    EXPECT_TRUE(screen->noReLabel()->isHidden());  // not "no visits to pay"
 }
 
 TEST_F(HospitalPaymentsTest, TheCategoriesAskForTheirItemsInTurnAndKeepTheLast) {

@@ -181,6 +181,7 @@ TEST_F(HospitalRecordsTest, BrokenAndRefusedReportListsSayGetFailed) {
         "<ordStartTime>08:00</ordStartTime><ordItemId>1</ordItemId><admId>2</admId></RisReportList>";
     for (const Case& c :
          {Case{"no studyId", answer(item)}, Case{"not XML", "<<oops"},
+          Case{"no ResultList", "<Response><ResultCode>0</ResultCode></Response>"},
           Case{"refused", "<Response><ResultCode>3</ResultCode><ResultDesc>忙</ResultDesc></Response>"}}) {
         hospital.setAnswer("20401", c.doc);
         ris->getRistReport();

@@ -225,6 +225,44 @@ TEST_F(HospitalTabTest, BindingHandsBackNewCardsFirstEachOnce) {
     ASSERT_EQ(list->arrList().count(), 2u);
 }
 
+TEST_F(HospitalTabTest, ACardListOpenedWithItsLookupAtOnceStillKnowsTheBoundCards) {
+    // Pushed and asked to add at once (the tab's footer link, the "是" of
+    // its prompts): the lookup and the bind screen must know 张三's card is
+    // bound, whether the tab handed it over or only the list's load brings it.
+    chooseHospital();
+    identify();
+    bindCards({"600001234"});
+    for (bool fromTab : {true, false}) {
+        SCOPED_TRACE(fromTab ? "the tab's footer link" : "a list made without cards");
+        if (fromTab) {
+            auto tab = openTab();
+            ASSERT_TRUE(pf::UIEvents::tap(tab->footLabel()->linkButton("a")));
+        } else {
+            showInNavigation(std::make_shared<pf::UIViewController>());
+            auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+            nav->pushViewController(list, false);
+            list->addCard();
+        }
+        finish();
+        auto lookup = top<qv::QVKGetAccount>();
+        ASSERT_TRUE(lookup);
+        lookup->field(1)->setText(kPhone);
+        lookup->field(2)->setText(kName);
+        lookup->field(3)->setText(kIdNo);
+        lookup->searchCard();
+        finish();
+        ASSERT_TRUE(top<qv::QVKAddCardViewController>());
+        std::shared_ptr<pf::UIButton> zhang, xiao;
+        for (auto& b : pf::Inspector::visibleViewsOfClass<pf::UIButton>()) {
+            if (b->accessibilityLabel() == "张三") zhang = b;
+            if (b->accessibilityLabel() == "张小明") xiao = b;
+        }
+        ASSERT_TRUE(zhang && xiao);
+        EXPECT_TRUE(zhang->isSelected());
+        EXPECT_FALSE(xiao->isSelected());
+    }
+}
+
 TEST_F(HospitalTabTest, EverySuccessfulBindHandsThePickedCardsFirstThenTheBoundOnesOnce) {
     chooseHospital();
     identify();

@@ -12,6 +12,7 @@
 
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
+#include "peers/PayNotices.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -173,6 +174,15 @@ protected:
         return qvtest::runCommand("openssl dgst -sha1 -verify " + dir + "/pub.pem -signature " + dir + "/sig.bin " +
                                   dir + "/order.txt")
                    .find("Verified OK") != std::string::npos;
+    }
+
+    // The wallet's signed notice of the trade paid (the sum) to hospital
+    // h1001's notify page; the page's answer ("success" when taken).
+    std::string walletPaid(const std::string& trade, const std::string& sum) {
+        return demo.notice("/h1001/pay/notify_url.jsp",
+                           peers::signWalletNotice(pf::Value::dict({{"out_trade_no", pf::Value(trade)},
+                                                                    {"total_fee", pf::Value(sum)},
+                                                                    {"trade_status", "TRADE_SUCCESS"}})));
     }
 
     peers::ProductServer product;

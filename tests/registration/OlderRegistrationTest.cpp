@@ -7,9 +7,12 @@
 #include <atomic>
 
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/sdk/AlipaySDK.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "registration/AppointmentSucess.h"
 #include "registration/DoctorCell.h"
@@ -514,7 +517,9 @@ TEST_F(ConfirmationTest, AlipayPaysTheLockedNumberAndCountsOnce) {
     ASSERT_TRUE(alipay.hasPendingPayment());
     EXPECT_NE(alipay.pendingOrderString().find(popup->dicLockOrder()["tradeNo"].str()), std::string::npos);
 
-    // The notification of the same return comes too: one success only.
+    // The hospital heard Alipay's notice; the notification of the same
+    // return comes too: one success only.
+    EXPECT_EQ(walletPaid(popup->dicLockOrder()["tradeNo"].str(), "15.00"), "success");
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
     pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
                                                                    Value::dict({{"resultStatus", "9000"}}));
@@ -524,6 +529,31 @@ TEST_F(ConfirmationTest, AlipayPaysTheLockedNumberAndCountsOnce) {
     EXPECT_FALSE(shown());
     EXPECT_EQ(host->successes, 1);
     EXPECT_EQ(host->failures, 0);
+}
+
+TEST_F(ConfirmationTest, WithoutTheHospitalsNoticeThePaymentIsBeingConfirmedAndTheRecordsOpen) {
+    readyWithCards();
+    present("register");
+    ASSERT_TRUE(pf::UIEvents::tap(modeButtons()[1]));
+    settle();
+    pf::AlipaySDK::defaultService().finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    settle();
+    EXPECT_EQ(pf::ProgressHUD::state().status, qv::PaymentConfirmation::kPending);
+    EXPECT_TRUE(shown());
+    // A second tap pays nothing while the hospital has not confirmed.
+    std::size_t locks = requests("20226").size();
+    pf::UIEvents::tap(modeButtons()[1]);
+    settle();
+    EXPECT_EQ(requests("20226").size(), locks);
+    for (int i = 0; i < 5; ++i) {
+        pf::RunLoop::main().advance(2);
+        settle();
+    }
+    finish();
+    EXPECT_EQ(alertMessages().back(), "支付结果确认中，请稍后在“挂号记录”中查看");
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(host->successes, 0);
+    EXPECT_EQ(host->failures, 1);  // the records open
 }
 
 TEST_F(ConfirmationTest, AnAlipayResultWithoutAPaymentOfItsOwnIsIgnored) {

@@ -191,42 +191,46 @@ TEST_F(RecordQueryTest, APaymentResultActsOnceAndOnlyForThisScreensPayment) {
 
     pf::UIEvents::chooseSegment(records->segHead(), 2);
     settle();
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
-    EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"继续交费", "取消"}));
-    hospital.clearRequests();
-    pf::UIEvents::chooseAlertButton("继续交费");
-    settle();
+    auto payAgain = [&] {
+        pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+        EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"继续交费", "取消"}));
+        hospital.clearRequests();
+        pf::UIEvents::chooseAlertButton("继续交费");
+        settle();
+    };
+    // A payment abandoned in Alipay.
+    payAgain();
     EXPECT_TRUE(hudShowed("Laoding..."));
     EXPECT_EQ(codes(), std::vector<std::string>{"20224"});
     auto& alipay = pf::AlipaySDK::defaultService();
     ASSERT_TRUE(alipay.hasPendingPayment());
     EXPECT_TRUE(records->isPaying());
+    alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
+    settle();
+    EXPECT_EQ(lastAlert(), "缴费失败");
+    closeAlert();
 
-    // The Alipay application returns through the notification first.
+    // Paid: the hospital heard Alipay's notice, and the Alipay application
+    // returns through the notification first.
+    payAgain();
+    ASSERT_TRUE(alipay.hasPendingPayment());
+    EXPECT_EQ(walletPaid("HIS20261213001", "15.00"), "success");
     hospital.clearRequests();
     pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
                                                                    Value::dict({{"resultStatus", "9000"}}));
     settle();
+    settle();
     EXPECT_EQ(lastAlert(), "交费成功");
     EXPECT_EQ(records->segHead()->selectedSegmentIndex(), 0);
     EXPECT_EQ(records->curSel(), 0);
-    EXPECT_EQ(codes(), std::vector<std::string>{"20206"});
+    // Asked whether the hospital still holds the number, then the registrations.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20709", "20206"}));
     closeAlert();
     std::size_t after = alertMessages().size();
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
     settle();
     EXPECT_EQ(alertMessages().size(), after);
-    EXPECT_EQ(codes(), std::vector<std::string>{"20206"});
-
-    // A payment abandoned in Alipay.
-    pf::UIEvents::chooseSegment(records->segHead(), 2);
-    settle();
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
-    pf::UIEvents::chooseAlertButton("继续交费");
-    settle();
-    alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
-    settle();
-    EXPECT_EQ(lastAlert(), "缴费失败");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20709", "20206"}));
 }
 
 TEST_F(RecordQueryTest, APoppedScreenNoLongerHearsPaymentResults) {

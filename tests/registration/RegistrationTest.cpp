@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "peers/AlipayPeer.h"
-#include "peers/PayNotices.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLRequest.h"
@@ -243,8 +243,12 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     // The signature verifies with the hospital's public key.
     EXPECT_TRUE(signatureVerifies(payment));
 
+    // Alipay's notice reaches the hospital, which the screen asks before
+    // it says paid.
+    EXPECT_EQ(walletPaid(trade, "15.00"), "success");
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
     settle();
+    finish();
     auto result = nav->topViewController();
     auto shown = std::dynamic_pointer_cast<qv::QVKResultViewController>(result);
     ASSERT_TRUE(shown);
@@ -318,24 +322,29 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     EXPECT_NE(payment.find("&out_trade_no=\"HIS20261213001\""), std::string::npos);
     EXPECT_NE(payment.find("&body=\"挂号日期:2026-12-15 \n 金额:15.00\"&total_fee=\"15.00\""), std::string::npos);
     // The payment service tells the hospital, then Alipay returns.
-    EXPECT_EQ(demo.notice("/h1001/pay/notify_url.jsp",
-                          peers::signWalletNotice(Value::dict({{"out_trade_no", "HIS20261213001"},
-                                                               {"total_fee", "15.00"},
-                                                               {"trade_status", "TRADE_SUCCESS"}}))),
-              "success");
+    EXPECT_EQ(walletPaid("HIS20261213001", "15.00"), "success");
     hospital.clearRequests();
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
     settle();
+    settle();
     EXPECT_EQ(lastAlert(), "交费成功");
-    EXPECT_EQ(codes(), std::vector<std::string>{"20709"});
+    // Asked whether the hospital still holds the number, then reloaded.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20709", "20709"}));
     EXPECT_EQ(records->lockArrList().count(), 0u);
 }
 
-TEST_F(RegistrationTest, TheAlipayFaceNotifiesTheHospitalAndReturnsThroughTheURL) {
+// The face hands the payment to the wallet's server, whose notice reaches
+// the hospital at once, late (the wallet's fault setting), or never.
+class AlipayFaceTest : public RegistrationTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AlipayFaceTest, TheFaceHandsThePaymentToTheWalletAndTheRecordsWaitForTheHospital) {
+    const std::string fault = GetParam();
     // The wallet's server, which signs the notice with the wallet's key.
     peers::AlipayPeer wallet;
     ASSERT_GT(wallet.start(), 0);
     pf::Settings::shared().set("alipay.base", Value(wallet.baseURL()));
+    pf::Settings::shared().set("alipay.noticeFault", Value(fault));
+    pf::Settings::shared().set("alipay.noticeDelay", Value(1));
     auto delegate = launch();
     readyWithCards();
     pf::AlipayFace::setEnabled(true);
@@ -349,11 +358,31 @@ TEST_F(RegistrationTest, TheAlipayFaceNotifiesTheHospitalAndReturnsThroughTheURL
     for (const char* text : {"支付宝", "挂号费", "挂号日期:2026-12-15 \n 金额:15.00", "￥15.00"})
         EXPECT_TRUE(pf::Inspector::viewWithText(text)) << text;
     hospital.clearRequests();
+    const std::size_t alerts = alertMessages().size();
     ASSERT_TRUE(pf::UIEvents::tapText("确认付款"));
     ASSERT_TRUE(qvtest::waitFor([] { return !pf::AlipaySDK::defaultService().hasPendingPayment(); }));
     settle();
     pf::AlipayFace::setEnabled(false);
     EXPECT_FALSE(pf::AlipayFace::window());
+    if (fault == "late") {
+        // "9000" came first; the notice follows while the records ask.
+        EXPECT_EQ(alertMessages().size(), alerts);
+        EXPECT_TRUE(qvtest::waitFor([&] {
+            return demo.answer("/h1001/x", "20709", Value::dict({{"patientId", "0000123456"}}))
+                       .str()
+                       .find("HIS20261213001") == std::string::npos;
+        }));
+    }
+    for (int i = 0; i < 5; ++i) {
+        settle();
+        pf::RunLoop::main().advance(2);
+    }
+    finish();
+    if (fault == "dropped") {
+        EXPECT_EQ(lastAlert(), "支付结果确认中，请稍后在“挂号记录”中查看");
+        EXPECT_EQ(records->lockArrList().count(), 1u);
+        return;
+    }
     EXPECT_EQ(lastAlert(), "交费成功");
     // The notice turned the lock into a registration.
     EXPECT_EQ(records->lockArrList().count(), 0u);
@@ -361,6 +390,11 @@ TEST_F(RegistrationTest, TheAlipayFaceNotifiesTheHospitalAndReturnsThroughTheURL
     settle();
     EXPECT_EQ(records->regArrList().count(), 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Notice, AlipayFaceTest, ::testing::Values("", "late", "dropped"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param ? info.param : "onTime");
+                         });
 
 TEST_F(RegistrationTest, RefundAndCancelAskFirstAndReloadOnlyTheirList) {
     readyWithCards();

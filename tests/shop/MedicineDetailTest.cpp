@@ -125,12 +125,18 @@ TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuy
     EXPECT_EQ(sent("cart/save"), 0u);
     EXPECT_FALSE(detail->cartBar()->addView());
 
+    // The form gets the id alone: its line is what its own request brings
+    // (told apart here by a second answer), never the detail's record.
+    Value again = Value::dict({{"id", 42}, {"goodsName", "再问一次的药"}, {"price", "9"}});
+    server.route("GET", qvtest::kShopRest + "medicineSearch/medicineDetail/42", qvtest::ok(again));
+    const std::size_t details = sent("medicineSearch/medicineDetail/");
     ASSERT_TRUE(pf::UIEvents::tap(barButton("立即购买")));
     auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->medicineID(), 42);
-    EXPECT_TRUE(form->dataArray().isNil());
     EXPECT_EQ(form->kind(), "");
+    awaitRequests("medicineSearch/medicineDetail/", details + 1);
+    EXPECT_EQ(form->dataArray(), Value::array({again}));
     finishAnimations();
     nav_->popViewControllerAnimated(false);
 

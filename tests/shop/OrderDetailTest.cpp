@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "core/PaymentConfirmation.h"
+#include "core/ServerBase.h"
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "peers/PharmacyPayPeer.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIEvents.h"
 #include "shop/QVKOrderClearController.h"
 #include "shop/QVKwebViewController.h"
@@ -83,8 +88,41 @@ TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
     afresh();
     server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::demoRefused("订单不存在"));
     auto screen = openOrder("M9");
+    settleNetwork();
     EXPECT_FALSE(screen->barButton());
-    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    // The spinner gave way to the failure's message.
+    EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
+    EXPECT_EQ(pf::ProgressHUD::state().status, "加载数据失败");
+}
+
+TEST_F(OrderDetailTest, AFailedDetailSaysSoAndShowsNoMadeUpAmount) {
+    // An unreadable answer and none at all (a server error's body is read
+    // as the answer, as the frame hands it over).
+    for (const auto& fault : {peers::Fault::garbage(), peers::Fault::closeConnection()}) {
+        afresh();
+        // Never loaded: nothing drawn, not the freight alone as the total.
+        server.fail("GET", kRest + "medicineOrder/orderDetail/{user}", fault);
+        std::size_t mark = pf::ProgressHUD::history().size();
+        auto screen = openOrder("M2016060101");
+        settleNetwork();
+        EXPECT_EQ(pf::ProgressHUD::history().back().status, "加载数据失败");
+        EXPECT_GT(pf::ProgressHUD::history().size(), mark);
+        EXPECT_EQ(screen->orderTableView()->numberOfSections(), 0);
+        EXPECT_FALSE(seen("¥ 8.0"));
+        EXPECT_FALSE(screen->barButton());
+        // Loaded once, then a reload fails: what was shown stays.
+        server.clearFaults();
+        screen->viewWillAppear(false);
+        settleNetwork();
+        EXPECT_EQ(screen->label2()->text(), "46.5");
+        server.fail("GET", kRest + "medicineOrder/orderDetail/{user}", fault);
+        screen->viewWillAppear(false);
+        settleNetwork();
+        EXPECT_EQ(pf::ProgressHUD::history().back().status, "加载数据失败");
+        EXPECT_TRUE(seen("¥ 46.5"));
+        EXPECT_EQ(screen->orderTableView()->numberOfRowsInSection(1), 1);
+        server.clearFaults();
+    }
 }
 
 TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) {
@@ -122,6 +160,74 @@ TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) 
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "已支付");
 }
+
+// The partner's return page is the partner's word, not the server's: the
+// order is paid when its detail shows it; meanwhile it is being confirmed
+// and "去结算" is not offered. The partner's notice reaches the server
+// before the return, while the screen asks, or never.
+enum class Notice { OnTime, Late, Dropped };
+
+class PartnerReturnTest : public OrderDetailTest, public ::testing::WithParamInterface<Notice> {};
+
+TEST_P(PartnerReturnTest, BackFromThePartnerTheOrderIsPaidOnlyWhenTheServerShowsIt) {
+    const Notice when = GetParam();
+    const char* order = "M2016060101";
+    pf::Settings::shared().set("pay.confirmTries", Value(3));
+    if (when == Notice::Dropped)
+        server.route("POST", "/vudadedUza/ehaoyaopay/pay_notify.jsp", peers::Answer::text("fail"));
+    auto screen = openOrder(order);
+    ASSERT_EQ(screen->barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "去结算");
+    ASSERT_TRUE(pf::UIEvents::tap(screen->barButton()));
+    awaitGateway(1);
+    until([&] { return partnersPage() != nullptr; }, "the partner's page");
+    auto page = partnersPage();
+    finishAnimations();
+    httplib::Client browser(gateway.baseURL());
+    auto partnerConfirms = [&] { browser.Get(gateway.lastConfirmLink().substr(gateway.baseURL().size())); };
+    if (when != Notice::Late) partnerConfirms();
+    std::size_t alerts = alertMessages().size();
+    ASSERT_TRUE(
+        page->webView()->clickLink(qv::productServer() + "/vudadedUza/ehaoyaopay/pay_return.jsp?orderSn=" + order));
+    settleNetwork();
+    if (when == Notice::Late) {
+        // The first ask found the order unpaid; the notice comes before the next.
+        EXPECT_EQ(pf::ProgressHUD::state().status, qv::PaymentConfirmation::kPending);
+        EXPECT_EQ(alertMessages().size(), alerts);
+        partnerConfirms();
+    }
+    for (int i = 0; i < 4; ++i) {
+        settleNetwork();
+        pf::RunLoop::main().advance(2);
+    }
+    settleNetwork();
+    std::vector<std::string> all = alertMessages();
+    std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(alerts), all.end());
+    page->doClickBackAction();
+    finishAnimations();
+    settleNetwork();
+    ASSERT_EQ(top(), screen);
+    std::string title = screen->barButton()->titleForState(pf::UIControlStateNormal).value_or("");
+    if (when != Notice::Dropped) {
+        EXPECT_TRUE(said.empty());
+        EXPECT_EQ(title, "已支付");
+        return;
+    }
+    EXPECT_EQ(said, std::vector<std::string>{"支付结果确认中，请稍后在“订单”中查看"});
+    EXPECT_EQ(storedOrder(order)["status"], "0");
+    EXPECT_EQ(title, "确认中");
+    const std::size_t asked = gateway.requests().size();
+    pf::UIEvents::tap(screen->barButton());
+    settleNetwork();
+    EXPECT_EQ(gateway.requests().size(), asked);
+}
+
+std::string noticeName(const ::testing::TestParamInfo<Notice>& info) {
+    static const char* const names[] = {"OnTime", "Late", "Dropped"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Notice, PartnerReturnTest, ::testing::Values(Notice::OnTime, Notice::Late, Notice::Dropped),
+                         noticeName);
 
 TEST_F(OrderDetailTest, AFailedOrRefusedPayRequestLeavesTheScreenAsItWas) {
     struct Case {

@@ -8,6 +8,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/ProgressHUD.h"
 #include "shop/QVKAddressListViewController.h"
 #include "shop/QVKSubmitOrderViewController.h"
 #include "shop/QVKSubmmitOrderTableViewCell2.h"
@@ -209,6 +210,20 @@ TEST_F(OrderFormTest, DirectPathOrdersTheMedicineWithTheChangedQuantity) {
     EXPECT_EQ(body["invoiceTitle"], "个人");
     // A refusal leaves the form able to send again.
     EXPECT_TRUE(form->submitButton()->isEnabled());
+}
+
+TEST_F(OrderFormTest, AFailedMedicineDetailSaysSo) {
+    server.fail("GET", "/vudadedUza/rest/medicineSearch/medicineDetail/42", peers::Fault::withStatus(500));
+    form = std::make_shared<qv::QVKSubmitOrderViewController>();
+    form->setValueForKey(Value(42), "medicineID");
+    push(form);
+    until(
+        [&] {
+            return !pf::ProgressHUD::history().empty() && pf::ProgressHUD::history().back().status == "加载数据失败";
+        },
+        "the failure said");
+    EXPECT_EQ(form->dataArray().count(), 0u);
+    EXPECT_FALSE(form->submitButton()->isEnabled());
 }
 
 TEST_F(OrderFormTest, NoLineOrNoUserSendsNothing) {

@@ -272,7 +272,9 @@
 
   phone.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || !e.target.closest('#screen')) return;
-    press = { id: e.pointerId, x: e.clientX, y: e.clientY, at: performance.now(), target: e.target, drag: false };
+    // Held how long is read from the events' own times, when the finger went
+    // down and up: a page busy drawing may run the handlers much later.
+    press = { id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target: e.target, drag: false };
   });
 
   phone.addEventListener('pointermove', (e) => {
@@ -307,7 +309,7 @@
       send({ type: 'alertButton', index: Number(alertButton.getAttribute('data-alert-index')) });
       return;
     }
-    if (performance.now() - p.at >= LONG) send({ type: 'longPress', x: start.x, y: start.y });
+    if (e.timeStamp - p.at >= LONG) send({ type: 'longPress', x: start.x, y: start.y });
     else send({ type: 'tap', x: start.x, y: start.y });
   });
 

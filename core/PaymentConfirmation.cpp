@@ -1,0 +1,155 @@
+#include "core/PaymentConfirmation.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "core/AllMethod.h"
+#include "core/AllMethodDelegate.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/SharedState.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/ProgressHUD.h"
+
+namespace qv {
+
+namespace {
+
+struct Run {
+    PaymentConfirmation::Road road;
+    std::int64_t asked = 0, tries = 4;
+    double interval = 2;
+};
+
+struct Book {
+    std::mutex mutex;
+    std::map<std::string, pf::TimeInterval> pendingUntil;  // bill → end of its wait
+    std::map<std::string, std::shared_ptr<Run>> running;
+};
+
+Book& book() {
+    static Book* made = [] {
+        auto* b = new Book;
+        pf::SharedState::registerReset([b] {
+            std::lock_guard lock(b->mutex);
+            b->pendingUntil.clear();
+            b->running.clear();
+        });
+        return b;
+    }();
+    return *made;
+}
+
+void askOnce(const std::shared_ptr<Run>& run);
+
+// Holds an ask of the product server until its answer comes.
+class ProductAsk : public pf::NSObject, public AFOperationObjectDelegate {
+    PF_CLASS(ProductAsk, pf::NSObject)
+public:
+    ProductAsk(std::function<bool(const pf::Value&)> knows, PaymentConfirmation::Heard heard)
+        : knows_(std::move(knows)), heard_(std::move(heard)) {}
+    void afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long, const pf::Value&) override {
+        pf::Value answer = pf::parseJSON(data);
+        bool ok = pf::lowercase(answer["success"].description()) == "true";
+        heard_(ok && knows_(answer));
+    }
+
+private:
+    std::function<bool(const pf::Value&)> knows_;
+    PaymentConfirmation::Heard heard_;
+};
+
+void end(const std::shared_ptr<Run>& run, bool known) {
+    {
+        std::lock_guard lock(book().mutex);
+        auto it = book().running.find(run->road.bill);
+        // A reset (tests) dropped the run: it has nobody to tell.
+        if (it == book().running.end() || it->second != run) return;
+        if (!known && run->asked < run->tries) {
+            // Asked again later, on the main loop.
+        } else {
+            book().running.erase(it);
+            if (known) book().pendingUntil.erase(run->road.bill);
+        }
+    }
+    if (!known && run->asked < run->tries) {
+        pf::ProgressHUD::showWithStatus(PaymentConfirmation::kPending);
+        pf::dispatchAfterMain(run->interval, [run] { askOnce(run); });
+        return;
+    }
+    pf::ProgressHUD::dismiss();
+    if (known) {
+        if (run->road.confirmed) run->road.confirmed();
+        return;
+    }
+    AllMethod::showAltMsg(pf::Value(PaymentConfirmation::unconfirmedText(run->road.whereToLook)));
+    if (run->road.unconfirmed) run->road.unconfirmed();
+}
+
+void askOnce(const std::shared_ptr<Run>& run) {
+    {
+        std::lock_guard lock(book().mutex);
+        auto it = book().running.find(run->road.bill);
+        if (it == book().running.end() || it->second != run) return;
+    }
+    ++run->asked;
+    pf::ProgressHUD::showWithStatus(PaymentConfirmation::kPending);
+    // Each ask is answered once, whatever its request does.
+    auto answered = std::make_shared<bool>(false);
+    run->road.ask([run, answered](bool known) {
+        if (*answered) return;
+        *answered = true;
+        // Told on the loop's next turn: the request's own handling (an
+        // overlay dismissed, a list reloaded) is over by then.
+        pf::dispatchAsyncMain([run, known] { end(run, known); });
+    });
+}
+
+}  // namespace
+
+void PaymentConfirmation::start(Road road) {
+    auto run = std::make_shared<Run>();
+    const auto& settings = pf::Settings::shared();
+    run->tries = std::max<std::int64_t>(1, settings.integer("pay.confirmTries", 4));
+    run->interval = static_cast<double>(std::max<std::int64_t>(0, settings.integer("pay.confirmInterval", 2)));
+    const double wait = static_cast<double>(settings.integer("pay.pendingSeconds", 1800));
+    run->road = std::move(road);
+    {
+        std::lock_guard lock(book().mutex);
+        book().pendingUntil[run->road.bill] = pf::clockNow() + wait;
+        if (book().running.count(run->road.bill)) return;
+        book().running[run->road.bill] = run;
+    }
+    askOnce(run);
+}
+
+bool PaymentConfirmation::isPending(const std::string& bill) {
+    std::lock_guard lock(book().mutex);
+    auto it = book().pendingUntil.find(bill);
+    if (it == book().pendingUntil.end()) return false;
+    if (it->second > pf::clockNow() || book().running.count(bill)) return true;
+    book().pendingUntil.erase(it);
+    return false;
+}
+
+void PaymentConfirmation::settled(const std::string& bill) {
+    std::lock_guard lock(book().mutex);
+    book().pendingUntil.erase(bill);
+}
+
+void PaymentConfirmation::askProduct(const std::string& url, long method,
+                                     std::function<bool(const pf::Value& answer)> knows, Heard heard) {
+    AllMethod::postData(pf::Value(), std::make_shared<ProductAsk>(std::move(knows), std::move(heard)), url, method, 0,
+                        pf::Value(), true);
+}
+
+std::string PaymentConfirmation::unconfirmedText(const std::string& whereToLook) {
+    return pf::format("%@，请稍后在%@中查看", kPending, whereToLook);
+}
+
+}  // namespace qv

@@ -1,0 +1,66 @@
+// The step every pay road takes after the wallet said yes (Alipay's "9000",
+// WeChat Pay's code 0). The wallet's word is not the payment: its notice to
+// the merchant's or hospital's server can come later, or not at all. So the
+// road asks its server (with a request that server already answers: the
+// order, the visits paid, the locked numbers) whether it knows the payment:
+//
+//   - while it does not, the progress overlay says "支付结果确认中" and the
+//     bill is pending: every screen that could pay it asks isPending() and
+//     offers no payment of it;
+//   - asked `tries` times (setting pay.confirmTries, 4) at `interval`
+//     seconds (pay.confirmInterval, 2) on the main run loop, never blocking;
+//   - the server knows it: the bill is no longer pending and the road's
+//     `confirmed` says paid;
+//   - still unknown after the last ask: the standard alert says
+//     "支付结果确认中" and where to look ("请稍后在…中查看"), never a failure,
+//     and `unconfirmed` runs. The bill stays pending for the order's own
+//     time limit (pay.pendingSeconds, 1800 s, the orders' "30m"), unless a
+//     later load shows it paid (settled()).
+//
+// A road whose screen has gone still ends: its ask answers "not known" and
+// the last word is the alert.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace qv {
+
+class PaymentConfirmation {
+public:
+    PaymentConfirmation() = delete;
+
+    static constexpr const char* kPending = "支付结果确认中";
+
+    // Asks the server once and calls back with whether it knows the payment
+    // (false also when the ask failed).
+    using Heard = std::function<void(bool known)>;
+    using Ask = std::function<void(Heard heard)>;
+
+    struct Road {
+        std::string bill;  // what is paid, unique per road ("visit:ADM1001")
+        Ask ask;           // the road's own request
+        std::function<void()> confirmed;
+        std::string whereToLook;            // "订单列表": the alert's "请稍后在%@中查看"
+        std::function<void()> unconfirmed;  // optional
+    };
+
+    // Marks the bill pending and starts asking. A road already confirming
+    // the same bill is not started twice.
+    static void start(Road road);
+    static bool isPending(const std::string& bill);
+    // A load showed the bill paid: it is no longer pending.
+    static void settled(const std::string& bill);
+    // An ask of the product server: the request of the main call (postData
+    // with its encryption flag set, the road's own URL and kind); `knows`
+    // reads a successful answer ("success" "true"), anything else is "not
+    // known" and shows nothing.
+    static void askProduct(const std::string& url, long method, std::function<bool(const pf::Value& answer)> knows,
+                           Heard heard);
+    // The alert of a road that ended unconfirmed.
+    static std::string unconfirmedText(const std::string& whereToLook);
+};
+
+}  // namespace qv

@@ -1,0 +1,119 @@
+// The step after a wallet's yes: the server's word decides, asked again on
+// the run loop's clock, the bill pending meanwhile, never a failure.
+#include <gtest/gtest.h>
+
+#include "core/PaymentConfirmation.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/ProgressHUD.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using qv::PaymentConfirmation;
+
+class PaymentConfirmationTest : public qvtest::AppTest {
+protected:
+    // A road whose server starts knowing the payment at the ask `knownFrom`
+    // (0: never); every ask and ending is counted.
+    PaymentConfirmation::Road road(int knownFrom, std::string bill = "visit:ADM1") {
+        PaymentConfirmation::Road r;
+        r.bill = std::move(bill);
+        r.ask = [this, knownFrom](PaymentConfirmation::Heard heard) {
+            ++asks;
+            heard(knownFrom != 0 && asks >= knownFrom);
+        };
+        r.confirmed = [this] { ++confirmed; };
+        r.whereToLook = "“订单”";
+        r.unconfirmed = [this] { ++unconfirmed; };
+        return r;
+    }
+    static void turn() { pf::RunLoop::main().drain(); }
+    static std::vector<std::string> alerts() {
+        std::vector<std::string> out;
+        for (const auto& a : pf::Inspector::alertLog()) out.push_back(a["message"].str());
+        return out;
+    }
+    int asks = 0, confirmed = 0, unconfirmed = 0;
+};
+
+TEST_F(PaymentConfirmationTest, AsksUntilTheServerKnowsOrTheTriesRunOut) {
+    pf::Settings::shared().set("pay.confirmTries", pf::Value(3));
+    pf::Settings::shared().set("pay.confirmInterval", pf::Value(2));
+    struct Case {
+        int knownFrom, asks, confirmed, unconfirmed;
+        std::vector<std::string> alerts;
+    } cases[] = {
+        {1, 1, 1, 0, {}},
+        {3, 3, 1, 0, {}},  // known at the last ask
+        {0, 3, 0, 1, {"支付结果确认中，请稍后在“订单”中查看"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.knownFrom);
+        const std::string bill = "visit:" + std::to_string(c.knownFrom);
+        asks = confirmed = unconfirmed = 0;
+        std::size_t alertsBefore = alerts().size();
+        PaymentConfirmation::start(road(c.knownFrom, bill));
+        turn();
+        // While the server does not know, the overlay says so and the bill
+        // is pending; nothing is said yet.
+        if (c.knownFrom != 1) {
+            EXPECT_EQ(pf::ProgressHUD::state().status, PaymentConfirmation::kPending);
+            EXPECT_TRUE(PaymentConfirmation::isPending(bill));
+            EXPECT_EQ(alerts().size(), alertsBefore);
+            EXPECT_EQ(asks, 1);
+            pf::RunLoop::main().advance(1.9);
+            EXPECT_EQ(asks, 1);  // not before the interval
+        }
+        pf::RunLoop::main().advance(10);
+        turn();
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_EQ(confirmed, c.confirmed);
+        EXPECT_EQ(unconfirmed, c.unconfirmed);
+        std::vector<std::string> all = alerts();
+        std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(alertsBefore), all.end());
+        EXPECT_EQ(said, c.alerts);
+        EXPECT_FALSE(pf::ProgressHUD::isVisible());
+        // Confirmed: no longer pending. Unconfirmed: pending until its time
+        // limit, so the bill is not offered again.
+        EXPECT_EQ(PaymentConfirmation::isPending(bill), c.confirmed == 0);
+        for (const std::string& a : said) {
+            EXPECT_EQ(a.find("失败"), std::string::npos);
+            EXPECT_EQ(a.find("成功"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(PaymentConfirmationTest, APendingBillWaitsItsTimeLimitOrALoadThatShowsItPaid) {
+    pf::Settings::shared().set("pay.confirmTries", pf::Value(1));
+    PaymentConfirmation::start(road(0));
+    turn();
+    ASSERT_EQ(unconfirmed, 1);
+    EXPECT_TRUE(PaymentConfirmation::isPending("visit:ADM1"));
+    EXPECT_FALSE(PaymentConfirmation::isPending("visit:ADM2"));
+    pf::RunLoop::main().advance(1799);
+    EXPECT_TRUE(PaymentConfirmation::isPending("visit:ADM1"));
+    pf::RunLoop::main().advance(2);
+    EXPECT_FALSE(PaymentConfirmation::isPending("visit:ADM1"));
+
+    PaymentConfirmation::start(road(0));
+    turn();
+    PaymentConfirmation::settled("visit:ADM1");
+    EXPECT_FALSE(PaymentConfirmation::isPending("visit:ADM1"));
+}
+
+TEST_F(PaymentConfirmationTest, ASecondStartOfTheSameBillDoesNotAskTwice) {
+    pf::Settings::shared().set("pay.confirmTries", pf::Value(2));
+    PaymentConfirmation::start(road(0));
+    PaymentConfirmation::start(road(0));
+    turn();
+    EXPECT_EQ(asks, 1);
+    pf::RunLoop::main().advance(10);
+    turn();
+    EXPECT_EQ(asks, 2);
+    EXPECT_EQ(unconfirmed, 1);
+    EXPECT_EQ(alerts().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Alipay's "9000" on both consultation order screens is paid only when the
+// product server has heard the pay service's notice: until then the order
+// says its payment is being confirmed and offers no second payment.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include "core/PaymentConfirmation.h"
+#include "orders/OrderMoney.h"
+#include "orders/QVKAdviceOrderViewController.h"
+#include "orders/QVKOrderInfoViewController.h"
+#include "peers/PayNotices.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/sdk/AlipaySDK.h"
+#include "platform/ui/ProgressHUD.h"
+#include "tests/orders/OrdersTest.h"
+
+namespace {
+
+using pf::Value;
+using qv::PaymentConfirmation;
+using qvtest::kRest;
+
+// One consultation pay road: opens AO800002 (50 yuan, Qel币 12: 38 to pay
+// through Alipay), pays up to the hand-over, and reads its pay control.
+struct Road {
+    const char* name;
+    std::string load;  // the screen's load of the order, which also confirms
+    std::function<std::shared_ptr<pf::UIViewController>()> make;
+    std::function<std::shared_ptr<pf::UIView>(pf::UIViewController&)> payControl;
+    std::function<std::shared_ptr<pf::UIView>(pf::UIViewController&)> sheet;
+    std::function<std::string(pf::UIViewController&)> bill;
+    std::function<qv::Fen(pf::UIViewController&)> remainder;  // paid through Alipay
+};
+
+std::string titleOf(const std::shared_ptr<pf::UIView>& v) {
+    auto b = std::dynamic_pointer_cast<pf::UIButton>(v);
+    return b ? b->titleForState(pf::UIControlStateNormal).value_or("") : std::string();
+}
+
+// When the wallet's notice reaches the server: before Alipay returns
+// "9000", while the screen asks, or never.
+enum class Notice { OnTime, Late, Dropped };
+
+struct Case {
+    std::size_t road;
+    Notice notice;
+};
+
+class PayConfirmationTest : public qvtest::OrdersTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        OrdersTest::SetUp();
+        pf::Settings::shared().set("pay.confirmTries", Value(3));
+        pf::Settings::shared().set("pay.confirmInterval", Value(2));
+    }
+    static std::vector<Road> roads() {
+        using qv::QVKAdviceOrderViewController;
+        using qv::QVKOrderInfoViewController;
+        return {
+            {"consultation order", "order/orderDetail/",
+             [] {
+                 auto s = std::make_shared<QVKAdviceOrderViewController>();
+                 s->setValueForKey(Value("AO800002"), "orderId");
+                 s->setValueForKey(Value("2"), "adviceType");
+                 s->setValueForKey(Value("0"), "payStatus");
+                 return s;
+             },
+             [](pf::UIViewController& s) {
+                 return dynamic_cast<QVKAdviceOrderViewController&>(s).bottomView()->viewWithTag(30003);
+             },
+             [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).paySheet(); },
+             [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).userBillId(); },
+             [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).split().realCost(); }},
+            {"older order screen", "orderPay/advOrderPay/",
+             [] {
+                 auto s = std::make_shared<QVKOrderInfoViewController>();
+                 s->setValueForKey(Value("AO800002"), "orderId");
+                 s->setValueForKey(Value(0), "orderFrom");
+                 return s;
+             },
+             [](pf::UIViewController& s) -> std::shared_ptr<pf::UIView> {
+                 return dynamic_cast<QVKOrderInfoViewController&>(s).btnPay();
+             },
+             [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).sheet().sheet; },
+             [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).uBillId(); },
+             [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).split().realCost(); }},
+        };
+    }
+    // Lets the confirmation run its asks to the end on the virtual clock.
+    void runConfirmation() {
+        for (int i = 0; i < 4; ++i) {
+            settleNetwork();
+            pf::RunLoop::main().advance(2);
+        }
+        settleNetwork();
+    }
+    bool noticeSent(const std::string& bill, qv::Fen amount) {
+        httplib::Client payService("127.0.0.1", server.port());
+        auto answer = payService.Post("/duveded/pay/notify_mob_url.jsp",
+                                      peers::walletNoticeForm(Value::dict({{"out_trade_no", Value(bill)},
+                                                                           {"total_fee", Value(qv::yuanText(amount))},
+                                                                           {"trade_status", "TRADE_SUCCESS"}})),
+                                      "application/x-www-form-urlencoded");
+        return answer && answer->body == "success";
+    }
+};
+
+TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheServerHeardTheNotice) {
+    const Road road = roads()[GetParam().road];
+    const Notice when = GetParam().notice;
+    auto s = road.make();
+    std::size_t loads = requestsTo(kRest + road.load).size();
+    push(s);
+    awaitRequests(kRest + road.load, loads + 1);
+    settleNetwork();
+    ASSERT_TRUE(pf::UIEvents::tap(road.payControl(*s)));
+    awaitRequests(kRest + "orderPay/addPayList/", 1);
+    settleNetwork();
+    ASSERT_TRUE(road.sheet(*s));
+    ASSERT_TRUE(pf::UIEvents::tap(road.sheet(*s)->viewWithTag(1)));
+    auto& alipay = pf::AlipaySDK::defaultService();
+    ASSERT_TRUE(alipay.hasPendingPayment());
+    if (when == Notice::OnTime) ASSERT_TRUE(noticeSent(road.bill(*s), road.remainder(*s)));
+    const std::size_t alertsBefore = alertMessages().size();
+    auto said = [&] {
+        std::vector<std::string> all = alertMessages();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(alertsBefore), all.end());
+    };
+    auto tapsPaySomethingNew = [&] {
+        std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
+        pf::UIEvents::tap(road.payControl(*s));
+        settleNetwork();
+        return requestsTo(kRest + "orderPay/addPayList/").size() != splits;
+    };
+    alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    settleNetwork();
+    if (when != Notice::OnTime) {
+        // Asking: the overlay says so, nothing is said paid, and the order
+        // is not offered for payment again.
+        EXPECT_EQ(pf::ProgressHUD::state().status, PaymentConfirmation::kPending);
+        EXPECT_TRUE(said().empty());
+        EXPECT_FALSE(tapsPaySomethingNew());
+    }
+    if (when == Notice::Late) ASSERT_TRUE(noticeSent(road.bill(*s), road.remainder(*s)));
+    runConfirmation();
+    // Asked (once when heard at once, twice when late, three times when
+    // never), then the order reloaded.
+    const std::size_t asks = when == Notice::OnTime ? 1 : when == Notice::Late ? 2 : 3;
+    awaitRequests(kRest + road.load, loads + asks + 2);
+    settleNetwork();
+    EXPECT_FALSE(pf::ProgressHUD::isVisible());
+    if (when != Notice::Dropped) {
+        EXPECT_EQ(said(), std::vector<std::string>{"亲，您已支付成功！"});
+        return;
+    }
+    EXPECT_EQ(said(), std::vector<std::string>{"支付结果确认中，请稍后在“订单”中查看"});
+    // The server still has the order unpaid; the screen still does not offer it.
+    EXPECT_EQ(demo.orders("10001")[1]["status"].stringValue(), "0");
+    std::string title = titleOf(road.payControl(*s));
+    EXPECT_NE(title, "去结算");
+    EXPECT_NE(title, "缴费");
+    EXPECT_FALSE(tapsPaySomethingNew());
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    for (std::size_t road : {0, 1})
+        for (Notice notice : {Notice::OnTime, Notice::Late, Notice::Dropped}) all.push_back({road, notice});
+    return all;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    static const char* const notices[] = {"NoticeOnTime", "NoticeLate", "NoticeDropped"};
+    return std::string(info.param.road == 0 ? "OrderScreen" : "OlderOrderScreen") +
+           notices[static_cast<int>(info.param.notice)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PayConfirmationTest, ::testing::ValuesIn(cases()), caseName);
+
+}  // namespace

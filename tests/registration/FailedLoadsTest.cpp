@@ -1,0 +1,159 @@
+// A load that fails (no answer, a stalled one that times out, an answer that
+// cannot be read) says so in the hospital screens' own words, once, and keeps
+// what the screen showed; no transport text in English reaches the user.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+#include "platform/ui/UILabel.h"
+#include "registration/MyAccountBill.h"
+#include "registration/QVKCardListViewController.h"
+#include "registration/QVKPayDetail.h"
+#include "registration/QVKSearchRegViewController.h"
+#include "tests/registration/HospitalTestSupport.h"
+
+namespace {
+
+using namespace hospitaltest;
+using pf::Value;
+using Mode = qv::peers::HospitalServer::Mode;
+
+class FailedLoadsTest : public HospitalTest {
+protected:
+    void SetUp() override {
+        HospitalTest::SetUp();
+        readyWithCards();
+        // The demo's answers, or an answer that is not a document at all.
+        hospital.setHandler([this](const auto& r) -> std::optional<std::string> {
+            if (garbage) return std::string("<<oops");
+            Value a = demo.answer(r.path, r.requestCode.value_or(""), r.requestFields);
+            return a.isString() ? std::optional<std::string>(a.str()) : std::nullopt;
+        });
+    }
+    // The overlay's error texts shown since the mark.
+    static std::vector<std::string> hudErrorsSince(std::size_t mark) {
+        std::vector<std::string> out;
+        const auto& h = pf::ProgressHUD::history();
+        for (std::size_t i = mark; i < h.size(); ++i)
+            if (h[i].kind == pf::ProgressHUDKind::Error) out.push_back(h[i].status);
+        return out;
+    }
+    static bool hasLatin(const std::string& text) {
+        for (char c : text)
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+        return false;
+    }
+    std::atomic<bool> garbage{false};
+};
+
+enum class Failure { NoAnswer, TimedOut, Unreadable };
+
+TEST_F(FailedLoadsTest, EachScreenSaysItsLoadFailedOnceAndKeepsWhatItShowed) {
+    using VC = pf::UIViewController;
+    struct Screen {
+        const char* name;
+        std::function<std::shared_ptr<VC>()> make;
+        std::function<void(VC&)> reload;
+        std::function<std::size_t(VC&)> shown;
+        std::size_t calls;          // requests of one reload
+        const char* overlay;        // the overlay's error text, or none
+        const char* alert;          // the alert's text, or none
+        bool silentWhenUnreadable;  // the card list says nothing then
+    };
+    auto bill = [](VC & v) -> auto& { return static_cast<qv::MyAccountBill&>(v); };
+    auto detail = [](VC & v) -> auto& { return static_cast<qv::QVKPayDetail&>(v); };
+    auto records = [](VC & v) -> auto& { return static_cast<qv::QVKSearchRegViewController&>(v); };
+    auto cards = [](VC & v) -> auto& { return static_cast<qv::QVKCardListViewController&>(v); };
+    Value visit = Value::dict({{"admId", "ADM1001"}, {"needAmt", "105.00"}});
+    const Screen screens[] = {
+        {"费用", [] { return std::make_shared<qv::MyAccountBill>(); }, [&](VC& v) { bill(v).viewDidAppear(false); },
+         [&](VC& v) { return bill(v).arrToPay().count() + bill(v).arrDidPay().count(); }, 2, "获取失败", nullptr,
+         false},
+        {"自助交费",
+         [visit] {
+             auto d = std::make_shared<qv::QVKPayDetail>(visit);
+             d->setCurPayType(0);
+             return d;
+         },
+         [&](VC& v) { detail(v).getPayDetail(); },
+         [&](VC& v) { return detail(v).dicPayDetail()["AmtSum"] == "105.00" ? 1u : 0u; }, 1, "获取失败", nullptr,
+         false},
+        {"挂号记录", [] { return std::make_shared<qv::QVKSearchRegViewController>(); },
+         [&](VC& v) {
+             records(v).getLockList();
+             records(v).getRegList();
+             records(v).getAppointMentList();
+         },
+         [&](VC& v) {
+             return records(v).lockArrList().count() + records(v).regArrList().count() +
+                    records(v).appArrList().count();
+         },
+         3, nullptr, "信息获取失败", false},
+        {"就诊卡列表", [] { return std::make_shared<qv::QVKCardListViewController>(Value::array()); },
+         [&](VC& v) { cards(v).searchCard(); }, [&](VC& v) { return cards(v).arrList().count(); }, 1, nullptr,
+         "网络异常", true},
+    };
+    for (const Screen& s : screens) {
+        for (Failure f : {Failure::NoAnswer, Failure::TimedOut, Failure::Unreadable}) {
+            SCOPED_TRACE(std::string(s.name) + " " + std::to_string(static_cast<int>(f)));
+            hospital.setMode(Mode::Answer);
+            garbage = false;
+            auto screen = s.make();
+            showInNavigation(std::make_shared<VC>());
+            nav->pushViewController(screen, false);
+            finish();
+            std::size_t shown = s.shown(*screen);
+            ASSERT_GT(shown, 0u);
+            std::size_t alerts = alertMessages().size(), hud = pf::ProgressHUD::history().size();
+
+            hospital.clearRequests();
+            if (f == Failure::NoAnswer) hospital.setMode(Mode::HtmlNotFound);
+            if (f == Failure::TimedOut) hospital.setMode(Mode::Stall);
+            garbage = f == Failure::Unreadable;
+            s.reload(*screen);
+            if (f == Failure::TimedOut) {
+                ASSERT_TRUE(qvtest::waitFor([&] { return hospital.requests().size() >= s.calls; }));
+                pf::RunLoop::main().advance(10.5);
+            }
+            settle();
+
+            EXPECT_EQ(s.shown(*screen), shown);
+            // The spinner is gone (an error may show in its place).
+            EXPECT_FALSE(pf::ProgressHUD::isVisible() && pf::Inspector::hud().kind == pf::ProgressHUDKind::Spinner);
+            bool silent = f == Failure::Unreadable && s.silentWhenUnreadable;
+            std::vector<std::string> errors = hudErrorsSince(hud);
+            if (s.overlay && !silent) {
+                EXPECT_FALSE(errors.empty()) << "no error in the overlay";
+            }
+            for (const auto& e : errors) EXPECT_EQ(e, s.overlay ? s.overlay : "");
+            std::vector<std::string> all = alertMessages();
+            std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(alerts), all.end());
+            if (s.alert && !silent) {
+                EXPECT_EQ(said, std::vector<std::string>{s.alert});
+            } else {
+                EXPECT_TRUE(said.empty());
+            }
+            for (const auto& text : said) EXPECT_FALSE(hasLatin(text)) << text;
+            while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+            hospital.releaseStalls();
+            settle();
+        }
+    }
+}
+
+TEST_F(FailedLoadsTest, AFeeListThatNeverLoadedSaysSoRatherThanNoData) {
+    hospital.setMode(Mode::HtmlNotFound);
+    auto fees = std::make_shared<qv::MyAccountBill>();
+    showInNavigation(fees);
+    finish();
+    bool failed = false, noData = false;
+    for (const auto& label : pf::Inspector::visibleViewsOfClass<pf::UILabel>()) {
+        failed = failed || label->text() == "获取失败";
+        noData = noData || label->text() == "没有查询到数据";
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(noData);
+}
+
+}  // namespace

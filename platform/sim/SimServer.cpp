@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <set>
 #include <vector>
@@ -80,7 +81,11 @@ struct SimServer::Impl {
     };
     mutable std::mutex mutex;
     std::uint64_t version = 0;
-    std::string screenJSON = "null", screenHTML;
+    std::string screenJSON = "null";
+    // The drawing behind screenJSON; its HTML is written only when a page
+    // is served (most changes only ever go out as JSON).
+    SimElement drawn;
+    std::optional<std::string> drawnHTML;
     std::set<std::string> pictures;  // identifiers shown so far
     std::vector<Waiter> waiters;
     bool stopping = false;
@@ -99,14 +104,15 @@ struct SimServer::Impl {
 
     bool refresh() {
         SimElement screen = renderer.render();
-        std::string json = toJSONString(screen.toValue());
+        std::string json = screen.json();
         std::vector<Waiter> woken;
         {
             std::lock_guard lock(mutex);
             pictures.insert(renderer.shownImages().begin(), renderer.shownImages().end());
             if (json == screenJSON) return false;
             screenJSON = std::move(json);
-            screenHTML = screen.html();
+            drawn = std::move(screen);
+            drawnHTML.reset();
             ++version;
             woken.swap(waiters);
         }
@@ -115,6 +121,12 @@ struct SimServer::Impl {
             for (auto& w : woken) w.reply->send(answer(200, "application/json; charset=utf-8", body));
         }
         return true;
+    }
+
+    // The page with the drawing as it is now (call with the mutex held).
+    std::string pageWithDrawing() {
+        if (!drawnHTML) drawnHTML = drawn.html();
+        return SimPage::html(Settings::shared().string("app.displayName", "Qelvora"), token, version, *drawnHTML);
     }
 
     std::string screenAnswer(bool ok) const {
@@ -198,10 +210,10 @@ void SimServer::Impl::page(const Reply& reply) {
     watch();
     onMain(reply, [this] {
         refresh();
-        std::string html, title = Settings::shared().string("app.displayName", "Qelvora");
+        std::string html;
         {
             std::lock_guard lock(mutex);
-            html = SimPage::html(title, token, version, screenHTML);
+            html = pageWithDrawing();
         }
         Response res = answer(200, "text/html; charset=utf-8", std::move(html));
         res.set("Cache-Control", "no-store");
@@ -326,8 +338,7 @@ std::uint64_t SimServer::version() const {
 std::string SimServer::pageHTML() {
     impl_->refresh();
     std::lock_guard lock(impl_->mutex);
-    return SimPage::html(Settings::shared().string("app.displayName", "Qelvora"), impl_->token, impl_->version,
-                         impl_->screenHTML);
+    return impl_->pageWithDrawing();
 }
 
 std::string SimServer::screenJSON() {

@@ -4,7 +4,8 @@
 // --headless or the setting sim.enabled false runs without it).
 //
 // Classes with start-up work of their own (the content views' page engine
-// and cache) hook into the launch here, before it happens.
+// and cache) hook into the launch here, before it happens. The network
+// library loads beside all that, on a thread of its own.
 //
 // With QELVORA_EXIT_AFTER_LAUNCH set, the loop stops on its first turn after
 // the launch (the start-up benchmark measures up to there).
@@ -22,6 +23,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SecureStore.h"
 #include "platform/foundation/Settings.h"
+#include "platform/net/CurlEngine.h"
 #include "platform/sdk/AlipayFace.h"
 #include "platform/sdk/CloudCallDevice.h"
 #include "platform/sdk/WeChatFace.h"
@@ -32,6 +34,7 @@
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
+    pf::CurlEngine::prepareInBackground();
     pf::SecureStore::shared();  // says in the log which store keeps the secrets
     pf::registerUIKitClasses();
     qv::registerCoreClasses();

@@ -52,11 +52,18 @@ Bytes digest(const EVP_MD* md, std::string_view data) {
     return Bytes(buf, buf + len);
 }
 
+// The cipher's implementation, looked up once: an implicit look-up on every
+// run walks OpenSSL's provider store each time.
+const EVP_CIPHER* aes128Cbc() {
+    static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+    return cipher;
+}
+
 std::optional<Bytes> aesRun(bool encrypt, const unsigned char* in, std::size_t n, const Bytes& key, const Bytes& iv) {
-    if (key.size() != 16 || iv.size() != 16) return std::nullopt;
+    if (key.size() != 16 || iv.size() != 16 || !aes128Cbc()) return std::nullopt;
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     if (!ctx) return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+    if (EVP_CipherInit_ex(ctx.get(), aes128Cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
         return std::nullopt;
     Bytes out(n + 16);
     int len1 = 0, len2 = 0;

@@ -126,6 +126,9 @@ struct NSUserDefaults::Impl {
     std::mutex writeMutex;
     std::uint64_t written = 0;  // generation last written successfully
     bool lastWriteOk = true;
+    // The file's text as it is on disk (read at load or last written):
+    // a change that leaves the same text needs no write. Empty: unknown.
+    std::string onDisk;
 
     bool persist() {
         std::lock_guard w(writeMutex);
@@ -141,9 +144,19 @@ struct NSUserDefaults::Impl {
             target = path;
         }
         std::string text = toJSONString(encode(Value(std::move(snapshot))), true);
+        if (!onDisk.empty() && text == onDisk) {
+            written = gen;
+            lastWriteOk = true;
+            return true;
+        }
         lastWriteOk = writeFileAtomically(target, text, 0600);
-        if (lastWriteOk) written = gen;
-        else logLine("user defaults: could not write " + target);
+        if (lastWriteOk) {
+            written = gen;
+            onDisk = std::move(text);
+        } else {
+            onDisk.clear();  // what the file holds now is not known
+            logLine("user defaults: could not write " + target);
+        }
         return lastWriteOk;
     }
 
@@ -179,6 +192,7 @@ void NSUserDefaults::reload() {
 
     Dict values;
     bool writable = true;
+    std::string onDisk;
     if (fileExists(file)) {
         auto text = readFile(file);
         std::string error;
@@ -197,6 +211,7 @@ void NSUserDefaults::reload() {
             }
         } else {
             values = decode(parsed).dictValue();
+            onDisk = std::move(*text);
         }
     }
 
@@ -207,6 +222,7 @@ void NSUserDefaults::reload() {
     impl_->generation = 0;
     impl_->written = 0;
     impl_->lastWriteOk = true;
+    impl_->onDisk = std::move(onDisk);
 }
 
 std::string NSUserDefaults::path() const {

@@ -11,6 +11,9 @@ template <class V>
 void load(const std::shared_ptr<V>& view, const std::string& url, ImageDownloadOptions options,
           ImageDownloadCompletionBlock completed, std::function<void(V&, std::shared_ptr<UIImage>)> apply) {
     view->setValueForKey(Value(url), kURLKey);
+    // No address: the downloader would only answer "unsupported" later, to
+    // no one (a row filled without a photo keeps its placeholder).
+    if (url.empty() && !completed) return;
     std::weak_ptr<V> weak = view;
     ImageDownloader::sharedManager().downloadImageWithURL(
         url, options,

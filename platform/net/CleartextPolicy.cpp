@@ -1,13 +1,13 @@
 #include "platform/net/CleartextPolicy.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
 #include "platform/foundation/Settings.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace pf {
 
@@ -40,23 +40,23 @@ std::vector<std::string> cleartextHosts() {
 }
 
 bool cleartextAllowed(std::string_view url, const std::vector<std::string>& hosts) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    std::unique_ptr<CURLU, CurlURLFree> u(curlLibrary().url());
     std::string text(url);
     // Read as the transfer reads it; what it cannot read, it cannot send either.
-    if (!u ||
-        curl_url_set(u.get(), CURLUPART_URL, text.c_str(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    if (!u || curlLibrary().url_set(u.get(), CURLUPART_URL, text.c_str(),
+                                    CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return true;
     char* scheme = nullptr;
     char* host = nullptr;
     bool allowed = false;
-    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && lower(scheme) != "http") {
+    if (curlLibrary().url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && lower(scheme) != "http") {
         allowed = true;
-    } else if (curl_url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    } else if (curlLibrary().url_get(u.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
         std::string name = lower(host);
         allowed = isLoopback(name) || std::find(hosts.begin(), hosts.end(), name) != hosts.end();
     }
-    curl_free(scheme);
-    curl_free(host);
+    curlLibrary().free(scheme);
+    curlLibrary().free(host);
     return allowed;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/net/CurlEngine.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cctype>
 #include <map>
@@ -16,6 +14,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CleartextPolicy.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/NSURLError.h"
 
 namespace pf {
@@ -45,8 +44,8 @@ struct Transfer {
     char errbuf[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) curlLibrary().easy_cleanup(easy);
+        if (headers) curlLibrary().slist_free_all(headers);
     }
 
     void sendResponse() {
@@ -54,7 +53,7 @@ struct Transfer {
         responseSent = true;
         calledSinceFlush = true;
         char* effective = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+        curlLibrary().easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
         if (handlers.response) handlers.response(NSHTTPURLResponse(effective ? effective : url, status, lines));
     }
 };
@@ -80,17 +79,17 @@ std::string schemeOf(std::string_view url) {
 // asked in the clear. A relative Location resolves against the current URL.
 bool isDowngrade(const Transfer& t, std::string_view location) {
     char* current = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    curlLibrary().easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
     std::string from = current ? current : t.url;
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    std::unique_ptr<CURLU, CurlURLFree> u(curlLibrary().url());
     std::string to(location);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, from.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(u.get(), CURLUPART_URL, to.c_str(), 0) != CURLUE_OK)
+    if (!u || curlLibrary().url_set(u.get(), CURLUPART_URL, from.c_str(), 0) != CURLUE_OK ||
+        curlLibrary().url_set(u.get(), CURLUPART_URL, to.c_str(), 0) != CURLUE_OK)
         return false;  // curl refuses to follow it on its own
     char* next = nullptr;
-    if (curl_url_get(u.get(), CURLUPART_URL, &next, 0) != CURLUE_OK) return false;
+    if (curlLibrary().url_get(u.get(), CURLUPART_URL, &next, 0) != CURLUE_OK) return false;
     std::string target = next;
-    curl_free(next);
+    curlLibrary().free(next);
     if (schemeOf(target) != "http") return false;
     return schemeOf(from) == "https" || !cleartextAllowed(target, t.cleartextHosts);
 }
@@ -193,14 +192,20 @@ struct CurlEngine::Impl {
 };
 
 CurlEngine::CurlEngine() : impl_(new Impl) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    impl_->multi = curl_multi_init();
+    curlLibrary().global_init(CURL_GLOBAL_DEFAULT);
+    impl_->multi = curlLibrary().multi_init();
     std::thread([impl = impl_] { impl->loop(); }).detach();
 }
 
 CurlEngine& CurlEngine::shared() {
     static CurlEngine* engine = new CurlEngine();
     return *engine;
+}
+
+void CurlEngine::prepareInBackground() {
+    // Its global set-up (TLS included) too: the engine's own call then
+    // waits for this one, if it is still running, and does nothing more.
+    std::thread([] { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); }).detach();
 }
 
 std::size_t CurlEngine::activeCount() const { return impl_->active.load(); }
@@ -216,43 +221,44 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     t->cleartextHosts = cleartextHosts();
     t->refusedCleartext = !cleartextAllowed(t->url, t->cleartextHosts);
 
-    CURL* e = t->easy = curl_easy_init();
-    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    const CurlLibrary& curl = curlLibrary();
+    CURL* e = t->easy = curl.easy_init();
+    curl.easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    curl.easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl.easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     // A relative CA file names one among the resources (the loopback test CA).
     std::string caFile = Settings::shared().string("net.caFile");
     if (!caFile.empty() && caFile.front() != '/') caFile = resourcePath(caFile);
-    if (!caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+    if (!caFile.empty()) curl.easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
 
     const std::string& method = request.HTTPMethod();
     if (method == "GET") {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        curl.easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
-        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
+        if (method != "POST") curl.easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl.easy_setopt(e, CURLOPT_POST, 1L);
+        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+        curl.easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
         // No body, no Content-Length (curl would send "0"), unless the
         // request names one itself.
         if (t->body.empty() && !request.hasHTTPHeaderField("Content-Length"))
-            t->headers = curl_slist_append(t->headers, "Content-Length:");
+            t->headers = curl.slist_append(t->headers, "Content-Length:");
     }
 
     bool expect = false;
@@ -261,11 +267,11 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
         if (n.empty() || n.find(':') != std::string::npos) continue;
         expect = expect || headerNameEquals(n, "Expect");
         // "Name;" is curl's way to send a field with an empty value.
-        t->headers = curl_slist_append(t->headers, (v.empty() ? n + ";" : n + ": " + v).c_str());
+        t->headers = curl.slist_append(t->headers, (v.empty() ? n + ";" : n + ": " + v).c_str());
     }
     // The body goes at once; no waiting for "100 Continue".
-    if (!expect) t->headers = curl_slist_append(t->headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (!expect) t->headers = curl.slist_append(t->headers, "Expect:");
+    curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
     TransferId id = t->id;
     {
@@ -273,7 +279,7 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
         impl_->incoming.push_back(std::move(t));
     }
     ++impl_->active;
-    curl_multi_wakeup(impl_->multi);
+    curl.multi_wakeup(impl_->multi);
     return id;
 }
 
@@ -282,7 +288,7 @@ void CurlEngine::cancel(TransferId id) {
         std::lock_guard lock(impl_->mutex);
         impl_->cancels.push_back(id);
     }
-    curl_multi_wakeup(impl_->multi);
+    curlLibrary().multi_wakeup(impl_->multi);
 }
 
 void CurlEngine::Impl::takeCommands() {
@@ -298,7 +304,7 @@ void CurlEngine::Impl::takeCommands() {
         Transfer* one = t.get();
         TransferId id = t->id;
         bool refused = t->refusedCleartext;
-        if (!refused) curl_multi_add_handle(multi, t->easy);
+        if (!refused) curlLibrary().multi_add_handle(multi, t->easy);
         running.emplace(id, std::move(t));
         // Refused before anything was sent.
         if (refused) finish(*one, makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, one->url));
@@ -309,7 +315,7 @@ void CurlEngine::Impl::takeCommands() {
 bool CurlEngine::Impl::detach(TransferId id) {
     auto it = running.find(id);
     if (it == running.end()) return false;
-    curl_multi_remove_handle(multi, it->second->easy);
+    curlLibrary().multi_remove_handle(multi, it->second->easy);
     running.erase(it);
     return true;
 }
@@ -333,13 +339,13 @@ void CurlEngine::Impl::loop() {
     while (true) {
         takeCommands();
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        curlLibrary().multi_perform(multi, &stillRunning);
 
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curlLibrary().multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            curlLibrary().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
             if (!t) continue;
             CURLcode result = msg->data.result;
             if (result == CURLE_OK) {
@@ -362,7 +368,7 @@ void CurlEngine::Impl::loop() {
         for (auto& [id, t] : running)
             if (std::exchange(t->calledSinceFlush, false) && t->handlers.flush) t->handlers.flush();
 
-        curl_multi_poll(multi, nullptr, 0, running.empty() ? 1000 : kPollMillis, nullptr);
+        curlLibrary().multi_poll(multi, nullptr, 0, running.empty() ? 1000 : kPollMillis, nullptr);
     }
 }
 

@@ -41,6 +41,10 @@ public:
     using TransferId = std::uint64_t;
 
     static CurlEngine& shared();
+    // Starts opening and setting up the network library on a thread of its
+    // own: a launch sends its first request before its first screen is up,
+    // and finds the library ready (or waits only for the rest of it).
+    static void prepareInBackground();
 
     // Starts sending the request. The URL must be an absolute http or https
     // URL (checked by the caller). Certificates are verified against the

@@ -1,11 +1,10 @@
 #include "platform/net/NSHTTPCookie.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/NSURL.h"
 #include "platform/net/NSURLRequest.h"
 
@@ -82,7 +81,7 @@ std::vector<NSHTTPCookie> NSHTTPCookie::cookiesWithResponseHeaderFields(const Di
                 } else if (key == "path" && !val.empty() && val[0] == '/') {
                     c.path_ = val;
                 } else if (key == "expires") {
-                    time_t t = curl_getdate(val.c_str(), nullptr);
+                    time_t t = curlLibrary().getdate(val.c_str(), nullptr);
                     if (t != -1) c.expires_ = Date{static_cast<double>(t)};
                 } else if (key == "max-age") {
                     char* end = nullptr;

@@ -1,10 +1,9 @@
 #include "platform/net/NSURL.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 
 #include "platform/foundation/Text.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace pf {
 
@@ -30,9 +29,9 @@ bool allowedInURL(unsigned char c) {
 
 std::string part(CURLU* u, CURLUPart which) {
     char* out = nullptr;
-    if (curl_url_get(u, which, &out, 0) != CURLUE_OK || !out) return {};
+    if (curlLibrary().url_get(u, which, &out, 0) != CURLUE_OK || !out) return {};
     std::string s(out);
-    curl_free(out);
+    curlLibrary().free(out);
     return s;
 }
 }  // namespace
@@ -41,9 +40,9 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text) {
     if (text.empty()) return std::nullopt;
     for (unsigned char c : text)
         if (!allowedInURL(c)) return std::nullopt;
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    std::unique_ptr<CURLU, CurlURLFree> u(curlLibrary().url());
     std::string s(text);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, s.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    if (!u || curlLibrary().url_set(u.get(), CURLUPART_URL, s.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return std::nullopt;
     NSURL url;
     url.text_ = std::move(s);

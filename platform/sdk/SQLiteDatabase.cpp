@@ -1,5 +1,6 @@
 #include "platform/sdk/SQLiteDatabase.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -10,17 +11,70 @@ namespace pf {
 
 namespace {
 
+// SQLite is opened with the first database, not linked: a launch opens
+// none, and its library would otherwise be loaded and bound at every start.
+#define QV_SQLITE_FUNCTIONS(X)      \
+    X(sqlite3_bind_blob)            \
+    X(sqlite3_bind_double)          \
+    X(sqlite3_bind_int64)           \
+    X(sqlite3_bind_null)            \
+    X(sqlite3_bind_parameter_count) \
+    X(sqlite3_bind_text)            \
+    X(sqlite3_clear_bindings)       \
+    X(sqlite3_close)                \
+    X(sqlite3_close_v2)             \
+    X(sqlite3_column_blob)          \
+    X(sqlite3_column_bytes)         \
+    X(sqlite3_column_count)         \
+    X(sqlite3_column_double)        \
+    X(sqlite3_column_int64)         \
+    X(sqlite3_column_name)          \
+    X(sqlite3_column_text)          \
+    X(sqlite3_column_type)          \
+    X(sqlite3_errmsg)               \
+    X(sqlite3_finalize)             \
+    X(sqlite3_last_insert_rowid)    \
+    X(sqlite3_open_v2)              \
+    X(sqlite3_prepare_v2)           \
+    X(sqlite3_reset)                \
+    X(sqlite3_step)
+
+struct Library {
+#define QV_POINTER(f) decltype(&::f) f = nullptr;
+    QV_SQLITE_FUNCTIONS(QV_POINTER)
+#undef QV_POINTER
+};
+
+// The library's functions, or null when it cannot be opened (then no
+// database opens).
+const Library* library() {
+    static const Library* const lib = []() -> const Library* {
+        void* handle = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return nullptr;
+        static Library l;
+        bool whole = true;
+#define QV_LOOKUP(f) whole = whole && (l.f = reinterpret_cast<decltype(l.f)>(dlsym(handle, #f)));
+        QV_SQLITE_FUNCTIONS(QV_LOOKUP)
+#undef QV_LOOKUP
+        return whole ? &l : nullptr;
+    }();
+    return lib;
+}
+
+// Only reached once a database is open, which found the library.
+const Library& lib() { return *library(); }
+
 // A cached statement goes back to the cache reset, its values unbound.
 struct Rewind {
     sqlite3_stmt* stmt;
     ~Rewind() {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        lib().sqlite3_reset(stmt);
+        lib().sqlite3_clear_bindings(stmt);
     }
 };
 
 bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& params) {
-    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt)) return false;
+    if (static_cast<int>(params.size()) != lib().sqlite3_bind_parameter_count(stmt)) return false;
     for (std::size_t i = 0; i < params.size(); ++i) {
         const Value& v = params[i];
         int idx = static_cast<int>(i) + 1;
@@ -28,25 +82,26 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& params) {
         switch (v.type()) {
             case Value::Type::Bool:
             case Value::Type::Int:
-                rc = sqlite3_bind_int64(stmt, idx, v.integerValue());
+                rc = lib().sqlite3_bind_int64(stmt, idx, v.integerValue());
                 break;
             case Value::Type::Double:
             case Value::Type::Date:
-                rc = sqlite3_bind_double(stmt, idx, v.doubleValue());
+                rc = lib().sqlite3_bind_double(stmt, idx, v.doubleValue());
                 break;
             case Value::Type::String:
-                rc = sqlite3_bind_text(stmt, idx, v.str().data(), static_cast<int>(v.str().size()), SQLITE_TRANSIENT);
+                rc = lib().sqlite3_bind_text(stmt, idx, v.str().data(), static_cast<int>(v.str().size()),
+                                             SQLITE_TRANSIENT);
                 break;
             case Value::Type::Bytes:
-                rc = sqlite3_bind_blob(stmt, idx, v.bytesValue().data(), static_cast<int>(v.bytesValue().size()),
-                                       SQLITE_TRANSIENT);
+                rc = lib().sqlite3_bind_blob(stmt, idx, v.bytesValue().data(), static_cast<int>(v.bytesValue().size()),
+                                             SQLITE_TRANSIENT);
                 break;
             case Value::Type::Nil:
             case Value::Type::Null:
-                rc = sqlite3_bind_null(stmt, idx);
+                rc = lib().sqlite3_bind_null(stmt, idx);
                 break;
             default:
-                rc = sqlite3_bind_text(stmt, idx, v.description().c_str(), -1, SQLITE_TRANSIENT);
+                rc = lib().sqlite3_bind_text(stmt, idx, v.description().c_str(), -1, SQLITE_TRANSIENT);
                 break;
         }
         if (rc != SQLITE_OK) return false;
@@ -56,9 +111,9 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& params) {
 
 }  // namespace
 
-int SQLiteRow::columnCount() const { return sqlite3_column_count(stmt_); }
+int SQLiteRow::columnCount() const { return lib().sqlite3_column_count(stmt_); }
 
-const char* SQLiteRow::columnName(int column) const { return sqlite3_column_name(stmt_, column); }
+const char* SQLiteRow::columnName(int column) const { return lib().sqlite3_column_name(stmt_, column); }
 
 int SQLiteRow::columnIndex(std::string_view name) const {
     const int columns = columnCount();
@@ -67,22 +122,24 @@ int SQLiteRow::columnIndex(std::string_view name) const {
     return -1;
 }
 
-bool SQLiteRow::isNull(int column) const { return !has(column) || sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool SQLiteRow::isNull(int column) const {
+    return !has(column) || lib().sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
 Value SQLiteRow::value(int column) const {
     if (!has(column)) return Value::null();
-    switch (sqlite3_column_type(stmt_, column)) {
+    switch (lib().sqlite3_column_type(stmt_, column)) {
         case SQLITE_INTEGER:
-            return Value(static_cast<long long>(sqlite3_column_int64(stmt_, column)));
+            return Value(static_cast<long long>(lib().sqlite3_column_int64(stmt_, column)));
         case SQLITE_FLOAT:
-            return Value(sqlite3_column_double(stmt_, column));
+            return Value(lib().sqlite3_column_double(stmt_, column));
         case SQLITE_TEXT: {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-            return Value(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))));
+            auto* text = reinterpret_cast<const char*>(lib().sqlite3_column_text(stmt_, column));
+            return Value(std::string(text, static_cast<std::size_t>(lib().sqlite3_column_bytes(stmt_, column))));
         }
         case SQLITE_BLOB: {
-            auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
-            int n = sqlite3_column_bytes(stmt_, column);
+            auto* data = static_cast<const std::uint8_t*>(lib().sqlite3_column_blob(stmt_, column));
+            int n = lib().sqlite3_column_bytes(stmt_, column);
             return Value(Bytes(data, data + n));
         }
         default:
@@ -92,12 +149,12 @@ Value SQLiteRow::value(int column) const {
 
 std::string SQLiteRow::stringValue(int column) const {
     if (!has(column)) return {};
-    switch (sqlite3_column_type(stmt_, column)) {
+    switch (lib().sqlite3_column_type(stmt_, column)) {
         case SQLITE_INTEGER:
-            return std::to_string(sqlite3_column_int64(stmt_, column));
+            return std::to_string(lib().sqlite3_column_int64(stmt_, column));
         case SQLITE_TEXT: {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-            return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+            auto* text = reinterpret_cast<const char*>(lib().sqlite3_column_text(stmt_, column));
+            return std::string(text, static_cast<std::size_t>(lib().sqlite3_column_bytes(stmt_, column)));
         }
         case SQLITE_FLOAT:
             return value(column).stringValue();
@@ -112,6 +169,7 @@ SQLiteDatabase::~SQLiteDatabase() { close(); }
 
 bool SQLiteDatabase::open(bool createIfMissing) {
     if (db_) return true;
+    if (!library()) return false;
     int flags = SQLITE_OPEN_READWRITE | (createIfMissing ? SQLITE_OPEN_CREATE : 0);
     // A new database is the user's alone; its journals take its mode.
     if (createIfMissing && !fileExists(path_)) {
@@ -119,8 +177,8 @@ bool SQLiteDatabase::open(bool createIfMissing) {
         if (fd >= 0) ::close(fd);
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (lib().sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        lib().sqlite3_close(db);
         return false;
     }
     db_ = db;
@@ -130,7 +188,7 @@ bool SQLiteDatabase::open(bool createIfMissing) {
 void SQLiteDatabase::close() {
     if (!db_) return;
     finalizeStatements();
-    sqlite3_close_v2(db_);
+    lib().sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
@@ -138,8 +196,8 @@ sqlite3_stmt* SQLiteDatabase::cachedStatement(std::string_view sql) {
     auto found = statements_.find(sql);
     if (found != statements_.end()) return found->second;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
+    if (lib().sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        lib().sqlite3_finalize(stmt);
         return nullptr;
     }
     if (statements_.size() >= kCachedStatements) finalizeStatements();
@@ -148,7 +206,7 @@ sqlite3_stmt* SQLiteDatabase::cachedStatement(std::string_view sql) {
 }
 
 void SQLiteDatabase::finalizeStatements() {
-    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    for (auto& [sql, stmt] : statements_) lib().sqlite3_finalize(stmt);
     statements_.clear();
 }
 
@@ -172,7 +230,7 @@ bool SQLiteDatabase::readRows(std::string_view sql, const std::vector<Value>& pa
     if (!bindAll(stmt, params)) return false;
     const SQLiteRow row(stmt);
     for (;;) {
-        int rc = sqlite3_step(stmt);
+        int rc = lib().sqlite3_step(stmt);
         if (rc == SQLITE_DONE) return true;
         if (rc != SQLITE_ROW) return false;
         eachRow(row);
@@ -186,12 +244,12 @@ bool SQLiteDatabase::executeUpdate(std::string_view sql, const std::vector<Value
     Rewind rewind{stmt};
     if (!bindAll(stmt, params)) return false;
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
+    while ((rc = lib().sqlite3_step(stmt)) == SQLITE_ROW) {}
     return rc == SQLITE_DONE;
 }
 
-std::string SQLiteDatabase::lastErrorMessage() const { return db_ ? sqlite3_errmsg(db_) : "not open"; }
+std::string SQLiteDatabase::lastErrorMessage() const { return db_ ? lib().sqlite3_errmsg(db_) : "not open"; }
 
-std::int64_t SQLiteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+std::int64_t SQLiteDatabase::lastInsertRowId() const { return db_ ? lib().sqlite3_last_insert_rowid(db_) : 0; }
 
 }  // namespace pf

@@ -34,6 +34,10 @@ struct SimElement {
     // {"t": tag, "k": key, "a": {...}, "s": {...}, "x": text, "c": [...]},
     // empty members left out.
     Value toValue() const;
+    // toValue() as compact JSON (the same text toJSONString gives), written
+    // straight from the tree.
+    std::string json() const;
+    void appendJSON(std::string& out) const;
 };
 
 // Text escaped for HTML content and attribute values (& < > " ').

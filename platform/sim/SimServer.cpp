@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <set>
 #include <vector>
@@ -59,10 +60,63 @@ Response answer(int status, std::string contentType = {}, std::string body = {})
     return res;
 }
 
-// Pictures encoded once, shared with the threads that encode them.
+// A picture's PNG, sent as an answer.
+void sendPicture(const Reply& reply, const std::string& png) {
+    if (png.empty()) return reply->send(answer(404));
+    Response res = answer(200, "image/png", png);
+    res.set("Cache-Control", "max-age=31536000, immutable");
+    reply->send(std::move(res));
+}
+
+// Pictures encoded once, from the frame that first shows them: the page asks
+// for a picture as soon as it has that frame, and finds it encoded (or in
+// the making, when it waits for that alone). Shared with the threads that
+// encode them.
 struct PictureCache {
+    struct Entry {
+        bool ready = false;
+        std::string png;             // empty: no picture (404)
+        std::vector<Reply> waiting;  // asked for before it was ready
+    };
     std::mutex mutex;
-    std::map<std::string, std::string> pngs;
+    std::map<std::string, Entry> entries;
+
+    // Starts encoding the picture unless it is known; `reply` (when given)
+    // gets it once it is ready.
+    static void request(const std::shared_ptr<PictureCache>& cache, const std::string& id, const Reply& reply) {
+        std::string png;
+        {
+            std::lock_guard lock(cache->mutex);
+            auto it = cache->entries.find(id);
+            if (it == cache->entries.end()) {
+                if (cache->entries.size() >= kMaxCachedPictures)
+                    std::erase_if(cache->entries, [](const auto& e) { return e.second.ready; });
+                it = cache->entries.emplace(id, Entry{}).first;
+                if (reply) it->second.waiting.push_back(reply);
+                DispatchQueue::global()->async([cache, id] { encode(cache, id); });
+                return;
+            }
+            if (!reply) return;
+            if (!it->second.ready) return it->second.waiting.push_back(reply);
+            png = it->second.png;
+        }
+        sendPicture(reply, png);
+    }
+
+    static void encode(const std::shared_ptr<PictureCache>& cache, const std::string& id) {
+        Bytes data = UIImagePNGRepresentation(UIImage::imageWithIdentifier(id));
+        std::string png(data.begin(), data.end());
+        std::vector<Reply> waiting;
+        {
+            std::lock_guard lock(cache->mutex);
+            auto it = cache->entries.find(id);
+            if (it == cache->entries.end()) it = cache->entries.emplace(id, Entry{}).first;
+            it->second.ready = true;
+            it->second.png = png;
+            waiting.swap(it->second.waiting);
+        }
+        for (const auto& reply : waiting) sendPicture(reply, png);
+    }
 };
 }  // namespace
 
@@ -81,7 +135,11 @@ struct SimServer::Impl {
     };
     mutable std::mutex mutex;
     std::uint64_t version = 0;
-    std::string screenJSON = "null", screenHTML;
+    std::string screenJSON = "null";
+    // The drawing behind screenJSON; its HTML is written only when a page
+    // is served (most changes only ever go out as JSON).
+    SimElement drawn;
+    std::optional<std::string> drawnHTML;
     std::set<std::string> pictures;  // identifiers shown so far
     std::vector<Waiter> waiters;
     bool stopping = false;
@@ -100,14 +158,16 @@ struct SimServer::Impl {
 
     bool refresh() {
         SimElement screen = renderer.render();
-        std::string json = toJSONString(screen.toValue());
+        std::string json = screen.json();
         std::vector<Waiter> woken;
         {
             std::lock_guard lock(mutex);
-            pictures.insert(renderer.shownImages().begin(), renderer.shownImages().end());
+            for (const auto& id : renderer.shownImages())
+                if (pictures.insert(id).second) PictureCache::request(pngs, id, nullptr);
             if (json == screenJSON) return false;
             screenJSON = std::move(json);
-            screenHTML = screen.html();
+            drawn = std::move(screen);
+            drawnHTML.reset();
             ++version;
             woken.swap(waiters);
         }
@@ -116,6 +176,12 @@ struct SimServer::Impl {
             for (auto& w : woken) w.reply->send(answer(200, "application/json; charset=utf-8", body));
         }
         return true;
+    }
+
+    // The page with the drawing as it is now (call with the mutex held).
+    std::string pageWithDrawing() {
+        if (!drawnHTML) drawnHTML = drawn.html();
+        return SimPage::html(Settings::shared().string("app.displayName", "Qelvora"), token, version, *drawnHTML);
     }
 
     std::string screenAnswer(bool ok) const {
@@ -206,10 +272,10 @@ void SimServer::Impl::page(const Reply& reply) {
     watch();
     onMain(reply, [this] {
         refresh();
-        std::string html, title = Settings::shared().string("app.displayName", "Qelvora");
+        std::string html;
         {
             std::lock_guard lock(mutex);
-            html = SimPage::html(title, token, version, screenHTML);
+            html = pageWithDrawing();
         }
         Response res = answer(200, "text/html; charset=utf-8", std::move(html));
         res.set("Cache-Control", "no-store");
@@ -256,26 +322,8 @@ void SimServer::Impl::picture(const std::string& run, const std::string& id, con
         std::lock_guard lock(mutex);
         if (run != token || !pictures.count(id)) return reply->send(answer(404));
     }
-    // Encoded on the global queue, once; the address carries the run's
-    // token, so the picture never changes.
-    DispatchQueue::global()->async([cache = pngs, id, reply] {
-        std::string png;
-        {
-            std::lock_guard lock(cache->mutex);
-            if (auto it = cache->pngs.find(id); it != cache->pngs.end()) png = it->second;
-        }
-        if (png.empty()) {
-            Bytes data = UIImagePNGRepresentation(UIImage::imageWithIdentifier(id));
-            if (data.empty()) return reply->send(answer(404));
-            png.assign(data.begin(), data.end());
-            std::lock_guard lock(cache->mutex);
-            if (cache->pngs.size() >= kMaxCachedPictures) cache->pngs.clear();
-            cache->pngs[id] = png;
-        }
-        Response res = answer(200, "image/png", std::move(png));
-        res.set("Cache-Control", "max-age=31536000, immutable");
-        reply->send(std::move(res));
-    });
+    // The address carries the run's token, so the picture never changes.
+    PictureCache::request(pngs, id, reply);
 }
 
 SimServer::SimServer() : impl_(std::make_unique<Impl>()) {
@@ -334,8 +382,7 @@ std::uint64_t SimServer::version() const {
 std::string SimServer::pageHTML() {
     impl_->refresh();
     std::lock_guard lock(impl_->mutex);
-    return SimPage::html(Settings::shared().string("app.displayName", "Qelvora"), impl_->token, impl_->version,
-                         impl_->screenHTML);
+    return impl_->pageWithDrawing();
 }
 
 std::string SimServer::screenJSON() {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/SharedState.h"
@@ -73,6 +74,15 @@ void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(inf
 void jpegQuiet(j_common_ptr, int) {}
 void jpegNoMessage(j_common_ptr) {}
 
+// libjpeg's errors come back through `err` and nothing is printed.
+template <class Info>
+void quietErrors(Info& info, JpegError& err) {
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    err.mgr.output_message = jpegNoMessage;
+}
+
 bool isJPEG(const std::uint8_t* data, std::size_t size) {
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
@@ -80,10 +90,7 @@ bool isJPEG(const std::uint8_t* data, std::size_t size) {
 bool decodeJPEG(const std::uint8_t* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& out) {
     jpeg_decompress_struct info{};
     JpegError err{};
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegFail;
-    err.mgr.emit_message = jpegQuiet;
-    err.mgr.output_message = jpegNoMessage;
+    quietErrors(info, err);
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -128,6 +135,36 @@ bool decodePNG(const std::uint8_t* data, std::size_t size, int& w, int& h, std::
     return true;
 }
 
+// The size a picture's header gives, without decoding its pixels.
+std::optional<std::pair<int, int>> headerSize(const std::uint8_t* data, std::size_t size) {
+    if (isJPEG(data, size)) {
+        jpeg_decompress_struct info{};
+        JpegError err{};
+        quietErrors(info, err);
+        if (setjmp(err.jump)) {
+            jpeg_destroy_decompress(&info);
+            return std::nullopt;
+        }
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+        std::optional<std::pair<int, int>> wh;
+        if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK && info.image_width > 0 && info.image_height > 0 &&
+            info.image_width <= 16384 && info.image_height <= 16384) {
+            info.out_color_space = JCS_EXT_RGBA;
+            jpeg_calc_output_dimensions(&info);
+            wh = std::pair(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+        }
+        jpeg_destroy_decompress(&info);
+        return wh;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return std::nullopt;
+    png_image_free(&image);
+    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) return std::nullopt;
+    return std::pair(static_cast<int>(image.width), static_cast<int>(image.height));
+}
+
 double scaleOfFileName(const std::string& path) {
     if (contains(path, "@3x")) return 3;
     if (contains(path, "@2x")) return 2;
@@ -135,7 +172,32 @@ double scaleOfFileName(const std::string& path) {
 }
 }  // namespace
 
-UIImage::UIImage() : id_(nextImageID++), pixels_(std::make_shared<const std::vector<std::uint8_t>>()) {}
+// The pixels, or the file bytes they are decoded from when first asked for
+// (once, whichever thread asks first).
+struct UIImage::Pixels {
+    bool any = false;
+    std::once_flag once;
+    Bytes encoded;
+    std::vector<std::uint8_t> rgba;
+
+    const std::vector<std::uint8_t>& get(int width, int height) {
+        std::call_once(once, [&] {
+            if (encoded.empty()) return;
+            int w = 0, h = 0;
+            bool ok = isJPEG(encoded.data(), encoded.size()) ? decodeJPEG(encoded.data(), encoded.size(), w, h, rgba)
+                                                             : decodePNG(encoded.data(), encoded.size(), w, h, rgba);
+            if (!ok || w != width || h != height) rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+            Bytes().swap(encoded);
+        });
+        return rgba;
+    }
+};
+
+UIImage::UIImage() : id_(nextImageID++), pixels_(std::make_shared<Pixels>()) {}
+
+bool UIImage::hasPicture() const { return pixels_->any; }
+
+const std::vector<std::uint8_t>& UIImage::rgba() const { return pixels_->get(width_, height_); }
 
 std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba,
                                                   double scale) {
@@ -144,7 +206,21 @@ std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeigh
         return nullptr;
     auto img = std::make_shared<UIImage>();
     img->width_ = pixelWidth, img->height_ = pixelHeight, img->scale_ = scale > 0 ? scale : 1;
-    img->pixels_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(rgba));
+    img->pixels_->rgba = std::move(rgba);
+    img->pixels_->any = true;
+    return remember(img);
+}
+
+std::shared_ptr<UIImage> UIImage::resourceFile(const std::string& path) {
+    auto text = readFile(path);
+    if (!text) return nullptr;
+    auto data = reinterpret_cast<const std::uint8_t*>(text->data());
+    auto wh = headerSize(data, text->size());
+    if (!wh) return nullptr;
+    auto img = std::make_shared<UIImage>();
+    img->width_ = wh->first, img->height_ = wh->second, img->scale_ = scaleOfFileName(path);
+    img->pixels_->encoded.assign(data, data + text->size());
+    img->pixels_->any = true;
     return remember(img);
 }
 
@@ -191,7 +267,7 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
             for (const char* suffix : {"@2x.png", "@3x.png", ".png", ""}) {
                 std::string path = resourcePath("images/" + base + suffix);
                 if (!fileExists(path) || isDirectory(path)) continue;
-                img = imageWithContentsOfFile(path);
+                img = resourceFile(path);
                 if (img) break;
             }
             if (!img) img = std::make_shared<UIImage>();
@@ -273,10 +349,7 @@ Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, double co
     if (!image || !image->hasPicture()) return {};
     jpeg_compress_struct info{};
     JpegError err{};
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegFail;
-    err.mgr.emit_message = jpegQuiet;
-    err.mgr.output_message = jpegNoMessage;
+    quietErrors(info, err);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     if (setjmp(err.jump)) {

@@ -2,6 +2,11 @@
 // pixels made in code. Immutable; derived images (resizable, re-rendered)
 // are new objects that share the pixels.
 //
+// A named image knows its size from the file's header and decodes its
+// pixels when they are first asked for (most pictures a launch names are
+// never drawn before the first screen is up). A resource whose pixels then
+// do not decode is transparent at its size.
+//
 // A name with no picture among the resources still gives an image: it keeps
 // its name, has no pixels and a zero size, so that screens, tests and the
 // simulator see which picture was asked for. The empty name gives none.
@@ -37,12 +42,12 @@ public:
     // A live image with pixels, by its identifier.
     static std::shared_ptr<UIImage> imageWithIdentifier(const std::string& identifier);
     const std::string& name() const { return name_; }
-    bool hasPicture() const { return !pixels_->empty(); }
+    bool hasPicture() const;
     CGSize size() const;  // in points
     double scale() const { return scale_; }
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
-    const std::vector<std::uint8_t>& rgba() const { return *pixels_; }
+    const std::vector<std::uint8_t>& rgba() const;
 
     UIEdgeInsets capInsets() const { return capInsets_; }
     std::shared_ptr<UIImage> resizableImageWithCapInsets(UIEdgeInsets insets) const;
@@ -60,11 +65,15 @@ public:
 private:
     std::shared_ptr<UIImage> derived() const;
     static std::shared_ptr<UIImage> remember(std::shared_ptr<UIImage> image);
+    // A resource file's picture, its pixels decoded on first use; nullptr
+    // when its header is not a picture's.
+    static std::shared_ptr<UIImage> resourceFile(const std::string& path);
+    struct Pixels;
     std::uint64_t id_;
     std::string name_;
     int width_ = 0, height_ = 0;
     double scale_ = 1;
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+    std::shared_ptr<Pixels> pixels_;
     UIEdgeInsets capInsets_;
     UIImageRenderingMode renderingMode_ = UIImageRenderingMode::Automatic;
 };

@@ -232,6 +232,11 @@ test('the application with its demo servers: four tabs, the me tab, typing, clic
   await me.click();
   await waitUntil('the me tab', async () => (await me.getAttribute('aria-selected')) === 'true', 5000);
   await waitUntil('the screen to change', async () => (await screenText(page)) !== before, 5000);
+  // The new screen shows whole from its first frame: its pictures (the bar's
+  // background, the rows' icons, the selected tab's icon) are there with it.
+  const unloaded = await page.evaluate(() => [...document.querySelectorAll('#screen img')]
+    .filter((img) => !(img.complete && img.naturalWidth > 0)).map((img) => img.getAttribute('src')));
+  assert.deepEqual(unloaded, [], 'pictures still loading when the me tab showed');
 
   const fields = screen.locator('input[data-input]:visible');
   if ((await fields.count()) > 0) {

@@ -148,12 +148,52 @@
     for (const gone of old.values()) gone.remove();
   }
 
+  // The pictures asked for so far, by address (an address never changes
+  // its picture), each settled once it has loaded and decoded, or failed.
+  const pictures = new Map();
+  const PICTURE_WAIT_MS = 1000;
+
+  function picturesOf(node, out) {
+    const a = node.a || {};
+    const src = node.t === 'img' ? a.src : node.t === 'image' ? a.href : null;
+    if (typeof src === 'string' && src.startsWith('/img/')) out.add(src);
+    for (const kid of node.c || []) picturesOf(kid, out);
+    return out;
+  }
+
+  // Settles when every picture of the drawing is ready to paint (or after
+  // PICTURE_WAIT_MS at most): a new screen shows whole, never first without
+  // its pictures. Null when all of them are ready already.
+  function picturesReady(screen) {
+    const waits = [];
+    for (const src of picturesOf(screen, new Set())) {
+      let p = pictures.get(src);
+      if (!p) {
+        const img = new Image();
+        img.src = src;
+        p = { done: false };
+        p.promise = img.decode().catch(() => {}).then(() => { p.done = true; });
+        pictures.set(src, p);
+      }
+      if (!p.done) waits.push(p.promise);
+    }
+    if (!waits.length) return null;
+    return Promise.race([Promise.all(waits), new Promise((r) => setTimeout(r, PICTURE_WAIT_MS))]);
+  }
+
   function show(answer) {
     if (!answer || !answer.screen) return;
     if (answer.run !== run) {
       location.reload();
       return;
     }
+    if (answer.version <= version) return;
+    const waiting = picturesReady(answer.screen);
+    if (waiting) return waiting.then(() => draw(answer));
+    draw(answer);
+  }
+
+  function draw(answer) {
     if (answer.version <= version) return;
     version = answer.version;
     const screen = document.getElementById('screen');
@@ -188,7 +228,7 @@
           body: JSON.stringify(event),
           cache: 'no-store',
         });
-        if (res.ok) show(await res.json());
+        if (res.ok) await show(await res.json());
       } catch (e) {
         status.textContent = 'The application does not answer.';
       }
@@ -201,7 +241,7 @@
       try {
         const res = await fetch('/screen?since=' + version, { cache: 'no-store' });
         if (!res.ok) throw new Error(String(res.status));
-        show(await res.json());
+        await show(await res.json());
         status.textContent = '';
       } catch (e) {
         status.textContent = 'The application does not answer; trying again.';

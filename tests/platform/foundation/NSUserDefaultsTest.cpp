@@ -136,6 +136,29 @@ TEST_F(NSUserDefaultsTest, EveryChangeIsOnDiskAtOnceAndOnlyTheUserCanReadIt) {
     EXPECT_EQ(defaults.path(), Home::preferences() + "/preferences.json");
 }
 
+// Setting what is already stored writes nothing (a launch sets several
+// values it finds unchanged); a real change still goes to disk at once.
+TEST_F(NSUserDefaultsTest, SettingWhatIsStoredLeavesTheFileAlone) {
+    auto fileId = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(defaults.path().c_str(), &st), 0);
+        return st.st_ino;  // a write puts a new file in place
+    };
+    defaults.setObject(Value::array({Value("a"), Value(1)}), "tiles");
+    defaults.setObject(Value(2), "count");
+    auto written = fileId();
+    defaults.setObject(Value::array({Value("a"), Value(1)}), "tiles");
+    EXPECT_TRUE(defaults.setValuesInBatch({{"count", Value(2)}, {"never_set", Value()}}));
+    defaults.reload();
+    defaults.setObject(Value(2), "count");
+    EXPECT_EQ(fileId(), written);
+
+    defaults.setObject(Value(2.0), "count");  // the same number, another kind: stored as such
+    EXPECT_NE(fileId(), written);
+    defaults.reload();
+    EXPECT_TRUE(sameValue(defaults.objectForKey("count"), Value(2.0)));
+}
+
 TEST_F(NSUserDefaultsTest, ObjectHandlesAreRefusedNotHalfStored) {
     defaults.setObject(Value("kept"), "user_info");
     ::testing::internal::CaptureStderr();

@@ -7,6 +7,8 @@
 #include <httplib.h>
 
 #include <future>
+#include <regex>
+#include <vector>
 
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
@@ -287,6 +289,34 @@ TEST_F(SimServerTest, ServesOnlyThePicturesOnScreen) {
     for (std::string path : {"/img/" + token + "/" + other->identifier() + ".png", "/img/0000/" + id + ".png",
                              "/img/" + token + "/../../../etc/passwd", "/img/" + token + "/%2e%2e%2fsettings.json"})
         EXPECT_EQ(get(path)->status, 404) << path;
+}
+
+// A picture is encoded from the frame that first shows it; pages that ask
+// while it is still being encoded each get it once it is done.
+TEST_F(SimServerTest, APictureAskedForWhileItIsEncodedReachesEveryPage) {
+    std::vector<std::uint8_t> rgba(1200 * 1200 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    auto big = UIImage::imageWithPixels(1200, 1200, std::move(rgba));
+    RunLoop::main().postSync([&] { screen->picture->setImage(big); });
+    auto page = get("/");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(page->body, m, std::regex("/img/[0-9a-f]+/" + big->identifier() + "\\.png")));
+    std::string path = m.str();
+    auto answers = fromBrowser([&] {
+        std::vector<std::future<httplib::Result>> asked;
+        for (int i = 0; i < 4; ++i)
+            asked.push_back(std::async(std::launch::async, [&] { return client().Get(path.c_str()); }));
+        std::vector<httplib::Result> out;
+        for (auto& a : asked) out.push_back(a.get());
+        return out;
+    });
+    ASSERT_EQ(answers.size(), 4u);
+    for (auto& res : answers) {
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->body, answers[0]->body);
+    }
+    EXPECT_EQ(UIImage::imageWithData(Bytes(answers[0]->body.begin(), answers[0]->body.end()))->pixelWidth(), 1200);
 }
 
 TEST_F(SimServerTest, RefusesActionsFromOtherPagesAndOtherHosts) {

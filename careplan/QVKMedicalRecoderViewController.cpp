@@ -16,8 +16,8 @@ using pf::Value;
 
 namespace {
 constexpr long kGroupsTag = 1;
-constexpr long kListTag = 2;
-constexpr std::int64_t kNameTag = 1, kTimeTag = 2, kDiagTag = 3;
+constexpr long kRecordListTag = 2;
+constexpr std::int64_t kNameTag = 1, kRecordTimeTag = 2, kDiagTag = 3;
 
 Value userId() { return pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id"); }
 }  // namespace
@@ -59,7 +59,7 @@ void QVKMedicalRecoderViewController::reocrdListAtGroup(const std::string& group
     AllMethod::postData(
         Value(), shared_from_this(),
         pf::format("%@/phr/listPhr/%@/%@/%@/%ld/%@", restBase(), userId(), group, "create_time", pageNo, "15"),
-        AllMethod::GET, kListTag, Value(), true);
+        AllMethod::GET, kRecordListTag, Value(), true);
 }
 
 void QVKMedicalRecoderViewController::segmentControlAction() {
@@ -108,7 +108,7 @@ void QVKMedicalRecoderViewController::afOperationAndObject(pf::HTTPRequestOperat
             titles.push_back(body[i]["group_desc"].stringValue());
         }
         buildSegments(titles);
-    } else if (tag == kListTag) {
+    } else if (tag == kRecordListTag) {
         detailList_ = Value::array();
         if (body["pageData"].isArray()) detailList_.addObjectsFromArray(body["pageData"]);
         myTable_->reloadData();
@@ -152,7 +152,7 @@ std::shared_ptr<pf::UITableViewCell> QVKMedicalRecoderViewController::tableViewC
             return label;
         };
         add(pf::CGRectMake(10.5, 9.5, 60, 20), 12, grey(65), kNameTag);
-        add(pf::CGRectMake(W - 110, 9.5, 100, 20), 10, grey(140), kTimeTag)
+        add(pf::CGRectMake(W - 110, 9.5, 100, 20), 10, grey(140), kRecordTimeTag)
             ->setTextAlignment(pf::NSTextAlignment::Right);
         add(pf::CGRectMake(0, 34.5, W, 20), 10, grey(65), kDiagTag);
     }
@@ -161,7 +161,7 @@ std::shared_ptr<pf::UITableViewCell> QVKMedicalRecoderViewController::tableViewC
         return std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(tag));
     };
     label(kNameTag)->setText(entry["patName"].stringValue());
-    label(kTimeTag)->setText(entry["createTime"].stringValue());
+    label(kRecordTimeTag)->setText(entry["createTime"].stringValue());
     label(kDiagTag)->setText(entry["diagDesc"].stringValue());
     return cell;
 }

@@ -28,17 +28,28 @@ function(qv_shared_pch target holder)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
-# qv_test_build(<target>): how every test binary is compiled. Its sources are
-# compiled a few at a time in one unit (a unity build), so GoogleTest's and
-# the platform's headers are parsed once for the batch instead of once a
-# file; ccache caches the batches like any unit. The tests' own code needs
-# less optimising than the code it tests (the libraries keep -O2).
+# qv_unity(<target>): the target's sources are compiled a few at a time in
+# one unit (a unity build), so the platform's headers (and GoogleTest's) are
+# parsed once for the batch instead of once a file: that parsing is most of
+# what a unit of this tree costs. ccache caches the batches like any unit.
+# A helper in an anonymous namespace is seen by the other sources of its
+# batch: give it a name that says what it is for, or share one from a header.
 # QV_UNITY_BATCH sets the batch (CMAKE_UNITY_BUILD=OFF: a unit a file).
-set(QV_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unit of a test binary")
-function(qv_test_build target)
+set(QV_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unit of a library or test binary")
+function(qv_unity target)
   if(NOT DEFINED CMAKE_UNITY_BUILD OR CMAKE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+    # GCC takes every source of a batch for a header, and a class there with
+    # a member of a type from the anonymous namespace (the usual Impl) for a
+    # fault it is not in a unit of its own.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
+endfunction()
+# qv_test_build(<target>): how every test binary is compiled: in batches
+# (qv_unity), and with less optimising of the tests' own code than of the
+# code it tests (the libraries keep -O2).
+function(qv_test_build target)
+  qv_unity(${target})
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   qv_shared_pch(${target} qv_pch_tests)
 endfunction()
@@ -65,6 +76,7 @@ function(qv_library target folder)
     file(WRITE ${srcs} "")
   endif()
   add_library(${target} STATIC ${srcs})
+  qv_unity(${target})
   qv_shared_pch(${target} qv_pch_libraries)
   target_include_directories(${target} PUBLIC ${QV_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
@@ -80,8 +92,11 @@ function(qv_test target folder)
   add_executable(${target} ${srcs})
   qv_test_build(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} qv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  # Listing a sanitizer build's tests on a loaded machine takes more than
+  # the default five seconds.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${folder} TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

@@ -25,7 +25,7 @@ using pf::Value;
 
 namespace {
 
-std::string userDefault(const char* key) {
+std::string userDefaultText(const char* key) {
     return textOf(pf::NSUserDefaults::standardUserDefaults().objectForKey(key));
 }
 
@@ -64,7 +64,7 @@ void QVKAskByPhoneController::viewDidLoad() {
         if (auto s = weak.lock()) s->chooseOption(index);
     };
     AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/user/accountInfo/%@", restBase(), userDefault("qwz_unifiedUserId")),
+                        pf::format("%@/user/accountInfo/%@", restBase(), userDefaultText("qwz_unifiedUserId")),
                         AllMethod::GET, kAccount, Value(), true);
 }
 
@@ -153,7 +153,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAskByPhoneController::tableViewCellForRo
     }
     if (ip.section == 0) return valueCell("电话咨询费用", detailText_, 0);
     if (ip.section == 1 && ip.row == 0) {
-        auto cell = valueCell("咨询患者", !iller_.empty() ? iller_ : userDefault("user_name"), 39.5);
+        auto cell = valueCell("咨询患者", !iller_.empty() ? iller_ : userDefaultText("user_name"), 39.5);
         cell->detailTextLabel()->setTextColor(pf::UIColor::rgb255(248, 108, 108));
         return cell;
     }
@@ -166,7 +166,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAskByPhoneController::tableViewCellForRo
         return textCell_;
     }
     if (ip.section == 2)
-        return valueCell("接听电话", !phoneNumber_.empty() ? phoneNumber_ : userDefault("qwz_telephone"), 39.5);
+        return valueCell("接听电话", !phoneNumber_.empty() ? phoneNumber_ : userDefaultText("qwz_telephone"), 39.5);
     return std::make_shared<QVKTotalPriceAndSaleCell>(saleDict_);
 }
 
@@ -288,7 +288,7 @@ void QVKAskByPhoneController::submitOrder() {
     in.typeCode = "2";
     in.question = question;
     in.member = paintDic_;
-    in.telephone = Value(!phoneNumber_.empty() ? phoneNumber_ : userDefault("qwz_telephone"));
+    in.telephone = Value(!phoneNumber_.empty() ? phoneNumber_ : userDefaultText("qwz_telephone"));
     in.hasPictures = photoArray_.count() > 0;
     in.fileId = fileId_;
     sending_ = true;

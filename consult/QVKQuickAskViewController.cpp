@@ -32,7 +32,7 @@ std::string jsonEscaped(const std::string& text) {
     return quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : std::string();
 }
 
-bool succeeded(const Value& answer) { return answer["success"] == "true"; }
+bool askSucceeded(const Value& answer) { return answer["success"] == "true"; }
 
 }  // namespace
 
@@ -302,13 +302,13 @@ void QVKQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
     if (tag == kFamily) {
-        if (!answer["data"].isArray() || !succeeded(answer)) return;
+        if (!answer["data"].isArray() || !askSucceeded(answer)) return;
         contactPerArry_ = answer["data"];
         tableView_->reloadData();
         return;
     }
     if (tag == kSave) sending_ = false;
-    if (!succeeded(answer)) {
+    if (!askSucceeded(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return;
     }

@@ -15,11 +15,11 @@ using pf::Value;
 
 namespace {
 
-std::string countText(const Value& v) { return v.isNilOrNull() ? "0" : textOf(v); }
+std::string countOrZeroText(const Value& v) { return v.isNilOrNull() ? "0" : textOf(v); }
 
 std::string feeText(const Value& option, bool withYuan) {
-    return pf::format(withYuan ? "%@分钟/￥%@元" : "%@分钟/￥%@", countText(option["service_limit_value"]),
-                      countText(option["service_cost"]));
+    return pf::format(withYuan ? "%@分钟/￥%@元" : "%@分钟/￥%@", countOrZeroText(option["service_limit_value"]),
+                      countOrZeroText(option["service_cost"]));
 }
 
 }  // namespace

@@ -44,15 +44,15 @@ constexpr CallStyle kMainWithoutObject{
     CallStyle::GetHeaders::MainKeyOnlyWithoutFlag, "vudadedUza/rest/", true, true, true, false};
 constexpr CallStyle kZorvApi{CallStyle::GetHeaders::CarePlan, "zorvApi/", true, true, true, true};
 
-enum class Order { ShortThenLong, LongThenShort };
+enum class FormOrder { ShortThenLong, LongThenShort };
 
 void callForms(const Delegate& delegate, HTTPRequestOperation& op, const std::string& text, long tag,
-               const Value& object, bool shortForm, bool longForm, Order order) {
+               const Value& object, bool shortForm, bool longForm, FormOrder order) {
     auto* s = shortForm ? dynamic_cast<AFOperationDelegate*>(delegate.get()) : nullptr;
     auto* l = longForm ? dynamic_cast<AFOperationObjectDelegate*>(delegate.get()) : nullptr;
-    if (order == Order::ShortThenLong && s) s->afOperation(op, text, tag);
+    if (order == FormOrder::ShortThenLong && s) s->afOperation(op, text, tag);
     if (l) l->afOperationAndObject(op, text, tag, object);
-    if (order == Order::LongThenShort && s) s->afOperation(op, text, tag);
+    if (order == FormOrder::LongThenShort && s) s->afOperation(op, text, tag);
 }
 
 // The answer text: decrypted when asked and it is ciphertext, else as it
@@ -119,7 +119,7 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
 
     auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm](
                        HTTPRequestOperation& op, bool decrypt) {
-        callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm, Order::ShortThenLong);
+        callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm, FormOrder::ShortThenLong);
     };
     bool decryptSuccess = style.decryptEverySuccess || requestType != AllMethod::GET || isEncrypt;
     auto success = [deliver, decryptSuccess](HTTPRequestOperation& op, const Value&) { deliver(op, decryptSuccess); };
@@ -216,7 +216,7 @@ void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, 
     auto shown = std::make_shared<std::optional<pf::ProgressHUDState>>();
     auto deliver = [delegate, tag, handedBack, shown](HTTPRequestOperation& op) {
         if (*shown && pf::ProgressHUD::state() == **shown) pf::ProgressHUD::dismiss();
-        callForms(delegate, op, answerText(op, false), tag, handedBack, true, true, Order::LongThenShort);
+        callForms(delegate, op, answerText(op, false), tag, handedBack, true, true, FormOrder::LongThenShort);
     };
     auto op = manager->POSTConstructingBodyWithBlock(
         url, Value(),

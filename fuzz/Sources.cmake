@@ -16,7 +16,7 @@ set(QV_FUZZ_SOURCES
   platform/ui/CALayer.cpp platform/ui/CGContext.cpp platform/ui/CGPath.cpp platform/ui/EmptyDataSet.cpp
   platform/ui/Geometry.cpp platform/ui/KeyboardManager.cpp platform/ui/NSAttributedString.cpp
   platform/ui/NSValue.cpp platform/ui/RichTextLabel.cpp platform/ui/TabBarControllerBase.cpp
-  platform/ui/TargetAction.cpp platform/ui/TextAttributes.cpp platform/ui/TextMetrics.cpp
+  platform/ui/TargetAction.cpp platform/ui/TextAttributes.cpp platform/ui/TextMetrics.cpp platform/ui/Typeface.cpp
   platform/ui/UIBarButtonItem.cpp platform/ui/UIButton.cpp platform/ui/UIColor.cpp platform/ui/UIControl.cpp
   platform/ui/UIFont.cpp platform/ui/UIGestureRecognizer.cpp platform/ui/UIImage.cpp platform/ui/UIImageView.cpp
   platform/ui/UIKeyboard.cpp platform/ui/UILabel.cpp platform/ui/UINavigationBar.cpp

@@ -21,7 +21,7 @@ namespace {
 
 constexpr pf::CGFloat kHeader = 52;
 
-std::shared_ptr<pf::UIWindow> keyWindow() { return pf::UIApplication::sharedApplication()->keyWindow(); }
+std::shared_ptr<pf::UIWindow> appKeyWindow() { return pf::UIApplication::sharedApplication()->keyWindow(); }
 
 // A multi-line label sized to its text within the width.
 std::shared_ptr<pf::UILabel> fittedLines(pf::CGPoint origin, pf::CGFloat width, const std::string& text, double font,
@@ -117,7 +117,7 @@ void QVKDoctorViewController::viewDidLoad() {
     for (const auto& t : {departTable_, subDepartTable_}) {
         t->setDataSource(self<QVKDoctorViewController>());
         t->setDelegate(self<QVKDoctorViewController>());
-        if (auto window = keyWindow()) window->addSubview(t);
+        if (auto window = appKeyWindow()) window->addSubview(t);
     }
     setPanelShown(false);
 }

@@ -96,7 +96,10 @@ void QVKKindInDoctorCell::setName(const Value& doctor) {
     place(*job_, 17 + name_->frame().size.width + 7, 13, 10);
     pf::CGFloat y = 13 + name_->frame().size.height + 6;
     place(*hospital_, 17, y, 12);
-    place(*point_, 17 + hospital_->frame().size.width + 10, y, 14);
+    // The separator is drawn in its own font, and measured in it: in the
+    // narrower box of a 14-point "|" it would not fit, and a text that does
+    // not fit even its "…" draws nothing.
+    place(*point_, 17 + hospital_->frame().size.width + 10, y, point_->font().pointSize);
     place(*department_, point_->frame().origin.x + point_->frame().size.width + 10, y, 12);
 }
 

@@ -14,7 +14,7 @@ using pf::Value;
 namespace {
 
 constexpr const char* kIdentifier = "celldThr";
-constexpr const char* kFlags[4] = {"photoFlag", "phoneFlag", "videoFlag", "appFlag"};
+constexpr const char* kDoctorRowFlags[4] = {"photoFlag", "phoneFlag", "videoFlag", "appFlag"};
 
 std::shared_ptr<pf::UITableViewCell> makeRow() {
     const pf::CGFloat W = screenWidth();
@@ -40,7 +40,7 @@ std::shared_ptr<pf::UITableViewCell> makeRow() {
     content->addSubview(speciality);
     auto services = std::make_shared<pf::UIView>(pf::CGRectMake(62, 76.5 + 15.5 + 13, W, 16));
     services->setTag(kDoctorServicesTag);
-    for (const char* flag : kFlags) {
+    for (const char* flag : kDoctorRowFlags) {
         auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, 0, 16, 16));
         icon->setImage(pf::UIImage::imageNamed(flag));
         services->addSubview(icon);
@@ -86,7 +86,7 @@ std::shared_ptr<pf::UITableViewCell> diseaseDoctorRow(pf::UITableView& tableView
     auto services = cell->contentView()->viewWithTag(kDoctorServicesTag);
     for (std::size_t i = 0; i < 4; ++i) {
         auto icon = services->subviews()[i];
-        bool on = doctor[kFlags[i]].integerValue() == 1;
+        bool on = doctor[kDoctorRowFlags[i]].integerValue() == 1;
         icon->setHidden(!on);
         if (on) {
             icon->setFrame(pf::CGRectMake(x, 0, 16, 16));

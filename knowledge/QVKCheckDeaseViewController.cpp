@@ -17,7 +17,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr long kCategoriesTag = 90, kDiseasesTag = 91, kDetailTag = 92;
+constexpr long kCategoriesTag = 90, kCheckDiseasesTag = 91, kCheckDetailTag = 92;
 constexpr pf::CGFloat kCategoryWidth = 130;
 
 void showOverlay() { pf::ProgressHUD::showWithMaskType(pf::ProgressHUDMaskType::None); }
@@ -99,14 +99,14 @@ void QVKCheckDeaseViewController::afOperationAndObject(pf::HTTPRequestOperation&
     if (tag == kCategoriesTag) {
         departmentArray_.addObjectsFromArray((*data).isArray() ? *data : Value::array());
         if (departmentListTable_) departmentListTable_->reloadData();
-    } else if (tag == kDiseasesTag) {
+    } else if (tag == kCheckDiseasesTag) {
         const auto row = static_cast<std::size_t>(selectedDepartmentRow_);
         if (row >= departmentArray_.count() || pf::format("%@", departmentArray_[row]["id"]) != object.stringValue())
             return;
         deaseArray_ = Value::array();
         if ((*data)["pageData"].isArray()) deaseArray_.addObjectsFromArray((*data)["pageData"]);
         if (deaseListTable_) deaseListTable_->reloadData();
-    } else if (tag == kDetailTag) {
+    } else if (tag == kCheckDetailTag) {
         deaseDetailArray_.clear();
         for (const auto& entry : (*data)["diseaseContent"].arrayValue())
             deaseDetailArray_.push_back(QVKDeaseDetailModel::fromEntry(entry));
@@ -147,7 +147,7 @@ std::shared_ptr<pf::UITableViewCell> QVKCheckDeaseViewController::tableViewCellF
         cell->setBackgroundColor(selected ? pf::UIColor::whiteColor() : grey(242));
         cell->contentView()->viewWithTag(kMarkerTag)->setBackgroundColor(selected ? RGB(87, 187, 254) : grey(242));
         // Showing the selected category's row asks for its diseases.
-        if (selected) initDeaseArrayDataWithID(pf::format("%@", departmentArray_[row]["id"]), kDiseasesTag);
+        if (selected) initDeaseArrayDataWithID(pf::format("%@", departmentArray_[row]["id"]), kCheckDiseasesTag);
         return cell;
     }
     auto cell = tableView.dequeueReusableCellWithIdentifier("disease");
@@ -167,7 +167,8 @@ void QVKCheckDeaseViewController::tableViewDidSelectRowAtIndexPath(pf::UITableVi
     }
     if (deaseArray_.count() == 0) return;
     selectedDeaseRow_ = ip.row;
-    initDeaseDetailDataWithId(pf::format("%@", deaseArray_[static_cast<std::size_t>(ip.row)]["diseaseId"]), kDetailTag);
+    initDeaseDetailDataWithId(pf::format("%@", deaseArray_[static_cast<std::size_t>(ip.row)]["diseaseId"]),
+                              kCheckDetailTag);
     deaseListTable_->reloadData();
 }
 

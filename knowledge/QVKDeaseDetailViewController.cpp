@@ -86,7 +86,7 @@ std::shared_ptr<pf::UITableViewCell> makeDoctorRow() {
 }
 
 template <class View>
-std::shared_ptr<View> tagged(pf::UITableViewCell& cell, long tag) {
+std::shared_ptr<View> taggedSubview(pf::UITableViewCell& cell, long tag) {
     return std::dynamic_pointer_cast<View>(cell.contentView()->viewWithTag(tag));
 }
 
@@ -256,19 +256,19 @@ std::shared_ptr<pf::UITableViewCell> QVKDeaseDetailViewController::tableViewCell
     const Value& doctor = doctorArray_[static_cast<std::size_t>(ip.row - 1)];
     auto cell = tableView.dequeueReusableCellWithIdentifier(kRowIdentifier);
     if (!cell) cell = makeDoctorRow();
-    pf::setImageWithURL(tagged<pf::UIImageView>(*cell, kPhotoTag), textOf(doctor["upload_attachment_url"]),
+    pf::setImageWithURL(taggedSubview<pf::UIImageView>(*cell, kPhotoTag), textOf(doctor["upload_attachment_url"]),
                         pf::UIImage::imageNamed("defaultImage"));
     // The rating is the doctor's star_num, on stars of 15 points.
-    auto stars = tagged<RateView>(*cell, kStarsTag);
+    auto stars = taggedSubview<RateView>(*cell, kStarsTag);
     stars->setStarSize(15);
     stars->setRating(static_cast<float>(doctor["star_num"].doubleValue()));
-    tagged<pf::RichTextLabel>(*cell, kNameTag)
+    taggedSubview<pf::RichTextLabel>(*cell, kNameTag)
         ->setText(pf::format("<font  size=15 color='#000000'>%@</font><font  size=12 color='#000000'>  "
                              "(%@)</font><font  size=12 color='#535353'>  %@</font>",
                              textOf(doctor["name"]), textOf(doctor["title_name"]), textOf(doctor["desc_sub"])));
-    tagged<pf::UILabel>(*cell, kHospitalTag)->setText(textOf(doctor["hos_name"]));
-    tagged<pf::UILabel>(*cell, kSpecialityTag)->setText(textOf(doctor["good_disease"]));
-    tagged<pf::UILabel>(*cell, kPriceTag)->setText(pf::format("%d", doctor["mincost"].integerValue()));
+    taggedSubview<pf::UILabel>(*cell, kHospitalTag)->setText(textOf(doctor["hos_name"]));
+    taggedSubview<pf::UILabel>(*cell, kSpecialityTag)->setText(textOf(doctor["good_disease"]));
+    taggedSubview<pf::UILabel>(*cell, kPriceTag)->setText(pf::format("%d", doctor["mincost"].integerValue()));
     pf::CGFloat x = 0;
     auto services = cell->contentView()->viewWithTag(kServicesTag);
     for (std::size_t i = 0; i < 4; ++i) {

@@ -20,7 +20,7 @@ using pf::Value;
 
 namespace {
 
-constexpr long kDetailTag = 1, kDoctorsTag = 2;
+constexpr long kDetailTag = 1, kDieaseDoctorsTag = 2;
 
 // The value with every text's four characters "\r\n" made a line break.
 Value withLineBreaks(const Value& v) {
@@ -98,14 +98,14 @@ void QVKDieaseDetailCtrl::getNetData() {
     AllMethod::postData(Value(), shared_from_this(),
                         pf::format("%@/doctorSearch/searchDocList?q=%@&pageNo=%@&pageSize=%@&userId=%@", restBase(),
                                    disName_, "1", "50", userId_),
-                        AllMethod::GET, kDoctorsTag, Value(), true);
+                        AllMethod::GET, kDieaseDoctorsTag, Value(), true);
 }
 
 void QVKDieaseDetailCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = withLineBreaks(pf::parseJSON(data));
-    if (tag == kDoctorsTag) {
+    if (tag == kDieaseDoctorsTag) {
         if (pf::lowercase(answer["success"].stringValue()) != "true") return;
         doctorArray_ = answer["data"][0]["pageData"];
         if (!doctorArray_.isArray()) doctorArray_ = Value::array();

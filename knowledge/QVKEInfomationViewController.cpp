@@ -25,7 +25,7 @@ namespace {
 constexpr long kTypesTag = 1, kPageTag = 2;
 constexpr pf::CGFloat kRowHeight = 95;
 
-void showOverlay() { pf::ProgressHUD::showWithMaskType(pf::ProgressHUDMaskType::None); }
+void showLoadingOverlay() { pf::ProgressHUD::showWithMaskType(pf::ProgressHUDMaskType::None); }
 
 }  // namespace
 
@@ -93,13 +93,13 @@ std::string QVKEInfomationViewController::currentTypeID() const {
 void QVKEInfomationViewController::emptyCurrentList() {
     contentArray_ = Value::array();
     if (auto table = currentTable()) table->reloadData();
-    showOverlay();
+    showLoadingOverlay();
 }
 
 // ---- Requests and answers
 
 void QVKEInfomationViewController::getEInfoType() {
-    showOverlay();
+    showLoadingOverlay();
     AllMethod::postData(Value(), shared_from_this(), pf::format("%@/health/healthInfoType", restBase()), AllMethod::GET,
                         kTypesTag, Value(), true);
 }
@@ -118,7 +118,7 @@ void QVKEInfomationViewController::getEInfo(const std::string& type, const std::
         auto header = table ? std::dynamic_pointer_cast<pf::ProgramRefreshHeader>(table->refreshHeader()) : nullptr;
         if (header && !header->isRefreshing()) header->beginRefreshingWithoutAction();
     }
-    showOverlay();
+    showLoadingOverlay();
     // The answer carries the type it is for.
     AllMethod::postData(
         Value(), shared_from_this(),

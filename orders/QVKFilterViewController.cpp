@@ -12,7 +12,7 @@ struct Choice {
 };
 constexpr Choice kChoices[] = {{"全部", "1,2,3,4,5,6"}, {"图文咨询", "1"}, {"电话咨询", "2"}, {"视频咨询", "3"}};
 constexpr std::int64_t kFirstTag = 10000;
-const pf::UIColor kBlue = RGB(77, 187, 254);
+const pf::UIColor kFilterBlue = RGB(77, 187, 254);
 }  // namespace
 
 std::string QVKFilterViewController::codesOfTag(std::int64_t tag) {
@@ -24,7 +24,7 @@ void QVKFilterViewController::viewDidLoad() {
     pf::CGFloat W = screenWidth();
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     auto marker = std::make_shared<pf::UIView>(pf::CGRectMake(0, 15, 4, 11));
-    marker->setBackgroundColor(kBlue);
+    marker->setBackgroundColor(kFilterBlue);
     view()->addSubview(marker);
     view()->addSubview(orderLabel(pf::CGRectMake(15, 12, 100, 17), "筛选方式", 12, grey(65)));
     pf::CGFloat width = (W - 50) / 4;
@@ -40,7 +40,7 @@ void QVKFilterViewController::viewDidLoad() {
         button->layer()->masksToBounds = true;
         bool chosen = type_ == kChoices[i].codes;
         button->setSelected(chosen);
-        button->setBackgroundColor(chosen ? kBlue : pf::UIColor::whiteColor());
+        button->setBackgroundColor(chosen ? kFilterBlue : pf::UIColor::whiteColor());
         buttons_.push_back(button);
         view()->addSubview(button);
     }
@@ -58,7 +58,7 @@ void QVKFilterViewController::buttonAction(const std::shared_ptr<pf::UIButton>& 
     }
     button->setSelected(true);
     if (filterTypeBlock_) filterTypeBlock_(codesOfTag(button->tag()));
-    button->setBackgroundColor(kBlue);
+    button->setBackgroundColor(kFilterBlue);
 }
 
 }  // namespace qv

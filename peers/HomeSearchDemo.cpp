@@ -19,7 +19,7 @@ std::int64_t positive(const std::string& text, std::int64_t fallback) {
     return n > 0 ? n : fallback;
 }
 
-Value pageOf(const Value& list, std::int64_t page, std::int64_t size) {
+Value searchPage(const Value& list, std::int64_t page, std::int64_t size) {
     Value out = Value::array();
     auto total = static_cast<std::int64_t>(list.count());
     for (std::int64_t i = (page - 1) * size; i < std::min(total, page * size); ++i)
@@ -90,9 +90,9 @@ void HomeSearchDemo::install(ProductServer& server) {
                 row.removeObjectForKey("keywords");
                 found.addObject(row);
             }
-        return demoOk(
-            Value::dict({{"totals", static_cast<std::int64_t>(found.count())},
-                         {"pageData", pageOf(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
+        return demoOk(Value::dict(
+            {{"totals", static_cast<std::int64_t>(found.count())},
+             {"pageData", searchPage(found, positive(r.param("page"), 1), positive(r.param("size"), 10))}}));
     });
     // The disease list answers at the top level, not under "data".
     on("GET", rest + "/science/diseaseList", [](Impl& d, const RecordedRequest& r) {
@@ -101,8 +101,8 @@ void HomeSearchDemo::install(ProductServer& server) {
         for (const auto& s : d.catalogue["diseases"].arrayValue())
             if (mentions(s, word, {"name"}))
                 found.addObject(Value::dict({{"diseaseId", s["diseaseId"]}, {"name", s["name"]}}));
-        Value page = pageOf(found, positive(queryItem(r.decryptedQuery, "pageNo"), 1),
-                            positive(queryItem(r.decryptedQuery, "pageSize"), 100));
+        Value page = searchPage(found, positive(queryItem(r.decryptedQuery, "pageNo"), 1),
+                                positive(queryItem(r.decryptedQuery, "pageSize"), 100));
         return Answer::json(Value::dict(
             {{"success", "true"}, {"totals", static_cast<std::int64_t>(found.count())}, {"pageData", page}}));
     });

@@ -13,7 +13,7 @@ using pf::Value;
 using qv::peers::HospitalServer;
 
 namespace {
-std::string response(int code, const std::string& desc, const std::string& items = {}) {
+std::string centralResponse(int code, const std::string& desc, const std::string& items = {}) {
     return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
            HospitalServer::escape(desc) + "</ResultDesc>" + items + "</Response>";
 }
@@ -24,9 +24,9 @@ std::string child(const std::string& name, const Value& v) {
 
 std::string centralHospitalAnswer(const Value& world, const Value& hospitals, const std::string& code,
                                   const Value& fields) {
-    if (code != "10002") return response(-1, "不支持的请求 " + code);
+    if (code != "10002") return centralResponse(-1, "不支持的请求 " + code);
     if (fields["idNo"].stringValue().empty() || fields["patientName"].stringValue().empty())
-        return response(201, "入参不完整");
+        return centralResponse(201, "入参不完整");
     std::string items;
     int n = 0;
     for (const Value& h : hospitals.arrayValue()) {
@@ -42,7 +42,7 @@ std::string centralHospitalAnswer(const Value& world, const Value& hospitals, co
             items += child("insuFlag", p["insuFlag"]) + "</HospPatInfo>";
         }
     }
-    return response(0, "成功", "<ResultList>" + items + "</ResultList>");
+    return centralResponse(0, "成功", "<ResultList>" + items + "</ResultList>");
 }
 
 void installCardRegistration(ProductServer& product) {

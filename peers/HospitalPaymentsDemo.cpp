@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "peers/DemoSupport.h"
 #include "peers/HospitalServer.h"
 #include "peers/PayNotices.h"
 #include "platform/foundation/Text.h"
@@ -68,12 +69,6 @@ std::int64_t fen(const std::string& text) {
         return -1;
     }
     return yuan * 100 + frac;
-}
-
-std::string yuan(std::int64_t fen) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
-    return buf;
 }
 
 std::int64_t categoryFen(const Value& category) {

@@ -15,7 +15,7 @@ namespace {
 
 // The texts of a record as child elements, its lists and the keys in
 // `leave` left out.
-std::string element(const std::string& name, const Value& record, const std::set<std::string>& leave = {}) {
+std::string recordElement(const std::string& name, const Value& record, const std::set<std::string>& leave = {}) {
     std::string out = "<" + name + ">";
     for (const auto& [k, v] : record.dictValue())
         if (!leave.count(k) && v.isString()) out += "<" + k + ">" + HospitalServer::escape(v.str()) + "</" + k + ">";
@@ -27,7 +27,7 @@ std::string answered(const std::string& list) {
            "</ResultList></Response>";
 }
 
-std::string refused(const std::string& desc) {
+std::string refusedResponse(const std::string& desc) {
     return "<Response><ResultCode>-1</ResultCode><ResultDesc>" + HospitalServer::escape(desc) +
            "</ResultDesc></Response>";
 }
@@ -49,39 +49,40 @@ std::optional<std::string> HospitalRecordsDemo::answer(const std::string& code, 
     std::string list;
     if (code == "20301") {
         for (const Value& r : mine["labReports"].arrayValue())
-            if (within(f, r["ordStartDate"].str())) list += element("LisReportList", r);
+            if (within(f, r["ordStartDate"].str())) list += recordElement("LisReportList", r);
     } else if (code == "20302") {
         for (const Value& r : mine["labReports"].arrayValue())
             if (r["ordLabId"] == f["ordLabId"] && r["ordItemId"] == f["ordItemId"])
-                for (const Value& i : r["items"].arrayValue()) list += element("LisReportItem", i);
+                for (const Value& i : r["items"].arrayValue()) list += recordElement("LisReportItem", i);
     } else if (code == "20401") {
         for (const Value& r : mine["imagingReports"].arrayValue())
-            if (within(f, r["ordStartDate"].str())) list += element("RisReportList", r);
+            if (within(f, r["ordStartDate"].str())) list += recordElement("RisReportList", r);
     } else if (code == "20402") {
         for (const Value& r : mine["imagingReports"].arrayValue())
-            if (r["studyId"] == f["studyId"] && r["admId"] == f["admId"]) list += element("RisReport", r["report"]);
+            if (r["studyId"] == f["studyId"] && r["admId"] == f["admId"])
+                list += recordElement("RisReport", r["report"]);
     } else if (code == "20501") {
         for (const Value& r : mine["prescriptions"].arrayValue())
-            if (within(f, r["prescDate"].str())) list += element("PrescList", r);
+            if (within(f, r["prescDate"].str())) list += recordElement("PrescList", r);
     } else if (code == "20502") {
         for (const Value& r : mine["prescriptions"].arrayValue())
             if (r["prescNo"] == f["prescNo"] && r["invoiceId"] == f["invoiceId"])
-                for (const Value& o : r["orders"].arrayValue()) list += element("PrescOrder", o);
+                for (const Value& o : r["orders"].arrayValue()) list += recordElement("PrescOrder", o);
     } else if (code == "20701") {
-        for (const Value& d : mine["diagnoses"].arrayValue()) list += element("Diagnosis", d);
+        for (const Value& d : mine["diagnoses"].arrayValue()) list += recordElement("Diagnosis", d);
     } else if (code == "20801") {
         for (const Value& g : mine["guide"].arrayValue()) {
             std::string steps;
             for (const Value& s : g["steps"].arrayValue())
                 steps += "<GuidItem><itemDesc>" + HospitalServer::escape(s.str()) + "</itemDesc></GuidItem>";
-            std::string entry = element("GuidInfo", g);
+            std::string entry = recordElement("GuidInfo", g);
             list += entry.substr(0, entry.size() - 11) + "<GuidItemList>" + steps + "</GuidItemList></GuidInfo>";
         }
     } else if (code == "20901") {
-        for (const Value& s : mine["survey"].arrayValue()) list += element("SurObj", s);
+        for (const Value& s : mine["survey"].arrayValue()) list += recordElement("SurObj", s);
     } else {
         // 20902: the rating and note of the visit's item for that person.
-        if (!mine.isDict()) return refused("就诊卡不存在");
+        if (!mine.isDict()) return refusedResponse("就诊卡不存在");
         Value survey = mine["survey"];
         for (Value& s : survey.mutableArray()) {
             if (!(s["admId"] == f["admId"]) || !(s["surUser"] == f["surUser"])) continue;
@@ -91,7 +92,7 @@ std::optional<std::string> HospitalRecordsDemo::answer(const std::string& code, 
             patients_.setObject(mine, patientId);
             return "<Response><ResultCode>0</ResultCode><ResultDesc>提交成功</ResultDesc></Response>";
         }
-        return refused("没有该评价项");
+        return refusedResponse("没有该评价项");
     }
     return answered(list);
 }

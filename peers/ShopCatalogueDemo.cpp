@@ -21,7 +21,7 @@ struct ShopCatalogueDemo::Impl {
 
 namespace {
 
-std::int64_t positive(const std::string& text, std::int64_t fallback) {
+std::int64_t positiveOr(const std::string& text, std::int64_t fallback) {
     try {
         std::int64_t n = std::stoll(text);
         return n > 0 ? n : fallback;
@@ -44,7 +44,7 @@ Value row(const ShopMedicine& m, const std::string& host) {
                         {"images", images}});
 }
 
-bool matches(const ShopMedicine& m, const std::string& query) {
+bool medicineMatches(const ShopMedicine& m, const std::string& query) {
     std::string word = queryItem(query, "keyWord");
     if (!word.empty() && m.goodsName.find(word) == std::string::npos &&
         m.record["keywords"].stringValue().find(word) == std::string::npos)
@@ -90,7 +90,7 @@ void ShopCatalogueDemo::install(ProductServer& server) {
     on("GET", rest + "/medicineSearch/medicineList/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
         std::vector<const ShopMedicine*> found;
         for (const auto& m : d.medicines)
-            if (matches(m, r.decryptedQuery)) found.push_back(&m);
+            if (medicineMatches(m, r.decryptedQuery)) found.push_back(&m);
         std::string order = queryItem(r.decryptedQuery, "orderType");
         if (order == "1")
             std::stable_sort(found.begin(), found.end(),
@@ -99,7 +99,7 @@ void ShopCatalogueDemo::install(ProductServer& server) {
             std::stable_sort(found.begin(), found.end(), [](const auto* a, const auto* b) {
                 return a->record["salesCount"].integerValue() > b->record["salesCount"].integerValue();
             });
-        std::int64_t page = positive(r.param("page"), 1), size = positive(r.param("size"), 10);
+        std::int64_t page = positiveOr(r.param("page"), 1), size = positiveOr(r.param("size"), 10);
         Value rows = Value::array();
         std::string host = r.header("Host");
         for (std::size_t i = static_cast<std::size_t>((page - 1) * size);

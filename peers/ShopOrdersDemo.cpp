@@ -50,7 +50,7 @@ std::string yuanText(std::int64_t fen) {
     return buf;
 }
 
-std::string today(const char* format) {
+std::string todayAs(const char* format) {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -177,13 +177,13 @@ void ShopOrdersDemo::install(ProductServer& server) {
         std::int64_t share = goods + (goods < 10000 ? 800 : 0);
         long seq = d.nextOrder++;
         std::string orderId = pf::format("MO%@", std::to_string(100 + seq));
-        std::string orderNo = pf::format("M%@%@", today("%Y%m%d"), std::to_string(100 + seq));
+        std::string orderNo = pf::format("M%@%@", todayAs("%Y%m%d"), std::to_string(100 + seq));
         Value order = Value::dict({{"id", orderId},
                                    {"orderNo", orderNo},
                                    {"status", "0"},
                                    {"statusDesc", "待付款"},
                                    {"disabled", 0},
-                                   {"createTime", today("%Y-%m-%d %H:%M")},
+                                   {"createTime", todayAs("%Y-%m-%d %H:%M")},
                                    {"totalAmount", yuanText(goods)},
                                    {"shareAmount", yuanText(share)},
                                    {"address", address["address"]},

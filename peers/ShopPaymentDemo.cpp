@@ -38,7 +38,7 @@ Value trace(const Value& order) {
     });
 }
 
-Answer plain(const std::string& text) {
+Answer plainAnswer(const std::string& text) {
     Answer a = Answer::text(text);
     a.cipher = Answer::Cipher::Never;
     return a;
@@ -105,7 +105,7 @@ void ShopPaymentDemo::install(ProductServer& server) {
         if (notice["sign"].stringValue().empty() ||
             notice["sign"].stringValue() != pharmacySign(notice, pharmacyNoticeKey()) ||
             notice["payStatus"].stringValue() != "1")
-            return plain("fail");
+            return plainAnswer("fail");
         bool ok = false;
         d.orders->changeMedicineOrder("", "", notice["orderSn"].stringValue(), [&](Value& o) {
             if (o["disabled"].integerValue() != 0 || fen(o["shareAmount"]) != fen(notice["amount"])) return;
@@ -117,7 +117,7 @@ void ShopPaymentDemo::install(ProductServer& server) {
             // A notice sent again for a paid order is answered the same.
             ok = status == "0" || status == "1";
         });
-        return plain(ok ? "success" : "fail");
+        return plainAnswer(ok ? "success" : "fail");
     });
 
     on("GET", "/vudadedUza/ehaoyaopay/pay_return.jsp", [](Impl&, const RecordedRequest& r) {

@@ -15,8 +15,8 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr const char* kCell = "AppointmentCell";
-constexpr pf::CGFloat kRowHeight = 127;
+constexpr const char* kQueryCell = "AppointmentCell";
+constexpr pf::CGFloat kQueryRowHeight = 127;
 
 // A call of a screen's catalogue row on its queue, with its overlay.
 HospitalCall appointmentCall(const char* code, const char* sender, const char* label, const char* status,
@@ -108,14 +108,14 @@ std::int64_t AppointmentQuery::tableViewNumberOfRowsInSection(pf::UITableView&, 
 }
 
 pf::CGFloat AppointmentQuery::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
-    return kRowHeight;
+    return kQueryRowHeight;
 }
 
 std::shared_ptr<pf::UITableViewCell> AppointmentQuery::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                       const pf::NSIndexPath& ip) {
-    auto cell =
-        std::dynamic_pointer_cast<QWZAppointQueryTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCell));
-    if (!cell) cell = std::make_shared<QWZAppointQueryTableViewCell>(kCell);
+    auto cell = std::dynamic_pointer_cast<QWZAppointQueryTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(kQueryCell));
+    if (!cell) cell = std::make_shared<QWZAppointQueryTableViewCell>(kQueryCell);
     const Value& entry = appointmentList_[static_cast<std::size_t>(ip.row)];
     cell->sortNumberLabel->setText(pf::format("%@号", entry["seqCode"]));
     cell->statusLabel->setText(entry["appStatus"].stringValue());

@@ -7,12 +7,12 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr TitledRow kRows[] = {{"排队序号：", "seqCode"},    {"挂号科室：", "departmentName"},
-                               {"医生姓名：", "doctorName"}, {"医生职称：", "doctorSessType"},
-                               {"挂号费：", "feeSum"},       {"就诊地点：", "admitAddress"},
-                               {"就诊日期：", "admitDate"},  {"就诊时间段：", "admitTimeRange"},
-                               {"卡号余额：", "balance"}};
-constexpr std::int64_t kRowCount = std::size(kRows);
+constexpr TitledRow kAppointmentRows[] = {{"排队序号：", "seqCode"},    {"挂号科室：", "departmentName"},
+                                          {"医生姓名：", "doctorName"}, {"医生职称：", "doctorSessType"},
+                                          {"挂号费：", "feeSum"},       {"就诊地点：", "admitAddress"},
+                                          {"就诊日期：", "admitDate"},  {"就诊时间段：", "admitTimeRange"},
+                                          {"卡号余额：", "balance"}};
+constexpr std::int64_t kRowCount = std::size(kAppointmentRows);
 }  // namespace
 
 const PropertyTable<AppointmentSucess>& AppointmentSucess::propertyTable() {
@@ -38,7 +38,7 @@ std::int64_t AppointmentSucess::tableViewNumberOfRowsInSection(pf::UITableView&,
 
 std::shared_ptr<pf::UITableViewCell> AppointmentSucess::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                        const pf::NSIndexPath& ip) {
-    auto cell = titledRowCell(tableView, "appSuccessCell", kRows[ip.row], dictionary_);
+    auto cell = titledRowCell(tableView, "appSuccessCell", kAppointmentRows[ip.row], dictionary_);
     setGroupRowBackground(*cell, "bg_cell", ip.row, kRowCount);
     return cell;
 }

@@ -9,11 +9,11 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr std::pair<const char*, const char*> kRows[] = {{"结算前帐户金额", "beforeBalance"},
-                                                         {"当前帐户余额", "currentBalance"},
-                                                         {"结算金额", "chargeAmt"},
-                                                         {"发票信息", "invoices"},
-                                                         {"结算备注", "chargeNote"}};
+constexpr std::pair<const char*, const char*> kChargedRows[] = {{"结算前帐户金额", "beforeBalance"},
+                                                                {"当前帐户余额", "currentBalance"},
+                                                                {"结算金额", "chargeAmt"},
+                                                                {"发票信息", "invoices"},
+                                                                {"结算备注", "chargeNote"}};
 }
 
 void ChargedList::viewDidLoad() {
@@ -28,7 +28,7 @@ void ChargedList::viewDidLoad() {
 }
 
 std::int64_t ChargedList::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
-    return arrList_.count() == 0 ? 0 : static_cast<std::int64_t>(std::size(kRows));
+    return arrList_.count() == 0 ? 0 : static_cast<std::int64_t>(std::size(kChargedRows));
 }
 
 std::shared_ptr<pf::UITableViewCell> ChargedList::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
@@ -36,7 +36,7 @@ std::shared_ptr<pf::UITableViewCell> ChargedList::tableViewCellForRowAtIndexPath
     std::string id = pf::format("CellID%d", ip.row);
     auto cell = tableView.dequeueReusableCellWithIdentifier(id);
     if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Value1, id);
-    const auto& [label, key] = kRows[static_cast<std::size_t>(ip.row)];
+    const auto& [label, key] = kChargedRows[static_cast<std::size_t>(ip.row)];
     cell->textLabel()->setText(label);
     cell->detailTextLabel()->setText(textOrEmpty(CardAccountCharge::settlement(arrList_)[key]));
     return cell;

@@ -15,10 +15,10 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr TitledRow kRows[] = {{"出诊日期:", "scheduleDate"},   {"出诊时段:", "sessionName"},
-                               {"挂号类型:", "doctorSessType"}, {"挂号费用:", "regFee"},
-                               {"诊查费用:", "checkFee"},       {"可预约数:", "availableAppNum"},
-                               {"可挂号数:", "availableNum"}};
+constexpr TitledRow kScheduleRows[] = {{"出诊日期:", "scheduleDate"},   {"出诊时段:", "sessionName"},
+                                       {"挂号类型:", "doctorSessType"}, {"挂号费用:", "regFee"},
+                                       {"诊查费用:", "checkFee"},       {"可预约数:", "availableAppNum"},
+                                       {"可挂号数:", "availableNum"}};
 constexpr pf::CGFloat kTableHeight = 7 * 44 + 12;
 }  // namespace
 
@@ -121,12 +121,12 @@ void DoctorScheduleDetail::sendForPeriod(const char* code, const char* status, c
 }
 
 std::int64_t DoctorScheduleDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
-    return static_cast<std::int64_t>(std::size(kRows));
+    return static_cast<std::int64_t>(std::size(kScheduleRows));
 }
 
 std::shared_ptr<pf::UITableViewCell> DoctorScheduleDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                           const pf::NSIndexPath& ip) {
-    auto cell = titledRowCell(tableView, "DoctorScheduleDetail", kRows[ip.row], dictionary_);
+    auto cell = titledRowCell(tableView, "DoctorScheduleDetail", kScheduleRows[ip.row], dictionary_);
     cell->setBackgroundColor(pf::UIColor::clearColor());
     return cell;
 }

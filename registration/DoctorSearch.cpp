@@ -11,7 +11,7 @@ std::string lowerLatin(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
-bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool containsText(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 }  // namespace
 
 DoctorSearch::DoctorSearch(const pf::Value& doctors) {
@@ -37,7 +37,8 @@ std::vector<std::size_t> DoctorSearch::matches(std::string_view text) const {
     bool chinese = pf::ChineseToPinyin::isIncludeChineseInString(text);
     for (std::size_t i = 0; i < names_.size(); ++i) {
         const Name& n = names_[i];
-        bool match = chinese || !n.chinese ? holds(n.lower, typed) : holds(n.full, typed) || holds(n.initials, typed);
+        bool match = chinese || !n.chinese ? containsText(n.lower, typed)
+                                           : containsText(n.full, typed) || containsText(n.initials, typed);
         if (match) out.push_back(i);
     }
     return out;

@@ -9,15 +9,15 @@
 namespace qv {
 
 namespace {
-constexpr std::array<TitledRow, 9> kRows{{{"排队序号：", "seqCode"},
-                                          {"就诊科室：", "departmentName"},
-                                          {"医生姓名：", "doctorName"},
-                                          {"医生职称：", "doctorSessType"},
-                                          {"就诊日期：", "admitDate"},
-                                          {"就诊时段：", "admitTimeRange"},
-                                          {"就诊地点：", "admitAddress"},
-                                          {"挂号费用：", "feeSum"},
-                                          {"余额：", "balance"}}};
+constexpr std::array<TitledRow, 9> kNumberInfoRows{{{"排队序号：", "seqCode"},
+                                                    {"就诊科室：", "departmentName"},
+                                                    {"医生姓名：", "doctorName"},
+                                                    {"医生职称：", "doctorSessType"},
+                                                    {"就诊日期：", "admitDate"},
+                                                    {"就诊时段：", "admitTimeRange"},
+                                                    {"就诊地点：", "admitAddress"},
+                                                    {"挂号费用：", "feeSum"},
+                                                    {"余额：", "balance"}}};
 }  // namespace
 
 const PropertyTable<GetNumberInfo>& GetNumberInfo::propertyTable() {
@@ -41,11 +41,13 @@ void GetNumberInfo::viewDidLoad() {
     numberInfoTableView_->setDelegate(self<GetNumberInfo>());
 }
 
-std::int64_t GetNumberInfo::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return kRows.size(); }
+std::int64_t GetNumberInfo::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
+    return kNumberInfoRows.size();
+}
 
 std::shared_ptr<pf::UITableViewCell> GetNumberInfo::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                    const pf::NSIndexPath& ip) {
-    return titledRowCell(tableView, "getNumberInfo", kRows[static_cast<std::size_t>(ip.row)], dictionary_);
+    return titledRowCell(tableView, "getNumberInfo", kNumberInfoRows[static_cast<std::size_t>(ip.row)], dictionary_);
 }
 
 }  // namespace qv

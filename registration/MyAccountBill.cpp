@@ -16,10 +16,10 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr const char* kCellId = "billAccountCell";
-constexpr const char* kLoading = "正在获取信息...";
+constexpr const char* kBillCellId = "billAccountCell";
+constexpr const char* kBillLoading = "正在获取信息...";
 
-std::shared_ptr<pf::UIButton> dateButton(pf::CGFloat x, pf::CGFloat w) {
+std::shared_ptr<pf::UIButton> billDateButton(pf::CGFloat x, pf::CGFloat w) {
     auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     b->setFrame(pf::CGRectMake(x, 48, w, 34));
     b->setBackgroundColor(pf::UIColor::whiteColor());
@@ -41,7 +41,7 @@ void MyAccountBill::loadView() {
     segment_->addTarget(
         nullptr, "segValChanged:", [this](const auto&) { segValChanged(*segment_); }, pf::UIControlEventValueChanged);
     pf::CGFloat w = (W - 40 - 70) / 2;
-    auto start = dateButton(10, w), end = dateButton(20 + w, w);
+    auto start = billDateButton(10, w), end = billDateButton(20 + w, w);
     queryButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     queryButton_->setFrame(pf::CGRectMake(W - 80, 48, 70, 34));
     queryButton_->setTitle("查询", pf::UIControlStateNormal);
@@ -91,7 +91,7 @@ void MyAccountBill::backAction() {
 
 void MyAccountBill::getPayListWithDate(bool withDates, const Value& startDate, const Value& endDate,
                                        const std::string& payFlag) {
-    pf::ProgressHUD::showWithStatus(kLoading);
+    pf::ProgressHUD::showWithStatus(kBillLoading);
     const bool toPay = payFlag == "B";
     Value given = Value::dict({{"payFlag", Value(payFlag)}});
     if (withDates) {
@@ -115,7 +115,7 @@ void MyAccountBill::getPayListWithDate(bool withDates, const Value& startDate, c
 }
 
 void MyAccountBill::getBIllList(const Value& startTime, const Value& endTime) {
-    pf::ProgressHUD::showWithStatus(kLoading);
+    pf::ProgressHUD::showWithStatus(kBillLoading);
     HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20605", "MyAccountBill"),
                                             Value::dict({{"startDate", startTime}, {"endDate", endTime}}));
     call.label = "billAccount";
@@ -228,14 +228,14 @@ pf::CGFloat MyAccountBill::layOut(pf::UITableViewCell& cell, const pf::NSIndexPa
 
 std::shared_ptr<pf::UITableViewCell> MyAccountBill::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                    const pf::NSIndexPath& ip) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellId);
-    if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, kCellId);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kBillCellId);
+    if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, kBillCellId);
     layOut(*cell, ip);
     return cell;
 }
 
 pf::CGFloat MyAccountBill::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
-    auto probe = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, kCellId);
+    auto probe = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, kBillCellId);
     return layOut(*probe, ip);
 }
 

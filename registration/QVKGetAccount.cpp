@@ -21,10 +21,10 @@ struct Row {
     const char* placeholder;
     pf::UIKeyboardType keyboard;
 };
-constexpr Row kRows[] = {{"医院：", "医院", pf::UIKeyboardType::Default},
-                         {"手机号码：", "手机号码", pf::UIKeyboardType::NumberPad},
-                         {"姓名：", "姓名", pf::UIKeyboardType::Default},
-                         {"身份证号：", "身份证号", pf::UIKeyboardType::NumbersAndPunctuation}};
+constexpr Row kAccountFormRows[] = {{"医院：", "医院", pf::UIKeyboardType::Default},
+                                    {"手机号码：", "手机号码", pf::UIKeyboardType::NumberPad},
+                                    {"姓名：", "姓名", pf::UIKeyboardType::Default},
+                                    {"身份证号：", "身份证号", pf::UIKeyboardType::NumbersAndPunctuation}};
 }  // namespace
 
 void QVKGetAccount::viewDidLoad() {
@@ -36,9 +36,9 @@ void QVKGetAccount::viewDidLoad() {
     for (std::size_t i = 0; i < 4; ++i) {
         auto f = std::make_shared<pf::UITextField>(pf::CGRectMake(100, 0, W - 100, 44));
         f->setBorderStyle(pf::UITextBorderStyle::None);
-        f->setPlaceholder(kRows[i].placeholder);
+        f->setPlaceholder(kAccountFormRows[i].placeholder);
         f->setText(initial[i].isString() ? initial[i].str() : std::string());
-        f->setKeyboardType(kRows[i].keyboard);
+        f->setKeyboardType(kAccountFormRows[i].keyboard);
         f->setReturnKeyType(pf::UIReturnKeyType::Done);
         f->setTag(static_cast<std::int64_t>(i));
         f->setDelegate(self<QVKGetAccount>());
@@ -82,7 +82,7 @@ std::shared_ptr<pf::UITableViewCell> QVKGetAccount::tableViewCellForRowAtIndexPa
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     auto label = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, 100, 44));
     label->setTextAlignment(pf::NSTextAlignment::Right);
-    label->setText(kRows[ip.row].label);
+    label->setText(kAccountFormRows[ip.row].label);
     cell->contentView()->addSubview(label);
     cell->contentView()->addSubview(fields_[static_cast<std::size_t>(ip.row)]);
     auto line = std::make_shared<pf::UIView>(pf::CGRectMake(100, 43, W - 110, 1));
@@ -127,7 +127,7 @@ void QVKGetAccount::searchCard() {
     for (std::size_t i = 0; i < 4; ++i) {
         if (!fields_[i]->text().empty()) continue;
         fields_[i]->becomeFirstResponder();
-        AllMethod::showAltMsg(Value(pf::format("%@未填写完整", kRows[i].label)));
+        AllMethod::showAltMsg(Value(pf::format("%@未填写完整", kAccountFormRows[i].label)));
         return;
     }
     found_ = Value::array();

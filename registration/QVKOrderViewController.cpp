@@ -21,8 +21,8 @@ namespace {
 const pf::UIColor kCardBorder = grey(216);
 const pf::UIColor kRed = RGB(246, 60, 88);
 
-std::shared_ptr<pf::UILabel> label(const pf::CGRect& frame, const std::string& text, double size,
-                                   const pf::UIColor& colour) {
+std::shared_ptr<pf::UILabel> orderLabel(const pf::CGRect& frame, const std::string& text, double size,
+                                        const pf::UIColor& colour) {
     auto l = std::make_shared<pf::UILabel>(frame);
     l->setText(text);
     l->setFont(AllMethod::getFontWithSize(size));
@@ -78,7 +78,7 @@ void QVKOrderViewController::buildAll() {
         icon->setImage(pf::UIImage::imageNamed("prompt"));
         head->addSubview(icon);
         head->addSubview(
-            label(pf::CGRectMake(x + 17, 250, 120, 22), i == 0 ? "支持在线退款" : "支持取消预约", 14, grey(181)));
+            orderLabel(pf::CGRectMake(x + 17, 250, 120, 22), i == 0 ? "支持在线退款" : "支持取消预约", 14, grey(181)));
     }
     myTable_->setTableHeaderView(head);
 }
@@ -108,9 +108,9 @@ void QVKOrderViewController::buildUserView(const std::shared_ptr<pf::UIView>& he
     pf::UIColor dark = grey(74);
     std::string name = textOrEmpty(patientName_);
     pf::CGFloat nameWidth = pf::TextMetrics::widthOfText(name, AllMethod::getFontWithSize(18)) + 10;
-    userView->addSubview(label(pf::CGRectMake(15, 0, nameWidth, 60), name, 18, dark));
-    userView->addSubview(label(pf::CGRectMake(15 + nameWidth, 0, 140, 60), maskedNumber(phoneNo_), 16, dark));
-    auto change = label(pf::CGRectMake(W - 110, 0, 80, 60), "切换就诊人", 14, RGB(139, 152, 239));
+    userView->addSubview(orderLabel(pf::CGRectMake(15, 0, nameWidth, 60), name, 18, dark));
+    userView->addSubview(orderLabel(pf::CGRectMake(15 + nameWidth, 0, 140, 60), maskedNumber(phoneNo_), 16, dark));
+    auto change = orderLabel(pf::CGRectMake(W - 110, 0, 80, 60), "切换就诊人", 14, RGB(139, 152, 239));
     change->setUserInteractionEnabled(true);
     change->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
         nullptr, "labelTouchUpInside:", [this](const auto&) { labelTouchUpInside(); }));
@@ -128,21 +128,21 @@ void QVKOrderViewController::buildPayView() {
     auto action = std::make_shared<pf::UIButton>(pf::CGRectMake(W - 100, 0, 100, 50));
     action->setBackgroundColor(RGB(96, 145, 234));
     if (paysNow()) {
-        payView_->addSubview(label(pf::CGRectMake(10, 0, 40, 50), "实付", 16, kRed));
+        payView_->addSubview(orderLabel(pf::CGRectMake(10, 0, 40, 50), "实付", 16, kRed));
         auto money = std::make_shared<pf::UIImageView>(pf::CGRectMake(50, 19, 12, 12));
         money->setImage(pf::UIImage::imageNamed("money"));
         payView_->addSubview(money);
-        payView_->addSubview(label(pf::CGRectMake(65, 0, 80, 50), textOrEmpty(dicData_["feeSum"]), 16, kRed));
+        payView_->addSubview(orderLabel(pf::CGRectMake(65, 0, 80, 50), textOrEmpty(dicData_["feeSum"]), 16, kRed));
         action->setTitle("立即付款", pf::UIControlStateNormal);
         action->addTarget(
             nullptr, "getPayTypeAction", [this](const auto&) { getPayTypeAction(); }, pf::UIControlEventTouchUpInside);
     } else {
-        payView_->addSubview(label(pf::CGRectMake(10, 0, 120, 50), "取号现场付款", 16, kRed));
+        payView_->addSubview(orderLabel(pf::CGRectMake(10, 0, 120, 50), "取号现场付款", 16, kRed));
         action->setTitle("立即预约", pf::UIControlStateNormal);
         action->addTarget(
             nullptr, "appointment", [this](const auto&) { appointment(); }, pf::UIControlEventTouchUpInside);
     }
-    auto detail = label(pf::CGRectMake(W - 160, 0, 40, 50), "明细", 14, pf::UIColor::grayColor());
+    auto detail = orderLabel(pf::CGRectMake(W - 160, 0, 40, 50), "明细", 14, pf::UIColor::grayColor());
     detail->setUserInteractionEnabled(true);
     detail->addGestureRecognizer(
         std::make_shared<pf::UITapGestureRecognizer>(nullptr, "orderDetail:", [this](const auto&) { orderDetail(); }));
@@ -157,8 +157,8 @@ void QVKOrderViewController::buildDetailView() {
     orderDetailView_->setBackgroundColor(pf::UIColor::whiteColor());
     auto band = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 40));
     band->setBackgroundColor(grey(245));
-    band->addSubview(label(pf::CGRectMake(15, 0, 60, 40), "明细", 16, grey(74)));
-    band->addSubview(label(pf::CGRectMake(W - 50, 0, 40, 40), "关闭", 14, RGB(60, 123, 218)));
+    band->addSubview(orderLabel(pf::CGRectMake(15, 0, 60, 40), "明细", 16, grey(74)));
+    band->addSubview(orderLabel(pf::CGRectMake(W - 50, 0, 40, 40), "关闭", 14, RGB(60, 123, 218)));
     orderDetailView_->addSubview(band);
     struct Row {
         const char* caption;
@@ -168,12 +168,12 @@ void QVKOrderViewController::buildDetailView() {
     for (int i = 0; i < 3; ++i) {
         pf::CGFloat y = 40 + i * 53;
         pf::UIColor colour = i == 2 ? kRed : grey(74);
-        orderDetailView_->addSubview(label(pf::CGRectMake(15, y, 80, 53), rows[i].caption, 15, colour));
+        orderDetailView_->addSubview(orderLabel(pf::CGRectMake(15, y, 80, 53), rows[i].caption, 15, colour));
         auto money = std::make_shared<pf::UIImageView>(pf::CGRectMake(W - 100, y + 20, 12, 12));
         money->setImage(pf::UIImage::imageNamed("money"));
         orderDetailView_->addSubview(money);
         orderDetailView_->addSubview(
-            label(pf::CGRectMake(W - 85, y, 75, 53), textOrEmpty(dicData_[rows[i].key]), 15, colour));
+            orderLabel(pf::CGRectMake(W - 85, y, 75, 53), textOrEmpty(dicData_[rows[i].key]), 15, colour));
         auto line = std::make_shared<pf::UIImageView>(pf::CGRectMake(0, y + 52, W, 1));
         line->setImage(pf::UIImage::imageNamed("dotted_line"));
         orderDetailView_->addSubview(line);

@@ -16,7 +16,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr const char* kCellId = "pay_detail_cell_id";
+constexpr const char* kPayDetailCellId = "pay_detail_cell_id";
 constexpr pf::CGFloat kBand = 44;
 constexpr const char* kFailed = "交费失败";
 
@@ -177,7 +177,7 @@ std::shared_ptr<pf::UIView> QVKPayDetail::tableViewViewForFooterInSection(pf::UI
 
 std::shared_ptr<pf::UITableViewCell> QVKPayDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                   const pf::NSIndexPath& ip) {
-    auto [cell, label] = richTextCell(tableView, kCellId, pf::CGRectMake(10, 5, screenWidth() - 20, 60), 0);
+    auto [cell, label] = richTextCell(tableView, kPayDetailCellId, pf::CGRectMake(10, 5, screenWidth() - 20, 60), 0);
     Value item = itemsOf(ip.section)[static_cast<std::size_t>(ip.row)];
     const bool paid = curPayType_ == 1;
     label->setText(pf::format(

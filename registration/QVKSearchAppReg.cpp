@@ -16,7 +16,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr pf::CGFloat kRowHeight = 105;
+constexpr pf::CGFloat kSearchAppRowHeight = 105;
 constexpr const char* kCellId = "search_table_cell_id";
 using Screen = RecordRequests::Screen;
 
@@ -209,7 +209,7 @@ std::int64_t QVKSearchAppReg::tableViewNumberOfRowsInSection(pf::UITableView&, s
 }
 
 pf::CGFloat QVKSearchAppReg::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
-    return kRowHeight;
+    return kSearchAppRowHeight;
 }
 
 std::shared_ptr<pf::UITableViewCell> QVKSearchAppReg::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -16,7 +16,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr pf::CGFloat kRowHeight = 150;
+constexpr pf::CGFloat kSearchRegRowHeight = 150;
 using Screen = RecordRequests::Screen;
 }  // namespace
 
@@ -169,7 +169,7 @@ std::int64_t QVKSearchRegViewController::tableViewNumberOfRowsInSection(pf::UITa
 }
 
 pf::CGFloat QVKSearchRegViewController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) {
-    return kRowHeight;
+    return kSearchRegRowHeight;
 }
 
 pf::CGFloat QVKSearchRegViewController::tableViewHeightForHeaderInSection(pf::UITableView&, std::int64_t) { return 5; }
@@ -186,7 +186,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         text->setLineSpacing(4.6);
         cell->contentView()->addSubview(text);
         auto button = FIXUIButton::buttonWithType(pf::UIButtonType::Custom);
-        button->setFrame(pf::CGRectMake(W - 100, kRowHeight - 35, 80, 30));
+        button->setFrame(pf::CGRectMake(W - 100, kSearchRegRowHeight - 35, 80, 30));
         button->setTag(2);
         button->layer()->borderWidth = 0.5;
         button->titleLabel()->setFont(AllMethod::getFontWithSize(15));
@@ -212,7 +212,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
 
     text->setText(rowMarkup(record, ip.section));
     pf::CGFloat h = text->optimumSize().height;
-    text->setFrame(pf::CGRectMake(10, (kRowHeight - h) / 2, view()->bounds().size.width - 20, h));
+    text->setFrame(pf::CGRectMake(10, (kSearchRegRowHeight - h) / 2, view()->bounds().size.width - 20, h));
 
     button->setIndexPath(ip);
     for (const char* s : {"gotoPay:", "backApp:", "backPay:"})

@@ -20,7 +20,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-pf::NSUserDefaults& store() { return pf::NSUserDefaults::standardUserDefaults(); }
+pf::NSUserDefaults& userDefaults() { return pf::NSUserDefaults::standardUserDefaults(); }
 
 // One path segment: everything but unreserved characters escaped, so a
 // telephone or password cannot add segments or a query.
@@ -41,7 +41,7 @@ void QWZBindPocketHospitalViewController::viewDidLoad() {
         f->setPlaceholder(placeholder);
         f->setReturnKeyType(pf::UIReturnKeyType::Done);
         f->setDelegate(self<QWZBindPocketHospitalViewController>());
-        Value stored = store().objectForKey(key);
+        Value stored = userDefaults().objectForKey(key);
         if (!stored.isNilOrNull()) f->setText(stored.description());
         view()->addSubview(f);
         return f;
@@ -108,7 +108,7 @@ void QWZBindPocketHospitalViewController::search(const std::string& name, const 
         pf::ProgressHUD::showErrorWithStatus("绑定失败");
     };
     // The person looked up: the number and the name together.
-    store().setValuesInBatch({{"identityCardValue", Value(idNo)}, {"qwz_name", Value(name)}});
+    userDefaults().setValuesInBatch({{"identityCardValue", Value(idNo)}, {"qwz_name", Value(name)}});
 
     const HospitalRow& row = HospitalCatalogue::row("10002", "QWZBindPocketHospitalViewController");
     HospitalCall call = HospitalCall::ofRow(row, Value::dict({{"idNo", Value(idNo)}, {"patientName", Value(name)}}));
@@ -127,7 +127,7 @@ void QWZBindPocketHospitalViewController::search(const std::string& name, const 
     call.runHere(onMain);
     if (!answered) return;
 
-    const Value phoneAtLogin = store().objectForKey("qwz_user_name");
+    const Value phoneAtLogin = userDefaults().objectForKey("qwz_user_name");
     for (const Value& f : found.arrayValue()) {
         patientCardArray_.addObject(Value::dict({{"patientId", f["patientId"]},
                                                  {"patientCard", f["patientCard"]},
@@ -141,8 +141,8 @@ void QWZBindPocketHospitalViewController::search(const std::string& name, const 
                                                  {"idNo", Value(idNo)}}));
     }
     pf::logLine(pf::format("就诊卡的数据个数为%d", static_cast<int>(patientCardArray_.count())));
-    store().setObject(patientCardArray_, "patientCardInfo");
-    store().synchronize();
+    userDefaults().setObject(patientCardArray_, "patientCardInfo");
+    userDefaults().synchronize();
 
     if (patientCardArray_.count() == 0) {
         onMain([this] {
@@ -176,8 +176,8 @@ void QWZBindPocketHospitalViewController::search(const std::string& name, const 
 
 QWZBindPocketHospitalViewController::Registration QWZBindPocketHospitalViewController::registerCards(
     const Value& records) {
-    std::string url = restBase() + "/zorvApi/user/phoneHosRegister/" + segment(store().objectForKey("qwz_telephone")) +
-                      "/" + segment(UserSecrets::password());
+    std::string url = restBase() + "/zorvApi/user/phoneHosRegister/" +
+                      segment(userDefaults().objectForKey("qwz_telephone")) + "/" + segment(UserSecrets::password());
     pf::NSURLRequest request(url);
     request.setHTTPMethod("POST");
     request.setValue("application/json;charset=UTF-8", "Content-Type");

@@ -13,16 +13,16 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr std::array<TitledRow, 10> kRows{{{"排队序号：", "seqCode"},
-                                           {"排号类型：", "doctorSessType"},
-                                           {"当前状态：", "registerState"},
-                                           {"挂号日期：", "registerDate"},
-                                           {"挂号科室：", "departmentName"},
-                                           {"挂号医生：", "doctorName"},
-                                           {"就诊日期：", "admitDate"},
-                                           {"就诊时段：", "admitTimeRange"},
-                                           {"就诊地点：", "admitAddress"},
-                                           {"挂号总费用：", "feeSum"}}};
+constexpr std::array<TitledRow, 10> kRegisterDetailRows{{{"排队序号：", "seqCode"},
+                                                         {"排号类型：", "doctorSessType"},
+                                                         {"当前状态：", "registerState"},
+                                                         {"挂号日期：", "registerDate"},
+                                                         {"挂号科室：", "departmentName"},
+                                                         {"挂号医生：", "doctorName"},
+                                                         {"就诊日期：", "admitDate"},
+                                                         {"就诊时段：", "admitTimeRange"},
+                                                         {"就诊地点：", "admitAddress"},
+                                                         {"挂号总费用：", "feeSum"}}};
 }  // namespace
 
 const PropertyTable<RegisterDetail>& RegisterDetail::propertyTable() {
@@ -70,12 +70,15 @@ void RegisterDetail::cancelRegister() {
     call.start(shared_from_this());
 }
 
-std::int64_t RegisterDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) { return kRows.size(); }
+std::int64_t RegisterDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
+    return kRegisterDetailRows.size();
+}
 
 std::shared_ptr<pf::UITableViewCell> RegisterDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                     const pf::NSIndexPath& ip) {
-    auto cell = titledRowCell(tableView, "RegisterDetailCell", kRows[static_cast<std::size_t>(ip.row)], dictionary_);
-    setGroupRowBackground(*cell, "bg_lis_cell", ip.row, kRows.size());
+    auto cell = titledRowCell(tableView, "RegisterDetailCell", kRegisterDetailRows[static_cast<std::size_t>(ip.row)],
+                              dictionary_);
+    setGroupRowBackground(*cell, "bg_lis_cell", ip.row, kRegisterDetailRows.size());
     return cell;
 }
 

@@ -5,10 +5,12 @@ Includes are read from the text (#include "dir/file.h", from the root), so
 no build is needed. scripts/check.sh compiles only these alone, unless the
 change touches what every unit is compiled with (then it checks them all).
 With a build folder, names each one's unit of the check instead (an object,
-a target of the folder's build.ninja): the header's own source when that
-includes it first, as every source does (its compile, which the build needs
-anyway, proves the header compiles alone with the same flags), otherwise
-the header's own unit of qv_header_check. --all names every header's.
+a target of the folder's build.ninja): the header's own source when that is
+a unit of its own and includes it first, as every source does (its compile,
+which the build needs anyway, proves the header compiles alone with the same
+flags; not so in a unity build, whose sources are compiled in batches),
+otherwise the header's own unit of qv_header_check. --all names every
+header's.
 
     affected_headers.py ROOT [--objects BUILD_DIR] [--all | CHANGED_FILE...]
 """

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Quick checks that keep the tree's shape; scripts/test.sh runs them before
 # the tests. Each names the file (and line) at fault:
-#   - every header compiles on its own: a header with a source of its own is
-#     its source's first include, so that source's object (which the build
-#     needs anyway) is its check; any other header is checked in a unit of
-#     its own with the flags of the target it belongs to, with -fsyntax-only
-#     (qv_header_check). Ninja checks again only what changed, ccache keeps
+#   - every header compiles on its own: each is checked in a unit of its own
+#     with the flags of the target it belongs to, with -fsyntax-only
+#     (qv_header_check); the libraries and tests are unity builds, whose
+#     batches prove nothing of a header alone. (With CMAKE_UNITY_BUILD=OFF a
+#     header's own source, which includes it first, is its check instead.) Ninja checks again only what changed, ccache keeps
 #     the results between build folders; a header opens with #pragma once
 #     (scripts/check_includes.py). A branch's headers
 #     are checked, and every header that includes one (the rest compile alone
-#     as they did at the base); all of them when the branch changes how units
-#     are compiled (CMake files, the build and check scripts) or with
-#     QV_CHECK_ALL=1. The standard headers are precompiled for that sweep, so
-#     the headers changed on the branch are compiled once more without them:
-#     they must include the standard headers they use;
+#     as they did at the base), and a folder's headers when its
+#     CMakeLists.txt changed; all of them when the branch changes how every
+#     unit is compiled (the top CMakeLists.txt, cmake/, the build and check
+#     scripts) or with QV_CHECK_ALL=1. The standard headers are precompiled
+#     for that sweep, so the headers changed on the branch are compiled once
+#     more without them: they must include the standard headers they use;
 #   - include direction: a file includes only headers of its own target and
 #     of the targets that target links (the DEPS of qv_library, qv_test, ...),
 #     as cmake/Layers.cmake maps them;
@@ -46,8 +47,16 @@ if [[ -n "$base" ]]; then
                            git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u)
   # Every file the branch touched, the deleted ones too.
   mapfile -t touched < <({ git diff --name-only "$base"; git ls-files --others --exclude-standard; } | sort -u)
-  if ! printf '%s\n' "${touched[@]}" | grep -q -E '(^|/)CMakeLists\.txt$|^cmake/|^scripts/(build|check)\.sh$'; then
+  # What every unit is compiled with: all headers. A folder's CMakeLists.txt
+  # (its targets' dependencies): the headers of that folder, and those that
+  # include one of them.
+  if ! printf '%s\n' "${touched[@]}" | grep -q -E '^CMakeLists\.txt$|^cmake/|^scripts/(build|check)\.sh$'; then
     all_headers=0
+    for f in "${touched[@]}"; do
+      if [[ "$f" == */CMakeLists.txt ]]; then
+        mapfile -t -O "${#touched[@]}" touched < <(git ls-files -- "$(dirname "$f")/*.h")
+      fi
+    done
   fi
 else
   what="of the tree"

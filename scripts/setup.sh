@@ -10,15 +10,16 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   lame mpg123 curl ca-certificates
   libsecret-1-dev
+  # Texts are measured and drawn with one font file, shaped by HarfBuzz.
+  libfreetype-dev libharfbuzz-dev fonts-wqy-microhei
   # A real secret service for the secure store's tests, in a private D-Bus
   # session (tests/support/with-secret-service.sh).
   gnome-keyring dbus-daemon dbus-bin
 )
-# The browser test needs these as well (a font with Chinese glyphs for its
-# screenshots); scripts/test.sh asks for them. Node and npm count as present
+# The browser test needs these as well; scripts/test.sh asks for them. Node and npm count as present
 # when their commands are, whichever package brought them.
 if [[ "${QV_WITH_BROWSER:-0}" == 1 ]]; then
-  packages+=(chromium fonts-wqy-microhei)
+  packages+=(chromium)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi

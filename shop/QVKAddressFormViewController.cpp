@@ -15,7 +15,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr long kSaveTag = 1;
+constexpr long kAddressSaveTag = 1;
 
 // The text as the contents of a JSON string (no surrounding quotes).
 std::string jsonContents(const std::string& text) {
@@ -179,12 +179,12 @@ void QVKAddressFormViewController::saveBtnAction() {
 
     pf::ProgressHUD::showWithShimmeringStatus("正在添加", pf::ProgressHUDMaskType::Clear);
     AllMethod::postData(Value(saveBody()), shared_from_this(), pf::format("%@/consigneeAddress/save", restBase()),
-                        AllMethod::POST, kSaveTag, Value(), true);
+                        AllMethod::POST, kAddressSaveTag, Value(), true);
 }
 
 void QVKAddressFormViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                         const Value&) {
-    if (tag != kSaveTag) return;
+    if (tag != kAddressSaveTag) return;
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
     if (answer["success"] != "true") {

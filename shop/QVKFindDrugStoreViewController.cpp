@@ -13,7 +13,7 @@ namespace {
 
 constexpr pf::CGFloat kStripHeight = 60;
 
-std::shared_ptr<pf::UIButton> barButton(const std::string& imageName, std::function<void()> action) {
+std::shared_ptr<pf::UIButton> storeBarButton(const std::string& imageName, std::function<void()> action) {
     auto button = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, 30, 30));
     button->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
     button->addTarget(
@@ -50,11 +50,11 @@ void QVKFindDrugStoreViewController::viewDidLoad() {
 
     auto weak = weakSelf<QVKFindDrugStoreViewController>();
     navigationItem()->setLeftBarButtonItem(
-        std::make_shared<pf::UIBarButtonItem>(barButton("Rectangle 180 + Rectangle 181(1)", [weak] {
+        std::make_shared<pf::UIBarButtonItem>(storeBarButton("Rectangle 180 + Rectangle 181(1)", [weak] {
             if (auto self = weak.lock()) self->leftButtonAction();
         })));
     navigationItem()->setRightBarButtonItem(
-        std::make_shared<pf::UIBarButtonItem>(barButton("map_icon_rightNav", [weak] {
+        std::make_shared<pf::UIBarButtonItem>(storeBarButton("map_icon_rightNav", [weak] {
             if (auto self = weak.lock()) self->rightButtonAction();
         })));
 }

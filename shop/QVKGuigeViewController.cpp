@@ -16,7 +16,7 @@ using pf::Value;
 
 namespace {
 
-constexpr long kParamTag = 1, kInstructionTag = 2, kSaveTag = 3, kCartTag = 4;
+constexpr long kParamTag = 1, kInstructionTag = 2, kGuigeSaveTag = 3, kGuigeCartTag = 4;
 constexpr pf::CGFloat kTabHeight = 29.5;
 constexpr double kRowSpacing = 6;
 
@@ -95,7 +95,7 @@ void QVKGuigeViewController::loadCarAmount() {
     auto user = shopUserId();
     if (!user) return;
     AllMethod::postData(Value(), shared_from_this(), pf::format("%@/cart/cartList/%@", restBase(), *user),
-                        AllMethod::GET, kCartTag, Value(), true);
+                        AllMethod::GET, kGuigeCartTag, Value(), true);
 }
 
 void QVKGuigeViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -109,12 +109,12 @@ void QVKGuigeViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
     } else if (tag == kInstructionTag) {
         if (good) medicineInstruction_ = answer["data"];
         createView2();
-    } else if (tag == kSaveTag) {
+    } else if (tag == kGuigeSaveTag) {
         if (shopSucceeded(answer)) {
             cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue());
             loadCarAmount();
         }
-    } else if (tag == kCartTag) {
+    } else if (tag == kGuigeCartTag) {
         cartBar_->showCart(answer);
     }
 }
@@ -217,7 +217,7 @@ void QVKGuigeViewController::buttonTouch(const std::shared_ptr<pf::UIButton>& bu
 
 void QVKGuigeViewController::intoCar() {
     if (openLoginWithoutUser(*this)) return;
-    saveOnePiece(shared_from_this(), pf::format("%@", medicineId_), medicineParam_, kSaveTag);
+    saveOnePiece(shared_from_this(), pf::format("%@", medicineId_), medicineParam_, kGuigeSaveTag);
 }
 
 void QVKGuigeViewController::BuyNow() {

@@ -20,7 +20,7 @@ using pf::Value;
 
 namespace {
 
-constexpr long kDetailTag = 1, kTraceTag = 2;
+constexpr long kLogisticsDetailTag = 1, kTraceTag = 2;
 constexpr pf::CGFloat kLineX = 20, kDotY = 15;
 
 std::string queryValue(const Value& v) { return pf::percentEscapeExcept(orderText(v), "-._~"); }
@@ -97,7 +97,7 @@ void QVKLogisticsViewController::loadData() {
     pf::ProgressHUD::showSuccessWithStatus("正在查询物流信息");
     std::string url = pf::format("%@/medicineOrder/orderDetail/%@?orderId=%@&orderNo=%@", restBase(),
                                  pf::escapingPathSegment(user), queryValue(orderId_), queryValue(orderNo_));
-    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kDetailTag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kLogisticsDetailTag, Value(), true);
 }
 
 void QVKLogisticsViewController::lookLogistics(const std::string& comCode, const std::string& expressId) {
@@ -113,7 +113,7 @@ void QVKLogisticsViewController::afOperationAndObject(pf::HTTPRequestOperation&,
         pf::ProgressHUD::showErrorWithStatus("加载物流信息失败");
         return;
     }
-    if (tag == kDetailTag) {
+    if (tag == kLogisticsDetailTag) {
         const Value& info = answer["data"]["orderInfo"];
         companyLabel_->setText(orderText(info["expressComName"]));
         orderNoLabel_->setText(orderText(info["orderNo"]));

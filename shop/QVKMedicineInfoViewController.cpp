@@ -18,7 +18,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr long kDetailTag = 1, kSaveTag = 2, kCartTag = 3;
+constexpr long kMedicineDetailTag = 1, kSaveTag = 2, kCartTag = 3;
 }
 
 const PropertyTable<QVKMedicineInfoViewController>& QVKMedicineInfoViewController::propertyTable() {
@@ -41,7 +41,7 @@ void QVKMedicineInfoViewController::viewDidLoad() {
     view()->addSubview(medicTableView_);
     AllMethod::postData(Value(), shared_from_this(),
                         pf::format("%@/medicineSearch/medicineDetail/%d", restBase(), static_cast<int>(medicineId_)),
-                        AllMethod::GET, kDetailTag, Value(), true);
+                        AllMethod::GET, kMedicineDetailTag, Value(), true);
 }
 
 void QVKMedicineInfoViewController::viewWillAppear(bool) {
@@ -75,7 +75,7 @@ void QVKMedicineInfoViewController::afOperationAndObject(pf::HTTPRequestOperatio
                                                          const Value&) {
     Value answer = shopAnswer(data);
     pf::ProgressHUD::dismiss();
-    if (tag == kDetailTag) {
+    if (tag == kMedicineDetailTag) {
         if (answer.containsKey("data") && shopSucceeded(answer) && answer["data"].isDict()) dataDict_ = answer["data"];
     } else if (tag == kSaveTag) {
         if (shopSucceeded(answer)) {

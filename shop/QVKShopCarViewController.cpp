@@ -17,8 +17,8 @@ using pf::Value;
 
 namespace {
 
-constexpr long kListTag = 1, kAmountTag = 3, kDeleteTag = 4;
-constexpr pf::CGFloat kBarHeight = 49.5;
+constexpr long kCartListTag = 1, kAmountTag = 3, kCartDeleteTag = 4;
+constexpr pf::CGFloat kCartBarHeight = 49.5;
 constexpr pf::CGFloat kRowHeight = 101.5;
 const char* const kZero = "0.0";
 
@@ -29,7 +29,7 @@ void QVKShopCarViewController::viewDidLoad() {
     setTitle("购物车");
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     installShopBackItem(*this);
-    mainTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, H - kBarHeight));
+    mainTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, H - kCartBarHeight));
     mainTableView_->setDataSource(self<QVKShopCarViewController>());
     mainTableView_->setDelegate(self<QVKShopCarViewController>());
     view()->addSubview(mainTableView_);
@@ -50,7 +50,7 @@ void QVKShopCarViewController::viewDidLoad() {
 void QVKShopCarViewController::buildBottomBar() {
     pf::CGFloat W = screenWidth(), H = screenHeight() - 64;
     const pf::UIColor orange = RGB(234, 111, 54);
-    auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, H - kBarHeight, W, kBarHeight));
+    auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, H - kCartBarHeight, W, kCartBarHeight));
     bar->setBackgroundColor(pf::UIColor::whiteColor());
     auto due = shopLabel(pf::CGRectMake(10, 8, 60, 18), "应付总额", 14, grey(65));
     due->sizeToFit();
@@ -61,7 +61,7 @@ void QVKShopCarViewController::buildBottomBar() {
     bar->addSubview(priceLable_);
     bar->addSubview(shopLabel(pf::CGRectMake(10, 30, 80, 14), "不含运费", 11, grey(140)));
     accountBtn_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    accountBtn_->setFrame(pf::CGRectMake(W - 100, 0, 100, kBarHeight));
+    accountBtn_->setFrame(pf::CGRectMake(W - 100, 0, 100, kCartBarHeight));
     accountBtn_->setTitle("去结算", pf::UIControlStateNormal);
     accountBtn_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     accountBtn_->setBackgroundColor(grey(140));
@@ -115,7 +115,7 @@ void QVKShopCarViewController::loadCarList() {
     }
     pf::ProgressHUD::show();
     AllMethod::postData(Value(), shared_from_this(), pf::format("%@/cart/cartList/%@", restBase(), *user),
-                        AllMethod::GET, kListTag, Value(), true);
+                        AllMethod::GET, kCartListTag, Value(), true);
 }
 
 void QVKShopCarViewController::tapAction() { loadCarList(); }
@@ -124,7 +124,7 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
                                                     const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = shopAnswer(data);
-    if (tag == kListTag) {
+    if (tag == kCartListTag) {
         emptImageView_->setHidden(true);
         if (answer.containsKey("data") && shopSucceeded(answer)) {
             dataArray_ = Value::array();
@@ -146,7 +146,7 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
             loadCarList();
             return;
         }
-    } else if (tag == kDeleteTag) {
+    } else if (tag == kCartDeleteTag) {
         if (shopSucceeded(answer)) {
             dataArray_ = Value::array();
             for (Value line : answer["data"].arrayValue()) {
@@ -256,7 +256,7 @@ void QVKShopCarViewController::deleteButtonClicked(QVKShopCarTableViewCell2&, co
         return;
     }
     AllMethod::postData(Value(), shared_from_this(), pf::format("%@/cart/delete/%@?id=%@", restBase(), *user, carID),
-                        AllMethod::GET, kDeleteTag, Value(), true);
+                        AllMethod::GET, kCartDeleteTag, Value(), true);
 }
 
 void QVKShopCarViewController::btnClicked() {

@@ -18,7 +18,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr long kDetailTag = 1, kOrderTag = 2;
+constexpr long kSubmitDetailTag = 1, kOrderTag = 2;
 
 void showTitleAlert(const std::string& title) {
     std::make_shared<pf::UIAlertView>(title, "", std::weak_ptr<pf::UIAlertViewDelegate>{}, "确定")->show();
@@ -54,7 +54,7 @@ void QVKSubmitOrderViewController::viewDidLoad() {
         pf::ProgressHUD::show();
         AllMethod::postData(Value(), shared_from_this(),
                             pf::format("%@/medicineSearch/medicineDetail/%d", restBase(), medicineID_), AllMethod::GET,
-                            kDetailTag, Value(), true);
+                            kSubmitDetailTag, Value(), true);
     }
     createUI();
 }
@@ -170,7 +170,7 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
                                                         const Value&) {
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
-    if (tag == kDetailTag) {
+    if (tag == kSubmitDetailTag) {
         if (answer.containsKey("data") && answer["success"] == "true") dataArray_ = Value::array({answer["data"]});
         else pf::ProgressHUD::showErrorWithStatus("加载数据失败");  // the form stays without a line
         computeTotals();

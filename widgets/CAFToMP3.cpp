@@ -15,8 +15,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kSampleRate = 11025;
-constexpr int kChannels = 2;
 constexpr std::size_t kPassFrames = 8192;
 // LAME's own bound for the MP3 bytes of one pass: 1.25 × samples + 7200.
 constexpr std::size_t kMP3BufferBytes = kPassFrames * 5 / 4 + 7200;
@@ -49,14 +47,14 @@ bool convertCAFToMP3(const std::string& cafPath, const std::string& mp3Path) {
     }
     std::unique_ptr<lame_global_flags, LameCloser> lame(lame_init());
     if (!lame) return false;
-    lame_set_in_samplerate(lame.get(), kSampleRate);
+    lame_set_in_samplerate(lame.get(), kRecordingSampleRate);
     lame_set_VBR(lame.get(), vbr_default);
     if (lame_init_params(lame.get()) < 0) {
         pf::logLine(pf::format("%@", pf::Value("LAME refused its parameters")));
         return false;
     }
 
-    std::vector<short> pcm(kPassFrames * kChannels);
+    std::vector<short> pcm(kPassFrames * kRecordingChannels);
     std::vector<unsigned char> mp3(kMP3BufferBytes);
     for (;;) {
         const std::size_t frames = std::fread(pcm.data(), 2 * sizeof(short), kPassFrames, pcmFile.get());

@@ -9,6 +9,10 @@
 
 namespace qv {
 
+// The format the recorder writes and the conversion reads.
+inline constexpr int kRecordingSampleRate = 11025;
+inline constexpr int kRecordingChannels = 2;
+
 // Whether the whole file was converted; on failure a line in the log says
 // why, and the MP3 file may hold a part.
 bool convertCAFToMP3(const std::string& cafPath, const std::string& mp3Path);

@@ -8,12 +8,6 @@
 
 namespace qv {
 
-namespace {
-
-constexpr int kSampleRate = 11025;
-constexpr int kChannels = 2;
-}  // namespace
-
 std::shared_ptr<Mp3Recorder> Mp3Recorder::initWithDelegate(std::weak_ptr<Mp3RecorderDelegate> delegate) {
     auto r = std::make_shared<Mp3Recorder>();
     r->delegate_ = std::move(delegate);
@@ -23,8 +17,8 @@ std::shared_ptr<Mp3Recorder> Mp3Recorder::initWithDelegate(std::weak_ptr<Mp3Reco
 
 pf::Dict Mp3Recorder::recordSettings() {
     return pf::Dict{{pf::AVFormatIDKey, pf::Value(std::int64_t(pf::kAudioFormatLinearPCM))},
-                    {pf::AVSampleRateKey, pf::Value(double(kSampleRate))},
-                    {pf::AVNumberOfChannelsKey, pf::Value(kChannels)},
+                    {pf::AVSampleRateKey, pf::Value(double(kRecordingSampleRate))},
+                    {pf::AVNumberOfChannelsKey, pf::Value(kRecordingChannels)},
                     {pf::AVEncoderAudioQualityKey, pf::Value(int(pf::AVAudioQualityMin))}};
 }
 

@@ -16,7 +16,7 @@ using pf::UIControlStateNormal;
 using pf::UIImage;
 
 namespace {
-constexpr pf::CGFloat kBarHeight = 40;
+constexpr pf::CGFloat kInputBarHeight = 40;
 constexpr pf::CGFloat kNavigationArea = 64;  // status and navigation bars above the screen's view
 constexpr std::int64_t kLongestRecording = 60;
 }  // namespace
@@ -37,7 +37,7 @@ UUInputFunctionView::~UUInputFunctionView() {
 void UUInputFunctionView::build() {
     const pf::CGSize screen = screenBounds().size;
     const pf::CGFloat W = screen.width;
-    setFrame(CGRectMake(0, screen.height - kBarHeight, W, kBarHeight));
+    setFrame(CGRectMake(0, screen.height - kInputBarHeight, W, kInputBarHeight));
     setBackgroundColor(UIColor::whiteColor());
     layer()->borderWidth = 1;
     layer()->borderColor = UIColor::lightGrayColor().colorWithAlphaComponent(0.3);

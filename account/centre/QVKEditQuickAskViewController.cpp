@@ -16,7 +16,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr long kListTag = 1, kDeleteTag = 2;
+constexpr long kQuickAskListTag = 1, kDeleteTag = 2;
 }  // namespace
 
 QVKEditQuickAskViewController::~QVKEditQuickAskViewController() {
@@ -42,7 +42,7 @@ void QVKEditQuickAskViewController::searchContactPerson() {
     std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id").description();
     std::string url = pf::format("%@/userFamily/familyList/%@", restBase(), user);
     pf::logLine(url);
-    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kListTag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kQuickAskListTag, Value(), true);
 }
 
 void QVKEditQuickAskViewController::resfreshNotification(const pf::NSNotification&) { searchContactPerson(); }
@@ -82,7 +82,7 @@ void QVKEditQuickAskViewController::dismissView() {
 void QVKEditQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                          const Value&) {
     Value answer = pf::parseJSON(data);
-    if (tag == kListTag) {
+    if (tag == kQuickAskListTag) {
         if (answer.containsKey("data") && answer["success"] == "true") {
             currArr_ = answer["data"];
             mytableView_->reloadData();

@@ -15,7 +15,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr long kListTag = 1, kReadTag = 2, kOrderTag = 3;
+constexpr long kSystemListTag = 1, kSystemReadTag = 2, kSystemOrderTag = 3;
 }
 
 const PropertyTable<QVKSystemMessageController>& QVKSystemMessageController::propertyTable() {
@@ -47,12 +47,12 @@ void QVKSystemMessageController::backButtonClick() {
 
 void QVKSystemMessageController::loadData() {
     std::string params = messageListParams(Value::dict({{"code_id", codeId_}}));
-    AllMethod::postData(Value(), shared_from_this(), messageListURL(10, 1, params), AllMethod::GET, kListTag, Value(),
-                        false);
+    AllMethod::postData(Value(), shared_from_this(), messageListURL(10, 1, params), AllMethod::GET, kSystemListTag,
+                        Value(), false);
 }
 
 void QVKSystemMessageController::updateMessageStatus(const std::string& messageId) {
-    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), AllMethod::GET, kReadTag, Value(),
+    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), AllMethod::GET, kSystemReadTag, Value(),
                         false);
 }
 
@@ -60,7 +60,7 @@ void QVKSystemMessageController::messageDetailReply() {
     // A message without an order number has no thread to open.
     if (!orderNo_.isString() || orderNo_.str().empty()) return;
     pf::ProgressHUD::show();
-    AllMethod::postData(Value(), shared_from_this(), orderDetailURL(orderNo_), AllMethod::GET, kOrderTag, Value(),
+    AllMethod::postData(Value(), shared_from_this(), orderDetailURL(orderNo_), AllMethod::GET, kSystemOrderTag, Value(),
                         true);
 }
 
@@ -72,14 +72,14 @@ void QVKSystemMessageController::afOperationAndObject(pf::HTTPRequestOperation&,
         if (answer.containsKey("msg")) AllMethod::showAltMsg(Value("获取消息失败"));
         return;
     }
-    if (tag == kListTag) {
+    if (tag == kSystemListTag) {
         dataArray_ = Value::array();
         Value pageData = answer["data"]["pageData"];
         if (pageData.isArray()) dataArray_.addObjectsFromArray(pageData);
         messageTableView_->reloadData();
-    } else if (tag == kReadTag) {
+    } else if (tag == kSystemReadTag) {
         if (codeId_ == "D") messageDetailReply();
-    } else if (tag == kOrderTag) {
+    } else if (tag == kSystemOrderTag) {
         long total = static_cast<long>(answer["data"]["total_amount"].integerValue());
         pushScreenNamed(navigationController(), "QVKClinicPicturesViewController",
                         {{"orderNo", orderNo_}, {"service_cost", Value(pf::format("%ld", total))}}, false);

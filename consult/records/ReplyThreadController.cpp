@@ -40,7 +40,7 @@ std::string upperExtension(const Value& address) {
     return dot == std::string::npos ? std::string() : pf::uppercase(last.substr(dot + 1));
 }
 
-bool nonEmptyText(const Value& v) { return v.isString() && !v.str().empty(); }
+bool hasText(const Value& v) { return v.isString() && !v.str().empty(); }
 
 void setKeyboardManagerOn(bool on) {
     auto& keyboard = pf::KeyboardManager::sharedManager();
@@ -203,7 +203,7 @@ void ReplyThreadController::afOperationAndObject(pf::HTTPRequestOperation&, cons
     auto frame = object.objectAs<UUMessageFrame>();
     if (tag == kReply) {
         if (!ok) {
-            AllMethod::showAltMsg(nonEmptyText(answer["msg"]) ? answer["msg"] : Value("上传失败，请重新发送。"));
+            AllMethod::showAltMsg(hasText(answer["msg"]) ? answer["msg"] : Value("上传失败，请重新发送。"));
             takeOut(frame);
             return;
         }
@@ -291,13 +291,13 @@ std::shared_ptr<UUMessageFrame> ReplyThreadController::getSpecifiedItem(const Va
     RecordKeys keys = recordKeys();
     Value dict = Value::dict();
     const Value& content = record[keys.content];
-    if (nonEmptyText(content)) {
+    if (hasText(content)) {
         dict.setObject(Value(0), "type");
         dict.setObject(content, "strContent");
-    } else if (nonEmptyText(record[keys.attachment]) || nonEmptyText(record["attachmentURL"])) {
+    } else if (hasText(record[keys.attachment]) || hasText(record["attachmentURL"])) {
         std::string address;
         for (const char* key : {"attachmentUrl", "attachmentURL", "attachment_url"})
-            if (nonEmptyText(record[key])) {
+            if (hasText(record[key])) {
                 address = record[key].str();
                 break;
             }

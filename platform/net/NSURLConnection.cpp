@@ -1,5 +1,7 @@
 #include "platform/net/NSURLConnection.h"
 
+#include <unordered_map>
+
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CurlEngine.h"
@@ -31,6 +33,20 @@ std::optional<std::string> basicRealm(const std::string& field) {
         return rest.substr(1, close == std::string::npos ? std::string::npos : close - 1);
     }
     return rest.substr(0, rest.find_first_of(", "));
+}
+
+// The connections that started and have not ended. A running connection is
+// kept alive as the phone keeps one, here, where one place refers to all of
+// them, rather than each by a reference to itself: a process that ends with
+// answers not yet delivered leaves nothing that nothing refers to.
+struct Running {
+    std::mutex mutex;
+    std::unordered_map<const NSURLConnection*, std::shared_ptr<NSURLConnection>> connections;
+};
+
+Running& running() {
+    static auto* made = new Running;  // never destroyed: a connection may end while the process exits
+    return *made;
 }
 }  // namespace
 
@@ -98,7 +114,10 @@ void NSURLConnection::start() {
     if (started_ || cancelled_) return;
     started_ = true;
     if (loop_.expired()) loop_ = RunLoop::currentRef();
-    keepAlive_ = self<NSURLConnection>();
+    {
+        std::lock_guard lock(running().mutex);
+        running().connections[this] = self<NSURLConnection>();
+    }
     auto url = NSURL::URLWithString(request_.URL());
     if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
         int code = url ? NSURLErrorUnsupportedURL : NSURLErrorBadURL;
@@ -246,7 +265,12 @@ void NSURLConnection::fail(const NSError& error) {
 void NSURLConnection::end() {
     finished_ = true;
     delegate_.reset();
-    keepAlive_.reset();
+    std::shared_ptr<NSURLConnection> me;  // let go of last, outside the lock
+    std::lock_guard lock(running().mutex);
+    auto it = running().connections.find(this);
+    if (it == running().connections.end()) return;
+    me = std::move(it->second);
+    running().connections.erase(it);
 }
 
 void NSURLConnection::cancel() {

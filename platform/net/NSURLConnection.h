@@ -105,7 +105,6 @@ private:
     // Held weakly: a loop ends with its thread, and work posted to it after
     // that is dropped rather than kept alive with this connection.
     std::weak_ptr<RunLoop> loop_;
-    std::shared_ptr<NSURLConnection> keepAlive_;
     // Events from the network thread wait here; the engine flushes after
     // each burst and one task on the loop runs all that have come, so a
     // small answer costs the loop one wake-up.

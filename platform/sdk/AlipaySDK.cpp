@@ -11,7 +11,7 @@
 namespace pf {
 
 namespace {
-constexpr const char* kComponent = "AlipaySDK";
+constexpr const char* kAlipayComponent = "AlipaySDK";
 }
 
 AlipaySDK& AlipaySDK::defaultService() {
@@ -31,13 +31,13 @@ void AlipaySDK::payOrder(const std::string& orderString, const std::string& sche
         scheme_ = scheme;
         callback_ = std::move(callback);
     }
-    CallJournal::shared().record(kComponent, "payOrder",
+    CallJournal::shared().record(kAlipayComponent, "payOrder",
                                  Value::dict({{"orderString", Value(orderString)}, {"scheme", Value(scheme)}}));
     if (AlipayFace::isEnabled()) RunLoop::main().post([orderString, scheme] { AlipayFace::show(orderString, scheme); });
 }
 
 void AlipaySDK::processOrderWithPaymentResult(const std::string& url, CompletionBlock standbyCallback) {
-    CallJournal::shared().record(kComponent, "processOrderWithPaymentResult", Value::dict({{"url", Value(url)}}));
+    CallJournal::shared().record(kAlipayComponent, "processOrderWithPaymentResult", Value::dict({{"url", Value(url)}}));
     ReturnURL parts = ReturnURL::parse(url);
     Value result;
     if (parts.host == "safepay") {
@@ -56,10 +56,10 @@ void AlipaySDK::processOrderWithPaymentResult(const std::string& url, Completion
         }
     }
     if (callback) {
-        CallJournal::shared().record(kComponent, "payCallback", result);
+        CallJournal::shared().record(kAlipayComponent, "payCallback", result);
         callback(result);
     } else if (standbyCallback) {
-        CallJournal::shared().record(kComponent, "standbyCallback", result);
+        CallJournal::shared().record(kAlipayComponent, "standbyCallback", result);
         standbyCallback(result);
     }
 }
@@ -88,7 +88,7 @@ bool AlipaySDK::finishPayment(const Value& resultDic) {
         pending_ = false;
         callback_ = nullptr;
     }
-    CallJournal::shared().record(kComponent, "payCallback", resultDic);
+    CallJournal::shared().record(kAlipayComponent, "payCallback", resultDic);
     if (callback) callback(resultDic);
     return true;
 }

@@ -8,7 +8,7 @@
 namespace pf {
 
 namespace {
-constexpr const char* kComponent = "CloudCallDevice";
+constexpr const char* kDeviceComponent = "CloudCallDevice";
 
 unsigned connectionStateOf(int code) {
     if (code == 200) return 0;
@@ -32,7 +32,7 @@ void CloudCallDevice::setDelegate(std::weak_ptr<CloudCallDeviceDelegate> delegat
         std::lock_guard lock(mutex_);
         delegate_ = std::move(delegate);
     }
-    CallJournal::shared().record(kComponent, "setDelegate", Value::dict({{"delegate", Value(set)}}));
+    CallJournal::shared().record(kDeviceComponent, "setDelegate", Value::dict({{"delegate", Value(set)}}));
 }
 
 std::shared_ptr<CloudCallDeviceDelegate> CloudCallDevice::delegate() const {
@@ -45,7 +45,7 @@ void CloudCallDevice::applicationDidRegisterForRemoteNotificationsWithDeviceToke
         std::lock_guard lock(mutex_);
         deviceToken_ = deviceToken;
     }
-    CallJournal::shared().record(kComponent, "didRegisterForRemoteNotificationsWithDeviceToken",
+    CallJournal::shared().record(kDeviceComponent, "didRegisterForRemoteNotificationsWithDeviceToken",
                                  Value::dict({{"token", Value(deviceToken)}}));
 }
 
@@ -55,7 +55,7 @@ Bytes CloudCallDevice::deviceToken() const {
 }
 
 void CloudCallDevice::login(const CloudCallLoginInfo& info, LoginCompletion completion) {
-    CallJournal::shared().record(kComponent, "login",
+    CallJournal::shared().record(kDeviceComponent, "login",
                                  Value::dict({{"username", Value(info.username)},
                                               {"appKey", Value(info.appKey)},
                                               {"authType", Value(info.authType)},
@@ -88,7 +88,7 @@ void CloudCallDevice::login(const CloudCallLoginInfo& info, LoginCompletion comp
 }
 
 void CloudCallDevice::getPersonInfo(PersonInfoCompletion completion) {
-    CallJournal::shared().record(kComponent, "getPersonInfo", {});
+    CallJournal::shared().record(kDeviceComponent, "getPersonInfo", {});
     CloudCallError error;
     CloudCallPersonInfo info;
     {

@@ -7,10 +7,12 @@
 namespace pf {
 
 namespace {
-constexpr const char* kComponent = "CloudCallManager";
+constexpr const char* kManagerComponent = "CloudCallManager";
 constexpr const char* kPictureId = "cloudcall.testPicture";
 
-void record(const char* call, Value args) { CallJournal::shared().record(kComponent, call, std::move(args)); }
+void recordCall(const char* call, Value args) {
+    CallJournal::shared().record(kManagerComponent, call, std::move(args));
+}
 
 // A labelled picture filling the view: what the library would draw from
 // the camera or the other side.
@@ -50,19 +52,19 @@ void CloudCallManager::forward(const std::string& operation, const std::string& 
 }
 
 int CloudCallManager::rejectCall(const std::string& callid, int reason) {
-    record("rejectCall", Value::dict({{"callid", Value(callid)}, {"reason", Value(reason)}}));
+    recordCall("rejectCall", Value::dict({{"callid", Value(callid)}, {"reason", Value(reason)}}));
     int code = answerFor("rejectCall");
     if (code == 0) forward("reject", callid, std::to_string(reason));
     return code;
 }
 
 int CloudCallManager::acceptCall(const std::string& callid) {
-    record("acceptCall", Value::dict({{"callid", Value(callid)}}));
+    recordCall("acceptCall", Value::dict({{"callid", Value(callid)}}));
     return accepted(callid, "");
 }
 
 int CloudCallManager::acceptCall(const std::string& callid, int callType) {
-    record("acceptCall", Value::dict({{"callid", Value(callid)}, {"callType", Value(callType)}}));
+    recordCall("acceptCall", Value::dict({{"callid", Value(callid)}, {"callType", Value(callType)}}));
     return accepted(callid, std::to_string(callType));
 }
 
@@ -79,7 +81,7 @@ int CloudCallManager::accepted(const std::string& callid, const std::string& cal
 }
 
 int CloudCallManager::releaseCall(const std::string& callid) {
-    record("releaseCall", Value::dict({{"callid", Value(callid)}}));
+    recordCall("releaseCall", Value::dict({{"callid", Value(callid)}}));
     int code = answerFor("releaseCall");
     if (code == 0) {
         {
@@ -92,7 +94,7 @@ int CloudCallManager::releaseCall(const std::string& callid) {
 }
 
 int CloudCallManager::enableLoudsSpeaker(bool on) {
-    record("enableLoudsSpeaker", Value::dict({{"enable", Value(on)}}));
+    recordCall("enableLoudsSpeaker", Value::dict({{"enable", Value(on)}}));
     int code = answerFor("enableLoudsSpeaker");
     if (code == 0) {
         std::lock_guard lock(mutex_);
@@ -107,7 +109,7 @@ bool CloudCallManager::getLoudsSpeakerStatus() const {
 }
 
 int CloudCallManager::setMute(bool on) {
-    record("setMute", Value::dict({{"mute", Value(on)}}));
+    recordCall("setMute", Value::dict({{"mute", Value(on)}}));
     int code = answerFor("setMute");
     if (code == 0) {
         std::lock_guard lock(mutex_);
@@ -122,30 +124,30 @@ bool CloudCallManager::getMuteStatus() const {
 }
 
 int CloudCallManager::sendDTMF(const std::string& callid, const std::string& digit) {
-    record("sendDTMF", Value::dict({{"callid", Value(callid)}, {"digit", Value(digit)}}));
+    recordCall("sendDTMF", Value::dict({{"callid", Value(callid)}, {"digit", Value(digit)}}));
     int code = answerFor("sendDTMF");
     if (code == 0) forward("dtmf", callid, digit);
     return code;
 }
 
 std::vector<CloudCallCameraInfo> CloudCallManager::getCameraInfo() const {
-    record("getCameraInfo", {});
+    recordCall("getCameraInfo", {});
     std::lock_guard lock(mutex_);
     return cameras_;
 }
 
 int CloudCallManager::selectCamera(long cameraIndex, long capabilityIndex, long fps, long rotate) {
-    record("selectCamera", Value::dict({{"cameraIndex", Value(static_cast<std::int64_t>(cameraIndex))},
-                                        {"capabilityIndex", Value(static_cast<std::int64_t>(capabilityIndex))},
-                                        {"fps", Value(static_cast<std::int64_t>(fps))},
-                                        {"rotate", Value(static_cast<std::int64_t>(rotate))}}));
+    recordCall("selectCamera", Value::dict({{"cameraIndex", Value(static_cast<std::int64_t>(cameraIndex))},
+                                            {"capabilityIndex", Value(static_cast<std::int64_t>(capabilityIndex))},
+                                            {"fps", Value(static_cast<std::int64_t>(fps))},
+                                            {"rotate", Value(static_cast<std::int64_t>(rotate))}}));
     return answerFor("selectCamera");
 }
 
 void CloudCallManager::setVideoView(const std::shared_ptr<UIView>& remoteView,
                                     const std::shared_ptr<UIView>& localView) {
-    record("setVideoView", Value::dict({{"remote", Value(static_cast<bool>(remoteView))},
-                                        {"local", Value(static_cast<bool>(localView))}}));
+    recordCall("setVideoView", Value::dict({{"remote", Value(static_cast<bool>(remoteView))},
+                                            {"local", Value(static_cast<bool>(localView))}}));
     {
         std::lock_guard lock(mutex_);
         remoteView_ = remoteView;

@@ -9,6 +9,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 
 namespace pf {
@@ -74,7 +75,8 @@ void MapAnnotationView::setSelected(bool on) {
     std::string title = annotation_ ? annotation_->title : std::string();
     bool show = on && canShowCallout && !title.empty();
     callout_->setText(title);
-    CGFloat w = std::max<CGFloat>(40, 14.0 * utf16Length(title) * 0.9 + 12);
+    // The callout is as wide as its title, six points each side.
+    CGFloat w = std::max<CGFloat>(40, TextMetrics::widthOfText(title, callout_->font()) + 12);
     callout_->setFrame(CGRectMake(frame().size.width / 2 - w / 2, -26, w, 22));
     callout_->setHidden(!show);
 }

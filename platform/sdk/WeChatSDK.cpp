@@ -13,7 +13,7 @@ namespace pf {
 
 namespace {
 
-constexpr const char* kComponent = "WeChatSDK";
+constexpr const char* kWeChatComponent = "WeChatSDK";
 
 struct State {
     std::mutex mutex;
@@ -44,13 +44,13 @@ bool WeChatSDK::registerApp(const std::string& appId, const std::string& descrip
         state().appId = appId;
         state().description = description;
     }
-    CallJournal::shared().record(kComponent, "registerApp",
+    CallJournal::shared().record(kWeChatComponent, "registerApp",
                                  Value::dict({{"appId", Value(appId)}, {"description", Value(description)}}));
     return !appId.empty();
 }
 
 bool WeChatSDK::handleOpenURL(const std::string& url, WeChatSDKDelegate* delegate) {
-    CallJournal::shared().record(kComponent, "handleOpenURL",
+    CallJournal::shared().record(kWeChatComponent, "handleOpenURL",
                                  Value::dict({{"url", Value(url)}, {"delegate", Value(delegate != nullptr)}}));
     ReturnURL parts = ReturnURL::parse(url);
     if (parts.scheme.empty() || parts.scheme != registeredAppId()) return false;
@@ -77,7 +77,7 @@ bool WeChatSDK::sendReq(const WeChatPayReq& req) {
         std::lock_guard lock(state().mutex);
         ok = !state().appId.empty() && state().sendSucceeds;
     }
-    CallJournal::shared().record(kComponent, "sendReq",
+    CallJournal::shared().record(kWeChatComponent, "sendReq",
                                  Value::dict({{"appId", Value(req.appId)},
                                               {"partnerId", Value(req.partnerId)},
                                               {"prepayId", Value(req.prepayId)},

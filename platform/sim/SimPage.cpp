@@ -19,7 +19,8 @@ std::string SimPage::html(const std::string& title, const std::string& run, std:
         "<title>";
     out += t;
     out +=
-        "</title><link rel=\"stylesheet\" href=\"/sim.css\"><script src=\"/sim.js\" defer></script></head>"
+        "</title><link rel=\"preload\" href=\"/font/text.ttf\" as=\"font\" type=\"font/ttf\" crossorigin>"
+        "<link rel=\"stylesheet\" href=\"/sim.css\"><script src=\"/sim.js\" defer></script></head>"
         "<body><main class=\"phone\" aria-label=\"";
     out += t;
     out += "\" data-run=\"" + escapeHTML(run) + "\" data-version=\"" + std::to_string(version) + "\">";
@@ -33,7 +34,8 @@ std::string_view SimPage::style() { return kSimStyle; }
 
 const char* SimPage::contentSecurityPolicy() {
     return "default-src 'none'; script-src 'self'; style-src 'self'; style-src-attr 'unsafe-inline'; "
-           "img-src 'self'; connect-src 'self'; frame-src http: https:; base-uri 'none'; form-action 'none'; "
+           "img-src 'self'; font-src 'self'; connect-src 'self'; frame-src http: https:; base-uri 'none'; form-action "
+           "'none'; "
            "frame-ancestors 'none'";
 }
 

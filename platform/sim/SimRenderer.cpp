@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/Typeface.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionViewCell.h"
@@ -106,11 +108,6 @@ void position(SimElement& el, const SimRect& b) {
     el.css("left", px(b.x)).css("top", px(b.y)).css("width", px(b.w)).css("height", px(b.h));
 }
 
-// One line of text, under one rule: where the metric says the text fits
-// its box (as a label sized to its text does) it is drawn whole, never with
-// an ellipsis, and the page narrows it to the box should the browser's font
-// come out wider than the metric; else it ends with an ellipsis where the
-// box ends, as the phone cuts it.
 // Room a segment's title leaves on each side.
 constexpr double kSegmentTitleInset = 2;
 
@@ -126,22 +123,72 @@ bool isWhite(const Value& colour) {
     return std::atof(parts[3].c_str()) >= 0.99;
 }
 
-SimElement oneLineText(std::string key, double metricWidth, double boxWidth) {
-    constexpr double kRoundingSlack = 0.01;  // sums of character widths
-    SimElement t;
-    t.tag = "span";
-    t.key = std::move(key);
-    t.attr("class", metricWidth <= boxWidth + kRoundingSlack ? "t one whole" : "t one");
-    return t;
+// A label's text as the application laid it out: a block a line, each as
+// wide (data-w) and as high as the text metric made it, never wrapped by
+// the page. The lines come from the label's width, its number of lines and
+// the lines its height holds; where text is left over the last ends with
+// "…" (TextMetrics::drawnLines). Runs are cut at the lines' ends.
+struct LaidOutText {
+    NSAttributedString text;
+    UIFont font;
+    double width = 0, height = 0;
+    int maxLines = 0;
+};
+
+std::vector<TextMetrics::Line> linesToDraw(const LaidOutText& t) {
+    const double width = t.width > 0 ? t.width : TextMetrics::kUnlimited;
+    // As many lines as the height holds, one at least.
+    auto all = TextMetrics::lines(t.text, t.font, t.maxLines == 1 ? TextMetrics::kUnlimited : width, t.maxLines);
+    int fit = 0;
+    double h = 0;
+    double spacing = t.text.runs().empty() ? 0 : t.text.runs().front().attributes.lineSpacing.value_or(0);
+    for (const auto& l : all) {
+        h += l.height + (fit > 0 ? spacing : 0);
+        if (fit > 0 && h > t.height + 0.01) break;
+        ++fit;
+    }
+    const int maxLines = fit < static_cast<int>(all.size()) ? fit : t.maxLines;
+    return TextMetrics::drawnLines(t.text, t.font, width, maxLines);
 }
 
-// The width the label's text takes by the metric, as the label sizes
-// itself (trailing blanks take no room).
-double metricWidth(const UILabel& label) {
-    if (const auto& attributed = label.attributedText())
-        return TextMetrics::sizeOfAttributedText(*attributed, label.font()).width;
-    return TextMetrics::sizeOfText(label.text(), label.font()).width;
+// A piece of a line's text. A character the typeface lacks, and a tab, go
+// in a box (class "x") as wide as the application measured them (one em;
+// eight blanks), the first drawn with whatever font the browser has for
+// it; the rest is the typeface's, drawn as it comes.
+void putText(SimElement& e, std::string text) {
+    auto advances = Typeface::shared().advances(text);
+    const auto& all = *advances;
+    auto boxed = [](const Typeface::Advance& a) { return a.missing || a.c == '\t'; };
+    if (std::none_of(all.begin(), all.end(), boxed)) {
+        e.text = std::move(text);
+        return;
+    }
+    e.text.clear();
+    std::size_t from = 0;
+    auto add = [&](std::size_t to, const Typeface::Advance* box) {
+        if (to <= from) return;
+        SimElement piece;
+        piece.tag = "span";
+        piece.key = e.key + ":c" + std::to_string(e.children.size());
+        if (box) {
+            // In the piece's own size, to a ten-thousandth of it.
+            char em[32];
+            std::snprintf(em, sizeof em, "%.4fem", static_cast<double>(box->alone));
+            piece.attr("class", "x").css("width", em);
+        }
+        piece.text = text.substr(from, to - from);
+        e.children.push_back(std::move(piece));
+        from = to;
+    };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!boxed(all[i])) continue;
+        add(all[i].offset, nullptr);
+        add(i + 1 < all.size() ? all[i + 1].offset : text.size(), &all[i]);
+    }
+    add(text.size(), nullptr);
 }
+
+std::string alignmentCSS(const std::string& a) { return a == "center" || a == "right" ? a : "left"; }
 
 // The keyboard while it is up, for the look: typing comes from the
 // person's own keyboard.
@@ -166,7 +213,7 @@ SimElement keyboard(const SimRect& kf) {
     hide.key = "keyboard:hide";
     hide.attr("class", "kbd-hide").attr("role", "button").attr("tabindex", "0").attr("aria-label", "Hide keyboard");
     hide.attr("data-action", "dismissKeyboard");
-    hide.text = "\u2304";
+    hide.text = "\uFE40";  // a character of the typeface
     k.children.push_back(std::move(hide));
     return k;
 }
@@ -321,91 +368,81 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
     auto children = [&] {
         for (const auto& c : node["children"].arrayValue()) drawView(c, ctx, el);
     };
+    // A run's look on a span: colour, background, font, decoration.
+    auto runStyle = [&](const Value& run, SimElement& r) {
+        if (auto c = simColor(run["color"]); !c.empty()) r.css("color", c);
+        if (auto c = simColor(run["backgroundColor"]); !c.empty()) r.css("background-color", c);
+        font(run["font"], r);
+        std::string deco;
+        if (run["underline"].boolValue()) deco += "underline ";
+        if (run["strikethrough"].boolValue()) deco += "line-through";
+        if (!deco.empty()) r.css("text-decoration", trimWhitespaceAndNewlines(deco));
+    };
     auto textSpan = [&](const Value& textNode) {
-        std::int64_t lines = textNode["numberOfLines"].integerValue();
-        auto* label = dynamic_cast<const UILabel*>(view);
-        SimElement t = oneLineText(id + ":t", lines == 1 && label ? metricWidth(*label) : TextMetrics::kUnlimited, w);
-        if (lines != 1)
-            for (auto& [n, v] : t.attributes)
-                if (n == "class") v = lines > 1 ? "t clamp" : "t";
-        if (lines > 1) t.css("-webkit-line-clamp", std::to_string(lines));
-        // The rich-text label's spacing goes between its lines: each line is
-        // as high as its tallest font plus the spacing, half of it above and
-        // half below.
-        const double spacing =
-            dynamic_cast<const RichTextLabel*>(view) ? std::max(0.0, textNode["lineSpacing"].doubleValue()) : 0;
-        auto spaced = [&](const Value& f, SimElement& e) {
-            double size = f["size"].doubleValue();
-            if (spacing > 0 && size > 0) e.css("line-height", px(size * 1.2 + spacing));
-        };
-        spaced(textNode["font"], t);
-        if (const Value& runs = textNode["attributedText"]; runs.isArray() && !runs.arrayValue().empty()) {
-            std::size_t i = 0;
-            auto span = [&](const Value& run, std::string text) {
-                SimElement r;
-                r.tag = "span";
-                r.key = id + ":r" + std::to_string(i++);
-                r.text = std::move(text);
-                if (auto c = simColor(run["color"]); !c.empty()) r.css("color", c);
-                if (auto c = simColor(run["backgroundColor"]); !c.empty()) r.css("background-color", c);
-                font(run["font"], r);
-                spaced(run["font"].isDict() ? run["font"] : textNode["font"], r);
-                std::string deco;
-                if (run["underline"].boolValue()) deco += "underline ";
-                if (run["strikethrough"].boolValue()) deco += "line-through";
-                if (!deco.empty()) r.css("text-decoration", trimWhitespaceAndNewlines(deco));
-                return r;
-            };
-            const auto& all = runs.arrayValue();
-            const Value& labelAlignment = textNode["textAlignment"];
-            bool paragraphs = lines != 1 && std::any_of(all.begin(), all.end(), [&](const Value& r) {
-                                  return (r["alignment"].isString() && r["alignment"] != labelAlignment) ||
-                                         r["headIndent"].doubleValue() > 0;
-                              });
-            if (!paragraphs) {
-                for (const auto& run : all) t.children.push_back(span(run, run["text"].str()));
-                return t;
+        LaidOutText laid;
+        laid.width = w, laid.height = h;
+        if (auto* label = dynamic_cast<const UILabel*>(view)) {
+            laid.text = label->attributedText() ? *label->attributedText() : NSAttributedString(label->text());
+            laid.font = label->font();
+            laid.maxLines = label->numberOfLines();
+        } else if (auto* rich = dynamic_cast<const RichTextLabel*>(view)) {
+            laid.text = rich->attributedText();
+            laid.font = rich->font();
+        }
+        const auto lines = linesToDraw(laid);
+        const std::string& text = laid.text.string();
+        // The runs with where each starts in the text (bytes).
+        const Value& runs = textNode["attributedText"];
+        std::vector<std::size_t> starts;
+        std::size_t at = 0;
+        if (runs.isArray())
+            for (const auto& run : runs.arrayValue()) starts.push_back(at), at += run["text"].str().size();
+        const bool styled = !starts.empty() && at == text.size();
+        const std::string& labelAlignment = textNode["textAlignment"].str();
+        double spacing = laid.text.runs().empty() ? 0 : laid.text.runs().front().attributes.lineSpacing.value_or(0);
+
+        SimElement t;
+        t.tag = "span";
+        t.key = id + ":t";
+        t.attr("class", "t");
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const auto& line = lines[n];
+            SimElement l;
+            l.tag = "span";
+            l.key = id + ":l" + std::to_string(n);
+            l.attr("class", "l").attr("data-w", simNumber(line.width));
+            l.css("height", px(line.height)).css("line-height", px(line.height));
+            if (line.indent > 0) l.css("padding-left", px(line.indent));
+            if (n > 0 && spacing > 0) l.css("margin-top", px(spacing));
+            if (!styled) {
+                putText(l, line.text);
+                t.children.push_back(std::move(l));
+                continue;
             }
-            // Paragraphs aligned otherwise than the label, or indented: a
-            // block a paragraph, ending with its line break (a paragraph of
-            // a break alone is an empty line), aligned and indented as its
-            // first text says.
-            SimElement block;
-            std::string blockAlignment;
-            double blockIndent = 0;
-            auto endBlock = [&] {
-                if (block.children.empty()) return;
-                block.tag = "span";
-                block.key = id + ":p" + std::to_string(i);
-                block.attr("class", "p");
-                block.css("text-align", blockAlignment == "justified"                             ? "justify"
-                                        : blockAlignment == "center" || blockAlignment == "right" ? blockAlignment
-                                                                                                  : "left");
-                if (blockIndent > 0) block.css("padding-left", px(blockIndent));
-                t.children.push_back(std::move(block));
-                block = SimElement{};
-                blockAlignment.clear();
-                blockIndent = 0;
-            };
-            for (const auto& run : all) {
-                const std::string& text = run["text"].str();
-                std::string alignment = run["alignment"].isString() ? run["alignment"].str() : labelAlignment.str();
-                std::size_t from = 0;
-                while (from < text.size()) {
-                    std::size_t nl = text.find('\n', from);
-                    std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
-                    if (block.children.empty()) {
-                        blockAlignment = alignment;
-                        blockIndent = run["headIndent"].doubleValue();
-                    }
-                    block.children.push_back(span(run, text.substr(from, end - from)));
-                    if (nl != std::string::npos) endBlock();
-                    from = end;
+            // The runs' pieces on the line; "…" goes with the last.
+            std::size_t last = 0;
+            for (std::size_t r = 0; r < starts.size(); ++r) {
+                std::size_t from = std::max(starts[r], line.from);
+                std::size_t to = std::min(starts[r] + runs[r]["text"].str().size(), line.to);
+                if (from >= to) continue;
+                SimElement piece;
+                piece.tag = "span";
+                piece.key = l.key + "." + std::to_string(r);
+                piece.text = text.substr(from, to - from);  // put in place below
+                runStyle(runs[r], piece);
+                if (l.children.empty()) {
+                    const Value& a = runs[r]["alignment"];
+                    if (a.isString() && a.str() != labelAlignment) l.css("text-align", alignmentCSS(a.str()));
                 }
+                last = l.children.size();
+                l.children.push_back(std::move(piece));
             }
-            endBlock();
-        } else {
-            t.text = textNode["text"].str();
+            if (line.ellipsis) {
+                if (l.children.empty()) l.text = "\u2026";
+                else l.children[last].text += "\u2026";
+            }
+            for (auto& piece : l.children) putText(piece, std::move(piece.text));
+            t.children.push_back(std::move(l));
         }
         return t;
     };
@@ -565,15 +602,26 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
                 const std::string& title = segs[i]["title"].str();
                 double size = look["fontSize"].isNumber() ? look["fontSize"].doubleValue() : 13;
                 double room = sw - 2 * kSegmentTitleInset;
-                double width = TextMetrics::sizeOfText(title, UIFont::systemFontOfSize(size)).width;
+                double width = TextMetrics::widthOfText(title, UIFont::systemFontOfSize(size));
                 if (width > room && room > 0) {
-                    double scale = std::max(0.5, room / width);
-                    size *= scale;
-                    width *= scale;
+                    size *= std::max(0.5, room / width);
                     s.css("font-size", px(size));
                 }
-                SimElement t = oneLineText(s.key + ":t", width, room);
-                t.text = title;
+                UIFont titleFont = UIFont::systemFontOfSize(size);
+                auto line = TextMetrics::drawnLines(NSAttributedString(title), titleFont, room, 1);
+                SimElement t;
+                t.tag = "span";
+                t.key = s.key + ":t";
+                t.attr("class", "t");
+                if (!line.empty()) {
+                    SimElement l;
+                    l.tag = "span";
+                    l.key = s.key + ":l0";
+                    l.attr("class", "l").attr("data-w", simNumber(line[0].width));
+                    l.css("height", px(line[0].height)).css("line-height", px(line[0].height));
+                    putText(l, line[0].text);
+                    t.children.push_back(std::move(l));
+                }
                 s.children.push_back(std::move(t));
             }
             if (segs[i]["enabled"].isBool()) s.attr("aria-disabled", "true");

@@ -19,6 +19,7 @@
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimPage.h"
 #include "platform/sim/SimRenderer.h"
+#include "platform/ui/Typeface.h"
 #include "platform/ui/UIImage.h"
 
 namespace pf {
@@ -196,6 +197,13 @@ void SimServer::Impl::handle(const Request& req, const Reply& reply) {
         Response res = answer(200, js ? "text/javascript; charset=utf-8" : "text/css; charset=utf-8",
                               std::string(js ? SimPage::script() : SimPage::style()));
         res.set("Cache-Control", "no-cache");
+        return reply->send(std::move(res));
+    }
+    if (get && req.path == "/font/text.ttf") {
+        // The typeface the application measures with, taken out of its
+        // collection once; the same for the whole run.
+        Response res = answer(200, "font/ttf", Typeface::shared().fontData());
+        res.set("Cache-Control", "max-age=86400");
         return reply->send(std::move(res));
     }
     if (get && req.path == "/screen") return screen(req, reply);

@@ -7,7 +7,7 @@ namespace pf {
 
 namespace {
 constexpr const char* kSheetKey = "formSheetController";
-constexpr double kDuration = 0.3;
+constexpr double kSheetDuration = 0.3;
 }  // namespace
 
 std::shared_ptr<FormSheetController> FormSheetController::formSheetOf(const UIViewController& host) {
@@ -43,7 +43,7 @@ void FormSheetController::presentFromViewController(const std::shared_ptr<UIView
     view->setAlpha(0);
     background_->setAlpha(0);
     UIView::animateWithDuration(
-        kDuration,
+        kSheetDuration,
         [view, background = background_] {
             view->setAlpha(1);
             background->setAlpha(1);
@@ -73,7 +73,7 @@ void FormSheetController::dismissAnimated(bool animated, std::function<void()> c
     };
     if (!animated) return finish(true);
     UIView::animateWithDuration(
-        kDuration,
+        kSheetDuration,
         [self] {
             self->controller_->view()->setAlpha(0);
             if (self->background_) self->background_->setAlpha(0);

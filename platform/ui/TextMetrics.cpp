@@ -1,19 +1,23 @@
 #include "platform/ui/TextMetrics.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <optional>
+
+#include "platform/ui/Typeface.h"
 
 namespace pf {
 
 namespace {
 struct Glyph {
-    std::string bytes;
+    std::uint32_t from;  // bytes in the whole text
+    std::uint32_t to;
     char32_t c;
-    CGFloat width;
+    CGFloat advance;  // on the line, kerning with the next included
+    CGFloat alone;    // when the line ends with it
     CGFloat lineHeight;
+    CGFloat size;
 };
 
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
@@ -29,109 +33,175 @@ bool breakBetween(const Glyph& a, const Glyph& b) {
     return isWide(a.c) || isWide(b.c);
 }
 
-template <class F>
-void forEachCodePoint(std::string_view s, F&& f) {
-    std::int32_t i = 0, n = static_cast<std::int32_t>(s.size());
-    while (i < n) {
-        std::int32_t start = i;
-        UChar32 c;
-        U8_NEXT(s.data(), i, n, c);
-        if (c < 0) c = 0xFFFD;
-        f(static_cast<char32_t>(c), s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
-    }
+// The width of glyphs as one line: the last without its kerning.
+CGFloat widthOf(const Glyph* first, std::size_t count) {
+    CGFloat w = 0;
+    for (std::size_t i = 0; i < count; ++i) w += i + 1 < count ? first[i].advance : first[i].alone;
+    return w;
 }
 
-TextMetrics::Line finish(const std::vector<Glyph>& glyphs, CGFloat defaultHeight) {
+TextMetrics::Line finish(std::string_view whole, const std::vector<Glyph>& glyphs, std::size_t begin, std::size_t endAt,
+                         CGFloat defaultHeight, std::size_t emptyAt) {
     TextMetrics::Line line;
-    std::size_t end = glyphs.size();
-    while (end > 0 && isBlank(glyphs[end - 1].c)) --end;
-    line.height = glyphs.empty() ? defaultHeight : 0;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        line.height = std::max(line.height, glyphs[i].lineHeight);
-        if (i < end) line.text += glyphs[i].bytes, line.width += glyphs[i].width;
+    std::size_t end = endAt;
+    while (end > begin && isBlank(glyphs[end - 1].c)) --end;
+    line.height = begin == endAt ? defaultHeight : 0;
+    for (std::size_t i = begin; i < endAt; ++i) line.height = std::max(line.height, glyphs[i].lineHeight);
+    if (end > begin) {
+        line.from = glyphs[begin].from, line.to = glyphs[end - 1].to;
+        line.text.assign(whole.substr(line.from, line.to - line.from));
+        line.width = widthOf(glyphs.data() + begin, end - begin);
+    } else {
+        line.from = line.to = begin < endAt ? glyphs[begin].from : emptyAt;
     }
     return line;
 }
+
+// The glyphs of the text, run by run, with each run's font.
+void glyphsOf(const NSAttributedString& text, const UIFont& defaultFont, std::vector<Glyph>& out,
+              std::vector<CGFloat>& indents) {
+    const std::string& s = text.string();
+    const Typeface& face = Typeface::shared();
+    std::size_t byte = 0, unit = 0;
+    auto takeRun = [&](std::size_t unitsEnd, const TextAttributes& attributes) {
+        std::size_t from = byte;
+        std::size_t u = unit;
+        while (byte < s.size() && u < unitsEnd) {
+            auto lead = static_cast<unsigned char>(s[byte]);
+            std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            u += len == 4 ? 2 : 1;
+            byte = std::min(s.size(), byte + len);
+        }
+        unit = u;
+        if (byte == from) return;
+        const UIFont& font = attributes.font ? *attributes.font : defaultFont;
+        const CGFloat size = font.pointSize, height = font.lineHeight();
+        const CGFloat indent = attributes.headIndent.value_or(0);
+        auto advances = face.advances(std::string_view(s).substr(from, byte - from));
+        const auto& all = *advances;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            auto at = static_cast<std::uint32_t>(from + all[i].offset);
+            auto next = static_cast<std::uint32_t>(i + 1 < all.size() ? from + all[i + 1].offset : byte);
+            out.push_back({at, next, all[i].c, all[i].advance * size, all[i].alone * size, height, size});
+            indents.push_back(indent);
+        }
+    };
+    if (text.runs().empty()) {
+        takeRun(text.length(), {});
+        return;
+    }
+    for (const auto& run : text.runs()) takeRun(run.range.location + run.range.length, run.attributes);
+}
 }  // namespace
 
-CGFloat TextMetrics::characterWidth(char32_t c, CGFloat size) {
-    if (c == '\t') return 4 * 0.55 * size;
-    if (c < 0x20 || c == 0x7F) return 0;
-    if (c < 0x7F) return 0.55 * size;
-    int type = u_charType(static_cast<UChar32>(c));
-    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR) return 0;
-    if (c >= 0xFE00 && c <= 0xFE0F) return 0;  // variation selectors
-    return isWide(c) ? size : 0.6 * size;
-}
-
 CGFloat TextMetrics::widthOfText(std::string_view text, const UIFont& font) {
-    CGFloat w = 0;
-    forEachCodePoint(text, [&](char32_t c, std::string_view) {
-        if (c != '\n' && c != '\r') w += characterWidth(c, font.pointSize);
-    });
-    return w;
+    return Typeface::shared().width(text) * font.pointSize;
 }
 
 std::vector<TextMetrics::Line> TextMetrics::lines(const NSAttributedString& text, const UIFont& defaultFont,
                                                   CGFloat maxWidth, int maxLines) {
+    std::vector<Glyph> glyphs;
+    std::vector<CGFloat> indents;
+    glyphsOf(text, defaultFont, glyphs, indents);
+    const std::string_view whole = text.string();
+
     std::vector<Line> out;
-    std::vector<Glyph> current;
-    CGFloat width = 0;
     auto limitReached = [&] { return maxLines > 0 && static_cast<int>(out.size()) >= maxLines; };
     // The indent of the line under way: its paragraph's, taken at its first
     // character.
     std::optional<CGFloat> indent;
-    auto push = [&](std::vector<Glyph> glyphs) {
+    auto push = [&](std::size_t begin, std::size_t end, std::size_t emptyAt) {
         if (limitReached()) return;
-        out.push_back(finish(glyphs, defaultFont.lineHeight()));
+        out.push_back(finish(whole, glyphs, begin, end, defaultFont.lineHeight(), emptyAt));
         out.back().indent = indent.value_or(0);
     };
 
-    std::size_t unit = 0;  // UTF-16 position, for the run's attributes
+    std::size_t begin = 0;  // the line under way: glyphs[begin, i)
+    CGFloat width = 0;      // its glyphs' advances
     bool pendingBreak = false;
-    forEachCodePoint(text.string(), [&](char32_t c, std::string_view bytes) {
-        TextAttributes attributes = text.attributesAtIndex(unit);
-        UIFont font = attributes.font.value_or(defaultFont);
-        unit += c > 0xFFFF ? 2 : 1;
-        if (limitReached()) return;
-        if (c == '\n') {
-            if (!indent) indent = attributes.headIndent.value_or(0);
-            push(std::move(current));
-            current.clear(), width = 0;
+    for (std::size_t i = 0; i < glyphs.size() && !limitReached(); ++i) {
+        const Glyph& g = glyphs[i];
+        if (g.c == '\n') {
+            if (!indent) indent = indents[i];
+            push(begin, i, g.from);
+            begin = i + 1, width = 0;
             indent.reset();
             pendingBreak = true;
-            return;
+            continue;
         }
         pendingBreak = false;
-        if (!indent) indent = attributes.headIndent.value_or(0);
-        Glyph g{std::string(bytes), c, characterWidth(c, font.pointSize), font.lineHeight()};
-        if (!current.empty() && !isBlank(c) && width + g.width > maxWidth - *indent + 1e-9) {
+        if (!indent) indent = indents[i];
+        if (i > begin && !isBlank(g.c) && width + g.alone > maxWidth - *indent + 1e-9) {
             // Break at the last opportunity on the line, else before g.
-            std::size_t cut = current.size();
-            for (std::size_t i = current.size(); i-- > 0;) {
-                const Glyph& next = i + 1 < current.size() ? current[i + 1] : g;
-                if (breakBetween(current[i], next)) {
-                    cut = i + 1;
+            std::size_t cut = i;
+            for (std::size_t k = i; k-- > begin;) {
+                if (breakBetween(glyphs[k], glyphs[k + 1])) {
+                    cut = k + 1;
                     break;
                 }
             }
-            std::vector<Glyph> rest(current.begin() + static_cast<long>(cut), current.end());
-            current.resize(cut);
-            push(std::move(current));
-            current = std::move(rest);
+            push(begin, cut, glyphs[cut].from);
+            begin = cut;
             width = 0;
-            for (const auto& r : current) width += r.width;
+            for (std::size_t k = begin; k < i; ++k) width += glyphs[k].advance;
         }
-        width += g.width;
-        current.push_back(std::move(g));
-    });
-    if (!current.empty() || pendingBreak) push(std::move(current));
+        width += g.advance;
+    }
+    if (!limitReached() && (begin < glyphs.size() || pendingBreak)) push(begin, glyphs.size(), whole.size());
     return out;
 }
 
 std::vector<TextMetrics::Line> TextMetrics::lines(std::string_view text, const UIFont& font, CGFloat maxWidth,
                                                   int maxLines) {
     return lines(NSAttributedString(std::string(text)), font, maxWidth, maxLines);
+}
+
+std::vector<TextMetrics::Line> TextMetrics::drawnLines(const NSAttributedString& text, const UIFont& defaultFont,
+                                                       CGFloat maxWidth, int maxLines) {
+    // One line takes the whole text on it, to be cut where the box ends.
+    auto out = lines(text, defaultFont, maxLines == 1 ? kUnlimited : maxWidth, maxLines);
+    if (out.empty()) return out;
+    Line& last = out.back();
+    std::string_view whole = text.string();
+    std::size_t rest = last.to;
+    while (rest < whole.size() && (whole[rest] == ' ' || whole[rest] == '\t' || whole[rest] == '\n')) ++rest;
+    bool more = rest < whole.size();
+    if (!more && last.indent + last.width <= maxWidth + 1e-9) return out;
+
+    // Characters come off the end until the line and "…" fit; the "…" is
+    // in the last character's font.
+    std::vector<Glyph> glyphs;
+    std::vector<CGFloat> indents;
+    glyphsOf(text, defaultFont, glyphs, indents);
+    std::size_t begin = 0, end = 0;
+    while (begin < glyphs.size() && glyphs[begin].from < last.from) ++begin;
+    end = begin;
+    while (end < glyphs.size() && glyphs[end].to <= last.to) ++end;
+    const char* kEllipsis = "\u2026";
+    while (true) {
+        std::size_t kept = end;
+        while (kept > begin && isBlank(glyphs[kept - 1].c)) --kept;
+        CGFloat size = kept > begin ? glyphs[kept - 1].size : defaultFont.pointSize;
+        CGFloat w = kept > begin ? widthOf(glyphs.data() + begin, kept - begin) : 0;
+        w += Typeface::shared().width(kEllipsis) * size;
+        if (last.indent + w > maxWidth + 1e-9 && kept == begin) {
+            // Not even "…" fits: the line draws nothing, as the phone's
+            // truncation then gives no line at all.
+            last.to = last.from;
+            last.text.clear();
+            last.width = 0;
+            return out;
+        }
+        if (last.indent + w <= maxWidth + 1e-9) {
+            last.to = kept > begin ? glyphs[kept - 1].to : last.from;
+            last.text.assign(whole.substr(last.from, last.to - last.from));
+            last.text += kEllipsis;
+            last.width = w;
+            last.ellipsis = true;
+            return out;
+        }
+        end = kept - 1;
+    }
 }
 
 namespace {

@@ -1,13 +1,12 @@
 // The one text metric of the application: the same text, font and width
 // give the same size everywhere (labels, buttons, rows sized from their
-// text, the simulator's line breaks).
+// text, the simulator's lines).
 //
-//   - a character of East Asian wide or full width (Chinese, Japanese,
-//     Korean, full-width punctuation, most emoji) is as wide as the font size;
-//   - a printable ASCII character is 0.55 of the size; a tab four of them;
-//   - any other character 0.6 of the size; combining marks take no room;
-//   - a line is 1.2 times the largest font size on it high, plus the line
-//     spacing between lines;
+//   - a text is as wide as the advances of the one typeface (Typeface),
+//     shaped with its kerning, times the font size; bold takes the room of
+//     the regular face; a line feed and other control characters take none;
+//   - a line is as high as the face's line (ascender, descender and gap)
+//     at the largest font size on it, plus the line spacing between lines;
 //   - lines break at a line feed, and where a line would grow past the
 //     width: after a blank, around a wide character, or else before the
 //     character that does not fit. Trailing blanks take no room;
@@ -30,13 +29,15 @@ public:
     static constexpr CGFloat kUnlimited = std::numeric_limits<CGFloat>::infinity();
 
     struct Line {
-        std::string text;  // without the line feed and the trailing blanks
+        std::string text;      // without the line feed and the trailing blanks
+        std::size_t from = 0;  // where the text starts and ends in the whole (bytes)
+        std::size_t to = 0;
         CGFloat width = 0;
         CGFloat height = 0;
-        CGFloat indent = 0;  // the paragraph's head indent
+        CGFloat indent = 0;     // the paragraph's head indent
+        bool ellipsis = false;  // cut short: the text ends with "…"
     };
 
-    static CGFloat characterWidth(char32_t c, CGFloat fontSize);
     // Width of the text on one line (line feeds ignored).
     static CGFloat widthOfText(std::string_view text, const UIFont& font);
 
@@ -46,6 +47,13 @@ public:
                                    CGFloat maxWidth = kUnlimited, int maxLines = 0);
     static std::vector<Line> lines(std::string_view text, const UIFont& font, CGFloat maxWidth = kUnlimited,
                                    int maxLines = 0);
+
+    // The lines as the phone draws them in a box maxWidth wide with at most
+    // maxLines lines (0: any): where text is left over, or where one line
+    // is wider than the box, the last line is cut short to end with "…"
+    // within the width; in a box narrower than "…" alone it is empty.
+    static std::vector<Line> drawnLines(const NSAttributedString& text, const UIFont& defaultFont, CGFloat maxWidth,
+                                        int maxLines);
 
     // The size the text needs within maxWidth (and maxLines). The empty text
     // needs no room.

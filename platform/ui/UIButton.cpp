@@ -147,9 +147,9 @@ void UIButton::refreshContent() {
     setNeedsLayout();
 }
 
-CGSize UIButton::titleSize() const {
+CGSize UIButton::titleSize(CGFloat maxWidth) const {
     if (!titleLabel_ || titleLabel_->isHidden()) return CGSizeZero;
-    return titleLabel_->sizeThatFits(CGSizeZero);
+    return titleLabel_->sizeThatFits(CGSizeMake(maxWidth > 0 ? maxWidth : TextMetrics::kUnlimited, 0));
 }
 
 CGRect UIButton::contentRectForBounds(const CGRect& bounds) const {
@@ -169,8 +169,11 @@ CGRect UIButton::placeContent(const CGRect& content, bool image) const {
         k = std::max<CGFloat>(0, k);
         is = CGSizeMake(is.width * k, is.height * k);
     }
-    CGSize ts = titleSize();
-    ts.width = std::min(ts.width, std::max<CGFloat>(0, content.size.width - is.width));
+    // The title wraps within the room the picture leaves it, as its label
+    // then draws it.
+    const CGFloat room = std::max<CGFloat>(0, content.size.width - is.width);
+    CGSize ts = titleSize(room);
+    ts.width = std::min(ts.width, room);
     CGFloat total = is.width + ts.width;
     CGFloat x0;
     bool centred = contentHorizontalAlignment() == UIControlContentHorizontalAlignment::Center;
@@ -216,7 +219,7 @@ void UIButton::layoutSubviews() {
 CGSize UIButton::sizeThatFits(CGSize) const {
     auto image = currentImage();
     CGSize is = image ? image->size() : CGSizeZero;
-    CGSize ts = titleSize();
+    CGSize ts = titleSize(TextMetrics::kUnlimited);
     CGSize s{is.width + ts.width + contentInsets_.left + contentInsets_.right,
              std::max(is.height, ts.height) + contentInsets_.top + contentInsets_.bottom};
     if (type_ == UIButtonType::System && ts.height > 0) s.height += 12;

@@ -83,7 +83,8 @@ private:
     static std::optional<T> lookup(const std::map<UIControlState, T>& m, UIControlState s);
     void refreshContent();
     CGRect placeContent(const CGRect& content, bool image) const;
-    CGSize titleSize() const;
+    // The title's size; a title of several lines wraps within maxWidth.
+    CGSize titleSize(CGFloat maxWidth) const;
 
     UIButtonType type_;
     std::map<UIControlState, std::string> titles_;

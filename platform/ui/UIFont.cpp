@@ -2,12 +2,15 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/Typeface.h"
 
 namespace pf {
 
 UIFont UIFont::fontWithName(const std::string& name, double size) {
     return {name, size, contains(name, "Bold") || contains(name, "bold")};
 }
+
+double UIFont::lineHeight() const { return pointSize * Typeface::shared().lineHeight(); }
 
 std::string UIFont::familyName() const {
     auto dash = fontName.find('-');

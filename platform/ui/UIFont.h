@@ -1,6 +1,7 @@
 // Fonts by name and size. The system font is named "System" (bold:
-// "System-Bold"); measuring goes through TextMetrics, which only needs the
-// size. Fonts are immutable, so they are plain values here.
+// "System-Bold"); every name is drawn and measured with the one typeface
+// (Typeface), so measuring (TextMetrics) only needs the size. Fonts are
+// immutable, so they are plain values here.
 #pragma once
 
 #include <string>
@@ -21,8 +22,8 @@ struct UIFont {
     UIFont fontWithSize(double size) const { return {fontName, size, bold}; }
 
     std::string familyName() const;
-    // The height of one line of text: 1.2 times the size.
-    double lineHeight() const { return pointSize * 1.2; }
+    // The height of one line of text: the typeface's line at this size.
+    double lineHeight() const;
 
     std::string description() const;  // "System-Bold 12"
     // {"name", "size", "bold"} for the inspector.

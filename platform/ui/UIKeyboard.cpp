@@ -14,17 +14,17 @@
 namespace pf {
 
 namespace {
-struct State {
+struct KeyboardState {
     bool visible = false;
     CGRect frame;
     int handovers = 0;
     // Shows the focused input's own input view where the keyboard is.
     std::shared_ptr<UIWindow> inputWindow;
 };
-State& state() {
-    static State* s = [] {
-        auto* made = new State;
-        SharedState::registerReset([made] { *made = State{}; });
+KeyboardState& keyboardState() {
+    static KeyboardState* s = [] {
+        auto* made = new KeyboardState;
+        SharedState::registerReset([made] { *made = KeyboardState{}; });
         return made;
     }();
     return *s;
@@ -37,7 +37,7 @@ std::shared_ptr<UIView> inputViewOf(const UIView& input) {
 }
 
 void closeInputWindow() {
-    if (auto w = std::exchange(state().inputWindow, nullptr)) w->setHidden(true);
+    if (auto w = std::exchange(keyboardState().inputWindow, nullptr)) w->setHidden(true);
 }
 
 // The input view stands in a window of its own at the keyboard's frame,
@@ -50,7 +50,7 @@ void showInputView(const std::shared_ptr<UIView>& inputView, const CGRect& frame
     inputView->setFrame(CGRectMake(0, 0, frame.size.width, inputView->frame().size.height));
     w->addSubview(inputView);
     w->setHidden(false);
-    state().inputWindow = w;
+    keyboardState().inputWindow = w;
 }
 
 CGFloat heightFor(const UIView& input) {
@@ -64,7 +64,7 @@ CGFloat heightFor(const UIView& input) {
     return h;
 }
 
-void post(const char* will, const char* did, const CGRect& from, const CGRect& to) {
+void postKeyboardNotices(const char* will, const char* did, const CGRect& from, const CGRect& to) {
     Value info = Value::dict({{UIKeyboardFrameBeginUserInfoKey, NSValue::valueWithCGRect(from)},
                               {UIKeyboardFrameEndUserInfoKey, NSValue::valueWithCGRect(to)},
                               {UIKeyboardAnimationDurationUserInfoKey, 0.25},
@@ -77,31 +77,32 @@ void post(const char* will, const char* did, const CGRect& from, const CGRect& t
 }
 }  // namespace
 
-bool UIKeyboard::isVisible() { return state().visible; }
-CGRect UIKeyboard::frame() { return state().visible ? state().frame : CGRectZero; }
+bool UIKeyboard::isVisible() { return keyboardState().visible; }
+CGRect UIKeyboard::frame() { return keyboardState().visible ? keyboardState().frame : CGRectZero; }
 
 void UIKeyboard::inputDidBegin(const UIView& input) {
     CGRect screen = UIScreen::mainScreen()->bounds();
     CGFloat h = heightFor(input);
     CGRect to = CGRectMake(0, screen.size.height - h, screen.size.width, h);
-    CGRect from = state().visible ? state().frame : CGRectMake(0, screen.size.height, screen.size.width, h);
-    state().visible = true;
-    state().frame = to;
+    CGRect from =
+        keyboardState().visible ? keyboardState().frame : CGRectMake(0, screen.size.height, screen.size.width, h);
+    keyboardState().visible = true;
+    keyboardState().frame = to;
     showInputView(inputViewOf(input), to);
-    post(UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, from, to);
+    postKeyboardNotices(UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, from, to);
 }
 
 void UIKeyboard::inputDidEnd() {
-    if (state().handovers > 0 || !state().visible) return;
-    CGRect from = state().frame;
+    if (keyboardState().handovers > 0 || !keyboardState().visible) return;
+    CGRect from = keyboardState().frame;
     CGRect to = CGRectOffset(from, 0, from.size.height);
-    state().visible = false;
+    keyboardState().visible = false;
     closeInputWindow();
-    post(UIKeyboardWillHideNotification, UIKeyboardDidHideNotification, from, to);
+    postKeyboardNotices(UIKeyboardWillHideNotification, UIKeyboardDidHideNotification, from, to);
 }
 
-UIKeyboard::Handover::Handover() { ++state().handovers; }
-UIKeyboard::Handover::~Handover() { --state().handovers; }
+UIKeyboard::Handover::Handover() { ++keyboardState().handovers; }
+UIKeyboard::Handover::~Handover() { --keyboardState().handovers; }
 
 
 }  // namespace pf

@@ -1,5 +1,6 @@
 #include "platform/ui/UITableViewCell.h"
 
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
@@ -103,9 +104,13 @@ void UITableViewCell::layoutSubviews() {
         imageView_->setFrame(CGRectMake(kMargin, (H - s.height) / 2, s.width, s.height));
         x += s.width + kMargin;
     }
-    auto size = [](const std::shared_ptr<UILabel>& l) { return l ? l->sizeThatFits(CGSizeZero) : CGSizeZero; };
-    CGSize ts = size(textLabel_), ds = size(detailTextLabel_);
+    // Each label's size within the width it is given: a label of several
+    // lines wraps there, and is as high as its lines.
+    auto size = [](const std::shared_ptr<UILabel>& l, CGFloat width) {
+        return l ? l->sizeThatFits(CGSizeMake(width > 0 ? width : TextMetrics::kUnlimited, 0)) : CGSizeZero;
+    };
     CGFloat room = std::max<CGFloat>(0, W - x - kMargin);
+    CGSize ts = size(textLabel_, room), ds = size(detailTextLabel_, room);
     switch (style_) {
         case UITableViewCellStyle::Default:
             if (textLabel_) textLabel_->setFrame(CGRectMake(x, 0, room, H));
@@ -116,16 +121,20 @@ void UITableViewCell::layoutSubviews() {
                 detailTextLabel_->setFrame(
                     CGRectMake(W - kMargin - ds.width, (H - ds.height) / 2, ds.width, ds.height));
             }
-            if (textLabel_)
-                textLabel_->setFrame(CGRectMake(
-                    x, (H - ts.height) / 2, std::min(ts.width, std::max<CGFloat>(0, room - ds.width - 6)), ts.height));
+            if (textLabel_) {
+                CGFloat left = std::max<CGFloat>(0, room - ds.width - 6);
+                ts = size(textLabel_, left);
+                textLabel_->setFrame(CGRectMake(x, (H - ts.height) / 2, std::min(ts.width, left), ts.height));
+            }
             break;
-        case UITableViewCellStyle::Value2:
+        case UITableViewCellStyle::Value2: {
+            CGFloat detailWidth = std::max<CGFloat>(0, W - kMargin * 2 - 73);
+            ts = size(textLabel_, 67), ds = size(detailTextLabel_, detailWidth);
             if (textLabel_) textLabel_->setFrame(CGRectMake(kMargin, (H - ts.height) / 2, 67, ts.height));
             if (detailTextLabel_)
-                detailTextLabel_->setFrame(CGRectMake(kMargin + 73, (H - ds.height) / 2,
-                                                      std::max<CGFloat>(0, W - kMargin * 2 - 73), ds.height));
+                detailTextLabel_->setFrame(CGRectMake(kMargin + 73, (H - ds.height) / 2, detailWidth, ds.height));
             break;
+        }
         case UITableViewCellStyle::Subtitle: {
             CGFloat top = (H - ts.height - ds.height) / 2;
             if (textLabel_) textLabel_->setFrame(CGRectMake(x, top, room, ts.height));

@@ -8,7 +8,7 @@ namespace pf {
 
 namespace {
 
-bool isSpace(const UIBarButtonItem& item) {
+bool isSpaceItem(const UIBarButtonItem& item) {
     auto kind = item.systemItem();
     return kind == UIBarButtonSystemItem::FlexibleSpace || kind == UIBarButtonSystemItem::FixedSpace;
 }
@@ -49,7 +49,7 @@ void UIToolbar::setItems(std::vector<std::shared_ptr<UIBarButtonItem>> items, bo
     items_ = std::move(items);
     for (auto& item : items_) {
         std::shared_ptr<UIView> v;
-        if (!isSpace(*item)) {
+        if (!isSpaceItem(*item)) {
             v = barButtonItemView(item, UIColor::rgb255(0, 122, 255));
             addSubview(v);
         }

@@ -8,7 +8,7 @@ namespace {
 constexpr const char* kPopupKey = "popupViewController";
 constexpr const char* kDimmingKey = "popupDimmingView";
 constexpr const char* kBlurKey = "popupBlurredBackground";
-constexpr double kDuration = 0.25;
+constexpr double kPopupDuration = 0.25;
 }  // namespace
 
 void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UIViewController>& host,
@@ -36,7 +36,7 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
     view->setAlpha(0);
     dimming->setAlpha(0);
     UIView::animateWithDuration(
-        kDuration,
+        kPopupDuration,
         [view, dimming] {
             view->setAlpha(1);
             dimming->setAlpha(1);
@@ -77,7 +77,7 @@ void UIViewController_Popup::dismissPopupViewControllerAnimated(const std::share
     };
     if (!animated) return finish(true);
     UIView::animateWithDuration(
-        kDuration,
+        kPopupDuration,
         [popup, dimming] {
             popup->view()->setAlpha(0);
             if (dimming) dimming->setAlpha(0);

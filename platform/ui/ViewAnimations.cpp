@@ -15,7 +15,7 @@ struct Animation {
     bool interrupted = false;
 };
 
-struct State {
+struct AnimationState {
     // Weak: a run loop reset (between tests) drops the pending completions.
     std::map<std::uint64_t, std::weak_ptr<Animation>> running;
     std::vector<Animation*> open;  // animations blocks being run, innermost last
@@ -23,15 +23,15 @@ struct State {
     std::uint64_t nextID = 1;
 };
 
-State& state() {
-    static State s;
+AnimationState& animationState() {
+    static AnimationState s;
     return s;
 }
 }  // namespace
 
 void ViewAnimations::animate(double duration, double delay, const std::function<void()>& animations,
                              std::function<void(bool)> completion) {
-    auto& s = state();
+    auto& s = animationState();
     auto anim = std::make_shared<Animation>();
     std::uint64_t id = s.nextID++;
     s.open.push_back(anim.get());
@@ -40,13 +40,13 @@ void ViewAnimations::animate(double duration, double delay, const std::function<
     bool changed = !anim->touched.empty();
     s.running[id] = anim;
     RunLoop::main().after(changed ? delay + duration : 0, [id, anim, completion = std::move(completion)] {
-        state().running.erase(id);
+        animationState().running.erase(id);
         if (completion) completion(!anim->interrupted);
     });
 }
 
 void ViewAnimations::performWithoutAnimation(const std::function<void()>& actions) {
-    auto& s = state();
+    auto& s = animationState();
     auto saved = std::move(s.open);
     s.open.clear();
     ++s.suppressed;
@@ -56,7 +56,7 @@ void ViewAnimations::performWithoutAnimation(const std::function<void()>& action
 }
 
 void ViewAnimations::propertyWillChange(std::uint64_t viewID, Property property) {
-    auto& s = state();
+    auto& s = animationState();
     if (s.open.empty()) return;  // a change outside an animation leaves running ones alone
     Animation* current = s.open.back();
     std::pair<std::uint64_t, int> key{viewID, property};
@@ -68,7 +68,7 @@ void ViewAnimations::propertyWillChange(std::uint64_t viewID, Property property)
 }
 
 void ViewAnimations::interruptView(std::uint64_t viewID) {
-    for (auto& [id, weak] : state().running) {
+    for (auto& [id, weak] : animationState().running) {
         auto anim = weak.lock();
         if (!anim) continue;
         bool hit = false;
@@ -81,7 +81,7 @@ void ViewAnimations::interruptView(std::uint64_t viewID) {
 }
 
 int ViewAnimations::runningCount() {
-    auto& running = state().running;
+    auto& running = animationState().running;
     std::erase_if(running, [](const auto& e) { return e.second.expired(); });
     return static_cast<int>(running.size());
 }

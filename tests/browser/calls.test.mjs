@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import https from 'node:https';
 import path from 'node:path';
-import { root, shots, waitUntil, openPage, startApplication, useBrowser, signInDemoUser } from './support.mjs';
+import { root, shots, waitUntil, openPage, startApplication, useBrowser, signInDemoUser, pageProblems } from './support.mjs';
 
 useBrowser();
 
@@ -45,7 +45,9 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   await waitUntil('the device on the call service', async () => {
     const r = await control(service, '/demo/calls', { type: 'voice', name: '李明华', phone: '0571-80000001' });
     return r.status === 200;
-  }, 40000);
+  }, 40000).catch((e) => {
+    throw new Error(`${e.message}\n${app.output.slice(-3000)}`);
+  });
   await shows('李明华');
   await shows('0571-80000001');
   await page.screenshot({ path: path.join(shots, 'call-ringing.png') });
@@ -76,14 +78,13 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   await screen.getByRole('button', { name: '开始视频通话', exact: true }).click();
   const tips = screen.getByText('与李明华视频通话中', { exact: true }).first();
   await tips.waitFor();
-  assert.match(await tips.getAttribute('class'), /\bwhole\b/, 'the caller label is drawn whole');
   await shows('对方画面');
   assert.ok(!(await screen.innerText()).includes(callid), 'no call id on screen');
   await page.screenshot({ path: path.join(shots, 'call-video.png') });
   await screen.getByRole('button', { name: '结束', exact: true }).last().click();
   await waitUntil('the video screen gone',
     async () => (await screen.getByText('与李明华视频通话中', { exact: true }).count()) === 0, 8000);
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, labelLines,
 } from './support.mjs';
 
 useBrowser();
@@ -25,13 +25,20 @@ test('records, a thread with replies, a text that stays, a rating', async () => 
   await shows('咨询记录');
   await shows('图文咨询');
   await shows('张晓燕');
-  await shows('孩子咳嗽三天，夜里加重，需要用药吗？');
+  // The question's one line is narrower than the question: it ends with
+  // "…", as the phone cuts it.
+  const question = screen.getByText(/^孩子咳嗽三天，夜里加重，.*…$/).first();
+  await question.waitFor();
   await page.screenshot({ path: path.join(shots, 'consult-records.png') });
 
   // The thread: the question, the doctor's texts, a picture and a voice.
-  await screen.getByText('孩子咳嗽三天，夜里加重，需要用药吗？', { exact: true }).first().click();
+  await question.click();
   await shows('咨询详情');
-  await shows('先多喝水、注意休息，夜里咳嗽可以抬高枕头，三天不好再来门诊。');
+  // A reply of several lines fills its bubble in all of them, none cut.
+  const reply = '先多喝水、注意休息，夜里咳嗽可以抬高枕头，三天不好再来门诊。';
+  const lines = await labelLines(page, reply);
+  assert.ok(lines.length > 1, JSON.stringify(lines));
+  assert.equal(lines.join(''), reply);
   await page.screenshot({ path: path.join(shots, 'consult-thread.png') });
 
   // A text through the text bar; it stays after the next poll, and the

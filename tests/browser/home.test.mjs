@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, shots, signInDemoUser, typeInto, checkDoctorPage,
+  useBrowser, startApplication, openPage, shots, signInDemoUser, typeInto, checkDoctorPage, pageProblems, oneLine,
 } from './support.mjs';
 
 useBrowser();
@@ -58,6 +58,8 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   await typeInto(page, field, '高血压');
   await page.keyboard.press('Enter');
   for (const kind of ['相关医生', '相关疾病', '相关药品', '相关文章']) await shows(kind);
+  // A doctor's hospital and department stand either side of a "|" drawn whole.
+  await oneLine(page, '|');
   await page.screenshot({ path: path.join(shots, 'home-search.png') });
 
   // The doctors found, and one doctor's page.
@@ -72,7 +74,7 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   await screen.getByRole('button', { name: '首页', exact: true }).click();
   await shows('推荐医生');
 
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

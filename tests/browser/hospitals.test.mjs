@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, shots, signInDemoUser, tapSecondPageTile, checkDoctorPage,
+  useBrowser, startApplication, openPage, shots, signInDemoUser, tapSecondPageTile, checkDoctorPage, pageProblems,
 } from './support.mjs';
 
 useBrowser();
@@ -47,7 +47,7 @@ test('signed in, the finder lists the located city\'s hospitals; a hospital\'s d
   await shows('科室');
   await shows('李明华');
 
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

@@ -3,10 +3,13 @@
 // page, whose hot word "咳嗽" opens the catalogue of the matching medicines;
 // 价格 sorts them, cheapest first; a medicine opens the medicine's screen.
 // The shop's screens hide the tab bar: the home's last row shows whole.
+// "维生素C片" is drawn on one line in the home's rows and its detail.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, shots, signInDemoUser, tapTile, waitUntil } from './support.mjs';
+import {
+  useBrowser, startApplication, openPage, shots, signInDemoUser, tapTile, waitUntil, pageProblems, oneLine,
+} from './support.mjs';
 
 useBrowser();
 
@@ -23,7 +26,18 @@ test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a
   await tapTile(page, '去买药');
   // The home's list: medicines of the everyday kind.
   await shows('维生素C片');
+  // The name measured and drawn with the same face stays on one line, in
+  // the row and in the medicine's detail.
+  await oneLine(page, '维生素C片');
   await page.screenshot({ path: path.join(shots, 'shop-home.png') });
+  await screen.getByText('维生素C片', { exact: true }).first().click();
+  await shows('药品详情');
+  await oneLine(page, '维生素C片');
+  await page.screenshot({ path: path.join(shots, 'shop-medicine-vitamin.png') });
+  // Its back item, at the bar's left end.
+  const bar = await screen.boundingBox();
+  await page.mouse.click(bar.x + 20, bar.y + 42);
+  await screen.getByText('药品详情', { exact: true }).waitFor({ state: 'detached' });
 
   // Scrolled to its end, the list's last row stands above the screen's
   // bottom edge and under no tab bar.
@@ -81,7 +95,7 @@ test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a
   await screen.getByText('加入购物车', { exact: true }).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'shop-medicine.png') });
 
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

@@ -6,8 +6,8 @@
 //  2. the application itself with the demo servers on free loopback ports:
 //     the four tabs, the "我的" tab, typing where a field shows, a click
 //     answered while idle connections hold the server.
-// On every screen a page shows, each one-line text that fits its label by
-// the text metric must be drawn whole.
+// On every screen a page shows, each line of text must be drawn as wide as
+// the application measured it, on one line, within its label.
 // Screenshots go to <build>/browser/; the time from a click to the new
 // screen, against the page's own round trip, goes to
 // <build>/browser/click.bench.txt, which scripts/bench.sh prints.
@@ -39,8 +39,19 @@ test('the page draws the screen and takes clicks and typing, over the keyboard t
   await assert.doesNotReject(screen.getByText('首页', { exact: true }).waitFor());
   // A text that looks like markup is shown as it is, and runs nothing.
   await screen.getByText('<script>alert("x")</script>').waitFor();
-  // A label exactly as wide as the metric's width of its text is whole.
-  await screen.locator('.t.one.whole', { hasText: '30个' }).waitFor();
+  // A label exactly as wide as the metric's width of its text is whole, on
+  // one line drawn with the application's typeface as wide as measured.
+  const whole = screen.locator('.t > .l', { hasText: '30个' });
+  await whole.waitFor();
+  const drawn = await whole.evaluate((l) => {
+    const r = document.createRange();
+    r.selectNodeContents(l);
+    return { width: r.getBoundingClientRect().width, measured: Number(l.dataset.w), text: l.textContent,
+      font: getComputedStyle(l).fontFamily };
+  });
+  assert.equal(drawn.text, '30个');
+  assert.equal(drawn.font, '"Qelvora Text"');
+  assert.ok(Math.abs(drawn.width - drawn.measured) <= 0.5, JSON.stringify(drawn));
 
   // Typing goes through the field's delegate, which refuses "x".
   const field = screen.getByRole('textbox', { name: '手机号' });

@@ -2,7 +2,7 @@
 // by playwright-core (never a browser download), free loopback ports, the
 // application with its demo servers, and a page that fails the test on any
 // script error. Each test file calls useBrowser() once.
-import { before, after } from 'node:test';
+import { before, after, afterEach } from 'node:test';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -61,32 +61,38 @@ export const listening = (port) => new Promise((resolve) => {
   c.on('error', () => resolve(false));
 });
 
-// Every one-line text on the screen that fits its label by the text metric
-// (as the phone draws it whole) is drawn whole: the text as the page draws
-// it (narrowed or not; trailing blanks, which take no room, left out) lies
-// within its label, so nothing is cut off or spills over. A text longer
-// than its label by the metric, such as a one-line summary, ends with an
-// ellipsis as on the phone. Answers a description of each text drawn cut.
-function textsCut() {
-  const cut = [];
+// Every line of text on the screen is drawn as the application laid it
+// out: the drawn text (a DOM range over the line) is within half a pixel of
+// the width the application measured (data-w), on one line, and within its
+// label, so nothing is cut off, spills over or wraps otherwise than the
+// application broke it. Lines in a transformed view are left out (their
+// boxes are turned). Answers a description of each line drawn otherwise.
+function textsOff() {
+  const off = [];
+  const screen = document.getElementById('screen');
+  if (!screen || document.fonts.status !== 'loaded') return off;
+  const k = screen.offsetWidth / (screen.getBoundingClientRect().width || 1);
   const range = document.createRange();
-  for (const t of document.querySelectorAll('#screen .t.one.whole')) {
-    const label = t.parentElement.getBoundingClientRect();
-    if (!t.textContent.trim() || label.width === 0) continue;
-    const texts = document.createTreeWalker(t, NodeFilter.SHOW_TEXT);
-    let last = null;
-    while (texts.nextNode()) if (texts.currentNode.data.trim()) last = texts.currentNode;
-    range.setStart(t, 0);
-    range.setEnd(last, last.data.replace(/\s+$/, '').length);
+  for (const line of screen.querySelectorAll('.t > .l')) {
+    if (!line.textContent || line.closest('[style*="transform"]')) continue;
+    const labelView = line.closest('[data-view-id]');
+    const label = line.parentElement.parentElement.getBoundingClientRect();
+    if (label.width === 0) continue;
+    range.selectNodeContents(line);
+    const rects = [...range.getClientRects()].filter((r) => r.width > 0);
     const text = range.getBoundingClientRect();
-    // The page cuts a text with an ellipsis at any overflow, a fraction of a pixel too.
-    if (text.left < label.left - 0.02 || text.right > label.right + 0.02) {
-      const view = t.closest('[data-view-id]').getAttribute('data-view-id');
-      cut.push(`"${t.textContent}" in ${view}: ` +
-        `drawn ${text.left.toFixed(2)}..${text.right.toFixed(2)} in ${label.left.toFixed(2)}..${label.right.toFixed(2)}`);
+    const measured = Number(line.getAttribute('data-w'));
+    const where = `"${line.textContent}" in ${labelView ? labelView.getAttribute('data-view-id') : '?'}`;
+    if (Math.abs(text.width * k - measured) > 0.5) {
+      off.push(`${where}: drawn ${(text.width * k).toFixed(2)} wide, measured ${measured}`);
+    }
+    if (rects.length && rects.some((r) => r.top >= rects[0].bottom - 1)) off.push(`${where}: wrapped`);
+    if (text.left < label.left - 0.5 || text.right > label.right + 0.5) {
+      off.push(`${where}: drawn ${text.left.toFixed(2)}..${text.right.toFixed(2)} ` +
+        `in ${label.left.toFixed(2)}..${label.right.toFixed(2)}`);
     }
   }
-  return cut;
+  return off;
 }
 
 // Every picture drawn as a labelled grey box on the screen, because no
@@ -98,7 +104,7 @@ function greyBoxes() {
 // Checks the texts and pictures on every screen the page shows, a moment
 // after each change, and keeps what it finds for pageProblems().
 function watchScreens(checkTexts, checkPictures) {
-  const cut = (window.qvTextsCut = new Set());
+  const cut = (window.qvTextsOff = new Set());
   const missing = (window.qvGreyBoxes = new Set());
   let timer = 0;
   const run = () => {
@@ -109,12 +115,13 @@ function watchScreens(checkTexts, checkPictures) {
   new MutationObserver(() => {
     if (!timer) timer = setTimeout(run, 30);
   }).observe(document.querySelector('main.phone'), { subtree: true, childList: true, characterData: true, attributes: true });
-  run();
+  document.fonts.ready.then(run);
 }
 
 // A page that fails the test on any script error, dialog or policy report,
-// or on a one-line text drawn cut or a picture drawn as a grey box on any
-// screen it shows.
+// or on a text drawn otherwise than the application laid it out or a
+// picture drawn as a grey box on any screen it shows. The page's typeface
+// has loaded when it is handed over.
 export async function openPage(url) {
   const page = await context.newPage();
   page.problems = [];
@@ -124,7 +131,8 @@ export async function openPage(url) {
     if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) page.problems.push('console: ' + m.text());
   });
   await page.goto(url);
-  await page.evaluate(`(${watchScreens})(${textsCut}, ${greyBoxes})`);
+  await page.evaluate('document.fonts.ready.then(() => document.fonts.status)');
+  await page.evaluate(`(${watchScreens})(${textsOff}, ${greyBoxes})`);
   // What a page saw is kept when a walk closes it (to open another).
   const close = page.close.bind(page);
   page.close = async (...options) => {
@@ -135,12 +143,12 @@ export async function openPage(url) {
   return page;
 }
 
-// What went wrong in the page: script errors, dialogs, texts drawn cut,
-// pictures missing.
+// What went wrong in the page: script errors, dialogs, texts drawn
+// otherwise than laid out, pictures missing.
 export async function pageProblems(page) {
-  const cut = await page.evaluate(`(() => { for (const c of (${textsCut})()) window.qvTextsCut.add(c);
-    return [...window.qvTextsCut]; })()`);
-  return [...page.problems, ...cut.map((c) => 'text cut: ' + c), ...(await missingPictures(page))];
+  const off = await page.evaluate(`document.fonts.ready.then(() => { for (const c of (${textsOff})()) window.qvTextsOff.add(c);
+    return [...window.qvTextsOff]; })`);
+  return [...page.problems, ...off.map((c) => 'text: ' + c), ...(await missingPictures(page))];
 }
 
 // The pictures the page has drawn as grey boxes so far, on any screen.
@@ -241,12 +249,34 @@ export async function restartApplication(started, extra = {}) {
 
 export const screenText = (page) => page.locator('#screen').innerText();
 
-// Typing into a field of the simulator's page, until the field holds it. A
-// field that has not taken the focus yet when the keys come (the page still
-// redrawing on a loaded machine) is emptied and typed into again.
+// Waits for the text drawn whole on one line of a label, as the
+// application laid it out.
+export const oneLine = (page, text) =>
+  page.locator('#screen .t > .l').filter({ hasText: new RegExp('^' + text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$') })
+    .first().waitFor();
+
+// The lines a label draws, as the application broke them, once a label
+// whose first line starts with the text's beginning shows.
+export async function labelLines(page, text) {
+  const label = page.locator('#screen .t').filter({
+    has: page.locator('.l:first-child', { hasText: text.slice(0, 4) }),
+  }).first();
+  await label.waitFor();
+  return label.locator('.l').allTextContents();
+}
+
+// Typing into a field of the simulator's page, until the field holds it.
+// The field is tapped, and the keys come once the application edits it (the
+// page marks that field and gives it the focus); keys sent earlier, on a
+// loaded machine, would be lost. A field already being edited is not tapped
+// again: the keyboard may cover it by then, as on the phone. A field that
+// did not take the keys is emptied and typed into again.
 export async function typeInto(page, box, text) {
+  const editing = async () => (await box.getAttribute('data-editing')) === '1'
+    && box.evaluate((e) => e === document.activeElement);
   for (let attempt = 1; ; attempt++) {
-    await box.click();
+    if (!(await editing().catch(() => false))) await box.click();
+    await waitUntil('the field edited', editing, 5000).catch(() => {});
     if ((await box.inputValue()) !== '') await box.fill('');
     await page.keyboard.type(text);
     try {
@@ -332,6 +362,17 @@ export function useBrowser() {
   });
 });
 
+// The last state of each page a test opened, kept under <build>/browser/last/
+// by the test's name: what a failed walk was looking at when it stopped.
+let pagesBefore = 0;
+afterEach(async (t) => {
+  const opened = pages.slice(pagesBefore);
+  pagesBefore = pages.length;
+  const name = t.name.replace(/[^\p{L}\p{N}]+/gu, '-').slice(0, 80);
+  await Promise.all(opened.map((page, i) => (page.isClosed() ? null
+    : page.screenshot({ path: path.join(shots, 'last', `${name}-${i + 1}.png`) }).catch(() => null))));
+});
+
 after(async () => {
   // Every walk fails on a picture drawn as a grey box, whether or not it
   // asks for the page's problems itself.
@@ -374,24 +415,39 @@ export async function tapTile(page, title) {
 }
 
 // The text shown on the same line as the label, to its right (a row's
-// count or value), once one shows; null if none within the time.
+// count or value), once one shows and stays; null if none within the time.
+// The label and the values are measured in one pass over the page, and the
+// same answer is seen twice: boxes measured one by one while a table is
+// still laid out again could pair a label with another row's value.
 export async function textBeside(page, label, pattern, ms = 10000) {
-  const screen = page.locator('#screen');
   let found = null;
+  let last = null;
   await waitUntil(`a value beside "${label}"`, async () => {
-    const at = await screen.getByText(label, { exact: true }).first().boundingBox();
-    if (!at) return false;
-    const candidates = screen.getByText(pattern);
-    for (let i = 0, n = await candidates.count(); i < n; i++) {
-      const box = await candidates.nth(i).boundingBox();
-      const beside = box && box.width > 0 && box.height > 0 && box.x > at.x + at.width &&
-        Math.abs(box.y + box.height / 2 - (at.y + at.height / 2)) < at.height;
-      if (beside) {
-        found = (await candidates.nth(i).innerText()).trim();
-        return true;
+    const now = await page.evaluate(([text, source, flags]) => {
+      const wanted = new RegExp(source, flags);
+      const shown = (r) => r.width > 0 && r.height > 0;
+      // The innermost element holding each text, as a person reads it.
+      const texts = [...document.querySelectorAll('#screen *')].filter((e) => {
+        const own = e.textContent.trim();
+        return own && ![...e.children].some((c) => c.textContent.trim() === own);
+      });
+      const at = texts.find((e) => e.textContent.trim() === text && shown(e.getBoundingClientRect()));
+      if (!at) return null;
+      const a = at.getBoundingClientRect();
+      for (const e of texts) {
+        const value = e.textContent.trim();
+        if (!wanted.test(value)) continue;
+        const b = e.getBoundingClientRect();
+        if (shown(b) && b.x > a.x + a.width && Math.abs(b.y + b.height / 2 - (a.y + a.height / 2)) < a.height) {
+          return value;
+        }
       }
-    }
-    return false;
+      return null;
+    }, [label, pattern.source, pattern.flags]);
+    const settled = now !== null && now === last;
+    last = now;
+    if (settled) found = now;
+    return settled;
   }, ms).catch(() => {});
   return found;
 }

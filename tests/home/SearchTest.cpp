@@ -11,6 +11,7 @@
 #include "home/SearchKeyword.h"
 #include "home/SearchLists.h"
 #include "home/SearchRows.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/home/DoctorTest.h"
 
 using peers::Answer;
@@ -278,6 +279,21 @@ TEST_F(SearchTest, ListRowsColourTheFirstMatch) {
     EXPECT_EQ(text, "妊娠期高血压与高血压——Qelvora词条");
     EXPECT_EQ(range, (pf::NSRange{3, 3}));
     EXPECT_EQ(list->rowText(1).second.length, 0u);
+}
+
+TEST_F(SearchTest, TheDoctorRowsSeparatorIsDrawnWholeBetweenHospitalAndDepartment) {
+    qv::QVKKindInDoctorCell row;
+    row.setName(Value::dict(
+        {{"name", "李明华"}, {"title_name", "主任医师"}, {"hos_name", "青禾市第一人民医院"}, {"desc_sub", "心内科"}}));
+    std::shared_ptr<pf::UILabel> bar;
+    for (const auto& v : row.contentView()->subviews())
+        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v); l && l->text() == "|") bar = l;
+    ASSERT_TRUE(bar);
+    const auto drawn =
+        pf::TextMetrics::drawnLines(pf::NSAttributedString("|"), bar->font(), bar->frame().size.width, 1);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].text, "|");
+    EXPECT_DOUBLE_EQ(row.cenLable()->frame().origin.x, pf::CGRectGetMaxX(bar->frame()) + 10);
 }
 
 TEST_F(SearchTest, DoctorRowWithServicesShowsTheFlagsAndPrices) {

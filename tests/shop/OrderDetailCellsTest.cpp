@@ -83,7 +83,7 @@ TEST_F(OrderDetailCellsTest, ALongAddressWraps) {
     cell.init(Value("浙江省 青禾市 滨江区 江南大道 88 号 3 幢 1201 室，门卫代收，工作日送货，请提前电话联系"));
     auto address = labels(cell)[1];
     EXPECT_LE(address->frame().size.width, qv::screenWidth() - 80);
-    EXPECT_GT(address->frame().size.height, 12 * 1.2 * 2);
+    EXPECT_GT(address->frame().size.height, pf::UIFont::systemFontOfSize(12).lineHeight() * 2);
     EXPECT_EQ(address->numberOfLines(), 0);
 }
 

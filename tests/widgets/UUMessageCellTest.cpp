@@ -175,6 +175,24 @@ TEST_F(UUMessageCellTest, ATextBubbleOffersOnlyCopyAndCopiesTheWholeText) {
     EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), text);
 }
 
+TEST_F(UUMessageCellTest, ATextOfSeveralLinesFillsItsBubbleWithinTheInsetsOnEitherSide) {
+    const std::string text = "先多喝水、注意休息，夜里咳嗽可以抬高枕头，三天不好再来门诊。";
+    for (int from : {0, 1}) {
+        auto cell = row(Value::dict({{"type", 0}, {"from", from}, {"strContent", text}}), 0);
+        RunLoop::main().drain();
+        auto bubble = cell->btnContent();
+        auto title = bubble->titleLabel();
+        const auto lines = TextMetrics::lines(text, title->font(), 180);
+        ASSERT_GT(lines.size(), 1u);
+        // The label takes the bubble's room inside its insets, as high as
+        // the lines the text was measured in.
+        EXPECT_EQ(title->frame(), UIEdgeInsetsInsetRect(bubble->bounds(), bubble->contentEdgeInsets())) << from;
+        EXPECT_EQ(TextMetrics::lines(text, title->font(), title->frame().size.width).size(), lines.size()) << from;
+        EXPECT_DOUBLE_EQ(title->frame().size.height, TextMetrics::sizeOfText(text, title->font(), 180).height) << from;
+        cell->removeFromSuperview();
+    }
+}
+
 TEST_F(UUMessageCellTest, BubblesAndAvatarsBySide) {
     const auto png = UIImagePNGRepresentation(qvtest::pictureOfSize(8, 8));
     server.route("GET", "/vudadedUza/rest/avatar.png",

@@ -1,6 +1,7 @@
 // The vertically aligned label and the title runs it builds columns from.
 #include <gmock/gmock.h>
 
+#include "platform/ui/TextMetrics.h"
 #include "tests/support/ScreenTest.h"
 #include "widgets/StringItem.h"
 #include "widgets/VerticallyAlignedLabel.h"
@@ -31,15 +32,16 @@ TEST_F(VerticallyAlignedLabelTest, TitlesSplitIntoRunsOfChineseAndOtherCharacter
 
 TEST_F(VerticallyAlignedLabelTest, TextStandsAtTheTopMiddleOrBottom) {
     auto label = std::make_shared<VerticallyAlignedLabel>(CGRectMake(0, 0, 200, 100));
-    label->setFont(UIFont::systemFontOfSize(50.0 / 3));  // one line 20 points high
+    label->setFont(UIFont::systemFontOfSize(50.0 / 3));
     label->setText("胸痛");
+    const double line = label->font().lineHeight();
     std::vector<double> ys;
     for (int a : {1, 0, 2}) {
         label->setVerticalAlignment(a);
         ys.push_back(label->textRect().origin.y);
     }
-    EXPECT_THAT(ys, ElementsAre(0, 40, 80));
-    EXPECT_EQ(Inspector::describeView(*label)["textRect"][1].doubleValue(), 80);
+    EXPECT_THAT(ys, ElementsAre(0, (100 - line) / 2, 100 - line));
+    EXPECT_EQ(Inspector::describeView(*label)["textRect"][1].doubleValue(), 100 - line);
 }
 
 TEST_F(VerticallyAlignedLabelTest, AVerticalTitleStacksUprightChineseAndTurnedLatinRuns) {
@@ -48,17 +50,20 @@ TEST_F(VerticallyAlignedLabelTest, AVerticalTitleStacksUprightChineseAndTurnedLa
     ASSERT_EQ(label->subviews().size(), 2u);
     auto chinese = std::static_pointer_cast<VerticallyAlignedLabel>(label->subviews()[0]);
     auto latin = std::static_pointer_cast<VerticallyAlignedLabel>(label->subviews()[1]);
-    // Measured at 14 points: 28 × 16.8; the Latin run (53.9 long) is cut to
-    // the 53.2 points left below y = 46.8.
-    EXPECT_EQ(chinese->frame(), CGRectMake(6, 30, 28, 16.8));
+    // Measured at 14 points; the Latin run is cut to the points left below
+    // the Chinese run.
+    const UIFont measure = UIFont::systemFontOfSize(14);
+    const double wide = TextMetrics::widthOfText("心脏", measure), line = measure.lineHeight();
+    ASSERT_GT(TextMetrics::widthOfText("MRIscan", measure), 100 - 30 - line);
+    EXPECT_EQ(chinese->frame(), CGRectMake((40 - wide) / 2, 30, wide, line));
     EXPECT_EQ(chinese->verticalAlignment(), 1);
     EXPECT_EQ(chinese->font().pointSize, 13);
     EXPECT_EQ(chinese->numberOfLines(), 0);
     CGRect turned = latin->frame();
-    EXPECT_NEAR(turned.origin.x, (40 - 16.8) / 2, 1e-9);
-    EXPECT_NEAR(turned.origin.y, 46.8, 1e-9);
-    EXPECT_NEAR(turned.size.width, 16.8, 1e-9);
-    EXPECT_NEAR(turned.size.height, 100 - 46.8, 1e-9);
+    EXPECT_NEAR(turned.origin.x, (40 - line) / 2, 1e-9);
+    EXPECT_NEAR(turned.origin.y, 30 + line, 1e-9);
+    EXPECT_NEAR(turned.size.width, line, 1e-9);
+    EXPECT_NEAR(turned.size.height, 100 - 30 - line, 1e-9);
     EXPECT_NEAR(latin->transform().b, 1, 1e-12) << "a quarter turn clockwise";
 }
 

@@ -148,42 +148,6 @@
     for (const gone of old.values()) gone.remove();
   }
 
-  // One-line texts the application's metric says fit their box (class
-  // "whole") are drawn whole: where this browser's font comes out wider
-  // than the metric, the text is narrowed to the box instead of being cut
-  // or spilling over. Trailing blanks take no room, as by the metric. All
-  // reads come before all writes: one layout.
-  function textWidth(t, range) {
-    const texts = document.createTreeWalker(t, NodeFilter.SHOW_TEXT);
-    let last = null;
-    while (texts.nextNode()) if (texts.currentNode.data.trim()) last = texts.currentNode;
-    if (!last) return 0;
-    range.setStart(t, 0);
-    range.setEnd(last, last.data.replace(/\s+$/, '').length);
-    return range.getBoundingClientRect().width;
-  }
-
-  function fitTexts() {
-    const texts = [...document.querySelectorAll('#screen .t.whole')];
-    for (const t of texts) {
-      if (t.style.transform) {
-        t.style.removeProperty('transform');
-        t.style.removeProperty('text-align');
-      }
-    }
-    const range = document.createRange();
-    const scales = texts.map((t) => {
-      const box = t.getBoundingClientRect().width;
-      const need = textWidth(t, range);
-      return box > 0 && need > box ? box / need : 0;
-    });
-    texts.forEach((t, i) => {
-      if (!scales[i]) return;
-      t.style.setProperty('text-align', 'left');
-      t.style.setProperty('transform', 'scaleX(' + scales[i] + ')');
-    });
-  }
-
   function show(answer) {
     if (!answer || !answer.screen) return;
     if (answer.run !== run) {
@@ -196,7 +160,6 @@
     if (screen) update(screen, answer.screen);
     else phone.appendChild(create(answer.screen));
     phone.dataset.version = String(version);
-    fitTexts();
     followFocus();
   }
 
@@ -417,7 +380,6 @@
     }
   });
 
-  fitTexts();
   followFocus();
   watch();
 })();

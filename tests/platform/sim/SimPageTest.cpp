@@ -6,6 +6,8 @@
 
 #include "platform/sim/SimPage.h"
 #include "platform/sim/SimRenderer.h"
+#include "platform/sim/SimVector.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/platform/sim/SimFixture.h"
 #include "tests/support/ScreenTest.h"
 
@@ -29,14 +31,6 @@ protected:
         ScreenTest::TearDown();
     }
     std::string html() { return renderer.render().html(); }
-    // The page from the opening of the paragraph block that holds the text
-    // up to the text.
-    static std::string paragraphOf(const std::string& page, const std::string& text) {
-        std::size_t at = page.find(text);
-        if (at == std::string::npos) return std::string();
-        std::size_t open = page.rfind("class=\"p\"", at);
-        return open == std::string::npos ? std::string() : page.substr(open, at - open);
-    }
 };
 
 TEST_F(SimPageTest, DrawsEachViewAtItsFrameWithItsLook) {
@@ -91,38 +85,36 @@ TEST_F(SimPageTest, ARichTextLabelsParagraphsKeepTheirAlignmentAndEmptyLines) {
     rich->setText("<font>心电图</font><p><font>12-01</font></p><br><p align=right><font>金额：25.00</font></p>");
     screen->view()->addSubview(rich);
     std::string page = html();
-    auto block = [&](const std::string& text) { return paragraphOf(page, text); };
-    EXPECT_THAT(block(">金额：25.00</span>"), HasSubstr("text-align:right;"));
-    EXPECT_THAT(block(">心电图\n</span>"), HasSubstr("text-align:left;"));
-    // The empty line is a paragraph of its own, between the date and the
-    // amount; the text wraps.
-    EXPECT_THAT(page, ContainsRegex(">12-01</span><span[^>]*>\n</span></span><span[^>]*class=\"p\"[^>]*><span[^>]*>"
-                                    "\n</span></span><span[^>]*class=\"p\" style=\"text-align:right;\">"));
-    EXPECT_THAT(qvtest::openingTag(page, rich->identifier() + ":t"), Not(HasSubstr("one")));
+    const std::string id = rich->identifier();
+    // A line a block, aligned as the paragraph it starts in; the empty line
+    // between the date and the amount is a line of its own.
+    EXPECT_THAT(qvtest::openingTag(page, id + ":l0"), Not(HasSubstr("text-align")));
+    EXPECT_THAT(page, ContainsRegex("data-k=\"" + id + ":l1\"[^>]*><span[^>]*>12-01</span></span>"));
+    EXPECT_THAT(page, ContainsRegex("data-k=\"" + id + ":l2\"[^>]*></span>"));
+    EXPECT_THAT(qvtest::openingTag(page, id + ":l3"), HasSubstr("text-align:right;"));
+    EXPECT_THAT(page, HasSubstr(">金额：25.00</span>"));
 
-    // Aligned as the label, a text stays one run of spans.
+    // Aligned as the label, no line has an alignment of its own.
     rich->setText("<font>甲</font><p><font>乙</font></p>");
-    EXPECT_THAT(html(), Not(HasSubstr("class=\"p\"")));
+    page = html();
+    EXPECT_THAT(qvtest::openingTag(page, id + ":l0"), Not(HasSubstr("text-align")));
+    EXPECT_THAT(qvtest::openingTag(page, id + ":l1"), Not(HasSubstr("text-align")));
 }
 
-TEST_F(SimPageTest, ARichTextLabelDrawsFromItsTopWithItsIndentsAndLineSpacing) {
-    // A row's summary beside a 50-point photo, in a label taller than its
-    // text: indented paragraphs, then one that is not.
+TEST_F(SimPageTest, ARichTextLabelKeepsItsParagraphsIndents) {
+    // A row's summary beside a 50-point photo: indented paragraphs, then one
+    // that is not.
     auto rich = std::make_shared<RichTextLabel>(CGRectMake(10, 60, 300, 115));
-    rich->setLineSpacing(4);
     rich->setText(
         "<p indent=60><font size=17>李明华</font></p><p indent=60><font size=14>心内科</font></p>"
         "<p><font size=15> 头痛三天</font></p>");
     screen->view()->addSubview(rich);
     std::string page = html();
-    auto block = [&](const std::string& text) { return paragraphOf(page, text); };
-    EXPECT_THAT(block(">李明华"), HasSubstr("padding-left:60px;"));
-    EXPECT_THAT(block(">心内科"), HasSubstr("padding-left:60px;"));
-    EXPECT_THAT(block("> 头痛三天"), Not(HasSubstr("padding-left")));
-    EXPECT_THAT(qvtest::openingTag(page, rich->identifier()), HasSubstr("rich"));
-    // Each line is as high as its font's line and the spacing.
-    EXPECT_THAT(block(">李明华"), HasSubstr("line-height:24.4px;"));
-    EXPECT_THAT(block(">心内科"), HasSubstr("line-height:20.8px;"));
+    const std::string id = rich->identifier();
+    EXPECT_THAT(qvtest::openingTag(page, id + ":l0"), HasSubstr("padding-left:60px;"));
+    EXPECT_THAT(qvtest::openingTag(page, id + ":l1"), HasSubstr("padding-left:60px;"));
+    EXPECT_THAT(qvtest::openingTag(page, id + ":l2"), Not(HasSubstr("padding-left")));
+    EXPECT_THAT(qvtest::openingTag(page, id), HasSubstr("rich"));
 }
 
 TEST_F(SimPageTest, AButtonShowsTheTitleOfItsCurrentState) {
@@ -258,7 +250,7 @@ TEST_F(SimPageTest, AnAlertOrSheetRaisedWhileTheKeyboardShowsIsDrawnAboveIt) {
     EXPECT_TRUE(screen->field->isFirstResponder());
 }
 
-TEST_F(SimPageTest, AOneLineTextIsDrawnWholeWhereTheMetricFitsItAndCutWhereNot) {
+TEST_F(SimPageTest, TextsAreDrawnInTheLinesTheMetricLaidOutAndCutWithAnEllipsis) {
     auto label = [&](const std::string& text, double widthChange, int lines = 1) {
         auto l = std::make_shared<UILabel>(CGRectMake(10, 360, 0, 20));
         l->setFont(UIFont::systemFontOfSize(14));
@@ -287,28 +279,122 @@ TEST_F(SimPageTest, AOneLineTextIsDrawnWholeWhereTheMetricFitsItAndCutWhereNot) 
     segments->setSelectedSegmentIndex(0);
     screen->view()->addSubview(segments);
 
-    struct Case {
-        std::string key, classes;
+    auto wrapped = std::make_shared<UILabel>(CGRectMake(10, 460, 0, 60));
+    wrapped->setFont(UIFont::systemFontOfSize(14));
+    wrapped->setNumberOfLines(0);
+    wrapped->setText("一二三四五六七");
+    wrapped->setFrame(CGRectMake(10, 460, TextMetrics::widthOfText("一二三", wrapped->font()) + 0.5, 60));
+    screen->view()->addSubview(wrapped);
+    auto tall = std::make_shared<UILabel>(CGRectMake(10, 530, 0, 20));
+    tall->setFont(UIFont::systemFontOfSize(14));
+    tall->setNumberOfLines(0);
+    tall->setText("一二三四五六七");
+    tall->setFrame(CGRectMake(10, 530, TextMetrics::widthOfText("一二三", tall->font()) + 0.5, 20));
+    screen->view()->addSubview(tall);
+
+    const auto cutLabel = label("30个", -0.5), exact = label("30个", 0), roomy = label("30个", 0.5),
+               twoLines = label("30个", 0, 2), emoji = label("好\U0001F600", 0), tab = label("张三\t就诊卡", 0);
+
+    // The lines drawn in the element of the key: their texts and widths.
+    SimElement drawn = renderer.render();
+    auto linesOf = [&](const std::string& key) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (int n = 0;; ++n) {
+            const SimElement* l = qvtest::findElement(drawn, key + ":l" + std::to_string(n));
+            if (!l) return out;
+            std::string text = l->text, width;
+            for (const auto& piece : l->children) text += piece.text;
+            for (const auto& [name, value] : l->attributes)
+                if (name == "data-w") width = value;
+            out.emplace_back(text, width);
+        }
     };
-    const std::vector<Case> cases = {
-        {label("30个", 0)->identifier(), "t one whole"},  // sized by the metric: 29.4 points
-        {label("30个", 0.5)->identifier(), "t one whole"},
-        {label("30个", -0.5)->identifier(), "t one"},  // the phone cuts it too
-        {label("30个", 0, 2)->identifier(), "t clamp"},
-        {label("30个", 0, 0)->identifier(), "t"},
-        {runs->identifier(), "t one whole"},
-        {segments->identifier() + ":s0", "t one whole"},
-        {segments->identifier() + ":s1", "t one whole"},  // five wide characters shrink into 50 points
-        {segments->identifier() + ":s2", "t one"},        // ten do not, even at half size
+    auto w = [](const std::string& text, double size = 14) {
+        return simNumber(TextMetrics::widthOfText(text, UIFont::systemFontOfSize(size)));
     };
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const auto cut = linesOf(cutLabel->identifier());  // the phone cuts it too
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_TRUE(cut[0].first == "30…" || cut[0].first == "3…") << cut[0].first;
+    EXPECT_EQ(cut[0].second, w(cut[0].first));
+    EXPECT_EQ(linesOf(exact->identifier()), (Lines{{"30个", w("30个")}}));  // exactly its width
+    EXPECT_EQ(linesOf(roomy->identifier()), (Lines{{"30个", w("30个")}}));
+    EXPECT_EQ(linesOf(twoLines->identifier()), (Lines{{"30个", w("30个")}}));
+    EXPECT_EQ(linesOf(wrapped->identifier()),
+              (Lines{{"一二三", w("一二三")}, {"四五六", w("四五六")}, {"七", w("七")}}));
+    // Two lines do not fit 20 points: the first ends with "…".
+    EXPECT_EQ(linesOf(tall->identifier()), (Lines{{"一二…", w("一二…")}}));
+    // A character the typeface lacks takes one em, in a box of its own
+    // that the page draws that wide.
+    EXPECT_EQ(linesOf(emoji->identifier()),
+              (Lines{{"好\U0001F600", simNumber(TextMetrics::widthOfText("好", UIFont::systemFontOfSize(14)) + 14)}}));
+    const SimElement* emojiLine = qvtest::findElement(drawn, emoji->identifier() + ":l0");
+    ASSERT_TRUE(emojiLine && emojiLine->children.size() == 2);
+    EXPECT_EQ(emojiLine->children[1].text, "\U0001F600");
+    EXPECT_EQ(*emojiLine->children[1].attribute("class"), "x");
+    EXPECT_EQ(emojiLine->children[0].attribute("class"), nullptr);
+    EXPECT_EQ(*emojiLine->children[1].styleValue("width"), "1.0000em");
+    // So does a tab, eight blanks wide, wherever it stands on the line.
+    EXPECT_EQ(linesOf(tab->identifier()), (Lines{{"张三\t就诊卡", w("张三\t就诊卡")}}));
+    const SimElement* tabLine = qvtest::findElement(drawn, tab->identifier() + ":l0");
+    ASSERT_TRUE(tabLine && tabLine->children.size() == 3);
+    EXPECT_EQ(tabLine->children[1].text, "\t");
+    EXPECT_NEAR(std::stod(*tabLine->children[1].styleValue("width")),
+                8 * TextMetrics::widthOfText(" ", UIFont::systemFontOfSize(1)), 1e-4);
+    EXPECT_EQ(linesOf(runs->identifier()),
+              (Lines{{"¥30个", simNumber(TextMetrics::widthOfText("¥30", small.font.value()) +
+                                         TextMetrics::widthOfText("个", large.font.value()))}}));
+    EXPECT_EQ(linesOf(segments->identifier() + ":s0"), (Lines{{"全部", w("全部", 13)}}));
+    // Five wide characters shrink into 50 points; ten do not, even at half
+    // size, and are cut.
+    ASSERT_EQ(linesOf(segments->identifier() + ":s1").size(), 1u);
+    EXPECT_EQ(linesOf(segments->identifier() + ":s1")[0].first, "已完成订单");
+    ASSERT_EQ(linesOf(segments->identifier() + ":s2").size(), 1u);
+    EXPECT_THAT(linesOf(segments->identifier() + ":s2")[0].first, ::testing::EndsWith("…"));
     std::string page = html();
-    for (const auto& c : cases)
-        EXPECT_THAT(qvtest::openingTag(page, c.key + ":t"), HasSubstr("class=\"" + c.classes + "\"")) << c.key;
     EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s0"), Not(HasSubstr("font-size")));
     EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s1"), HasSubstr("font-size"));
     // White on white: the selected title shows the colour behind the control.
     EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s0"), HasSubstr("mix-blend-mode"));
     EXPECT_THAT(qvtest::openingTag(page, segments->identifier() + ":s1"), Not(HasSubstr("mix-blend-mode")));
+}
+
+TEST_F(SimPageTest, ATitleOrDetailOfSeveralLinesIsDrawnInAllItsLines) {
+    // A chat bubble: a button whose title wraps within its insets; a row
+    // whose detail wraps beneath its title.
+    const std::string reply = "先多喝水、注意休息，夜里咳嗽可以抬高枕头，三天不好再来门诊。";
+    const UIFont font = UIFont::systemFontOfSize(14);
+    auto bubble = UIButton::buttonWithType(UIButtonType::Custom);
+    bubble->titleLabel()->setFont(font);
+    bubble->titleLabel()->setNumberOfLines(0);
+    bubble->setContentEdgeInsets({15, 25, 15, 15});
+    bubble->setTitle(reply, UIControlStateNormal);
+    const CGSize text = TextMetrics::sizeOfText(reply, font, 180);
+    bubble->setFrame(CGRectMake(10, 300, text.width + 40, text.height + 30));
+    screen->view()->addSubview(bubble);
+    auto row = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "r");
+    row->textLabel()->setText("李明华");
+    row->detailTextLabel()->setFont(font);
+    row->detailTextLabel()->setNumberOfLines(0);
+    row->detailTextLabel()->setText(reply);
+    row->setFrame(CGRectMake(0, 420, 200, 120));
+    screen->view()->addSubview(row);
+
+    SimElement drawn = renderer.render();
+    for (const auto& label : {bubble->titleLabel(), row->detailTextLabel()}) {
+        const auto expected = TextMetrics::lines(reply, font, label->frame().size.width);
+        ASSERT_GT(expected.size(), 2u);
+        std::vector<std::string> lines;
+        while (const SimElement* l =
+                   qvtest::findElement(drawn, label->identifier() + ":l" + std::to_string(lines.size()))) {
+            std::string text = l->text;
+            for (const auto& piece : l->children) text += piece.text;
+            lines.push_back(text);
+        }
+        std::vector<std::string> texts;
+        for (const auto& l : expected) texts.push_back(l.text);
+        EXPECT_EQ(lines, texts) << "whole lines, none cut with an ellipsis";
+    }
 }
 
 TEST_F(SimPageTest, AWebViewIsASandboxedFrameOfItsPageAndOnlyOfWebAddresses) {
@@ -335,7 +421,7 @@ TEST_F(SimPageTest, TheJSONTreeCarriesTheSameElements) {
     Value v = drawn.toValue();
     EXPECT_EQ(v["k"].str(), "screen");
     EXPECT_EQ(v["s"]["width"].str(), "320px");
-    const SimElement* label = qvtest::findElement(drawn, screen->script->identifier() + ":t");
+    const SimElement* label = qvtest::findElement(drawn, screen->script->identifier() + ":l0");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, "<script>alert(\"x\")</script>");
     EXPECT_EQ(label->toValue()["x"].str(), "<script>alert(\"x\")</script>");

@@ -3,6 +3,7 @@
 // drawing following changes the application makes by itself, pictures,
 // requests that must be refused, and connections that keep nobody waiting.
 #include <gmock/gmock.h>
+#include <hb.h>
 #include <httplib.h>
 
 #include <future>
@@ -10,6 +11,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimServer.h"
+#include "platform/ui/Typeface.h"
 #include "tests/platform/sim/LoopbackClient.h"
 #include "tests/platform/sim/SimFixture.h"
 #include "tests/support/ScreenTest.h"
@@ -81,6 +83,32 @@ TEST_F(SimServerTest, ServesThePageWithTheScreenDrawnUnderAStrictPolicy) {
     EXPECT_THAT(script->body, HasSubstr("textContent"));
     EXPECT_THAT(script->body, Not(HasSubstr("innerHTML")));
     EXPECT_EQ(get("/nothing")->status, 404);
+}
+
+TEST_F(SimServerTest, ServesTheTypefaceTheApplicationMeasuresWithAsOneFont) {
+    auto res = get("/font/text.ttf");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "font/ttf");
+    EXPECT_THAT(res->get_header_value("Content-Security-Policy"), HasSubstr("font-src 'self'"));
+    ASSERT_EQ(res->body, Typeface::shared().fontData());
+    // One face of its own (not the collection it came from), with the
+    // glyphs and the line of the face that measures.
+    hb_blob_t* blob = hb_blob_create(res->body.data(), static_cast<unsigned>(res->body.size()), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
+    EXPECT_EQ(hb_face_count(blob), 1u);
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_font_t* font = hb_font_create(face);
+    hb_codepoint_t glyph = 0;
+    EXPECT_TRUE(hb_font_get_nominal_glyph(font, U'维', &glyph));
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(font, &extents);
+    EXPECT_NEAR(static_cast<double>(extents.ascender - extents.descender + extents.line_gap) / hb_face_get_upem(face),
+                Typeface::shared().lineHeight(), 1e-9);
+    EXPECT_EQ(res->body.substr(0, 4), std::string("\0\1\0\0", 4));
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
 }
 
 TEST_F(SimServerTest, AClickTapsTheViewUnderItAndTheAnswerShowsTheNewScreen) {

@@ -273,9 +273,9 @@ TEST_F(DrawingTest, AWebViewAnswersItsHeightAndTellsHowANavigationStarted) {
     view->addSubview(web);
     auto pages = std::make_shared<Pages>();
     web->loadHTMLString("<p>one</p><p>two</p><img width='600' height='400'>", "about:blank");
-    // Two lines of 16-point text (19.2 each), the picture narrowed to 300
-    // (200 high) and 8-point margins.
-    EXPECT_NEAR(web->sizeThatFits(CGSizeZero).height, 2 * 19.2 + 200 + 16, 1e-9);
+    // Two lines of 16-point text, the picture narrowed to 300 (200 high)
+    // and 8-point margins.
+    EXPECT_NEAR(web->sizeThatFits(CGSizeZero).height, 2 * UIFont::systemFontOfSize(16).lineHeight() + 200 + 16, 1e-9);
     web->setDocumentHeight(500);
     EXPECT_EQ(web->sizeThatFits(CGSizeZero), CGSizeMake(300, 500));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight;"), "500");

@@ -4,6 +4,7 @@
 
 #include "platform/ui/PlaceholderTableViewCell.h"
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/support/ScreenTest.h"
 
 using pf::NSAttributedString;
@@ -132,8 +133,9 @@ TEST(RichTextLabel, ReportsTheSizeItsLinesNeed) {
     label.setLineSpacing(6);
     label.setText("<font size=10>ab</font><br><font size=20>c</font>");
     pf::CGSize s = label.optimumSize();
-    EXPECT_DOUBLE_EQ(s.height, 10 * 1.2 + 6 + 20 * 1.2);
-    EXPECT_DOUBLE_EQ(s.width, 11);
+    EXPECT_DOUBLE_EQ(s.height,
+                     pf::UIFont::systemFontOfSize(10).lineHeight() + 6 + pf::UIFont::systemFontOfSize(20).lineHeight());
+    EXPECT_NEAR(s.width, pf::TextMetrics::widthOfText("ab", pf::UIFont::systemFontOfSize(10)), 1e-9);
     EXPECT_EQ(label.visibleText(), "ab\nc");
 }
 

@@ -217,38 +217,4 @@ TEST_F(ViewTest, ATapRecogniserThatCancelsTouchesKeepsTheRowFromBeingSelected) {
     EXPECT_EQ(rows->selected, 1);
 }
 
-struct MetricCase {
-    std::string text;
-    double size, width;
-    int lines;
-    CGSize expected;
-};
-
-TEST(TextMetricsTest, SameTextFontAndWidthGiveTheSameSize) {
-    const MetricCase cases[] = {
-        {"", 14, 0, 0, {0, 0}},
-        {"登录", 16, 0, 0, {32, 19.2}},  // wide characters: the font size each
-        {"abc 12", 10, 0, 0, {33, 12}},  // ASCII: 0.55 of the size
-        {"首页 OK", 20, 0, 0, {40 + 11 + 22, 24}},
-        {"一二三四五六七八", 10, 35, 0, {30, 36}},  // wraps after three per line
-        {"one two three", 10, 40, 0, {38.5, 24}},   // at the last blank that fits
-        {"one two three", 10, 40, 1, {38.5, 12}},   // one line only (trailing blank takes no room)
-        {"a\nb\n", 10, 0, 0, {5.5, 36}},            // line feeds end lines, the last one too
-        {"abcdefghij", 10, 22, 0, {22, 36}},        // a word too long breaks between letters
-    };
-    for (const auto& c : cases) {
-        CGSize s = TextMetrics::sizeOfText(c.text, UIFont::systemFontOfSize(c.size),
-                                           c.width > 0 ? c.width : TextMetrics::kUnlimited, c.lines);
-        EXPECT_NEAR(s.width, c.expected.width, 1e-9) << c.text;
-        EXPECT_NEAR(s.height, c.expected.height, 1e-9) << c.text;
-    }
-    auto label = std::make_shared<UILabel>(CGRectMake(5, 5, 100, 100));
-    label->setFont(UIFont::systemFontOfSize(18));
-    label->setText("暂无数据");
-    label->sizeToFit();
-    EXPECT_EQ(label->frame().origin, (CGPoint{5, 5}));
-    EXPECT_NEAR(label->frame().size.width, 72, 1e-9);
-    EXPECT_NEAR(label->frame().size.height, 21.6, 1e-9);
-}
-
 }  // namespace

@@ -1,0 +1,212 @@
+#include "platform/ui/Typeface.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+#include <hb-ft.h>
+#include <hb.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+
+namespace pf {
+
+namespace {
+// Installed by scripts/setup.sh (fonts-wqy-microhei); the first face of the
+// collection is the proportional one.
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr long kFaceIndex = 0;
+// Texts kept with their advances before the store starts again.
+constexpr std::size_t kKeptTexts = 20000;
+constexpr int kTabBlanks = 8;
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "qelvora: %s (%s; scripts/setup.sh installs it)\n", what.c_str(), kFontPath);
+    std::abort();
+}
+
+void put16(std::string& s, std::uint32_t v) {
+    s += static_cast<char>((v >> 8) & 0xFF), s += static_cast<char>(v & 0xFF);
+}
+void put32(std::string& s, std::uint32_t v) { put16(s, v >> 16), put16(s, v & 0xFFFF); }
+std::uint32_t checksum(const std::string& s, std::size_t from, std::size_t length) {
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < length; i += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            word = (word << 8) | (i + k < length ? static_cast<unsigned char>(s[from + i + k]) : 0u);
+        sum += word;
+    }
+    return sum;
+}
+
+// The face's tables written as one font file (sorted table records, each
+// table on four bytes, the whole file's checksum in head).
+std::string singleFontFile(FT_Face face) {
+    struct Table {
+        FT_ULong tag;
+        std::string data;
+    };
+    std::vector<Table> tables;
+    FT_ULong tag = 0, length = 0;
+    for (FT_UInt i = 0; FT_Sfnt_Table_Info(face, i, &tag, &length) == 0; ++i) {
+        std::string data(length, '\0');
+        FT_ULong got = length;
+        if (FT_Load_Sfnt_Table(face, tag, 0, reinterpret_cast<FT_Byte*>(data.data()), &got) != 0) continue;
+        tables.push_back({tag, std::move(data)});
+    }
+    std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) { return a.tag < b.tag; });
+    bool outlines = std::any_of(tables.begin(), tables.end(), [](const Table& t) { return t.tag == TTAG_glyf; });
+    auto n = static_cast<std::uint32_t>(tables.size());
+    std::uint32_t power = 1, log = 0;
+    while (power * 2 <= n) power *= 2, ++log;
+    std::string out;
+    put32(out, outlines ? 0x00010000u : TTAG_OTTO);
+    put16(out, n), put16(out, power * 16), put16(out, log), put16(out, n * 16 - power * 16);
+    std::size_t offset = 12 + 16 * tables.size(), headAt = 0;
+    std::string body;
+    for (auto& t : tables) {
+        if (t.tag == TTAG_head && t.data.size() >= 12) {
+            std::fill(t.data.begin() + 8, t.data.begin() + 12, '\0');
+            headAt = offset + body.size();
+        }
+        put32(out, static_cast<std::uint32_t>(t.tag));
+        put32(out, checksum(t.data, 0, t.data.size()));
+        put32(out, static_cast<std::uint32_t>(offset + body.size()));
+        put32(out, static_cast<std::uint32_t>(t.data.size()));
+        body += t.data;
+        body.append((4 - body.size() % 4) % 4, '\0');
+    }
+    out += body;
+    if (headAt) {
+        std::uint32_t adjustment = 0xB1B0AFBAu - checksum(out, 0, out.size());
+        for (int k = 0; k < 4; ++k) out[headAt + 8 + k] = static_cast<char>((adjustment >> (24 - 8 * k)) & 0xFF);
+    }
+    return out;
+}
+
+bool takesNoRoom(char32_t c) { return c < 0x20 || c == 0x7F; }
+}  // namespace
+
+struct Typeface::Impl {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    hb_font_t* font = nullptr;
+    double unitsPerEm = 1000;
+    float blank = 0;
+    std::mutex mutex;
+    std::once_flag written;
+    std::string fontData;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<const Advances>, Hash, std::equal_to<>> kept;
+
+    Advances shape(std::string_view text) const {
+        Advances out;
+        auto n = static_cast<std::int32_t>(text.size());
+        for (std::int32_t i = 0; i < n;) {
+            std::int32_t start = i;
+            UChar32 c;
+            U8_NEXT(text.data(), i, n, c);
+            out.push_back({static_cast<std::uint32_t>(start), static_cast<char32_t>(c < 0 ? 0xFFFD : c), 0, 0});
+        }
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+        hb_buffer_add_utf8(buffer, text.data(), n, 0, n);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(font, buffer, nullptr, 0);
+        unsigned count = 0;
+        hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+        const auto em = static_cast<float>(unitsPerEm);
+        for (unsigned g = 0; g < count; ++g) {
+            // The character the glyph's cluster starts at.
+            auto at = std::lower_bound(out.begin(), out.end(), info[g].cluster,
+                                       [](const Advance& a, std::uint32_t offset) { return a.offset < offset; });
+            if (at == out.end()) continue;
+            at->advance += static_cast<float>(pos[g].x_advance) / em;
+            if (pos[g].x_advance != 0)
+                at->alone += static_cast<float>(hb_font_get_glyph_h_advance(font, info[g].codepoint)) / em;
+            // The missing glyph: HarfBuzz has already given the characters
+            // that are never drawn no glyph of their own and no room.
+            if (info[g].codepoint == 0) at->missing = true;
+        }
+        hb_buffer_destroy(buffer);
+        for (auto& a : out) {
+            if (a.c == '\t') a.advance = a.alone = kTabBlanks * blank;
+            else if (takesNoRoom(a.c)) a.advance = a.alone = 0, a.missing = false;
+            else if (a.missing) a.advance = a.alone = kMissingAdvance;
+        }
+        return out;
+    }
+};
+
+const Typeface& Typeface::shared() {
+    static const Typeface face;
+    return face;
+}
+
+Typeface::Typeface() : impl_(std::make_unique<Impl>()), path_(kFontPath) {
+    if (FT_Init_FreeType(&impl_->library) != 0) fail("FreeType does not start");
+    if (FT_New_Face(impl_->library, kFontPath, kFaceIndex, &impl_->face) != 0) fail("the font cannot be read");
+    FT_Face face = impl_->face;
+    impl_->unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+    // The line: the horizontal header's ascender, descender and gap, as
+    // the page's browser takes them for the same face.
+    auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    double ascender = hhea ? hhea->Ascender : face->ascender;
+    double descender = hhea ? -hhea->Descender : -face->descender;
+    double gap = hhea ? hhea->Line_Gap : 0;
+    lineHeight_ = (ascender + descender + gap) / impl_->unitsPerEm;
+    hb_face_t* hbFace = hb_ft_face_create_referenced(face);
+    impl_->font = hb_font_create(hbFace);
+    hb_face_destroy(hbFace);
+    auto upem = static_cast<int>(impl_->unitsPerEm);
+    hb_font_set_scale(impl_->font, upem, upem);
+    hb_codepoint_t space = 0;
+    if (hb_font_get_nominal_glyph(impl_->font, ' ', &space))
+        impl_->blank = static_cast<float>(hb_font_get_glyph_h_advance(impl_->font, space) / impl_->unitsPerEm);
+}
+
+const std::string& Typeface::fontData() const {
+    std::call_once(impl_->written, [this] {
+        std::lock_guard lock(impl_->mutex);
+        impl_->fontData = singleFontFile(impl_->face);
+    });
+    return impl_->fontData;
+}
+
+Typeface::~Typeface() {
+    hb_font_destroy(impl_->font);
+    FT_Done_Face(impl_->face);
+    FT_Done_FreeType(impl_->library);
+}
+
+std::shared_ptr<const Typeface::Advances> Typeface::advances(std::string_view text) const {
+    // One thread at a time in the face: FreeType's face is not shared.
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->kept.find(text);
+    if (it != impl_->kept.end()) return it->second;
+    auto shaped = std::make_shared<const Advances>(impl_->shape(text));
+    if (impl_->kept.size() >= kKeptTexts) impl_->kept.clear();
+    impl_->kept.emplace(std::string(text), shaped);
+    return shaped;
+}
+
+double Typeface::width(std::string_view text) const {
+    auto all = advances(text);
+    std::size_t end = all->size();
+    while (end > 0 && ((*all)[end - 1].c == '\n' || (*all)[end - 1].c == '\r')) --end;
+    double w = 0;
+    for (std::size_t i = 0; i < end; ++i) w += i + 1 < end ? (*all)[i].advance : (*all)[i].alone;
+    return w;
+}
+
+}  // namespace pf

@@ -1,0 +1,75 @@
+// The one typeface every text is measured and drawn with: a font file from
+// the system's fonts (WenQuanYi Micro Hei, Debian's fonts-wqy-microhei),
+// opened once with FreeType and shaped with HarfBuzz (kerning and the
+// font's default features). The simulator's page is served the same face
+// (fontData) and draws every label with it alone.
+//
+// Advances are in ems: a width in points is the advance times the size.
+// Shaping is done in font units, without hinting, so a text's advances are
+// the same at every size and are kept per text (shaped once, looked up
+// after). Bold is the regular face emboldened by the drawing (the face has
+// no bold of its own), which leaves the advances as they are.
+//
+// A character the face lacks (an emoji, a rare symbol) takes one fallback
+// width, one em (kMissingAdvance), whatever draws it: the page draws each
+// such character in a box of that width with whichever font the browser
+// has for it (SimRenderer), so the width is the same on both sides even
+// where the shape is not. Characters that are never drawn (a joiner, a
+// variation selector) take no room.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pf {
+
+class Typeface {
+public:
+    // The face, opened on first use (once a process).
+    static const Typeface& shared();
+
+    // One code point of a shaped text: where it starts in the text (bytes),
+    // its advance on the line (kerning with the character after it
+    // included) and its own advance (what it takes when a line ends with
+    // it), in ems.
+    struct Advance {
+        std::uint32_t offset = 0;
+        char32_t c = 0;
+        float advance = 0;
+        float alone = 0;
+        bool missing = false;  // not in the face: kMissingAdvance wide
+    };
+    static constexpr float kMissingAdvance = 1;
+    using Advances = std::vector<Advance>;
+
+    // The advances of the text, shaped as one run. A line feed, a carriage
+    // return and other control characters take no room; a tab takes the
+    // room of eight blanks, as the page draws it. Kept per text.
+    std::shared_ptr<const Advances> advances(std::string_view text) const;
+    // The width of the text on one line, in ems.
+    double width(std::string_view text) const;
+    // A line's height, in ems: the face's ascender, descender and line gap.
+    double lineHeight() const { return lineHeight_; }
+
+    // The face as a font file of its own (a face taken out of a collection
+    // is written as a single font), for the simulator's page; written on
+    // first use, not at start-up.
+    const std::string& fontData() const;
+    const std::string& path() const { return path_; }
+
+    Typeface(const Typeface&) = delete;
+    Typeface& operator=(const Typeface&) = delete;
+    ~Typeface();
+
+private:
+    Typeface();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string path_;
+    double lineHeight_ = 1.2;
+};
+
+}  // namespace pf

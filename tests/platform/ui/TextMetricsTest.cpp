@@ -1,0 +1,155 @@
+// The text metric against HarfBuzz's own shaping of the font file, and the
+// line breaking on the measured advances.
+#include <gtest/gtest.h>
+#include <hb.h>
+
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/Typeface.h"
+#include "platform/ui/UILabel.h"
+
+using namespace pf;
+
+namespace {
+
+// The width HarfBuzz gives the text, shaped alone from the font file with
+// its default features, at the size (in 1/1024 points).
+double harfBuzzWidth(const std::string& text, double size) {
+    hb_blob_t* blob = hb_blob_create_from_file(Typeface::shared().path().c_str());
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_font_t* font = hb_font_create(face);
+    int scale = static_cast<int>(size * 1024);
+    hb_font_set_scale(font, scale, scale);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, text.c_str(), -1, 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned count = 0;
+    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    double w = 0;
+    for (unsigned i = 0; i < count; ++i) w += pos[i].x_advance;
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return w / 1024;
+}
+
+TEST(TextMetricsTest, WidthsAreTheFontsShapedAdvances) {
+    const char* texts[] = {"abc 12", "Hello, World", "AVAVA To", "登录",    "暂无数据",   "维生素C片",
+                           "Qel币",  "138*****00",   "¥12.50",   "首页 OK", "（已付款）", "iiiiWWWW"};
+    const double sizes[] = {9, 12, 15, 17, 22.5};
+    for (const char* text : texts) {
+        for (double size : sizes) {
+            double expected = harfBuzzWidth(text, size);
+            EXPECT_NEAR(TextMetrics::widthOfText(text, UIFont::systemFontOfSize(size)), expected, 0.01)
+                << text << " at " << size;
+            // Bold is the regular face drawn heavier: the same advances.
+            EXPECT_NEAR(TextMetrics::widthOfText(text, UIFont::boldSystemFontOfSize(size)), expected, 0.01)
+                << text << " bold at " << size;
+            EXPECT_NEAR(TextMetrics::sizeOfText(text, UIFont::systemFontOfSize(size)).width, expected, 0.01) << text;
+        }
+    }
+    // Kerning counts: a kerned pair is narrower than its letters apart.
+    EXPECT_LT(harfBuzzWidth("AV", 100), harfBuzzWidth("A", 100) + harfBuzzWidth("V", 100) - 1);
+    EXPECT_NEAR(TextMetrics::widthOfText("AV", UIFont::systemFontOfSize(100)), harfBuzzWidth("AV", 100), 0.01);
+}
+
+TEST(TextMetricsTest, CharactersTheFaceLacksTakeOneEmAndThoseNeverDrawnNone) {
+    const double em = Typeface::kMissingAdvance;
+    struct Case {
+        std::string text;
+        std::string drawn;  // what the face draws of it
+        double missing;     // characters it lacks
+    } cases[] = {
+        {"\U0001F600", "", 1},
+        {"好\U0001F600", "好", 1},
+        {"\U0001F468\u200D\U0001F469", "", 2},  // the joiner takes no room
+        {"\u2764\uFE0F好", "好", 1},            // nor does the selector of an emoji's look
+    };
+    for (const auto& c : cases) {
+        for (double size : {12.0, 17.0}) {
+            EXPECT_NEAR(TextMetrics::widthOfText(c.text, UIFont::systemFontOfSize(size)),
+                        harfBuzzWidth(c.drawn, size) + c.missing * em * size, 0.01)
+                << c.text << " at " << size;
+        }
+    }
+    // As wide characters, lacking ones are where a line may break.
+    auto lines = TextMetrics::lines("ab\U0001F600cd", UIFont::systemFontOfSize(10),
+                                    TextMetrics::widthOfText("ab", UIFont::systemFontOfSize(10)) + 10.5);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "ab\U0001F600");
+}
+
+TEST(TextMetricsTest, LinesBreakAfterBlanksAroundWideCharactersAndBeforeWhatDoesNotFit) {
+    const double h = Typeface::shared().lineHeight();
+    auto width = [](const std::string& t, double size = 10) {
+        return TextMetrics::widthOfText(t, UIFont::systemFontOfSize(size));
+    };
+    struct Case {
+        std::string text;
+        double width;  // 0: any
+        int lines;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"", 0, 0, {}},
+        {"一二三四五六七八", width("一二三") + 0.5, 0, {"一二三", "四五六", "七八"}},
+        {"one two three", width("one two") + 0.5, 0, {"one two", "three"}},  // at the last blank that fits
+        {"one two three", width("one two") + 0.5, 1, {"one two"}},           // trailing blank takes no room
+        {"a\nb\n", 0, 0, {"a", "b", ""}},                                    // line feeds end lines, the last too
+        {"abcdefghij", width("abcd") + 0.1, 0, {"abcd", "efgh", "ij"}},      // a word too long breaks anywhere
+        {"维生素C片", width("维生素C片"), 0, {"维生素C片"}},                 // exactly its width: one line
+        {"维生素C片", width("维生素C片") - 0.1, 0, {"维生素C", "片"}},
+        {"价格Qel币100", width("价格Q") + 0.1, 0, {"价格", "Qel币", "100"}},  // around the wide 币
+    };
+    for (const auto& c : cases) {
+        auto lines = TextMetrics::lines(c.text, UIFont::systemFontOfSize(10),
+                                        c.width > 0 ? c.width : TextMetrics::kUnlimited, c.lines);
+        std::vector<std::string> texts;
+        for (const auto& l : lines) texts.push_back(l.text);
+        EXPECT_EQ(texts, c.expected) << c.text;
+        CGSize s = TextMetrics::sizeOfText(c.text, UIFont::systemFontOfSize(10),
+                                           c.width > 0 ? c.width : TextMetrics::kUnlimited, c.lines);
+        double widest = 0;
+        for (const auto& t : c.expected) widest = std::max(widest, width(t));
+        EXPECT_NEAR(s.width, widest, 1e-6) << c.text;
+        EXPECT_NEAR(s.height, c.text.empty() ? 0 : 10 * h * static_cast<double>(c.expected.size()), 1e-6) << c.text;
+    }
+    auto label = std::make_shared<UILabel>(CGRectMake(5, 5, 100, 100));
+    label->setFont(UIFont::systemFontOfSize(18));
+    label->setText("暂无数据");
+    label->sizeToFit();
+    EXPECT_EQ(label->frame().origin, (CGPoint{5, 5}));
+    EXPECT_NEAR(label->frame().size.width, width("暂无数据", 18), 1e-9);
+    EXPECT_NEAR(label->frame().size.height, 18 * h, 1e-9);
+}
+
+TEST(TextMetricsTest, DrawnLinesEndWithAnEllipsisWhereTextIsLeftOver) {
+    const UIFont font = UIFont::systemFontOfSize(12);
+    auto fits = TextMetrics::drawnLines(NSAttributedString("维生素C片"), font, 200, 1);
+    ASSERT_EQ(fits.size(), 1u);
+    EXPECT_EQ(fits[0].text, "维生素C片");
+    EXPECT_FALSE(fits[0].ellipsis);
+
+    const double box = TextMetrics::widthOfText("维生素…", font) + 0.1;
+    auto cut = TextMetrics::drawnLines(NSAttributedString("维生素C片"), font, box, 1);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].text, "维生素…");
+    EXPECT_TRUE(cut[0].ellipsis);
+    EXPECT_NEAR(cut[0].width, TextMetrics::widthOfText("维生素…", font), 0.01);
+
+    // Narrower than "…" alone (a separator measured in a smaller font than
+    // its label's): nothing is drawn.
+    auto none = TextMetrics::drawnLines(NSAttributedString("|"), UIFont::systemFontOfSize(17),
+                                        TextMetrics::widthOfText("|", UIFont::systemFontOfSize(14)), 1);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].text, "");
+    EXPECT_FALSE(none[0].ellipsis);
+
+    auto two = TextMetrics::drawnLines(NSAttributedString("一二三四五六七八九"), font,
+                                       TextMetrics::widthOfText("一二三", font) + 0.1, 2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].text, "一二三");
+    EXPECT_EQ(two[1].text, "四五…");
+}
+
+}  // namespace

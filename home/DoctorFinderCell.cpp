@@ -1,8 +1,9 @@
 #include "home/DoctorFinderCell.h"
 
+#include <string>
+
 #include "core/Look.h"
 #include "home/DoctorRowKit.h"
-#include "platform/foundation/Format.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 
 namespace qv {
@@ -56,10 +57,15 @@ void DoctorFinderCell::fill(const Value& doctor) {
         pf::setImageWithURL(photo_, url, pf::UIImage::imageNamed("defaultImage"));
     auto star = starImageName(doctor["star_num"], true);
     stars_->setImage(star ? pf::UIImage::imageNamed(*star) : nullptr);
-    nameLine_->setText(
-        pf::format("<font  size=17 color='#000000'>%@</font><font  size=15 color='#000000'>  "
-                   "(%@)</font><font  size=14 color='#535353'>  %@</font>",
-                   textOf(doctor["name"]), textOf(doctor["title_name"]), textOf(doctor["desc_sub"])));
+    // The markup put together piece by piece: it is made for every row shown.
+    std::string markup = "<font  size=17 color='#000000'>";
+    markup += textOf(doctor["name"]);
+    markup += "</font><font  size=15 color='#000000'>  (";
+    markup += textOf(doctor["title_name"]);
+    markup += ")</font><font  size=14 color='#535353'>  ";
+    markup += textOf(doctor["desc_sub"]);
+    markup += "</font>";
+    nameLine_->setText(std::move(markup));
     hospital_->setText(textOf(doctor["hos_name"]));
     std::string speciality = textOf(doctor["good_disease"]);
     specialities_->setText(speciality.empty() ? "擅长：暂无数据" : speciality);
@@ -72,9 +78,9 @@ void DoctorFinderCell::fill(const Value& doctor) {
             x += 20;
         }
     }
-    price_->setText(pf::format("%d", doctor["mincost"].integerValue()));
-    price_->sizeToFit();
-    price_->setFrame(pf::CGRectMake(screenWidth() - 37, 21, price_->frame().size.width, price_->frame().size.height));
+    price_->setText(std::to_string(doctor["mincost"].integerValue()));
+    pf::CGSize priceSize = price_->sizeThatFits(price_->frame().size);
+    price_->setFrame(pf::CGRectMake(screenWidth() - 37, 21, priceSize.width, priceSize.height));
 }
 
 }  // namespace qv

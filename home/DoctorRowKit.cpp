@@ -14,7 +14,7 @@ std::optional<std::string> starImageName(const pf::Value& v, bool missingCountsA
     }
     auto n = v.integerValue();
     if (n < 0 || n > 5) return std::nullopt;
-    return pf::format("star%ld", n);
+    return "star" + std::to_string(n);
 }
 
 std::shared_ptr<pf::UILabel> label(const pf::CGRect& frame, const std::string& text, double fontSize,

@@ -13,7 +13,32 @@ namespace qv {
 
 using pf::Value;
 
+namespace {
+
+constexpr pf::CGFloat kMedicineRowMinimumHeight = 59.5;
+
+// The name wraps beside the picture and the price.
+pf::CGSize medicineNameSize(const std::string& name) {
+    return pf::TextMetrics::boundingSize(name, pf::UIFont::systemFontOfSize(17),
+                                         {screenWidth() - 180, pf::TextMetrics::kUnlimited});
+}
+
+pf::CGSize medicineSpecificationSize(const std::string& specification) {
+    return pf::TextMetrics::sizeOfText(specification, pf::UIFont::systemFontOfSize(15));
+}
+
+}  // namespace
+
 QVKBuyMedicineTableViewCell2::QVKBuyMedicineTableViewCell2(const Value& medicine) { createUI(medicine); }
+
+pf::CGFloat QVKBuyMedicineTableViewCell2::heightFor(const Value& medicine) {
+    pf::CGFloat top = 14.5 + medicineNameSize(pf::format("%@", medicine["goodsName"])).height + 3;
+    pf::CGFloat h = medicineSpecificationSize(pf::format("%@", medicine["spee"])).height;
+    // The built row's specification frame, as its view gives it back (from
+    // its centre), so that both ways agree to the last bit.
+    pf::CGFloat centre = top + h / 2;
+    return std::max<pf::CGFloat>(kMedicineRowMinimumHeight, (-h / 2 + centre) + h + 8);
+}
 
 void QVKBuyMedicineTableViewCell2::createUI(const Value& medicine) {
     pf::CGFloat W = screenWidth();
@@ -28,7 +53,7 @@ void QVKBuyMedicineTableViewCell2::createUI(const Value& medicine) {
     name->setFont(pf::UIFont::systemFontOfSize(17));
     name->setTextColor(hexColour("09B173"));
     name->setNumberOfLines(0);
-    pf::CGSize ns = pf::TextMetrics::boundingSize(name->text(), name->font(), {W - 180, pf::TextMetrics::kUnlimited});
+    pf::CGSize ns = medicineNameSize(name->text());
     name->setFrame(pf::CGRectMake(62.5, 14.5, ns.width, ns.height));
     contentView()->addSubview(name);
 
@@ -36,7 +61,7 @@ void QVKBuyMedicineTableViewCell2::createUI(const Value& medicine) {
     spec->setText(pf::format("%@", medicine["spee"]));
     spec->setFont(pf::UIFont::systemFontOfSize(15));
     spec->setTextColor(hexColour("8C8C8C"));
-    pf::CGSize ss = pf::TextMetrics::sizeOfText(spec->text(), spec->font());
+    pf::CGSize ss = medicineSpecificationSize(spec->text());
     spec->setFrame(pf::CGRectMake(62.5, 14.5 + ns.height + 3, ss.width, ss.height));
     spec->setTag(kSpecificationTag);
     contentView()->addSubview(spec);
@@ -59,8 +84,8 @@ void QVKBuyMedicineTableViewCell2::createUI(const Value& medicine) {
 
 pf::CGFloat QVKBuyMedicineTableViewCell2::rowHeight() {
     auto spec = contentView()->viewWithTag(kSpecificationTag);
-    if (!spec) return 59.5;
-    return std::max<pf::CGFloat>(59.5, spec->frame().origin.y + spec->frame().size.height + 8);
+    if (!spec) return kMedicineRowMinimumHeight;
+    return std::max<pf::CGFloat>(kMedicineRowMinimumHeight, spec->frame().origin.y + spec->frame().size.height + 8);
 }
 
 }  // namespace qv

@@ -16,6 +16,9 @@ public:
 
     // The row's height: the specification's bottom + 8, at least 59.5.
     pf::CGFloat rowHeight();
+    // The height the row built for the medicine has, measured without
+    // building it.
+    static pf::CGFloat heightFor(const pf::Value& medicine);
 
 private:
     void createUI(const pf::Value& medicine);

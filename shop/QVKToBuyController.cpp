@@ -154,8 +154,9 @@ std::shared_ptr<pf::UITableViewCell> QVKToBuyController::tableViewCellForRowAtIn
 
 pf::CGFloat QVKToBuyController::tableViewHeightForRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
     if (ip.section == 0) return 300;
-    // The height is the built row's: its specification's bottom + 8.
-    return QVKBuyMedicineTableViewCell2(dataArray_[static_cast<std::size_t>(ip.row)]).rowHeight();
+    // The height is the built row's (its specification's bottom + 8),
+    // measured without building the row.
+    return QVKBuyMedicineTableViewCell2::heightFor(dataArray_[static_cast<std::size_t>(ip.row)]);
 }
 
 void QVKToBuyController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {

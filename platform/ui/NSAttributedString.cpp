@@ -77,7 +77,7 @@ void NSAttributedString::appendAttributedString(const NSAttributedString& other)
 }
 
 // Appending NSAttributedString(text, attributes), without building one.
-void NSAttributedString::appendString(const std::string& text, const TextAttributes& attributes) {
+void NSAttributedString::appendString(std::string_view text, const TextAttributes& attributes) {
     std::size_t added = utf16Length(text);
     if (added > 0) {
         if (!runs_.empty() && runs_.back().attributes == attributes) runs_.back().range.length += added;

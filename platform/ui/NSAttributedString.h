@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Text.h"
@@ -33,7 +34,7 @@ public:
     void addAttributes(const TextAttributes& attributes, NSRange range);
     void setAttributes(const TextAttributes& attributes, NSRange range);
     void appendAttributedString(const NSAttributedString& other);
-    void appendString(const std::string& text, const TextAttributes& attributes = {});
+    void appendString(std::string_view text, const TextAttributes& attributes = {});
     void replaceCharactersInRange(NSRange range, const std::string& text);
 
     // [{"text", attributes...}] for the inspector.

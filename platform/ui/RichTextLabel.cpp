@@ -152,22 +152,35 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
     };
     bool newLinePending = false;
 
+    // The attributes of the text at the point reached, made again only when
+    // a tag changes the font, the paragraph or the link, not for each piece.
+    TextAttributes plain;
+    bool stale = true;
+    auto refresh = [&] {
+        if (!stale) return;
+        plain = TextAttributes{};
+        plain.font = styles.back().font;
+        plain.foregroundColor = styles.back().color;
+        paragraphAttributes(plain);
+        stale = false;
+    };
+
     auto append = [&](std::string_view text) {
         if (text.empty()) return;
-        TextAttributes a;
-        a.font = styles.back().font;
-        a.foregroundColor = styles.back().color;
-        paragraphAttributes(a);
-        if (newLinePending && out.length() > 0 && !hasSuffix(out.string(), "\n")) out.appendString("\n", a);
+        refresh();
+        if (newLinePending && out.length() > 0 && !hasSuffix(out.string(), "\n")) out.appendString("\n", plain);
         newLinePending = false;
-        if (openLink) {
-            a.foregroundColor = UIColor::rgb255(0x3b, 0x5b, 0xdb);
-            a.underline = NSUnderlineStyle::Single;
-            if (openLink->text.empty()) openLink->range.location = out.length();
-            openLink->text += text;
+        if (!openLink) {
+            out.appendString(text, plain);
+            return;
         }
-        out.appendString(std::string(text), a);
-        if (openLink) openLink->range.length = out.length() - openLink->range.location;
+        TextAttributes linked = plain;
+        linked.foregroundColor = UIColor::rgb255(0x3b, 0x5b, 0xdb);
+        linked.underline = NSUnderlineStyle::Single;
+        if (openLink->text.empty()) openLink->range.location = out.length();
+        openLink->text += text;
+        out.appendString(text, linked);
+        openLink->range.length = out.length() - openLink->range.location;
     };
 
     std::size_t i = 0;
@@ -191,6 +204,7 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
         if (tag->is("font")) {
             if (tag->closing) {
                 if (styles.size() > 1) styles.pop_back();
+                stale = true;
                 continue;
             }
             Style s = styles.back();
@@ -202,9 +216,11 @@ NSAttributedString RichTextLabel::parse(std::string_view markup, const UIFont& f
             }
             if (auto text = tag->attribute("color"))
                 if (auto c = readColor(*text)) s.color = *c;
-            styles.push_back(s);
+            styles.push_back(std::move(s));
+            stale = true;
         } else if (tag->is("p")) {
             newLinePending = true;
+            stale = true;
             if (tag->closing) {
                 if (paragraphs.size() > 1) paragraphs.pop_back();
             } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <typeinfo>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -126,6 +127,10 @@ std::shared_ptr<UIView> UIView::superview() const { return superview_ ? supervie
 UIWindow* UIView::rootWindow() const {
     const UIView* v = this;
     while (v->superview_) v = v->superview_;
+    // Asked on every change of the tree and every layout request: the usual
+    // answers without a dynamic_cast, which is slow to say no.
+    if (typeid(*v) == typeid(UIWindow)) return static_cast<UIWindow*>(const_cast<UIView*>(v));
+    if (!v->isKindOfClass(UIWindow::staticClassName())) return nullptr;
     return dynamic_cast<UIWindow*>(const_cast<UIView*>(v));
 }
 

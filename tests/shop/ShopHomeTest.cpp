@@ -212,4 +212,22 @@ TEST_F(ShopHomeTest, RowsAreAsHighAsTheirTextAndOpenTheirMedicine) {
     EXPECT_EQ(info->medicineId(), 2);
 }
 
+// The list's heights are measured without building its rows: they must be
+// the built rows' own, to the last bit, whatever the texts.
+TEST_F(ShopHomeTest, RowHeightsAreMeasuredAsTheBuiltRowsAreHigh) {
+    const Value medicines[] = {
+        Value::dict({{"goodsName", "板蓝根颗粒"}, {"spee", "10g*20袋"}}),
+        Value::dict({{"goodsName", "复方甘草口服溶液（止咳祛痰，适用于感冒引起的咳嗽）以及更多更多的说明文字"},
+                     {"spee", "100ml"}}),
+        Value::dict({{"goodsName", std::string(90, 'W')}, {"spee", "10g*20袋，每袋独立包装，适用于成人及儿童"}}),
+        Value::dict({{"goodsName", "感冒灵"}, {"spee", ""}}),
+        Value::dict({{"goodsName", 12345}}),
+        Value::dict(),
+    };
+    for (const auto& m : medicines) {
+        SCOPED_TRACE(pf::toJSONString(m));
+        EXPECT_EQ(qv::QVKBuyMedicineTableViewCell2::heightFor(m), qv::QVKBuyMedicineTableViewCell2(m).rowHeight());
+    }
+}
+
 }  // namespace

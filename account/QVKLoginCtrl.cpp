@@ -2,10 +2,11 @@
 
 #include "account/LoginControls.h"
 #include "account/QWZLoginViewController.h"
-#include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -187,7 +188,7 @@ void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::st
                                         const pf::Value&) {
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
-    bool success = answer["success"] == "true";
+    bool success = successIsTrue(answer);
     if (tag == 1) {
         if (!success) return AllMethod::showAltMsg(answer["msg"]);
         if (myTimer_) myTimer_->invalidate();

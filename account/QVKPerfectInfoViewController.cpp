@@ -6,6 +6,7 @@
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -215,7 +216,7 @@ void QVKPerfectInfoViewController::afOperationAndObject(pf::HTTPRequestOperation
     if (tag != 1) return;
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
-    if (answer["data"].isNil() || !(answer["success"] == "true")) return;
+    if (answer["data"].isNil() || !successIsTrue(answer)) return;
     // Part of the signed-in record: written as one, like the login.
     pf::NSUserDefaults::standardUserDefaults().setValuesInBatch({
         {"user_name", pf::Value(nameTextField_->text())},

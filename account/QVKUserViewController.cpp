@@ -6,11 +6,12 @@
 #include "account/QVKPersonalCenterYHJTableViewCell.h"
 #include "account/QVKPersonalMessageTableViewCell.h"
 #include "account/QVKPersonalVIPTableViewCell.h"
-#include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -82,7 +83,7 @@ void QVKUserViewController::afOperationAndObject(pf::HTTPRequestOperation&, cons
         mainTable_->reloadData();
     } else if (tag == 1) {
         if (answer["data"].isNil()) return;
-        if (answer["success"] == "true") yhjDict_ = answer["data"];
+        if (successIsTrue(answer)) yhjDict_ = answer["data"];
         mainTable_->reloadData();
     }
 }

@@ -4,10 +4,11 @@
 #include "account/LoginControls.h"
 #include "account/QWZRegisterViewController.h"
 #include "account/QWZResetPasswordViewController.h"
-#include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
@@ -152,7 +153,7 @@ void QWZLoginViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
     if (tag != 1) return;
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
-    if (answer["success"] != "true") return AllMethod::showAltMsg(answer["msg"]);
+    if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
     // A success that names no user is no sign-in (as on the SMS-code login).
     if (!SignedInUserRecord::storeLoginAnswer(answer["data"], usernameTF_->text(), passwordTF_->text(),
                                               SignedInUserRecord::Login::Password))

@@ -7,6 +7,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -88,7 +89,7 @@ void QWZRegister2ViewController::afOperationAndObject(pf::HTTPRequestOperation&,
                                                       const pf::Value&) {
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
-    if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);
+    if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
     if (tag == 1) {
         verifyNumberTextField_->resignFirstResponder();
         auto next = std::make_shared<QWZRegister3ViewController>();

@@ -6,6 +6,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/device/SharedDeviceIdentifier.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -50,7 +51,7 @@ void QWZRegister3ViewController::afOperationAndObject(pf::HTTPRequestOperation&,
     if (tag != 1) return;
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
-    if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);
+    if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
     paswordTextField_->resignFirstResponder();
     confirPasswordTextField_->resignFirstResponder();
     AllMethod::showAltMsg("注册成功");

@@ -3,6 +3,7 @@
 #include "account/QWZRegister2ViewController.h"
 #include "core/AllMethod.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
@@ -35,13 +36,13 @@ void QWZRegisterViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
     const std::string& phone = phoneTextField_->text();
     if (tag == 1) {
         if (answer.isNil()) return;
-        if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);
+        if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
         if (!(answer["data"] == "true")) return AllMethod::showAltMsg("账号已注册");
         AllMethod::postData(pf::Value(), shared_from_this(),
                             pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET, 2,
                             pf::Value(), true);
     } else if (tag == 2) {
-        if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);
+        if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
         pf::logLine(answer["msg"].description());
         auto next = std::make_shared<QWZRegister2ViewController>();
         next->setPhoneNumber(phone);

@@ -3,6 +3,7 @@
 #include "account/QWZResetPasswordViewController2.h"
 #include "core/AllMethod.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -27,7 +28,7 @@ void QWZResetPasswordViewController::afOperationAndObject(pf::HTTPRequestOperati
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     AllMethod::showAltMsg(answer["msg"]);
-    if (!(answer["success"] == "true")) return;
+    if (!successIsTrue(answer)) return;
     auto next = std::make_shared<QWZResetPasswordViewController2>();
     next->setPhoneNumber(phoneTextField_->text());
     phoneTextField_->resignFirstResponder();

@@ -7,6 +7,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -100,7 +101,7 @@ void QWZResetPasswordViewController2::afOperationAndObject(pf::HTTPRequestOperat
                                                            const pf::Value&) {
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
-    if (!(answer["success"] == "true")) return AllMethod::showAltMsg(answer["msg"]);
+    if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
     if (tag == 1) {
         pf::ProgressHUD::showSuccessWithStatus("已重新发送验证码");
         timeButton_->setEnabled(false);

@@ -1,14 +1,14 @@
 #include "careplan/QVKAddDiseaseViewController.h"
 
 #include "careplan/RecordBookBars.h"
-#include "consult/ConsultPictures.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/SuccessfulAnswer.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/ui/ProgressHUD.h"
+#include "widgets/ConsultPictures.h"
 #include "widgets/UUProgressHUD.h"
 
 namespace qv {
@@ -285,7 +285,7 @@ void QVKAddDiseaseViewController::deleteAttachment(std::int64_t index) {
 
 void QVKAddDiseaseViewController::playAttachment(std::int64_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= imageArr_.count()) return;
-    auto found = voiceDic_.find(doctorkit::textOf(imageArr_[static_cast<std::size_t>(index)]["fileUrl"]));
+    auto found = voiceDic_.find(textkit::textOf(imageArr_[static_cast<std::size_t>(index)]["fileUrl"]));
     if (found == voiceDic_.end()) return;
     player_ = pf::AVAudioPlayer::initWithData(found->second, nullptr);
     if (player_) player_->play();
@@ -304,7 +304,7 @@ void QVKAddDiseaseViewController::afOperationAndObject(pf::HTTPRequestOperation&
     if (!record.isDict()) return;
     // Only a voice upload's answer takes the converted voice note.
     if (tag == kVoiceTag && recordVoiceData_) {
-        voiceDic_[doctorkit::textOf(record["fileUrl"])] = *recordVoiceData_;
+        voiceDic_[textkit::textOf(record["fileUrl"])] = *recordVoiceData_;
         recordVoiceData_.reset();
     }
     addUploadedPicture(imageArr_, *imageCV_, *answer);

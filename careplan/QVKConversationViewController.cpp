@@ -216,7 +216,7 @@ void QVKConversationViewController::afOperation(pf::HTTPRequestOperation&, const
         if (a.containsKey("data") && !a["data"].isNull()) sendReply();
         else AllMethod::showAltMsg(Value("失败"));
     } else if (tag == kSendTag) {
-        if (a["success"] != "true") {
+        if (!successIsTrue(a)) {
             AllMethod::showAltMsg(a["msg"]);
             return;
         }
@@ -224,7 +224,7 @@ void QVKConversationViewController::afOperation(pf::HTTPRequestOperation&, const
         fileId_ = "";
         getReplyList();
     } else if (tag == kListTag) {
-        if (a["success"] != "true") {
+        if (!successIsTrue(a)) {
             AllMethod::showAltMsg(a["msg"]);
             return;
         }

@@ -138,7 +138,7 @@ void QVKCycleViewController::saveAction() {
 void QVKCycleViewController::afOperation(pf::HTTPRequestOperation&, const std::string& data, long tag) {
     auto answer = successfulAnswer(data);
     if (!answer) return;
-    if ((*answer)["success"] != "true") {
+    if (!successIsTrue((*answer))) {
         AllMethod::showAltMsg((*answer)["msg"]);
         return;
     }

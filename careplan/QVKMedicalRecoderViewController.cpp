@@ -5,6 +5,7 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -19,7 +20,7 @@ constexpr long kGroupsTag = 1;
 constexpr long kRecordListTag = 2;
 constexpr std::int64_t kNameTag = 1, kRecordTimeTag = 2, kDiagTag = 3;
 
-Value userId() { return pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id"); }
+Value userId() { return SignedInUserRecord::userId(); }
 }  // namespace
 
 void QVKMedicalRecoderViewController::viewDidLoad() {

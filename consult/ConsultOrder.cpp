@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIViewController.h"
@@ -32,7 +33,7 @@ std::string videoCallTime(const std::string& date, const std::string& start, con
 }
 
 bool isFamilyMember(const Value& member) {
-    return member.isDict() && asText(member["id"]) != asText(userDefault("user_id"));
+    return member.isDict() && asText(member["id"]) != asText(SignedInUserRecord::userId());
 }
 
 Value orderPatient(const Value& member) {
@@ -45,7 +46,7 @@ Value orderPatient(const Value& member) {
                             {"birthDate", text(member["birth_date"])},
                             {"genderCode", text(member["gender_code"])},
                             {"telephone", text(member["telephone"])}});
-    return Value::dict({{"id", text(userDefault("user_id"))},
+    return Value::dict({{"id", text(SignedInUserRecord::userId())},
                         {"name", text(userDefault("user_name"))},
                         {"birthDate", text(userDefault("birthDate"))},
                         {"genderCode", text(userDefault("genderCode"))},
@@ -55,7 +56,7 @@ Value orderPatient(const Value& member) {
 Value consultOrderBody(const ConsultOrderInput& in) {
     Value order = Value::dict();
     order.setObject(Value(in.hasPictures ? "1" : "0"), "attachmentFlag");
-    putPresent(order, "userId", userDefault("user_id"));
+    putPresent(order, "userId", SignedInUserRecord::userId());
     putPresent(order, "unifieldUserId", userDefault("qwz_unifiedUserId"));
     putPresent(order, "doctorId", in.doctorDic["doctor"]["doctor_id"]);
     const Value& id = in.option["id"];

@@ -1,11 +1,11 @@
 #include "consult/ConsultPriceSheet.h"
 
 #include "consult/ConsultFormRows.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 std::shared_ptr<pf::UIView> priceSheetHeader(pf::CGFloat W, std::function<void()> closeAction) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/media/ImageDownloader.h"
 
 namespace qv {
 
-using doctorkit::label;
+using textkit::label;
 
 namespace {
 

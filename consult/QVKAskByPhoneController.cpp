@@ -1,27 +1,29 @@
 #include "consult/QVKAskByPhoneController.h"
 
-#include "account/centre/QVKEditQuickAskViewController.h"
 #include "consult/ConsultFormRows.h"
 #include "consult/ConsultOrder.h"
-#include "consult/ConsultPictures.h"
 #include "consult/ConsultPriceSheet.h"
 #include "core/AllMethod.h"
+#include "core/BlockObject.h"
 #include "core/Look.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorBarItems.h"
-#include "home/DoctorRowKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/ProgressHUD.h"
+#include "widgets/ConsultPictures.h"
 
 namespace qv {
 
-using doctorkit::label;
-using doctorkit::textOf;
 using pf::Value;
+using textkit::label;
+using textkit::textOf;
 
 namespace {
 
@@ -176,17 +178,16 @@ void QVKAskByPhoneController::tableViewDidSelectRowAtIndexPath(pf::UITableView& 
     if (ip.section == 0 && ip.row == 1) {
         priceSheet_->open();
     } else if (ip.section == 1 && ip.row == 0 && nav) {
-        auto chooser = std::make_shared<QVKEditQuickAskViewController>();
         auto weak = weakSelf<QVKAskByPhoneController>();
-        chooser->setTransValueBlock([weak](const Value& member) {
-            auto s = weak.lock();
-            if (!s) return;
-            s->iller_ = textOf(member["name"]);
-            s->phoneNumber_ = textOf(member["telephone"]);
-            s->paintDic_ = member;
-            s->tableView_->reloadData();
-        });
-        nav->pushViewController(chooser, true);
+        pushScreenNamed(nav, "QVKEditQuickAskViewController",
+                        {{"transValueBlock", BlockObject::make([weak](const Value& member) {
+                              auto s = weak.lock();
+                              if (!s) return;
+                              s->iller_ = textOf(member["name"]);
+                              s->phoneNumber_ = textOf(member["telephone"]);
+                              s->paintDic_ = member;
+                              s->tableView_->reloadData();
+                          })}});
     } else if (ip.section == 2 && nav) {
         auto numberScreen = std::make_shared<QVKPhoneNumberController>();
         numberScreen->setDelegate(std::weak_ptr<PhoneNumberDelegate>(self<QVKAskByPhoneController>()));
@@ -305,7 +306,7 @@ void QVKAskByPhoneController::afOperationAndObject(pf::HTTPRequestOperation&, co
         if (tag == kOrder) AllMethod::showAltMsg(answer["msg"]);
         return;
     }
-    if (answer["success"] != "true") {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return;
     }

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "consult/ConsultPictures.h"
 #include "consult/PhoneFormRows.h"
 #include "consult/QVKPhoneNumberController.h"
 #include "core/AllMethodDelegate.h"
@@ -22,6 +21,7 @@
 #include "platform/sdk/RecognizerDialog.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIKit.h"
+#include "widgets/ConsultPictures.h"
 
 namespace qv {
 

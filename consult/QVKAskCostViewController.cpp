@@ -1,12 +1,12 @@
 #include "consult/QVKAskCostViewController.h"
 
 #include "consult/ConsultPriceSheet.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 void QVKAskCostViewController::setValueForKey(const Value& value, const std::string& key) {

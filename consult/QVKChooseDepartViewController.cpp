@@ -3,7 +3,8 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
@@ -36,7 +37,7 @@ std::shared_ptr<pf::UITableViewCell> QVKChooseDepartViewController::tableViewCel
     pf::UITableView&, const pf::NSIndexPath& ip) {
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, "depart");
     cell->textLabel()->setFont(AllMethod::getFontWithSize(17, false));
-    cell->textLabel()->setText(doctorkit::textOf(chooseDepartArry_[static_cast<std::size_t>(ip.row)]["dep_name"]));
+    cell->textLabel()->setText(textkit::textOf(chooseDepartArry_[static_cast<std::size_t>(ip.row)]["dep_name"]));
     return cell;
 }
 
@@ -45,14 +46,14 @@ void QVKChooseDepartViewController::tableViewDidSelectRowAtIndexPath(pf::UITable
     Value dept = record["id"].isNilOrNull() ? record["dep_name"] : record["id"];
     pf::NSNotificationCenter::defaultCenter().postNotificationName(
         kTotalsNotification, Value(),
-        Value::dict({{"desc", doctorkit::textOf(record["dep_name"])}, {"dept", doctorkit::textOf(dept)}}));
+        Value::dict({{"desc", textkit::textOf(record["dep_name"])}, {"dept", textkit::textOf(dept)}}));
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
 void QVKChooseDepartViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long,
                                                          const Value&) {
     Value answer = pf::parseJSON(data);
-    if (!answer["data"].isArray() || answer["success"] != "true") return;
+    if (!answer["data"].isArray() || !successIsTrue(answer)) return;
     chooseDepartArry_ = answer["data"];
     mytableView_->reloadData();
 }

@@ -4,18 +4,19 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorBarItems.h"
-#include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
-#include "home/DoctorSummaryRow.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
+#include "widgets/DoctorSummaryRow.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 const PropertyTable<QVKInfoEvalCtrl>& QVKInfoEvalCtrl::propertyTable() {
@@ -74,10 +75,11 @@ bool QVKInfoEvalCtrl::textFieldShouldReturn(pf::UITextField& field) {
         return true;
     }
     field.resignFirstResponder();
-    AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/adv/evaluteOrder/%@/%@?result=%@&items=", restBase(), signedInUserId(),
-                                   textOf(dicItem_["doctor"]["doctor_id"]), escapedComment(text)),
-                        AllMethod::POST, kComment, Value(text), true);
+    AllMethod::postData(
+        Value(), shared_from_this(),
+        pf::format("%@/adv/evaluteOrder/%@/%@?result=%@&items=", restBase(), SignedInUserRecord::userIdText(),
+                   textOf(dicItem_["doctor"]["doctor_id"]), escapedComment(text)),
+        AllMethod::POST, kComment, Value(text), true);
     return true;
 }
 
@@ -85,7 +87,7 @@ void QVKInfoEvalCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std:
                                            const Value& object) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
-    bool accepted = !answer["data"].isNil() && answer["success"] == "true";
+    bool accepted = !answer["data"].isNil() && successIsTrue(answer);
     if (tag == kComment) {
         if (!accepted) {
             AllMethod::showAltMsg(answer["msg"]);

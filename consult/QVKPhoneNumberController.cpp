@@ -1,11 +1,11 @@
 #include "consult/QVKPhoneNumberController.h"
 
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Text.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 
 void QVKPhoneNumberController::viewDidLoad() {
     setTitle("接听电话");

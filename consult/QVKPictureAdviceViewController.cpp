@@ -1,23 +1,24 @@
 #include "consult/QVKPictureAdviceViewController.h"
 
-#include "account/centre/QVKEditQuickAskViewController.h"
 #include "consult/ConsultOrder.h"
-#include "consult/ConsultPictures.h"
 #include "core/AllMethod.h"
+#include "core/BlockObject.h"
+#include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/TextKit.h"
 #include "home/DoctorBarItems.h"
-#include "home/DoctorRowKit.h"
-#include "home/QVKDocIconCell.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
+#include "widgets/ConsultPictures.h"
+#include "widgets/QVKDocIconCell.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
@@ -32,10 +33,6 @@ std::shared_ptr<pf::UIImageView> line(const pf::CGRect& frame) {
     return v;
 }
 
-bool succeeded(const Value& answer) {
-    const Value& success = answer["success"];
-    return success.isString() && pf::lowercase(success.str()) == "true";
-}
 
 }  // namespace
 
@@ -223,16 +220,15 @@ void QVKPictureAdviceViewController::tableViewDidSelectRowAtIndexPath(pf::UITabl
                                                                       const pf::NSIndexPath& ip) {
     tableView.deselectRowAtIndexPath(ip, false);
     if (RowKey{ip.section, ip.row} != patientRow() || !navigationController()) return;
-    auto chooser = std::make_shared<QVKEditQuickAskViewController>();
     auto weak = weakSelf<QVKPictureAdviceViewController>();
-    chooser->setTransValueBlock([weak](const Value& member) {
-        auto s = weak.lock();
-        if (!s) return;
-        s->patientLabel_->setText(textOf(member["name"]));
-        s->currentUserId_ = textOf(member["id"]);
-        s->paintDic_ = member;
-    });
-    navigationController()->pushViewController(chooser, true);
+    pushScreenNamed(navigationController(), "QVKEditQuickAskViewController",
+                    {{"transValueBlock", BlockObject::make([weak](const Value& member) {
+                          auto s = weak.lock();
+                          if (!s) return;
+                          s->patientLabel_->setText(textOf(member["name"]));
+                          s->currentUserId_ = textOf(member["id"]);
+                          s->paintDic_ = member;
+                      })}});
 }
 
 bool QVKPictureAdviceViewController::textViewShouldBeginEditing(pf::UITextView&) {
@@ -302,7 +298,7 @@ void QVKPictureAdviceViewController::afOperationAndObject(pf::HTTPRequestOperati
     pf::ProgressHUD::dismiss();
     if (tag == kOrder) sending_ = false;
     Value answer = pf::parseJSON(data);
-    if (!succeeded(answer)) {
+    if (!successIsTrueInAnyCase(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return;
     }

@@ -22,7 +22,6 @@
 #include <string>
 
 #include "consult/ConsultOrder.h"
-#include "consult/ConsultPictures.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIKit.h"
 #include "widgets/CNImageCollectionView.h"
+#include "widgets/ConsultPictures.h"
 
 namespace qv {
 

@@ -1,13 +1,14 @@
 #include "consult/QVKQuickAskViewController.h"
 
-#include "account/centre/QVKEditQuickAskViewController.h"
-#include "consult/ConsultPictures.h"
 #include "consult/QVKChooseDepartViewController.h"
 #include "core/AllMethod.h"
+#include "core/FamilyMemberNotifications.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -15,11 +16,12 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
+#include "widgets/ConsultPictures.h"
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 namespace {
 
@@ -31,8 +33,6 @@ std::string jsonEscaped(const std::string& text) {
     std::string quoted = pf::toJSONString(Value(text));
     return quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : std::string();
 }
-
-bool askSucceeded(const Value& answer) { return answer["success"] == "true"; }
 
 }  // namespace
 
@@ -127,8 +127,7 @@ void QVKQuickAskViewController::viewWillAppear(bool) {
 
 void QVKQuickAskViewController::requestFamily() {
     AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/userFamily/familyList/%@", restBase(),
-                                   pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id")),
+                        pf::format("%@/userFamily/familyList/%@", restBase(), SignedInUserRecord::userId()),
                         AllMethod::GET, kFamily, Value(), true);
 }
 
@@ -151,7 +150,7 @@ std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::tableViewCellFor
 std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::patientCell() {
     pf::CGFloat W = screenWidth();
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, "patient");
-    patientNameLabel_ = doctorkit::label(pf::CGRectMake(15, 8, 70, 30), "", 15, pf::UIColor::blackColor());
+    patientNameLabel_ = textkit::label(pf::CGRectMake(15, 8, 70, 30), "", 15, pf::UIColor::blackColor());
     cell->contentView()->addSubview(patientNameLabel_);
     auto arrow = std::make_shared<pf::UIImageView>(pf::CGRectMake(W - 27, 10, 10, 15));
     arrow->setImage(pf::UIImage::imageNamed("nextArrow"));
@@ -190,7 +189,7 @@ std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::patientCell() {
 std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::departmentCell() {
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, "department");
     departmentLabel_ =
-        doctorkit::label(pf::CGRectMake(15, 8, 70, 30), desc_.value_or("全科"), 15, pf::UIColor::blackColor());
+        textkit::label(pf::CGRectMake(15, 8, 70, 30), desc_.value_or("全科"), 15, pf::UIColor::blackColor());
     departmentLabel_->sizeToFit();
     departmentLabel_->setFrame(pf::CGRectMake(15, 8, departmentLabel_->frame().size.width, 30));
     cell->contentView()->addSubview(departmentLabel_);
@@ -236,7 +235,7 @@ void QVKQuickAskViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView
     auto nav = navigationController();
     if (!nav || ip.section != 0) return;
     if (ip.row == 1) nav->pushViewController(std::make_shared<QVKChooseDepartViewController>(), true);
-    else if (firstSure_) nav->pushViewController(std::make_shared<QVKEditQuickAskViewController>(), true);
+    else if (firstSure_) pushScreenNamed(nav, "QVKEditQuickAskViewController", {}, true);
     else pushScreenNamed(nav, "QVKAddContactPerViewController", {}, true);
 }
 
@@ -281,8 +280,8 @@ void QVKQuickAskViewController::onResultIsLast(const std::string& piece, bool) {
 
 std::string QVKQuickAskViewController::questionBody() const {
     return pf::format(R"({ "userId":"%@", "patientId":"%@", "question":"%@", "fileUuid":"%@","dept":"%@"})",
-                      jsonEscaped(textOf(pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id"))),
-                      jsonEscaped(patientId_), jsonEscaped(question_), jsonEscaped(fileId_), jsonEscaped(dept_));
+                      jsonEscaped(textOf(SignedInUserRecord::userId())), jsonEscaped(patientId_),
+                      jsonEscaped(question_), jsonEscaped(fileId_), jsonEscaped(dept_));
 }
 
 void QVKQuickAskViewController::rightButtonAction() {
@@ -302,13 +301,13 @@ void QVKQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
     if (tag == kFamily) {
-        if (!answer["data"].isArray() || !askSucceeded(answer)) return;
+        if (!answer["data"].isArray() || !successIsTrue(answer)) return;
         contactPerArry_ = answer["data"];
         tableView_->reloadData();
         return;
     }
     if (tag == kSave) sending_ = false;
-    if (!askSucceeded(answer)) {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return;
     }

@@ -20,7 +20,6 @@
 #include <optional>
 #include <string>
 
-#include "consult/ConsultPictures.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIKit.h"
 #include "widgets/CNImageCollectionView.h"
+#include "widgets/ConsultPictures.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "consult/QVKVideoAdviceViewController.h"
 
 #include "consult/ConsultPriceSheet.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -10,7 +10,7 @@
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {

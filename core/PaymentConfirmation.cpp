@@ -7,6 +7,7 @@
 
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
@@ -55,7 +56,7 @@ public:
         : knows_(std::move(knows)), heard_(std::move(heard)) {}
     void afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long, const pf::Value&) override {
         pf::Value answer = pf::parseJSON(data);
-        bool ok = pf::lowercase(answer["success"].description()) == "true";
+        bool ok = successIsTrueInAnyCase(answer);
         heard_(ok && knows_(answer));
     }
 

@@ -6,9 +6,16 @@
 
 namespace qv {
 
+bool successIsTrue(const pf::Value& answer) { return answer["success"] == "true"; }
+
+bool successIsTrueInAnyCase(const pf::Value& answer) {
+    const pf::Value& success = answer["success"];
+    return success.isString() && pf::lowercase(success.str()) == "true";
+}
+
 std::optional<pf::Value> successfulAnswer(const std::string& text) {
     pf::Value answer = pf::parseJSON(text);
-    if (pf::lowercase(answer["success"].stringValue()) != "true") {
+    if (!successIsTrueInAnyCase(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return std::nullopt;
     }

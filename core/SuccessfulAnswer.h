@@ -1,8 +1,13 @@
-// How a screen reads an answer of the product server that must succeed: the
-// text parsed as JSON; when its "success", lower-cased, is not "true" the
+// The one test of the product server's answers: its "success". Two
+// comparisons are in use and they differ only in case: most screens accept
+// the text "true" as it is, the rest (the finders, the records, the message
+// and knowledge lists, payments) any case of it ("TRUE"). Neither counts a
+// JSON boolean, a number, a missing answer ("fail") or text that is not JSON.
+//
+// successfulAnswer is how a screen reads an answer that must succeed: the
+// text parsed as JSON; when its "success" is not "true" in any case the
 // standard alert shows "msg" ("网络异常" without one) and there is nothing to
-// read. A missing answer ("fail") or one that is not JSON is such a failure
-// without message.
+// read.
 #pragma once
 
 #include <optional>
@@ -11,6 +16,11 @@
 #include "platform/foundation/Value.h"
 
 namespace qv {
+
+// "success" is the text "true", exactly.
+bool successIsTrue(const pf::Value& answer);
+// "success" is the text "true" in any case.
+bool successIsTrueInAnyCase(const pf::Value& answer);
 
 std::optional<pf::Value> successfulAnswer(const std::string& text);
 

@@ -2,15 +2,17 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorFinderCell.h"
-#include "home/DoctorRowKit.h"
 #include "home/QVKDoctorInfomationController.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
@@ -65,7 +67,7 @@ std::string DoctorFinder::doctorURL(long page) const {
 void DoctorFinder::build(pf::UIViewController& host, pf::UIView& container) {
     host_ = std::dynamic_pointer_cast<pf::UIViewController>(host.shared_from_this());
     query_ = DoctorQuery();
-    query_.userId = signedInUserId();
+    query_.userId = SignedInUserRecord::userIdText();
     pf::CGFloat W = screenWidth(), H = screenHeight();
     buildHeadBar(W);
     newQuery();
@@ -261,7 +263,7 @@ void DoctorFinder::doctorsAnswer(const Value& answer, const Value& object) {
     pf::ProgressHUD::dismiss();
     pageInFlight_ = 0;
     spinner_->stopAnimating();
-    if (!isSuccessAnswer(answer)) {
+    if (!successIsTrueInAnyCase(answer)) {
         pf::ProgressHUD::showErrorWithStatus("加载数据失败");
         return;
     }
@@ -275,7 +277,7 @@ void DoctorFinder::afOperationAndObject(pf::HTTPRequestOperation&, const std::st
     Value answer = pf::parseJSON(data);
     if (tag == kDoctors) return doctorsAnswer(answer, object);
     pf::ProgressHUD::dismiss();
-    if (!isSuccessAnswer(answer)) {
+    if (!successIsTrueInAnyCase(answer)) {
         pf::ProgressHUD::showErrorWithStatus("加载数据失败");
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 
 namespace qv {
 

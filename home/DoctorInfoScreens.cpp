@@ -4,24 +4,25 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorBarItems.h"
 #include "home/DoctorPageRows.h"
-#include "home/DoctorRowKit.h"
-#include "home/DoctorSummaryRow.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
+#include "widgets/DoctorSummaryRow.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
 // The answer's `data` when it has one and `success` is "true", else nil.
 Value acceptedData(const std::string& text) {
     Value answer = pf::parseJSON(text);
-    return answer["success"] == "true" ? answer["data"] : Value();
+    return successIsTrue(answer) ? answer["data"] : Value();
 }
 }  // namespace
 

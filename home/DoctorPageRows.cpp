@@ -1,7 +1,7 @@
 #include "home/DoctorPageRows.h"
 
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/Text.h"
@@ -9,7 +9,7 @@
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 QVKDoctorSpeCell::QVKDoctorSpeCell(const Value& record) : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {
@@ -33,7 +33,7 @@ QVKAskCell::QVKAskCell() : pf::UITableViewCell(pf::UITableViewCellStyle::Default
 }
 
 pf::CGFloat QVKAskNormalCell::heightForString(const Value& text, double fontSize, pf::CGFloat width) {
-    return doctorkit::heightForString(text, fontSize, width);
+    return textkit::heightForString(text, fontSize, width);
 }
 
 QVKAskNormalCell::QVKAskNormalCell(const Value& record) : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {

@@ -5,7 +5,6 @@
 
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
 
 namespace qv {
@@ -37,16 +36,6 @@ std::string DoctorQuery::url(Order order, long page, long size) const {
         query += *value;
     }
     return pf::format("%@/doctorSearch/doctorList/%ld/%ld?%@", restBase(), page, size, query);
-}
-
-std::string signedInUserId() {
-    pf::Value id = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id");
-    return id.isNil() || id.isNull() ? std::string() : pf::format("%@", id);
-}
-
-bool isSuccessAnswer(const pf::Value& answer) {
-    const pf::Value& success = answer["success"];
-    return success.isString() && pf::lowercase(success.str()) == "true";
 }
 
 void DoctorListPaging::reset() {

@@ -1,8 +1,8 @@
 // The doctor search of the REST server and what the finders, the hospital
 // page and the disease page share of it: the parameters, written in one of
 // three fixed orders (every parameter always, values as plain text: the
-// request layer encrypts the whole path), the paging by `totals`, the answer
-// test, and the four dictionary requests of the region and department
+// request layer encrypts the whole path), the paging by `totals` and the
+// four dictionary requests of the region and department
 // panels.
 #pragma once
 
@@ -25,14 +25,6 @@ struct DoctorQuery {
     // "{REST base}/doctorSearch/doctorList/<page>/<size>?<parameters>".
     std::string url(Order order, long page, long size = 50) const;
 };
-
-// The value of the user default `user_id` as text; "" when none is stored
-// (never "(null)").
-std::string signedInUserId();
-
-// The answer test of the finders: JSON whose `success`, lower-cased, is
-// "true". "fail" and text that is not JSON are no success.
-bool isSuccessAnswer(const pf::Value& answer);
 
 // The rows of a paged query so far and whether more pages exist.
 class DoctorListPaging {

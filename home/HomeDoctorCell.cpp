@@ -1,13 +1,13 @@
 #include "home/HomeDoctorCell.h"
 
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "home/SearchRows.h"
 #include "platform/foundation/Format.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 HomeDoctorCell::HomeDoctorCell() : pf::UITableViewCell(pf::UITableViewCellStyle::Default, kIdentifier) {

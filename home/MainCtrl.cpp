@@ -1,12 +1,14 @@
 #include "home/MainCtrl.h"
 
-#include "account/centre/MessageRequests.h"
 #include "core/AllMethod.h"
+#include "core/MessageRequests.h"
 #include "core/QVKWebViewCtrl.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
 #include "home/HomeDoctorCell.h"
 #include "home/NavImageCache.h"
 #include "platform/foundation/Format.h"
@@ -16,7 +18,7 @@
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
@@ -132,7 +134,7 @@ void MainCtrl::send(const std::string& url, long tag, bool encrypted) {
 }
 
 void MainCtrl::requestBadge() {
-    Value userId = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id");
+    Value userId = SignedInUserRecord::userId();
     if (!userId.isString()) return;
     Value params = Value::dict({{"status", "0"}, {"user_id", userId}, {"enable", "0"}});
     send(messageListURL(1, 1, pf::toJSONString(params, true)), kBadge, false);
@@ -140,7 +142,7 @@ void MainCtrl::requestBadge() {
 
 void MainCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag, const Value&) {
     Value answer = pf::parseJSON(data);
-    if (pf::lowercase(answer["success"].str()) != "true") {
+    if (!successIsTrueInAnyCase(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return;
     }

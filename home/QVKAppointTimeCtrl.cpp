@@ -3,16 +3,17 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorBarItems.h"
-#include "home/DoctorRowKit.h"
-#include "home/DoctorSummaryRow.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "widgets/DoctorSummaryRow.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 const PropertyTable<QVKAppointTimeCtrl>& QVKAppointTimeCtrl::propertyTable() {
@@ -38,7 +39,7 @@ void QVKAppointTimeCtrl::viewDidLoad() {
 void QVKAppointTimeCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long, const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(text);
-    if (answer["data"].isNil() || !(answer["success"] == "true")) return;
+    if (answer["data"].isNil() || !successIsTrue(answer)) return;
     appointArry_ = answer["data"].isArray() ? answer["data"] : Value::array();
     myTableView_->reloadData();
 }

@@ -1,12 +1,12 @@
 #include "home/QVKAskHistory.h"
 
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {

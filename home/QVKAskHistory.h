@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "home/DoctorRowDelegates.h"
+#include "widgets/DoctorRowDelegates.h"
 
 namespace qv {
 

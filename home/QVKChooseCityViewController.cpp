@@ -1,14 +1,15 @@
 #include "home/QVKChooseCityViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 void QVKChooseCityViewController::viewDidLoad() {
@@ -109,7 +110,7 @@ void QVKChooseCityViewController::afOperationAndObject(pf::HTTPRequestOperation&
                                                        const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
-    if (!isSuccessAnswer(answer)) return;
+    if (!successIsTrueInAnyCase(answer)) return;
     Value list = answer["data"].isArray() ? answer["data"] : Value::array();
     if (tag == kProvinces) {
         provinceArray_ = list;

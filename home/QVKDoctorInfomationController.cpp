@@ -6,19 +6,21 @@
 #include "core/AllMethod.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorPageRows.h"
 #include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
 #include "home/QVKAskHistory.h"
-#include "home/QVKDocIconCell.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "widgets/QVKDocIconCell.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
@@ -32,7 +34,7 @@ bool signedIn() {
 // `success` of "true"), else nil.
 Value acceptedAnswer(const std::string& text) {
     Value answer = pf::parseJSON(text);
-    if (answer["data"].isNil() || !(answer["success"] == "true")) return Value();
+    if (answer["data"].isNil() || !successIsTrue(answer)) return Value();
     return answer;
 }
 
@@ -65,7 +67,7 @@ void QVKDoctorInfomationController::viewDidLoad() {
 
     pf::ProgressHUD::show();
     std::string id = textOf(docID_), base = restBase();
-    send(pf::format("%@/doctorSearch/doctorDetail/%@?userId=%@", base, id, signedInUserId()), kDetail);
+    send(pf::format("%@/doctorSearch/doctorDetail/%@?userId=%@", base, id, SignedInUserRecord::userIdText()), kDetail);
     send(pf::format("%@/orderEvaluate/evaluation/%@?pageNo=1&pageSize=1", base, id), kRatings);
     send(pf::format("%@/article/articleList/%@/%@/1/10?acId=", base, id, "0"), kArticles);
     send(pf::format("%@/order/findOrderByDoctorId?doctorId=%@&pageNo=1&pageSize=3", base, id), kAsks);
@@ -177,7 +179,7 @@ void QVKDoctorInfomationController::concernButtonClick(pf::UITableViewCell&,
     }
     if (followInFlight_) return;
     followInFlight_ = true;
-    std::string user = signedInUserId(), id = textOf(docID_);
+    std::string user = SignedInUserRecord::userIdText(), id = textOf(docID_);
     if (button->currentTitle() == "关注") {
         send(pf::format("%@/attention/addDocAttention/%@/U/%@/%@", restBase(), user, id, "AD"), kFollow);
     } else {
@@ -187,7 +189,7 @@ void QVKDoctorInfomationController::concernButtonClick(pf::UITableViewCell&,
 
 void QVKDoctorInfomationController::followAnswer(const Value& answer, long tag) {
     followInFlight_ = false;
-    if (!(answer["success"] == "true")) {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return;
     }

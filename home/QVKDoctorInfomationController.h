@@ -20,8 +20,8 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
-#include "home/DoctorRowDelegates.h"
 #include "platform/ui/UIKit.h"
+#include "widgets/DoctorRowDelegates.h"
 
 namespace qv {
 

@@ -1,12 +1,13 @@
 #include "home/QVKFindHosViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/SearchKeyword.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
 #include "home/QVKChooseCityViewController.h"
 #include "home/QVKHosInfoViewController.h"
-#include "home/SearchKeyword.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -14,7 +15,7 @@
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
@@ -219,7 +220,7 @@ void QVKFindHosViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
                                                     const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
-    if (!isSuccessAnswer(answer) && answer.containsKey("msg")) {
+    if (!successIsTrueInAnyCase(answer) && answer.containsKey("msg")) {
         AllMethod::showAltMsg(answer["msg"]);
         return;
     }

@@ -4,7 +4,9 @@
 
 #include "core/AllMethod.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/QVKDoctorInfomationController.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -14,7 +16,7 @@
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
@@ -92,7 +94,7 @@ std::string QVKDoctorViewController::doctorURL() const { return query_.url(Docto
 void QVKDoctorViewController::viewDidLoad() {
     query_ = DoctorQuery();
     query_.hosId = pf::NSUserDefaults::standardUserDefaults().objectForKey("hosId").stringValue();
-    query_.userId = signedInUserId();
+    query_.userId = SignedInUserRecord::userIdText();
     pf::CGFloat W = screenWidth(), H = screenHeight();
     table_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, H - 64 - kHeader), pf::UITableViewStyle::Plain);
     table_->setDataSource(self<QVKDoctorViewController>());
@@ -290,7 +292,7 @@ void QVKDoctorViewController::afOperationAndObject(pf::HTTPRequestOperation&, co
     if (tag == kDoctors && object["generation"].integerValue() != generation_) return;
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
-    if (!isSuccessAnswer(answer)) return;
+    if (!successIsTrueInAnyCase(answer)) return;
     if (tag == kDepartments) {
         departArr_ = answer["data"].isArray() ? answer["data"] : Value::array();
         if (RowOfdepartTable_ < static_cast<std::int64_t>(departArr_.count())) {

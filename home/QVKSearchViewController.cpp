@@ -3,10 +3,11 @@
 #include "core/AllMethod.h"
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
+#include "core/SearchKeyword.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorPageRows.h"
-#include "home/DoctorRowKit.h"
-#include "home/SearchKeyword.h"
 #include "home/SearchRows.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -14,7 +15,7 @@
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
@@ -176,7 +177,7 @@ void QVKSearchViewController::afOperationAndObject(pf::HTTPRequestOperation&, co
     if (tag == kRecommended || tag == kHot) {
         if (generation_ != 0) return;  // the first query has started
         if (tag == kHot) return buildHotKeywords(answer["data"]);
-        if (answer["data"].isNil() || !(answer["success"] == "true")) return;
+        if (answer["data"].isNil() || !successIsTrue(answer)) return;
         for (const auto& doctor : answer["data"]["docList"].arrayValue())
             if (dataArray_.count() <= 2) dataArray_.addObject(doctor);
         recommendTable_->reloadData();

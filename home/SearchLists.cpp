@@ -3,27 +3,25 @@
 #include "core/AllMethod.h"
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
+#include "core/SearchKeyword.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorPageRows.h"
-#include "home/DoctorRowKit.h"
-#include "home/MedicineGrid.h"
-#include "home/SearchKeyword.h"
 #include "home/SearchRows.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextMetrics.h"
+#include "widgets/MedicineGrid.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
-
-
-bool succeeded(const Value& answer) { return answer["success"] == "true"; }
 
 void request(const std::shared_ptr<pf::NSObject>& delegate, const std::string& url, long tag,
              const Value& object = Value()) {
@@ -138,7 +136,7 @@ void QVKDidSeclectController::afOperationAndObject(pf::HTTPRequestOperation&, co
     }
     if (tag != 11) return;
     loadingMore_ = false;
-    if (!succeeded(answer)) {
+    if (!successIsTrue(answer)) {
         // The same page is asked again by the next pull.
         spinner_->stopAnimating();
         return;
@@ -236,7 +234,7 @@ void QVKGoodsViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
         return;
     }
     if (tag != 2) return;
-    if (succeeded(answer))
+    if (successIsTrue(answer))
         for (const auto& m : answer["data"]["pageData"].arrayValue()) dataArray_.addObject(m);
     footer_->endRefreshing();
     grid_->reloadData();

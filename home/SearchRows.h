@@ -1,6 +1,6 @@
 // The rows of the search screens: the summary row (keyword, kind, count),
-// the compact doctor row under the summary, the doctor row with services
-// and prices, and the medicine cell of the medicine grid.
+// the compact doctor row under the summary and the doctor row with services
+// and prices (the medicine grid is widgets/MedicineGrid.h).
 #pragma once
 
 #include <functional>
@@ -57,15 +57,6 @@ public:
 
 private:
     void build(const pf::Value& record);
-};
-
-class QVKMedicineCollectionViewCell : public pf::UICollectionViewCell {
-    PF_CLASS(QVKMedicineCollectionViewCell, pf::UICollectionViewCell)
-public:
-    using pf::UICollectionViewCell::UICollectionViewCell;
-    // Adds a fresh set of views; the grid removes the old ones first.
-    void setDataDict(const pf::Value& medicine);
-    static pf::CGSize sizeWithString(const std::string& text, double fontSize, pf::CGFloat maxX, pf::CGFloat maxY);
 };
 
 }  // namespace qv

@@ -2,6 +2,8 @@
 
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -10,8 +12,8 @@
 
 namespace qv::article {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 void pop(pf::UIViewController& screen, bool hideBar) {
     auto nav = screen.navigationController();
@@ -29,14 +31,14 @@ void requestArticle(const std::shared_ptr<pf::NSObject>& delegate, const Value& 
     }
     AllMethod::postData(Value(), delegate,
                         pf::format("%@/article/articleDetail/%@/%@?userId=%@", restBase(), doctor, textOf(articleId),
-                                   pf::NSUserDefaults::standardUserDefaults().stringForKey("user_id")),
+                                   SignedInUserRecord::userIdText()),
                         AllMethod::GET, kDoctorArticleTag, Value(), true);
 }
 
 std::optional<Value> articleData(const std::string& text, long tag) {
     Value answer = pf::parseJSON(text);
     if (answer["data"].isNilOrNull()) return std::nullopt;
-    if (answer["success"].stringValue() == "true") return answer["data"];
+    if (successIsTrue(answer)) return answer["data"];
     AllMethod::showAltMsg(tag == kDoctorArticleTag ? answer["msg"] : Value("网络异常"));
     return std::nullopt;
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/AllMethod.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "platform/ui/UIKit.h"
 
@@ -22,7 +22,7 @@ inline constexpr long kHealthArticleTag = 1, kDoctorArticleTag = 2;
 // runs its dismissView.
 template <class Screen>
 void setBackItem(Screen& screen, const pf::Value& lastView) {
-    if (doctorkit::textOf(lastView) == "2") {
+    if (textkit::textOf(lastView) == "2") {
         auto weak = screen.template weakSelf<Screen>();
         setArrowBackItem(screen, pf::CGSizeMake(18, 30), "doClickBackAction", [weak] {
             if (auto s = weak.lock()) s->doClickBackAction();

@@ -3,7 +3,8 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKhealthScoreViewController.h"
 #include "platform/foundation/Format.h"
@@ -44,8 +45,7 @@ void QVKAccessDetailViewController::getDetailData() {
 void QVKAccessDetailViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                          const Value&) {
     Value answer = pf::parseJSON(data);
-    if (tag != kQuestionsTag || !answer.containsKey("data") || pf::lowercase(answer["success"].stringValue()) != "true")
-        return;
+    if (tag != kQuestionsTag || !answer.containsKey("data") || !successIsTrueInAnyCase(answer)) return;
     assessDetailArr_ = answer["data"].isArray() ? answer["data"] : Value::array();
     auto nav = navigationController();
     if (assessDetailArr_.count() > 0 && nav) {
@@ -63,7 +63,7 @@ void QVKAccessDetailViewController::buildHeadView() {
     const pf::CGFloat W = screenWidth();
     auto head = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 50));
     std::string text = assessdic_.isDict() ? pf::format("%@、%@", assessdic_["seq"], assessdic_["itemName"]) : "";
-    head->addSubview(doctorkit::label(pf::CGRectMake(21.5, 18.5, W - 50, 30), text, 15, RGB(52, 52, 52)));
+    head->addSubview(textkit::label(pf::CGRectMake(21.5, 18.5, W - 50, 30), text, 15, RGB(52, 52, 52)));
     if (mytableView_) mytableView_->setTableHeaderView(head);
 }
 
@@ -86,7 +86,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAccessDetailViewController::tableViewCel
     const Value& option = assDetailNumArr_[static_cast<std::size_t>(ip.section)];
     auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, "celld");
     auto weak = weakSelf<QVKAccessDetailViewController>();
-    auto button = assessButton(pf::CGRectMake(17.5, 0, screenWidth() - 35, 30), doctorkit::textOf(option["detailName"]),
+    auto button = assessButton(pf::CGRectMake(17.5, 0, screenWidth() - 35, 30), textkit::textOf(option["detailName"]),
                                kOptionButtonTag, [weak](const pf::UIButton& tapped) {
                                    if (auto s = weak.lock()) s->assessTap(tapped);
                                });

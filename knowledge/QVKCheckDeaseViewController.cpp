@@ -3,7 +3,8 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKDeaseDetailViewController.h"
 #include "platform/foundation/Format.h"
@@ -26,7 +27,7 @@ void showOverlay() { pf::ProgressHUD::showWithMaskType(pf::ProgressHUDMaskType::
 std::optional<Value> successData(const std::string& text) {
     Value answer = pf::parseJSON(text);
     if (!answer["data"].isDict() && !answer["data"].isArray()) return std::nullopt;
-    if (answer["success"].stringValue() != "true") return std::nullopt;
+    if (!successIsTrue(answer)) return std::nullopt;
     return answer["data"];
 }
 }  // namespace
@@ -34,8 +35,8 @@ std::optional<Value> successData(const std::string& text) {
 QVKDeaseDetailModel QVKDeaseDetailModel::fromEntry(const Value& entry) {
     QVKDeaseDetailModel model;
     model.id = entry["id"].integerValue();
-    model.scienceTheme = doctorkit::textOf(entry["scienceTheme"]);
-    model.scienceContent = doctorkit::textOf(entry["scienceContent"]);
+    model.scienceTheme = textkit::textOf(entry["scienceTheme"]);
+    model.scienceContent = textkit::textOf(entry["scienceContent"]);
     return model;
 }
 
@@ -140,7 +141,7 @@ std::shared_ptr<pf::UITableViewCell> QVKCheckDeaseViewController::tableViewCellF
             marker->setTag(kMarkerTag);
             cell->contentView()->addSubview(marker);
         }
-        cell->textLabel()->setText(doctorkit::textOf(departmentArray_[row]["description"]));
+        cell->textLabel()->setText(textkit::textOf(departmentArray_[row]["description"]));
         cell->textLabel()->setFont(pf::UIFont::systemFontOfSize(17));
         cell->textLabel()->setTextColor(grey(65));
         const bool selected = ip.row == selectedDepartmentRow_;
@@ -152,7 +153,7 @@ std::shared_ptr<pf::UITableViewCell> QVKCheckDeaseViewController::tableViewCellF
     }
     auto cell = tableView.dequeueReusableCellWithIdentifier("disease");
     if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "disease");
-    cell->textLabel()->setText(deaseArray_.count() == 0 ? "没有数据" : doctorkit::textOf(deaseArray_[row]["name"]));
+    cell->textLabel()->setText(deaseArray_.count() == 0 ? "没有数据" : textkit::textOf(deaseArray_[row]["name"]));
     cell->textLabel()->setFont(pf::UIFont::systemFontOfSize(15));
     cell->textLabel()->setTextColor(grey(140));
     return cell;

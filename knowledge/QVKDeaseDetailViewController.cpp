@@ -3,7 +3,9 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -17,7 +19,7 @@
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {
@@ -134,7 +136,7 @@ void QVKDeaseDetailViewController::homepage() {
 
 void QVKDeaseDetailViewController::initData() {
     provinceId_ = "0";
-    userId_ = pf::NSUserDefaults::standardUserDefaults().stringForKey("user_id");
+    userId_ = SignedInUserRecord::userIdText();
 }
 
 void QVKDeaseDetailViewController::creatNavigationItem() {
@@ -216,7 +218,7 @@ void QVKDeaseDetailViewController::afOperationAndObject(pf::HTTPRequestOperation
     pf::ProgressHUD::dismiss();
     if (tag != kDoctorsTag) return;
     Value answer = pf::parseJSON(text);
-    if (answer["success"].stringValue() != "true") return;
+    if (!successIsTrue(answer)) return;
     doctorArray_ = answer["data"]["pageData"].isArray() ? answer["data"]["pageData"] : Value::array();
     if (myTableView_) myTableView_->reloadData();
 }

@@ -3,7 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKDieaseDetailCtrl.h"
 #include "platform/foundation/Format.h"
@@ -65,11 +65,11 @@ std::shared_ptr<pf::UITableViewCell> QVKDiagDieaseCtrl::makeCell(const Value& di
     auto container = std::make_shared<pf::UIView>(pf::CGRectMake(10.5, 3, width, 30));
     container->setTag(kContainerTag);
     auto name =
-        doctorkit::label(pf::CGRectMake(0, 0, width, 20), doctorkit::textOf(disease["name"]), 17, RGB(64, 173, 249));
+        textkit::label(pf::CGRectMake(0, 0, width, 20), textkit::textOf(disease["name"]), 17, RGB(64, 173, 249));
     name->setFont(pf::UIFont::boldSystemFontOfSize(17));
     container->addSubview(name);
     auto description =
-        doctorkit::label(pf::CGRectMake(0, 25, width, 10), doctorkit::textOf(disease["desc"]), 15, grey(140));
+        textkit::label(pf::CGRectMake(0, 25, width, 10), textkit::textOf(disease["desc"]), 15, grey(140));
     description->setTag(kDescriptionTag);
     description->setNumberOfLines(0);
     description->sizeToFit();
@@ -94,7 +94,7 @@ void QVKDiagDieaseCtrl::tableViewDidSelectRowAtIndexPath(pf::UITableView& tableV
     tableView.deselectRowAtIndexPath(ip, false);
     const Value& disease = dieaseArr_[static_cast<std::size_t>(ip.section)];
     auto detail = std::make_shared<QVKDieaseDetailCtrl>();
-    detail->setDiesaeID(pf::format("%@", disease["id"]), doctorkit::textOf(disease["name"]));
+    detail->setDiesaeID(pf::format("%@", disease["id"]), textkit::textOf(disease["name"]));
     if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }
 

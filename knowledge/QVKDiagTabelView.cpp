@@ -3,7 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKDiagDieaseCtrl.h"
 #include "platform/foundation/Format.h"
@@ -79,10 +79,10 @@ std::shared_ptr<pf::UITableViewCell> QVKDiagTabelView::tableViewCellForRowAtInde
     if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Subtitle, identifier);
     const auto row = static_cast<std::size_t>(ip.row);
     if (left) {
-        cell->textLabel()->setText(doctorkit::textOf(arrList_[row]["name"]));
+        cell->textLabel()->setText(textkit::textOf(arrList_[row]["name"]));
         cell->setBackgroundColor(ip.row == rowOfTableView1_ ? pf::UIColor::whiteColor() : grey(240));
     } else {
-        cell->textLabel()->setText(doctorkit::textOf(arrRes_[row]["name"]));
+        cell->textLabel()->setText(textkit::textOf(arrRes_[row]["name"]));
     }
     return cell;
 }

@@ -4,8 +4,10 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "home/DoctorBarItems.h"
-#include "home/DoctorRowKit.h"
 #include "knowledge/DiseaseDoctorRow.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -75,7 +77,7 @@ void QVKDieaseDetailCtrl::viewWillAppear(bool) {
 void QVKDieaseDetailCtrl::viewDidLoad() {
     setTitle("疾病介绍");
     view()->setBackgroundColor(pf::UIColor::whiteColor());
-    userId_ = pf::NSUserDefaults::standardUserDefaults().stringForKey("user_id");
+    userId_ = SignedInUserRecord::userIdText();
     // The back arrow and "首页" (rightHomeView), as on the doctor's screens.
     setDoctorScreenBarItems(*this);
     getHeadData();
@@ -106,7 +108,7 @@ void QVKDieaseDetailCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const 
     pf::ProgressHUD::dismiss();
     Value answer = withLineBreaks(pf::parseJSON(data));
     if (tag == kDieaseDoctorsTag) {
-        if (pf::lowercase(answer["success"].stringValue()) != "true") return;
+        if (!successIsTrueInAnyCase(answer)) return;
         doctorArray_ = answer["data"][0]["pageData"];
         if (!doctorArray_.isArray()) doctorArray_ = Value::array();
         doctorsCame_ = true;
@@ -131,18 +133,18 @@ void QVKDieaseDetailCtrl::buildTableHeadView() {
     headView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 0));
     headView_->setBackgroundColor(pf::UIColor::whiteColor());
 
-    auto title = doctorkit::label(pf::CGRectMake(0, 0, W, 39), doctorkit::textOf(dieaseDic_["name"]), 18,
-                                  pf::UIColor::blackColor());
+    auto title =
+        textkit::label(pf::CGRectMake(0, 0, W, 39), textkit::textOf(dieaseDic_["name"]), 18, pf::UIColor::blackColor());
     title->setFont(pf::UIFont::boldSystemFontOfSize(18));
     title->setTextAlignment(pf::NSTextAlignment::Center);
     headView_->addSubview(title);
 
     auto band = std::make_shared<pf::UIView>(pf::CGRectMake(0, 39, W, 0));
     band->setBackgroundColor(grey(240));
-    auto description = doctorkit::label(pf::CGRectMake(10.5, 11.5, W - 21, 0), "", 15, grey(140));
+    auto description = textkit::label(pf::CGRectMake(10.5, 11.5, W - 21, 0), "", 15, grey(140));
     description->setNumberOfLines(0);
     description->setBackgroundColor(grey(240));
-    pf::CGFloat descriptionHeight = fitHeight(*description, W - 21, doctorkit::textOf(dieaseDic_["description"]));
+    pf::CGFloat descriptionHeight = fitHeight(*description, W - 21, textkit::textOf(dieaseDic_["description"]));
     band->addSubview(description);
     band->setFrame(pf::CGRectMake(0, 39, W, descriptionHeight + 23));
     headView_->addSubview(band);
@@ -170,7 +172,7 @@ void QVKDieaseDetailCtrl::buildTableHeadView() {
 
     auto area = std::make_shared<pf::UIView>(pf::CGRectMake(0, switchTop + 30, W, 0));
     area->setTag(kTextAreaTag);
-    segLab_ = doctorkit::label(pf::CGRectMake(10, 9, W - 20, 0), "", 15, grey(140));
+    segLab_ = textkit::label(pf::CGRectMake(10, 9, W - 20, 0), "", 15, grey(140));
     segLab_->setNumberOfLines(0);
     area->addSubview(segLab_);
     headView_->addSubview(area);
@@ -182,7 +184,7 @@ void QVKDieaseDetailCtrl::change(pf::UISegmentedControl& segments) { showSegment
 void QVKDieaseDetailCtrl::showSegmentText(std::int64_t segment) {
     if (!headView_ || !segLab_) return;
     const pf::CGFloat W = screenWidth();
-    pf::CGFloat textHeight = fitHeight(*segLab_, W - 20, doctorkit::textOf(dieaseDic_[textKeyForSegment(segment)]));
+    pf::CGFloat textHeight = fitHeight(*segLab_, W - 20, textkit::textOf(dieaseDic_[textKeyForSegment(segment)]));
     auto area = headView_->viewWithTag(kTextAreaTag);
     pf::CGRect areaFrame = area->frame();
     areaFrame.size.height = textHeight + 27;
@@ -208,7 +210,7 @@ std::shared_ptr<pf::UITableViewCell> QVKDieaseDetailCtrl::tableViewCellForRowAtI
         auto cell = tableView.dequeueReusableCellWithIdentifier("celldTwo");
         if (cell) return cell;
         cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "celldTwo");
-        auto heading = doctorkit::label(pf::CGRectMake(10, 7, 96, 20), "推荐医生", 15, pf::UIColor::blackColor());
+        auto heading = textkit::label(pf::CGRectMake(10, 7, 96, 20), "推荐医生", 15, pf::UIColor::blackColor());
         heading->setFont(pf::UIFont::boldSystemFontOfSize(15));
         heading->sizeToFit();
         cell->contentView()->addSubview(heading);

@@ -2,15 +2,15 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "knowledge/ArticleScreenKit.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 const PropertyTable<QVKEINformationDetailCtrl>& QVKEINformationDetailCtrl::propertyTable() {
     static const PropertyTable<QVKEINformationDetailCtrl> table{

@@ -1,14 +1,14 @@
 #include "knowledge/QVKEInfoDetailViewController.h"
 
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "knowledge/ArticleScreenKit.h"
 #include "platform/foundation/Format.h"
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 const PropertyTable<QVKEInfoDetailViewController>& QVKEInfoDetailViewController::propertyTable() {
     static const PropertyTable<QVKEInfoDetailViewController> table{

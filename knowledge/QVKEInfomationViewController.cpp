@@ -5,7 +5,8 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKEINformationDetailCtrl.h"
 #include "platform/foundation/Format.h"
@@ -17,8 +18,8 @@
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 namespace {
 
@@ -141,7 +142,7 @@ void QVKEInfomationViewController::afOperationAndObject(pf::HTTPRequestOperation
 }
 
 void QVKEInfomationViewController::typesAnswered(const Value& answer) {
-    if (answer["success"].stringValue() != "true") {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(Value("网络异常"));
         return;
     }
@@ -156,7 +157,7 @@ void QVKEInfomationViewController::typesAnswered(const Value& answer) {
 }
 
 void QVKEInfomationViewController::pageAnswered(const Value& answer, const std::string& type) {
-    if (answer["success"].stringValue() != "true") {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(Value("网络异常"));
         finishLoading();
         return;

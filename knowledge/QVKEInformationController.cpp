@@ -1,15 +1,15 @@
 #include "knowledge/QVKEInformationController.h"
 
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "knowledge/ArticleScreenKit.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 const PropertyTable<QVKEInformationController>& QVKEInformationController::propertyTable() {
     static const PropertyTable<QVKEInformationController> table{

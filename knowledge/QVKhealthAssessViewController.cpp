@@ -3,7 +3,8 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKAccessDetailViewController.h"
 #include "platform/foundation/Format.h"
@@ -47,8 +48,7 @@ void QVKhealthAssessViewController::getHeathAssessData() {
 void QVKhealthAssessViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                          const Value&) {
     Value answer = pf::parseJSON(data);
-    if (tag != kListTag || !answer.containsKey("data") || pf::lowercase(answer["success"].stringValue()) != "true")
-        return;
+    if (tag != kListTag || !answer.containsKey("data") || !successIsTrueInAnyCase(answer)) return;
     healthAssessArr_ = answer["data"]["pageData"].isArray() ? answer["data"]["pageData"] : Value::array();
     if (mytableView_) mytableView_->reloadData();
 }
@@ -75,13 +75,13 @@ std::shared_ptr<pf::UITableViewCell> QVKhealthAssessViewController::tableViewCel
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     auto content = cell->contentView();
     auto picture = std::make_shared<pf::UIImageView>(pf::CGRectMake(9.5, 10, 135, 80));
-    pf::setImageWithURL(picture, doctorkit::textOf(condition["upload_attachment_url"]),
+    pf::setImageWithURL(picture, textkit::textOf(condition["upload_attachment_url"]),
                         pf::UIImage::imageNamed("pic_placeholder_jk"));
     content->addSubview(picture);
-    content->addSubview(doctorkit::label(pf::CGRectMake(158.5, 11.5, W, 14), doctorkit::textOf(condition["name"]), 17,
-                                         pf::UIColor::blackColor()));
+    content->addSubview(textkit::label(pf::CGRectMake(158.5, 11.5, W, 14), textkit::textOf(condition["name"]), 17,
+                                       pf::UIColor::blackColor()));
     content->addSubview(
-        doctorkit::label(pf::CGRectMake(158.5, 35.5, W, 14), pf::format("%@参加", condition["nums"]), 14, grey(140)));
+        textkit::label(pf::CGRectMake(158.5, 35.5, W, 14), pf::format("%@参加", condition["nums"]), 14, grey(140)));
     auto weak = weakSelf<QVKhealthAssessViewController>();
     auto start = assessButton(pf::CGRectMake(158.5, 61.5, 115, 30), "开始评测", kStartButtonTag,
                               [weak](const pf::UIButton& button) {

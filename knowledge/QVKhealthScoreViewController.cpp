@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -116,7 +117,7 @@ void QVKhealthScoreViewController::getHealthData() {
 void QVKhealthScoreViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                         const Value&) {
     Value answer = pf::parseJSON(data);
-    if (tag != kRiskTag || pf::lowercase(answer["success"].stringValue()) != "true") return;
+    if (tag != kRiskTag || !successIsTrueInAnyCase(answer)) return;
     dic_ = answer["data"];
     label3_->setFrame(pf::CGRectMake(53, 125, screenWidth() - 104.5, 30));
     label3_->setText(dic_["riskLevelSuggestion"].isString() ? dic_["riskLevelSuggestion"].str() : "");

@@ -1,10 +1,10 @@
 #include "knowledge/QWZArticalDetail.h"
 
-#include "calls/EmojiCheatCodes.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "knowledge/ArticleScreenKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -12,11 +12,12 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
+#include "widgets/EmojiCheatCodes.h"
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 const PropertyTable<QWZArticalDetail>& QWZArticalDetail::propertyTable() {
     static const PropertyTable<QWZArticalDetail> table{
@@ -68,7 +69,7 @@ void QWZArticalDetail::getArticalDetail() {
 void QWZArticalDetail::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long, const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(text);
-    if (pf::lowercase(answer["success"].stringValue()) == "true") {
+    if (successIsTrueInAnyCase(answer)) {
         dicArtical_ = answer["data"];
         updateWebContent();
     } else {

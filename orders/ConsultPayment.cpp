@@ -2,12 +2,13 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/RegistrationPayment.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
 #include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Settings.h"
-#include "registration/RegistrationPayment.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 
@@ -66,8 +67,8 @@ void PaySheet::close() const {
 }
 
 std::string paySplitURL(const Value& orderId, const PaymentSplit& split) {
-    return pf::format("%@/orderPay/addPayList/%@/%@/%@/%@", restBase(), orderText(orderId), userDefaultText("user_id"),
-                      split.modesText(), split.amountsText());
+    return pf::format("%@/orderPay/addPayList/%@/%@/%@/%@", restBase(), orderText(orderId),
+                      SignedInUserRecord::userIdText(), split.modesText(), split.amountsText());
 }
 
 std::string confirmBillURL(const std::string& billId) {

@@ -1,6 +1,7 @@
 #include "orders/OrderLists.h"
 
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
@@ -8,12 +9,6 @@
 namespace qv {
 
 using pf::Value;
-
-std::string orderText(const Value& v) {
-    if (v.isString()) return v.str();
-    if (v.isNumber() && !v.isBool()) return v.stringValue();
-    return {};
-}
 
 std::string userDefaultText(const char* key) {
     return orderText(pf::NSUserDefaults::standardUserDefaults().objectForKey(key));
@@ -46,18 +41,19 @@ StatusLists sortMedicineOrders(const Value& orders) {
 
 std::string adviceListURL(std::int64_t page, const std::string& typeCodes) {
     return pf::replacingPercentEscapes(pf::format("%@/order/orderList/%@?pageNo=%@&pageSize=300&typeCode=%@",
-                                                  restBase(), userDefaultText("user_id"), pf::format("%ld", page),
+                                                  restBase(), SignedInUserRecord::userIdText(), pf::format("%ld", page),
                                                   typeCodes));
 }
 
 std::string medicineListURL(std::int64_t page) {
     return pf::replacingPercentEscapes(pf::format("%@/medicineOrder/orderList/%@/%@/%@?status=%@", restBase(),
-                                                  userDefaultText("user_id"), pf::format("%ld", page), "200", ""));
+                                                  SignedInUserRecord::userIdText(), pf::format("%ld", page), "200",
+                                                  ""));
 }
 
 std::string appointListURL(std::int64_t page) {
-    return pf::replacingPercentEscapes(
-        pf::format("%@/app/myApp/%@/%@/%@", restBase(), userDefaultText("user_id"), "5", pf::format("%ld", page)));
+    return pf::replacingPercentEscapes(pf::format("%@/app/myApp/%@/%@/%@", restBase(), SignedInUserRecord::userIdText(),
+                                                  "5", pf::format("%ld", page)));
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/MoneyText.h"
 #include "platform/foundation/Value.h"
 
 namespace qv {
@@ -28,10 +29,6 @@ StatusLists sortMedicineOrders(const pf::Value& orders);
 std::string adviceListURL(std::int64_t page, const std::string& typeCodes);
 std::string medicineListURL(std::int64_t page);
 std::string appointListURL(std::int64_t page);
-
-// A value as text: a text as it is, a number as its decimal text, anything
-// else as the empty text.
-std::string orderText(const pf::Value& v);
 // The user-defaults value of a key as text ("" when absent).
 std::string userDefaultText(const char* key);
 

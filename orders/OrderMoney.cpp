@@ -1,72 +1,10 @@
 #include "orders/OrderMoney.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-
-#include <cctype>
 
 namespace qv {
 
 using pf::Value;
-
-namespace {
-
-std::optional<Fen> fenFromText(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return std::nullopt;
-    Fen whole = 0;
-    std::size_t at = 0;
-    bool digits = false;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-        if (whole > (INT64_MAX / 1000)) return std::nullopt;
-        whole = whole * 10 + (text[at] - '0');
-        digits = true;
-    }
-    Fen cents = 0;
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        int place = 0;
-        bool roundUp = false;
-        for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at, ++place) {
-            digits = true;
-            if (place < 2) cents = cents * 10 + (text[at] - '0');
-            else if (place == 2) roundUp = text[at] >= '5';
-        }
-        if (place == 1) cents *= 10;
-        if (roundUp) ++cents;
-    }
-    if (!digits || at != text.size()) return std::nullopt;
-    Fen fen = whole * 100 + cents;
-    return negative ? -fen : fen;
-}
-
-}  // namespace
-
-std::optional<Fen> fenFromYuan(const Value& yuan) {
-    if (yuan.isString()) return fenFromText(yuan.str());
-    if (yuan.isNumber()) {
-        double v = yuan.doubleValue();
-        if (!std::isfinite(v)) return std::nullopt;
-        return static_cast<Fen>(std::llround(v * 100));
-    }
-    return std::nullopt;
-}
-
-Fen fenOrZero(const Value& yuan) { return fenFromYuan(yuan).value_or(0); }
-
-std::string yuanText(Fen fen) {
-    Fen magnitude = fen < 0 ? -fen : fen;
-    std::string cents = std::to_string(magnitude % 100);
-    if (cents.size() < 2) cents.insert(0, "0");
-    return (fen < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
-}
 
 void PaymentSplit::reset(Fen cost, Fen balance) {
     *this = PaymentSplit();

@@ -1,7 +1,4 @@
-// Money of consultation orders in whole fen. Amounts arrive as yuan (a text
-// such as "10", "0.29" or a number) and are read exactly into fen; every sum
-// and difference is taken in fen and written with two decimals from fen, so
-// no amount drifts by a fen through floating point.
+// The payment split of consultation orders, in whole fen (core/MoneyText.h).
 //
 // PaymentSplit divides an order's cost into the parts paid with Qel币, with
 // points or one coupon, and the remainder that a pay service takes: the
@@ -9,24 +6,11 @@
 // and amounts texts are what the split request carries.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
-#include "platform/foundation/Value.h"
+#include "core/MoneyText.h"
 
 namespace qv {
-
-using Fen = std::int64_t;
-
-// Yuan as fen: a decimal text (blanks around allowed, at most two decimals
-// counted, a third rounds half up) or a number (rounded to the nearest fen).
-// nullopt for nil, null or a text that is not a decimal amount.
-std::optional<Fen> fenFromYuan(const pf::Value& yuan);
-// As fenFromYuan, 0 where it does not read.
-Fen fenOrZero(const pf::Value& yuan);
-// "%.2f" of the amount: "0.29", "10.00", "-1.50".
-std::string yuanText(Fen fen);
 
 class PaymentSplit {
 public:

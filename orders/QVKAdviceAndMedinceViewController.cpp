@@ -5,8 +5,9 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "orders/OrderMoney.h"
-#include "orders/OrderViews.h"
 #include "orders/QVKFilterViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UIViewController+Popup.h"
 #include "platform/ui/UIViewHelpers.h"
 #include "registration/HospitalScreens.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 
@@ -137,7 +139,7 @@ void QVKAdviceAndMedinceViewController::viewWillAppear(bool) {
 void QVKAdviceAndMedinceViewController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 
 bool QVKAdviceAndMedinceViewController::requireUser() {
-    if (!userDefaultText("user_id").empty()) return true;
+    if (!SignedInUserRecord::userIdText().empty()) return true;
     pushScreenNamed(navigationController(), "QVKLoginCtrl", {}, true);
     return false;
 }
@@ -297,7 +299,7 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
     pf::ProgressHUD::dismiss();
     emptImageView_->setHidden(true);
     Value answer = pf::parseJSON(data);
-    bool ok = answer["success"].stringValue() == "true";
+    bool ok = successIsTrue(answer);
     if (tag == kAdviceListTag || tag == kMedicineListTag) return answerList(tag, answer);
     if (tag == kAppointListTag) return answerAppointments(answer);
     if (tag == kMedicinePayTag) {
@@ -337,7 +339,7 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
 
 void QVKAdviceAndMedinceViewController::answerList(long tag, const Value& answer) {
     bool advice = tag == kAdviceListTag;
-    if (answer["success"].stringValue() != "true") {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(Value("加载数据失败"));
     } else {
         const Value& page = answer["data"]["pageData"];
@@ -369,7 +371,7 @@ void QVKAdviceAndMedinceViewController::answerList(long tag, const Value& answer
 }
 
 void QVKAdviceAndMedinceViewController::answerAppointments(const Value& answer) {
-    if (answer["success"].stringValue() == "true") {
+    if (successIsTrue(answer)) {
         const Value& page = answer["data"]["pageData"];
         if (page.isArray() && page.count() > 0) {
             if (!isRefresh_) totalAppointArr_ = Value::array();
@@ -579,7 +581,7 @@ void QVKAdviceAndMedinceViewController::openAdviceOrder(const Value& order) {
 void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UIButton>& button) {
     Value order = orderOfButton(button);
     if (!order.isDict()) return;
-    std::string user = userDefaultText("user_id");
+    std::string user = SignedInUserRecord::userIdText();
     auto medicineURL = [&](const char* action) {
         return pf::replacingPercentEscapes(pf::format("%@/medicineOrder/%@/%@?orderId=%@&orderNo=%@", restBase(),
                                                       action, user, orderText(order["id"]),

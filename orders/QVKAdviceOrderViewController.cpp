@@ -5,10 +5,10 @@
 #include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
 #include "orders/ConsultPayment.h"
 #include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "registration/HospitalScreens.h"
 #include "widgets/CNImageCollectionView.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 
@@ -120,8 +121,9 @@ void QVKAdviceOrderViewController::request(const std::string& url, long method, 
 }
 
 void QVKAdviceOrderViewController::loadOrderPayDetail() {
-    request(pf::format("%@/orderPay/advOrderPay/%@/%@", restBase(), orderText(orderId_), userDefaultText("user_id")),
-            AllMethod::GET, kPayRecordTag);
+    request(
+        pf::format("%@/orderPay/advOrderPay/%@/%@", restBase(), orderText(orderId_), SignedInUserRecord::userIdText()),
+        AllMethod::GET, kPayRecordTag);
 }
 
 std::int64_t QVKAdviceOrderViewController::detailStatus() const { return orderDetailInfo_["status"].integerValue(); }
@@ -373,7 +375,7 @@ void QVKAdviceOrderViewController::openRating() {
 }
 
 void QVKAdviceOrderViewController::sendRefund() {
-    request(pf::format("%@/orderPay/returnAdvOrder/%@/%@/%@/%@", restBase(), userDefaultText("user_id"),
+    request(pf::format("%@/orderPay/returnAdvOrder/%@/%@/%@/%@", restBase(), SignedInUserRecord::userIdText(),
                        userDefaultText("qwz_unifiedUserId"), orderText(orderDetailInfo_["orderNo"]),
                        detailStatus() == 1 ? "0" : "1"),
             AllMethod::POST, kRefundTag);

@@ -1,12 +1,12 @@
 #include "orders/QVKFavourableViewController.h"
 
-#include "account/centre/QVKYouHuiQuanTableViewCell.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
 #include "platform/foundation/Format.h"
+#include "widgets/OrderViews.h"
+#include "widgets/QVKYouHuiQuanTableViewCell.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "orders/QVKFilterViewController.h"
 
 #include "core/Look.h"
-#include "orders/OrderViews.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 

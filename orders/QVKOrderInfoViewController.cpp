@@ -4,15 +4,16 @@
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
 #include "orders/ConsultPayment.h"
 #include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
+#include "widgets/OrderViews.h"
 #include "widgets/VoiceDownload.h"
 
 namespace qv {
@@ -301,7 +302,7 @@ void QVKOrderInfoViewController::payBtnClicked() {
 void QVKOrderInfoViewController::alertViewClickedButtonAtIndex(pf::UIAlertView&, std::int64_t buttonIndex) {
     if (buttonIndex != 1) return;
     pf::ProgressHUD::show();
-    request(pf::format("%@/zorvApi/adv/returnAdvOrder/%@/%@/%@/%@", restBase(), userDefaultText("user_id"),
+    request(pf::format("%@/zorvApi/adv/returnAdvOrder/%@/%@/%@/%@", restBase(), SignedInUserRecord::userIdText(),
                        userDefaultText("qwz_unifiedUserId"), orderText(dicDetail_["order_no"]),
                        status_ == "14" ? "1" : "0"),
             AllMethod::GET, kRefundTag);
@@ -507,7 +508,8 @@ Value QVKOrderInfoViewController::performSelector(std::string_view selector, con
 }
 
 std::string QVKOrderInfoViewController::orderURL() const {
-    return pf::format("%@/orderPay/advOrderPay/%@/%@", restBase(), orderText(orderId_), userDefaultText("user_id"));
+    return pf::format("%@/orderPay/advOrderPay/%@/%@", restBase(), orderText(orderId_),
+                      SignedInUserRecord::userIdText());
 }
 
 void QVKOrderInfoViewController::confirmPayment() {

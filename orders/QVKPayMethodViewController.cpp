@@ -3,9 +3,9 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/EmptyDataSet.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 

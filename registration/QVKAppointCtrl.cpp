@@ -1,10 +1,13 @@
 #include "registration/QVKAppointCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/FamilyMemberNotifications.h"
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -22,7 +25,6 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr const char* kAppointNoti = "appoint_Noti";
 constexpr const char* kAppointTimeNoti = "appoint_time_Noti";
 constexpr const char* kPlaceholder = "病情描述";
 
@@ -321,7 +323,7 @@ Value QVKAppointCtrl::requestBody() const {
                         {"diseaseDesc", dieaseDesc_},
                         {"doctorId", doctorId_},
                         {"hospitalId", hospitalId_},
-                        {"userId", pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id").stringValue()},
+                        {"userId", SignedInUserRecord::userId().stringValue()},
                         {"patientId", patientId_},
                         {"visitDate", visitDate_},
                         {"visitTime", visitTime_},
@@ -344,7 +346,7 @@ void QVKAppointCtrl::appointTap() {
 void QVKAppointCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                           const Value& object) {
     Value answer = pf::parseJSON(data);
-    bool ok = pf::lowercase(answer["success"].stringValue()) == "true";
+    bool ok = successIsTrueInAnyCase(answer);
     if (tag == kDelete) {
         for (std::size_t i = 0; i < imageArr_.count(); ++i)
             if (imageArr_[i] == object) {

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -106,7 +107,7 @@ void QVKAppointOrderViewController::rightButtonAction() {
 void QVKAppointOrderViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                          const Value&) {
     Value answer = pf::parseJSON(data);
-    if (pf::lowercase(answer["success"].stringValue()) != "true") {
+    if (!successIsTrueInAnyCase(answer)) {
         std::string msg = answer["msg"].isString() ? answer["msg"].stringValue() : std::string();
         return pf::ProgressHUD::showErrorWithStatus(msg.empty() ? "加载失败" : msg);
     }

@@ -1,6 +1,7 @@
 #include "registration/QVKHostipalList.h"
 
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/net/JSONRequestSerializer.h"
@@ -40,7 +41,7 @@ void QVKHostipalList::getHosList() {
         [self](pf::HTTPRequestOperation& operation, const Value&) {
             pf::ProgressHUD::dismiss();
             Value answer = pf::parseJSON(operation.responseData());
-            if (!(answer["success"] == "true")) return;
+            if (!successIsTrue(answer)) return;
             for (const Value& item : answer["data"].arrayValue()) {
                 Value record = Value::dict();
                 record.setObject(item["id"], "hospitalId");

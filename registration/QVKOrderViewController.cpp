@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
+#include "core/RegistrationPayment.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIViewHelpers.h"
 #include "registration/HospitalCall.h"
@@ -10,7 +11,6 @@
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
 #include "registration/RecordRequests.h"
-#include "registration/RegistrationPayment.h"
 #include "widgets/DotLineView.h"
 
 namespace qv {

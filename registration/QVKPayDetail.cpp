@@ -3,13 +3,13 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
+#include "core/RegistrationPayment.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalScreens.h"
-#include "registration/RegistrationPayment.h"
 
 namespace qv {
 

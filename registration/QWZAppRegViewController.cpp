@@ -5,6 +5,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
+#include "core/RegistrationPayment.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIViewController+Popup.h"
@@ -12,7 +13,6 @@
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/RecordRequests.h"
-#include "registration/RegistrationPayment.h"
 
 namespace qv {
 

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "core/UserSecrets.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
@@ -189,7 +190,7 @@ QWZBindPocketHospitalViewController::Registration QWZBindPocketHospitalViewContr
     std::string text = pf::NSURLConnection::sendSynchronousRequest(request, &response, &error);
     Value answer = pf::parseJSON(text);
     if (!answer.isDict()) return Registration::Broken;
-    return answer["success"] == "true" ? Registration::Registered : Registration::Refused;
+    return successIsTrue(answer) ? Registration::Registered : Registration::Refused;
 }
 
 }  // namespace qv

@@ -2,12 +2,12 @@
 
 #include "core/AllMethod.h"
 #include "core/PaymentConfirmation.h"
+#include "core/RegistrationPayment.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
-#include "registration/RegistrationPayment.h"
 
 namespace qv {
 

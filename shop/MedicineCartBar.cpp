@@ -1,6 +1,7 @@
 #include "shop/MedicineCartBar.h"
 
 #include "core/Look.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -62,7 +63,7 @@ std::shared_ptr<MedicineCartBar> MedicineCartBar::install(pf::UIViewController& 
 }
 
 void MedicineCartBar::showCart(const Value& answer) {
-    if (!shopSucceeded(answer)) return;
+    if (!successIsTrue(answer)) return;
     badge_->setText(pf::format("%ld", cartPieces(answer["data"])));
 }
 

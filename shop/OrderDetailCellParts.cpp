@@ -2,9 +2,9 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
-#include "orders/OrderMoney.h"
-#include "orders/OrderViews.h"
+#include "core/MoneyText.h"
 #include "platform/ui/TextMetrics.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 

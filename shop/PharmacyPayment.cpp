@@ -1,10 +1,10 @@
 #include "shop/PharmacyPayment.h"
 
 #include "core/AllMethod.h"
+#include "core/MoneyText.h"
 #include "core/PaymentConfirmation.h"
 #include "core/ServerBase.h"
-#include "orders/OrderLists.h"
-#include "orders/OrderMoney.h"
+#include "core/SignedInUserRecord.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -87,7 +87,8 @@ void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManage
 
 std::string medicineOrderDetailURL(const std::string& orderSn) {
     return pf::format("%@/medicineOrder/orderDetail/%@?orderId=&orderNo=%@", restBase(),
-                      pf::escapingPathSegment(userDefaultText("user_id")), pf::percentEscapeExcept(orderSn, "-._~"));
+                      pf::escapingPathSegment(SignedInUserRecord::userIdText()),
+                      pf::percentEscapeExcept(orderSn, "-._~"));
 }
 
 std::string medicineBill(const std::string& orderSn) { return "medicine:" + orderSn; }

@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -187,7 +188,7 @@ void QVKAddressFormViewController::afOperationAndObject(pf::HTTPRequestOperation
     if (tag != kAddressSaveTag) return;
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
-    if (answer["success"] != "true") {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(Value("保存失败"));
         return;
     }

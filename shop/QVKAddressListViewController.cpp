@@ -5,6 +5,7 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -91,13 +92,13 @@ void QVKAddressListViewController::afOperationAndObject(pf::HTTPRequestOperation
                                                         const Value&) {
     Value answer = pf::parseJSON(data);
     if (tag == kListTag) {
-        if (answer.containsKey("data") && answer["success"] == "true" && answer["data"].isArray()) {
+        if (answer.containsKey("data") && successIsTrue(answer) && answer["data"].isArray()) {
             addressArr_ = answer["data"];
             mytableView_->reloadData();
         }
     } else if (tag == kDeleteTag) {
         pf::ProgressHUD::dismiss();
-        if (answer["success"] == "true") {
+        if (successIsTrue(answer)) {
             AllMethod::showAltMsg(answer["msg"]);
             getAddressList();
         } else {

@@ -4,13 +4,14 @@
 #include "core/Look.h"
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
+#include "core/SearchKeyword.h"
 #include "core/ServerBase.h"
-#include "home/MedicineGrid.h"
-#include "home/SearchKeyword.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/ui/ProgressHUD.h"
 #include "shop/QVKcatagoryCell.h"
+#include "widgets/MedicineGrid.h"
 
 namespace qv {
 
@@ -485,7 +486,7 @@ void QVKChinaAndForeignController::afOperationAndObject(pf::HTTPRequestOperation
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
     if (tag == kListTag) {
-        if (answer["success"] == Value("true")) {
+        if (successIsTrue(answer)) {
             // The page counts once it has arrived; a repeated id keeps its first record.
             pageNo_ = object.intValue();
             for (const auto& record : answer["data"]["pageData"].arrayValue()) {

@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextMetrics.h"
@@ -102,7 +103,7 @@ void QVKGuigeViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
                                                   const Value&) {
     Value answer = shopAnswer(data);
     pf::ProgressHUD::dismiss();
-    bool good = answer.containsKey("data") && shopSucceeded(answer) && answer["data"].isDict();
+    bool good = answer.containsKey("data") && successIsTrue(answer) && answer["data"].isDict();
     if (tag == kParamTag) {
         if (good) medicineParam_ = answer["data"];
         createView1();
@@ -110,7 +111,7 @@ void QVKGuigeViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
         if (good) medicineInstruction_ = answer["data"];
         createView2();
     } else if (tag == kGuigeSaveTag) {
-        if (shopSucceeded(answer)) {
+        if (successIsTrue(answer)) {
             cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue());
             loadCarAmount();
         }

@@ -2,10 +2,11 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/MoneyText.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 
@@ -89,7 +91,7 @@ std::shared_ptr<pf::UIView> QVKLogisticsViewController::makeHeader() {
 
 void QVKLogisticsViewController::loadData() {
     detailArr_ = Value::array();
-    std::string user = userDefaultText("user_id");
+    std::string user = SignedInUserRecord::userIdText();
     if (user.empty()) {
         pushScreenNamed(navigationController(), "QVKLoginCtrl", {}, true);
         return;
@@ -109,7 +111,7 @@ void QVKLogisticsViewController::lookLogistics(const std::string& comCode, const
 void QVKLogisticsViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                       const Value&) {
     Value answer = pf::parseJSON(data);
-    if (pf::lowercase(answer["success"].stringValue()) != "true") {
+    if (!successIsTrueInAnyCase(answer)) {
         pf::ProgressHUD::showErrorWithStatus("加载物流信息失败");
         return;
     }

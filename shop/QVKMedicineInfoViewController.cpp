@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalScreens.h"
 #include "shop/MedicineCartBar.h"
@@ -76,9 +77,9 @@ void QVKMedicineInfoViewController::afOperationAndObject(pf::HTTPRequestOperatio
     Value answer = shopAnswer(data);
     pf::ProgressHUD::dismiss();
     if (tag == kMedicineDetailTag) {
-        if (answer.containsKey("data") && shopSucceeded(answer) && answer["data"].isDict()) dataDict_ = answer["data"];
+        if (answer.containsKey("data") && successIsTrue(answer) && answer["data"].isDict()) dataDict_ = answer["data"];
     } else if (tag == kSaveTag) {
-        if (shopSucceeded(answer)) {
+        if (successIsTrue(answer)) {
             cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue());
             loadCarAmount();
         }

@@ -3,11 +3,12 @@
 #include "core/AllMethod.h"
 #include "core/BlockObject.h"
 #include "core/Look.h"
+#include "core/MoneyText.h"
 #include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
@@ -21,6 +22,7 @@
 #include "shop/QVKPriceCell.h"
 #include "shop/QVKTotalsCell.h"
 #include "shop/QVKdetailCell.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 
@@ -75,7 +77,7 @@ void QVKOrderClearController::doClickBackAction() {
 }
 
 void QVKOrderClearController::loadData() {
-    std::string user = userDefaultText("user_id");
+    std::string user = SignedInUserRecord::userIdText();
     if (user.empty()) {
         pushScreenNamed(navigationController(), "QVKLoginCtrl", {}, true);
         return;
@@ -90,7 +92,7 @@ void QVKOrderClearController::afOperationAndObject(pf::HTTPRequestOperation&, co
     if (tag != kDetailTag) return;
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
-    if (!answer.containsKey("data") || answer["success"].stringValue() != "true") {
+    if (!answer.containsKey("data") || !successIsTrue(answer)) {
         if (answer["status"].stringValue() == "-1") pf::logLine("order detail: status -1");
         // What the last detail showed stays; before one came, nothing is
         // drawn (no made-up amounts).

@@ -1,9 +1,9 @@
 #include "shop/QVKOrderSnCell.h"
 
 #include "core/Look.h"
-#include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
+#include "core/MoneyText.h"
 #include "shop/OrderDetailCellParts.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
 #include "shop/QVKPriceCell.h"
 
 #include "core/Look.h"
-#include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
+#include "core/MoneyText.h"
 #include "platform/foundation/Format.h"
 #include "shop/OrderDetailCellParts.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 

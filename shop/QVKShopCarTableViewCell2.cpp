@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/TextMetrics.h"
@@ -155,7 +156,7 @@ void QVKShopCarTableViewCell2::afOperationAndObject(pf::HTTPRequestOperation&, c
                                                     const Value&) {
     if (tag != kPictureTag) return;
     Value answer = shopAnswer(data);
-    if (!answer.containsKey("data") || !shopSucceeded(answer)) return;
+    if (!answer.containsKey("data") || !successIsTrue(answer)) return;
     pf::setImageWithURL(iconImage_, answer["data"]["images"][0]["imgUrl"].stringValue(),
                         pf::UIImage::imageNamed("pic_placeholder"));
 }

@@ -4,9 +4,10 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/MoneyText.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "orders/OrderMoney.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalScreens.h"
 #include "shop/ShopScreens.h"
@@ -126,7 +127,7 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
     Value answer = shopAnswer(data);
     if (tag == kCartListTag) {
         emptImageView_->setHidden(true);
-        if (answer.containsKey("data") && shopSucceeded(answer)) {
+        if (answer.containsKey("data") && successIsTrue(answer)) {
             dataArray_ = Value::array();
             for (Value line : answer["data"].arrayValue()) {
                 line.setObject(Value("YES"), "isOpen");
@@ -142,12 +143,12 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
             emptImageView_->setHidden(false);
         }
     } else if (tag == kAmountTag) {
-        if (!shopSucceeded(answer)) {
+        if (!successIsTrue(answer)) {
             loadCarList();
             return;
         }
     } else if (tag == kCartDeleteTag) {
-        if (shopSucceeded(answer)) {
+        if (successIsTrue(answer)) {
             dataArray_ = Value::array();
             for (Value line : answer["data"].arrayValue()) {
                 line.removeObjectForKey("isOpen");

@@ -5,6 +5,7 @@
 #include "core/NSString+ToJSON.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -171,7 +172,7 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
     if (tag == kSubmitDetailTag) {
-        if (answer.containsKey("data") && answer["success"] == "true") dataArray_ = Value::array({answer["data"]});
+        if (answer.containsKey("data") && successIsTrue(answer)) dataArray_ = Value::array({answer["data"]});
         else pf::ProgressHUD::showErrorWithStatus("加载数据失败");  // the form stays without a line
         computeTotals();
         mainTable_->reloadData();
@@ -180,7 +181,7 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     if (tag != kOrderTag) return;
     sending_ = false;
     if (answer.containsKey("data")) {
-        if (answer["success"] == "true") {
+        if (successIsTrue(answer)) {
             accepted_ = true;
             pushScreenNamed(navigationController(), "QVKOrderClearController",
                             {{"orderSn", answer["data"]["orderNo"]}, {"orderID", answer["data"]["orderId"]}}, true);

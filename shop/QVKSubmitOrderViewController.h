@@ -19,7 +19,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
-#include "orders/OrderMoney.h"
+#include "core/MoneyText.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIKit.h"
 #include "shop/QVKSubmitOrderTableViewCell1.h"

@@ -7,7 +7,7 @@
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "home/MedicineGrid.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
@@ -18,6 +18,7 @@
 #include "shop/QVKBuyMedicineTableViewCell2.h"
 #include "shop/QVKToBuySearchViewController.h"
 #include "shop/ShopColour.h"
+#include "widgets/MedicineGrid.h"
 
 namespace qv {
 
@@ -168,7 +169,7 @@ void QVKToBuyController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, cons
 void QVKToBuyController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                               const Value& object) {
     Value answer = pf::parseJSON(data);
-    if (pf::lowercase(pf::format("%@", answer["success"])) != "true") {
+    if (!successIsTrueInAnyCase(answer)) {
         AllMethod::showAltMsg(Value("加载数据失败"));
         if (tag == kListTag) footer_->endRefreshing();
         return;

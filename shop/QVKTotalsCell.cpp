@@ -1,8 +1,8 @@
 #include "shop/QVKTotalsCell.h"
 
 #include "core/Look.h"
-#include "orders/OrderViews.h"
 #include "shop/OrderDetailCellParts.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
 #include "shop/QVKdetailCell.h"
 
 #include "core/Look.h"
-#include "orders/OrderLists.h"
-#include "orders/OrderViews.h"
+#include "core/MoneyText.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 #include "shop/OrderDetailCellParts.h"
+#include "widgets/OrderViews.h"
 
 namespace qv {
 

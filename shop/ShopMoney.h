@@ -1,4 +1,4 @@
-// Money of medicine orders, in whole fen (orders/OrderMoney.h reads yuan
+// Money of medicine orders, in whole fen (core/MoneyText.h reads yuan
 // exactly): a line's amount, the goods total, the freight (8.0 yuan under
 // 100, none from 100 on) and the one-decimal texts the shop shows; and the
 // measures the order cells place those texts with.
@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "orders/OrderMoney.h"
+#include "core/MoneyText.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/UIColor.h"

@@ -3,6 +3,8 @@
 #include "core/AllMethod.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
@@ -13,8 +15,7 @@ namespace qv {
 using pf::Value;
 
 std::optional<std::string> shopUserId() {
-    Value user = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id");
-    std::string text = user.stringValue();
+    std::string text = SignedInUserRecord::userIdText();
     if (text.empty()) return std::nullopt;
     return text;
 }
@@ -26,8 +27,6 @@ bool openLoginWithoutUser(pf::UIViewController& screen) {
 }
 
 Value shopAnswer(const std::string& text) { return pf::parseJSON(text); }
-
-bool shopSucceeded(const Value& answer) { return answer["success"] == "true"; }
 
 void installShopBackItem(pf::UIViewController& screen) {
     pf::UIViewController* s = &screen;

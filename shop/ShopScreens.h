@@ -19,9 +19,8 @@ std::optional<std::string> shopUserId();
 bool openLoginWithoutUser(pf::UIViewController& screen);
 
 // A shop answer: the text read as JSON (a text that is not JSON, such as
-// "fail", gives nil), and whether its `success` is "true".
+// "fail", gives nil); core/SuccessfulAnswer.h tests its `success`.
 pf::Value shopAnswer(const std::string& text);
-bool shopSucceeded(const pf::Value& answer);
 
 // The back arrow "Rectangle 180 + Rectangle 181(1)" (13 × 25) that pops the
 // screen and, with a size, the text button "首页" that pops to the root.

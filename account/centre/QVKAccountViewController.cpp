@@ -3,14 +3,15 @@
 #include "account/centre/CentreBarItems.h"
 #include "account/centre/QVKAccountTableViewCell.h"
 #include "account/centre/QVKUseRulesViewController.h"
-#include "account/centre/QVKYouHuiQuanTableViewCell.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/TextMetrics.h"
+#include "widgets/QVKYouHuiQuanTableViewCell.h"
 
 namespace qv {
 
@@ -127,7 +128,7 @@ void QVKAccountViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
     }
     if (!kind) return;
     Value answer = pf::parseJSON(data);
-    bool ok = answer.containsKey("data") && answer["success"] == "true";
+    bool ok = answer.containsKey("data") && successIsTrue(answer);
     if (!more) {
         if (!ok) return;
         kind->records = answer["data"]["pageData"];

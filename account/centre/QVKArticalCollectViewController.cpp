@@ -6,6 +6,7 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -53,7 +54,7 @@ void QVKArticalCollectViewController::afOperationAndObject(pf::HTTPRequestOperat
     int page = object.intValue();
     if (page == requestedPage_) requestedPage_ = 0;
     Value answer = pf::parseJSON(data);
-    if (answer["success"] != "true") {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(Value("查询失败"));
         return;
     }

@@ -5,6 +5,8 @@
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -178,7 +180,7 @@ void QVKContactPerFormViewController::rightBtnAction() {
         return refuse("身份证号填写不正确", cardTextField_);
 
     pf::ProgressHUD::showWithShimmeringStatus("正在添加", pf::ProgressHUDMaskType::Clear);
-    std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id").description();
+    std::string user = SignedInUserRecord::userId().description();
     std::string url = pf::format("%@/userFamily/saveFamilyUser/%@/%@", restBase(), isEditForm() ? "1" : "0", user);
 
     Value record = editedRecord();
@@ -198,13 +200,13 @@ void QVKContactPerFormViewController::afOperationAndObject(pf::HTTPRequestOperat
     Value answer = pf::parseJSON(data);
     if (!isEditForm()) {
         pf::ProgressHUD::dismiss();
-        if (pf::lowercase(answer["success"].stringValue()) != "true") {
+        if (!successIsTrueInAnyCase(answer)) {
             AllMethod::showAltMsg(answer["msg"]);
             return;
         }
     }
     if (tag != kSaveTag) return;
-    if (answer["success"] == "true") {
+    if (successIsTrue(answer)) {
         savedSuccessfully();
     } else {
         pf::ProgressHUD::dismiss();

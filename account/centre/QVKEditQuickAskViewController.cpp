@@ -1,10 +1,13 @@
 #include "account/centre/QVKEditQuickAskViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BlockObject.h"
 #include "core/EditableList.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
@@ -18,6 +21,14 @@ using pf::Value;
 namespace {
 constexpr long kQuickAskListTag = 1, kDeleteTag = 2;
 }  // namespace
+
+const PropertyTable<QVKEditQuickAskViewController>& QVKEditQuickAskViewController::propertyTable() {
+    static const PropertyTable<QVKEditQuickAskViewController> table{
+        {"transValueBlock",
+         [](QVKEditQuickAskViewController& s, const Value& v) { s.setTransValueBlock(BlockObject::from(v)); }},
+    };
+    return table;
+}
 
 QVKEditQuickAskViewController::~QVKEditQuickAskViewController() {
     pf::NSNotificationCenter::defaultCenter().removeObserver(this);
@@ -39,7 +50,7 @@ void QVKEditQuickAskViewController::viewWillAppear(bool) {
 }
 
 void QVKEditQuickAskViewController::searchContactPerson() {
-    std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id").description();
+    std::string user = SignedInUserRecord::userId().description();
     std::string url = pf::format("%@/userFamily/familyList/%@", restBase(), user);
     pf::logLine(url);
     AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kQuickAskListTag, Value(), true);
@@ -83,12 +94,12 @@ void QVKEditQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperatio
                                                          const Value&) {
     Value answer = pf::parseJSON(data);
     if (tag == kQuickAskListTag) {
-        if (answer.containsKey("data") && answer["success"] == "true") {
+        if (answer.containsKey("data") && successIsTrue(answer)) {
             currArr_ = answer["data"];
             mytableView_->reloadData();
         }
     } else if (tag == kDeleteTag) {
-        bool ok = answer["success"] == "true";
+        bool ok = successIsTrue(answer);
         pf::ProgressHUD::dismiss();
         if (ok) {
             AllMethod::showAltMsg(answer["msg"]);

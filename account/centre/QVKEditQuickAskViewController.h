@@ -1,33 +1,23 @@
 // "家庭成员": the signed-in user's family members, and the patient picker of
 // the consultation, appointment and record-book forms. Choosing a member
-// posts resfreshDetail_Noti and appoint_Noti, calls transValueBlock and
-// closes the list; the list adds, edits and deletes members too.
-//
-// The family-member notifications of the whole application:
-//   resfreshDetail_Noti     a member was chosen; user info {name, gender_code,
-//                           age, telephone, id} of the record, unchanged
-//   appoint_Noti            right after it; user info {name, id}
-//   resfreshDelete_Noti     a member was deleted; no user info
-//   resfreshNotification    a family form saved a member; no user info
-//   resfreshNotificationEdit right after it; this list reloads
+// posts resfreshDetail_Noti and appoint_Noti (core/FamilyMemberNotifications.h),
+// calls transValueBlock and closes the list; the list adds, edits and deletes
+// members too. Screens of other subsystems open it by name and hand the
+// block as the property "transValueBlock" (a core/BlockObject.h).
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "core/AllMethodDelegate.h"
+#include "core/FamilyMemberNotifications.h"
+#include "core/KeyedProperties.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
 
-inline constexpr const char* kResfreshDetailNoti = "resfreshDetail_Noti";
-inline constexpr const char* kAppointNoti = "appoint_Noti";
-inline constexpr const char* kResfreshDeleteNoti = "resfreshDelete_Noti";
-inline constexpr const char* kResfreshNotification = "resfreshNotification";
-inline constexpr const char* kResfreshNotificationEdit = "resfreshNotificationEdit";
-
-class QVKEditQuickAskViewController : public pf::UIViewController,
+class QVKEditQuickAskViewController : public KeyedProperties<QVKEditQuickAskViewController, pf::UIViewController>,
                                       public pf::UITableViewDataSource,
                                       public pf::UITableViewDelegate,
                                       public AFOperationObjectDelegate {
@@ -36,6 +26,7 @@ public:
     using TransValueBlock = std::function<void(const pf::Value& member)>;
 
     ~QVKEditQuickAskViewController() override;
+    static const PropertyTable<QVKEditQuickAskViewController>& propertyTable();
 
     const TransValueBlock& transValueBlock() const { return transValueBlock_; }
     void setTransValueBlock(TransValueBlock block) { transValueBlock_ = std::move(block); }

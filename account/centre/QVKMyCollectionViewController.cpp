@@ -5,6 +5,8 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -15,7 +17,7 @@ using pf::Value;
 
 namespace {
 constexpr long kFirstTag = 1, kMoreTag = 2;
-std::string userId() { return pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id").description(); }
+std::string userId() { return SignedInUserRecord::userId().description(); }
 }  // namespace
 
 void QVKMyCollectionViewController::viewDidLoad() {
@@ -65,7 +67,7 @@ void QVKMyCollectionViewController::afOperationAndObject(pf::HTTPRequestOperatio
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
     auto footer = mainTableView_->refreshFooter();
-    bool ok = answer.containsKey("data") && answer["success"] == "true";
+    bool ok = answer.containsKey("data") && successIsTrue(answer);
     if (tag == kMoreTag && !ok && footer && footer->isRefreshing()) {
         // Nothing arrived: the next pull asks for the same page again.
         footer->endRefreshing();

@@ -1,11 +1,12 @@
 #include "account/centre/QVKSystemMessageController.h"
 
 #include "account/centre/CentreBarItems.h"
-#include "account/centre/MessageRequests.h"
 #include "account/centre/QVKmyMessageCell.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/MessageRequests.h"
 #include "core/ScreenByName.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -68,7 +69,7 @@ void QVKSystemMessageController::afOperationAndObject(pf::HTTPRequestOperation&,
                                                       const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
-    if (pf::lowercase(answer["success"].stringValue()) != "true") {
+    if (!successIsTrueInAnyCase(answer)) {
         if (answer.containsKey("msg")) AllMethod::showAltMsg(Value("获取消息失败"));
         return;
     }

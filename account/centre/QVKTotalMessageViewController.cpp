@@ -1,10 +1,11 @@
 #include "account/centre/QVKTotalMessageViewController.h"
 
 #include "account/centre/CentreBarItems.h"
-#include "account/centre/MessageRequests.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/MessageRequests.h"
 #include "core/ScreenByName.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -129,7 +130,7 @@ void QVKTotalMessageViewController::afOperationAndObject(pf::HTTPRequestOperatio
     if (tag == kListTag) {
         listAnswer(answer, object.integerValue());
     } else if (tag == kReadTag) {
-        if (answer["success"] == "true") messageDetailReply();
+        if (successIsTrue(answer)) messageDetailReply();
         else AllMethod::showAltMsg(Value("更新消息状态失败"));
     } else if (tag == kOrderTag) {
         orderDetailAnswer(answer);
@@ -137,7 +138,7 @@ void QVKTotalMessageViewController::afOperationAndObject(pf::HTTPRequestOperatio
 }
 
 void QVKTotalMessageViewController::listAnswer(const Value& answer, long page) {
-    if (answer["success"] == "true") {
+    if (successIsTrue(answer)) {
         Value data = answer["data"];
         pageSize_ = data["pageSize"].integerValue();
         loadedPageNo_ = page;
@@ -201,7 +202,7 @@ void QVKTotalMessageViewController::messageDetailReply() {
 }
 
 void QVKTotalMessageViewController::orderDetailAnswer(const Value& answer) {
-    if (answer["success"] != "true") {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(Value("查询此订单消息失败"));
         return;
     }

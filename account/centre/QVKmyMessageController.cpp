@@ -1,11 +1,12 @@
 #include "account/centre/QVKmyMessageController.h"
 
 #include "account/centre/CentreBarItems.h"
-#include "account/centre/MessageRequests.h"
 #include "account/centre/QVKSystemMessageController.h"
 #include "account/centre/QVKmyMessageCell.h"
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/MessageRequests.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/JSON.h"
 
 namespace qv {
@@ -60,7 +61,7 @@ void QVKmyMessageController::afOperationAndObject(pf::HTTPRequestOperation&, con
                                                   const Value&) {
     if (tag != 2) return;
     Value answer = pf::parseJSON(data);
-    if (!answer.containsKey("data") || answer["success"] != "true") return;
+    if (!answer.containsKey("data") || !successIsTrue(answer)) return;
     xtArray_ = Value::array();
     hfArray_ = Value::array();
     for (const auto& record : answer["data"]["pageData"].arrayValue()) {

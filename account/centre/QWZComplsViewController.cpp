@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -89,7 +90,7 @@ void QWZComplsViewController::commitAction(const std::shared_ptr<pf::NSObject>&)
     pf::ProgressHUD::showWithStatus("正在提交", pf::ProgressHUDMaskType::Clear);
 
     Value body = Value::dict();
-    Value userId = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id");
+    Value userId = SignedInUserRecord::userId();
     if (!userId.isNilOrNull()) body.setObject(userId, "userId");
     if (!contactTel_->text().empty()) body.setObject(contactTel_->text(), "contactTel");
     body.setObject(complsContent_->text(), "complsContent");

@@ -9,11 +9,11 @@
 #include "account/centre/QVKSystemMessageController.h"
 #include "account/centre/QVKTotalMessageViewController.h"
 #include "account/centre/QVKUseRulesViewController.h"
-#include "account/centre/QVKYouHuiQuanTableViewCell.h"
 #include "account/centre/QVKmyMessageController.h"
 #include "account/centre/QWZComplsViewController.h"
 #include "platform/ui/PlaceholderTableViewCell.h"
 #include "platform/ui/PlaceholderViewController.h"
+#include "widgets/QVKYouHuiQuanTableViewCell.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "consult/records/LoadedAnswer.h"
 
-#include "home/DoctorQuery.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/JSON.h"
 #include "platform/ui/ProgressHUD.h"
 
@@ -9,7 +9,7 @@ namespace qv {
 std::optional<pf::Value> loadedAnswer(const std::string& data) {
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
-    if (isSuccessAnswer(answer)) return answer;
+    if (successIsTrueInAnyCase(answer)) return answer;
     pf::ProgressHUD::showErrorWithStatus("加载数据失败");
     return std::nullopt;
 }

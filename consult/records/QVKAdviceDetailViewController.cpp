@@ -2,14 +2,14 @@
 
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
+#include "core/SignedInUserRecord.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 const PropertyTable<QVKAdviceDetailViewController>& QVKAdviceDetailViewController::propertyTable() {
     static const PropertyTable<QVKAdviceDetailViewController> table{
@@ -34,7 +34,7 @@ std::string QVKAdviceDetailViewController::replyAddress() const {
 Value QVKAdviceDetailViewController::replyBody(const std::string& content, const std::string& attachmentUrl) const {
     return Value::dict({{"orderNo", Value(orderNo_)},
                         {"replyFrom", "U"},
-                        {"userId", Value(signedInUserId())},
+                        {"userId", Value(SignedInUserRecord::userIdText())},
                         {"replyContent", Value(content)},
                         {"attachmentUrl", Value(attachmentUrl)}});
 }

@@ -4,8 +4,8 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
+#include "core/SignedInUserRecord.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -13,8 +13,8 @@
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 const PropertyTable<QVKAdviceRecordCtrl>& QVKAdviceRecordCtrl::propertyTable() {
     static const PropertyTable<QVKAdviceRecordCtrl> table{};
@@ -35,7 +35,7 @@ void QVKAdviceRecordCtrl::viewDidLoad() {
     AllMethod::postData(
         Value(), me,
         pf::replacingPercentEscapes(pf::format("%@/order/orderList/%@?pageNo=%@&pageSize=%@&typeCode=%@", restBase(),
-                                               signedInUserId(), "1", "1000", "1,2,3,5,6")),
+                                               SignedInUserRecord::userIdText(), "1", "1000", "1,2,3,5,6")),
         AllMethod::GET, 1, Value(), true);
 }
 

@@ -5,8 +5,8 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
+#include "core/SignedInUserRecord.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
@@ -17,8 +17,8 @@
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 namespace {
 
@@ -85,15 +85,16 @@ void QVKAdviceRecordViewController::loadAdvice() {
     AllMethod::postData(
         Value(), shared_from_this(),
         pf::replacingPercentEscapes(pf::format("%@/order/orderList/%@?pageNo=%ld&typeCode=%@", restBase(),
-                                               signedInUserId(), advicePageNumber_, "1,2,3,5,6")),
+                                               SignedInUserRecord::userIdText(), advicePageNumber_, "1,2,3,5,6")),
         AllMethod::GET, kAdvice, Value(), true);
 }
 
 void QVKAdviceRecordViewController::loadAppoint() {
     pf::ProgressHUD::show();
-    AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/app/myApp/%@/5/%ld", restBase(), signedInUserId(), appointPageNumber_),
-                        AllMethod::GET, kAppoint, Value(), true);
+    AllMethod::postData(
+        Value(), shared_from_this(),
+        pf::format("%@/app/myApp/%@/5/%ld", restBase(), SignedInUserRecord::userIdText(), appointPageNumber_),
+        AllMethod::GET, kAppoint, Value(), true);
 }
 
 void QVKAdviceRecordViewController::chooseTab(long tab) {
@@ -227,14 +228,14 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordViewController::rowCell(pf::
                              : video   ? RGB(156, 172, 242)
                              : picture ? RGB(255, 200, 111)
                                        : RGB(249, 104, 122);
-        content->addSubview(doctorkit::label(pf::CGRectMake(40, below, W - 50, 20), kind, 13, colour));
+        content->addSubview(textkit::label(pf::CGRectMake(40, below, W - 50, 20), kind, 13, colour));
     } else {
-        content->addSubview(doctorkit::label(pf::CGRectMake(10, below, W - 20, 20),
-                                             pf::format("%@ %@", textOf(row["date"]), textOf(row["time"])), 13,
-                                             RGB(152, 152, 152)));
+        content->addSubview(textkit::label(pf::CGRectMake(10, below, W - 20, 20),
+                                           pf::format("%@ %@", textOf(row["date"]), textOf(row["time"])), 13,
+                                           RGB(152, 152, 152)));
     }
     std::string status = advice ? statusLine(row) : textOf(row["status_desc"]);
-    auto statusLabel = doctorkit::label(pf::CGRectMake(W - 120, 20, 100, 20), status, 14, RGB(255, 121, 104));
+    auto statusLabel = textkit::label(pf::CGRectMake(W - 120, 20, 100, 20), status, 14, RGB(255, 121, 104));
     statusLabel->setTextAlignment(pf::NSTextAlignment::Right);
     content->addSubview(statusLabel);
     if (advice && showsNewReply(row)) {
@@ -245,8 +246,8 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordViewController::rowCell(pf::
         marker->layer()->borderColor = pf::UIColor::whiteColor();
         content->addSubview(marker);
     }
-    auto date = doctorkit::label(pf::CGRectMake(10, below, W - 20, 20), textOf(row[advice ? "add_date" : "dateStr"]),
-                                 15, grey(200));
+    auto date = textkit::label(pf::CGRectMake(10, below, W - 20, 20), textOf(row[advice ? "add_date" : "dateStr"]), 15,
+                               grey(200));
     date->setHidden(true);
     content->addSubview(date);
     const pf::CGFloat bottom = below + 20;

@@ -6,15 +6,15 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
+#include "core/SignedInUserRecord.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/ProgressHUD.h"
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 const PropertyTable<QVKClinicPicturesViewController>& QVKClinicPicturesViewController::propertyTable() {
     static const PropertyTable<QVKClinicPicturesViewController> table{
@@ -31,7 +31,7 @@ const PropertyTable<QVKClinicPicturesViewController>& QVKClinicPicturesViewContr
 }
 
 std::string QVKClinicPicturesViewController::threadAddress() const {
-    return pf::format("%@/orderReply/reply/%@?businessId=%@", restBase(), orderNo_, signedInUserId());
+    return pf::format("%@/orderReply/reply/%@?businessId=%@", restBase(), orderNo_, SignedInUserRecord::userIdText());
 }
 
 std::string QVKClinicPicturesViewController::replyAddress() const {
@@ -41,7 +41,7 @@ std::string QVKClinicPicturesViewController::replyAddress() const {
 Value QVKClinicPicturesViewController::replyBody(const std::string& content, const std::string& attachmentUrl) const {
     return Value::dict({{"orderNo", Value(orderNo_)},
                         {"replyFrom", "U"},
-                        {"userId", Value(signedInUserId())},
+                        {"userId", Value(SignedInUserRecord::userIdText())},
                         {"replyContent", Value(content)},
                         {"attachmentUrl", Value(attachmentUrl)},
                         {"replyDate", Value(localNowText())},

@@ -4,8 +4,8 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
-#include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
+#include "core/SignedInUserRecord.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
@@ -16,8 +16,8 @@
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 namespace {
 
@@ -97,7 +97,7 @@ void QVKEvaluateViewController::buildCells() {
         line->setBackgroundColor(grey(200));
         rating->addSubview(line);
     }
-    auto title = doctorkit::label(pf::CGRectMake(32 + lineWidth + 10, 20.5, 72, 18.5), "服务评价", 18, grey(65));
+    auto title = textkit::label(pf::CGRectMake(32 + lineWidth + 10, 20.5, 72, 18.5), "服务评价", 18, grey(65));
     rating->addSubview(title);
     starView_ = std::make_shared<QVKStarView>(pf::CGRectMake(0, 20.5 + 18.5 + 19.5, W, 65));
     starView_->setTag(10002);
@@ -119,7 +119,7 @@ void QVKEvaluateViewController::buildCells() {
     textView_->setTag(10004);
     textView_->setDelegate(self<QVKEvaluateViewController>());
     cells_[1]->contentView()->addSubview(textView_);
-    placeHoldLabel_ = doctorkit::label(pf::CGRectMake(0, 0, W, 30), kPlaceholder, 12, grey(140));
+    placeHoldLabel_ = textkit::label(pf::CGRectMake(0, 0, W, 30), kPlaceholder, 12, grey(140));
     placeHoldLabel_->setBackgroundColor(pf::UIColor::clearColor());
     cells_[1]->contentView()->addSubview(placeHoldLabel_);
 
@@ -195,7 +195,7 @@ void QVKEvaluateViewController::commitAction() {
                         {{"quesId", item["id"]}, {"itemId", option["id"]}, {"score", Value(starView_->level())}})})}});
     AllMethod::postData(body, shared_from_this(),
                         pf::addingPercentEscapes(pf::format("%@/orderEvaluate/saveEvaluation/%@/%@", restBase(),
-                                                            signedInUserId(), dataDic_["orderNo"])),
+                                                            SignedInUserRecord::userIdText(), dataDic_["orderNo"])),
                         AllMethod::POST, kSave, Value(), true);
 }
 

@@ -9,8 +9,8 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
+#include "core/SignedInUserRecord.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -20,8 +20,8 @@
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 const PropertyTable<QVKMyAskRecordCOntrollerViewController>& QVKMyAskRecordCOntrollerViewController::propertyTable() {
     static const PropertyTable<QVKMyAskRecordCOntrollerViewController> table{};
@@ -101,9 +101,10 @@ void QVKMyAskRecordCOntrollerViewController::loadFirstPage(long kind) {
 
 void QVKMyAskRecordCOntrollerViewController::sendPage(long kind, long page, bool overlay) {
     if (overlay) pf::ProgressHUD::showWithStatus("加载中...");
-    std::string url = kind == 4 ? pf::format("%@/app/myApp/%@/10/%ld", restBase(), signedInUserId(), page)
-                                : pf::format("%@/order/orderList/%@?pageNo=%ld&pageSize=10&typeCode=%@", restBase(),
-                                             signedInUserId(), page, typeCode(kind));
+    std::string url = kind == 4
+                          ? pf::format("%@/app/myApp/%@/10/%ld", restBase(), SignedInUserRecord::userIdText(), page)
+                          : pf::format("%@/order/orderList/%@?pageNo=%ld&pageSize=10&typeCode=%@", restBase(),
+                                       SignedInUserRecord::userIdText(), page, typeCode(kind));
     AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kind, Value(page), true);
 }
 

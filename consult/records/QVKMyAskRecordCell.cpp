@@ -1,11 +1,11 @@
 #include "consult/records/QVKMyAskRecordCell.h"
 
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 namespace {

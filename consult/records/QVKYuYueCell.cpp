@@ -2,11 +2,11 @@
 
 #include "consult/records/QVKMyAskRecordCell.h"
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 
 QVKYuYueCell::QVKYuYueCell(const pf::Value& record) : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {
     const pf::CGFloat W = screenWidth();

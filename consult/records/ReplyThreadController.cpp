@@ -6,8 +6,8 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
-#include "home/DoctorQuery.h"
-#include "home/DoctorRowKit.h"
+#include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSDateFormatter.h"
@@ -22,8 +22,8 @@
 
 namespace qv {
 
-using doctorkit::textOf;
 using pf::Value;
+using textkit::textOf;
 
 namespace {
 
@@ -199,7 +199,7 @@ void ReplyThreadController::afOperationAndObject(pf::HTTPRequestOperation&, cons
                                                  const Value& object) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
-    bool ok = isSuccessAnswer(answer);
+    bool ok = successIsTrueInAnyCase(answer);
     auto frame = object.objectAs<UUMessageFrame>();
     if (tag == kReply) {
         if (!ok) {

@@ -88,10 +88,10 @@ def main():
     out = os.path.join(root, "calls", "EmojiConvertor+Table.cpp")
     with open(out, "w", encoding="utf-8") as f:
         f.write("// The emoji converter's 456 pairs: the Unicode emoji and the carrier's\n")
-        f.write("// private-use code, ordered by the Unicode side; and the cheat codes of the\n")
-        f.write("// same emoji, by short name. Written by\n")
+        f.write("// private-use code, ordered by the Unicode side (their cheat codes are\n")
+        f.write("// widgets/EmojiCheatCodes+Table.cpp). Written by\n")
         f.write("// resources/tools/make_emoji_table.py from emoji-datasource (MIT); do not edit.\n")
-        f.write('#include "calls/EmojiCheatCodes.h"\n#include "calls/EmojiConvertor.h"\n\nnamespace qv {\n\n')
+        f.write('#include "calls/EmojiConvertor.h"\n\nnamespace qv {\n\n')
         f.write("pf::Value EmojiConvertor::makeEmojiMap() {\n")
         f.write("    static const char* const pairs[][2] = {\n")
         for uni, sb in rows:
@@ -99,14 +99,19 @@ def main():
         f.write("    };\n")
         f.write("    pf::Value map = pf::Value::array();\n")
         f.write("    for (const auto& pair : pairs) map.addObject(pf::Value::array({pf::Value(pair[0]), pf::Value(pair[1])}));\n")
-        f.write("    return map;\n}\n\n")
+        f.write("    return map;\n}\n\n}  // namespace qv\n")
+    codes_out = os.path.join(root, "widgets", "EmojiCheatCodes+Table.cpp")
+    with open(codes_out, "w", encoding="utf-8") as f:
+        f.write("// The cheat codes of the emoji converter's 456 emoji, by short name. Written by\n")
+        f.write("// resources/tools/make_emoji_table.py from emoji-datasource (MIT); do not edit.\n")
+        f.write('#include "widgets/EmojiCheatCodes.h"\n\nnamespace qv {\n\n')
         f.write("const std::vector<std::pair<std::string_view, std::string_view>>& emojiCheatCodes() {\n")
         f.write("    static const std::vector<std::pair<std::string_view, std::string_view>> codes = {\n")
         for name, uni in names:
             f.write(f'        {{"{name}", {literal(uni)}}},\n')
         f.write("    };\n    return codes;\n}\n\n}  // namespace qv\n")
-    print(f"make_emoji_table: {len(rows)} pairs and {len(names)} cheat codes written to {os.path.relpath(out, root)}")
-
+    print(f"make_emoji_table: {len(rows)} pairs written to {os.path.relpath(out, root)}, "
+          f"{len(names)} cheat codes to {os.path.relpath(codes_out, root)}")
 
 if __name__ == "__main__":
     main()

@@ -8,7 +8,7 @@
 #include "account/QVKUserViewController.h"
 #include "account/QWZAbout.h"
 #include "account/QWZAboutViewController.h"
-#include "account/SignedInUserRecord.h"
+#include "core/SignedInUserRecord.h"
 #include "core/UserSecrets.h"
 #include "platform/foundation/Files.h"
 #include "tests/account/AccountTestSupport.h"

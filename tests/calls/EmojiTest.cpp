@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
-#include "calls/EmojiCheatCodes.h"
 #include "calls/EmojiConvertor.h"
 #include "platform/foundation/Text.h"
+#include "widgets/EmojiCheatCodes.h"
 
 namespace {
 

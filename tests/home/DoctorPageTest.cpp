@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "home/QVKAskHistory.h"
-#include "home/QVKDocIconCell.h"
 #include "home/QVKDoctorInfomationController.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
 #include "tests/home/DoctorTest.h"
+#include "widgets/QVKDocIconCell.h"
 
 using peers::Answer;
 using peers::RecordedRequest;

@@ -1,10 +1,8 @@
-// The doctor search's address in its three orders, the user id of the
-// signed-in user, the answer test and the paging by `totals`.
+// The doctor search's address in its three orders and the paging by
+// `totals`.
 #include <gtest/gtest.h>
 
 #include "home/DoctorQuery.h"
-#include "platform/foundation/JSON.h"
-#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,26 +46,6 @@ TEST_F(DoctorQueryTest, EveryParameterInEachOrderWithPlainValues) {
               base +
                   "3/10?provinceId=33&cityId=&provinceName=浙江省&cityName=&grade=&hosId=H001&departId=&"
                   "departSubId=&diseaseId=&typeCode=&orderType=&userId=&keyWord=&realDepartId=R 1&");
-}
-
-TEST_F(DoctorQueryTest, TheUserIdIsEmptyWithoutOne) {
-    auto& d = pf::NSUserDefaults::standardUserDefaults();
-    EXPECT_EQ(qv::signedInUserId(), "");
-    d.setObject(Value::null(), "user_id");
-    EXPECT_EQ(qv::signedInUserId(), "");
-    d.setObject(Value(42), "user_id");
-    EXPECT_EQ(qv::signedInUserId(), "42");
-}
-
-TEST_F(DoctorQueryTest, SuccessIsTheTextTrueInAnyCase) {
-    struct Case {
-        const char* text;
-        bool success;
-    };
-    for (const Case& c : {Case{R"({"success":"TRUE"})", true}, Case{R"({"success":"true","data":1})", true},
-                          Case{R"({"success":"false"})", false}, Case{R"({"success":true})", false},
-                          Case{"fail", false}, Case{"<html>", false}})
-        EXPECT_EQ(qv::isSuccessAnswer(pf::parseJSON(c.text)), c.success) << c.text;
 }
 
 TEST_F(DoctorQueryTest, PagesUntilTheRowsReachTotals) {

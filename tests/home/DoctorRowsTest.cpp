@@ -4,8 +4,8 @@
 #include "home/DoctorFinderCell.h"
 #include "home/DoctorPageRows.h"
 #include "home/QVKAskHistory.h"
-#include "home/QVKDocIconCell.h"
 #include "tests/support/ScreenTest.h"
+#include "widgets/QVKDocIconCell.h"
 
 using pf::Value;
 

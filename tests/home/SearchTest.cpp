@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "core/SearchKeyword.h"
 #include "home/QVKSearchViewController.h"
-#include "home/SearchKeyword.h"
 #include "home/SearchLists.h"
 #include "home/SearchRows.h"
 #include "platform/ui/TextMetrics.h"

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <set>
 
+#include "core/RegistrationPayment.h"
 #include "peers/PayNotices.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -19,7 +20,6 @@
 #include "registration/QVKPayDetail.h"
 #include "registration/QWZPayTableViewCell.h"
 #include "registration/QWZPayViewController.h"
-#include "registration/RegistrationPayment.h"
 #include "registration/TarCateItem.h"
 #include "tests/registration/HospitalTestSupport.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/RegistrationPayment.h"
 #include "peers/AlipayPeer.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
@@ -19,7 +20,6 @@
 #include "registration/QVKOrderViewController.h"
 #include "registration/QVKResultViewController.h"
 #include "registration/QVKSearchRegViewController.h"
-#include "registration/RegistrationPayment.h"
 #include "tests/registration/HospitalTestSupport.h"
 #include "tests/support/ShellSupport.h"
 

@@ -5,11 +5,11 @@
 
 #include "account/centre/QVKAccountTableViewCell.h"
 #include "account/centre/QVKAccountViewController.h"
-#include "account/centre/QVKYouHuiQuanTableViewCell.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/Settings.h"
 #include "tests/account/centre/CentreTest.h"
+#include "widgets/QVKYouHuiQuanTableViewCell.h"
 
 using peers::Answer;
 using pf::Value;

@@ -1,9 +1,9 @@
-#include "home/MedicineGrid.h"
+#include "widgets/MedicineGrid.h"
 
 #include "core/Look.h"
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
-#include "home/SearchRows.h"
+#include "widgets/QVKMedicineCollectionViewCell.h"
 
 namespace qv {
 

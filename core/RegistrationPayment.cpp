@@ -1,4 +1,4 @@
-#include "registration/RegistrationPayment.h"
+#include "core/RegistrationPayment.h"
 
 #include <openssl/crypto.h>
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "home/DoctorRowDelegates.h"
+#include "widgets/DoctorRowDelegates.h"
 #include "widgets/QVKDocButton.h"
 
 namespace qv {

@@ -1,9 +1,9 @@
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 
 #include "platform/foundation/Format.h"
 #include "platform/ui/TextMetrics.h"
 
-namespace qv::doctorkit {
+namespace qv::textkit {
 
 std::string textOf(const pf::Value& v) { return v.isNil() || v.isNull() ? std::string() : v.description(); }
 
@@ -43,4 +43,4 @@ pf::CGFloat heightForString(const pf::Value& text, double fontSize, pf::CGFloat 
         .height;
 }
 
-}  // namespace qv::doctorkit
+}  // namespace qv::textkit

@@ -1,4 +1,4 @@
-#include "account/SignedInUserRecord.h"
+#include "core/SignedInUserRecord.h"
 
 #include "core/AllMethod.h"
 #include "core/UserSecrets.h"
@@ -38,6 +38,10 @@ private:
 }  // namespace
 
 bool SignedInUserRecord::isSignedIn() { return !defaults().objectForKey("qwz_id").isNil(); }
+
+pf::Value SignedInUserRecord::userId() { return defaults().objectForKey("user_id"); }
+
+std::string SignedInUserRecord::userIdText() { return defaults().stringForKey("user_id"); }
 
 bool SignedInUserRecord::isUsableLoginData(const pf::Value& data) {
     if (!data.isDict()) return false;

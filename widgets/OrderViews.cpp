@@ -1,4 +1,4 @@
-#include "orders/OrderViews.h"
+#include "widgets/OrderViews.h"
 
 #include "core/AllMethod.h"
 

@@ -1,4 +1,4 @@
-#include "home/SearchKeyword.h"
+#include "core/SearchKeyword.h"
 
 #include <cstdio>
 

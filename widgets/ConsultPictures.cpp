@@ -1,8 +1,8 @@
-#include "consult/ConsultPictures.h"
+#include "widgets/ConsultPictures.h"
 
 #include "core/AllMethod.h"
 #include "core/ServerBase.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Settings.h"
 
@@ -20,7 +20,7 @@ void uploadPicture(const std::shared_ptr<pf::UIImage>& image, std::string& fileI
 
 void deletePictureRecord(const Value& record, const std::shared_ptr<pf::NSObject>& delegate, long tag) {
     AllMethod::postData(Value(), delegate,
-                        pf::format("%@/attachment/deleteFile?id=%@", restBase(), doctorkit::textOf(record["id"])),
+                        pf::format("%@/attachment/deleteFile?id=%@", restBase(), textkit::textOf(record["id"])),
                         AllMethod::POST, tag, record, false);
 }
 
@@ -60,7 +60,7 @@ void ConsultPicturePicking::imagePickerControllerDidCancel(pf::UIImagePickerCont
 void removePictureRecord(Value& records, CNImageCollectionView& grid, const Value& record) {
     auto& list = records.mutableArray();
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (doctorkit::textOf(list[i]["id"]) == doctorkit::textOf(record["id"])) {
+        if (textkit::textOf(list[i]["id"]) == textkit::textOf(record["id"])) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             grid.deleteImageView(static_cast<std::int64_t>(i));
             return;
@@ -71,7 +71,7 @@ void addUploadedPicture(Value& records, CNImageCollectionView& grid, const Value
     Value record = answer["data"][0];
     if (!record.isDict()) return;
     records.addObject(record);
-    grid.addImageView(doctorkit::textOf(record["fileUrl"]));
+    grid.addImageView(textkit::textOf(record["fileUrl"]));
 }
 
 }  // namespace qv

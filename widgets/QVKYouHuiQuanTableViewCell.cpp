@@ -1,4 +1,4 @@
-#include "account/centre/QVKYouHuiQuanTableViewCell.h"
+#include "widgets/QVKYouHuiQuanTableViewCell.h"
 
 #include "core/Look.h"
 #include "platform/foundation/Clock.h"

@@ -1,13 +1,13 @@
 // The signed-in user record written from a login answer and removed at
 // log-out: nulls, missing members, the two logins' differences, and a
-// process killed in the middle.
+// process killed in the middle; the user id read back.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <vector>
 
-#include "account/SignedInUserRecord.h"
+#include "core/SignedInUserRecord.h"
 #include "core/UserSecrets.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -166,6 +166,19 @@ TEST_F(SignedInUserRecordTest, AKillAtAnyMomentLeavesOneWholeRecord) {
     for (const Step& step : cycle) steps.push_back([&run, &step] { run(step); });
     auto outcomes = qvtest::killAcrossCycle(steps, found);
     EXPECT_EQ(outcomes[0] + outcomes[1] + outcomes[2], 100);
+}
+
+TEST_F(SignedInUserRecordTest, TheUserIdReadsAsStoredAndAsTextWithoutNull) {
+    EXPECT_TRUE(SignedInUserRecord::userId().isNil());
+    EXPECT_EQ(SignedInUserRecord::userIdText(), "");
+    defaults.setObject(Value::null(), "user_id");
+    EXPECT_EQ(SignedInUserRecord::userIdText(), "");
+    defaults.setObject(Value(42), "user_id");
+    EXPECT_EQ(SignedInUserRecord::userIdText(), "42");
+    ASSERT_TRUE(SignedInUserRecord::storeLoginAnswer(answerData(), "13800000000", "secret",
+                                                     SignedInUserRecord::Login::Password));
+    EXPECT_EQ(SignedInUserRecord::userId(), Value("7"));
+    EXPECT_EQ(SignedInUserRecord::userIdText(), "7");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Small pieces the doctor rows and screens share: texts of answer values,
-// the star pictures, fitted labels and the platform's grey the rows use
-// (the application's colours and measures are core/Look.h).
+// Labels and text sizing the screens of every subsystem share: texts of
+// answer values, the star pictures, fitted labels and the platform's grey
+// the rows use (the application's colours and measures are core/Look.h).
 #pragma once
 
 #include <memory>
@@ -10,7 +10,7 @@
 #include "core/Look.h"
 #include "platform/ui/UIKit.h"
 
-namespace qv::doctorkit {
+namespace qv::textkit {
 
 // "%@" of the value, but nothing for a missing or null one.
 std::string textOf(const pf::Value& v);
@@ -30,4 +30,4 @@ inline pf::UIColor standardGrey() { return pf::UIColor::grayColor(); }
 // The height of "%@\n " in the system font of the size in the width.
 pf::CGFloat heightForString(const pf::Value& text, double fontSize, pf::CGFloat width);
 
-}  // namespace qv::doctorkit
+}  // namespace qv::textkit

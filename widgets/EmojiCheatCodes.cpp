@@ -1,4 +1,4 @@
-#include "calls/EmojiCheatCodes.h"
+#include "widgets/EmojiCheatCodes.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "account/centre/MessageRequests.h"
+#include "core/MessageRequests.h"
 
 #include "core/ServerBase.h"
+#include "core/SignedInUserRecord.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
-#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
 
 namespace qv {
@@ -12,7 +12,7 @@ using pf::Value;
 
 std::string messageListParams(const Value& extra) {
     Value params = Value::dict();
-    Value userId = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_id");
+    Value userId = SignedInUserRecord::userId();
     if (!userId.isNilOrNull()) params.setObject(userId, "user_id");
     params.setObject("0", "enable");
     for (const auto& [k, v] : extra.dictValue()) params.setObject(v, k);

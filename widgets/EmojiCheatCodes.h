@@ -1,6 +1,7 @@
 // Emoji cheat codes: a short name between colons (":smile:", ":+1:") stands
 // for its emoji. The names are the data set's short names of the emoji the
-// converter knows (EmojiConvertor+Table.cpp, generated with its pairs).
+// converter knows (EmojiCheatCodes+Table.cpp, generated with the
+// converter's pairs, calls/EmojiConvertor+Table.cpp).
 #pragma once
 
 #include <string>

@@ -1,13 +1,13 @@
-#include "home/QVKDocIconCell.h"
+#include "widgets/QVKDocIconCell.h"
 
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 QVKDocIconCell::QVKDocIconCell(const Value& record) : pf::UITableViewCell(pf::UITableViewCellStyle::Default, "") {

@@ -1,8 +1,8 @@
-#include "home/DoctorSummaryRow.h"
+#include "widgets/DoctorSummaryRow.h"
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
-#include "home/DoctorRowKit.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -10,7 +10,7 @@
 
 namespace qv {
 
-using namespace doctorkit;
+using namespace textkit;
 using pf::Value;
 
 std::shared_ptr<pf::UITableViewCell> doctorSummaryRow(pf::UITableView& tableView, const Value& detailRecord) {

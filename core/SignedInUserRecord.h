@@ -1,6 +1,6 @@
 // The signed-in user record: the user-defaults keys that the two login
 // screens write from a successful login answer and that every screen reads
-// directly (qwz_id, user_id, qwz_unifiedUserId, qwz_name, user_name,
+// (qwz_id, user_id, qwz_unifiedUserId, qwz_name, user_name,
 // qwz_user_name, qwz_telephone, telephone, genderCode, birthDate,
 // identityCardValue, marryValue, user_info), and the keys log-out removes.
 // The password (or the SMS code kept in its place) goes to the secure store
@@ -22,6 +22,12 @@ public:
 
     // A user is signed in while qwz_id holds a value.
     static bool isSignedIn();
+
+    // The user id every request names: `user_id` as stored (nil when
+    // nobody is signed in), and as text, a stored number in decimals and
+    // "" when there is none (never "(null)").
+    static pf::Value userId();
+    static std::string userIdText();
 
     // Whether a successful login answer's data names a user: a dictionary
     // whose id is a text (not empty) or a number.

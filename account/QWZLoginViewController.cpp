@@ -6,6 +6,7 @@
 #include "account/QWZResetPasswordViewController.h"
 #include "account/SignedInUserRecord.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
@@ -44,7 +45,7 @@ void QWZLoginViewController::buildTitleView() {
     title->addSubview(label);
     navigationItem()->setTitleView(title);
 
-    AccountBars::setBackUpItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void QWZLoginViewController::buildLoginView() {

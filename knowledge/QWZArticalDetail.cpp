@@ -2,6 +2,7 @@
 
 #include "calls/EmojiCheatCodes.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "home/DoctorRowKit.h"

@@ -326,7 +326,9 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorInfomationController::entryRow(pf:
     }
     Value count = assessDict_[counts[ip.row]];
     std::string detail = count.isNil() ? std::string() : textOf(count);
-    if (ip.row == 1 && !count.isNil() && count.integerValue() < 0) detail = "0";
+    // By count and character: GCC 12 sees a copy out of bounds in the
+    // assignment of a literal here (a false -Wstringop-overflow).
+    if (ip.row == 1 && !count.isNil() && count.integerValue() < 0) detail.assign(1, '0');
     cell->detailTextLabel()->setText(detail);
     return cell;
 }

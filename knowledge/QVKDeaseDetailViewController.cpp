@@ -131,7 +131,9 @@ void QVKDeaseDetailViewController::homepage() {
 }
 
 void QVKDeaseDetailViewController::initData() {
-    provinceId_ = "0";
+    // By count and character: GCC 12 sees a copy out of bounds in the
+    // assignment of a literal here (a false -Wstringop-overflow).
+    provinceId_.assign(1, '0');
     userId_ = pf::NSUserDefaults::standardUserDefaults().stringForKey("user_id");
 }
 

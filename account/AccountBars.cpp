@@ -9,27 +9,6 @@
 
 namespace qv {
 
-void AccountBars::setBackUpItem(pf::UIViewController& controller) {
-    auto weak = controller.weakSelf<pf::UIViewController>();
-    controller.navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "popViewControllerAnimated:", controller.navigationController(), [weak](auto&) {
-            if (auto c = weak.lock())
-                if (auto nav = c->navigationController()) nav->popViewControllerAnimated(true);
-        }));
-}
-
-void AccountBars::setArrowBackItem(pf::UIViewController& controller, const std::string& selector,
-                                   std::function<void()> handler) {
-    auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    button->setFrame(pf::CGRectMake(0, 0, 13, 25));
-    button->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
-    button->addTarget(
-        controller.shared_from_this(), selector, [handler = std::move(handler)](auto&) { handler(); },
-        pf::UIControlEventTouchUpInside);
-    controller.navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(button));
-}
-
 std::shared_ptr<pf::UIButton> AccountBars::setRightButton(pf::UIViewController& controller, const std::string& title,
                                                           const std::string& selector, std::function<void()> handler) {
     const pf::UIFont font = pf::UIFont::boldSystemFontOfSize(16);

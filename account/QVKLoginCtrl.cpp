@@ -3,6 +3,7 @@
 #include "account/LoginControls.h"
 #include "account/QWZLoginViewController.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -30,16 +31,16 @@ void QVKLoginCtrl::viewDidLoad() {
     setTitle("登录Qelvora");
     auto weak = weakSelf<QVKLoginCtrl>();
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", "dismissView", shared_from_this(), [weak](auto&) {
-            if (auto s = weak.lock()) s->dismissView();
-        }));
+        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "dismissView", [weak](auto&) {
+                                                     if (auto s = weak.lock()) s->dismissView();
+                                                 })));
     buildLoginView();
     isShowLogin_ = false;
 }
 
 void QVKLoginCtrl::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKLoginCtrl::viewDidAppear(bool animated) {

@@ -3,6 +3,7 @@
 #include "account/AccountBars.h"
 #include "account/AccountForms.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ServerBase.h"
@@ -35,7 +36,7 @@ void QVKPerfectInfoViewController::viewDidLoad() {
     buildForm();
 
     setTitle("个人信息");
-    AccountBars::setBackUpItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     auto weak = weakSelf<QVKPerfectInfoViewController>();
     auto save = std::make_shared<pf::UIBarButtonItem>("保存", pf::UIBarButtonItemStyle::Done, shared_from_this(),
                                                       "saveAction", [weak](auto&) {
@@ -116,7 +117,7 @@ void QVKPerfectInfoViewController::fillForm() {
 
 void QVKPerfectInfoViewController::viewWillAppear(bool animated) {
     QVKBackBaseViewController::viewWillAppear(animated);
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKPerfectInfoViewController::viewWillDisappear(bool animated) {

@@ -30,9 +30,9 @@ QVKPersonalCenterYHJTableViewCell::QVKPersonalCenterYHJTableViewCell(const pf::V
         const double width = std::max(c.width, button->sizeThatFits(pf::CGSizeZero).width);
         button->setFrame(pf::CGRectMake(c.x, 10, width, 32));
         button->setTag(tag++);
-        button->addTarget(
-            nullptr, "buttionAction:", [this](const std::shared_ptr<pf::NSObject>& sender) { buttionAction(sender); },
-            pf::UIControlEventTouchUpInside);
+        button->addTarget(pf::action(*this, "buttionAction:",
+                                     [this](const std::shared_ptr<pf::NSObject>& sender) { buttionAction(sender); }),
+                          pf::UIControlEventTouchUpInside);
         contentView()->addSubview(button);
 
         pf::CGSize size = sizeWithString(c.value, 17, W, 32);

@@ -4,6 +4,7 @@
 #include "account/QWZAbout.h"
 #include "account/QWZAboutViewController.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/SignedInUserRecord.h"
 #include "platform/foundation/Files.h"
@@ -26,7 +27,7 @@ constexpr std::int64_t kLogOutAlert = 1001;
 
 void QVKSettingController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
     setTitle("设置");
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     functionArray_ = pf::Value::array({
@@ -37,9 +38,9 @@ void QVKSettingController::viewDidLoad() {
         pf::Value::dict({{"title", "关于我们"}, {"image", "aboutUS"}}),
     });
     auto weak = weakSelf<QVKSettingController>();
-    AccountBars::setArrowBackItem(*this, "backButtonClick", [weak] {
+    setBackArrowItem(*this, pf::action(*this, "backButtonClick", [weak] {
         if (auto s = weak.lock()) s->backButtonClick();
-    });
+    }));
     const pf::CGRect screen = screenBounds();
     setTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     setTableView_->setDataSource(weakSelf<QVKSettingController>());

@@ -7,6 +7,7 @@
 #include "account/QVKPersonalMessageTableViewCell.h"
 #include "account/QVKPersonalVIPTableViewCell.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -61,7 +62,7 @@ void QVKUserViewController::viewWillAppear(bool animated) {
     AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified),
                         AllMethod::GET, 1, pf::Value(), true);
     loadMessage();
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(false, true);
+    setRootTabBarHidden(*this, false);
 }
 
 void QVKUserViewController::loadMessage() {

@@ -4,6 +4,7 @@
 #include "account/AccountNavigation.h"
 #include "account/QVKIconCell.h"
 #include "account/QVKPerfectInfoViewController.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/SignedInUserRecord.h"
 #include "platform/foundation/Files.h"
@@ -30,9 +31,9 @@ void QVKmyselfController::viewDidLoad() {
 void QVKmyselfController::creatUI() {
     const pf::CGRect screen = screenBounds();
     auto weak = weakSelf<QVKmyselfController>();
-    AccountBars::setArrowBackItem(*this, "backButtonClick", [weak] {
+    setBackArrowItem(*this, pf::action(*this, "backButtonClick", [weak] {
         if (auto s = weak.lock()) s->backButtonClick();
-    });
+    }));
     auto edit = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     edit->setFrame(pf::CGRectMake(0, 0, 30, 25));
     edit->setTitle(std::string("编辑"), pf::UIControlStateNormal);
@@ -59,7 +60,7 @@ void QVKmyselfController::creatUI() {
 void QVKmyselfController::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
     myTableView_->reloadData();
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKmyselfController::backButtonClick() {

@@ -1,6 +1,7 @@
 #include "account/QWZAbout.h"
 
 #include "account/AccountBars.h"
+#include "core/BarItems.h"
 #include "platform/foundation/Files.h"
 
 namespace qv {
@@ -8,7 +9,7 @@ namespace qv {
 void QWZAbout::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     setTitle("免责声明");
-    AccountBars::setBackUpItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     mainWebView_ = std::make_shared<pf::UIWebView>(view()->bounds());
     mainWebView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
     view()->addSubview(mainWebView_);

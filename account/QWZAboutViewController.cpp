@@ -3,6 +3,7 @@
 #include "account/AccountBars.h"
 #include "account/AccountForms.h"
 #include "account/QVKSettingController.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Settings.h"
@@ -80,7 +81,7 @@ void QWZAboutViewController::viewDidLoad() {
 
 void QWZAboutViewController::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
-    AccountBars::setBackUpItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     contentScrollview_->setContentOffset({0, 44});
 }
 

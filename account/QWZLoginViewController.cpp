@@ -5,6 +5,7 @@
 #include "account/QWZRegisterViewController.h"
 #include "account/QWZResetPasswordViewController.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -45,7 +46,7 @@ void QWZLoginViewController::buildTitleView() {
     title->addSubview(label);
     navigationItem()->setTitleView(title);
 
-    AccountBars::setBackUpItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void QWZLoginViewController::buildLoginView() {

@@ -5,6 +5,7 @@
 #include "account/QWZRegister3ViewController.h"
 #include "account/ResendCountdown.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -21,7 +22,7 @@ void QWZRegister2ViewController::viewDidLoad() {
     const double W = screenWidth();
     setTitle("验证");
     view()->setBackgroundColor(AccountForms::background());
-    AccountBars::setBackUpItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     auto weak = weakSelf<QWZRegister2ViewController>();
     rightButton_ = AccountBars::setRightButton(*this, "下一步", "nextAction:", [weak] {
         if (auto s = weak.lock()) s->nextAction(s->rightButton_);

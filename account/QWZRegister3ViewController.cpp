@@ -4,6 +4,7 @@
 #include "account/AccountForms.h"
 #include "account/AccountNavigation.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -20,7 +21,7 @@ void QWZRegister3ViewController::viewDidLoad() {
     const double W = screenWidth();
     setTitle("注册");
     view()->setBackgroundColor(AccountForms::background());
-    AccountBars::setBackUpItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     auto weak = weakSelf<QWZRegister3ViewController>();
     rightButton_ = AccountBars::setRightButton(*this, "提交", "registerAction:", [weak] {
         if (auto s = weak.lock()) s->registerAction(s->rightButton_);

@@ -5,6 +5,7 @@
 #include "account/AccountNavigation.h"
 #include "account/ResendCountdown.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -20,7 +21,7 @@ void QWZResetPasswordViewController2::viewDidLoad() {
     const double W = screenWidth();
     setTitle("修改密码");
     view()->setBackgroundColor(AccountForms::background());
-    AccountBars::setBackUpItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     auto weak = weakSelf<QWZResetPasswordViewController2>();
     rightButton_ = AccountBars::setRightButton(*this, "确认修改", "commitAction:", [weak] {
         if (auto s = weak.lock()) s->commitAction(s->rightButton_);

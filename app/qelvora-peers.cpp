@@ -151,7 +151,7 @@ int main() {
     }
     std::printf("Product server stand-in on %s (demo data from %s)\n", server.baseURL().c_str(), data.c_str());
 
-    qv::peers::HospitalServer hospital(pf::joinPath(data, "hospital"));
+    peers::HospitalServer hospital(pf::joinPath(data, "hospital"));
     if (hospital.start(hospitalPort) < 0) {
         std::fprintf(stderr, "qelvora-peers: cannot listen on 127.0.0.1:%d\n", hospitalPort);
         return 1;

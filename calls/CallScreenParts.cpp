@@ -25,7 +25,6 @@ void CallScreenParts::endCallBusy(const pf::UIViewController& screen) {
 }
 
 void CallScreenParts::close(pf::UIViewController& screen) {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(&screen);
     if (!screen.presentingViewController()) return;
     const pf::UIViewController* me = &screen;
     screen.dismissViewControllerAnimated(true, [me] {

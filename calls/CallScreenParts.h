@@ -35,7 +35,7 @@ public:
 
     // The call-busy flag goes to NO, unless a newer call screen shows.
     static void endCallBusy(const pf::UIViewController& screen);
-    // Stops observing and dismisses the screen (animated); once it is gone a
+    // Dismisses the screen (animated); once it is gone a
     // waiting call's screen shows.
     static void close(pf::UIViewController& screen);
 };

@@ -35,7 +35,6 @@ VideoViewController::VideoViewController(std::string callerName, std::string voi
 }
 
 VideoViewController::~VideoViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
     if (timer_) timer_->invalidate();
     CallScreenParts::endCallBusy(*this);
 }
@@ -110,10 +109,9 @@ void VideoViewController::viewDidLoad() {
         incomingCallViewLayout();
     }
     auto weak = weakSelf<VideoViewController>();
-    pf::NSNotificationCenter::defaultCenter().addObserver(this, KNOTIFICATION_onCallEvent,
-                                                          [weak](const pf::NSNotification& n) {
-                                                              if (auto s = weak.lock()) s->onCallEvents(n.object);
-                                                          });
+    observers_.add(KNOTIFICATION_onCallEvent, [weak](const pf::NSNotification& n) {
+        if (auto s = weak.lock()) s->onCallEvents(n.object);
+    });
 }
 
 void VideoViewController::viewWillAppear(bool animated) {
@@ -281,6 +279,7 @@ void VideoViewController::backFront() {
     stopTimer();
     // The screen no longer keeps the device lit once the call is over.
     pf::UIApplication::sharedApplication()->setIdleTimerDisabled(false);
+    observers_.remove();
     CallScreenParts::close(*this);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calls/CallClock.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sdk/CloudCallDevice.h"
 #include "platform/ui/UIButton.h"
@@ -87,6 +88,8 @@ private:
     std::shared_ptr<pf::UILabel> statusLabel_, timeLabel_, tipsLabel_, callStatusLabel_, netStatusLabel_,
         p2pStatusLabel_;
     std::shared_ptr<pf::UIButton> switchCameraButton_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -49,7 +49,6 @@ VoipIncomingViewController::VoipIncomingViewController(std::string name, std::st
       callID_(std::move(callID)) {}
 
 VoipIncomingViewController::~VoipIncomingViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
     if (timer_) timer_->invalidate();
     CallScreenParts::endCallBusy(*this);
 }
@@ -119,18 +118,16 @@ void VoipIncomingViewController::viewDidLoad() {
 
     refreshView();
     auto weak = weakSelf<VoipIncomingViewController>();
-    pf::NSNotificationCenter::defaultCenter().addObserver(this, KNOTIFICATION_onCallEvent,
-                                                          [weak](const pf::NSNotification& n) {
-                                                              if (auto s = weak.lock()) s->onCallEvents(n.object);
-                                                          });
+    observers_.add(KNOTIFICATION_onCallEvent, [weak](const pf::NSNotification& n) {
+        if (auto s = weak.lock()) s->onCallEvents(n.object);
+    });
 }
 
 void VoipIncomingViewController::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
     auto weak = weakSelf<VoipIncomingViewController>();
-    auto& center = pf::NSNotificationCenter::defaultCenter();
-    center.removeObserver(this, "Notification_DismissModalView");
-    center.addObserver(this, "Notification_DismissModalView", [weak](const pf::NSNotification&) {
+    observers_.remove("Notification_DismissModalView");
+    observers_.add("Notification_DismissModalView", [weak](const pf::NSNotification&) {
         if (auto s = weak.lock()) s->dismissView();
     });
 }
@@ -315,6 +312,7 @@ void VoipIncomingViewController::stopTimer() {
 void VoipIncomingViewController::exitView() {
     stopTimer();
     pf::RunLoop::main().cancelPreviousPerformRequests(this);
+    observers_.remove();
     CallScreenParts::close(*this);
 }
 

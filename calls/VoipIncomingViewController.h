@@ -12,6 +12,7 @@
 #include <string>
 
 #include "calls/CallClock.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sdk/CloudCallDevice.h"
 #include "platform/ui/UIButton.h"
@@ -95,6 +96,8 @@ private:
     std::shared_ptr<pf::UILabel> lblIncoming_, lblName_, lblPhoneNO_, statusLabel_, netStatusLabel_, p2pStatusLabel_;
     std::shared_ptr<pf::UIButton> hangUpButton_, rejectButton_, answerButton_, KeyboardButton_, handfreeButton_,
         muteButton_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

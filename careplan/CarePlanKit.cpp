@@ -5,15 +5,6 @@
 
 namespace qv {
 
-void setPopBackItem(pf::UIViewController& screen) {
-    auto weak = screen.weakSelf<pf::UIViewController>();
-    screen.navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up.png", "backAction", screen.shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock())
-                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
-        }));
-}
-
 std::shared_ptr<pf::UILabel> carePlanLabel(pf::CGRect frame, double fontSize, const pf::UIColor& colour,
                                            std::int64_t tag) {
     auto l = std::make_shared<pf::UILabel>(frame);

@@ -11,9 +11,6 @@
 
 namespace qv {
 
-// The left bar item of the screen: the image bar button "back_up.png" that
-// pops it, animated.
-void setPopBackItem(pf::UIViewController& screen);
 
 std::shared_ptr<pf::UILabel> carePlanLabel(pf::CGRect frame, double fontSize, const pf::UIColor& colour,
                                            std::int64_t tag = 0);

@@ -2,6 +2,7 @@
 
 #include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -74,7 +75,6 @@ const PropertyTable<QVKConversationViewController>& QVKConversationViewControlle
 }
 
 QVKConversationViewController::~QVKConversationViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
     if (timerPlay_) timerPlay_->invalidate();
 }
 
@@ -84,12 +84,10 @@ void QVKConversationViewController::viewDidLoad() {
     view()->setBackgroundColor(grey(242));
     const pf::CGFloat W = screenWidth(), H = screenHeight();
     auto weak = weakSelf<QVKConversationViewController>();
-
-    auto& center = pf::NSNotificationCenter::defaultCenter();
-    center.addObserver(this, pf::UIKeyboardWillChangeFrameNotification, [weak](const pf::NSNotification& n) {
+    observers_.add(pf::UIKeyboardWillChangeFrameNotification, [weak](const pf::NSNotification& n) {
         if (auto s = weak.lock()) s->keyboardWillShow(n.userInfo);
     });
-    center.addObserver(this, pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification& n) {
+    observers_.add(pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification& n) {
         if (auto s = weak.lock()) s->keyboardWillHide(n.userInfo);
     });
 
@@ -155,7 +153,7 @@ void QVKConversationViewController::viewDidLoad() {
     replyListArray_ = Value::array();
     showBottomMenu_ = false;
     firstLaunched_ = false;
-    setPopBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "backAction"), "back_up.png");
     getReplyList();
 }
 

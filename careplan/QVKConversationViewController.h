@@ -15,6 +15,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AVAudioPlayer.h"
 #include "platform/media/UIImagePickerController.h"
@@ -121,6 +122,8 @@ private:
     std::shared_ptr<FFCircularProgressView> curProgress_;
     std::shared_ptr<pf::NSTimer> timerPlay_;
     std::shared_ptr<pf::UIView> viewerBackground_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -29,7 +30,7 @@ void QVKCycleViewController::viewDidLoad() {
     setTitle("周期");
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     const pf::CGFloat W = screenWidth();
-    setPopBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "backAction"), "back_up.png");
     auto weak = weakSelf<QVKCycleViewController>();
     // The fields and their captions, as the interface file lays them out.
     auto row = [&](const char* caption, pf::CGFloat y) {

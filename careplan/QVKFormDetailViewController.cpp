@@ -2,6 +2,7 @@
 
 #include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Format.h"
@@ -66,7 +67,7 @@ void QVKFormDetailViewController::viewDidLoad() {
     indicatorView_ = std::make_shared<pf::UIActivityIndicatorView>(pf::UIActivityIndicatorViewStyle::Gray);
     indicatorView_->setCenter(pf::CGPointMake(screenWidth() / 2, (screenHeight() - 64) / 2));
     view()->addSubview(indicatorView_);
-    setPopBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "backAction"), "back_up.png");
     indicatorView_->startAnimating();
     loadWebView();
 }

@@ -2,6 +2,7 @@
 
 #include "careplan/RecordBookBars.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -42,7 +43,7 @@ void QVKMedicalRecoderViewController::viewDidLoad() {
 
 void QVKMedicalRecoderViewController::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
-    AllMethod::hidesTabBar(true, self<QVKMedicalRecoderViewController>());
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKMedicalRecoderViewController::viewWillDisappear(bool animated) {

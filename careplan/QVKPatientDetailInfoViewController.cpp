@@ -2,6 +2,7 @@
 
 #include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -51,9 +52,7 @@ const PropertyTable<QVKPatientDetailInfoViewController>& QVKPatientDetailInfoVie
     return table;
 }
 
-QVKPatientDetailInfoViewController::~QVKPatientDetailInfoViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVKPatientDetailInfoViewController::~QVKPatientDetailInfoViewController() = default;
 
 std::string QVKPatientDetailInfoViewController::marriedText(const Value& code) {
     std::string text = code.stringValue();
@@ -69,11 +68,10 @@ void QVKPatientDetailInfoViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     patientInfoDic_ = pf::NSUserDefaults::standardUserDefaults().objectForKey("user_info");
     auto weak = weakSelf<QVKPatientDetailInfoViewController>();
-    auto& center = pf::NSNotificationCenter::defaultCenter();
-    center.addObserver(this, pf::UIKeyboardWillChangeFrameNotification, [weak](const pf::NSNotification& n) {
+    observers_.add(pf::UIKeyboardWillChangeFrameNotification, [weak](const pf::NSNotification& n) {
         if (auto s = weak.lock()) s->keyboardWillChange(n.userInfo);
     });
-    center.addObserver(this, pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification&) {
+    observers_.add(pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification&) {
         if (auto s = weak.lock()) s->keyboardWillHide();
     });
     marriedCode_ = 10;
@@ -105,7 +103,7 @@ void QVKPatientDetailInfoViewController::viewDidLoad() {
               "nextAction:", &QVKPatientDetailInfoViewController::nextAction);
     barButton("recorder", pf::CGRectMake(W - 36, 8, 12, 22),
               "btnVoiceRegClicked:", &QVKPatientDetailInfoViewController::btnVoiceRegClicked);
-    setPopBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "backAction"), "back_up.png");
     initViews();
     auto top = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 0.5));
     top->setBackgroundColor(grey(211));

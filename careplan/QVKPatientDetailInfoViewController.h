@@ -20,6 +20,7 @@
 
 #include "careplan/DateMask.h"
 #include "core/KeyedProperties.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/sdk/RecognizerDialog.h"
 #include "platform/ui/PopoverMenu.h"
 #include "platform/ui/UIKit.h"
@@ -99,6 +100,8 @@ private:
     pf::CGRect keyboardRect_{};
     double animateDuration_ = 0.25;
     DateMask dateMask_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "careplan/QVKPatientFormsViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -44,7 +45,7 @@ void QVKPatientFormsViewController::viewDidLoad() {
 
 void QVKPatientFormsViewController::viewWillAppear(bool animated) {
     QVKBackBaseViewController::viewWillAppear(animated);
-    AllMethod::hidesTabBar(true, self<QVKPatientFormsViewController>());
+    setRootTabBarHidden(*this, true);
     plansArray_ = Value::array();
     mainTableView_->reloadData();
     getPatientPlans();

@@ -2,6 +2,7 @@
 
 #include "careplan/CarePlanKit.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -40,7 +41,7 @@ void QVKPatientMedicalItemInfoViewController::viewDidLoad() {
     mainTableView_->setBackgroundColor(pf::UIColor::clearColor());
     view()->addSubview(mainTableView_);
     view()->addSubview(line);
-    setPopBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "backAction"), "back_up.png");
     getMedicalItemInfo();
 }
 

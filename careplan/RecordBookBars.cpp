@@ -1,12 +1,12 @@
 #include "careplan/RecordBookBars.h"
 
-#include "account/AccountBars.h"
+#include "core/BarItems.h"
 
 namespace qv {
 
 std::shared_ptr<pf::UIButton> setRecordBookBars(pf::UIViewController& screen, const std::string& rightTitle,
                                                 std::function<void()> back, std::function<void()> right) {
-    AccountBars::setArrowBackItem(screen, "doClickBackAction:", std::move(back));
+    setBackArrowItem(screen, pf::action(screen, "doClickBackAction:", std::move(back)));
     auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     button->setFrame(pf::CGRectMake(0, 0, 50, 50));
     button->setTitle(rightTitle, pf::UIControlStateNormal);

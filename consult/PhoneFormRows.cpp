@@ -37,12 +37,11 @@ std::shared_ptr<pf::UIButton> QVKTextFiledCell::addButton(pf::CGFloat x, int tag
     add->setTag(tag);
     // The row's controls live inside it: their actions may use it.
     std::weak_ptr<pf::UIButton> weakButton = add;
-    add->addTarget(
-        nullptr, "addMore:",
-        [this, weakButton](const auto&) {
-            if (auto d = delegate()) d->addImage(*this, weakButton.lock());
-        },
-        pf::UIControlEventTouchUpInside);
+    add->addTarget(pf::action(*this, "addMore:",
+                              [this, weakButton](const auto&) {
+                                  if (auto d = delegate()) d->addImage(*this, weakButton.lock());
+                              }),
+                   pf::UIControlEventTouchUpInside);
     scrolView_->addSubview(add);
     return add;
 }
@@ -76,12 +75,11 @@ void QVKTextFiledCell::initView(const std::string&) {
         b->setImage(pf::UIImage::imageNamed(selected), pf::UIControlStateSelected);
         b->setTag(tag);
         std::weak_ptr<pf::UIButton> weakButton = b;
-        b->addTarget(
-            nullptr, "inPut:",
-            [this, weakButton](const auto&) {
-                if (auto d = delegate()) d->inputWay(*this, weakButton.lock());
-            },
-            pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, "inPut:",
+                                [this, weakButton](const auto&) {
+                                    if (auto d = delegate()) d->inputWay(*this, weakButton.lock());
+                                }),
+                     pf::UIControlEventTouchUpInside);
         content->addSubview(b);
     };
     inputButton(0, "voice_icon_unselect", "voice_icon_select", 11);
@@ -115,12 +113,11 @@ void QVKTextFiledCell::creatImageView(int a, const std::string& url) {
     thumbnail->setBackgroundColor(pf::UIColor::grayColor());
     thumbnail->setTag(k + 201);
     std::weak_ptr<pf::UIButton> weakThumb = thumbnail;
-    thumbnail->addTarget(
-        nullptr, "clickImag:",
-        [this, weakThumb](const auto&) {
-            if (auto d = delegate()) d->watchPhoto(*this, weakThumb.lock());
-        },
-        pf::UIControlEventTouchUpInside);
+    thumbnail->addTarget(pf::action(*this, "clickImag:",
+                                    [this, weakThumb](const auto&) {
+                                        if (auto d = delegate()) d->watchPhoto(*this, weakThumb.lock());
+                                    }),
+                         pf::UIControlEventTouchUpInside);
     scrolView_->addSubview(thumbnail);
     // Each fetch sets only its own button.
     pf::ImageDownloader::sharedManager().downloadImageWithURL(
@@ -132,12 +129,11 @@ void QVKTextFiledCell::creatImageView(int a, const std::string& url) {
     badge->setImage(pf::UIImage::imageNamed("cell_del"), pf::UIControlStateNormal);
     badge->setTag(k + 401);
     std::weak_ptr<pf::UIButton> weakBadge = badge;
-    badge->addTarget(
-        nullptr, "dele:",
-        [this, weakBadge](const auto&) {
-            if (auto b = weakBadge.lock()) dele(b);
-        },
-        pf::UIControlEventTouchUpInside);
+    badge->addTarget(pf::action(*this, "dele:",
+                                [this, weakBadge](const auto&) {
+                                    if (auto b = weakBadge.lock()) dele(b);
+                                }),
+                     pf::UIControlEventTouchUpInside);
     scrolView_->addSubview(badge);
     byArray_.push_back(std::to_string(k));
     saveTag_ = a + 10001;
@@ -177,15 +173,15 @@ void QVKLBCell::initView(const std::string& balance) {
     switchView_->layer()->borderWidth = 0.5;
     switchView_->layer()->borderColor = pf::UIColor::rgb255(142, 142, 142).colorWithAlphaComponent(0.8);
     switchView_->layer()->cornerRadius = 10;
-    switchView_->addGestureRecognizer(
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "switchChange", [this](const auto&) { switchChange(); }));
+    switchView_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "switchChange", [this](const auto&) { switchChange(); })));
     switchbutton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     switchbutton_->setFrame(pf::CGRectMake(30, 0, 20, 20));
     switchbutton_->setBackgroundColor(pf::UIColor::rgb255(77, 187, 254));
     switchbutton_->layer()->cornerRadius = 10;
     switchbutton_->setTag(34);
-    switchbutton_->addTarget(
-        nullptr, "switchChange", [this](const auto&) { switchChange(); }, pf::UIControlEventTouchUpInside);
+    switchbutton_->addTarget(pf::action(*this, "switchChange", [this](const auto&) { switchChange(); }),
+                             pf::UIControlEventTouchUpInside);
     switchView_->addSubview(switchbutton_);
     contentView()->addSubview(switchView_);
 }

@@ -17,10 +17,11 @@ void QVKChooseDepartViewController::viewDidLoad() {
     setTitle("选择科室");
     auto weak = weakSelf<QVKChooseDepartViewController>();
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", "backAction", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock())
-                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
-        }));
+        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "backAction", [weak](const auto&) {
+                                                     if (auto s = weak.lock())
+                                                         if (auto nav = s->navigationController())
+                                                             nav->popViewControllerAnimated(true);
+                                                 })));
     mytableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 60));
     mytableView_->setDataSource(self<QVKChooseDepartViewController>());
     mytableView_->setDelegate(self<QVKChooseDepartViewController>());

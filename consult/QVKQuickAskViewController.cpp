@@ -3,6 +3,7 @@
 #include "consult/QVKChooseDepartViewController.h"
 #include "core/AllMethod.h"
 #include "core/FamilyMemberNotifications.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -36,9 +37,7 @@ std::string jsonEscaped(const std::string& text) {
 
 }  // namespace
 
-QVKQuickAskViewController::~QVKQuickAskViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVKQuickAskViewController::~QVKQuickAskViewController() = default;
 
 void QVKQuickAskViewController::viewDidLoad() {
     pf::CGFloat W = screenWidth(), H = screenHeight();
@@ -46,10 +45,11 @@ void QVKQuickAskViewController::viewDidLoad() {
     setTitle("快咨询");
     auto weak = weakSelf<QVKQuickAskViewController>();
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", "backAction", shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock())
-                if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
-        }));
+        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "backAction", [weak](const auto&) {
+                                                     if (auto s = weak.lock())
+                                                         if (auto nav = s->navigationController())
+                                                             nav->popViewControllerAnimated(true);
+                                                 })));
     submitButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     submitButton_->setFrame(pf::CGRectMake(0, 0, 40, 40));
     submitButton_->setTitle("提交", pf::UIControlStateNormal);
@@ -94,25 +94,23 @@ void QVKQuickAskViewController::viewDidLoad() {
     divider->setBackgroundColor(pf::UIColor::rgb255(137, 137, 137));
     bar->addSubview(divider);
     view()->addSubview(bar);
-
-    auto& centre = pf::NSNotificationCenter::defaultCenter();
-    centre.addObserver(this, kTotalsNotification, [weak](const pf::NSNotification& n) {
+    observers_.add(kTotalsNotification, [weak](const pf::NSNotification& n) {
         auto s = weak.lock();
         if (!s) return;
         s->desc_ = textOf(n.userInfo["desc"]);
         s->dept_ = textOf(n.userInfo["dept"]);
     });
-    centre.addObserver(this, kResfreshNotification, [weak](const pf::NSNotification&) {
+    observers_.add(kResfreshNotification, [weak](const pf::NSNotification&) {
         if (auto s = weak.lock()) s->requestFamily();
     });
-    centre.addObserver(this, kResfreshDetailNoti, [weak](const pf::NSNotification& n) {
+    observers_.add(kResfreshDetailNoti, [weak](const pf::NSNotification& n) {
         auto s = weak.lock();
         if (!s) return;
         s->initCome_ = false;
         s->contactDic_ = n.userInfo;
         s->tableView_->reloadData();
     });
-    centre.addObserver(this, kResfreshDeleteNoti, [weak](const pf::NSNotification&) {
+    observers_.add(kResfreshDeleteNoti, [weak](const pf::NSNotification&) {
         auto s = weak.lock();
         if (!s) return;
         s->initCome_ = true;
@@ -122,7 +120,7 @@ void QVKQuickAskViewController::viewDidLoad() {
 
 void QVKQuickAskViewController::viewWillAppear(bool) {
     requestFamily();
-    AllMethod::hidesTabBar(true, self<QVKQuickAskViewController>());
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKQuickAskViewController::requestFamily() {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
 #include "platform/ui/RichTextLabel.h"
@@ -117,6 +118,8 @@ private:
     std::shared_ptr<CNImageCollectionView> imageCV_;
     std::shared_ptr<pf::UIButton> voiceButton_, pictureButton_, submitButton_;
     std::shared_ptr<pf::RecognizerDialog> recognizerDialog_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

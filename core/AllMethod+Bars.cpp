@@ -10,11 +10,10 @@ namespace qv {
 
 namespace {
 
-std::shared_ptr<pf::UIButton> barButton(double width, const std::string& select,
-                                        const std::shared_ptr<pf::NSObject>& target, pf::UIAction handler) {
+std::shared_ptr<pf::UIButton> barButton(double width, pf::TargetAction action) {
     auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     button->setFrame(pf::CGRectMake(0, 0, width, 32));
-    button->addTarget(target, select, std::move(handler), pf::UIControlEventTouchUpInside);
+    button->addTarget(std::move(action), pf::UIControlEventTouchUpInside);
     button->setShowsTouchWhenHighlighted(true);
     return button;
 }
@@ -27,28 +26,25 @@ void setWhiteTitle(pf::UIButton& button, const std::string& title) {
 
 }  // namespace
 
-std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageName(
-    const std::string& imageName, const std::string& select, const std::shared_ptr<pf::NSObject>& target,
-    pf::UIAction handler) {
-    auto button = barButton(32, select, target, std::move(handler));
+std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageName(const std::string& imageName,
+                                                                              pf::TargetAction action) {
+    auto button = barButton(32, std::move(action));
     button->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
     return std::make_shared<pf::UIBarButtonItem>(button);
 }
 
 std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithTitle(const std::string& title,
-                                                                          const std::string& select,
-                                                                          const std::shared_ptr<pf::NSObject>& target,
-                                                                          pf::UIAction handler) {
-    auto button = barButton(17.0 * pf::utf16Length(title) + 10, select, target, std::move(handler));
+                                                                          pf::TargetAction action) {
+    auto button = barButton(17.0 * pf::utf16Length(title) + 10, std::move(action));
     setWhiteTitle(*button, title);
     button->titleLabel()->sizeToFit();
     return std::make_shared<pf::UIBarButtonItem>(button);
 }
 
-std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageNameAndTitle(
-    const std::string& imageName, const std::string& title, const std::string& select,
-    const std::shared_ptr<pf::NSObject>& target, pf::UIAction handler) {
-    auto button = barButton(17.0 * pf::utf16Length(title) + 32, select, target, std::move(handler));
+std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageNameAndTitle(const std::string& imageName,
+                                                                                      const std::string& title,
+                                                                                      pf::TargetAction action) {
+    auto button = barButton(17.0 * pf::utf16Length(title) + 32, std::move(action));
     button->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
     setWhiteTitle(*button, pf::format("  %@", title));
     button->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);

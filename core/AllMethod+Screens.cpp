@@ -5,6 +5,7 @@
 
 #include "core/AllMethod.h"
 #include "core/AppDelegate.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/ui/CAAnimation.h"
 #include "platform/ui/CustomTabBarController.h"
@@ -21,7 +22,7 @@ void AllMethod::hidesTabBar(bool hidden, const std::shared_ptr<pf::UIViewControl
     if (!tabs) {
         // The application's own root tabs are not the platform's kind: they
         // hide and show their bar when told, and the content takes the room.
-        if (auto root = controller->customTabBarController()) root->setTabBarHidden(hidden, true);
+        setRootTabBarHidden(*controller, hidden);
         return;
     }
     const double height = screenHeight();
@@ -46,10 +47,9 @@ std::shared_ptr<pf::UINavigationController> AllMethod::getMainNavCtrl() {
 }
 
 std::shared_ptr<pf::RefreshHeader> AllMethod::initRefreshControlWithScrollView(
-    const std::shared_ptr<pf::UIScrollView>& scrollView, const std::shared_ptr<pf::NSObject>& target,
-    const std::string& selector, pf::UIAction handler) {
+    const std::shared_ptr<pf::UIScrollView>& scrollView, pf::TargetAction action) {
     auto header = std::make_shared<pf::RefreshHeader>();
-    header->setRefreshingTarget(target, selector, std::move(handler));
+    header->setRefreshingTarget(std::move(action));
     if (scrollView) scrollView->setRefreshHeader(header);
     return header;
 }

@@ -117,18 +117,14 @@ public:
                                                                       const std::shared_ptr<pf::NSObject>& target,
                                                                       pf::UIAction handler = {});
     // Bar button items around a custom button that glows when touched and
-    // sends the action on touch-up inside (handler, when given, runs in
-    // place of performSelector on the target).
-    static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithImageName(
-        const std::string& imageName, const std::string& select, const std::shared_ptr<pf::NSObject>& target,
-        pf::UIAction handler = {});
+    // sends the action (pf::action) on touch-up inside.
+    static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithImageName(const std::string& imageName,
+                                                                              pf::TargetAction action);
     static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithTitle(const std::string& title,
-                                                                          const std::string& select,
-                                                                          const std::shared_ptr<pf::NSObject>& target,
-                                                                          pf::UIAction handler = {});
-    static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithImageNameAndTitle(
-        const std::string& imageName, const std::string& title, const std::string& select,
-        const std::shared_ptr<pf::NSObject>& target, pf::UIAction handler = {});
+                                                                          pf::TargetAction action);
+    static std::shared_ptr<pf::UIBarButtonItem> getButtonBarItemWithImageNameAndTitle(const std::string& imageName,
+                                                                                      const std::string& title,
+                                                                                      pf::TargetAction action);
     static pf::UIFont getFontWithSize(double size, bool bold);
     static pf::UIFont getFontWithSize(double size);
     // Moves the platform tab bar of the screen's platform tab bar
@@ -141,8 +137,7 @@ public:
     // A pull-to-refresh control in the scroll view that sends the action
     // when it begins refreshing.
     static std::shared_ptr<pf::RefreshHeader> initRefreshControlWithScrollView(
-        const std::shared_ptr<pf::UIScrollView>& scrollView, const std::shared_ptr<pf::NSObject>& target,
-        const std::string& selector, pf::UIAction handler = {});
+        const std::shared_ptr<pf::UIScrollView>& scrollView, pf::TargetAction action);
     // A horizontal shake of the view's layer under the key "shake".
     static void addShakeAnimationForView(const std::shared_ptr<pf::UIView>& view, double duration);
     // A 1 x 1 picture of the colour.

@@ -9,15 +9,14 @@
 
 namespace qv {
 
-std::shared_ptr<pf::UIView> addEntryHead(const std::string& title, const std::shared_ptr<pf::NSObject>& target,
-                                         const std::string& selector, pf::UIAction action) {
+std::shared_ptr<pf::UIView> addEntryHead(const std::string& title, pf::TargetAction action) {
     pf::CGRect frame = pf::CGRectMake(0, 0, screenWidth(), 58.5);
     auto head = std::make_shared<pf::UIView>(frame);
     auto add = std::make_shared<pf::UIButton>(frame);
     add->setTitle(title, pf::UIControlStateNormal);
     add->titleLabel()->setFont(AllMethod::getFontWithSize(14, false));
     add->setTitleColor(RGB(61, 136, 183), pf::UIControlStateNormal);
-    add->addTarget(target, selector, std::move(action), pf::UIControlEventTouchUpInside);
+    add->addTarget(std::move(action), pf::UIControlEventTouchUpInside);
     head->addSubview(add);
     return head;
 }

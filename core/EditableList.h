@@ -18,8 +18,7 @@ namespace qv {
 
 // The whole-width head of the list: one button, 58.5 points high, with the
 // title ("+ 添加成员") in 14 points, RGB(61, 136, 183), that runs the action.
-std::shared_ptr<pf::UIView> addEntryHead(const std::string& title, const std::shared_ptr<pf::NSObject>& target,
-                                         const std::string& selector, pf::UIAction action);
+std::shared_ptr<pf::UIView> addEntryHead(const std::string& title, pf::TargetAction action);
 
 // The list's table: the screen's width and its height less the navigation
 // bar's 64 points, the controller as delegate and data source, the head on

@@ -12,10 +12,10 @@ void QVKBackBaseViewController::viewDidLoad() {
     setEdgesForExtendedLayout(pf::UIRectEdgeBottom);
     auto weak = weakSelf<QVKBackBaseViewController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "popViewControllerAnimated:", navigationController(), [weak](const auto&) {
+        "back_up", pf::action(*this, "popViewControllerAnimated:", [weak](const auto&) {
             if (auto self = weak.lock())
                 if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
-        }));
+        })));
 }
 
 void QVKBackBaseViewController::viewWillAppear(bool animated) {

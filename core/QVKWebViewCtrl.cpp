@@ -1,6 +1,7 @@
 #include "core/QVKWebViewCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -12,11 +13,8 @@ namespace qv {
 
 void QVKWebViewCtrl::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
-    auto weak = weakSelf<QVKWebViewCtrl>();
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", "dismissView", self<QVKWebViewCtrl>(), [weak](const auto&) {
-            if (auto self = weak.lock()) self->dismissView();
-        }));
+    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+        "back_up", pf::action(*this, "dismissView", &QVKWebViewCtrl::dismissView)));
 
     const pf::CGRect screen = screenBounds();
     webView_ = std::make_shared<pf::UIWebView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
@@ -27,7 +25,7 @@ void QVKWebViewCtrl::viewDidLoad() {
 
 void QVKWebViewCtrl::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKWebViewCtrl::viewWillDisappear(bool animated) {

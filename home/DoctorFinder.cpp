@@ -99,12 +99,11 @@ void DoctorFinder::buildHeadBar(pf::CGFloat W) {
         b->setTitleColor(RGB(77, 174, 249), pf::UIControlStateSelected);
         b->setTag(i + 1);
         std::weak_ptr<pf::UIButton> weak = b;
-        b->addTarget(
-            nullptr, "doButton:",
-            [this, weak](const auto&) {
-                if (auto button = weak.lock()) doButton(button);
-            },
-            pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, "doButton:",
+                                [this, weak](const auto&) {
+                                    if (auto button = weak.lock()) doButton(button);
+                                }),
+                     pf::UIControlEventTouchUpInside);
         head_->addSubview(b);
         auto arrow = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         arrow->setFrame(pf::CGRectMake((i + 1) * W / 3 - 20, 15, 10, 7));
@@ -136,7 +135,7 @@ void DoctorFinder::buildPanels(pf::UIView& container, pf::CGFloat W, pf::CGFloat
         dim->setBackgroundColor(pf::UIColor::rgb255(80, 80, 80, 0.8));
         dim->setHidden(true);
         dim->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
-            nullptr, "bgTappedAction:", [this](const auto&) { bgTappedAction(); }));
+            pf::action(*this, "bgTappedAction:", [this](const auto&) { bgTappedAction(); })));
         container.addSubview(dim);
     }
     pf::CGRect left = pf::CGRectMake(0, kPanelTop, 114.5, H - 163.5);
@@ -201,8 +200,8 @@ void DoctorFinder::buildSheet(pf::CGFloat W) {
     cancel->setTitle("取消", pf::UIControlStateNormal);
     cancel->setTitleColor(RGB(62, 165, 248), pf::UIControlStateNormal);
     cancel->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateHighlighted);
-    cancel->addTarget(
-        nullptr, "cancelTap:", [this](const auto&) { cancelTap(); }, pf::UIControlEventTouchUpInside);
+    cancel->addTarget(pf::action(*this, "cancelTap:", [this](const auto&) { cancelTap(); }),
+                      pf::UIControlEventTouchUpInside);
     foot->addSubview(cancel);
     auto confirm = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     confirm->setFrame(pf::CGRectMake(W - 91, 11, 80, 30));
@@ -210,8 +209,8 @@ void DoctorFinder::buildSheet(pf::CGFloat W) {
     confirm->setBackgroundColor(RGB(64, 171, 254));
     confirm->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     confirm->setTitleColor(kGreen, pf::UIControlStateHighlighted);
-    confirm->addTarget(
-        nullptr, "comfirmTap", [this](const auto&) { comfirmTap(); }, pf::UIControlEventTouchUpInside);
+    confirm->addTarget(pf::action(*this, "comfirmTap", [this](const auto&) { comfirmTap(); }),
+                       pf::UIControlEventTouchUpInside);
     foot->addSubview(confirm);
     sheet_->addSubview(foot);
 }

@@ -1,6 +1,7 @@
 #include "home/DoctorFinderScreens.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/TextKit.h"
 
@@ -9,16 +10,14 @@ namespace qv {
 void DoctorFinderScreen::setUpNavigation() {
     setTitle("找医生");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [this](const auto&) { dismissView(); }));
+        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
 }
 
 void DoctorFinderScreen::dismissView() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-void DoctorFinderScreen::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void DoctorFinderScreen::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void DoctorFinderScreen::viewWillDisappear(bool) { finder_->hidePanels(); }
 

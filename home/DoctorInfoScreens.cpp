@@ -102,7 +102,7 @@ void QVKDocTextViewController::viewDidLoad() {
     myTableView_->setDelegate(self<QVKDocTextViewController>());
     myTableView_->setDataSource(self<QVKDocTextViewController>());
     auto footer = std::make_shared<pf::RefreshFooter>();
-    footer->setRefreshingTarget(shared_from_this(), "loadMore", [this](const auto&) { loadMore(); });
+    footer->setRefreshingTarget(pf::action(*this, "loadMore", [this](const auto&) { loadMore(); }));
     myTableView_->setRefreshFooter(footer);
     view()->addSubview(myTableView_);
 }

@@ -9,12 +9,11 @@ FZViewItem::FZViewItem(const pf::CGRect& frame, long index) : pf::UIView(frame),
     setBackgroundColor(pf::UIColor::clearColor());
     icon_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     icon_->setFrame(pf::CGRectMake(0, 0, w, w));
-    icon_->addTarget(
-        nullptr, "pushDetail:",
-        [this](const auto&) {
-            if (auto d = delegate_.lock()) d->pushDetail(*this);
-        },
-        pf::UIControlEventTouchUpInside);
+    icon_->addTarget(pf::action(*this, "pushDetail:",
+                                [this](const auto&) {
+                                    if (auto d = delegate_.lock()) d->pushDetail(*this);
+                                }),
+                     pf::UIControlEventTouchUpInside);
     addSubview(icon_);
     title_ = std::make_shared<pf::UILabel>(pf::CGRectMake(-5, w, w + 10, h - w));
     title_->setFont(pf::UIFont::boldSystemFontOfSize(14));
@@ -27,7 +26,7 @@ FZViewItem::FZViewItem(const pf::CGRect& frame, long index) : pf::UIView(frame),
     deleteButton_->setHidden(true);
     addSubview(deleteButton_);
     press_ = std::make_shared<pf::UILongPressGestureRecognizer>();
-    press_->addTarget(nullptr, "longPress:", [this](const auto&) { pressed(*press_); });
+    press_->addTarget(pf::action(*this, "longPress:", [this](const auto&) { pressed(*press_); }));
     addGestureRecognizer(press_);
 }
 

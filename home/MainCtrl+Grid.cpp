@@ -71,7 +71,7 @@ void MainCtrl::buildGrid() {
     grid_->setShowsVerticalScrollIndicator(false);
     grid_->setDelegate(self<MainCtrl>());
     auto tap = std::make_shared<pf::UITapGestureRecognizer>();
-    tap->addTarget(shared_from_this(), "tapAction:", [this](const auto&) { tapAction(); });
+    tap->addTarget(pf::action(*this, "tapAction:", [this](const auto&) { tapAction(); }));
     grid_->addGestureRecognizer(tap);
     header_->addSubview(grid_);
 
@@ -85,9 +85,8 @@ void MainCtrl::buildGrid() {
     add->setBackgroundImage(pf::UIImage::imageNamed("添加"), pf::UIControlStateNormal);
     pf::CGPoint o = viewPointAtIndex(static_cast<long>(records.size()));
     add->setFrame(pf::CGRectMake(o.x, o.y, s, s));
-    add->addTarget(
-        shared_from_this(), "pushFZViewItemController", [this](const auto&) { pushFZViewItemController(); },
-        pf::UIControlEventTouchUpInside);
+    add->addTarget(pf::action(*this, "pushFZViewItemController", [this](const auto&) { pushFZViewItemController(); }),
+                   pf::UIControlEventTouchUpInside);
     grid_->addSubview(add);
     viewItemArr_.push_back(add);
 

@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/MessageRequests.h"
+#include "core/BarItems.h"
 #include "core/QVKWebViewCtrl.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -58,7 +59,7 @@ void MainCtrl::viewDidLoad() {
 
 void MainCtrl::viewWillAppear(bool) {
     requestBadge();
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(false, true);
+    setRootTabBarHidden(*this, false);
 }
 
 void MainCtrl::viewDidAppear(bool) {
@@ -89,8 +90,8 @@ void MainCtrl::buildNavigation() {
     messageButton_->setBackgroundImage(pf::UIImage::imageNamed("icon_nav_message"), pf::UIControlStateNormal);
     messageButton_->setAccessibilityLabel("消息");
     messageButton_->addTarget(
-        shared_from_this(), "messageAction",
-        [this](const auto&) { open("QVKTotalMessageViewController", true, false); }, pf::UIControlEventTouchUpInside);
+        pf::action(*this, "messageAction", [this](const auto&) { open("QVKTotalMessageViewController", true, false); }),
+        pf::UIControlEventTouchUpInside);
     badge_ = std::make_shared<pf::UILabel>(pf::CGRectMake(25 - 10, -4, 14, 14));
     badge_->setBackgroundColor(pf::UIColor::redColor());
     badge_->setTextColor(pf::UIColor::whiteColor());
@@ -107,7 +108,7 @@ void MainCtrl::buildNavigation() {
     searchButton_->setImage(pf::UIImage::imageNamed("search.png"), pf::UIControlStateNormal);
     searchButton_->setAccessibilityLabel("搜索");
     searchButton_->addTarget(
-        shared_from_this(), "searchAction", [this](const auto&) { open("QVKSearchViewController", true); },
+        pf::action(*this, "searchAction", [this](const auto&) { open("QVKSearchViewController", true); }),
         pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(searchButton_));
 }

@@ -71,13 +71,12 @@ QVKAskHistory::QVKAskHistory(const Value& record) : pf::UITableViewCell(pf::UITa
         button->setTag(11 + i);
         button->setEnabled(services[i].offered || (i == 0 && freeClinic));
         std::weak_ptr<pf::UIButton> weak = button;
-        button->addTarget(
-            nullptr, "modelClick:",
-            [this, weak](const auto&) {
-                auto b = weak.lock();
-                if (auto d = delegate_.lock(); d && b) d->modelClick(*this, b);
-            },
-            pf::UIControlEventTouchUpInside);
+        button->addTarget(pf::action(*this, "modelClick:",
+                                     [this, weak](const auto&) {
+                                         auto b = weak.lock();
+                                         if (auto d = delegate_.lock(); d && b) d->modelClick(*this, b);
+                                     }),
+                          pf::UIControlEventTouchUpInside);
         contentView()->addSubview(button);
     }
 }

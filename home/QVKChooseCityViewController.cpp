@@ -15,9 +15,10 @@ using pf::Value;
 void QVKChooseCityViewController::viewDidLoad() {
     setTitle("选择城市");
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", "dismissView", shared_from_this(), [this](const auto&) {
-            if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-        }));
+        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "dismissView", [this](const auto&) {
+                                                     if (auto nav = navigationController())
+                                                         nav->popViewControllerAnimated(true);
+                                                 })));
     pf::CGFloat W = screenWidth(), H = screenHeight();
     left_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, 114.5, H - 64), pf::UITableViewStyle::Plain);
     right_ =

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "account/centre/CentreBarItems.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -52,8 +52,7 @@ const PropertyTable<QVKDoctorInfomationController>& QVKDoctorInfomationControlle
 void QVKDoctorInfomationController::viewDidLoad() {
     setTitle("医生主页");
     view()->setBackgroundColor(pf::UIColor::whiteColor());
-    navigationItem()->setLeftBarButtonItem(
-        centreBackItem(shared_from_this(), "backAction", [this](const auto&) { backAction(); }));
+    setBackArrowItem(*this, pf::action(*this, "backAction", [this](const auto&) { backAction(); }));
 
     doctorTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));
     doctorTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
@@ -61,7 +60,7 @@ void QVKDoctorInfomationController::viewDidLoad() {
     doctorTableView_->setDataSource(self<QVKDoctorInfomationController>());
     footer_ = std::make_shared<pf::AnimatedRefreshFooter>();
     footer_->setLoadingImagesNamed("dropdown_loading_0%zd", 1, 3);
-    footer_->setRefreshingTarget(shared_from_this(), "loadMoreAsks", [this](const auto&) { loadMoreAsks(); });
+    footer_->setRefreshingTarget(pf::action(*this, "loadMoreAsks", [this](const auto&) { loadMoreAsks(); }));
     doctorTableView_->setRefreshFooter(footer_);
     view()->addSubview(doctorTableView_);
 
@@ -78,7 +77,7 @@ void QVKDoctorInfomationController::viewWillAppear(bool) {
     // (the search, mainNav for a hospital's doctors); the back action hides
     // it again for those.
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, false);
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKDoctorInfomationController::viewWillDisappear(bool) {
@@ -329,7 +328,9 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorInfomationController::entryRow(pf:
     }
     Value count = assessDict_[counts[ip.row]];
     std::string detail = count.isNil() ? std::string() : textOf(count);
-    if (ip.row == 1 && !count.isNil() && count.integerValue() < 0) detail = "0";
+    // By count and character: GCC 12 sees a copy out of bounds in the
+    // assignment of a literal here (a false -Wstringop-overflow).
+    if (ip.row == 1 && !count.isNil() && count.integerValue() < 0) detail.assign(1, '0');
     cell->detailTextLabel()->setText(detail);
     return cell;
 }

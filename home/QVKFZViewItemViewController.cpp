@@ -1,6 +1,6 @@
 #include "home/QVKFZViewItemViewController.h"
 
-#include "account/centre/CentreBarItems.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "home/HomeTiles.h"
 #include "platform/foundation/Format.h"
@@ -37,22 +37,20 @@ void QVKFZViewItemViewController::viewDidLoad() {
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 30, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    back->addTarget(
-        shared_from_this(), "backAction", [this](const auto&) { backAction(); }, pf::UIControlEventTouchUpInside);
+    back->addTarget(pf::action(*this, "backAction", [this](const auto&) { backAction(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
     auto done = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     done->setFrame(pf::CGRectMake(0, 0, 40, 40));
     done->setTitle("完成", pf::UIControlStateNormal);
     done->titleLabel()->setFont(pf::UIFont::boldSystemFontOfSize(16));
     done->setTintColor(pf::UIColor::whiteColor());
-    done->addTarget(
-        shared_from_this(), "doneAction", [this](const auto&) { doneAction(); }, pf::UIControlEventTouchUpInside);
+    done->addTarget(pf::action(*this, "doneAction", [this](const auto&) { doneAction(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(done));
 }
 
-void QVKFZViewItemViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKFZViewItemViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 std::shared_ptr<pf::UIView> QVKFZViewItemViewController::tableViewViewForHeaderInSection(pf::UITableView&,
                                                                                          std::int64_t) {

@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/SearchKeyword.h"
+#include "core/BarItems.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "core/TextKit.h"
@@ -59,9 +60,7 @@ void HospitalFinderCell::fill(const Value& hospital) {
 
 // ---- Screen
 
-QVKFindHosViewController::~QVKFindHosViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVKFindHosViewController::~QVKFindHosViewController() = default;
 
 std::string QVKFindHosViewController::listURL() const {
     return pf::format(
@@ -75,9 +74,10 @@ void QVKFindHosViewController::viewDidLoad() {
     pf::CGFloat W = screenWidth(), H = screenHeight();
     setTitle("找医院");
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", "dismissView", shared_from_this(), [this](const auto&) {
-            if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-        }));
+        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "dismissView", [this](const auto&) {
+                                                     if (auto nav = navigationController())
+                                                         nav->popToRootViewControllerAnimated(true);
+                                                 })));
     view()->setBackgroundColor(grey(242));
 
     auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 44));
@@ -99,23 +99,19 @@ void QVKFindHosViewController::viewDidLoad() {
     table_->setSeparatorInset(pf::UIEdgeInsetsZero);
     view()->addSubview(table_);
 
-    pf::NSNotificationCenter::defaultCenter().addObserver(this, "LocationNotification",
-                                                          [this](const pf::NSNotification& n) {
-                                                              Value info = n.userInfo;
-                                                              provinceId = info["provinceId"].stringValue();
-                                                              cityId = info["cityId"].stringValue();
-                                                              provinceName = info["provinceName"].stringValue();
-                                                              cityName = info["cityName"].stringValue();
-                                                              if (cityLabel_)
-                                                                  cityLabel_->setText(info["cityLabel"].stringValue());
-                                                              sendList();
-                                                          });
+    observers_.add("LocationNotification", [this](const pf::NSNotification& n) {
+        Value info = n.userInfo;
+        provinceId = info["provinceId"].stringValue();
+        cityId = info["cityId"].stringValue();
+        provinceName = info["provinceName"].stringValue();
+        cityName = info["cityName"].stringValue();
+        if (cityLabel_) cityLabel_->setText(info["cityLabel"].stringValue());
+        sendList();
+    });
     startLocating();
 }
 
-void QVKFindHosViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKFindHosViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKFindHosViewController::viewWillDisappear(bool) { searchText_->resignFirstResponder(); }
 
@@ -177,8 +173,8 @@ void QVKFindHosViewController::makeCityItem(const std::string& city, bool locate
     icon->setImage(pf::UIImage::imageNamed("location"));
     box->addSubview(icon);
     cityLabel_->setUserInteractionEnabled(true);
-    cityLabel_->addGestureRecognizer(
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "chooseCity", [this](const auto&) { openChooser(); }));
+    cityLabel_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "chooseCity", [this](const auto&) { openChooser(); })));
     box->addSubview(cityLabel_);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(box));
 }

@@ -12,6 +12,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "platform/device/CLLocationManager.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/UISearchBar.h"
 
@@ -78,6 +79,8 @@ private:
     std::shared_ptr<pf::UISearchBar> searchText_;
     std::shared_ptr<pf::UITableView> table_;
     bool geocoding_ = false, cityKnown_ = false;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 // The row "celld": name, grade picture and the count of doctors.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
@@ -109,8 +110,8 @@ void QVKDoctorViewController::viewDidLoad() {
 
     dim_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 44, W, H - 34));
     dim_->setBackgroundColor(pf::UIColor::rgb255(80, 80, 80, 0.8));
-    dim_->addGestureRecognizer(
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "tapAction", [this](const auto&) { tapAction(); }));
+    dim_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "tapAction", [this](const auto&) { tapAction(); })));
     view()->addSubview(dim_);
     departTable_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 160, 114.5, 250), pf::UITableViewStyle::Plain);
     departTable_->setBackgroundColor(grey(240));
@@ -192,8 +193,8 @@ std::shared_ptr<pf::UITableViewCell> QVKDoctorViewController::tableViewCellForRo
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     button->setFrame(pf::CGRectMake(0, 0, W, 34));
-    button->addTarget(
-        nullptr, "tapAction", [this](const auto&) { tapAction(); }, pf::UIControlEventTouchUpInside);
+    button->addTarget(pf::action(*this, "tapAction", [this](const auto&) { tapAction(); }),
+                      pf::UIControlEventTouchUpInside);
     std::string text = deslabel_ ? deslabel_->text() : std::string("科室");
     deslabel_ = label(pf::CGRectMake(10, 5, 200, 30), text, 14, grey(140));
     deslabel_->setFont(pf::UIFont::boldSystemFontOfSize(14));
@@ -319,7 +320,7 @@ void QVKHosInfoViewController::viewDidLoad() {
     pf::CGFloat W = screenWidth();
     setTitle(textOf(dicItem_["hosName"]));
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [this](const auto&) { dismissView(); }));
+        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     auto header = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, kHeader));
     header->setBackgroundColor(pf::UIColor::whiteColor());
@@ -338,7 +339,7 @@ void QVKHosInfoViewController::viewDidLoad() {
     divider->setBackgroundColor(pf::UIColor::lightGrayColor());
     seg_->addSubview(divider);
     seg_->addTarget(
-        nullptr, "segmentChanged:", [this](const auto&) { chooseSegment(seg_->selectedSegmentIndex()); },
+        pf::action(*this, "segmentChanged:", [this](const auto&) { chooseSegment(seg_->selectedSegmentIndex()); }),
         pf::UIControlEventValueChanged);
     header->addSubview(seg_);
     auto line = std::make_shared<pf::UIView>(pf::CGRectMake(0, 51, W, 0.5));
@@ -354,9 +355,7 @@ void QVKHosInfoViewController::viewDidLoad() {
     chooseSegment(currentSelectedSeg_);
 }
 
-void QVKHosInfoViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKHosInfoViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKHosInfoViewController::show(const std::shared_ptr<pf::UIViewController>& page) {
     if (shown_) {

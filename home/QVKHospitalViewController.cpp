@@ -17,9 +17,9 @@ void QVKHospitalViewController::viewDidLoad() {
     button_->setFrame(pf::CGRectMake(0, 300, 100, 50));
     button_->setBackgroundColor(pf::UIColor::blackColor());
     view()->addSubview(button_);
-    navigationItem()->setRightBarButtonItem(
-        std::make_shared<pf::UIBarButtonItem>("开始定位", pf::UIBarButtonItemStyle::Plain, shared_from_this(),
-                                              "startLocation", [this](const auto&) { startLocation(); }));
+    navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(
+        "开始定位", pf::UIBarButtonItemStyle::Plain,
+        pf::action(*this, "startLocation", [this](const auto&) { startLocation(); })));
 }
 
 void QVKHospitalViewController::viewWillAppear(bool) {

@@ -1,6 +1,7 @@
 #include "home/QVKSearchViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
 #include "core/SearchKeyword.h"
@@ -100,23 +101,20 @@ void QVKSearchViewController::buildHotKeywords(const Value& words) {
                          pf::UIControlStateNormal);
         b->setTag(kHotButton + i);
         std::weak_ptr<pf::UIButton> weak = b;
-        b->addTarget(
-            shared_from_this(), "hotKeyword:",
-            [this, weak](const auto&) {
-                auto button = weak.lock();
-                if (!button) return;
-                searchBar_->setText(button->titleForState(pf::UIControlStateNormal).value_or(""));
-                search();
-            },
-            pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, "hotKeyword:",
+                                [this, weak](const auto&) {
+                                    auto button = weak.lock();
+                                    if (!button) return;
+                                    searchBar_->setText(button->titleForState(pf::UIControlStateNormal).value_or(""));
+                                    search();
+                                }),
+                     pf::UIControlEventTouchUpInside);
         hotSearchView_->addSubview(b);
     }
     view()->addSubview(hotSearchView_);
 }
 
-void QVKSearchViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKSearchViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKSearchViewController::viewDidAppear(bool) {
     auto nav = navigationController();
@@ -131,7 +129,7 @@ void QVKSearchViewController::backAction() {
     if (!nav) return;
     nav->popViewControllerAnimated(true);
     nav->setNavigationBarHidden(false, false);
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(false, true);
+    setRootTabBarHidden(*this, false);
 }
 
 bool QVKSearchViewController::textFieldShouldReturn(pf::UITextField&) {

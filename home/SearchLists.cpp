@@ -1,6 +1,7 @@
 #include "home/SearchLists.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
 #include "core/SearchKeyword.h"
@@ -30,26 +31,8 @@ void request(const std::shared_ptr<pf::NSObject>& delegate, const std::string& u
 
 // The back arrow (the given size) and "首页", which pops to the root.
 void setBarButtons(pf::UIViewController& screen, pf::CGSize arrow, std::function<void()> back) {
-    auto left = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    left->setFrame(pf::CGRectMake(0, 0, arrow.width, arrow.height));
-    left->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    left->setAccessibilityLabel("返回");
-    left->addTarget(
-        nullptr, "backAction", [back](const auto&) { back(); }, pf::UIControlEventTouchUpInside);
-    screen.navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(left));
-    auto home = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    home->setFrame(pf::CGRectMake(0, 0, 30, 25));
-    home->setTitle("首页", pf::UIControlStateNormal);
-    home->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    home->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
-    pf::UIViewController* s = &screen;
-    home->addTarget(
-        nullptr, "homeAction",
-        [s](const auto&) {
-            if (auto nav = s->navigationController()) nav->popToRootViewControllerAnimated(true);
-        },
-        pf::UIControlEventTouchUpInside);
-    screen.navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
+    setBackArrowItem(screen, pf::action(screen, "backAction", std::move(back)), arrow)->setAccessibilityLabel("返回");
+    setHomeItem(screen, popToRootAction(screen, "homeAction"), {30, 25}, pf::UIFont::systemFontOfSize(15));
 }
 
 void hideBarAndPop(pf::UIViewController& screen, bool hideFirst) {
@@ -201,7 +184,7 @@ void QVKGoodsViewController::buildGrid() {
     grid_->setDataSource(self<QVKGoodsViewController>());
     grid_->setDelegate(self<QVKGoodsViewController>());
     footer_ = std::make_shared<pf::AnimatedRefreshFooter>();
-    footer_->setRefreshingTarget(shared_from_this(), "loadMore", [this](const auto&) { loadMore(); });
+    footer_->setRefreshingTarget(pf::action(*this, "loadMore", [this](const auto&) { loadMore(); }));
     grid_->setRefreshFooter(footer_);
     view()->addSubview(grid_);
 }
@@ -314,7 +297,11 @@ std::shared_ptr<pf::UITableViewCell> QVKillViewController::tableViewCellForRowAt
     if (!cell) cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "cellID");
     auto [text, range] = rowText(static_cast<std::size_t>(ip.row));
     pf::NSAttributedString attributed(text);
-    if (range.length > 0) attributed.addAttributes({.foregroundColor = appBlue()}, range);
+    if (range.length > 0) {
+        pf::TextAttributes keyword;
+        keyword.foregroundColor = appBlue();
+        attributed.addAttributes(keyword, range);
+    }
     cell->textLabel()->setFont(pf::UIFont::systemFontOfSize(12));
     cell->textLabel()->setTextColor(grey(65));
     cell->textLabel()->setAttributedText(attributed);
@@ -405,7 +392,9 @@ void QVKillIntroController::buildHead() {
         y = title->frame().origin.y + title->frame().size.height + 15;
         auto text = label(pf::CGRectZero, "", 12, grey(65));
         text->setNumberOfLines(0);
-        pf::NSAttributedString body(content, {.lineSpacing = 6});
+        pf::TextAttributes spaced;
+        spaced.lineSpacing = 6;
+        pf::NSAttributedString body(content, spaced);
         text->setAttributedText(body);
         pf::CGSize cs = pf::TextMetrics::boundingSize(content, pf::UIFont::systemFontOfSize(12),
                                                       {width, pf::TextMetrics::kUnlimited}, 6);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/TextKit.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "platform/ui/UIKit.h"
@@ -24,9 +25,12 @@ template <class Screen>
 void setBackItem(Screen& screen, const pf::Value& lastView) {
     if (textkit::textOf(lastView) == "2") {
         auto weak = screen.template weakSelf<Screen>();
-        setArrowBackItem(screen, pf::CGSizeMake(18, 30), "doClickBackAction", [weak] {
-            if (auto s = weak.lock()) s->doClickBackAction();
-        });
+        setBackArrowItem(screen,
+                         pf::action(screen, "doClickBackAction",
+                                    [weak] {
+                                        if (auto s = weak.lock()) s->doClickBackAction();
+                                    }),
+                         pf::CGSizeMake(18, 30));
     } else {
         setBackUpItem(screen);
     }

@@ -23,17 +23,6 @@ std::shared_ptr<pf::UIButton> assessButton(const pf::CGRect& frame, const std::s
     return button;
 }
 
-void setArrowBackItem(pf::UIViewController& screen, pf::CGSize size, const std::string& selector,
-                      std::function<void()> handler) {
-    auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    back->setFrame(pf::CGRectMake(0, 0, size.width, size.height));
-    back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    back->setContentMode(pf::UIViewContentMode::Center);
-    back->addTarget(
-        nullptr, selector, [handler = std::move(handler)](const auto&) { handler(); }, pf::UIControlEventTouchUpInside);
-    screen.navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
-}
-
 std::optional<pf::NSIndexPath> rowHolding(pf::UITableView& table, const pf::UIView& view) {
     for (auto v = view.superview(); v; v = v->superview())
         if (auto cell = std::dynamic_pointer_cast<pf::UITableViewCell>(v)) return table.indexPathForCell(cell.get());

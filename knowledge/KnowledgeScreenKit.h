@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -16,11 +17,7 @@ namespace qv {
 // The left bar item "back_up", sending dismissView to the screen.
 template <class Screen>
 void setBackUpItem(Screen& screen) {
-    auto weak = screen.template weakSelf<Screen>();
-    screen.navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", screen.shared_from_this(), [weak](const auto&) {
-            if (auto s = weak.lock()) s->dismissView();
-        }));
+    qv::setBackUpItem(screen, pf::action(screen, "dismissView", [&screen] { screen.dismissView(); }));
 }
 
 // A button with the title in 15 points, white (grey while selected), on
@@ -28,11 +25,6 @@ void setBackUpItem(Screen& screen) {
 // inside with the button.
 std::shared_ptr<pf::UIButton> assessButton(const pf::CGRect& frame, const std::string& title, long tag,
                                            std::function<void(const pf::UIButton&)> action);
-
-// A left bar item: the arrow "Rectangle 180 + Rectangle 181(1)" centred in
-// a custom button of the size, sending the selector (the handler runs it).
-void setArrowBackItem(pf::UIViewController& screen, pf::CGSize size, const std::string& selector,
-                      std::function<void()> handler);
 
 // The row of the table whose cell holds the view.
 std::optional<pf::NSIndexPath> rowHolding(pf::UITableView& table, const pf::UIView& view);

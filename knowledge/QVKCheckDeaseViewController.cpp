@@ -1,6 +1,7 @@
 #include "knowledge/QVKCheckDeaseViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -43,9 +44,12 @@ QVKDeaseDetailModel QVKDeaseDetailModel::fromEntry(const Value& entry) {
 void QVKCheckDeaseViewController::viewDidLoad() {
     setTitle("查疾病");
     auto weak = weakSelf<QVKCheckDeaseViewController>();
-    setArrowBackItem(*this, pf::CGSizeMake(13, 25), "clickBack", [weak] {
-        if (auto s = weak.lock()) s->clickBack();
-    });
+    setBackArrowItem(*this,
+                     pf::action(*this, "clickBack",
+                                [weak] {
+                                    if (auto s = weak.lock()) s->clickBack();
+                                }),
+                     pf::CGSizeMake(13, 25));
     const pf::CGFloat height = screenHeight() - 70;
     departmentListTable_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, kCategoryWidth, height));
     departmentListTable_->setBackgroundColor(grey(242));
@@ -61,9 +65,7 @@ void QVKCheckDeaseViewController::viewDidLoad() {
     initData();
 }
 
-void QVKCheckDeaseViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKCheckDeaseViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKCheckDeaseViewController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 

@@ -1,6 +1,7 @@
 #include "knowledge/QVKDeaseDetailViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -96,13 +97,10 @@ std::shared_ptr<View> taggedSubview(pf::UITableViewCell& cell, long tag) {
 
 QVKDeaseDetailViewController::QVKDeaseDetailViewController() {
     // Observed from creation: the lookup posts right after the push.
-    pf::NSNotificationCenter::defaultCenter().addObserver(
-        this, kDeaseIDNotification, [this](const pf::NSNotification& n) { deaseIDNotification(n); });
+    observers_.add(kDeaseIDNotification, [this](const pf::NSNotification& n) { deaseIDNotification(n); });
 }
 
-QVKDeaseDetailViewController::~QVKDeaseDetailViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVKDeaseDetailViewController::~QVKDeaseDetailViewController() = default;
 
 void QVKDeaseDetailViewController::deaseDetailWithArray(const std::vector<QVKDeaseDetailModel>& sections) {
     detailArray_ = sections;
@@ -135,16 +133,21 @@ void QVKDeaseDetailViewController::homepage() {
 }
 
 void QVKDeaseDetailViewController::initData() {
-    provinceId_ = "0";
+    // By count and character: GCC 12 sees a copy out of bounds in the
+    // assignment of a literal here (a false -Wstringop-overflow).
+    provinceId_.assign(1, '0');
     userId_ = SignedInUserRecord::userIdText();
 }
 
 void QVKDeaseDetailViewController::creatNavigationItem() {
     setTitle("查疾病");
     auto weak = weakSelf<QVKDeaseDetailViewController>();
-    setArrowBackItem(*this, pf::CGSizeMake(13, 25), "back", [weak] {
-        if (auto s = weak.lock()) s->back();
-    });
+    setBackArrowItem(*this,
+                     pf::action(*this, "back",
+                                [weak] {
+                                    if (auto s = weak.lock()) s->back();
+                                }),
+                     pf::CGSizeMake(13, 25));
     auto home = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     home->setFrame(pf::CGRectMake(0, 0, 30, 25));
     home->setTitle("首页", pf::UIControlStateNormal);

@@ -11,6 +11,7 @@
 #include "core/AllMethodDelegate.h"
 #include "knowledge/QVKDeaseDetailModel.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -65,6 +66,8 @@ private:
     std::shared_ptr<pf::UIScrollView> scrollView_;
     std::shared_ptr<pf::UIView> currview_;
     std::shared_ptr<pf::UITableView> myTableView_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

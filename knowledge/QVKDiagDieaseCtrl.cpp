@@ -1,6 +1,7 @@
 #include "knowledge/QVKDiagDieaseCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/TextKit.h"
@@ -24,9 +25,7 @@ void QVKDiagDieaseCtrl::getIndictionData() {
                         AllMethod::GET, kDiseasesTag, Value(), true);
 }
 
-void QVKDiagDieaseCtrl::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKDiagDieaseCtrl::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKDiagDieaseCtrl::viewDidLoad() {
     getIndictionData();

@@ -1,6 +1,7 @@
 #include "knowledge/QVKDiagTabelView.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/TextKit.h"
@@ -33,9 +34,7 @@ void QVKDiagTabelView::getSymptomData() {
                         AllMethod::GET, ++symptomRequest_, Value(), true);
 }
 
-void QVKDiagTabelView::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKDiagTabelView::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKDiagTabelView::viewDidLoad() {
     setTitle("查疾病");

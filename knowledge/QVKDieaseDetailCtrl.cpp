@@ -1,6 +1,7 @@
 #include "knowledge/QVKDieaseDetailCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -70,9 +71,7 @@ const char* QVKDieaseDetailCtrl::textKeyForSegment(std::int64_t segment) {
     }
 }
 
-void QVKDieaseDetailCtrl::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKDieaseDetailCtrl::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKDieaseDetailCtrl::viewDidLoad() {
     setTitle("疾病介绍");

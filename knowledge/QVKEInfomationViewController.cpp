@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -39,22 +40,22 @@ void QVKEInfomationViewController::viewDidLoad() {
     getEInfoType();
     auto weak = weakSelf<QVKEInfomationViewController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "popViewControllerAnimated:", shared_from_this(), [weak](const auto&) {
+        "back_up", pf::action(*this, "popViewControllerAnimated:", [weak](const auto&) {
             auto s = weak.lock();
             if (auto nav = s ? s->navigationController() : nullptr) nav->popViewControllerAnimated(true);
-        }));
+        })));
 }
 
 void QVKEInfomationViewController::viewWillAppear(bool) {
     if (auto nav = navigationController()) nav->setDelegate(self<QVKEInfomationViewController>());
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKEInfomationViewController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 
 void QVKEInfomationViewController::navigationControllerWillShowViewController(pf::UINavigationController&,
                                                                               pf::UIViewController& vc, bool) {
-    AllMethod::hidesTabBar(&vc != this, self<QVKEInfomationViewController>());
+    setRootTabBarHidden(*this, &vc != this);
 }
 
 void QVKEInfomationViewController::buildContentView() {

@@ -1,6 +1,7 @@
 #include "knowledge/QVKhealthAssessViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -32,9 +33,7 @@ void QVKhealthAssessViewController::viewDidLoad() {
     view()->addSubview(mytableView_);
 }
 
-void QVKhealthAssessViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKhealthAssessViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKhealthAssessViewController::dismissView() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKDiagTabelView.h"
@@ -148,7 +149,7 @@ void QWZDiagnoseCtrl::viewDidLoad() {
 }
 
 void QWZDiagnoseCtrl::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
     if (auto button = view()->viewWithTag(kAllPartsTag))
         std::dynamic_pointer_cast<pf::UIControl>(button)->setEnabled(true);
 }

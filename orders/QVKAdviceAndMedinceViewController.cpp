@@ -1,6 +1,7 @@
 #include "orders/QVKAdviceAndMedinceViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/BlockObject.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "platform/ui/UIViewHelpers.h"
-#include "registration/HospitalScreens.h"
 #include "widgets/OrderViews.h"
 
 namespace qv {
@@ -59,9 +59,9 @@ void QVKAdviceAndMedinceViewController::viewDidLoad() {
     segments_->setFrame(pf::CGRectMake(0, 0, 150, 30));
     segments_->setTintColor(pf::UIColor::whiteColor());
     segments_->setSelectedSegmentIndex(0);
-    segments_->addTarget(
-        nullptr, "segControlAction:", [this](const auto&) { segControlAction(segments_->selectedSegmentIndex()); },
-        pf::UIControlEventValueChanged);
+    segments_->addTarget(pf::action(*this, "segControlAction:",
+                                    [this](const auto&) { segControlAction(segments_->selectedSegmentIndex()); }),
+                         pf::UIControlEventValueChanged);
     navigationItem()->setTitleView(segments_);
     filterButton_ =
         orderButton(pf::CGRectMake(0, 0, 50, 50), "筛选", 9999, [this](const auto&) { rightNavItemAction(); });
@@ -69,8 +69,8 @@ void QVKAdviceAndMedinceViewController::viewDidLoad() {
     filterButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     filterButton_->setHidden(true);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(filterButton_));
-    auto tap =
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "dismissPopup", [this](const auto&) { dismissPopup(); });
+    auto tap = std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "dismissPopup", [this](const auto&) { dismissPopup(); }));
     tap->setDelegate(self<QVKAdviceAndMedinceViewController>());
     view()->addGestureRecognizer(tap);
 
@@ -85,15 +85,15 @@ void QVKAdviceAndMedinceViewController::viewDidLoad() {
         table->setDelegate(self<QVKAdviceAndMedinceViewController>());
         view()->addSubview(table);
     }
-    header_ = AllMethod::initRefreshControlWithScrollView(myTableView_, shared_from_this(), "refresh",
-                                                          [this](const auto&) { refresh(); });
-    appointHeader_ = AllMethod::initRefreshControlWithScrollView(appointTableView_, shared_from_this(), "refresh",
-                                                                 [this](const auto&) { refresh(); });
+    header_ = AllMethod::initRefreshControlWithScrollView(
+        myTableView_, pf::action(*this, "refresh", [this](const auto&) { refresh(); }));
+    appointHeader_ = AllMethod::initRefreshControlWithScrollView(
+        appointTableView_, pf::action(*this, "refresh", [this](const auto&) { refresh(); }));
     footer_ = std::make_shared<pf::RefreshFooter>();
-    footer_->setRefreshingTarget(shared_from_this(), "loadMore", [this](const auto&) { loadMore(); });
+    footer_->setRefreshingTarget(pf::action(*this, "loadMore", [this](const auto&) { loadMore(); }));
     myTableView_->setRefreshFooter(footer_);
     appointFooter_ = std::make_shared<pf::RefreshFooter>();
-    appointFooter_->setRefreshingTarget(shared_from_this(), "loadMore", [this](const auto&) { loadMore(); });
+    appointFooter_->setRefreshingTarget(pf::action(*this, "loadMore", [this](const auto&) { loadMore(); }));
     appointTableView_->setRefreshFooter(appointFooter_);
     appointTableView_->setHidden(true);
 
@@ -119,8 +119,8 @@ void QVKAdviceAndMedinceViewController::viewDidLoad() {
     empty->setContentMode(pf::UIViewContentMode::Center);
     empty->setBackgroundColor(pf::UIColor::whiteColor());
     empty->setUserInteractionEnabled(true);
-    empty->addGestureRecognizer(
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "loadData", [this](const auto&) { loadData(); }));
+    empty->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "loadData", [this](const auto&) { loadData(); })));
     empty->setHidden(true);
     emptImageView_ = empty;
     view()->addSubview(emptImageView_);

@@ -1,6 +1,7 @@
 #include "orders/QVKAdviceOrderViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
@@ -15,7 +16,6 @@
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/TextMetrics.h"
-#include "registration/HospitalScreens.h"
 #include "widgets/CNImageCollectionView.h"
 #include "widgets/OrderViews.h"
 
@@ -75,9 +75,9 @@ void QVKAdviceOrderViewController::viewDidLoad() {
     setTitle("订单详情");
     view()->setBackgroundColor(grey(240));
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", "backAction", shared_from_this(), [this](const auto&) {
+        "Rectangle 180 + Rectangle 181(1)", pf::action(*this, "backAction", [this](const auto&) {
             if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(false);
-        }));
+        })));
     orderDetailInfo_ = Value::dict();
     orderPayInfo_ = Value::dict();
     loadOrderPayDetail();

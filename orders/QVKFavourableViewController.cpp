@@ -25,18 +25,18 @@ void QVKFavourableViewController::viewDidLoad() {
     segments->setTintColor(pf::UIColor::whiteColor());
     segments->setSelectedSegmentIndex(0);
     std::weak_ptr<pf::UISegmentedControl> weakSegments = segments;
-    segments->addTarget(
-        nullptr, "didClicksegmentedControlAction:",
-        [this, weakSegments](const auto&) {
-            if (auto s = weakSegments.lock()) didClicksegmentedControlAction(s->selectedSegmentIndex());
-        },
-        pf::UIControlEventValueChanged);
+    segments->addTarget(pf::action(*this, "didClicksegmentedControlAction:",
+                                   [this, weakSegments](const auto&) {
+                                       if (auto s = weakSegments.lock())
+                                           didClicksegmentedControlAction(s->selectedSegmentIndex());
+                                   }),
+                        pf::UIControlEventValueChanged);
     navigationItem()->setTitleView(segments);
-    navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("Rectangle 180 + Rectangle 181(1)", "doClickBackAction",
-                                                 shared_from_this(), [this](const auto&) { doClickBackAction(); }));
+    navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
+        "Rectangle 180 + Rectangle 181(1)",
+        pf::action(*this, "doClickBackAction", [this](const auto&) { doClickBackAction(); })));
     navigationItem()->setRightBarButtonItem(AllMethod::getButtonBarItemWithTitle(
-        "保存", "rightNavItemAction", shared_from_this(), [this](const auto&) { rightNavItemAction(); }));
+        "保存", pf::action(*this, "rightNavItemAction", [this](const auto&) { rightNavItemAction(); })));
     buildPointsView();
     buildCouponView();
 }

@@ -86,9 +86,7 @@ const PropertyTable<QVKOrderInfoViewController>& QVKOrderInfoViewController::pro
     return table;
 }
 
-QVKOrderInfoViewController::~QVKOrderInfoViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVKOrderInfoViewController::~QVKOrderInfoViewController() = default;
 
 void QVKOrderInfoViewController::viewDidLoad() {
     split_.reset(0, 0);
@@ -110,20 +108,21 @@ void QVKOrderInfoViewController::viewDidLoad() {
     switch (orderFrom_) {
         case 0:
             navigationItem()->setLeftBarButtonItem(
-                AllMethod::getButtonBarItemWithImageName("back_up", "backUp", shared_from_this(), back));
+                AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "backUp", back)));
             getOrderAndPayInfo();
             break;
         case 1:
             navigationItem()->setLeftBarButtonItem(
-                AllMethod::getButtonBarItemWithTitle("< 首页", "backUp", shared_from_this(), back));
+                AllMethod::getButtonBarItemWithTitle("< 首页", pf::action(*this, "backUp", back)));
             getOrderAndPayInfo();
             break;
         case 2:
             setTitle("会诊详情");
             navigationItem()->setLeftBarButtonItem(
-                AllMethod::getButtonBarItemWithImageName("back_up", "pop", shared_from_this(), [this](const auto&) {
-                    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-                }));
+                AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "pop", [this](const auto&) {
+                                                             if (auto nav = navigationController())
+                                                                 nav->popViewControllerAnimated(true);
+                                                         })));
             updateHuiZhenInfo();
             break;
         default:
@@ -131,7 +130,7 @@ void QVKOrderInfoViewController::viewDidLoad() {
     }
     view()->setBackgroundColor(RGB(239, 239, 247));
     std::weak_ptr<QVKOrderInfoViewController> weak = self<QVKOrderInfoViewController>();
-    pf::NSNotificationCenter::defaultCenter().addObserver(this, "AlipayResult", [weak](const pf::NSNotification& n) {
+    observers_.add("AlipayResult", [weak](const pf::NSNotification& n) {
         if (auto s = weak.lock()) s->payResultWithObject(n.object);
     });
 }
@@ -139,7 +138,7 @@ void QVKOrderInfoViewController::viewDidLoad() {
 void QVKOrderInfoViewController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 
 void QVKOrderInfoViewController::willMoveToParentViewController(pf::UIViewController* parent) {
-    if (!parent) pf::NSNotificationCenter::defaultCenter().removeObserver(this);
+    if (!parent) observers_.remove();
 }
 
 void QVKOrderInfoViewController::backUp() {

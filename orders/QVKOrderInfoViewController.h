@@ -26,6 +26,7 @@
 #include "orders/OrderMoney.h"
 #include "orders/PassValueDelegate.h"
 #include "orders/WeChatPayment.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 #include "widgets/CNImageCollectionView.h"
 
@@ -128,6 +129,8 @@ private:
     std::vector<std::shared_ptr<pf::UITableViewCell>> discountCells_;
     PaySheet sheet_;
     std::shared_ptr<WeChatPayment> weChat_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -22,9 +22,10 @@ void QVKPayMethodViewController::choosePoints() {
 void QVKPayMethodViewController::viewDidLoad() {
     setTitle("优惠方式");
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", "back", shared_from_this(), [this](const auto&) {
-            if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-        }));
+        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "back", [this](const auto&) {
+                                                     if (auto nav = navigationController())
+                                                         nav->popViewControllerAnimated(true);
+                                                 })));
     auto ok = orderButton(pf::CGRectMake(0, 0, 55, 45), "确定", 0, [this](const auto&) { okAction(); });
     ok->setTitleColor(RGB(97, 202, 0), pf::UIControlStateNormal);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(ok));

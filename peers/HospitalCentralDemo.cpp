@@ -10,7 +10,6 @@
 namespace peers {
 
 using pf::Value;
-using qv::peers::HospitalServer;
 
 namespace {
 std::string centralResponse(int code, const std::string& desc, const std::string& items = {}) {

@@ -22,7 +22,6 @@ using pf::Value;
 
 namespace {
 
-using qv::peers::HospitalServer;
 
 using hospitaldoc::element;
 using hospitaldoc::response;
@@ -410,7 +409,7 @@ bool HospitalDemo::load(const std::string& demoFile, const std::string& keysFile
 
 const Value& HospitalDemo::payKeys() const { return data_->keys; }
 
-void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& hospital) {
+void HospitalDemo::install(ProductServer& product, HospitalServer& hospital) {
     std::string base = hospital.baseURL();
     {
         std::lock_guard lock(data_->mutex);
@@ -447,7 +446,7 @@ void HospitalDemo::install(ProductServer& product, qv::peers::HospitalServer& ho
         return a;
     });
     installCardRegistration(product);
-    hospital.setHandler([this](const qv::peers::HospitalServer::Request& r) -> std::optional<std::string> {
+    hospital.setHandler([this](const HospitalServer::Request& r) -> std::optional<std::string> {
         Value a = answer(r.path, r.requestCode.value_or(""), r.requestFields);
         if (a.isString()) return a.str();
         return std::nullopt;

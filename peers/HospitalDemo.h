@@ -15,12 +15,9 @@
 
 #include "platform/foundation/Value.h"
 
-namespace qv::peers {
-class HospitalServer;
-}
-
 namespace peers {
 
+class HospitalServer;
 class ProductServer;
 
 class HospitalDemo {
@@ -30,7 +27,7 @@ public:
     bool load(const std::string& demoFile, const std::string& keysFile, std::string* error = nullptr);
     // The list route on the product server, the hospitals and the notice
     // pages on the hospital stand-in (whose base address the list names).
-    void install(ProductServer& product, qv::peers::HospitalServer& hospital);
+    void install(ProductServer& product, HospitalServer& hospital);
     // An answer document for a request at a hospital's path prefix, or nil
     // when the prefix names no demo hospital.
     pf::Value answer(const std::string& path, const std::string& code, const pf::Value& fields);

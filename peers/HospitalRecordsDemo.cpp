@@ -9,7 +9,6 @@
 namespace peers {
 
 using pf::Value;
-using qv::peers::HospitalServer;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
-namespace qv::peers {
+namespace peers {
 
 namespace {
 
@@ -376,4 +376,4 @@ void HospitalServer::clearRequests() {
     impl_->requests.clear();
 }
 
-}  // namespace qv::peers
+}  // namespace peers

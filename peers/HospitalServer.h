@@ -20,7 +20,7 @@
 
 #include "platform/foundation/Value.h"
 
-namespace qv::peers {
+namespace peers {
 
 class HospitalServer {
 public:
@@ -93,4 +93,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace qv::peers
+}  // namespace peers

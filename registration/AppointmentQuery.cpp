@@ -1,6 +1,7 @@
 #include "registration/AppointmentQuery.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -45,7 +46,7 @@ void AppointmentQuery::viewDidLoad() {
     setHidesBottomBarWhenPushed(true);
     setTitle("预约查询");
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     view()->setBackgroundColor(pf::UIColor::whiteColor());
 
     appointmentTableView_ = std::make_shared<pf::UITableView>(view()->bounds());
@@ -159,7 +160,7 @@ void AppointmentQueryDetail::viewDidLoad() {
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setHidesBottomBarWhenPushed(true);
     setTitle("预约明细");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     getNumberList_ = Value::array();
 

@@ -1,5 +1,6 @@
 #include "registration/AppointmentSucess.h"
 
+#include "core/BarItems.h"
 #include "registration/HospitalScreens.h"
 
 namespace qv {
@@ -25,7 +26,7 @@ const PropertyTable<AppointmentSucess>& AppointmentSucess::propertyTable() {
 void AppointmentSucess::viewDidLoad() {
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("挂号成功");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     appSucessTableView_ = std::make_shared<pf::UITableView>(view()->bounds());
     appSucessTableView_->setAccessibilityIdentifier("appSucessTableView");

@@ -1,5 +1,6 @@
 #include "registration/ChargedList.h"
 
+#include "core/BarItems.h"
 #include "platform/foundation/Format.h"
 #include "registration/CardAccountCharge.h"
 #include "registration/HospitalScreens.h"
@@ -24,7 +25,7 @@ void ChargedList::viewDidLoad() {
     myTable_->setDataSource(self<ChargedList>());
     myTable_->setDelegate(self<ChargedList>());
     view()->addSubview(myTable_);
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 std::int64_t ChargedList::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {

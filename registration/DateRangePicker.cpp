@@ -23,18 +23,20 @@ DateRangePicker::DateRangePicker(const std::shared_ptr<pf::UIView>& host, std::s
     : startButton_(std::move(startButton)), endButton_(std::move(endButton)), sliding_(host, makeToolbar()) {
     startButton_->setTitle(kStart, pf::UIControlStateNormal);
     endButton_->setTitle(kEnd, pf::UIControlStateNormal);
-    startButton_->addTarget(
-        nullptr, "btnTimeClicked:", [this](const auto&) { btnTimeClicked(); }, pf::UIControlEventTouchUpInside);
-    endButton_->addTarget(
-        nullptr, "endTimeClicked:", [this](const auto&) { endTimeClicked(); }, pf::UIControlEventTouchUpInside);
+    // Not an NSObject: its actions hold its lifetime instead, so that a
+    // button kept past the picker sends nothing.
+    startButton_->addTarget(nullptr, "btnTimeClicked:", whileAlive([this] { btnTimeClicked(); }),
+                            pf::UIControlEventTouchUpInside);
+    endButton_->addTarget(nullptr, "endTimeClicked:", whileAlive([this] { endTimeClicked(); }),
+                          pf::UIControlEventTouchUpInside);
 
     auto item = [this](const char* title, std::int64_t tag) {
         auto i = std::make_shared<UIBarButtonItem>(title, pf::UIBarButtonItemStyle::Plain, nullptr, "itermClicked:");
         i->setTag(tag);
         std::weak_ptr<UIBarButtonItem> weak = i;
-        i->setTarget(nullptr, "itermClicked:", [this, weak](const auto&) {
-            if (auto me = weak.lock()) itermClicked(*me);
-        });
+        i->setTarget(nullptr, "itermClicked:", whileAlive([this, weak] {
+                         if (auto me = weak.lock()) itermClicked(*me);
+                     }));
         return i;
     };
     auto cancel = item("取消", 0);
@@ -46,6 +48,12 @@ DateRangePicker::DateRangePicker(const std::shared_ptr<pf::UIView>& host, std::s
     sliding_.toolbar()->setItems({cancel, flexible(), itermTitle_, flexible(), confirm});
     host->addSubview(sliding_.toolbar());
     sliding_.hide(false);
+}
+
+pf::UIAction DateRangePicker::whileAlive(std::function<void()> run) const {
+    return [alive = std::weak_ptr<const char>(lifetime_), run = std::move(run)](const auto&) {
+        if (!alive.expired()) run();
+    };
 }
 
 void DateRangePicker::btnTimeClicked() {

@@ -11,6 +11,7 @@
 // order of the two dates is not checked.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,10 @@ public:
     static std::string dayOf(pf::Date picked);
 
 private:
+    // The function, run only while this picker lives.
+    pf::UIAction whileAlive(std::function<void()> run) const;
+
+    std::shared_ptr<const char> lifetime_ = std::make_shared<char>();
     std::shared_ptr<pf::UIButton> startButton_, endButton_;
     std::shared_ptr<pf::UIBarButtonItem> itermTitle_;
     pf::ToolbarDatePicker sliding_;

@@ -1,6 +1,7 @@
 #include "registration/DiagnosisViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/ProgressHUD.h"
@@ -60,7 +61,7 @@ void DiagnosisViewController::viewDidLoad() {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, true);
     arrList_ = Value::array();
     loadDatalist();
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     setTableEmptyView(*tvList_,
                       tableEmptyLabel("没有查询到数据", AllMethod::getFontWithSize(15, false), RGB(200, 200, 200)));
 }

@@ -1,5 +1,6 @@
 #include "registration/DoctorAdviceVC.h"
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/ProgressHUD.h"
@@ -27,7 +28,7 @@ void DoctorAdviceVC::viewDidLoad() {
     docAdvTableView_->setTableFooterView(std::make_shared<pf::UIView>());
     getDocAdviceList();
     setTitle("处方详情");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void DoctorAdviceVC::getDocAdviceList() {

@@ -1,6 +1,7 @@
 #include "registration/DoctorList.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "platform/device/SharedDeviceIdentifier.h"
@@ -89,7 +90,7 @@ void DoctorList::viewDidLoad() {
         },
         pf::UIControlEventTouchDown);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(dateButton));
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     backButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     backButton_->setBackgroundImage(pf::UIImage::imageNamed("back"), pf::UIControlStateHighlighted);
     backButton_->addTarget(

@@ -1,6 +1,7 @@
 #include "registration/DoctorSchedule.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
@@ -74,7 +75,7 @@ void DoctorSchedule::viewDidLoad() {
     view()->setBackgroundColor(RGB(247, 247, 247));
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("医生信息");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     buildInterface();
     noReLable_->setHidden(true);
 

@@ -1,5 +1,6 @@
 #include "registration/DoctorScheduleDetail.h"
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "platform/foundation/Format.h"
@@ -32,7 +33,7 @@ const PropertyTable<DoctorScheduleDetail>& DoctorScheduleDetail::propertyTable()
 void DoctorScheduleDetail::viewDidLoad() {
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("医生排班信息");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     pf::CGSize size = view()->bounds().size;
     doctorDetailTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, size.width, kTableHeight));

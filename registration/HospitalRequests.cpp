@@ -33,7 +33,11 @@ namespace {
 const Value kEmpty("");
 using F = HospitalField;
 HospitalItems make(HospitalItems::From from, std::string name, std::vector<HospitalField> fields) {
-    return {from, std::move(name), std::move(fields)};
+    HospitalItems items;
+    items.from = from;
+    items.name = std::move(name);
+    items.fields = std::move(fields);
+    return items;
 }
 std::vector<HospitalField> all(HospitalField::Kind kind, std::initializer_list<const char*> names) {
     std::vector<HospitalField> out;

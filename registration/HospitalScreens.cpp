@@ -10,14 +10,6 @@
 
 namespace qv {
 
-void installBackItem(pf::UIViewController& controller) {
-    pf::UIViewController* c = &controller;
-    controller.navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", "popViewControllerAnimated:", nullptr, [c](const auto&) {
-            if (auto nav = c->navigationController()) nav->popViewControllerAnimated(true);
-        }));
-}
-
 bool leaveWithoutHospital(pf::UIViewController& controller) {
     if (HospitalContext::worldWebURL().isString()) return false;
     pf::ProgressHUD::showErrorWithStatus("还没有绑定医院");
@@ -36,10 +28,6 @@ bool isLeavingStack(pf::UIViewController& controller) {
     if (!nav) return true;
     const auto& stack = nav->viewControllers();
     return std::find(stack.begin(), stack.end(), controller.shared_from_this()) == stack.end();
-}
-
-void setRootTabBarHidden(pf::UIViewController& controller, bool hidden) {
-    if (auto tabs = controller.customTabBarController()) tabs->setTabBarHidden(hidden, true);
 }
 
 std::string maskedNumber(const pf::Value& text) {

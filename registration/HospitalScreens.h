@@ -1,5 +1,4 @@
-// What the hospital screens share: their back item, the root tab bar's show
-// and hide, the masking of identity and phone
+// What the hospital screens share: the masking of identity and phone
 // numbers, and the rich-text rows of patient cards.
 #pragma once
 
@@ -16,9 +15,6 @@
 
 namespace qv {
 
-// The image button "back_up" that pops the controller (animated).
-void installBackItem(pf::UIViewController& controller);
-void setRootTabBarHidden(pf::UIViewController& controller, bool hidden);
 // With no hospital chosen (no world_web_url): "还没有绑定医院" in the overlay
 // and the screen pops 0.5 s later; answers whether it is leaving.
 bool leaveWithoutHospital(pf::UIViewController& controller);

@@ -29,8 +29,8 @@ void LMComBoxView::defaultSettings() {
     button->setClipsToBounds(true);
     button->layer()->borderWidth = 0.5;
     button->layer()->borderColor = kLine;
-    button->addTarget(
-        nullptr, "tapAction", [this](const auto&) { tapAction(); }, pf::UIControlEventTouchUpInside);
+    button->addTarget(pf::action(*this, "tapAction", [this](const auto&) { tapAction(); }),
+                      pf::UIControlEventTouchUpInside);
     addSubview(button);
 
     titleLabel_ = std::make_shared<pf::UILabel>(pf::CGRectMake(2, 0, w - 17, h));
@@ -58,8 +58,8 @@ void LMComBoxView::defaultSettings() {
     pf::CGRect screen = screenBounds();
     maskView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height));
     maskView_->setBackgroundColor(pf::UIColor::blackColor());
-    maskView_->addGestureRecognizer(
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "tapAction", [this](const auto&) { tapAction(); }));
+    maskView_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "tapAction", [this](const auto&) { tapAction(); })));
 }
 
 void LMComBoxView::reloadData() {

@@ -1,5 +1,6 @@
 #include "registration/LeadingExaminingViewController.h"
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/ui/ProgressHUD.h"
 #include "registration/HospitalRecordScreens.h"
@@ -31,7 +32,7 @@ void LeadingExaminingViewController::viewDidLoad() {
     table_->setDelegate(self<LeadingExaminingViewController>());
     table_->setDataSource(self<LeadingExaminingViewController>());
     table_->setBackgroundColor(pf::UIColor::clearColor());
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     getLeadExamList();
 }
 

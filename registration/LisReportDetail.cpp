@@ -1,5 +1,6 @@
 #include "registration/LisReportDetail.h"
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/ProgressHUD.h"
@@ -39,7 +40,7 @@ void LisReportDetail::viewDidLoad() {
     myTable_->setDelegate(self<LisReportDetail>());
     arrList_ = Value::array();
     getListReportDetail();
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void LisReportDetail::getListReportDetail() {

@@ -1,6 +1,7 @@
 #include "registration/MyAccountBill.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/UIButton+IndexPath.h"
 #include "platform/foundation/Format.h"
@@ -38,16 +39,16 @@ void MyAccountBill::loadView() {
     pf::CGFloat W = screenWidth();
     segment_ = std::make_shared<pf::UISegmentedControl>(std::vector<std::string>{"费用清单", "已缴费用"});
     segment_->setFrame(pf::CGRectMake(40, 8, W - 80, 30));
-    segment_->addTarget(
-        nullptr, "segValChanged:", [this](const auto&) { segValChanged(*segment_); }, pf::UIControlEventValueChanged);
+    segment_->addTarget(pf::action(*this, "segValChanged:", [this](const auto&) { segValChanged(*segment_); }),
+                        pf::UIControlEventValueChanged);
     pf::CGFloat w = (W - 40 - 70) / 2;
     auto start = billDateButton(10, w), end = billDateButton(20 + w, w);
     queryButton_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     queryButton_->setFrame(pf::CGRectMake(W - 80, 48, 70, 34));
     queryButton_->setTitle("查询", pf::UIControlStateNormal);
     queryButton_->setBackgroundColor(appBlue());
-    queryButton_->addTarget(
-        nullptr, "queryClicked:", [this](const auto&) { queryClicked(); }, pf::UIControlEventTouchUpInside);
+    queryButton_->addTarget(pf::action(*this, "queryClicked:", [this](const auto&) { queryClicked(); }),
+                            pf::UIControlEventTouchUpInside);
     for (auto& v : std::vector<std::shared_ptr<pf::UIView>>{segment_, start, end, queryButton_}) view()->addSubview(v);
     billTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 92, W, view()->bounds().size.height - 92));
     billTableView_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
@@ -64,7 +65,7 @@ void MyAccountBill::viewDidLoad() {
     billTableView_->setDelegate(self<MyAccountBill>());
     billTableView_->setBackgroundColor(RGB(239, 239, 247));
     dates_->hideDatePickerWithAnimation(false);
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     auto empty = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, screenWidth(), 100));
     emptyLabel_ = empty;
     empty->setText("没有查询到数据");
@@ -208,12 +209,11 @@ pf::CGFloat MyAccountBill::layOut(pf::UITableViewCell& cell, const pf::NSIndexPa
         button->setTitle(ip.section == 0 ? "立即缴费 ＞" : "查看详情 ＞", pf::UIControlStateNormal);
         UIButton_IndexPath::setIndexPath(*button, ip);
         std::weak_ptr<pf::UIButton> weakButton = button;
-        button->addTarget(
-            nullptr, "cellBtnClicked:",
-            [this, weakButton](const auto&) {
-                if (auto b = weakButton.lock()) cellBtnClicked(*b);
-            },
-            pf::UIControlEventTouchUpInside);
+        button->addTarget(pf::action(*this, "cellBtnClicked:",
+                                     [this, weakButton](const auto&) {
+                                         if (auto b = weakButton.lock()) cellBtnClicked(*b);
+                                     }),
+                          pf::UIControlEventTouchUpInside);
         card->addSubview(button);
         auto toPay = std::make_shared<pf::UIImageView>(pf::UIImage::imageNamed("to_pay"));
         pf::CGSize size = toPay->image() ? toPay->image()->size() : pf::CGSizeMake(44, 44);

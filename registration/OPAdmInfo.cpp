@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIViewController+Popup.h"
@@ -75,7 +76,7 @@ void OPAdmInfo::buildPayWindow() {
     payWindow_->addSubview(moneyLabel_);
     payPasswordTF_ = CardAccountCharge::passwordField(pf::CGRectMake(20, 60, w - 40, 40));
     payPasswordTF_->addTarget(
-        nullptr, "closeDoneEdit:", [this](const auto&) { payPasswordTF_->resignFirstResponder(); },
+        pf::action(*this, "closeDoneEdit:", [this](const auto&) { payPasswordTF_->resignFirstResponder(); }),
         pf::UIControlEventEditingDidEndOnExit);
     payWindow_->addSubview(payPasswordTF_);
     const pf::CGFloat half = (w - 60) / 2;
@@ -90,13 +91,12 @@ void OPAdmInfo::viewDidLoad() {
     view()->setBackgroundColor(RGB(247, 247, 247));
     setHidesBottomBarWhenPushed(true);
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     auto pay = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     pay->setFrame(pf::CGRectMake(0, 0, 55, 50));
     pay->setTitle("缴费", pf::UIControlStateNormal);
     pay->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    pay->addTarget(
-        nullptr, "payAction:", [this](const auto&) { payAction(); }, pf::UIControlEventTouchDown);
+    pay->addTarget(pf::action(*this, "payAction:", [this](const auto&) { payAction(); }), pf::UIControlEventTouchDown);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(pay));
     buttonPay_->setImage(pf::UIImage::imageNamed("btn_pay_h"), pf::UIControlStateHighlighted);
     noReLabel_->setHidden(true);
@@ -106,8 +106,8 @@ void OPAdmInfo::viewDidLoad() {
     myTable_->setDataSource(self<OPAdmInfo>());
     myTable_->setDelegate(self<OPAdmInfo>());
     getOPAList();
-    auto tap =
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "dismissPopup", [this](const auto&) { dismissPopup(); });
+    auto tap = std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "dismissPopup", [this](const auto&) { dismissPopup(); }));
     tap->setCancelsTouchesInView(false);
     tap->setDelegate(self<OPAdmInfo>());
     view()->addGestureRecognizer(tap);
@@ -144,7 +144,8 @@ std::shared_ptr<pf::UITableViewCell> OPAdmInfo::tableViewCellForRowAtIndexPath(p
         cell = std::make_shared<QWZPayTableViewCell>(id);
         cell->radioButton->setTag(row + 1);
         cell->radioButton->addTarget(
-            nullptr, "cellSelect:", [this, row](const auto&) { cellSelect(row + 1); }, pf::UIControlEventTouchDown);
+            pf::action(*this, "cellSelect:", [this, row](const auto&) { cellSelect(row + 1); }),
+            pf::UIControlEventTouchDown);
         // The toggle of the pay window's choice, in its row container.
         auto container = std::make_shared<pf::UIView>(pf::CGRectMake(screenWidth() - 105, 36, 95, 20));
         container->setTag(kContainerTag + row);
@@ -154,7 +155,7 @@ std::shared_ptr<pf::UITableViewCell> OPAdmInfo::tableViewCellForRowAtIndexPath(p
         choose->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
         choose->setTitleColor(RGB(156, 172, 242), pf::UIControlStateNormal);
         choose->addTarget(
-            nullptr, "btnSelOneClicked:", [this, row](const auto&) { btnSelOneClicked(kContainerTag + row); },
+            pf::action(*this, "btnSelOneClicked:", [this, row](const auto&) { btnSelOneClicked(kContainerTag + row); }),
             pf::UIControlEventTouchUpInside);
         container->addSubview(choose);
         cell->contentView()->addSubview(container);

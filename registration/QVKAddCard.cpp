@@ -1,6 +1,7 @@
 #include "registration/QVKAddCard.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Text.h"
 #include "registration/HospitalCall.h"
@@ -39,9 +40,9 @@ void QVKAddCard::viewDidLoad() {
     myTable_->setDelegate(self<QVKAddCard>());
     view()->addSubview(myTable_);
     setTitle("添加就诊卡");
-    installBackItem(*this);
-    navigationItem()->setRightBarButtonItem(
-        AllMethod::getButtonBarItemWithTitle("提交", "submitData", nullptr, [this](const auto&) { submitData(); }));
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
+    navigationItem()->setRightBarButtonItem(AllMethod::getButtonBarItemWithTitle(
+        "提交", pf::action(*this, "submitData", [this](const auto&) { submitData(); })));
     buildHeadView();
 }
 

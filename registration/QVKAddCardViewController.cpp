@@ -1,5 +1,6 @@
 #include "registration/QVKAddCardViewController.h"
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
@@ -22,13 +23,13 @@ void QVKAddCardViewController::viewDidLoad() {
     bindButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(20, 20, W - 40, 40));
     bindButton_->setTitle("绑定", pf::UIControlStateNormal);
     bindButton_->setBackgroundColor(RGB(96, 145, 234));
-    bindButton_->addTarget(
-        nullptr, "bundingCard:", [this](const auto&) { bundingCard(); }, pf::UIControlEventTouchUpInside);
+    bindButton_->addTarget(pf::action(*this, "bundingCard:", [this](const auto&) { bundingCard(); }),
+                           pf::UIControlEventTouchUpInside);
     footer->addSubview(bindButton_);
     myTable_->setTableFooterView(footer);
     view()->addSubview(myTable_);
     setTitle("绑定就诊卡");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 std::int64_t QVKAddCardViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
@@ -60,9 +61,8 @@ std::shared_ptr<pf::UITableViewCell> QVKAddCardViewController::tableViewCellForR
     button->setSelected(bound);
     button->setAccessibilityLabel(record["patientName"].stringValue());
     std::weak_ptr<FIXUIButton> weak = button;
-    button->addTarget(
-        nullptr, "changeCard:", [this, weak](const auto&) { changeCard(weak.lock()); },
-        pf::UIControlEventTouchUpInside);
+    button->addTarget(pf::action(*this, "changeCard:", [this, weak](const auto&) { changeCard(weak.lock()); }),
+                      pf::UIControlEventTouchUpInside);
     cell->contentView()->addSubview(button);
     return cell;
 }

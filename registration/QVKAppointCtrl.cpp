@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/FamilyMemberNotifications.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ScreenByName.h"
@@ -43,7 +44,7 @@ const PropertyTable<QVKAppointCtrl>& QVKAppointCtrl::propertyTable() {
     return table;
 }
 
-QVKAppointCtrl::~QVKAppointCtrl() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+QVKAppointCtrl::~QVKAppointCtrl() = default;
 
 void QVKAppointCtrl::viewDidLoad() {
     setTitle("填写预约挂号");
@@ -52,30 +53,28 @@ void QVKAppointCtrl::viewDidLoad() {
     myTableView_->setDataSource(self<QVKAppointCtrl>());
     myTableView_->setDelegate(self<QVKAppointCtrl>());
     view()->addSubview(myTableView_);
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     auto home = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, 40, 40));
     home->setTitle("首页", pf::UIControlStateNormal);
     home->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
-    home->addTarget(
-        nullptr, "rightHomeView",
-        [this](const auto&) {
-            if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-        },
-        pf::UIControlEventTouchUpInside);
+    home->addTarget(pf::action(*this, "rightHomeView",
+                               [this](const auto&) {
+                                   if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+                               }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
 
     doctorId_ = dicItem_["doctor"]["doctor_id"].stringValue();
     fileUuid_ = AllMethod::ret32bitString();
     auto weak = weakSelf<QVKAppointCtrl>();
-    auto& centre = pf::NSNotificationCenter::defaultCenter();
-    centre.addObserver(this, kAppointNoti, [weak](const pf::NSNotification& n) {
+    observers_.add(kAppointNoti, [weak](const pf::NSNotification& n) {
         auto s = weak.lock();
         if (!s) return;
         s->nameLab_ = n.userInfo["name"].stringValue();
         s->patientId_ = n.userInfo["id"].stringValue();
         s->myTableView_->reloadData();
     });
-    centre.addObserver(this, kAppointTimeNoti, [weak](const pf::NSNotification& n) {
+    observers_.add(kAppointTimeNoti, [weak](const pf::NSNotification& n) {
         auto s = weak.lock();
         if (!s) return;
         const Value& info = n.userInfo;

@@ -14,6 +14,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
 #include "platform/ui/UIActionSheet.h"
@@ -85,6 +86,8 @@ private:
     std::shared_ptr<CNImageCollectionView> imageCV_;
     std::shared_ptr<pf::RecognizerDialog> recognizerDialog_;
     bool sending_ = false;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "registration/QVKAppointOrderViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -58,8 +59,8 @@ void QVKAppointOrderViewController::viewDidLoad() {
     rightButton_->setTitle("取消预约", pf::UIControlStateNormal);
     rightButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     rightButton_->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
-    rightButton_->addTarget(
-        nullptr, "rightButtonAction", [this](const auto&) { rightButtonAction(); }, pf::UIControlEventTouchUpInside);
+    rightButton_->addTarget(pf::action(*this, "rightButtonAction", [this](const auto&) { rightButtonAction(); }),
+                            pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(rightButton_));
 }
 
@@ -86,8 +87,8 @@ void QVKAppointOrderViewController::createLeftNav() {
     auto back = std::make_shared<pf::UIButton>(pf::CGRectMake(0, 0, 13, 25));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
     back->titleLabel()->setFont(AllMethod::getFontWithSize(13));
-    back->addTarget(
-        nullptr, "clickBack:", [this](const auto&) { clickBack(); }, pf::UIControlEventTouchUpInside);
+    back->addTarget(pf::action(*this, "clickBack:", [this](const auto&) { clickBack(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
 }
 

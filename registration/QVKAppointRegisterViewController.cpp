@@ -1,6 +1,7 @@
 #include "registration/QVKAppointRegisterViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
@@ -28,7 +29,7 @@ HospitalCall departmentCall(const char* code, const Value& given) {
 
 void QVKAppointRegisterViewController::viewDidLoad() {
     setTitle("科室选择");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     buildTableView();
     departmentNameArray_ = Value::array();

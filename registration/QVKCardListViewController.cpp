@@ -1,6 +1,7 @@
 #include "registration/QVKCardListViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "registration/HospitalCall.h"
@@ -28,9 +29,9 @@ void QVKCardListViewController::viewDidLoad() {
     myTable_->setTableFooterView(std::make_shared<pf::UIView>());
     view()->addSubview(myTable_);
     setTitle("就诊卡列表");
-    installBackItem(*this);
-    navigationItem()->setRightBarButtonItem(
-        AllMethod::getButtonBarItemWithTitle("添加就诊卡", "addCard", nullptr, [this](const auto&) { addCard(); }));
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
+    navigationItem()->setRightBarButtonItem(AllMethod::getButtonBarItemWithTitle(
+        "添加就诊卡", pf::action(*this, "addCard", [this](const auto&) { addCard(); })));
 }
 
 void QVKCardListViewController::viewWillAppear(bool) {

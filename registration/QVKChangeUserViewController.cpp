@@ -1,5 +1,6 @@
 #include "registration/QVKChangeUserViewController.h"
 
+#include "core/BarItems.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
@@ -17,7 +18,7 @@ void QVKChangeUserViewController::viewDidLoad() {
     myTable_->setTableFooterView(std::make_shared<pf::UIView>());
     view()->addSubview(myTable_);
     setTitle("就诊人列表");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     searchCard();
 }
 

@@ -1,6 +1,7 @@
 #include "registration/QVKDoctorListViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
@@ -82,7 +83,7 @@ std::string QVKDoctorListViewController::rowMarkup(const Value& schedule, const 
 void QVKDoctorListViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     setTitle("医生列表");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     isToday_ = true;
     today_ = pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::dateNow());
     myTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 46, screenWidth(), screenHeight() - 110));
@@ -111,9 +112,8 @@ void QVKDoctorListViewController::buildDayStrip() {
         b->setAccessibilityIdentifier(text);
         b->setTag(8000 + i);
         std::weak_ptr<pf::UIButton> weak = b;
-        b->addTarget(
-            nullptr, "selectDate:", [this, weak](const auto&) { selectDate(weak.lock()); },
-            pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, "selectDate:", [this, weak](const auto&) { selectDate(weak.lock()); }),
+                     pf::UIControlEventTouchUpInside);
         if (i == 0) {
             b->setTitle("今天", pf::UIControlStateNormal);
             b->setBackgroundColor(kViolet);

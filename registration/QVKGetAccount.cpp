@@ -1,6 +1,7 @@
 #include "registration/QVKGetAccount.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
@@ -52,13 +53,13 @@ void QVKGetAccount::viewDidLoad() {
     searchButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(20, 20, W - 40, 40));
     searchButton_->setTitle("查询", pf::UIControlStateNormal);
     searchButton_->setBackgroundColor(RGB(96, 145, 234));
-    searchButton_->addTarget(
-        nullptr, "searchCard:", [this](const auto&) { searchCard(); }, pf::UIControlEventTouchUpInside);
+    searchButton_->addTarget(pf::action(*this, "searchCard:", [this](const auto&) { searchCard(); }),
+                             pf::UIControlEventTouchUpInside);
     footer->addSubview(searchButton_);
     myTable_->setTableFooterView(footer);
     view()->addSubview(myTable_);
     setTitle("绑定就诊卡");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void QVKGetAccount::viewWillAppear(bool) {

@@ -1,6 +1,7 @@
 #include "registration/QVKHostipalCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
@@ -38,8 +39,8 @@ void QVKHostipalCtrl::viewDidLoad() {
     change->setTitle("切换医院", pf::UIControlStateNormal);
     change->setTintColor(pf::UIColor::whiteColor());
     change->titleLabel()->setFont(AllMethod::getFontWithSize(15, true));
-    change->addTarget(
-        nullptr, "selectHospital", [this](const auto&) { selectHospital(); }, pf::UIControlEventTouchUpInside);
+    change->addTarget(pf::action(*this, "selectHospital", [this](const auto&) { selectHospital(); }),
+                      pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(change));
 }
 
@@ -66,7 +67,7 @@ void QVKHostipalCtrl::buildButtons() {
         b->setImage(pf::UIImage::imageNamed(pf::format("hos%d", tag)), pf::UIControlStateNormal);
         b->setAccessibilityLabel(kServiceNames[tag - 1]);
         b->addTarget(
-            nullptr, "functionButtonClicked:", [this, tag](const auto&) { functionButtonClicked(tag); },
+            pf::action(*this, "functionButtonClicked:", [this, tag](const auto&) { functionButtonClicked(tag); }),
             pf::UIControlEventTouchUpInside);
         view()->addSubview(b);
         return b;

@@ -1,5 +1,6 @@
 #include "registration/QVKHostipalList.h"
 
+#include "core/BarItems.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
@@ -21,7 +22,7 @@ void QVKHostipalList::viewDidLoad() {
     view()->addSubview(myTable_);
     getHosList();
     setTitle("选择医院");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void QVKHostipalList::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }

@@ -1,6 +1,7 @@
 #include "registration/QVKOrderDetailViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIViewHelpers.h"
@@ -18,7 +19,7 @@ std::string QVKOrderDetailViewController::visitTime(const Value& record) {
 
 void QVKOrderDetailViewController::viewDidLoad() {
     setTitle("详情");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     pf::CGFloat W = screenWidth(), H = screenHeight();
     myTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, H));
     myTableView_->setTableFooterView(std::make_shared<pf::UIView>());
@@ -90,12 +91,11 @@ void QVKOrderDetailViewController::viewDidLoad() {
         const char* titles[] = {"立即付款", "申请退款", "取消预约"};
         actionButton_->setTitle(titles[dicFlag_], pf::UIControlStateNormal);
         actionButton_->setBackgroundColor(dicFlag_ == 0 ? RGB(60, 123, 218) : red);
-        actionButton_->addTarget(
-            nullptr,
-            "action:", [this](const auto&) { dicFlag_ == 0   ? gotoPay()
-                                             : dicFlag_ == 1 ? backPay()
-                                                             : backApp(); },
-            pf::UIControlEventTouchUpInside);
+        actionButton_->addTarget(pf::action(*this, "action:",
+                                            [this](const auto&) {
+                                                dicFlag_ == 0 ? gotoPay() : dicFlag_ == 1 ? backPay() : backApp();
+                                            }),
+                                 pf::UIControlEventTouchUpInside);
         head->addSubview(actionButton_);
     }
     myTableView_->setTableHeaderView(head);

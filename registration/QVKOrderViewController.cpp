@@ -1,6 +1,7 @@
 #include "registration/QVKOrderViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
@@ -42,7 +43,7 @@ bool QVKOrderViewController::paysNow() const { return isPay_ == "Y" || isToday_;
 
 void QVKOrderViewController::viewDidLoad() {
     setTitle("确认订单");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     isPay_ = dicData_["payFlag"];
     Value patient = HospitalContext::patient();
     phoneNo_ = patient["phoneNo"];
@@ -53,7 +54,7 @@ void QVKOrderViewController::viewDidLoad() {
     buildAll();
     view()->setUserInteractionEnabled(true);
     view()->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
-        nullptr, "closeOrderDetail:", [this](const auto&) { closeOrderDetail(); }));
+        pf::action(*this, "closeOrderDetail:", [this](const auto&) { closeOrderDetail(); })));
 }
 
 void QVKOrderViewController::viewWillAppear(bool) {
@@ -113,7 +114,7 @@ void QVKOrderViewController::buildUserView(const std::shared_ptr<pf::UIView>& he
     auto change = orderLabel(pf::CGRectMake(W - 110, 0, 80, 60), "切换就诊人", 14, RGB(139, 152, 239));
     change->setUserInteractionEnabled(true);
     change->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
-        nullptr, "labelTouchUpInside:", [this](const auto&) { labelTouchUpInside(); }));
+        pf::action(*this, "labelTouchUpInside:", [this](const auto&) { labelTouchUpInside(); })));
     userView->addSubview(change);
     auto arrow = std::make_shared<pf::UIImageView>(pf::CGRectMake(W - 25, 23, 8, 14));
     arrow->setImage(pf::UIImage::imageNamed("img_setting_arrow"));
@@ -134,18 +135,18 @@ void QVKOrderViewController::buildPayView() {
         payView_->addSubview(money);
         payView_->addSubview(orderLabel(pf::CGRectMake(65, 0, 80, 50), textOrEmpty(dicData_["feeSum"]), 16, kRed));
         action->setTitle("立即付款", pf::UIControlStateNormal);
-        action->addTarget(
-            nullptr, "getPayTypeAction", [this](const auto&) { getPayTypeAction(); }, pf::UIControlEventTouchUpInside);
+        action->addTarget(pf::action(*this, "getPayTypeAction", [this](const auto&) { getPayTypeAction(); }),
+                          pf::UIControlEventTouchUpInside);
     } else {
         payView_->addSubview(orderLabel(pf::CGRectMake(10, 0, 120, 50), "取号现场付款", 16, kRed));
         action->setTitle("立即预约", pf::UIControlStateNormal);
-        action->addTarget(
-            nullptr, "appointment", [this](const auto&) { appointment(); }, pf::UIControlEventTouchUpInside);
+        action->addTarget(pf::action(*this, "appointment", [this](const auto&) { appointment(); }),
+                          pf::UIControlEventTouchUpInside);
     }
     auto detail = orderLabel(pf::CGRectMake(W - 160, 0, 40, 50), "明细", 14, pf::UIColor::grayColor());
     detail->setUserInteractionEnabled(true);
-    detail->addGestureRecognizer(
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "orderDetail:", [this](const auto&) { orderDetail(); }));
+    detail->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "orderDetail:", [this](const auto&) { orderDetail(); })));
     payView_->addSubview(detail);
     payView_->addSubview(action);
     view()->addSubview(payView_);

@@ -1,6 +1,7 @@
 #include "registration/QVKPayDetail.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
@@ -28,7 +29,7 @@ std::shared_ptr<pf::UILabel> bandLabel(pf::CGFloat width, pf::UIColor color, pf:
 }
 }  // namespace
 
-QVKPayDetail::~QVKPayDetail() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+QVKPayDetail::~QVKPayDetail() = default;
 
 void QVKPayDetail::loadView() {
     pf::UIViewController::loadView();
@@ -42,8 +43,8 @@ void QVKPayDetail::loadView() {
     btnPay_->setTitle("支付", pf::UIControlStateNormal);
     btnPay_->setAccessibilityIdentifier("btnPay");
     btnPay_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleTopMargin);
-    btnPay_->addTarget(
-        nullptr, "payBtnClicked:", [this](const auto&) { payBtnClicked(); }, pf::UIControlEventTouchUpInside);
+    btnPay_->addTarget(pf::action(*this, "payBtnClicked:", [this](const auto&) { payBtnClicked(); }),
+                       pf::UIControlEventTouchUpInside);
     view()->addSubview(btnPay_);
 }
 
@@ -75,16 +76,16 @@ void QVKPayDetail::viewDidLoad() {
     head->addSubview(labHead_);
     myTable_->setTableHeaderView(head);
 
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     auto weak = weakSelf<QVKPayDetail>();
-    pf::NSNotificationCenter::defaultCenter().addObserver(this, "AlipayResult", [weak](const pf::NSNotification& n) {
+    observers_.add("AlipayResult", [weak](const pf::NSNotification& n) {
         if (auto s = weak.lock()) s->payResultWithObject(n.object);
     });
 }
 
 void QVKPayDetail::viewWillDisappear(bool animated) {
     pf::UIViewController::viewWillDisappear(animated);
-    if (isLeavingStack(*this)) pf::NSNotificationCenter::defaultCenter().removeObserver(this, "AlipayResult");
+    if (isLeavingStack(*this)) observers_.remove("AlipayResult");
 }
 
 void QVKPayDetail::getPayDetail() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -85,6 +86,8 @@ private:
     std::shared_ptr<pf::UITableView> myTable_;
     std::shared_ptr<pf::UIButton> btnPay_;
     std::shared_ptr<pf::RichTextLabel> labHead_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "registration/QVKReportCtrl.h"
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "registration/HospitalScreens.h"
 #include "registration/LisReportList.h"
@@ -27,7 +28,7 @@ void QVKReportCtrl::viewDidLoad() {
     slideSwitch_->setTabItemNormalColor(RGB(108, 108, 108));
     slideSwitch_->setTabItemSelectedColor(RGB(74, 144, 226));
     slideSwitch_->buildUI();
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void QVKReportCtrl::viewWillAppear(bool) {

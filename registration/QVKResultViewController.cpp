@@ -1,6 +1,7 @@
 #include "registration/QVKResultViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "registration/HospitalContext.h"
@@ -21,7 +22,7 @@ const PropertyTable<QVKResultViewController>& QVKResultViewController::propertyT
 void QVKResultViewController::viewDidLoad() {
     hospitalName_ = textOrEmpty(HospitalContext::hospitalName());
     setTitle(isPay_ ? "挂号" : "预约");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     buildTableView();
     buildOrderView();
     buildHeadView();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
@@ -24,7 +25,7 @@ using Screen = RecordRequests::Screen;
 Value identity(const Value& record) { return record.containsKey("appId") ? record["appId"] : record; }
 }  // namespace
 
-QVKSearchAppReg::~QVKSearchAppReg() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+QVKSearchAppReg::~QVKSearchAppReg() = default;
 
 void QVKSearchAppReg::viewDidLoad() {
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
@@ -44,8 +45,8 @@ void QVKSearchAppReg::viewDidLoad() {
     segHead_ = std::make_shared<pf::UISegmentedControl>(std::vector<std::string>{"挂号", "预约", "未交费记录"});
     segHead_->setFrame(pf::CGRectMake(40, 7, W - 80, 30));
     segHead_->setSelectedSegmentIndex(0);
-    segHead_->addTarget(
-        nullptr, "segValChanged:", [this](const auto&) { segValChanged(*segHead_); }, pf::UIControlEventValueChanged);
+    segHead_->addTarget(pf::action(*this, "segValChanged:", [this](const auto&) { segValChanged(*segHead_); }),
+                        pf::UIControlEventValueChanged);
     head->addSubview(segHead_);
     auto line = std::make_shared<pf::UIView>(pf::CGRectMake(0, 44, W, 1));
     line->setBackgroundColor(RGB(220, 220, 220));
@@ -53,9 +54,8 @@ void QVKSearchAppReg::viewDidLoad() {
     myTable_->setTableHeaderView(head);
 
     setTitle("记录查询");
-    installBackItem(*this);
-    pf::NSNotificationCenter::defaultCenter().addObserver(
-        this, "AlipayResult", [this](const pf::NSNotification& n) { payResultWithObject(n.object); });
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
+    observers_.add("AlipayResult", [this](const pf::NSNotification& n) { payResultWithObject(n.object); });
 }
 
 void QVKSearchAppReg::viewDidAppear(bool) {
@@ -71,7 +71,7 @@ void QVKSearchAppReg::viewDidAppear(bool) {
 }
 
 void QVKSearchAppReg::viewWillDisappear(bool) {
-    if (isLeavingStack(*this)) pf::NSNotificationCenter::defaultCenter().removeObserver(this, "AlipayResult");
+    if (isLeavingStack(*this)) observers_.remove("AlipayResult");
 }
 
 void QVKSearchAppReg::segValChanged(pf::UISegmentedControl& control) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 #include "registration/HospitalCall.h"
 
@@ -74,6 +75,8 @@ private:
     bool paying_ = false;
     bool appeared_ = false;
     std::shared_ptr<pf::UITableView> myTable_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

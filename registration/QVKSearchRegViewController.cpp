@@ -1,6 +1,7 @@
 #include "registration/QVKSearchRegViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
@@ -23,7 +24,7 @@ using Screen = RecordRequests::Screen;
 void QVKSearchRegViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     setTitle("挂号记录");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     hospitalName_ = textOrEmpty(HospitalContext::hospitalName());
     getLockList();
     getRegList();
@@ -227,24 +228,24 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         button->setTitle("立即付款", pf::UIControlStateNormal);
         button->setTitleColor(blue, pf::UIControlStateNormal);
         button->layer()->borderColor = blue;
-        button->addTarget(
-            nullptr, "gotoPay:", [this, row](const auto&) { gotoPay(row); }, pf::UIControlEventTouchUpInside);
+        button->addTarget(pf::action(*this, "gotoPay:", [this, row](const auto&) { gotoPay(row); }),
+                          pf::UIControlEventTouchUpInside);
         status->setText("待付款");
     } else if (ip.section == 1) {
         button->setHidden(!(record["stateCode"] == "A"));
         button->setTitle("申请退款", pf::UIControlStateNormal);
         button->setTitleColor(red, pf::UIControlStateNormal);
         button->layer()->borderColor = red;
-        button->addTarget(
-            nullptr, "backPay:", [this, row](const auto&) { backPay(row); }, pf::UIControlEventTouchUpInside);
+        button->addTarget(pf::action(*this, "backPay:", [this, row](const auto&) { backPay(row); }),
+                          pf::UIControlEventTouchUpInside);
         status->setText(textOrEmpty(record["registerState"]));
     } else {
         button->setHidden(!(record["appStatusCode"] == "I"));
         button->setTitle("取消预约", pf::UIControlStateNormal);
         button->setTitleColor(red, pf::UIControlStateNormal);
         button->layer()->borderColor = red;
-        button->addTarget(
-            nullptr, "backApp:", [this, row](const auto&) { backApp(row); }, pf::UIControlEventTouchUpInside);
+        button->addTarget(pf::action(*this, "backApp:", [this, row](const auto&) { backApp(row); }),
+                          pf::UIControlEventTouchUpInside);
         status->setText(textOrEmpty(record["appStatus"]));
     }
     status->sizeToFit();

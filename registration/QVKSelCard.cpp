@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/BarItems.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIDevice.h"
@@ -44,9 +45,9 @@ void QVKSelCard::viewDidLoad() {
     myTable_->setDelegate(self<QVKSelCard>());
     view()->addSubview(myTable_);
     setTitle("选择就诊卡");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(
-        pf::UIBarButtonSystemItem::Add, nullptr, "pushToAddCard", [this](const auto&) { pushToAddCard(); }));
+        pf::UIBarButtonSystemItem::Add, pf::action(*this, "pushToAddCard", [this](const auto&) { pushToAddCard(); })));
 }
 
 void QVKSelCard::pushToAddCard() {

@@ -68,7 +68,7 @@ const PropertyTable<QWZAppRegViewController>& QWZAppRegViewController::propertyT
     return table;
 }
 
-QWZAppRegViewController::~QWZAppRegViewController() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+QWZAppRegViewController::~QWZAppRegViewController() = default;
 
 void QWZAppRegViewController::buildInterface() {
     pf::CGFloat W = screenWidth();
@@ -120,13 +120,13 @@ void QWZAppRegViewController::viewDidLoad() {
             pf::UIControlEventTouchUpInside);
         view()->addSubview(book);
     }
-    pf::NSNotificationCenter::defaultCenter().addObserver(this, "AlipayResult", [weak](const pf::NSNotification& n) {
+    observers_.add("AlipayResult", [weak](const pf::NSNotification& n) {
         if (auto s = weak.lock()) s->payResultWithObject(n.object);
     });
 }
 
 void QWZAppRegViewController::didMoveToParentViewController(pf::UIViewController* parent) {
-    if (!parent) pf::NSNotificationCenter::defaultCenter().removeObserver(this, "AlipayResult");
+    if (!parent) observers_.remove("AlipayResult");
 }
 
 void QWZAppRegViewController::setValueOfViews() {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/KeyedProperties.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -86,6 +87,8 @@ private:
     std::string pendingBill_;  // the payment waiting for the hospital
     std::shared_ptr<pf::UILabel> timeLabel_, registerFeeLabel_, checkFeeLabel_;
     std::shared_ptr<pf::UIButton> actionButton_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

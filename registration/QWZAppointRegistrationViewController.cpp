@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "platform/device/SharedDeviceIdentifier.h"
@@ -48,7 +49,7 @@ const PropertyTable<QWZAppointRegistrationViewController>& QWZAppointRegistratio
 void QWZAppointRegistrationViewController::viewDidLoad() {
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("预约挂号");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     departmentTableView_ = std::make_shared<pf::UITableView>(view()->bounds());
     departmentTableView_->setAccessibilityIdentifier("departmentTableView");

@@ -58,7 +58,7 @@ void QWZBindPocketHospitalViewController::viewDidLoad() {
     bindButton_->layer()->cornerRadius = 5;
     bindButton_->layer()->masksToBounds = true;
     bindButton_->addTarget(
-        nullptr, "bindPocketHospitalAction:", [this](const auto&) { bindPocketHospitalAction(); },
+        pf::action(*this, "bindPocketHospitalAction:", [this](const auto&) { bindPocketHospitalAction(); }),
         pf::UIControlEventTouchUpInside);
     view()->addSubview(bindButton_);
 

@@ -1,5 +1,6 @@
 #include "registration/QWZLeadDetailViewController.h"
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalRecordScreens.h"
@@ -26,7 +27,7 @@ void QWZLeadDetailViewController::viewDidLoad() {
         line_->setFrame(pf::CGRectMake(32, 20, 2, kRowHeight * static_cast<pf::CGFloat>(steps) - 20));
         table_->insertSubviewAtIndex(line_, 0);
     }
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 std::int64_t QWZLeadDetailViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {

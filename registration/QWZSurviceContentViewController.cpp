@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
@@ -25,9 +26,8 @@ void QWZSurviceContentViewController::loadView() {
         b->setFrame(pf::CGRectMake(80 + 40 * (k - 1), 20, 30, 30));
         b->setTag(k);
         b->setImage(pf::UIImage::imageNamed("satisfy_content_empty_star"), pf::UIControlStateNormal);
-        b->addTarget(
-            nullptr, "starButtonOnPressed:", [this, k](const auto&) { starButtonOnPressed(k); },
-            pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, "starButtonOnPressed:", [this, k](const auto&) { starButtonOnPressed(k); }),
+                     pf::UIControlEventTouchUpInside);
         view()->addSubview(b);
         stars_[static_cast<std::size_t>(k - 1)] = b;
     }
@@ -43,7 +43,7 @@ void QWZSurviceContentViewController::loadView() {
     commitButton_->setTitle("提交", pf::UIControlStateNormal);
     commitButton_->setBackgroundColor(appBlue());
     commitButton_->addTarget(
-        nullptr, "commitButtonOnPressed:", [this](const auto&) { commitButtonOnPressed(); },
+        pf::action(*this, "commitButtonOnPressed:", [this](const auto&) { commitButtonOnPressed(); }),
         pf::UIControlEventTouchUpInside);
     view()->addSubview(commitButton_);
 }
@@ -55,11 +55,11 @@ void QWZSurviceContentViewController::viewDidLoad() {
     starLevel_ = std::atoi(dic_["surClass"].stringValue().c_str());
     admId_ = dic_["admId"];
     surUser_ = dic_["surUser"];
-    tapGesture_ = std::make_shared<pf::UITapGestureRecognizer>(shared_from_this(), "hideKeyboard",
-                                                               [this](const auto&) { hideKeyboard(); });
+    tapGesture_ = std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "hideKeyboard", [this](const auto&) { hideKeyboard(); }));
     contentTextView_->setDelegate(self<QWZSurviceContentViewController>());
     initViews();
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void QWZSurviceContentViewController::viewWillDisappear(bool) { hideKeyboard(); }

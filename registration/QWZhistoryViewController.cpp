@@ -1,6 +1,7 @@
 #include "registration/QWZhistoryViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/ui/ProgressHUD.h"
 #include "registration/HospitalRecordScreens.h"
@@ -28,7 +29,7 @@ void QWZhistoryViewController::viewDidLoad() {
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, true);
     arrList_ = Value::array();
     loadDatalist();
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     setTableEmptyView(*tvList_, tableEmptyLabel("没有查询到数据", AllMethod::getFontWithSize(22), RGB(150, 150, 150)),
                       false);
 }

@@ -1,6 +1,7 @@
 #include "registration/RecipeViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/ProgressHUD.h"
@@ -14,8 +15,8 @@ using pf::Value;
 void RecipeViewController::loadView() {
     pf::UIViewController::loadView();
     bar_ = std::make_unique<DateSearchBar>(view());
-    bar_->search->addTarget(
-        nullptr, "queryClicked:", [this](const auto&) { queryClicked(); }, pf::UIControlEventTouchUpInside);
+    bar_->search->addTarget(pf::action(*this, "queryClicked:", [this](const auto&) { queryClicked(); }),
+                            pf::UIControlEventTouchUpInside);
     const pf::CGFloat top = DateSearchBar::kHeight;
     recipeTableView_ = std::make_shared<pf::UITableView>(
         pf::CGRectMake(0, top, screenWidth(), view()->bounds().size.height - top), pf::UITableViewStyle::Plain);
@@ -35,7 +36,7 @@ void RecipeViewController::viewDidLoad() {
     recipeTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
     bar_->dates->hideDatePickerWithAnimation(false);
     getRecipeList("", "");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     setTableEmptyView(*recipeTableView_,
                       tableEmptyLabel("没有查询到数据", AllMethod::getFontWithSize(15), RGB(150, 150, 150)));
 }

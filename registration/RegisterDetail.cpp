@@ -42,8 +42,8 @@ void RegisterDetail::loadView() {
     cancelButton_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleTopMargin);
     cancelButton_->setTitle("退号", pf::UIControlStateNormal);
     cancelButton_->setBackgroundColor(RGB(251, 86, 106));
-    cancelButton_->addTarget(
-        nullptr, "cancelRegAction:", [this](const auto&) { cancelRegAction(); }, pf::UIControlEventTouchUpInside);
+    cancelButton_->addTarget(pf::action(*this, "cancelRegAction:", [this](const auto&) { cancelRegAction(); }),
+                             pf::UIControlEventTouchUpInside);
     view()->addSubview(cancelButton_);
 }
 

@@ -25,8 +25,8 @@ const char* backgroundOf(const Value& state) {
 void RegisterQuery::loadView() {
     pf::UIViewController::loadView();
     bar_ = std::make_unique<DateSearchBar>(view());
-    bar_->search->addTarget(
-        nullptr, "queryClicked:", [this](const auto&) { queryClicked(); }, pf::UIControlEventTouchUpInside);
+    bar_->search->addTarget(pf::action(*this, "queryClicked:", [this](const auto&) { queryClicked(); }),
+                            pf::UIControlEventTouchUpInside);
     const pf::CGFloat top = DateSearchBar::kHeight;
     registerTableView_ =
         std::make_shared<pf::UITableView>(pf::CGRectMake(0, top, screenWidth(), view()->bounds().size.height - top));
@@ -47,9 +47,9 @@ void RegisterQuery::viewDidLoad() {
     registerList_ = Value::array();
     getRegisterInfoList(Value(""), Value(""));
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "popToRootViewControllerAnimated:", nullptr, [this](const auto&) {
+        "back_up", pf::action(*this, "popToRootViewControllerAnimated:", [this](const auto&) {
             if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-        }));
+        })));
 }
 
 void RegisterQuery::backAction() { navigationController()->popViewControllerAnimated(true); }

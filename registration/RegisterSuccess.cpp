@@ -1,5 +1,6 @@
 #include "registration/RegisterSuccess.h"
 
+#include "core/BarItems.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalScreens.h"
 
@@ -25,7 +26,7 @@ const PropertyTable<RegisterSuccess>& RegisterSuccess::propertyTable() {
 void RegisterSuccess::viewDidLoad() {
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     setTitle("预约成功");
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     if (!dictionary_.isDict()) dictionary_ = Value::dict();
     dictionary_.setObject(

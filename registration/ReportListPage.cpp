@@ -12,8 +12,8 @@ using pf::Value;
 void ReportListPage::loadView() {
     pf::UIViewController::loadView();
     bar_ = std::make_unique<DateSearchBar>(view());
-    bar_->search->addTarget(
-        nullptr, "searchBtnClicked:", [this](const auto&) { searchBtnClicked(); }, pf::UIControlEventTouchUpInside);
+    bar_->search->addTarget(pf::action(*this, "searchBtnClicked:", [this](const auto&) { searchBtnClicked(); }),
+                            pf::UIControlEventTouchUpInside);
     const pf::CGFloat top = DateSearchBar::kHeight;
     myTable_ = std::make_shared<pf::UITableView>(
         pf::CGRectMake(0, top, screenWidth(), view()->bounds().size.height - top), pf::UITableViewStyle::Plain);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
@@ -46,7 +47,7 @@ void RisReportDetail::viewDidLoad() {
     myTable_->setDelegate(self<RisReportDetail>());
     arrList_ = Value::array();
     getRistReportDetail();
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void RisReportDetail::getRistReportDetail() {

@@ -13,8 +13,8 @@ void SectionView::viewDidLoad() {
     labShow = title_;
     auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     button->setFrame(b);
-    button->addTarget(
-        nullptr, "btnClicked:", [this](const auto&) { btnClicked(); }, pf::UIControlEventTouchUpInside);
+    button->addTarget(pf::action(*this, "btnClicked:", [this](const auto&) { btnClicked(); }),
+                      pf::UIControlEventTouchUpInside);
     view()->addSubview(button);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/ProgressHUD.h"
@@ -32,7 +33,7 @@ void SurviceClassViewController::viewDidLoad() {
     surviceList_ = Value::array();
     table_->setDelegate(self<SurviceClassViewController>());
     table_->setDataSource(self<SurviceClassViewController>());
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
 }
 
 void SurviceClassViewController::viewWillAppear(bool) { getSurviceItem(); }

@@ -1,5 +1,6 @@
 #include "registration/TarCateItem.h"
 
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
@@ -32,7 +33,7 @@ void TarCateItem::viewDidLoad() {
     setTitle("未缴费门诊大类信息");
     view()->setBackgroundColor(RGB(247, 247, 247));
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
-    installBackItem(*this);
+    setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     myTable_ = std::make_shared<pf::UITableView>(view()->bounds());
     myTable_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleHeight);
     myTable_->setTableFooterView(std::make_shared<pf::UIView>());

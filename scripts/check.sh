@@ -19,6 +19,8 @@
 #   - include direction: a file includes only headers of its own target and
 #     of the targets that target links (the DEPS of qv_library, qv_test, ...),
 #     as cmake/Layers.cmake maps them;
+#   - actions: the application's target-actions name their owner
+#     (scripts/check_actions.py);
 #   - format: the C++ files changed on the branch follow .clang-format.
 # "Changed on the branch": since the merge base with main, uncommitted and
 # new files included; on main itself, the files changed by its last commit
@@ -119,6 +121,7 @@ if ((${#headers[@]})); then
 fi
 
 python3 scripts/check_includes.py "$root" "$dir/layers.txt" || status=1
+python3 scripts/check_actions.py "$root" || status=1
 
 if ((${#changed[@]})); then
   if printf '%s\0' "${changed[@]}" | xargs -0 -P "$jobs" -n 25 clang-format --dry-run -Werror 2>"$log"; then

@@ -29,7 +29,7 @@ void QVKAddressFormViewController::viewDidLoad() {
     view()->setBackgroundColor(RGB(237, 237, 237));
     setTitle("添加地址");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [this](const auto&) { dismissView(); }));
+        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     initTableView();
     initData();
     initTextField();
@@ -55,8 +55,8 @@ void QVKAddressFormViewController::initTableView() {
     saveButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     saveButton_->setTitleColor(pf::UIColor::greenColor(), pf::UIControlStateHighlighted);
     saveButton_->setBackgroundColor(RGB(59, 170, 255));
-    saveButton_->addTarget(
-        shared_from_this(), "saveBtnAction", [this](const auto&) { saveBtnAction(); }, pf::UIControlEventTouchUpInside);
+    saveButton_->addTarget(pf::action(*this, "saveBtnAction", [this](const auto&) { saveBtnAction(); }),
+                           pf::UIControlEventTouchUpInside);
     view()->addSubview(saveButton_);
 }
 
@@ -87,8 +87,8 @@ void QVKAddressFormViewController::initTextField() {
     areaText_->setFrame(pf::CGRectMake(90, 0, screenWidth() - 100, 40));
     areaText_->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
     areaText_->titleLabel()->setFont(AllMethod::getFontWithSize(12));
-    areaText_->addTarget(
-        shared_from_this(), "areaTap", [this](const auto&) { areaTap(); }, pf::UIControlEventTouchUpInside);
+    areaText_->addTarget(pf::action(*this, "areaTap", [this](const auto&) { areaTap(); }),
+                         pf::UIControlEventTouchUpInside);
 
     if (!isEditForm()) {
         areaText_->setTitle("请选择地区", pf::UIControlStateNormal);

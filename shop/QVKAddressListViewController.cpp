@@ -20,26 +20,23 @@ namespace {
 constexpr long kListTag = 1, kDeleteTag = 2;
 }  // namespace
 
-QVKAddressListViewController::~QVKAddressListViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVKAddressListViewController::~QVKAddressListViewController() = default;
 
 void QVKAddressListViewController::viewDidLoad() {
     setTitle("地址列表");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [this](const auto&) { dismissView(); }));
+        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     auto home = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     home->setFrame(pf::CGRectMake(0, 0, 40, 40));
     home->setTitle("首页", pf::UIControlStateNormal);
     home->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     home->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
-    home->addTarget(
-        shared_from_this(), "rightHomeView", [this](const auto&) { rightHomeView(); }, pf::UIControlEventTouchUpInside);
+    home->addTarget(pf::action(*this, "rightHomeView", [this](const auto&) { rightHomeView(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
     getAddressList();
     initTableView();
-    pf::NSNotificationCenter::defaultCenter().addObserver(this, kResfreshAdressNotification,
-                                                          [this](const pf::NSNotification&) { getAddressList(); });
+    observers_.add(kResfreshAdressNotification, [this](const pf::NSNotification&) { getAddressList(); });
 }
 
 void QVKAddressListViewController::getAddressList() {
@@ -55,7 +52,7 @@ void QVKAddressListViewController::initTableView() {
 }
 
 std::shared_ptr<pf::UIView> QVKAddressListViewController::buildHeadView() {
-    return addEntryHead("+ 添加地址", shared_from_this(), "addContactPer:", [this](const auto&) { addContactPer(); });
+    return addEntryHead("+ 添加地址", pf::action(*this, "addContactPer:", [this](const auto&) { addContactPer(); }));
 }
 
 void QVKAddressListViewController::addContactPer() {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/AllMethodDelegate.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -59,6 +60,8 @@ private:
 
     pf::Value addressArr_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> mytableView_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -117,7 +117,7 @@ void QVKChinaAndForeignController::buildGrid() {
     grid_->setDataSource(self<QVKChinaAndForeignController>());
     grid_->setDelegate(self<QVKChinaAndForeignController>());
     footer_ = std::make_shared<pf::AnimatedRefreshFooter>();
-    footer_->setRefreshingTarget(shared_from_this(), "loadMore", [this](const auto&) { loadMore(); });
+    footer_->setRefreshingTarget(pf::action(*this, "loadMore", [this](const auto&) { loadMore(); }));
     grid_->setRefreshFooter(footer_);
     view()->addSubview(grid_);
 }
@@ -128,24 +128,22 @@ void QVKChinaAndForeignController::buildBars() {
     back->setFrame(pf::CGRectMake(0, 0, 13, 25));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
     back->setAccessibilityLabel("返回");
-    back->addTarget(
-        nullptr, "doClickBackAction",
-        [this](const auto&) {
-            if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-        },
-        pf::UIControlEventTouchUpInside);
+    back->addTarget(pf::action(*this, "doClickBackAction",
+                               [this](const auto&) {
+                                   if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+                               }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
     auto home = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     home->setFrame(pf::CGRectMake(0, 0, 60, 25));
     home->setTitle("首页", pf::UIControlStateNormal);
     home->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     home->titleLabel()->setFont(pf::UIFont::systemFontOfSize(17));
-    home->addTarget(
-        nullptr, "ClickBackAction",
-        [this](const auto&) {
-            if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-        },
-        pf::UIControlEventTouchUpInside);
+    home->addTarget(pf::action(*this, "ClickBackAction",
+                               [this](const auto&) {
+                                   if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+                               }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
 
     struct Spec {
@@ -190,7 +188,7 @@ void QVKChinaAndForeignController::buildPanels() {
     bigButtonView_->setBackgroundColor(pf::UIColor::blackColor());
     bigButtonView_->setAlpha(0.5);
     bigButtonView_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
-        nullptr, "bigButtonClick", [this](const auto&) { bigButtonClick(); }));
+        pf::action(*this, "bigButtonClick", [this](const auto&) { bigButtonClick(); })));
     view()->addSubview(bigButtonView_);
 
     mainKindTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 41, 100.5, 355.5));
@@ -207,8 +205,8 @@ void QVKChinaAndForeignController::buildPanels() {
     all->setTitleColor(kChosenBlue, pf::UIControlStateNormal);
     all->titleLabel()->setFont(pf::UIFont::systemFontOfSize(17));
     all->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
-    all->addTarget(
-        nullptr, "allTypeButton", [this](const auto&) { allTypeButton(); }, pf::UIControlEventTouchUpInside);
+    all->addTarget(pf::action(*this, "allTypeButton", [this](const auto&) { allTypeButton(); }),
+                   pf::UIControlEventTouchUpInside);
     header->addSubview(all);
     allTableView_->setTableHeaderView(header);
 
@@ -444,12 +442,11 @@ std::shared_ptr<pf::UIView> QVKChinaAndForeignController::tableViewViewForHeader
     b->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
     b->setTag(Value(text(record["typeId"])).integerValue());
     std::weak_ptr<pf::UIButton> weakButton = b;
-    b->addTarget(
-        nullptr, "secondtype:",
-        [this, weakButton](const auto&) {
-            if (auto button = weakButton.lock()) secondtype(button);
-        },
-        pf::UIControlEventTouchUpInside);
+    b->addTarget(pf::action(*this, "secondtype:",
+                            [this, weakButton](const auto&) {
+                                if (auto button = weakButton.lock()) secondtype(button);
+                            }),
+                 pf::UIControlEventTouchUpInside);
     header->addSubview(b);
     return header;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIApplication.h"
@@ -31,7 +32,7 @@ void QVKFindDrugListViewController::viewDidLoad() {
 
 void QVKFindDrugListViewController::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
-    AllMethod::hidesTabBar(true, self<QVKFindDrugListViewController>());
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKFindDrugListViewController::createTableView() {

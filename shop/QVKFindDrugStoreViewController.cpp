@@ -1,6 +1,7 @@
 #include "shop/QVKFindDrugStoreViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Log.h"
@@ -66,7 +67,7 @@ void QVKFindDrugStoreViewController::viewWillAppear(bool animated) {
     poisearch_->setDelegate(weakSelf<QVKFindDrugStoreViewController>());
     locService_->setDelegate(weakSelf<QVKFindDrugStoreViewController>());
     // The root tabs' bar, whichever way the screen was reached.
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKFindDrugStoreViewController::viewDidAppear(bool animated) { pf::UIViewController::viewDidAppear(animated); }

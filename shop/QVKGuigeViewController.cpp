@@ -82,12 +82,11 @@ std::shared_ptr<pf::UIButton> QVKGuigeViewController::tabButton(const std::strin
     b->setTitleColor(appBlue(), pf::UIControlStateSelected);
     b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
     std::weak_ptr<pf::UIButton> weak = b;
-    b->addTarget(
-        nullptr, "buttonTouch:",
-        [this, weak](const auto&) {
-            if (auto s = weak.lock()) buttonTouch(s);
-        },
-        pf::UIControlEventTouchUpInside);
+    b->addTarget(pf::action(*this, "buttonTouch:",
+                            [this, weak](const auto&) {
+                                if (auto s = weak.lock()) buttonTouch(s);
+                            }),
+                 pf::UIControlEventTouchUpInside);
     view()->addSubview(b);
     return b;
 }

@@ -1,6 +1,7 @@
 #include "shop/QVKLogisticsViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/MoneyText.h"
 #include "core/ScreenByName.h"
@@ -57,15 +58,15 @@ void QVKLogisticsViewController::viewDidLoad() {
     view()->addSubview(myTableView_);
     auto weak = weakSelf<QVKLogisticsViewController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", "backAction", shared_from_this(), [weak](const auto&) {
+        "Rectangle 180 + Rectangle 181(1)", pf::action(*this, "backAction", [weak](const auto&) {
             if (auto self = weak.lock()) self->backAction();
-        }));
+        })));
     loadData();
 }
 
 void QVKLogisticsViewController::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
 }
 
 void QVKLogisticsViewController::backAction() {

@@ -1,12 +1,12 @@
 #include "shop/QVKMedicineInfoViewController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
-#include "registration/HospitalScreens.h"
 #include "shop/MedicineCartBar.h"
 #include "shop/QVKMedicineInfoTableViewCell1.h"
 #include "shop/QVKmedicineInfoTableViewCell2.h"

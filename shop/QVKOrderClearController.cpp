@@ -1,6 +1,7 @@
 #include "shop/QVKOrderClearController.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/BlockObject.h"
 #include "core/Look.h"
 #include "core/MoneyText.h"
@@ -51,9 +52,9 @@ void QVKOrderClearController::viewDidLoad() {
     setTitle("订单详情");
     auto weak = weakSelf<QVKOrderClearController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", "doClickBackAction", shared_from_this(), [weak](const auto&) {
+        "Rectangle 180 + Rectangle 181(1)", pf::action(*this, "doClickBackAction", [weak](const auto&) {
             if (auto self = weak.lock()) self->doClickBackAction();
-        }));
+        })));
     orderDetail_ = Value::array();
     loadData();
     creatTableView();
@@ -61,7 +62,7 @@ void QVKOrderClearController::viewDidLoad() {
 
 void QVKOrderClearController::viewWillAppear(bool animated) {
     pf::UIViewController::viewWillAppear(animated);
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
     // Back from the partner's page: the order may have been paid there.
     if (appeared_) loadData();
     appeared_ = true;

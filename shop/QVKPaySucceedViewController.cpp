@@ -23,8 +23,8 @@ void QVKPaySucceedViewController::viewDidLoad() {
     done->setFrame(pf::CGRectMake(0, 0, 50, 30));
     done->setTitle("完成", pf::UIControlStateNormal);
     done->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    done->addTarget(
-        shared_from_this(), "backView", [this](const auto&) { backView(); }, pf::UIControlEventTouchUpInside);
+    done->addTarget(pf::action(*this, "backView", [this](const auto&) { backView(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(done));
 
     auto panel = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 214));
@@ -61,9 +61,8 @@ void QVKPaySucceedViewController::viewDidLoad() {
         b->layer()->borderWidth = 1;
         b->layer()->borderColor = grey(151);
         b->layer()->cornerRadius = 5;
-        b->addTarget(
-            shared_from_this(), selector, [this, act](const auto&) { (this->*act)(); },
-            pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, selector, [this, act](const auto&) { (this->*act)(); }),
+                     pf::UIControlEventTouchUpInside);
         panel->addSubview(b);
     };
     pf::CGFloat left = (W - 225) / 2;

@@ -49,12 +49,11 @@ void QVKShopCarTableViewCell2::initWithDict(const Value& line) {
     gouBtn_->setSelected(line["isOpen"] == "YES");
     gouBtn_->setAccessibilityLabel("选择");
     std::weak_ptr<pf::UIButton> weakGou = gouBtn_;
-    gouBtn_->addTarget(
-        nullptr, "btnClicked:",
-        [this, weakGou](const auto&) {
-            if (auto b = weakGou.lock()) btnClicked(b);
-        },
-        pf::UIControlEventTouchUpInside);
+    gouBtn_->addTarget(pf::action(*this, "btnClicked:",
+                                  [this, weakGou](const auto&) {
+                                      if (auto b = weakGou.lock()) btnClicked(b);
+                                  }),
+                       pf::UIControlEventTouchUpInside);
     contentView()->addSubview(gouBtn_);
 
     iconImage_ = std::make_shared<pf::UIImageView>(pf::CGRectMake(pf::CGRectGetMaxX(gouBtn_->frame()) + 9, 10, 60, 60));
@@ -91,12 +90,11 @@ void QVKShopCarTableViewCell2::initWithDict(const Value& line) {
         b->setTag(tag);
         b->setTitleColor(grey(140), pf::UIControlStateNormal);
         std::weak_ptr<pf::UIButton> weak = b;
-        b->addTarget(
-            nullptr, "SubBtnClicked:",
-            [this, weak](const auto&) {
-                if (auto s = weak.lock()) SubBtnClicked(s);
-            },
-            pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, "SubBtnClicked:",
+                                [this, weak](const auto&) {
+                                    if (auto s = weak.lock()) SubBtnClicked(s);
+                                }),
+                     pf::UIControlEventTouchUpInside);
         return b;
     };
     auto minus = stepper("-", kMinusTag, 0);
@@ -122,12 +120,11 @@ void QVKShopCarTableViewCell2::initWithDict(const Value& line) {
     remove->setImage(pf::UIImage::imageNamed("删除"), pf::UIControlStateNormal);
     remove->setAccessibilityLabel("删除");
     std::weak_ptr<pf::UIButton> weakRemove = remove;
-    remove->addTarget(
-        nullptr, "ddddddddddd:",
-        [this, weakRemove](const auto&) {
-            if (auto b = weakRemove.lock()) ddddddddddd(b);
-        },
-        pf::UIControlEventTouchUpInside);
+    remove->addTarget(pf::action(*this, "ddddddddddd:",
+                                 [this, weakRemove](const auto&) {
+                                     if (auto b = weakRemove.lock()) ddddddddddd(b);
+                                 }),
+                      pf::UIControlEventTouchUpInside);
     contentView()->addSubview(remove);
 }
 

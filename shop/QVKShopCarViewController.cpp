@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/MoneyText.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
-#include "registration/HospitalScreens.h"
 #include "shop/ShopScreens.h"
 
 namespace qv {
@@ -42,8 +42,8 @@ void QVKShopCarViewController::viewDidLoad() {
     emptImageView_->setImage(pf::UIImage::imageNamed("pic_data_empty"));
     emptImageView_->setContentMode(pf::UIViewContentMode::Center);
     emptImageView_->setUserInteractionEnabled(true);
-    emptImageView_->addGestureRecognizer(
-        std::make_shared<pf::UITapGestureRecognizer>(nullptr, "tapAction:", [this](const auto&) { tapAction(); }));
+    emptImageView_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "tapAction:", [this](const auto&) { tapAction(); })));
     emptImageView_->setHidden(true);
     view()->addSubview(emptImageView_);
 }
@@ -66,8 +66,8 @@ void QVKShopCarViewController::buildBottomBar() {
     accountBtn_->setTitle("去结算", pf::UIControlStateNormal);
     accountBtn_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     accountBtn_->setBackgroundColor(grey(140));
-    accountBtn_->addTarget(
-        nullptr, "btnClicked", [this](const auto&) { btnClicked(); }, pf::UIControlEventTouchUpInside);
+    accountBtn_->addTarget(pf::action(*this, "btnClicked", [this](const auto&) { btnClicked(); }),
+                           pf::UIControlEventTouchUpInside);
     bar->addSubview(accountBtn_);
     view()->addSubview(bar);
 }
@@ -82,12 +82,11 @@ std::shared_ptr<pf::UIView> QVKShopCarViewController::tableHeader() {
     changeBtn_->setImage(pf::UIImage::imageNamed("对号2"), pf::UIControlStateSelected);
     changeBtn_->setAccessibilityLabel("全选");
     std::weak_ptr<pf::UIButton> weak = changeBtn_;
-    changeBtn_->addTarget(
-        nullptr, "daGou:",
-        [this, weak](const auto&) {
-            if (auto b = weak.lock()) daGou(b);
-        },
-        pf::UIControlEventTouchUpInside);
+    changeBtn_->addTarget(pf::action(*this, "daGou:",
+                                     [this, weak](const auto&) {
+                                         if (auto b = weak.lock()) daGou(b);
+                                     }),
+                          pf::UIControlEventTouchUpInside);
     header->addSubview(changeBtn_);
     header->addSubview(shopLabel(pf::CGRectMake(45, 8, 120, 18), "Qelvora", 14, grey(140)));
     auto notice = shopLabel(pf::CGRectMake(W - 130, 8, 120, 18), "满100元包邮！", 12, grey(140));

@@ -46,8 +46,8 @@ void QVKSubmitOrderTableViewCell1::build(const Value& line) {
         b->setTitleColor(pale, pf::UIControlStateNormal);
         b->setTitleColor(pf::UIColor::lightGrayColor(), pf::UIControlStateHighlighted);
         b->addTarget(
-            shared_from_this(),
-            "subTouched:", [this](const auto& sender) { subTouched(std::dynamic_pointer_cast<pf::UIButton>(sender)); },
+            pf::action(*this, "subTouched:",
+                       [this](const auto& sender) { subTouched(std::dynamic_pointer_cast<pf::UIButton>(sender)); }),
             pf::UIControlEventTouchUpInside);
         box->addSubview(b);
         return b;

@@ -54,8 +54,8 @@ void QVKSubmitOrderTableViewCell4::createLable() {
     selectBtn_->setTag(34);
     selectBtn_->setSelected(false);
     selectBtn_->addTarget(
-        shared_from_this(),
-        "btnTouched:", [this](const auto& sender) { btnTouched(std::dynamic_pointer_cast<pf::UIButton>(sender)); },
+        pf::action(*this, "btnTouched:",
+                   [this](const auto& sender) { btnTouched(std::dynamic_pointer_cast<pf::UIButton>(sender)); }),
         pf::UIControlEventTouchUpInside);
     content->addSubview(selectBtn_);
     lable4_ = fittedLabel("明细", {0, 0}, grey(65));

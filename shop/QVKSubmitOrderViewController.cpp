@@ -40,9 +40,7 @@ const PropertyTable<QVKSubmitOrderViewController>& QVKSubmitOrderViewController:
     return table;
 }
 
-QVKSubmitOrderViewController::~QVKSubmitOrderViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVKSubmitOrderViewController::~QVKSubmitOrderViewController() = default;
 
 void QVKSubmitOrderViewController::viewDidLoad() {
     buyAmount1_ = 1;
@@ -93,13 +91,12 @@ void QVKSubmitOrderViewController::createUI() {
     submitButton_->setTitle("提交订单", pf::UIControlStateNormal);
     submitButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     submitButton_->setBackgroundColor(RGB(241, 82, 89));
-    submitButton_->addTarget(
-        shared_from_this(), "sureOrder", [this](const auto&) { sureOrder(); }, pf::UIControlEventTouchUpInside);
+    submitButton_->addTarget(pf::action(*this, "sureOrder", [this](const auto&) { sureOrder(); }),
+                             pf::UIControlEventTouchUpInside);
     bar->addSubview(submitButton_);
 
     computeTotals();
-    pf::NSNotificationCenter::defaultCenter().addObserver(
-        this, kResfreshAddressNoti, [this](const pf::NSNotification& n) { resfreshDetail_Notification(n); });
+    observers_.add(kResfreshAddressNoti, [this](const pf::NSNotification& n) { resfreshDetail_Notification(n); });
 }
 
 bool QVKSubmitOrderViewController::hasLines() const { return dataArray_.isArray() && dataArray_.count() > 0; }

@@ -21,6 +21,7 @@
 #include "core/KeyedProperties.h"
 #include "core/MoneyText.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 #include "shop/QVKSubmitOrderTableViewCell1.h"
 #include "shop/QVKSubmitOrderTableViewCell3.h"
@@ -118,6 +119,8 @@ private:
     std::shared_ptr<pf::UIButton> submitButton_;
     std::shared_ptr<pf::UITableView> mainTable_;
     std::weak_ptr<QVKSubmmitOrderTableViewCell2> freightCell_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

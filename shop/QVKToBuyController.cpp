@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/NSArray+QVKarray.h"
 #include "core/ScreenByName.h"
@@ -39,8 +40,8 @@ void QVKToBuyController::viewDidLoad() {
     back->setFrame(pf::CGRectMake(0, 0, 15, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
     back->setAccessibilityLabel("返回");
-    back->addTarget(
-        nullptr, "doClickBackAction:", [this](const auto&) { doClickBackAction(); }, pf::UIControlEventTouchUpInside);
+    back->addTarget(pf::action(*this, "doClickBackAction:", [this](const auto&) { doClickBackAction(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
 
     pf::CGFloat W = screenWidth();
@@ -65,7 +66,7 @@ void QVKToBuyController::viewDidLoad() {
     table_->setDataSource(self<QVKToBuyController>());
     table_->setDelegate(self<QVKToBuyController>());
     footer_ = std::make_shared<pf::RefreshFooter>();
-    footer_->setRefreshingTarget(shared_from_this(), "loadMore", [this](const auto&) { loadMore(); });
+    footer_->setRefreshingTarget(pf::action(*this, "loadMore", [this](const auto&) { loadMore(); }));
     table_->setRefreshFooter(footer_);
     view()->addSubview(table_);
 
@@ -73,7 +74,7 @@ void QVKToBuyController::viewDidLoad() {
     loadMedinceType();
 }
 
-void QVKToBuyController::viewWillAppear(bool) { AllMethod::hidesTabBar(true, self<QVKToBuyController>()); }
+void QVKToBuyController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKToBuyController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 

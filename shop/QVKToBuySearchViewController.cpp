@@ -120,9 +120,8 @@ std::shared_ptr<pf::UITableViewCell> QVKToBuySearchViewController::hotWordCell()
         b->setTitleColor(RGB(77, 187, 254), pf::UIControlStateNormal);
         b->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
         std::string word = words[i];
-        b->addTarget(
-            nullptr, "labelButtonClick:", [this, word](const auto&) { buildRecentArr(word); },
-            pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, "labelButtonClick:", [this, word](const auto&) { buildRecentArr(word); }),
+                     pf::UIControlEventTouchUpInside);
         cell->contentView()->addSubview(b);
     }
     return cell;
@@ -138,8 +137,8 @@ std::shared_ptr<pf::UITableViewCell> QVKToBuySearchViewController::recentHeading
     clear->setTitle("清空", pf::UIControlStateNormal);
     clear->setTitleColor(grey(65), pf::UIControlStateNormal);
     clear->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
-    clear->addTarget(
-        nullptr, "deleButton", [this](const auto&) { deleButton(); }, pf::UIControlEventTouchUpInside);
+    clear->addTarget(pf::action(*this, "deleButton", [this](const auto&) { deleButton(); }),
+                     pf::UIControlEventTouchUpInside);
     cell->contentView()->addSubview(clear);
     return cell;
 }

@@ -17,13 +17,12 @@ void QVKchooseCell::setDataList(const pf::Value& list) {
         b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
         b->setTag(pf::Value(pf::format("%@", record["typeId"])).integerValue());
         std::weak_ptr<pf::UIButton> weakButton = b;
-        b->addTarget(
-            nullptr, "labelClick:",
-            [this, weakButton](const auto&) {
-                auto d = delegate.lock();
-                if (auto button = weakButton.lock(); d && button) d->labelClick(*this, button);
-            },
-            pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, "labelClick:",
+                                [this, weakButton](const auto&) {
+                                    auto d = delegate.lock();
+                                    if (auto button = weakButton.lock(); d && button) d->labelClick(*this, button);
+                                }),
+                     pf::UIControlEventTouchUpInside);
         pf::CGSize size =
             pf::TextMetrics::boundingSize(b->currentTitle(), pf::UIFont::systemFontOfSize(15), screenBounds().size);
         pf::CGPoint at{5, 12};

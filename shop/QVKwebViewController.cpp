@@ -35,9 +35,9 @@ void QVKwebViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     auto weak = weakSelf<QVKwebViewController>();
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", "doClickBackAction", shared_from_this(), [weak](const auto&) {
+        "Rectangle 180 + Rectangle 181(1)", pf::action(*this, "doClickBackAction", [weak](const auto&) {
             if (auto self = weak.lock()) self->doClickBackAction();
-        }));
+        })));
     const pf::CGRect screen = screenBounds();
     webView_ = std::make_shared<pf::UIWebView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));
     webView_->setScalesPageToFit(true);

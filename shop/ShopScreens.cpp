@@ -1,6 +1,7 @@
 #include "shop/ShopScreens.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -29,27 +30,12 @@ bool openLoginWithoutUser(pf::UIViewController& screen) {
 Value shopAnswer(const std::string& text) { return pf::parseJSON(text); }
 
 void installShopBackItem(pf::UIViewController& screen) {
-    pf::UIViewController* s = &screen;
-    screen.navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "Rectangle 180 + Rectangle 181(1)", "doClickBackAction", nullptr, [s](const auto&) {
-            if (auto nav = s->navigationController()) nav->popViewControllerAnimated(true);
-        }));
+    setBackUpItem(screen, popAction(screen, "doClickBackAction"), kBackArrowPicture);
 }
 
 void installShopBarItems(pf::UIViewController& screen, pf::CGSize homeSize) {
     installShopBackItem(screen);
-    auto home = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
-    home->setFrame(pf::CGRectMake(0, 0, homeSize.width, homeSize.height));
-    home->setTitle("首页", pf::UIControlStateNormal);
-    home->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    pf::UIViewController* s = &screen;
-    home->addTarget(
-        nullptr, "pushView",
-        [s](const auto&) {
-            if (auto nav = s->navigationController()) nav->popToRootViewControllerAnimated(true);
-        },
-        pf::UIControlEventTouchUpInside);
-    screen.navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
+    setHomeItem(screen, popToRootAction(screen, "pushView"), homeSize, pf::UIFont::systemFontOfSize(15));
 }
 
 std::shared_ptr<pf::UILabel> shopLabel(const pf::CGRect& frame, const std::string& text, double size,

@@ -28,12 +28,12 @@ void ImageCropperView::setup() {
     addSubview(imageView_);
 
     // The recognisers belong to the image view, which this view owns.
-    auto rotation = std::make_shared<UIRotationGestureRecognizer>(
-        nullptr, "rotateImage:", [this](const auto& r) { rotateImage(static_cast<UIRotationGestureRecognizer&>(*r)); });
-    auto pinch = std::make_shared<UIPinchGestureRecognizer>(
-        nullptr, "scaleImage:", [this](const auto& r) { scaleImage(static_cast<UIPinchGestureRecognizer&>(*r)); });
-    auto pan = std::make_shared<UIPanGestureRecognizer>(
-        nullptr, "moveImage:", [this](const auto& r) { moveImage(static_cast<UIPanGestureRecognizer&>(*r)); });
+    auto rotation = std::make_shared<UIRotationGestureRecognizer>(pf::action(
+        *this, "rotateImage:", [this](const auto& r) { rotateImage(static_cast<UIRotationGestureRecognizer&>(*r)); }));
+    auto pinch = std::make_shared<UIPinchGestureRecognizer>(pf::action(
+        *this, "scaleImage:", [this](const auto& r) { scaleImage(static_cast<UIPinchGestureRecognizer&>(*r)); }));
+    auto pan = std::make_shared<UIPanGestureRecognizer>(pf::action(
+        *this, "moveImage:", [this](const auto& r) { moveImage(static_cast<UIPanGestureRecognizer&>(*r)); }));
     pan->minimumNumberOfTouches = 1;
     pan->maximumNumberOfTouches = 1;
     imageView_->addGestureRecognizer(rotation);

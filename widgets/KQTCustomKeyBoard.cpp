@@ -43,16 +43,15 @@ void KQTCustomKeyBoard::textViewShowView(const std::shared_ptr<pf::UIViewControl
 
     // One registration whatever the number of hosts: the handlers act on
     // the current bar.
-    auto& center = pf::NSNotificationCenter::defaultCenter();
-    center.removeObserver(this);
+    observers_.remove();
     std::weak_ptr<KQTCustomKeyBoard> weak = self<KQTCustomKeyBoard>();
-    center.addObserver(this, pf::UIKeyboardWillShowNotification, [weak](const pf::NSNotification& n) {
+    observers_.add(pf::UIKeyboardWillShowNotification, [weak](const pf::NSNotification& n) {
         if (auto k = weak.lock()) k->keyboardWillShow(n);
     });
-    center.addObserver(this, pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification&) {
+    observers_.add(pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification&) {
         if (auto k = weak.lock()) k->keyboardWillHidden();
     });
-    center.addObserver(this, pf::UITextViewTextDidChangeNotification, [weak](const pf::NSNotification&) {
+    observers_.add(pf::UITextViewTextDidChangeNotification, [weak](const pf::NSNotification&) {
         if (auto k = weak.lock()) k->textDidChanged();
     });
 }

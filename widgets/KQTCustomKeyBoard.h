@@ -9,6 +9,7 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSObject.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
 
@@ -52,6 +53,8 @@ private:
     std::shared_ptr<pf::UITextView> contentTextView_;
     double earyContentHeight_ = 0;
     std::weak_ptr<KQTCustomKeyBoardDelegate> delegate_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -48,12 +48,11 @@ QVKDocIconCell::QVKDocIconCell(const Value& record) : pf::UITableViewCell(pf::UI
     follow_->setTitleColor(appBlue(), pf::UIControlStateNormal);
     follow_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(12));
     showFollowState(*follow_, textOf(record["attentionFlag"]));
-    follow_->addTarget(
-        nullptr, "concernButtonClick:",
-        [this](const auto&) {
-            if (auto d = delegate_.lock()) d->concernButtonClick(*this, follow_);
-        },
-        pf::UIControlEventTouchUpInside);
+    follow_->addTarget(pf::action(*this, "concernButtonClick:",
+                                  [this](const auto&) {
+                                      if (auto d = delegate_.lock()) d->concernButtonClick(*this, follow_);
+                                  }),
+                       pf::UIControlEventTouchUpInside);
     content->addSubview(follow_);
 }
 

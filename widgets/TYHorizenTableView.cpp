@@ -19,9 +19,10 @@ TYHorizenTableView::TYHorizenTableView(const CGRect& frame) : UIScrollView(frame
         return std::dynamic_pointer_cast<UITapGestureRecognizer>(g) != nullptr;
     });
     if (!hasTap) {
-        auto tap = std::make_shared<UITapGestureRecognizer>(nullptr, "singleTapGesture:", [this](const auto& r) {
-            singleTapGesture(static_cast<UITapGestureRecognizer&>(*r));
-        });
+        auto tap =
+            std::make_shared<UITapGestureRecognizer>(pf::action(*this, "singleTapGesture:", [this](const auto& r) {
+                singleTapGesture(static_cast<UITapGestureRecognizer&>(*r));
+            }));
         tap->numberOfTapsRequired = 1;
         tap->numberOfTouchesRequired = 1;
         addGestureRecognizer(tap);

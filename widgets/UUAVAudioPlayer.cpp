@@ -32,10 +32,9 @@ void UUAVAudioPlayer::playSongWithData(const pf::Bytes& data) {
 }
 
 void UUAVAudioPlayer::setupPlaySound() {
-    auto& center = pf::NSNotificationCenter::defaultCenter();
-    center.removeObserver(this, pf::UIApplicationWillResignActiveNotification);
-    center.addObserver(this, pf::UIApplicationWillResignActiveNotification,
-                       [this](const pf::NSNotification&) { applicationWillResignActive(); });
+    observers_.remove(pf::UIApplicationWillResignActiveNotification);
+    observers_.add(pf::UIApplicationWillResignActiveNotification,
+                   [this](const pf::NSNotification&) { applicationWillResignActive(); });
     pf::AVAudioSession::sharedInstance()->setCategory(pf::AVAudioSessionCategoryPlayback);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/foundation/NSObject.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/Value.h"
 #include "platform/media/AVAudioPlayer.h"
 
@@ -46,6 +47,8 @@ public:
 private:
     std::shared_ptr<pf::AVAudioPlayer> player_;
     std::weak_ptr<UUAVAudioPlayerDelegate> delegate_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

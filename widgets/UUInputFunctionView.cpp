@@ -31,7 +31,6 @@ std::shared_ptr<UUInputFunctionView> UUInputFunctionView::initWithSuperVC(
 
 UUInputFunctionView::~UUInputFunctionView() {
     if (playTimer_) playTimer_->invalidate();
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void UUInputFunctionView::build() {
@@ -92,12 +91,10 @@ void UUInputFunctionView::build() {
     addSubview(btnSendMessage_);
 
     MP3_ = Mp3Recorder::initWithDelegate(std::weak_ptr<Mp3RecorderDelegate>(self<UUInputFunctionView>()));
-
-    auto& center = pf::NSNotificationCenter::defaultCenter();
-    center.addObserver(this, pf::UIKeyboardWillShowNotification, [weak](const pf::NSNotification& n) {
+    observers_.add(pf::UIKeyboardWillShowNotification, [weak](const pf::NSNotification& n) {
         if (auto bar = weak.lock()) bar->keyboardWillShow(n);
     });
-    center.addObserver(this, pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification&) {
+    observers_.add(pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification&) {
         if (auto bar = weak.lock()) bar->textViewDidEndEditing();
     });
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/ui/UIActionSheet.h"
@@ -77,6 +78,8 @@ private:
     std::shared_ptr<Mp3Recorder> MP3_;
     std::int64_t playTime_ = 0;
     std::shared_ptr<pf::NSTimer> playTimer_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

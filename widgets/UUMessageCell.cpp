@@ -41,8 +41,8 @@ UUMessageCell::UUMessageCell(pf::UITableViewCellStyle style, std::string reuseId
     btnHeadImage_ = std::make_shared<pf::UIButton>(pf::CGRectZero, pf::UIButtonType::Custom);
     btnHeadImage_->layer()->cornerRadius = 20;
     btnHeadImage_->setClipsToBounds(true);
-    btnHeadImage_->addTarget(
-        nullptr, "btnHeadImageClick:", [this](auto&) { btnHeadImageClick(); }, pf::UIControlEventTouchUpInside);
+    btnHeadImage_->addTarget(pf::action(*this, "btnHeadImageClick:", [this](auto&) { btnHeadImageClick(); }),
+                             pf::UIControlEventTouchUpInside);
     headImageBackView_->addSubview(btnHeadImage_);
 
     labelNum_ = std::make_shared<pf::UILabel>();
@@ -55,15 +55,12 @@ UUMessageCell::UUMessageCell(pf::UITableViewCellStyle style, std::string reuseId
     btnContent_->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
     btnContent_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
     btnContent_->titleLabel()->setNumberOfLines(0);
-    btnContent_->addTarget(
-        nullptr, "btnContentClick", [this](auto&) { btnContentClick(); }, pf::UIControlEventTouchUpInside);
+    btnContent_->addTarget(pf::action(*this, "btnContentClick", [this](auto&) { btnContentClick(); }),
+                           pf::UIControlEventTouchUpInside);
     contentView()->addSubview(btnContent_);
-
-    auto& center = pf::NSNotificationCenter::defaultCenter();
-    center.addObserver(this, kVoicePlayHasInterrupt,
-                       [this](const pf::NSNotification&) { UUAVAudioPlayerDidFinishPlay(); });
-    center.addObserver(this, pf::UIDeviceProximityStateDidChangeNotification,
-                       [this](const pf::NSNotification&) { sensorStateChange(); });
+    observers_.add(kVoicePlayHasInterrupt, [this](const pf::NSNotification&) { UUAVAudioPlayerDidFinishPlay(); });
+    observers_.add(pf::UIDeviceProximityStateDidChangeNotification,
+                   [this](const pf::NSNotification&) { sensorStateChange(); });
 }
 
 namespace {
@@ -75,7 +72,7 @@ std::string wholeSeconds(const std::string& length) {
 }
 }  // namespace
 
-UUMessageCell::~UUMessageCell() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+UUMessageCell::~UUMessageCell() = default;
 
 void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
     messageFrame_ = std::move(frame);

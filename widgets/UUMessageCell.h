@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -58,6 +59,8 @@ private:
     pf::Value songData_;
     std::shared_ptr<UUAVAudioPlayer> audio_;
     bool contentVoiceIsPlaying_ = false;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

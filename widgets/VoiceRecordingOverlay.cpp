@@ -31,8 +31,8 @@ VoiceRecordingOverlay::VoiceRecordingOverlay(const pf::CGRect& frame, const std:
         b->setTitle(text, pf::UIControlStateNormal);
         b->setTitleColor(appBlue(), pf::UIControlStateNormal);
         // The buttons live inside the overlay, so they never outlive it.
-        b->addTarget(
-            nullptr, text, [this, action](const auto&) { (this->*action)(); }, pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, text, [this, action](const auto&) { (this->*action)(); }),
+                     pf::UIControlEventTouchUpInside);
         box->addSubview(b);
         return b;
     };

@@ -137,8 +137,7 @@ WebContentView::WebContentView(const CGRect& frame)
 
     setWebView(std::make_shared<UIWebView>());
 
-    NSNotificationCenter::defaultCenter().addObserver(this, WebContentViewDefaultStylesUpdatedNotification,
-                                                      [this](const NSNotification&) { refreshStyles(); });
+    observers_.add(WebContentViewDefaultStylesUpdatedNotification, [this](const NSNotification&) { refreshStyles(); });
 
     // The picture-narrowing function, for the width of the page view now.
     webView_->stringByEvaluatingJavaScriptFromString(
@@ -154,7 +153,7 @@ WebContentView::WebContentView(const CGRect& frame)
                webView_->frame().size.width));
 }
 
-WebContentView::~WebContentView() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+WebContentView::~WebContentView() = default;
 
 void WebContentView::setWebView(std::shared_ptr<UIWebView> webView) {
     if (webView == webView_) return;

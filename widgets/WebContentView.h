@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -96,6 +97,8 @@ private:
     bool scrollEnabled_ = true;
     std::weak_ptr<WebContentViewDelegate> delegate_;
     pf::CGSize frameSize_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

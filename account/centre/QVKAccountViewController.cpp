@@ -1,9 +1,9 @@
 #include "account/centre/QVKAccountViewController.h"
 
-#include "account/centre/CentreBarItems.h"
 #include "account/centre/QVKAccountTableViewCell.h"
 #include "account/centre/QVKUseRulesViewController.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -34,9 +34,8 @@ pf::CGSize QVKAccountViewController::sizeWithString(const std::string& text, int
 void QVKAccountViewController::viewDidLoad() {
     for (auto& k : kinds_) k.pageNum = 1, k.logo = kMoreMayFollow;
 
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-    navigationItem()->setLeftBarButtonItem(
-        centreBackItem(shared_from_this(), "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
+    setRootTabBarHidden(*this, true);
+    setBackArrowItem(*this, pf::action(*this, "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
     setTitle("账户");
 
     pf::CGFloat W = screenWidth();
@@ -53,8 +52,9 @@ void QVKAccountViewController::viewDidLoad() {
         accountKindBtn_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(12));
         accountKindBtn_->setTitleColor(grey(65), pf::UIControlStateNormal);
         accountKindBtn_->addTarget(
-            shared_from_this(), "accountKindBtnClicked:",
-            [this](const auto& sender) { accountKindBtnClicked(std::dynamic_pointer_cast<pf::UIButton>(sender)); },
+            pf::action(
+                *this, "accountKindBtnClicked:",
+                [this](const auto& sender) { accountKindBtnClicked(std::dynamic_pointer_cast<pf::UIButton>(sender)); }),
             pf::UIControlEventTouchUpInside);
         chickView_->addSubview(accountKindBtn_);
     }
@@ -212,9 +212,8 @@ std::shared_ptr<pf::UIButton> QVKAccountViewController::rulesButton(const pf::UI
     button->sizeToFit();
     pf::CGSize s = button->frame().size;
     button->setFrame(pf::CGRectMake(W - 14 - s.width, 14, s.width, s.height));
-    button->addTarget(
-        shared_from_this(), "useInfoBtnClicked", [this](const auto&) { useInfoBtnClicked(); },
-        pf::UIControlEventTouchUpInside);
+    button->addTarget(pf::action(*this, "useInfoBtnClicked", [this](const auto&) { useInfoBtnClicked(); }),
+                      pf::UIControlEventTouchUpInside);
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -34,7 +35,7 @@ void QVKArticalCollectViewController::viewDidLoad() {
 
 void QVKArticalCollectViewController::viewWillAppear(bool animated) {
     QVKBackBaseViewController::viewWillAppear(animated);
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, false);
+    setRootTabBarHidden(*this, true, false);
 }
 
 void QVKArticalCollectViewController::getCollection() { requestPage(pageNumber_); }

@@ -35,15 +35,14 @@ void QVKContactPerFormViewController::initNavgationBar() {
     view()->setBackgroundColor(pf::UIColor::colorWithWhite(0.929, 1));
     setTitle(formTitle());
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [this](const auto&) { dismissView(); }));
+        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     auto done = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     done->setFrame(pf::CGRectMake(0, 0, 40, 40));
     done->setTitle("确定", pf::UIControlStateNormal);
     done->setTintColor(pf::UIColor::whiteColor());
     done->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
-    done->addTarget(
-        shared_from_this(), "rightBtnAction", [this](const auto&) { rightBtnAction(); },
-        pf::UIControlEventTouchUpInside);
+    done->addTarget(pf::action(*this, "rightBtnAction", [this](const auto&) { rightBtnAction(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(done));
 }
 
@@ -69,9 +68,8 @@ void QVKContactPerFormViewController::initTableView() {
     bottomButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     bottomButton_->setTitleColor(pf::UIColor::greenColor(), pf::UIControlStateHighlighted);
     bottomButton_->setBackgroundColor(bottomButtonColor());
-    bottomButton_->addTarget(
-        shared_from_this(), "rightBtnAction", [this](const auto&) { rightBtnAction(); },
-        pf::UIControlEventTouchUpInside);
+    bottomButton_->addTarget(pf::action(*this, "rightBtnAction", [this](const auto&) { rightBtnAction(); }),
+                             pf::UIControlEventTouchUpInside);
     view()->addSubview(bottomButton_);
 }
 
@@ -92,8 +90,9 @@ void QVKContactPerFormViewController::initTextField() {
     segmentedControl_->setFrame(pf::CGRectMake(107.5, 7, 100, 23));
     segmentedControl_->setTintColor(pf::UIColor::colorWithRed(0.376, 0.753, 0.400, 1));
     segmentedControl_->addTarget(
-        shared_from_this(), "segmentAction:",
-        [this](const auto& sender) { segmentAction(std::dynamic_pointer_cast<pf::UISegmentedControl>(sender)); },
+        pf::action(
+            *this, "segmentAction:",
+            [this](const auto& sender) { segmentAction(std::dynamic_pointer_cast<pf::UISegmentedControl>(sender)); }),
         pf::UIControlEventValueChanged);
 
     birthdayBtn_ = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
@@ -102,8 +101,8 @@ void QVKContactPerFormViewController::initTextField() {
     birthdayBtn_->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
     birthdayBtn_->titleLabel()->setFont(AllMethod::getFontWithSize(12, true));
     birthdayBtn_->setTitleColor(pf::UIColor::colorWithWhite(0.471, 1), pf::UIControlStateNormal);
-    birthdayBtn_->addTarget(
-        shared_from_this(), "birthDayTap", [this](const auto&) { birthDayTap(); }, pf::UIControlEventTouchUpInside);
+    birthdayBtn_->addTarget(pf::action(*this, "birthDayTap", [this](const auto&) { birthDayTap(); }),
+                            pf::UIControlEventTouchUpInside);
 
     if (!isEditForm()) {
         nameTextField_->setPlaceholder("请输入家庭成员姓名");

@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/BlockObject.h"
+#include "core/BarItems.h"
 #include "core/EditableList.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
@@ -30,24 +31,19 @@ const PropertyTable<QVKEditQuickAskViewController>& QVKEditQuickAskViewControlle
     return table;
 }
 
-QVKEditQuickAskViewController::~QVKEditQuickAskViewController() {
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
-}
+QVKEditQuickAskViewController::~QVKEditQuickAskViewController() = default;
 
 void QVKEditQuickAskViewController::viewDidLoad() {
     searchContactPerson();
     view()->setBackgroundColor(pf::UIColor::colorWithRed(0.929, 0.929, 0.929, 1));
     setTitle("家庭成员");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "dismissView", shared_from_this(), [this](const auto&) { dismissView(); }));
+        "back_up", pf::action(*this, "dismissView", [this](const auto&) { dismissView(); })));
     initTableView();
-    pf::NSNotificationCenter::defaultCenter().addObserver(
-        this, kResfreshNotificationEdit, [this](const pf::NSNotification& n) { resfreshNotification(n); });
+    observers_.add(kResfreshNotificationEdit, [this](const pf::NSNotification& n) { resfreshNotification(n); });
 }
 
-void QVKEditQuickAskViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKEditQuickAskViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKEditQuickAskViewController::searchContactPerson() {
     std::string user = SignedInUserRecord::userId().description();
@@ -63,8 +59,8 @@ void QVKEditQuickAskViewController::initTableView() {
 }
 
 std::shared_ptr<pf::UIView> QVKEditQuickAskViewController::buildHeadView() {
-    return addEntryHead("+ 添加成员", shared_from_this(),
-                        "addContactPer:", [this](const auto& sender) { addContactPer(sender); });
+    return addEntryHead("+ 添加成员",
+                        pf::action(*this, "addContactPer:", [this](const auto& sender) { addContactPer(sender); }));
 }
 
 void QVKEditQuickAskViewController::addContactPer(const std::shared_ptr<pf::NSObject>&) {
@@ -159,13 +155,12 @@ std::shared_ptr<pf::UIButton> QVKEditQuickAskViewController::rowButton(const std
                                                                        const std::string& selector) {
     auto button = entryRowButton(word, image, x, 45, ip);
     bool edit = selector == "editTap:";
-    button->addTarget(
-        shared_from_this(), selector,
-        [this, edit](const auto& sender) {
-            auto b = std::dynamic_pointer_cast<pf::UIButton>(sender);
-            edit ? editTap(b) : delTap(b);
-        },
-        pf::UIControlEventTouchUpInside);
+    button->addTarget(pf::action(*this, selector,
+                                 [this, edit](const auto& sender) {
+                                     auto b = std::dynamic_pointer_cast<pf::UIButton>(sender);
+                                     edit ? editTap(b) : delTap(b);
+                                 }),
+                      pf::UIControlEventTouchUpInside);
     return button;
 }
 

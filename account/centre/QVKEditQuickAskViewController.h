@@ -13,6 +13,7 @@
 #include "core/FamilyMemberNotifications.h"
 #include "core/KeyedProperties.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -69,6 +70,8 @@ private:
     pf::Value currArr_ = pf::Value::array();
     TransValueBlock transValueBlock_;
     std::shared_ptr<pf::UITableView> mytableView_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -1,7 +1,7 @@
 #include "account/centre/QVKMyCollectionViewController.h"
 
-#include "account/centre/CentreBarItems.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -26,10 +26,9 @@ void QVKMyCollectionViewController::viewDidLoad() {
     docNumber_ = 0;
     dataArray_ = Value::array();
     setTitle("我的关注");
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
     view()->setBackgroundColor(pf::UIColor::whiteColor());
-    navigationItem()->setLeftBarButtonItem(
-        centreBackItem(shared_from_this(), "doClickBackAction", [this](const auto&) { doClickBackAction(); }));
+    setBackArrowItem(*this, pf::action(*this, "doClickBackAction", [this](const auto&) { doClickBackAction(); }));
 
     pf::CGRect screen = screenBounds();
     mainTableView_ =
@@ -41,7 +40,7 @@ void QVKMyCollectionViewController::viewDidLoad() {
     view()->addSubview(mainTableView_);
 
     auto footer = std::make_shared<pf::RefreshFooter>();
-    footer->setRefreshingTarget(shared_from_this(), "loadMoreData", [this](const auto&) { loadMoreData(); });
+    footer->setRefreshingTarget(pf::action(*this, "loadMoreData", [this](const auto&) { loadMoreData(); }));
     mainTableView_->setRefreshFooter(footer);
 }
 

@@ -1,8 +1,8 @@
 #include "account/centre/QVKSystemMessageController.h"
 
-#include "account/centre/CentreBarItems.h"
 #include "account/centre/QVKmyMessageCell.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/MessageRequests.h"
 #include "core/ScreenByName.h"
@@ -27,8 +27,7 @@ const PropertyTable<QVKSystemMessageController>& QVKSystemMessageController::pro
 void QVKSystemMessageController::viewDidLoad() {
     setTitle("消息");
     view()->setBackgroundColor(pf::UIColor::whiteColor());
-    navigationItem()->setLeftBarButtonItem(
-        centreBackItem(shared_from_this(), "backButtonClick", [this](const auto&) { backButtonClick(); }));
+    setBackArrowItem(*this, pf::action(*this, "backButtonClick", [this](const auto&) { backButtonClick(); }));
     pf::CGRect screen = screenBounds();
     messageTableView_ =
         std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));

@@ -1,7 +1,7 @@
 #include "account/centre/QVKTotalMessageViewController.h"
 
-#include "account/centre/CentreBarItems.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/MessageRequests.h"
 #include "core/ScreenByName.h"
@@ -27,7 +27,7 @@ void QVKTotalMessageViewController::viewDidLoad() {
 }
 
 void QVKTotalMessageViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
     isRefresh_ = true;
     pageNo_ = 1;
     loadMessage();
@@ -48,8 +48,7 @@ void QVKTotalMessageViewController::createUI() {
 }
 
 void QVKTotalMessageViewController::createLeftNav() {
-    navigationItem()->setLeftBarButtonItem(
-        centreBackItem(shared_from_this(), "clickBack:", [this](const auto&) { clickBack(); }));
+    setBackArrowItem(*this, pf::action(*this, "clickBack:", [this](const auto&) { clickBack(); }));
 }
 
 void QVKTotalMessageViewController::createTableView() {
@@ -62,10 +61,10 @@ void QVKTotalMessageViewController::createTableView() {
     view()->addSubview(messageTableView_);
 
     auto header = std::make_shared<pf::RefreshHeader>();
-    header->setRefreshingTarget(shared_from_this(), "refreshMessages", [this](const auto&) { refreshMessages(); });
+    header->setRefreshingTarget(pf::action(*this, "refreshMessages", [this](const auto&) { refreshMessages(); }));
     messageTableView_->setRefreshHeader(header);
     auto footer = std::make_shared<pf::RefreshFooter>();
-    footer->setRefreshingTarget(shared_from_this(), "loadMoreMessages", [this](const auto&) { loadMoreMessages(); });
+    footer->setRefreshingTarget(pf::action(*this, "loadMoreMessages", [this](const auto&) { loadMoreMessages(); }));
     messageTableView_->setRefreshFooter(footer);
 }
 
@@ -77,7 +76,7 @@ void QVKTotalMessageViewController::createEmptyView() {
     emptImageView_->setUserInteractionEnabled(true);
     emptImageView_->setHidden(true);
     emptImageView_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
-        shared_from_this(), "tapAction:", [this](const auto&) { tapAction(); }));
+        pf::action(*this, "tapAction:", [this](const auto&) { tapAction(); })));
     view()->addSubview(emptImageView_);
 }
 

@@ -1,6 +1,6 @@
 #include "account/centre/QVKUseRulesViewController.h"
 
-#include "account/centre/CentreBarItems.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 
@@ -8,8 +8,7 @@ namespace qv {
 
 void QVKUseRulesViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::whiteColor());
-    navigationItem()->setLeftBarButtonItem(
-        centreBackItem(shared_from_this(), "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
+    setBackArrowItem(*this, pf::action(*this, "backBtnClicked", [this](const auto&) { backBtnClicked(); }));
     setTitle("使用规则");
     pf::CGRect screen = screenBounds();
     webView_ = std::make_shared<pf::UIWebView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height - 64));

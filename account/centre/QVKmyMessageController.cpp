@@ -1,9 +1,9 @@
 #include "account/centre/QVKmyMessageController.h"
 
-#include "account/centre/CentreBarItems.h"
 #include "account/centre/QVKSystemMessageController.h"
 #include "account/centre/QVKmyMessageCell.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/MessageRequests.h"
 #include "core/SuccessfulAnswer.h"
@@ -27,7 +27,7 @@ void QVKmyMessageController::viewDidLoad() {
 }
 
 void QVKmyMessageController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
     loadMessage();
 }
 
@@ -37,8 +37,7 @@ void QVKmyMessageController::loadMessage() {
 }
 
 void QVKmyMessageController::creatNavagitionBarItem() {
-    navigationItem()->setLeftBarButtonItem(
-        centreBackItem(shared_from_this(), "backButtonClick", [this](const auto&) { backButtonClick(); }));
+    setBackArrowItem(*this, pf::action(*this, "backButtonClick", [this](const auto&) { backButtonClick(); }));
 }
 
 void QVKmyMessageController::backButtonClick() {

@@ -13,7 +13,7 @@ namespace qv {
 
 using pf::Value;
 
-QWZComplsViewController::~QWZComplsViewController() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
+QWZComplsViewController::~QWZComplsViewController() = default;
 
 void QWZComplsViewController::buildForm() {
     pf::CGRect b = view()->bounds();
@@ -47,13 +47,11 @@ void QWZComplsViewController::viewDidLoad() {
     buildForm();
     setTitle("意见反馈");
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(
-        "back_up", "popViewControllerAnimated:", navigationController(), [this](const auto&) {
+        "back_up", pf::action(*this, "popViewControllerAnimated:", [this](const auto&) {
             if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-        }));
-
-    auto& centre = pf::NSNotificationCenter::defaultCenter();
-    centre.addObserver(this, pf::UIKeyboardWillShowNotification, [this](const auto& n) { keyboardWillShow(n); });
-    centre.addObserver(this, pf::UIKeyboardWillHideNotification, [this](const auto& n) { keyboardWillHide(n); });
+        })));
+    observers_.add(pf::UIKeyboardWillShowNotification, [this](const auto& n) { keyboardWillShow(n); });
+    observers_.add(pf::UIKeyboardWillHideNotification, [this](const auto& n) { keyboardWillHide(n); });
 
     complsContent_->layer()->cornerRadius = 3;
     complsContent_->setPlaceholder("不开心，写两句");
@@ -69,9 +67,8 @@ void QWZComplsViewController::viewDidLoad() {
     commitButton_->setTitle("提交", pf::UIControlStateNormal);
     commitButton_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(16));
     commitButton_->setTitleColor(pf::UIColor::lightGrayColor(), pf::UIControlStateNormal);
-    commitButton_->addTarget(
-        shared_from_this(), "commitAction:", [this](const auto& sender) { commitAction(sender); },
-        pf::UIControlEventTouchDown);
+    commitButton_->addTarget(pf::action(*this, "commitAction:", [this](const auto& sender) { commitAction(sender); }),
+                             pf::UIControlEventTouchDown);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(commitButton_));
     commitButton_->setEnabled(false);
 }
@@ -115,8 +112,8 @@ void QWZComplsViewController::afOperationAndObject(pf::HTTPRequestOperation&, co
 
 void QWZComplsViewController::keyboardWillShow(const pf::NSNotification&) {
     if (tapGesture_) mainScrollView_->removeGestureRecognizer(tapGesture_);
-    tapGesture_ = std::make_shared<pf::UITapGestureRecognizer>(shared_from_this(), "hideKeyboard",
-                                                               [this](const auto&) { hideKeyboard(); });
+    tapGesture_ = std::make_shared<pf::UITapGestureRecognizer>(
+        pf::action(*this, "hideKeyboard", [this](const auto&) { hideKeyboard(); }));
     mainScrollView_->addGestureRecognizer(tapGesture_);
 }
 

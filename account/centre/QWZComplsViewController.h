@@ -7,6 +7,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -49,6 +50,8 @@ private:
     std::shared_ptr<pf::UITextField> contactTel_;
     std::shared_ptr<pf::UIButton> commitButton_;
     std::shared_ptr<pf::UITapGestureRecognizer> tapGesture_;
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

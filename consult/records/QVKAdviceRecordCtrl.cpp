@@ -2,6 +2,7 @@
 
 #include "consult/records/LoadedAnswer.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -25,9 +26,10 @@ void QVKAdviceRecordCtrl::viewDidLoad() {
     setTitle("咨询记录");
     auto me = shared_from_this();
     navigationItem()->setLeftBarButtonItem(
-        AllMethod::getButtonBarItemWithImageName("back_up", "back", me, [this](const auto&) {
-            if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-        }));
+        AllMethod::getButtonBarItemWithImageName("back_up", pf::action(*this, "back", [this](const auto&) {
+                                                     if (auto nav = navigationController())
+                                                         nav->popViewControllerAnimated(true);
+                                                 })));
     tableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));
     tableView_->setDataSource(self<QVKAdviceRecordCtrl>());
     tableView_->setDelegate(self<QVKAdviceRecordCtrl>());
@@ -39,9 +41,7 @@ void QVKAdviceRecordCtrl::viewDidLoad() {
         AllMethod::GET, 1, Value(), true);
 }
 
-void QVKAdviceRecordCtrl::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKAdviceRecordCtrl::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKAdviceRecordCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                const Value&) {

@@ -2,6 +2,7 @@
 
 #include "consult/records/LoadedAnswer.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -44,7 +45,6 @@ void QVKAdviceRecordViewController::viewDidLoad() {
     advicePageNumber_ = appointPageNumber_ = 1;
     loadAdvice();
     const pf::CGFloat W = screenWidth(), H = screenHeight();
-    auto me = shared_from_this();
     auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 50));
     bar->setBackgroundColor(pf::UIColor::whiteColor());
     const char* titles[] = {"咨询", "预约"};
@@ -57,8 +57,8 @@ void QVKAdviceRecordViewController::viewDidLoad() {
         b->setTitleColor(RGB(97, 202, 0), pf::UIControlStateSelected);
         b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(i == 0 ? 17 : 14));
         b->setSelected(i == 0);
-        b->addTarget(
-            me, "tabAction:", [this, i](const auto&) { chooseTab(i + 1); }, pf::UIControlEventTouchUpInside);
+        b->addTarget(pf::action(*this, "tabAction:", [this, i](const auto&) { chooseTab(i + 1); }),
+                     pf::UIControlEventTouchUpInside);
         tabs_[i] = b;
         bar->addSubview(b);
     }
@@ -67,16 +67,14 @@ void QVKAdviceRecordViewController::viewDidLoad() {
     tableView_->setDataSource(self<QVKAdviceRecordViewController>());
     tableView_->setDelegate(self<QVKAdviceRecordViewController>());
     view()->addSubview(tableView_);
-    header_ =
-        AllMethod::initRefreshControlWithScrollView(tableView_, me, "refresh", [this](const auto&) { refresh(); });
+    header_ = AllMethod::initRefreshControlWithScrollView(
+        tableView_, pf::action(*this, "refresh", [this](const auto&) { refresh(); }));
     footer_ = std::make_shared<pf::RefreshFooter>();
-    footer_->setRefreshingTarget(me, "loadMore", [this](const auto&) { loadMore(); });
+    footer_->setRefreshingTarget(pf::action(*this, "loadMore", [this](const auto&) { loadMore(); }));
     tableView_->setRefreshFooter(footer_);
 }
 
-void QVKAdviceRecordViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKAdviceRecordViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKAdviceRecordViewController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 

@@ -90,8 +90,8 @@ void QVKClinicPicturesViewController::buildBottom() {
     bottomView_->setFrame(pf::CGRectMake(0, H - 64 - 50, W, 50));
     bottomView_->setBackgroundColor(RGB(98, 188, 121));
     bottomView_->setTitle("继续缴费", pf::UIControlStateNormal);
-    bottomView_->addTarget(
-        shared_from_this(), "bottomAction:", [this](const auto&) { bottomAction(); }, pf::UIControlEventTouchUpInside);
+    bottomView_->addTarget(pf::action(*this, "bottomAction:", [this](const auto&) { bottomAction(); }),
+                           pf::UIControlEventTouchUpInside);
     view()->addSubview(bottomView_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "consult/records/LoadedAnswer.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -41,20 +42,19 @@ const PropertyTable<QVKEvaluateViewController>& QVKEvaluateViewController::prope
 void QVKEvaluateViewController::viewDidLoad() {
     setTitle("评价");
     const pf::CGFloat W = screenWidth(), H = screenHeight();
-    auto me = shared_from_this();
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 13, 25));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    back->addTarget(
-        me, "doClickBackAction:", [this](const auto&) { doClickBackAction(); }, pf::UIControlEventTouchUpInside);
+    back->addTarget(pf::action(*this, "doClickBackAction:", [this](const auto&) { doClickBackAction(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
     auto service = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     service->setFrame(pf::CGRectMake(0, 0, 100, 50));
     service->setTitle("联系客服", pf::UIControlStateNormal);
     service->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     service->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
-    service->addTarget(
-        me, "rightNavItemAction:", [this](const auto&) { rightNavItemAction(); }, pf::UIControlEventTouchUpInside);
+    service->addTarget(pf::action(*this, "rightNavItemAction:", [this](const auto&) { rightNavItemAction(); }),
+                       pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(service));
 
     tableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, H - 64));
@@ -68,8 +68,8 @@ void QVKEvaluateViewController::viewDidLoad() {
     commitButton_->setBackgroundColor(RGB(254, 183, 65));
     commitButton_->setTitle("提交评价", pf::UIControlStateNormal);
     commitButton_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
-    commitButton_->addTarget(
-        me, "commitAction:", [this](const auto&) { commitAction(); }, pf::UIControlEventTouchUpInside);
+    commitButton_->addTarget(pf::action(*this, "commitAction:", [this](const auto&) { commitAction(); }),
+                             pf::UIControlEventTouchUpInside);
     footer->addSubview(commitButton_);
     buildCells();
     tableView_->setTableFooterView(footer);
@@ -80,9 +80,7 @@ void QVKEvaluateViewController::viewDidLoad() {
     getOrderEvaluation();
 }
 
-void QVKEvaluateViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void QVKEvaluateViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void QVKEvaluateViewController::buildCells() {
     const pf::CGFloat W = screenWidth();

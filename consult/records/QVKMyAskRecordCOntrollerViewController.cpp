@@ -6,6 +6,7 @@
 #include "consult/records/QVKMyAskRecordCell.h"
 #include "consult/records/QVKYuYueCell.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -41,7 +42,6 @@ void QVKMyAskRecordCOntrollerViewController::viewDidLoad() {
     loadRecordDataWithCode(typeCode(1));
     view()->setBackgroundColor(grey(242));
     const pf::CGFloat W = screenWidth(), H = screenHeight();
-    auto me = shared_from_this();
 
     auto bar = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 40));
     bar->setBackgroundColor(pf::UIColor::whiteColor());
@@ -53,8 +53,8 @@ void QVKMyAskRecordCOntrollerViewController::viewDidLoad() {
         button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
         button->setTitleColor(k == 1 ? RGB(77, 187, 254) : pf::UIColor::blackColor(), pf::UIControlStateNormal);
         button->setTag(k);
-        button->addTarget(
-            me, "chooseKind:", [this, k](const auto&) { chooseKind(k); }, pf::UIControlEventTouchUpInside);
+        button->addTarget(pf::action(*this, "chooseKind:", [this, k](const auto&) { chooseKind(k); }),
+                          pf::UIControlEventTouchUpInside);
         kindButtons_[k - 1] = button;
         bar->addSubview(button);
     }
@@ -69,22 +69,22 @@ void QVKMyAskRecordCOntrollerViewController::viewDidLoad() {
     recordTableView_->setDataSource(self<QVKMyAskRecordCOntrollerViewController>());
     recordTableView_->setDelegate(self<QVKMyAskRecordCOntrollerViewController>());
     view()->addSubview(recordTableView_);
-    header_ = AllMethod::initRefreshControlWithScrollView(recordTableView_, me, "refresh",
-                                                          [this](const auto&) { refresh(); });
+    header_ = AllMethod::initRefreshControlWithScrollView(
+        recordTableView_, pf::action(*this, "refresh", [this](const auto&) { refresh(); }));
     footer_ = std::make_shared<pf::RefreshFooter>();
-    footer_->setRefreshingTarget(me, "loadMore", [this](const auto&) { loadMore(); });
+    footer_->setRefreshingTarget(pf::action(*this, "loadMore", [this](const auto&) { loadMore(); }));
     recordTableView_->setRefreshFooter(footer_);
 
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 18, 30));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    back->addTarget(
-        me, "doClickBackAction", [this](const auto&) { doClickBackAction(); }, pf::UIControlEventTouchUpInside);
+    back->addTarget(pf::action(*this, "doClickBackAction", [this](const auto&) { doClickBackAction(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
 }
 
 void QVKMyAskRecordCOntrollerViewController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
+    setRootTabBarHidden(*this, true);
     for (long k = 1; k <= 4; ++k) resetKind(k);
     for (long k = 1; k <= 4; ++k) loadFirstPage(k);
 }

@@ -107,8 +107,8 @@ void QVKMyAskRecordCell::addButton(const std::string& title, long tag, pf::CGFlo
     }
     button->setTag(tag);
     // The button lives in the cell: the cell outlives its actions.
-    button->addTarget(
-        nullptr, "buttonAction:", [this, tag](const auto&) { buttonAction(tag); }, pf::UIControlEventTouchUpInside);
+    button->addTarget(pf::action(*this, "buttonAction:", [this, tag](const auto&) { buttonAction(tag); }),
+                      pf::UIControlEventTouchUpInside);
     contentView()->addSubview(button);
 }
 

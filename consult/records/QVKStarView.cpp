@@ -16,8 +16,8 @@ QVKStarView::QVKStarView(const pf::CGRect& frame) : pf::UIView(frame) {
         button->setSelected(i == 0);
         long tag = 1001 + i;
         // The buttons live in the row: the row outlives their actions.
-        button->addTarget(
-            nullptr, "buttonAction:", [this, tag](const auto&) { buttonAction(tag); }, pf::UIControlEventTouchUpInside);
+        button->addTarget(pf::action(*this, "buttonAction:", [this, tag](const auto&) { buttonAction(tag); }),
+                          pf::UIControlEventTouchUpInside);
         stars_[i] = button;
         addSubview(button);
     }

@@ -41,8 +41,8 @@ void QVKTagView::createUI() {
         button->layer()->borderWidth = 0.5;
         button->layer()->borderColor = grey(151);
         // The buttons live in the field: the field outlives their actions.
-        button->addTarget(
-            nullptr, "buttonAction:", [this, i](const auto&) { buttonAction(i); }, pf::UIControlEventTouchUpInside);
+        button->addTarget(pf::action(*this, "buttonAction:", [this, i](const auto&) { buttonAction(i); }),
+                          pf::UIControlEventTouchUpInside);
         buttons_.push_back(button);
         addSubview(button);
         x += width;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -54,7 +55,6 @@ void setKeyboardManagerOn(bool on) {
 
 ReplyThreadController::~ReplyThreadController() {
     if (timer_) timer_->invalidate();
-    pf::NSNotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void ReplyThreadController::viewDidLoad() {
@@ -63,14 +63,13 @@ void ReplyThreadController::viewDidLoad() {
     chatArray_.clear();
     loadAttachList();
     const pf::CGFloat W = screenWidth(), H = screenHeight();
-    auto me = shared_from_this();
 
     auto home = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     home->setFrame(pf::CGRectMake(0, 0, 50, 50));
     home->setTitle("首页", pf::UIControlStateNormal);
     home->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    home->addTarget(
-        me, "rightNavItemAction", [this](const auto&) { rightNavItemAction(); }, pf::UIControlEventTouchUpInside);
+    home->addTarget(pf::action(*this, "rightNavItemAction", [this](const auto&) { rightNavItemAction(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(home));
 
     topView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, kStripHeight));
@@ -108,14 +107,13 @@ void ReplyThreadController::viewDidLoad() {
     view()->addSubview(inputBar_);
     setKeyboardManagerOn(false);
     std::weak_ptr<ReplyThreadController> weak = self<ReplyThreadController>();
-    auto& center = pf::NSNotificationCenter::defaultCenter();
-    center.addObserver(this, pf::UIKeyboardWillShowNotification, [weak](const pf::NSNotification& n) {
+    observers_.add(pf::UIKeyboardWillShowNotification, [weak](const pf::NSNotification& n) {
         if (auto s = weak.lock()) s->keyboardChange(n, true);
     });
-    center.addObserver(this, pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification& n) {
+    observers_.add(pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification& n) {
         if (auto s = weak.lock()) s->keyboardChange(n, false);
     });
-    center.addObserver(this, pf::UIKeyboardDidShowNotification, [weak](const pf::NSNotification&) {
+    observers_.add(pf::UIKeyboardDidShowNotification, [weak](const pf::NSNotification&) {
         if (auto s = weak.lock()) s->tableViewScrollToBottom();
     });
     KQTCustomKeyBoard::customKeyBoard()->textViewShowView(self<pf::UIViewController>(), self<ReplyThreadController>());
@@ -123,8 +121,8 @@ void ReplyThreadController::viewDidLoad() {
     auto back = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
     back->setFrame(pf::CGRectMake(0, 0, 13, 25));
     back->setImage(pf::UIImage::imageNamed("Rectangle 180 + Rectangle 181(1)"), pf::UIControlStateNormal);
-    back->addTarget(
-        me, "clickBack:", [this](const auto&) { clickBack(); }, pf::UIControlEventTouchUpInside);
+    back->addTarget(pf::action(*this, "clickBack:", [this](const auto&) { clickBack(); }),
+                    pf::UIControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::UIBarButtonItem>(back));
 
     buildBottom();
@@ -139,9 +137,7 @@ void ReplyThreadController::viewDidLoad() {
     }
 }
 
-void ReplyThreadController::viewWillAppear(bool) {
-    if (auto tabs = customTabBarController()) tabs->setTabBarHidden(true, true);
-}
+void ReplyThreadController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 
 void ReplyThreadController::viewWillDisappear(bool) { setKeyboardManagerOn(true); }
 

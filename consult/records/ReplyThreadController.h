@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/AllMethodDelegate.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIKit.h"
@@ -155,6 +156,10 @@ protected:
     std::shared_ptr<pf::UILabel> priceLabel_;
     std::shared_ptr<pf::UITableView> chatTableView_;
     std::shared_ptr<UUInputFunctionView> inputBar_;
+
+private:
+    // Last, so that it goes first: no notification reaches a half-gone object.
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -48,9 +48,27 @@ public:
         return self<T>();
     }
 
+    // Expires when this object is destroyed: for a function that must not
+    // run after its owner has gone, made where no shared pointer owns the
+    // object yet (a constructor). Made on first use; a copy of an object
+    // has its own.
+    std::weak_ptr<const void> lifetime() const {
+        if (!lifetime_.token) lifetime_.token = std::make_shared<char>();
+        return lifetime_.token;
+    }
+
 protected:
     // Values set through key-value coding that no class took.
     Dict extraValues_;
+
+private:
+    struct Lifetime {
+        Lifetime() = default;
+        Lifetime(const Lifetime&) {}
+        Lifetime& operator=(const Lifetime&) { return *this; }
+        std::shared_ptr<const void> token;
+    };
+    mutable Lifetime lifetime_;
 };
 
 using ObjectRef = std::shared_ptr<NSObject>;

@@ -27,6 +27,7 @@ public:
     void setRefreshingTarget(const std::shared_ptr<NSObject>& target, std::string selector, UIAction action = {}) {
         addTarget(target, std::move(selector), std::move(action), UIControlEventValueChanged);
     }
+    void setRefreshingTarget(TargetAction ta) { addTarget(std::move(ta), UIControlEventValueChanged); }
     void setRefreshingBlock(std::function<void()> block) { block_ = std::move(block); }
 
     RefreshState state() const { return state_; }

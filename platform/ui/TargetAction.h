@@ -7,8 +7,16 @@
 // entry whose target has gone fires no more. A function with no target
 // fires always.
 //
-//   button->addTarget(self(), "loginAction", [this](auto&) { loginAction(); },
+// The application's code spells it one way, with pf::action: the owner is
+// the target, the selector is recorded, and the function holds the owner
+// weakly (it never keeps the owner alive and never runs once it has gone):
+//
+//   button->addTarget(pf::action(*this, "loginAction", &QWZLoginViewController::loginAction),
 //                     pf::UIControlEventTouchUpInside);
+//   tap->addTarget(pf::action(*this, "tapAction:", [this] { dismissKeyboard(); }));
+//
+// A function with no target (nullptr) that captures `this` would outlive its
+// owner; scripts/check.sh refuses it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/foundation/NSObject.h"
@@ -23,6 +32,38 @@
 namespace pf {
 
 using UIAction = std::function<void(const std::shared_ptr<NSObject>& sender)>;
+
+// A target, its selector and the function run when it fires; what
+// pf::action makes and every sender of actions takes.
+struct TargetAction {
+    std::shared_ptr<NSObject> target;
+    std::string selector;
+    UIAction action;
+};
+
+// Target-action on a method of `owner`, an NSObject. `fn` is a method of
+// the owner, with or without the sender, or a function with or without the
+// sender; it runs only while the owner lives (held for the length of the
+// call when a shared pointer owns it). Made in the owner's constructor, the
+// entry has no target yet but still dies with the owner.
+template <class T, class F>
+TargetAction action(T& owner, std::string selector, F fn) {
+    static_assert(std::is_base_of_v<NSObject, T>, "the owner of an action is an NSObject");
+    T* raw = &owner;
+    UIAction run = [alive = owner.lifetime(), raw, fn = std::move(fn)](const std::shared_ptr<NSObject>& sender) {
+        if (alive.expired()) return;
+        auto keep = raw->weak_from_this().lock();
+        if constexpr (std::is_member_function_pointer_v<F>) {
+            if constexpr (std::is_invocable_v<F, T&, const std::shared_ptr<NSObject>&>) (raw->*fn)(sender);
+            else (raw->*fn)();
+        } else if constexpr (std::is_invocable_v<const F&, const std::shared_ptr<NSObject>&>) {
+            fn(sender);
+        } else {
+            fn();
+        }
+    };
+    return {owner.weak_from_this().lock(), std::move(selector), std::move(run)};
+}
 
 class TargetActionList {
 public:

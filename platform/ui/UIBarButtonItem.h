@@ -52,6 +52,12 @@ public:
                     std::string selector, UIAction action = {});
     UIBarButtonItem(UIBarButtonSystemItem item, const std::shared_ptr<NSObject>& target, std::string selector,
                     UIAction action = {});
+    UIBarButtonItem(std::string title, UIBarButtonItemStyle style, TargetAction ta)
+        : UIBarButtonItem(std::move(title), style, ta.target, std::move(ta.selector), std::move(ta.action)) {}
+    UIBarButtonItem(std::shared_ptr<UIImage> image, UIBarButtonItemStyle style, TargetAction ta)
+        : UIBarButtonItem(std::move(image), style, ta.target, std::move(ta.selector), std::move(ta.action)) {}
+    UIBarButtonItem(UIBarButtonSystemItem item, TargetAction ta)
+        : UIBarButtonItem(item, ta.target, std::move(ta.selector), std::move(ta.action)) {}
     explicit UIBarButtonItem(std::shared_ptr<UIView> customView);
 
     const std::string& title() const { return title_; }
@@ -75,6 +81,7 @@ public:
     const TextAttributes& titleTextAttributes() const { return titleAttributes_; }
 
     void setTarget(const std::shared_ptr<NSObject>& target, std::string selector, UIAction action = {});
+    void setTarget(TargetAction ta) { setTarget(ta.target, std::move(ta.selector), std::move(ta.action)); }
     const TargetActionList& targets() const { return targets_; }
     // What a tap on the item does: sends its action.
     void performAction();

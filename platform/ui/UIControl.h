@@ -52,6 +52,9 @@ public:
     void addTarget(const std::shared_ptr<NSObject>& target, std::string selector, UIControlEvents events) {
         addTarget(target, std::move(selector), {}, events);
     }
+    void addTarget(TargetAction ta, UIControlEvents events) {
+        addTarget(ta.target, std::move(ta.selector), std::move(ta.action), events);
+    }
     void removeTarget(const NSObject* target, std::string_view selector, UIControlEvents events);
     // Selector names listening to the events.
     std::vector<std::string> actionsForControlEvents(UIControlEvents events) const {

@@ -43,7 +43,11 @@ public:
     UIGestureRecognizer() = default;
     UIGestureRecognizer(const std::shared_ptr<NSObject>& target, std::string selector, UIAction action = {});
 
+    explicit UIGestureRecognizer(TargetAction ta)
+        : UIGestureRecognizer(ta.target, std::move(ta.selector), std::move(ta.action)) {}
+
     void addTarget(const std::shared_ptr<NSObject>& target, std::string selector, UIAction action = {});
+    void addTarget(TargetAction ta) { addTarget(ta.target, std::move(ta.selector), std::move(ta.action)); }
     void removeTarget(const NSObject* target, std::string_view selector);
     const TargetActionList& targets() const { return targets_; }
 

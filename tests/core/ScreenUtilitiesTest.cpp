@@ -79,10 +79,10 @@ TEST_F(ScreenUtilitiesTest, BarButtonsAreSizedByTheirTitle) {
         double width;
         std::string title;
     } cases[] = {
-        {AllMethod::getButtonBarItemWithImageName("back_up", "back", nullptr, count), 32, ""},
-        {AllMethod::getButtonBarItemWithTitle("保存", "save", nullptr, count), 17 * 2 + 10, "保存"},
-        {AllMethod::getButtonBarItemWithImageNameAndTitle("back_up", "返回", "back", nullptr, count), 17 * 2 + 32,
-         "  返回"},
+        {AllMethod::getButtonBarItemWithImageName("back_up", pf::TargetAction{nullptr, "back", count}), 32, ""},
+        {AllMethod::getButtonBarItemWithTitle("保存", pf::TargetAction{nullptr, "save", count}), 17 * 2 + 10, "保存"},
+        {AllMethod::getButtonBarItemWithImageNameAndTitle("back_up", "返回", pf::TargetAction{nullptr, "back", count}),
+         17 * 2 + 32, "  返回"},
     };
     for (const auto& c : cases) {
         auto button = std::dynamic_pointer_cast<pf::UIButton>(c.item->customView());
@@ -156,8 +156,8 @@ TEST_F(ScreenUtilitiesTest, ShakeRefreshAndColourPictures) {
 
     auto table = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, 320, 400));
     int refreshes = 0;
-    auto header =
-        AllMethod::initRefreshControlWithScrollView(table, nullptr, "refresh", [&](const auto&) { ++refreshes; });
+    auto header = AllMethod::initRefreshControlWithScrollView(
+        table, pf::TargetAction{nullptr, "refresh", [&](const auto&) { ++refreshes; }});
     EXPECT_EQ(table->refreshHeader(), header);
     auto controller = std::make_shared<pf::UIViewController>();
     controller->view()->addSubview(table);

@@ -25,7 +25,7 @@
 namespace soap_transport_test {
 
 using namespace qv;
-using Mode = qv::peers::HospitalServer::Mode;
+using Mode = peers::HospitalServer::Mode;
 
 std::shared_ptr<PublicServiceSvc_RequestSubmit> submit(const std::string& code, const std::string& xml) {
     auto p = std::make_shared<PublicServiceSvc_RequestSubmit>();
@@ -88,7 +88,7 @@ protected:
     std::string fixture(const std::string& code) {
         return pf::trimWhitespaceAndNewlines(*pf::readFile(pf::joinPath(server.dataDirectory(), code + ".xml")));
     }
-    qv::peers::HospitalServer server;
+    peers::HospitalServer server;
 };
 
 TEST_F(SoapTransportTest, EnvelopeAndHeadersOnTheWire) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using qv::peers::HospitalServer;
+using peers::HospitalServer;
 
 class HospitalServerTest : public qvtest::AppTest {
 protected:

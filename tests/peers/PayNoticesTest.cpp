@@ -47,7 +47,7 @@ protected:
     }
     std::string hospitalNotice(const Value& fields) { return hospitals.notice("/h1001/pay/notify_url.jsp", fields); }
 
-    qv::peers::HospitalServer hospitalServer;
+    peers::HospitalServer hospitalServer;
     peers::HospitalDemo hospitals;
 };
 

@@ -366,7 +366,7 @@ TEST_F(AllHospitalsTest, ChecksTheFieldsAndRunsOneSearchAtATime) {
     EXPECT_EQ(lastAlert(), "身份证号不能为空");
     pf::UIEvents::chooseAlertButton("确定");
 
-    hospital.setMode(qv::peers::HospitalServer::Mode::Stall);
+    hospital.setMode(peers::HospitalServer::Mode::Stall);
     press(kName, kIdNo);
     ASSERT_TRUE(qvtest::waitFor([&] { return hospital.requests().size() == 1; }));
     ASSERT_TRUE(pf::UIEvents::tap(screen->bindButton()));

@@ -40,7 +40,7 @@ protected:
     }
     static std::int64_t rows(const std::shared_ptr<pf::UITableView>& t) { return t->numberOfRowsInSection(0); }
     // The demo hospital's answer, for codes a test leaves alone.
-    std::optional<std::string> demoAnswer(const qv::peers::HospitalServer::Request& r) {
+    std::optional<std::string> demoAnswer(const peers::HospitalServer::Request& r) {
         Value a = demo.answer(r.path, r.requestCode.value_or(""), r.requestFields);
         if (a.isString()) return a.str();
         return std::nullopt;
@@ -122,7 +122,7 @@ TEST_F(DepartmentChoiceTest, RefusedEmptyAndBrokenAnswers) {
     readyWithCards();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        hospital.setHandler([&](const qv::peers::HospitalServer::Request& r) -> std::optional<std::string> {
+        hospital.setHandler([&](const peers::HospitalServer::Request& r) -> std::optional<std::string> {
             if (r.requestCode == c.code) return c.answer;
             return demoAnswer(r);
         });
@@ -153,7 +153,7 @@ TEST_F(DepartmentChoiceTest, OnlyTheLastFirstLevelChoiceFillsTheRightColumn) {
     std::atomic<bool> release{false};
     std::atomic<int> heldBack{0};
     // The first 20202 (内科) is held until the second choice has been shown.
-    hospital.setHandler([&](const qv::peers::HospitalServer::Request& r) -> std::optional<std::string> {
+    hospital.setHandler([&](const peers::HospitalServer::Request& r) -> std::optional<std::string> {
         if (r.requestCode == "20202" && r.requestFields["departmentCode"] == "01" && heldBack++ == 0)
             while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return demoAnswer(r);

@@ -17,7 +17,7 @@ namespace {
 
 using namespace hospitaltest;
 using pf::Value;
-using Mode = qv::peers::HospitalServer::Mode;
+using Mode = peers::HospitalServer::Mode;
 
 class FailedLoadsTest : public HospitalTest {
 protected:

@@ -13,19 +13,19 @@ using namespace hospitaltest;
 using pf::Value;
 using qv::HospitalAnswer;
 using qv::HospitalCatalogue;
-using Mode = qv::peers::HospitalServer::Mode;
+using Mode = peers::HospitalServer::Mode;
 
 class HospitalCatalogueTest : public HospitalTest {
 protected:
     // Sends a row's request through the frame and answers what the stand-in
     // received.
-    qv::peers::HospitalServer::Request send(const std::string& code, const std::string& sender, Value given = {}) {
+    peers::HospitalServer::Request send(const std::string& code, const std::string& sender, Value given = {}) {
         hospital.clearRequests();
         qv::HospitalCall::ofRow(HospitalCatalogue::row(code, sender), std::move(given)).start(std::make_shared<int>(0));
         settle();
         auto sent = requests(code);
         EXPECT_EQ(sent.size(), 1u) << code;
-        return sent.empty() ? qv::peers::HospitalServer::Request{} : sent[0];
+        return sent.empty() ? peers::HospitalServer::Request{} : sent[0];
     }
 };
 

@@ -131,8 +131,8 @@ protected:
     std::shared_ptr<T> top() const {
         return std::dynamic_pointer_cast<T>(nav->topViewController());
     }
-    std::vector<qv::peers::HospitalServer::Request> requests(const std::string& code = {}) const {
-        std::vector<qv::peers::HospitalServer::Request> out;
+    std::vector<peers::HospitalServer::Request> requests(const std::string& code = {}) const {
+        std::vector<peers::HospitalServer::Request> out;
         for (auto& r : hospital.requests())
             if (code.empty() || r.requestCode == code) out.push_back(r);
         return out;
@@ -186,7 +186,7 @@ protected:
     }
 
     peers::ProductServer product;
-    qv::peers::HospitalServer hospital;
+    peers::HospitalServer hospital;
     peers::HospitalDemo demo;
     std::shared_ptr<pf::UINavigationController> nav;
 };

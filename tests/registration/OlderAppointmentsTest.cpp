@@ -37,7 +37,7 @@ std::string scheduleItem(const std::string& date, const std::string& session, co
 class OlderAppointmentsTest : public HospitalTest {
 protected:
     std::shared_ptr<qv::DoctorSchedule> schedule;
-    static Value fields(const qv::peers::HospitalServer::Request& r) { return r.requestFields; }
+    static Value fields(const peers::HospitalServer::Request& r) { return r.requestFields; }
 
     void SetUp() override {
         HospitalTest::SetUp();
@@ -176,10 +176,10 @@ TEST_F(OlderAppointmentsTest, ScheduleWithoutEntriesRefusedBrokenOrUnanswered) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::size_t alerts = alertMessages().size();
-        if (c.answer.empty()) hospital.setMode(qv::peers::HospitalServer::Mode::Fault);
+        if (c.answer.empty()) hospital.setMode(peers::HospitalServer::Mode::Fault);
         else hospital.setAnswer("20204", c.answer);
         openSchedule();
-        hospital.setMode(qv::peers::HospitalServer::Mode::Answer);
+        hospital.setMode(peers::HospitalServer::Mode::Answer);
         EXPECT_EQ(!schedule->noReLable()->isHidden(), c.noSchedule);
         EXPECT_TRUE(gridButtons().empty());
         EXPECT_TRUE(labelTexts(232).empty());  // no header either

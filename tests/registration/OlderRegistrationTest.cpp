@@ -48,7 +48,7 @@ protected:
         settle();
         return screen;
     }
-    static Value fields(const qv::peers::HospitalServer::Request& r) { return r.requestFields; }
+    static Value fields(const peers::HospitalServer::Request& r) { return r.requestFields; }
     static pf::ProgressHUDState hud() { return pf::ProgressHUD::state(); }
     std::string day(int offset = 1) const {
         return pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(pf::Date{pf::clockNow() + offset * 86400.0});
@@ -157,7 +157,7 @@ TEST_F(DepartmentsTest, AnEmptyAnswerShowsTheTurnedHeadAlone) {
 TEST_F(DepartmentsTest, ALateAnswerForADepartmentNoLongerOpenIsDropped) {
     readyWithCards();
     std::atomic<bool> release{false};
-    hospital.setHandler([&](const qv::peers::HospitalServer::Request& r) -> std::optional<std::string> {
+    hospital.setHandler([&](const peers::HospitalServer::Request& r) -> std::optional<std::string> {
         if (r.requestCode == "20202" && r.requestFields["departmentCode"] == "01")
             while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Value a = demo.answer(r.path, r.requestCode.value_or(""), r.requestFields);

@@ -13,7 +13,7 @@ namespace {
 using namespace hospitaltest;
 using pf::Value;
 using qv::HospitalAnswer;
-using Mode = qv::peers::HospitalServer::Mode;
+using Mode = peers::HospitalServer::Mode;
 
 TEST(HospitalDocuments, EveryCodeWritesItsChildrenInOrder) {
     namespace h = qv::hospital;

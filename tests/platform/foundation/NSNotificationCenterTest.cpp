@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "tests/support/TestSupport.h"
 
 using namespace pf;
@@ -71,4 +72,23 @@ TEST_F(NSNotificationCenterTest, HandlersMayPostAddAndRemoveDuringAPost) {
     center.postNotificationName("refresh", {}, Value::dict({{"depth", 1}}));
     center.postNotificationName("refresh", {}, Value::dict({{"depth", 1}}));
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "c", "b", "a", "c"}));
+}
+
+TEST_F(NSNotificationCenterTest, ObservationsThroughAMemberEndWithIt) {
+    auto post = [&] {
+        center.postNotificationName("AlipayResult");
+        center.postNotificationName("LocationNotification");
+    };
+    {
+        NotificationObservers observers;
+        observers.add("AlipayResult", [&](const NSNotification& n) { calls.push_back("pay"); });
+        observers.add("LocationNotification", [&](const NSNotification& n) { calls.push_back("place"); });
+        post();
+        observers.remove("AlipayResult");
+        post();
+        observers.add("AlipayResult", [&](const NSNotification& n) { calls.push_back("pay again"); });
+        post();
+    }
+    post();
+    EXPECT_EQ(calls, (std::vector<std::string>{"pay", "place", "place", "pay again", "place"}));
 }

@@ -27,11 +27,7 @@ protected:
              {"QVKLoginCtrl", "QVKInfoEvalCtrl", "QVKMyAskRecordCOntrollerViewController", "QVKUseRulesViewController"})
             pf::PlaceholderViewController::registerPlaceholder(name);
         qv::registerOrdersClasses();
-        std::string error;
-        ASSERT_TRUE(doctors.load(peers::doctorWorldDataFile(), &error)) << error;
-        ASSERT_TRUE(demo.load(peers::consultDemoDataFile(), &error)) << error;
-        demo.useDoctors(doctors);
-        demo.install(server);
+        ASSERT_TRUE(installConsultWorld(doctors, demo));
     }
     peers::DoctorWorldDemo doctors;
     peers::ConsultDemo demo;

@@ -24,11 +24,7 @@ protected:
         ServerScreenTest::SetUp();
         pf::PlaceholderViewController::registerPlaceholder("QVKLoginCtrl");
         qv::registerShopClasses();
-        std::string error;
-        ASSERT_TRUE(doctors.load(peers::doctorWorldDataFile(), &error)) << error;
-        ASSERT_TRUE(demo.load(peers::consultDemoDataFile(), &error)) << error;
-        demo.useDoctors(doctors);
-        demo.install(server);
+        ASSERT_TRUE(installConsultWorld(doctors, demo));
         shop = std::make_unique<peers::ShopPaymentDemo>(demo);
         shop->install(server);
         ASSERT_GT(gateway.start(), 0);

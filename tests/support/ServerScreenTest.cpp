@@ -98,6 +98,16 @@ std::string ServerScreenTest::bodyOf(const peers::RecordedRequest& r) { return r
 
 pf::Value ServerScreenTest::jsonBodyOf(const peers::RecordedRequest& r) { return pf::parseJSON(bodyOf(r)); }
 
+::testing::AssertionResult ServerScreenTest::installConsultWorld(peers::DoctorWorldDemo& doctors,
+                                                                 peers::ConsultDemo& demo) {
+    std::string error;
+    if (!doctors.load(peers::doctorWorldDataFile(), &error) || !demo.load(peers::consultDemoDataFile(), &error))
+        return ::testing::AssertionFailure() << error;
+    demo.useDoctors(doctors);
+    demo.install(server);
+    return ::testing::AssertionSuccess();
+}
+
 std::string jsonText(const pf::Value& v) { return pf::toJSONString(v); }
 
 std::string queryItem(const peers::RecordedRequest& r, const std::string& name) {

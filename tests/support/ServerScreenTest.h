@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "core/ScreenByName.h"
+#include "peers/ConsultDemo.h"
 #include "peers/DemoSupport.h"
+#include "peers/DoctorWorldDemo.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/PlaceholderViewController.h"
@@ -79,6 +81,10 @@ protected:
     static std::string bodyOf(const peers::RecordedRequest& r);
     // The same, read as JSON.
     static pf::Value jsonBodyOf(const peers::RecordedRequest& r);
+
+    // The demo's doctors and its consultation world (consultation and
+    // medicine orders, wallets, bills, uploads) loaded and on the server.
+    ::testing::AssertionResult installConsultWorld(peers::DoctorWorldDemo& doctors, peers::ConsultDemo& demo);
 
     peers::ProductServer server;
     std::shared_ptr<pf::UINavigationController> nav_;

@@ -75,22 +75,11 @@ protected:
         return std::dynamic_pointer_cast<T>(meNav()->topViewController());
     }
 
-    // Runs the loop until every exchange has ended and its answer was handled.
-    static void settleNetwork() {
-        qvtest::waitFor([] { return pf::CurlEngine::shared().activeCount() == 0; });
-        pf::RunLoop::main().drain();
-        pf::UIEvents::settle();
-    }
     // The requests the product server saw whose decrypted path ends so.
     std::vector<peers::RecordedRequest> requestsTo(const std::string& tail) const {
         std::vector<peers::RecordedRequest> out;
         for (auto& r : server.requests())
             if (pf::hasSuffix(r.decryptedPath, tail) || pf::contains(r.decryptedPath, tail + "/")) out.push_back(r);
-        return out;
-    }
-    static std::vector<std::string> alertMessages() {
-        std::vector<std::string> out;
-        for (const auto& a : pf::Inspector::alertLog()) out.push_back(a["message"].str());
         return out;
     }
     // Waits for the n-th alert and chooses its button.

@@ -1,8 +1,9 @@
-// Fixture of the consultation forms: the doctor screens' fixture with the
-// consultation classes, the signed-in user's own keys (name, birth date,
+// Fixture of the consultation forms: the screen-test base (the product
+// server's stand-in, user "10001" signed in, a navigation controller) with
+// the consultation classes, the signed-in user's own keys (name, birth date,
 // gender, telephones), a family list of the user's own entry and two
-// members, the demo's uploads, deletions and orders on the server, and a
-// placeholder order screen.
+// members, the demo's uploads, deletions and orders on the server, and
+// placeholders for the order screen and the user centre's new member form.
 #pragma once
 
 #include <memory>
@@ -15,12 +16,10 @@
 #include "platform/foundation/JSON.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/ui/PlaceholderViewController.h"
-#include "tests/home/DoctorTest.h"
+#include "tests/support/ServerScreenTest.h"
 #include "tests/widgets/ChatTestSupport.h"
 
 namespace qvtest {
-
-inline const std::string kRest = "/vudadedUza/rest/";
 
 inline pf::Value familyMembers() {
     return pf::Value::array({
@@ -65,11 +64,12 @@ inline pf::Value doctorDetail() {
                             option("SD00132", "50", "45", "1", "0")})}});
 }
 
-class ConsultFormTest : public DoctorTest {
+class ConsultFormTest : public ServerScreenTest {
 protected:
     void SetUp() override {
-        DoctorTest::SetUp();
-        pf::PlaceholderViewController::registerPlaceholder("QVKAdviceOrderViewController");
+        ServerScreenTest::SetUp();
+        for (const char* name : {"QVKLoginCtrl", "QVKAdviceOrderViewController", "QVKAddContactPerViewController"})
+            pf::PlaceholderViewController::registerPlaceholder(name);
         qv::registerConsultClasses();
         auto& d = pf::NSUserDefaults::standardUserDefaults();
         d.setObject(pf::Value("张伟"), "user_name");
@@ -84,8 +84,7 @@ protected:
     // The decrypted bodies of the order requests so far.
     std::vector<pf::Value> orderBodies() const {
         std::vector<pf::Value> out;
-        for (const auto& r : requestsTo(kRest + "order/saveOrder"))
-            out.push_back(pf::parseJSON(r.decryptedBody.value_or("")));
+        for (const auto& r : requestsTo(kRest + "order/saveOrder")) out.push_back(jsonBodyOf(r));
         return out;
     }
     // Picks the family list's entry at the position through the row that

@@ -3,7 +3,7 @@
 
 #include "consult/ConsultClasses.h"
 #include "consult/QVKInfoEvalCtrl.h"
-#include "tests/home/DoctorTest.h"
+#include "tests/support/ServerScreenTest.h"
 
 using peers::Answer;
 using peers::RecordedRequest;
@@ -11,12 +11,13 @@ using pf::Value;
 
 namespace {
 
-const std::string kRest = "/vudadedUza/rest/";
+using qvtest::kRest;
 
-class InfoEvalTest : public qvtest::DoctorTest {
+class InfoEvalTest : public qvtest::ServerScreenTest {
 protected:
     void SetUp() override {
-        DoctorTest::SetUp();
+        ServerScreenTest::SetUp();
+        pf::PlaceholderViewController::registerPlaceholder("QVKLoginCtrl");
         qv::registerConsultClasses();
         server.route("GET", kRest + "orderEvaluate/evaluation/{id}", [this](const RecordedRequest&) {
             return qvtest::ok(

@@ -22,11 +22,6 @@ protected:
         pf::NSNotificationCenter::defaultCenter().addObserver(
             this, "AlipayResult", [this](const pf::NSNotification& n) { alipayResults.push_back(n.object); });
     }
-    std::vector<std::string> alertMessages() const {
-        std::vector<std::string> out;
-        for (const auto& a : pf::AlertQueue::log()) out.push_back(a["message"].str());
-        return out;
-    }
     // The navigation controller of a tab of the root tabs.
     std::shared_ptr<pf::UINavigationController> tab(std::size_t index) {
         auto tabs = std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers()[0]);

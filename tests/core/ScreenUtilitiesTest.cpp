@@ -12,14 +12,7 @@ using frametest::FrameTest;
 using pf::Value;
 using qv::AllMethod;
 
-class ScreenUtilitiesTest : public FrameTest {
-protected:
-    static std::vector<std::string> alertMessages() {
-        std::vector<std::string> out;
-        for (const auto& a : pf::AlertQueue::log()) out.push_back(a["message"].str());
-        return out;
-    }
-};
+class ScreenUtilitiesTest : public FrameTest {};
 
 TEST_F(ScreenUtilitiesTest, TheStandardAlertAlwaysSaysSomething) {
     for (const Value& message : {Value(), Value(""), Value(42), Value::null(), Value("手机号码格式不正确")})

@@ -3,7 +3,6 @@
 // doctors' rows, the empty case and the doctor's page.
 #include <gtest/gtest.h>
 
-#include "home/QVKDoctorInfomationController.h"
 #include "knowledge/DiseaseDoctorRow.h"
 #include "knowledge/QVKDieaseDetailCtrl.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -129,9 +128,9 @@ TEST_F(DiseaseDetailTest, DoctorRowsShowTheirServicesStarsAndSpeciality) {
     EXPECT_EQ(top(), screen);
     pf::UIEvents::selectRow(screen->myTableView(), {0, 2});
     finishAnimations();
-    auto page = std::dynamic_pointer_cast<qv::QVKDoctorInfomationController>(top());
+    auto page = placeholderOnTop("QVKDoctorInfomationController");
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->docID(), "D003");
+    EXPECT_EQ(page->valueForKey("docID"), "D003");
 }
 
 TEST_F(DiseaseDetailTest, NothingToShowClosesOnlyOnceBothAnswersCameEmpty) {

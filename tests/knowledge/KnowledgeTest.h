@@ -1,28 +1,23 @@
-// Fixture of the self-diagnosis screens: the doctor screens' fixture (the
-// product server's stand-in, a signed-in user, the home tab's classes) with
-// the knowledge classes, and the helpers its tests share.
+// Fixture of the self-diagnosis screens: the screen-test base (the product
+// server's stand-in, user "10001" signed in, a navigation controller) with
+// the knowledge classes, the doctor's page they open as a placeholder, and
+// the helpers its tests share.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "knowledge/KnowledgeClasses.h"
-#include "tests/home/DoctorTest.h"
+#include "tests/support/ServerScreenTest.h"
 
 namespace qvtest {
 
-class KnowledgeTest : public DoctorTest {
+class KnowledgeTest : public ServerScreenTest {
 protected:
     void SetUp() override {
-        DoctorTest::SetUp();
+        ServerScreenTest::SetUp();
+        pf::PlaceholderViewController::registerPlaceholder("QVKDoctorInfomationController");
         qv::registerKnowledgeClasses();
-    }
-    // The decrypted paths and queries of the requests under the prefix.
-    std::vector<std::string> targetsTo(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& r : requestsTo(prefix))
-            out.push_back(r.decryptedQuery.empty() ? r.decryptedPath : r.decryptedPath + "?" + r.decryptedQuery);
-        return out;
     }
     // The bids of a list of body-part records.
     static std::vector<std::string> bidsOf(const pf::Value& records) {
@@ -31,7 +26,5 @@ protected:
         return out;
     }
 };
-
-inline const std::string kRest = "/vudadedUza/rest/";
 
 }  // namespace qvtest

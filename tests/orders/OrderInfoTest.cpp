@@ -418,7 +418,7 @@ TEST_F(PayMethodTest, ChoicesAndAnswers) {
     EXPECT_EQ(s->passString(), "积分抵5.50元");
     EXPECT_EQ(check(s, 0, 0), "coupon_sel");
     EXPECT_EQ(check(s, 1, 0), "none");
-    EXPECT_TRUE(qvtest::DoctorTest::seen("积分550    (可抵5.50元)"));
+    EXPECT_TRUE(seen("积分550    (可抵5.50元)"));
     s->okAction();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].money, 550);

@@ -1,7 +1,8 @@
-// Fixture of the order screens: the doctor screens' fixture (the product
-// server's stand-in, signed-in user "10001", a navigation controller, the
-// login's placeholder) with the orders classes, and the demo's doctors,
-// consultation orders, wallets and bills on the server.
+// Fixture of the order screens: the screen-test base (the product server's
+// stand-in, user "10001" signed in, a navigation controller) with the orders
+// classes, placeholders for the screens of other subsystems that they open,
+// and the demo's doctors, consultation orders, wallets and bills on the
+// server.
 #pragma once
 
 #include <memory>
@@ -14,32 +15,20 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/PlaceholderViewController.h"
-#include "tests/home/DoctorTest.h"
+#include "tests/support/ServerScreenTest.h"
 
 namespace qvtest {
 
-inline const std::string kRest = "/vudadedUza/rest/";
-
-class OrdersTest : public DoctorTest {
+class OrdersTest : public ServerScreenTest {
 protected:
     void SetUp() override {
-        DoctorTest::SetUp();
-        pf::PlaceholderViewController::registerPlaceholder("QVKUseRulesViewController");
+        ServerScreenTest::SetUp();
+        for (const char* name :
+             {"QVKLoginCtrl", "QVKInfoEvalCtrl", "QVKMyAskRecordCOntrollerViewController", "QVKUseRulesViewController"})
+            pf::PlaceholderViewController::registerPlaceholder(name);
         qv::registerOrdersClasses();
-        std::string error;
-        ASSERT_TRUE(doctors.load(peers::doctorWorldDataFile(), &error)) << error;
-        ASSERT_TRUE(demo.load(peers::consultDemoDataFile(), &error)) << error;
-        demo.useDoctors(doctors);
-        demo.install(server);
+        ASSERT_TRUE(installConsultWorld(doctors, demo));
     }
-    // Waits until the server has seen n requests whose path starts so, and
-    // their answers were handled, the overlay gone.
-    void awaitRequests(const std::string& prefix, std::size_t n) {
-        until([&] { return requestsTo(prefix).size() >= n; }, prefix.c_str());
-        settleNetwork();
-        finishAnimations();  // the progress overlay's fade
-    }
-
     peers::DoctorWorldDemo doctors;
     peers::ConsultDemo demo;
 };

@@ -142,11 +142,6 @@ protected:
         for (auto& r : hospital.requests()) out.push_back(r.requestCode.value_or(""));
         return out;
     }
-    static std::vector<std::string> alertMessages() {
-        std::vector<std::string> out;
-        for (const auto& a : pf::Inspector::alertLog()) out.push_back(a["message"].str());
-        return out;
-    }
     static std::string lastAlert() {
         auto all = alertMessages();
         return all.empty() ? std::string() : all.back();

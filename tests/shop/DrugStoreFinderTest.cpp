@@ -12,7 +12,7 @@
 #include "platform/ui/ViewImage.h"
 #include "shop/QVKFindDrugListViewController.h"
 #include "shop/QVKFindDrugStoreViewController.h"
-#include "tests/account/centre/CentreTest.h"
+#include "tests/support/ServerScreenTest.h"
 
 namespace {
 
@@ -65,10 +65,10 @@ std::vector<std::uint8_t> tailPixel(const std::shared_ptr<pf::UIImage>& image) {
     return {image->rgba().begin() + at, image->rgba().begin() + at + 4};
 }
 
-class DrugStoreFinderTest : public qvtest::CentreTest {
+class DrugStoreFinderTest : public qvtest::ServerScreenTest {
 protected:
     void SetUp() override {
-        CentreTest::SetUp();
+        ServerScreenTest::SetUp();
         auto& s = pf::Settings::shared();
         s.set("device.location.latitude", Value(kUser.latitude));
         s.set("device.location.longitude", Value(kUser.longitude));
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override {
         pf::MapPoiSearch::clearScript_forTesting();
-        CentreTest::TearDown();
+        ServerScreenTest::TearDown();
     }
 
     // The finder pushed, its first position answered with the places.

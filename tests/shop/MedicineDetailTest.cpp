@@ -29,7 +29,7 @@ protected:
         s->setValueForKey(Value(id), "medicineId");
         std::size_t details = sent("medicineSearch/medicineDetail/");
         push(s);
-        awaitRequests("medicineSearch/medicineDetail/", details + 1);
+        awaitShopRequests("medicineSearch/medicineDetail/", details + 1);
         return s;
     }
     static std::shared_ptr<pf::UIButton> barButton(const std::string& title) {
@@ -73,7 +73,7 @@ TEST_F(MedicineDetailTest, PagerCountsThePicturesAndTheNameCellShowsThePriceWith
 
 TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePictureAndShowsTheBox) {
     auto detail = openDetail(1001);
-    awaitRequests("cart/cartList/10001", 1);
+    awaitShopRequests("cart/cartList/10001", 1);
     EXPECT_EQ(detail->dataDict()["goodsName"], "阿莫西林胶囊");
     EXPECT_EQ(detail->cartBar()->badge()->text(), "3") << "the demo cart holds 2 + 1 pieces";
     EXPECT_EQ(detail->cartBar()->badge()->tag(), qv::MedicineCartBar::kBadgeTag);
@@ -83,7 +83,7 @@ TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePi
               pf::CGRectGetMaxY(cell->contentView()->viewWithTag(101)->frame()) + 10);
 
     ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
-    awaitRequests("cart/cartList/10001", 2);
+    awaitShopRequests("cart/cartList/10001", 2);
     auto save = requestsTo(qvtest::kShopRest + "cart/save");
     ASSERT_EQ(save.size(), 1u);
     EXPECT_EQ(
@@ -99,7 +99,7 @@ TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePi
 
     // A second piece while both are under way: sent, but no second picture or box.
     ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
-    awaitRequests("cart/cartList/10001", 3);
+    awaitShopRequests("cart/cartList/10001", 3);
     EXPECT_EQ(sent("cart/save"), 2u);
     EXPECT_EQ(detail->cartBar()->flyingPicture(), flying);
     EXPECT_EQ(detail->cartBar()->addView(), box);
@@ -135,7 +135,7 @@ TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuy
     ASSERT_TRUE(form);
     EXPECT_EQ(form->medicineID(), 42);
     EXPECT_EQ(form->kind(), "");
-    awaitRequests("medicineSearch/medicineDetail/", details + 1);
+    awaitShopRequests("medicineSearch/medicineDetail/", details + 1);
     EXPECT_EQ(form->dataArray(), Value::array({again}));
     finishAnimations();
     nav_->popViewControllerAnimated(false);
@@ -163,8 +163,8 @@ TEST_F(MedicineDetailTest, TheParametersPageBuildsBothListsAddsByItsParametersAn
     ASSERT_TRUE(pf::UIEvents::selectRow(detail->medicTableView(), {1, 0}));
     auto page = std::dynamic_pointer_cast<QVKGuigeViewController>(top());
     ASSERT_TRUE(page);
-    awaitRequests("cart/cartList/10001", 2);
-    awaitRequests("medicineSearch/getMedicineInstruction/1003", 1);
+    awaitShopRequests("cart/cartList/10001", 2);
+    awaitShopRequests("medicineSearch/getMedicineInstruction/1003", 1);
     ASSERT_TRUE(page->view1() && page->view2());
     EXPECT_FALSE(page->view1()->isHidden());
     EXPECT_TRUE(page->view2()->isHidden());
@@ -183,11 +183,11 @@ TEST_F(MedicineDetailTest, TheParametersPageBuildsBothListsAddsByItsParametersAn
     ASSERT_TRUE(pf::UIEvents::tap(page->leftBtn()));
     EXPECT_FALSE(page->view1()->isHidden());
     ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
-    awaitRequests("cart/cartList/10001", 3);
+    awaitShopRequests("cart/cartList/10001", 3);
     auto save = requestsTo(qvtest::kShopRest + "cart/save");
     ASSERT_EQ(save.size(), 1u);
-    EXPECT_EQ(bodyOf(save[0])["medicineId"], "1003");
-    EXPECT_EQ(bodyOf(save[0])["specifications"], "0.35g×24粒");
+    EXPECT_EQ(jsonBodyOf(save[0])["medicineId"], "1003");
+    EXPECT_EQ(jsonBodyOf(save[0])["specifications"], "0.35g×24粒");
     EXPECT_EQ(page->cartBar()->badge()->text(), "4");
 }
 
@@ -199,8 +199,8 @@ TEST_F(MedicineDetailTest, FailedParameterAndInstructionAnswersStillBuildBothLis
     page->setValueForKey(Value("1003"), "medicineId");
     page->setValueForKey(Value::dict(), "dataDict");
     push(page);
-    awaitRequests("medicineSearch/getMedicineInstruction/1003", 1);
-    awaitRequests("medicineSearch/getMedicineParam/1003", 1);
+    awaitShopRequests("medicineSearch/getMedicineInstruction/1003", 1);
+    awaitShopRequests("medicineSearch/getMedicineParam/1003", 1);
     ASSERT_TRUE(page->view1() && page->view2());
     EXPECT_TRUE(seen("商品名称："));
     EXPECT_TRUE(seen("批准文号："));

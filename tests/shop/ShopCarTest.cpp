@@ -34,7 +34,7 @@ protected:
         auto s = std::make_shared<QVKShopCarViewController>();
         std::size_t loads = sent("cart/cartList/");
         push(s);
-        awaitRequests("cart/cartList/", loads + 1);
+        awaitShopRequests("cart/cartList/", loads + 1);
         s->mainTableView()->layoutIfNeeded();
         return s;
     }
@@ -56,7 +56,7 @@ protected:
     }
     std::vector<Value> updates() const {
         std::vector<Value> out;
-        for (const auto& r : requestsTo(kShopRest + "cart/updateBuyAmount/")) out.push_back(bodyOf(r));
+        for (const auto& r : requestsTo(kShopRest + "cart/updateBuyAmount/")) out.push_back(jsonBodyOf(r));
         return out;
     }
 };
@@ -132,7 +132,7 @@ TEST_F(ShopCarTest, QuantitiesStayWithinOneTo99AndEveryChangeIsSent) {
         } else {
             typeAmount(cell, action);
         }
-        awaitRequests("cart/updateBuyAmount/", ++n);
+        awaitShopRequests("cart/updateBuyAmount/", ++n);
         EXPECT_EQ(cell->numText()->text(), c.shown) << action;
         Value body = updates().back();
         EXPECT_EQ(body, Value::array({Value::dict({{"id", c.row == 0 ? "7" : "8"}, {"buyAmount", c.sent}})})) << action;
@@ -151,7 +151,7 @@ TEST_F(ShopCarTest, ARefusedUpdateReloadsTheCartFromTheServer) {
     ASSERT_TRUE(pf::UIEvents::tap(cart->changeBtn()));  // none checked
     auto cell = cellAt(cart, 0);
     typeAmount(cell, "40");
-    awaitRequests("cart/cartList/", 2);
+    awaitShopRequests("cart/cartList/", 2);
     EXPECT_EQ(cart->dataArray()[0]["buyAmount"], Value(2)) << "the server's amount again";
     EXPECT_EQ(marks(cart), (std::vector<std::string>{"YES", "YES"}));
     EXPECT_EQ(total(cart), "21.5");
@@ -166,7 +166,7 @@ TEST_F(ShopCarTest, DeletingALineLeavesTheOthersUncheckedAndTheLastLeavesTheEmpt
             if (v->accessibilityLabel() == "删除") {
                 ASSERT_TRUE(pf::UIEvents::tap(v));
             }
-        awaitRequests("cart/delete/", before + 1);
+        awaitShopRequests("cart/delete/", before + 1);
     };
     remove(0);
     auto request = requestsTo(kShopRest + "cart/delete/").back();
@@ -183,7 +183,7 @@ TEST_F(ShopCarTest, DeletingALineLeavesTheOthersUncheckedAndTheLastLeavesTheEmpt
     // Every appearance reloads; the empty view reloads on a tap.
     std::size_t loads = sent("cart/cartList/");
     ASSERT_TRUE(pf::UIEvents::tap(cart->emptImageView()));
-    awaitRequests("cart/cartList/", loads + 1);
+    awaitShopRequests("cart/cartList/", loads + 1);
     EXPECT_FALSE(cart->emptImageView()->isHidden());
     EXPECT_EQ(total(cart), "0.0");
 }
@@ -196,7 +196,7 @@ TEST_F(ShopCarTest, AFailedListShowsTheEmptyViewAndARowOpensItsMedicine) {
 
     answerCart(Value::array({line("7", "1002", "16.8", 1)}));
     ASSERT_TRUE(pf::UIEvents::tap(cart->emptImageView()));
-    awaitRequests("cart/cartList/", 2);
+    awaitShopRequests("cart/cartList/", 2);
     EXPECT_TRUE(cart->emptImageView()->isHidden());
     EXPECT_EQ(total(cart), "16.8");
     ASSERT_TRUE(pf::UIEvents::selectRow(cart->mainTableView(), {0, 0}));

@@ -51,8 +51,8 @@ protected:
     void open() {
         screen = std::make_shared<qv::QVKToBuyController>();
         push(screen);
-        awaitRequestsTo(kShopTypes, 1);
-        awaitRequestsTo(kShopList, 1);
+        awaitRequests(kShopTypes, 1);
+        awaitRequests(kShopList, 1);
     }
     void pull() {
         pf::UIEvents::scrollToEnd(screen->medicineTable());

@@ -1,8 +1,7 @@
-// Fixture of the order form and the address screens: the orders screens'
-// fixture (product server stand-in, signed-in user "10001", navigation
-// controller, login placeholder, the orders tab's placeholders such as the
-// medicine order detail) with the shop's classes, an address list answer,
-// and a log of the address notifications.
+// Fixture of the order form and the address screens: the screen-test base
+// (the product server's stand-in, user "10001" signed in, a navigation
+// controller) with the shop's classes, an address list answer, and a log of
+// the address notifications.
 #pragma once
 
 #include <memory>
@@ -12,7 +11,7 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "shop/ShopClasses.h"
-#include "tests/orders/OrdersTest.h"
+#include "tests/support/ServerScreenTest.h"
 
 namespace qvtest {
 
@@ -51,29 +50,15 @@ struct AddressNotifications {
     ~AddressNotifications() { pf::NSNotificationCenter::defaultCenter().removeObserver(this); }
 };
 
-class ShopOrderTest : public OrdersTest {
+class ShopOrderTest : public ServerScreenTest {
 protected:
     void SetUp() override {
-        OrdersTest::SetUp();
+        ServerScreenTest::SetUp();
+        pf::PlaceholderViewController::registerPlaceholder("QVKLoginCtrl");
         qv::registerShopClasses();
         server.route("GET", kAddressList,
                      peers::Answer::json(pf::Value::dict({{"success", "true"}, {"data", shopAddresses()}})));
     }
-    static std::vector<std::string> alertTitles() {
-        std::vector<std::string> out;
-        for (const auto& a : pf::Inspector::alertLog()) out.push_back(a["title"].stringValue());
-        return out;
-    }
-    // Whether a label or button title within the view reads the text.
-    static bool showsText(const std::shared_ptr<pf::UIView>& view, const std::string& text) {
-        if (!view) return false;
-        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(view); l && l->text() == text) return true;
-        if (auto b = std::dynamic_pointer_cast<pf::UIButton>(view); b && b->currentTitle() == text) return true;
-        for (const auto& v : view->subviews())
-            if (showsText(v, text)) return true;
-        return false;
-    }
-    static std::string bodyOf(const peers::RecordedRequest& r) { return r.decryptedBody.value_or(r.body); }
 };
 
 }  // namespace qvtest

@@ -1,26 +1,30 @@
-// Fixture of the shop's order screens: the orders fixture (the product
-// server's stand-in with the demo's consultation and medicine orders, user
-// "10001" signed in, a navigation controller) with the shop's classes, the
-// medicine orders' detail, delivery and notice routes, and the pharmacy
-// partner's gateway on a port of its own.
+// Fixture of the shop's order screens: the screen-test base (the product
+// server's stand-in, user "10001" signed in, a navigation controller) with
+// the shop's classes, the demo's doctors, consultation and medicine orders
+// with the medicine orders' detail, delivery and notice routes, and the
+// pharmacy partner's gateway on a port of its own.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "peers/ConsultDemo.h"
+#include "peers/DoctorWorldDemo.h"
 #include "peers/PharmacyPayPeer.h"
 #include "peers/ShopPaymentDemo.h"
 #include "platform/foundation/Settings.h"
 #include "shop/ShopClasses.h"
-#include "tests/orders/OrdersTest.h"
+#include "tests/support/ServerScreenTest.h"
 
 namespace qvtest {
 
-class ShopPaymentTest : public OrdersTest {
+class ShopPaymentTest : public ServerScreenTest {
 protected:
     void SetUp() override {
-        OrdersTest::SetUp();
+        ServerScreenTest::SetUp();
+        pf::PlaceholderViewController::registerPlaceholder("QVKLoginCtrl");
         qv::registerShopClasses();
+        ASSERT_TRUE(installConsultWorld(doctors, demo));
         shop = std::make_unique<peers::ShopPaymentDemo>(demo);
         shop->install(server);
         ASSERT_GT(gateway.start(), 0);
@@ -28,7 +32,7 @@ protected:
     }
     void TearDown() override {
         gateway.stop();
-        OrdersTest::TearDown();
+        ServerScreenTest::TearDown();
     }
     // startAfresh, the gateway's address kept.
     void afresh() {
@@ -49,6 +53,8 @@ protected:
         finishAnimations();
     }
 
+    peers::DoctorWorldDemo doctors;
+    peers::ConsultDemo demo;
     peers::PharmacyPayPeer gateway;
     std::unique_ptr<peers::ShopPaymentDemo> shop;
 };

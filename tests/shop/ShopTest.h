@@ -1,6 +1,6 @@
-// Fixture of the shop's screens: the doctor screens' fixture (the product
-// server's stand-in, signed-in user "10001", a navigation controller, the
-// login's placeholder) with the shop's classes and the demo's medicines and
+// Fixture of the shop's screens: the screen-test base (the product server's
+// stand-in, user "10001" signed in, a navigation controller) with the shop's
+// classes, the login's placeholder and the demo's medicines and
 // carts on the server, and small builders of the shop's list answers.
 #pragma once
 
@@ -16,35 +16,30 @@
 #include "platform/ui/Inspector.h"
 #include "platform/ui/PlaceholderViewController.h"
 #include "shop/ShopClasses.h"
-#include "tests/home/DoctorTest.h"
+#include "tests/support/ServerScreenTest.h"
 
 namespace qvtest {
 
-inline const std::string kShopRest = "/vudadedUza/rest/";
+inline const std::string kShopRest = kRest;
 inline const std::string kShopList = kShopRest + "medicineSearch/medicineList/";
 inline const std::string kShopTypes = kShopRest + "medicineSearch/medicineType";
 
-class ShopTest : public DoctorTest {
+class ShopTest : public ServerScreenTest {
 protected:
     void SetUp() override {
-        DoctorTest::SetUp();
+        ServerScreenTest::SetUp();
+        pf::PlaceholderViewController::registerPlaceholder("QVKLoginCtrl");
         qv::registerShopClasses();
         std::string error;
         ASSERT_TRUE(shop.load(peers::shopDemoDataFolder(), &error)) << error;
         shop.install(server);
     }
-    // Waits until the server has seen n requests whose path starts so and
-    // their answers were handled.
-    void awaitRequests(const std::string& tail, std::size_t n) {
+    // Waits until the server has seen n requests under the shop's base
+    // whose path goes on so and their answers were handled.
+    void awaitShopRequests(const std::string& tail, std::size_t n) {
         until([&] { return requestsTo(kShopRest + tail).size() >= n; }, tail.c_str());
         settleNetwork();
         pf::UIEvents::settle();
-    }
-    // The same for a whole path prefix, letting animations end.
-    void awaitRequestsTo(const std::string& prefix, std::size_t n) {
-        until([&] { return requestsTo(prefix).size() >= n; }, prefix.c_str());
-        settleNetwork();
-        finishAnimations(0.5);
     }
     // The decrypted query of each request whose path starts so.
     std::vector<std::string> queriesTo(const std::string& prefix) const {
@@ -68,12 +63,6 @@ protected:
         return pf::Value::dict({{"totals", totals}, {"pageData", rows}});
     }
     std::size_t sent(const std::string& tail) const { return requestsTo(kShopRest + tail).size(); }
-    static pf::Value bodyOf(const peers::RecordedRequest& r) { return pf::parseJSON(r.decryptedBody.value_or(r.body)); }
-    // The placeholder on top of the stack, standing for the class.
-    std::shared_ptr<pf::PlaceholderViewController> placeholderOnTop(const std::string& name) const {
-        auto p = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
-        return p && p->standsFor() == name ? p : nullptr;
-    }
 
     peers::ShopDemo shop;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedState.h"
+#include "platform/net/CurlEngine.h"
 #include "platform/ui/UIImage+NotFound.h"
 
 namespace qvtest {
@@ -27,6 +28,39 @@ std::shared_ptr<pf::UIWindow> ScreenTest::show(const std::shared_ptr<pf::UIViewC
 void ScreenTest::finishAnimations(double seconds) {
     pf::RunLoop::main().advance(seconds);
     pf::UIEvents::settle();
+}
+
+void ScreenTest::settleNetwork() {
+    waitFor([] { return pf::CurlEngine::shared().activeCount() == 0; });
+    pf::RunLoop::main().drain();
+    pf::UIEvents::settle();
+}
+
+std::vector<std::string> ScreenTest::alertMessages() {
+    std::vector<std::string> out;
+    for (const auto& a : pf::Inspector::alertLog()) out.push_back(a["message"].stringValue());
+    return out;
+}
+
+std::vector<std::string> ScreenTest::alertTitles() {
+    std::vector<std::string> out;
+    for (const auto& a : pf::Inspector::alertLog()) out.push_back(a["title"].stringValue());
+    return out;
+}
+
+bool ScreenTest::seen(const std::string& text) {
+    for (const auto& t : pf::Inspector::visibleTexts())
+        if (t == text) return true;
+    return false;
+}
+
+bool ScreenTest::showsText(const std::shared_ptr<pf::UIView>& view, const std::string& text) {
+    if (!view) return false;
+    if (auto l = std::dynamic_pointer_cast<pf::UILabel>(view); l && l->text() == text) return true;
+    if (auto b = std::dynamic_pointer_cast<pf::UIButton>(view); b && b->currentTitle() == text) return true;
+    for (const auto& v : view->subviews())
+        if (showsText(v, text)) return true;
+    return false;
 }
 
 std::set<std::string> missingPictures(const pf::UIView& root) {

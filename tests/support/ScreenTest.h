@@ -1,14 +1,17 @@
 // Fixture for tests of screens: the application fixture (fresh home,
 // virtual clock, shared state reset: no windows, alerts, overlay, keyboard
-// or notification observers left from another test) and a key window to
-// show a controller in.
+// or notification observers left from another test), a key window to show
+// a controller in, and what a person sees: texts and alerts. Screens that
+// talk to the product server build on tests/support/ServerScreenTest.h.
 #pragma once
 
 #include <memory>
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/ui/Inspector.h"
 #include "platform/ui/UIKit.h"
 #include "tests/support/TestSupport.h"
 
@@ -30,6 +33,18 @@ protected:
     std::shared_ptr<pf::UIWindow> show(const std::shared_ptr<pf::UIViewController>& root);
     // Moves the virtual clock past any animation or transition.
     void finishAnimations(double seconds = 1.0);
+    // Runs the loop until every HTTP exchange has ended and its answer was
+    // handled.
+    static void settleNetwork();
+
+    // The messages and the titles of the alerts shown so far.
+    static std::vector<std::string> alertMessages();
+    static std::vector<std::string> alertTitles();
+    // Whether a person sees the text anywhere.
+    static bool seen(const std::string& text);
+    // Whether a label or button title within the view (shown or not) reads
+    // the text.
+    static bool showsText(const std::shared_ptr<pf::UIView>& view, const std::string& text);
 
     std::shared_ptr<pf::UIWindow> window_;
 };

@@ -207,18 +207,18 @@ TEST_F(ContentTest, APictureIsFoundWhereAPersonSeesItAndATableByItsClass) {
     auto back = std::make_shared<UIButton>(CGRectMake(0, 0, 40, 40));
     back->setImage(UIImage::imageNamed("back_up"), UIControlStateNormal);
     back->imageView();  // the image view that draws it, in front of the button
-    auto banner = std::make_shared<UIImageView>(UIImage::imageNamed("banner"));
+    auto banner = std::make_shared<UIImageView>(UIImage::imageNamed("aboutUS"));
     banner->setFrame(CGRectMake(0, 50, 320, 80));
-    auto covered = std::make_shared<UIImageView>(UIImage::imageNamed("tip"));
+    auto covered = std::make_shared<UIImageView>(UIImage::imageNamed("arrowDown"));
     covered->setFrame(CGRectMake(0, 140, 40, 40));
     covered->setHidden(true);
     auto table = std::make_shared<UITableView>(CGRectMake(0, 200, 320, 200), UITableViewStyle::Plain);
     for (auto& v : std::vector<std::shared_ptr<UIView>>{back, banner, covered, table}) root->view()->addSubview(v);
 
     EXPECT_EQ(viewWithPicture("back_up"), back) << "the button, not the image view inside it";
-    EXPECT_EQ(viewWithPicture("banner"), banner);
-    EXPECT_EQ(viewWithPicture("tip"), nullptr) << "a hidden picture is not seen";
-    EXPECT_EQ(viewWithPicture("none"), nullptr);
+    EXPECT_EQ(viewWithPicture("aboutUS"), banner);
+    EXPECT_EQ(viewWithPicture("arrowDown"), nullptr) << "a hidden picture is not seen";
+    EXPECT_EQ(viewWithPicture("back"), nullptr) << "a picture not on screen";
     EXPECT_EQ(visibleViewOfClass<UITableView>(), table);
     table->setHidden(true);
     EXPECT_EQ(visibleViewOfClass<UITableView>(), nullptr);

@@ -53,22 +53,10 @@ public:
 
     const std::string& callID() const { return callID_; }
     void setCallID(std::string id) { callID_ = std::move(id); }
-    const std::string& callerName() const { return callerName_; }
-    const std::string& voipNo() const { return voipNo_; }
-    std::int64_t callStatus() const { return callStatus_; }
-    std::int64_t curCameraIndex() const { return curCameraIndex_; }
-    const std::vector<pf::CloudCallCameraInfo>& cameraInfoArr() const { return cameraInfoArr_; }
     const std::shared_ptr<pf::NSTimer>& timer() const { return timer_; }
 
     const std::shared_ptr<pf::UIView>& bgView() const { return bgView_; }
-    const std::shared_ptr<pf::UILabel>& statusLabel() const { return statusLabel_; }
     const std::shared_ptr<pf::UILabel>& timeLabel() const { return timeLabel_; }
-    const std::shared_ptr<pf::UILabel>& tipsLabel() const { return tipsLabel_; }
-    const std::shared_ptr<pf::UIView>& remoteVideoView() const { return remoteVideoView_; }
-    const std::shared_ptr<pf::UIView>& localVideoView() const { return localVideoView_; }
-    const std::shared_ptr<pf::UIView>& incomingCallView() const { return incomingCallView_; }
-    const std::shared_ptr<pf::UIView>& callingView() const { return callingView_; }
-    const std::shared_ptr<pf::UIButton>& switchCameraButton() const { return switchCameraButton_; }
 
 private:
     std::shared_ptr<pf::UIButton> barButton(const pf::CGRect& frame, const char* identifier, const char* title,

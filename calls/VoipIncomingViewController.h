@@ -52,30 +52,13 @@ public:
     void exitView();
     void dismissView();
 
-    const std::string& contactVoip() const { return contactVoip_; }
     void setContactVoip(std::string v) { contactVoip_ = std::move(v); }
     std::int32_t status() const { return status_; }
     void setStatus(std::int32_t s) { status_ = s; }
     const std::string& callID() const { return callID_; }
-    const std::string& contactName() const { return contactName_; }
-    const std::string& contactPhoneNO() const { return contactPhoneNO_; }
-    bool isLouder() const { return isLouder_; }
-    bool isShowKeyboard() const { return isShowKeyboard_; }
     const std::shared_ptr<pf::NSTimer>& timer() const { return timer_; }
 
-    const std::shared_ptr<pf::UIImageView>& backgroundImg() const { return backgroundImg_; }
     const std::shared_ptr<pf::UIView>& bgView() const { return bgView_; }
-    const std::shared_ptr<pf::UILabel>& lblIncoming() const { return lblIncoming_; }
-    const std::shared_ptr<pf::UILabel>& lblName() const { return lblName_; }
-    const std::shared_ptr<pf::UILabel>& lblPhoneNO() const { return lblPhoneNO_; }
-    const std::shared_ptr<pf::UIView>& functionAreaView() const { return functionAreaView_; }
-    const std::shared_ptr<pf::UIButton>& hangUpButton() const { return hangUpButton_; }
-    const std::shared_ptr<pf::UIButton>& rejectButton() const { return rejectButton_; }
-    const std::shared_ptr<pf::UIButton>& answerButton() const { return answerButton_; }
-    const std::shared_ptr<pf::UIButton>& keyboardButton() const { return KeyboardButton_; }
-    const std::shared_ptr<pf::UIButton>& handfreeButton() const { return handfreeButton_; }
-    const std::shared_ptr<pf::UIButton>& muteButton() const { return muteButton_; }
-    const std::shared_ptr<pf::UIView>& keyboardView() const { return keyboardView_; }
 
 private:
     std::shared_ptr<pf::UIButton> makeButton(const pf::CGRect& frame, const char* identifier,

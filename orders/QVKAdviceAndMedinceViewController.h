@@ -43,18 +43,11 @@ public:
     void rightNavItemAction();
     void dismissPopup();
 
-    const std::string& filterType() const { return filterType_; }
     void setFilterType(std::string codes) { filterType_ = std::move(codes); }
-    bool isAdviceOrder() const { return isAdviceOrder_; }
-    std::int64_t flag() const { return flag_; }
     const pf::Value& currentAdvice() const { return currentArr_; }
     const pf::Value& currentMedicine() const { return currentMedinceArr_; }
-    const pf::Value& appointments() const { return totalAppointArr_; }
     const std::shared_ptr<pf::UITableView>& orderTable() const { return myTableView_; }
-    const std::shared_ptr<pf::UITableView>& appointTable() const { return appointTableView_; }
-    const std::shared_ptr<pf::UIView>& emptyView() const { return emptImageView_; }
     const std::shared_ptr<pf::UISegmentedControl>& segments() const { return segments_; }
-    const std::shared_ptr<pf::UIButton>& filterButton() const { return filterButton_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

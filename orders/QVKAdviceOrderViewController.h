@@ -58,17 +58,9 @@ public:
                    const pf::NSIndexPath& indexPath) override;
 
     // What the screen shows and holds, for tests.
-    const std::vector<std::string>& leftTexts() const { return leftTexts_; }
-    const std::vector<std::string>& rightTexts() const { return rightTexts_; }
     const PaymentSplit& split() const { return split_; }
-    bool isContailCost() const { return isContailCost_; }
-    const std::string& payStatus() const { return payStatus_; }
-    const std::string& userBillId() const { return userBillId_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
     const std::shared_ptr<pf::UIView>& bottomView() const { return bottomView_; }
-    const std::shared_ptr<pf::UIView>& paySheet() const { return sheet_.sheet; }
-    const std::shared_ptr<pf::UIView>& dimmingView() const { return sheet_.dimming; }
-    const std::shared_ptr<WeChatPayment>& weChatPayment() const { return weChat_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

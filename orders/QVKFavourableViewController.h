@@ -30,10 +30,6 @@ public:
     void rightNavItemAction();
     void doClickBackAction();
 
-    const std::shared_ptr<pf::UIView>& pointsView() const { return pointsView_; }
-    const std::shared_ptr<pf::UIView>& couponView() const { return couponView_; }
-    const std::shared_ptr<pf::UITableView>& couponTable() const { return couponTable_; }
-    const std::shared_ptr<pf::UIButton>& exchangeButton() const { return exchangeButton_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

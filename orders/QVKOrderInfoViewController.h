@@ -77,12 +77,9 @@ public:
     const std::string& status() const { return status_; }
     const std::string& typeCode() const { return typeCode_; }
     const PaymentSplit& split() const { return split_; }
-    const std::string& uBillId() const { return uBillId_; }
     bool payingLayout() const;
     const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
     const std::shared_ptr<pf::UIButton>& btnPay() const { return btnPay_; }
-    const PaySheet& sheet() const { return sheet_; }
-    const std::shared_ptr<CNImageCollectionView>& pictureGrid() const { return grid_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

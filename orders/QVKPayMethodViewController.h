@@ -31,8 +31,6 @@ public:
     void viewDidLoad() override;
     void okAction();
 
-    const std::string& passString() const { return passString_; }
-    Fen passFee() const { return passFee_; }
     const std::string& type() const { return type_; }
     const std::string& couponId() const { return couponId_; }
     const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }

@@ -63,7 +63,6 @@ public:
     const pf::Value& getNumberList() const { return getNumberList_; }
     const std::shared_ptr<pf::UITableView>& appointDetailTV() const { return appointDetailTV_; }
     const std::shared_ptr<pf::UIButton>& cancelButton() const { return cancelButton_; }
-    const std::shared_ptr<pf::UIButton>& getNumberButton() const { return getNumberButton_; }
 
     void viewDidLoad() override;
     void cancelAppointment();

@@ -42,12 +42,6 @@ public:
     const pf::Value& scheduleList() const { return scheduleList_; }
     const std::string& actionType() const { return actionType_; }
 
-    const std::shared_ptr<pf::UILabel>& doctorNameLabel() const { return doctorNameLabel_; }
-    const std::shared_ptr<pf::UILabel>& departmentNameLabel() const { return departmentNameLabel_; }
-    const std::shared_ptr<pf::UILabel>& doctorTitleLabel() const { return doctorTitleLabel_; }
-    const std::shared_ptr<pf::UILabel>& doctorNoteLabel() const { return doctorNoteLabel_; }
-    const std::shared_ptr<pf::UILabel>& noReLable() const { return noReLable_; }
-    const std::shared_ptr<pf::UIButton>& collectButton() const { return collectButton_; }
 
     // The weekday names of the header, Sunday first.
     static std::string weekDayName(std::int64_t index);

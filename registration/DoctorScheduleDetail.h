@@ -27,8 +27,6 @@ public:
 
     const pf::Value& infoList() const { return infoList_; }
     const std::shared_ptr<pf::UITableView>& doctorDetailTableView() const { return doctorDetailTableView_; }
-    const std::shared_ptr<pf::UIButton>& regButton() const { return regButton_; }
-    const std::shared_ptr<pf::UIButton>& appointButton() const { return appointButton_; }
 
     void viewDidLoad() override;
     void registerAction();

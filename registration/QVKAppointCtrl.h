@@ -46,9 +46,7 @@ public:
 
     // The request as it goes out (keys in the order sent).
     pf::Value requestBody() const;
-    const std::string& fileUuid() const { return fileUuid_; }
     const pf::Value& imageArr() const { return imageArr_; }
-    const std::shared_ptr<pf::UITextView>& txtDesc() const { return txtDesc_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return myTableView_; }
     const std::shared_ptr<CNImageCollectionView>& imageCV() const { return imageCV_; }
 

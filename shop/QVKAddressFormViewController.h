@@ -46,15 +46,9 @@ public:
 
     const std::shared_ptr<pf::UITextField>& nameTextField() const { return nameTextField_; }
     const std::shared_ptr<pf::UITextField>& telTextField() const { return telTextField_; }
-    const std::shared_ptr<pf::UITextField>& addressField() const { return addressField_; }
-    const std::shared_ptr<pf::UIButton>& areaText() const { return areaText_; }
     const std::shared_ptr<pf::UIButton>& saveButton() const { return saveButton_; }
-    const std::shared_ptr<pf::AreaPickerView>& locatePicker() const { return locatePicker_; }
-    const std::string& areaValue() const { return areaValue_; }
     const std::string& province() const { return province_; }
     const std::string& city() const { return city_; }
-    const std::string& country() const { return country_; }
-    bool birthBool() const { return birthBool_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

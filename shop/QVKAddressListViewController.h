@@ -39,7 +39,6 @@ public:
     void dismissView();
     void rightHomeView();
 
-    const pf::Value& addressArr() const { return addressArr_; }
     const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;

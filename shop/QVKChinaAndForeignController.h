@@ -58,14 +58,9 @@ public:
     const pf::Value& dataArray() const { return dataArray_; }
     int pageNo() const { return pageNo_; }
     const std::shared_ptr<pf::UICollectionView>& collectionView() const { return grid_; }
-    const std::shared_ptr<QVKButton>& priceButton() const { return priceButton_; }
-    const std::shared_ptr<QVKButton>& numButton() const { return numButton_; }
-    const std::shared_ptr<QVKButton>& catogaryButton() const { return catogaryButton_; }
-    const std::shared_ptr<QVKButton>& kindButton() const { return numButton1_; }
     const std::shared_ptr<pf::UITableView>& mainKindTableView() const { return mainKindTableView_; }
     const std::shared_ptr<pf::UITableView>& allTableView() const { return allTableView_; }
     const std::shared_ptr<pf::UITableView>& goodsKindTableView() const { return goodsKindTableView_; }
-    const std::shared_ptr<pf::UIView>& bigButtonView() const { return bigButtonView_; }
     // The tree's sections as shown: the header records and their lists.
     pf::Value treeHeaders() const;
     pf::Value treeLists() const;

@@ -24,8 +24,6 @@ public:
     // name by the detail.
     static const PropertyTable<QVKGuigeViewController>& propertyTable();
     const pf::Value& medicineId() const { return medicineId_; }
-    const pf::Value& medicineParam() const { return medicineParam_; }
-    const pf::Value& medicineInstruction() const { return medicineInstruction_; }
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -37,10 +35,6 @@ public:
     void BuyNow();
     void shopCar();
 
-    const std::shared_ptr<pf::UIScrollView>& view1() const { return view1_; }
-    const std::shared_ptr<pf::UIScrollView>& view2() const { return view2_; }
-    const std::shared_ptr<pf::UIButton>& leftBtn() const { return leftBtn_; }
-    const std::shared_ptr<pf::UIButton>& rightBtn() const { return rightBtn_; }
     const std::shared_ptr<MedicineCartBar>& cartBar() const { return cartBar_; }
 
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,

@@ -27,10 +27,7 @@ class QVKLogisticsViewController : public KeyedProperties<QVKLogisticsViewContro
 public:
     // orderId and orderNo, set by name by the orders tab.
     static const PropertyTable<QVKLogisticsViewController>& propertyTable();
-    const pf::Value& detailArr() const { return detailArr_; }
     const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
-    const std::shared_ptr<pf::UILabel>& companyLabel() const { return companyLabel_; }
-    const std::shared_ptr<pf::UILabel>& orderNoLabel() const { return orderNoLabel_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -38,7 +38,6 @@ public:
     void BuyNow();
     void shopCar();
 
-    const std::shared_ptr<pf::UITableView>& medicTableView() const { return medicTableView_; }
     const std::shared_ptr<MedicineCartBar>& cartBar() const { return cartBar_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;

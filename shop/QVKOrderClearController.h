@@ -33,20 +33,15 @@ class QVKOrderClearController : public KeyedProperties<QVKOrderClearController, 
 public:
     QVKOrderClearController();
 
-    const pf::Value& orderSn() const { return orderSn_; }
-    const pf::Value& orderID() const { return orderID_; }
     std::int64_t disableId() const { return disableId_; }
     void setDisableId(std::int64_t v) { disableId_ = v; }
     // orderSn, orderID, disableId, set by name by the order form and the
     // orders tab.
     static const PropertyTable<QVKOrderClearController>& propertyTable();
 
-    const pf::Value& orderInfo() const { return orderInfo_; }
     const pf::Value& orderDetail() const { return orderDetail_; }
     const std::shared_ptr<pf::UILabel>& label2() const { return label2_; }
-    const std::shared_ptr<pf::UITableView>& orderTableView() const { return orderTableView_; }
     // The bottom bar's button; none until the detail arrived.
-    const std::shared_ptr<pf::UIButton>& barButton() const { return barButton_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -35,8 +35,6 @@ public:
 
     const pf::Value& dataArray() const { return dataArray_; }
     const std::shared_ptr<pf::UILabel>& priceLable() const { return priceLable_; }
-    const std::shared_ptr<pf::UIButton>& accountBtn() const { return accountBtn_; }
-    const std::shared_ptr<pf::UIButton>& changeBtn() const { return changeBtn_; }
     const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }
     const std::shared_ptr<pf::UIImageView>& emptImageView() const { return emptImageView_; }
 

@@ -4,6 +4,8 @@
 // hand the library's reports to the delegate object.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "calls/DeviceDelegateHelper.h"
 #include "calls/VideoViewController.h"
 #include "calls/VoipIncomingViewController.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/core/FrameTestSupport.h"
 
 namespace callstest {
@@ -63,21 +66,26 @@ protected:
         auto call = pf::CloudCallVoIPCall::make(callid, status, reason);
         device().report([&](pf::CloudCallDeviceDelegate& d) { d.onCallEvents(call); });
     }
-    // Taps the visible control the screen names so (its accessibility
-    // identifier).
+    // The control a person sees that the screen names so (its accessibility
+    // identifier), or null.
+    static std::shared_ptr<pf::UIView> control(const std::string& name) {
+        for (const auto& v : pf::Inspector::visibleViews())
+            if (v->accessibilityIdentifier() == name) return v;
+        return nullptr;
+    }
     static bool tapControl(const std::string& name) {
         pf::UIEvents::settle();
-        std::function<std::shared_ptr<pf::UIView>(const std::shared_ptr<pf::UIView>&)> find =
-            [&](const std::shared_ptr<pf::UIView>& v) -> std::shared_ptr<pf::UIView> {
-            if (v->accessibilityIdentifier() == name && !v->isHidden()) return v;
-            for (const auto& s : v->subviews())
-                if (auto f = find(s)) return f;
-            return nullptr;
-        };
-        for (const auto& w : pf::UIWindow::visibleWindows())
-            if (auto v = find(w)) return pf::UIEvents::tap(v);
-        return false;
+        auto v = control(name);
+        return v && pf::UIEvents::tap(v);
     }
+    // Whether a person sees the text (what is on screen when not).
+    static ::testing::AssertionResult seen(const std::string& text) {
+        if (pf::Inspector::viewWithText(text)) return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "\"" << text << "\" is not on screen; it shows:";
+        for (const auto& t : pf::Inspector::visibleTexts()) failure << " \"" << t << "\"";
+        return failure;
+    }
+    static bool pictureSeen(const std::string& name) { return pf::viewWithPicture(name) != nullptr; }
     std::shared_ptr<pf::UIViewController> presented() const { return delegate->mainNav()->presentedViewController(); }
     template <class T>
     std::shared_ptr<T> presentedAs() const {

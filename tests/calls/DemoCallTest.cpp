@@ -74,15 +74,15 @@ TEST_F(DemoCallTest, ADoctorsCallReachesTheDeviceAndTheServiceSeesWhatBecameOfIt
     ASSERT_EQ(control("/demo/calls", R"({"type":"voice","name":"李明华","phone":"0571-80000001"})"), 200);
     ASSERT_TRUE(qvtest::waitFor([&] { return presentedAs<qv::VoipIncomingViewController>() != nullptr; }));
     auto screen = presentedAs<qv::VoipIncomingViewController>();
-    EXPECT_EQ(screen->lblName()->text(), "李明华");
-    EXPECT_EQ(screen->lblPhoneNO()->text(), "0571-80000001");
+    EXPECT_TRUE(seen("李明华"));
+    EXPECT_TRUE(seen("0571-80000001"));
     EXPECT_EQ(screen->callID(), lastCall().callid);
 
     // Answer: the accept goes to the service, which answers with status 4.
     finishAnimations();
-    ASSERT_TRUE(pf::UIEvents::tap(screen->answerButton()));
+    ASSERT_TRUE(tapControl("accept"));
     pf::RunLoop::main().advance(0.1);
-    ASSERT_TRUE(qvtest::waitFor([&] { return screen->lblIncoming()->text() == "00:01"; }));
+    ASSERT_TRUE(qvtest::waitFor([&] { return pf::Inspector::viewWithText("00:01") != nullptr; }));
     EXPECT_EQ(lastCall().state, "answered");
 
     // A second call while busy is turned away with the busy reason.
@@ -92,7 +92,7 @@ TEST_F(DemoCallTest, ADoctorsCallReachesTheDeviceAndTheServiceSeesWhatBecameOfIt
     EXPECT_EQ(presented(), screen);
 
     // The user hangs up: a release at the service.
-    ASSERT_TRUE(pf::UIEvents::tap(screen->hangUpButton()));
+    ASSERT_TRUE(tapControl("hangup"));
     const std::string first = screen->callID();
     ASSERT_TRUE(qvtest::waitFor([&] { return peer.calls().front().state == "released"; }));
     EXPECT_FALSE(presented());

@@ -36,9 +36,7 @@ TEST_F(VideoCallTest, AVideoCallShowsTheInvitationWithTheViewsHandedOn) {
     auto screen = ring();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->callID(), "v1");
-    EXPECT_EQ(screen->callerName(), "李明华");
-    EXPECT_EQ(screen->voipNo(), "90000000000001");
-    EXPECT_EQ(screen->statusLabel()->text(), "李明华邀请您进行视频通话");
+    EXPECT_TRUE(seen("李明华邀请您进行视频通话"));
     EXPECT_TRUE(global()->isCallBusy());
     EXPECT_TRUE(device().callManager().getLoudsSpeakerStatus());
     // Loudspeaker, cameras and the first camera at its best rate, then the
@@ -46,14 +44,16 @@ TEST_F(VideoCallTest, AVideoCallShowsTheInvitationWithTheViewsHandedOn) {
     EXPECT_EQ(managerCalls(), (std::vector<std::string>{"enableLoudsSpeaker", "getCameraInfo", "selectCamera",
                                                         "setVideoView", "setVideoView"}));
     EXPECT_EQ(pf::CallJournal::shared().last("CloudCallManager", "selectCamera").args["fps"].intValue(), 15);
-    EXPECT_EQ(screen->localVideoView()->frame(), pf::CGRectMake(15, 330, 80, 107));
+    ASSERT_TRUE(control("localVideoView"));
+    EXPECT_EQ(control("localVideoView")->frame(), pf::CGRectMake(15, 330, 80, 107));
 }
 
 TEST_F(VideoCallTest, OnASmallScreenTheOwnPictureSitsHigher) {
     pf::Settings::shared().set("screen.height", pf::Value(480));
     auto screen = std::make_shared<VideoViewController>("李明华", "9000", 1);
-    screen->view();
-    EXPECT_EQ(screen->localVideoView()->frame(), pf::CGRectMake(15, 283, 80, 107));
+    show(screen);
+    ASSERT_TRUE(control("localVideoView"));
+    EXPECT_EQ(control("localVideoView")->frame(), pf::CGRectMake(15, 283, 80, 107));
 }
 
 TEST_F(VideoCallTest, AnsweringShowsTheCallBarAndTheCameraSwitchAlternates) {
@@ -63,30 +63,32 @@ TEST_F(VideoCallTest, AnsweringShowsTheCallBarAndTheCameraSwitchAlternates) {
     auto accept = pf::CallJournal::shared().last("CloudCallManager", "acceptCall");
     EXPECT_EQ(accept.args["callType"].intValue(), 1);
     EXPECT_TRUE(pf::UIApplication::sharedApplication()->isIdleTimerDisabled());
-    ASSERT_TRUE(screen->callingView());
-    auto tips = screen->tipsLabel();
-    EXPECT_EQ(tips->text(), "与李明华视频通话中");
+    ASSERT_TRUE(pf::Inspector::buttonWithTitle("结束"));
+    auto tips = std::dynamic_pointer_cast<pf::UILabel>(pf::Inspector::viewWithText("与李明华视频通话中"));
+    ASSERT_TRUE(tips);
     EXPECT_LE(pf::TextMetrics::widthOfText(tips->text(), tips->font()), tips->frame().size.width) << "drawn whole";
-    EXPECT_TRUE(screen->statusLabel()->isHidden());
+    EXPECT_FALSE(pf::Inspector::viewWithText("李明华邀请您进行视频通话"));
     // The library draws its test picture once answered; it shows no call id.
-    ASSERT_FALSE(screen->remoteVideoView()->subviews().empty());
-    for (const auto& v : screen->remoteVideoView()->subviews())
+    auto remote = control("remoteVideoView");
+    ASSERT_TRUE(remote);
+    ASSERT_FALSE(remote->subviews().empty());
+    for (const auto& v : remote->subviews())
         if (auto label = std::dynamic_pointer_cast<pf::UILabel>(v))
             EXPECT_EQ(label->text().find("v1"), std::string::npos) << label->text();
 
     callEvent("v1", pf::CloudCallStatusAnswered);
-    auto bar = screen->callingView();
+    auto end = pf::Inspector::buttonWithTitle("结束");
     auto timer = screen->timer();
     callEvent("v1", pf::CloudCallStatusAnswered);
-    EXPECT_EQ(screen->callingView(), bar);
+    EXPECT_EQ(pf::Inspector::buttonWithTitle("结束"), end) << "one call bar";
     EXPECT_EQ(screen->timer(), timer);
     EXPECT_EQ(screen->timeLabel()->text(), "00:00");
     pf::RunLoop::main().advance(2.0);
     EXPECT_EQ(screen->timeLabel()->text(), "00:03");  // the one clock goes on counting
 
     pf::CallJournal::shared().clear();
-    ASSERT_TRUE(screen->switchCameraButton());
-    for (int i = 0; i < 3; ++i) pf::UIEvents::tap(screen->switchCameraButton());
+    ASSERT_TRUE(control("switchCamera"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(tapControl("switchCamera"));
     EXPECT_EQ(selectedCameras(), (std::vector<long>{1, 0, 1}));
 }
 
@@ -94,8 +96,8 @@ TEST_F(VideoCallTest, CameraListsOfOneAndNone) {
     device().callManager().setCameras({{0, "front", {{640, 480, 30}}}});
     auto one = ring("v1");
     tapControl("answer");
-    EXPECT_FALSE(one->switchCameraButton());
-    pf::UIEvents::tap(one->callingView()->subviews().back());  // end
+    EXPECT_FALSE(control("switchCamera"));
+    ASSERT_TRUE(tapControl("hangup"));
     pf::RunLoop::main().advance(1.0);
     finishAnimations();
 
@@ -105,8 +107,8 @@ TEST_F(VideoCallTest, CameraListsOfOneAndNone) {
     ASSERT_TRUE(none);
     EXPECT_TRUE(selectedCameras().empty());
     tapControl("answer");
-    EXPECT_FALSE(none->switchCameraButton());
-    EXPECT_TRUE(none->callingView());
+    EXPECT_FALSE(control("switchCamera"));
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("结束"));
 }
 
 TEST_F(VideoCallTest, FailuresExplainTheReasonAndHangUpThreeSecondsLater) {
@@ -126,13 +128,13 @@ TEST_F(VideoCallTest, FailuresExplainTheReasonAndHangUpThreeSecondsLater) {
     auto screen = ring();
     pf::CallJournal::shared().clear();
     callEvent("v1", pf::CloudCallStatusFailed, 175603);
-    EXPECT_EQ(screen->statusLabel()->text(), "您拨叫的用户正忙，请稍后再拨");
+    EXPECT_TRUE(seen("您拨叫的用户正忙，请稍后再拨"));
     EXPECT_FALSE(global()->isCallBusy());
     pf::RunLoop::main().advance(2.99);
     EXPECT_TRUE(managerCalls().empty());
     pf::RunLoop::main().advance(0.01);
     EXPECT_EQ(managerCalls(), std::vector<std::string>{"releaseCall"});
-    EXPECT_EQ(screen->statusLabel()->text(), "正在挂机...");
+    EXPECT_TRUE(seen("正在挂机..."));
     EXPECT_EQ(presented(), screen);
     pf::RunLoop::main().advance(1.0);
     EXPECT_FALSE(presented());
@@ -143,7 +145,8 @@ TEST_F(VideoCallTest, DecliningReleasesAtOnceClosesASecondLaterAndRestoresTheDev
     tapControl("answer");
     pf::CallJournal::shared().clear();
     ASSERT_TRUE(tapControl("hangup"));
-    EXPECT_EQ(screen->statusLabel()->text(), "正在挂机...");
+    // The status line under the call bar says "正在挂机..." unseen: the bar
+    // hid it when the call was answered.
     pf::RunLoop::main().advance(0);
     EXPECT_EQ(managerCalls(), std::vector<std::string>{"releaseCall"});
     EXPECT_FALSE(global()->isCallBusy());
@@ -158,7 +161,7 @@ TEST_F(VideoCallTest, DecliningReleasesAtOnceClosesASecondLaterAndRestoresTheDev
 TEST_F(VideoCallTest, ReleaseByTheOtherSideClosesASecondLater) {
     auto screen = ring();
     callEvent("v1", pf::CloudCallStatusReleased);
-    EXPECT_EQ(screen->statusLabel()->text(), "正在挂机...");
+    EXPECT_TRUE(seen("正在挂机..."));
     EXPECT_FALSE(global()->isCallBusy());
     pf::RunLoop::main().advance(1.0);
     EXPECT_FALSE(presented());

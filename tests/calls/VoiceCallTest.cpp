@@ -23,28 +23,27 @@ protected:
     // Answered and connected (status 4), with the journal cleared.
     std::shared_ptr<VoipIncomingViewController> inCall() {
         auto screen = ring();
-        pf::UIEvents::tap(screen->answerButton());
+        tapControl("accept");
         pf::RunLoop::main().advance(0.1);
         callEvent("c1", pf::CloudCallStatusAnswered);
         pf::CallJournal::shared().clear();
         return screen;
     }
-    std::string clock(const std::shared_ptr<VoipIncomingViewController>& s) { return s->lblIncoming()->text(); }
 };
 
 TEST_F(VoiceCallTest, AVoiceCallShowsTheCallerAndSetsBusy) {
     auto screen = ring();
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->lblName()->text(), "李明华");
-    EXPECT_EQ(screen->lblPhoneNO()->text(), "0571-80000001");
-    EXPECT_EQ(screen->contactVoip(), "90000000000001");
+    EXPECT_TRUE(seen("李明华"));
+    EXPECT_TRUE(seen("0571-80000001"));
     EXPECT_EQ(screen->status(), 20);
     EXPECT_EQ(screen->callID(), "c1");
     EXPECT_TRUE(global()->isCallBusy());
     EXPECT_EQ(screen->supportedInterfaceOrientations(), pf::UIInterfaceOrientationMaskPortrait);
-    EXPECT_FALSE(screen->answerButton()->isHidden());
-    EXPECT_TRUE(screen->hangUpButton()->isHidden());
-    EXPECT_TRUE(screen->functionAreaView()->isHidden());
+    EXPECT_TRUE(control("accept"));
+    EXPECT_TRUE(control("reject"));
+    EXPECT_FALSE(control("hangup"));
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("静音"));
 
     // A second call while busy is turned away and the first goes on.
     EXPECT_EQ(incoming("c2"), callstest::kTurnedAway);
@@ -60,17 +59,19 @@ TEST_F(VoiceCallTest, AVoiceCallShowsTheCallerAndSetsBusy) {
 
 TEST_F(VoiceCallTest, AnEmptyPhoneShowsTheAccount) {
     auto screen = ring("c1", "");
-    EXPECT_EQ(screen->lblPhoneNO()->text(), "90000000000001");
+    EXPECT_TRUE(seen("90000000000001"));
 }
 
 TEST_F(VoiceCallTest, AnsweringSendsLoudspeakerThenTheTypedAcceptAfterATenthOfASecond) {
     auto screen = ring();
     pf::CallJournal::shared().clear();
-    ASSERT_TRUE(pf::UIEvents::tap(screen->answerButton()));
-    EXPECT_EQ(clock(screen), "正在接听...");
+    ASSERT_TRUE(tapControl("accept"));
+    EXPECT_TRUE(seen("正在接听..."));
     EXPECT_EQ(screen->status(), 19);
-    EXPECT_FALSE(screen->functionAreaView()->isHidden());
-    EXPECT_TRUE(screen->answerButton()->isHidden());
+    for (const char* title : {"键盘", "静音", "免提"}) EXPECT_TRUE(pf::Inspector::buttonWithTitle(title)) << title;
+    EXPECT_TRUE(control("hangup"));
+    EXPECT_FALSE(control("accept"));
+    EXPECT_FALSE(control("reject"));
     EXPECT_TRUE(managerCalls().empty());
     pf::RunLoop::main().advance(0.099);
     EXPECT_TRUE(managerCalls().empty());
@@ -87,15 +88,15 @@ TEST_F(VoiceCallTest, TheClockStartsOnAnswerAndCountsHours) {
     callEvent("c1", pf::CloudCallStatusAnswered);
     EXPECT_EQ(pf::CallJournal::shared().last("CloudCallManager", "enableLoudsSpeaker").args["enable"],
               pf::Value(false));
-    EXPECT_EQ(clock(screen), "00:01");  // "00:00", then the first tick at once
+    EXPECT_TRUE(seen("00:01"));  // "00:00", then the first tick at once
     auto timer = screen->timer();
     callEvent("c1", pf::CloudCallStatusAnswered);  // a second answer starts no second clock
     EXPECT_EQ(screen->timer(), timer);
-    EXPECT_EQ(clock(screen), "00:00");
+    EXPECT_TRUE(seen("00:00"));
     pf::RunLoop::main().advance(1.0);
-    EXPECT_EQ(clock(screen), "00:02");
+    EXPECT_TRUE(seen("00:02"));
     callEvent("c2", pf::CloudCallStatusPaused);  // another call
-    EXPECT_EQ(clock(screen), "00:02");
+    EXPECT_TRUE(seen("00:02"));
 
     const struct {
         unsigned status;
@@ -107,28 +108,33 @@ TEST_F(VoiceCallTest, TheClockStartsOnAnswerAndCountsHours) {
                  {10, "呼叫被转移..."}};
     for (const auto& h : holds) {
         callEvent("c1", h.status);
-        EXPECT_EQ(clock(screen), h.text);
+        EXPECT_TRUE(seen(h.text));
     }
     pf::RunLoop::main().advance(1.0);
-    EXPECT_EQ(clock(screen), "00:03");  // the next tick writes over it
+    EXPECT_TRUE(seen("00:03"));  // the next tick writes over it
 
     pf::RunLoop::main().advance(62.0);
-    EXPECT_EQ(clock(screen), "01:05");
+    EXPECT_TRUE(seen("01:05"));
     pf::RunLoop::main().advance(3600.0 - 65.0);
-    EXPECT_EQ(clock(screen), "01:00:00");
+    EXPECT_TRUE(seen("01:00:00"));
     pf::RunLoop::main().advance(23 * 3600.0);
-    EXPECT_EQ(clock(screen), "00:00");  // hours back to 0 after 24
+    EXPECT_TRUE(seen("00:00"));  // hours back to 0 after 24
     EXPECT_TRUE(global()->isCallBusy());
 }
 
 TEST_F(VoiceCallTest, KeypadMuteAndHandsFree) {
     auto screen = inCall();
-    pf::UIEvents::tap(screen->keyboardButton());
-    EXPECT_TRUE(screen->isShowKeyboard());
-    EXPECT_EQ(screen->keyboardButton()->currentImage()->name(), "dial_icon_on.png");
-    const auto& keys = screen->keyboardView()->subviews();
-    ASSERT_EQ(keys.size(), 12u);
-    for (const auto& key : keys) ASSERT_TRUE(pf::UIEvents::tap(key));
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("键盘"));
+    EXPECT_TRUE(pictureSeen("dial_icon_on.png"));
+    std::vector<std::shared_ptr<pf::UIView>> keys;
+    for (const char* name :
+         {"keyboard_01", "keyboard_02", "keyboard_03", "keyboard_04", "keyboard_05", "keyboard_06", "keyboard_07",
+          "keyboard_08", "keyboard_09", "keyboard_10", "keyboard_00", "keyboard_11"}) {
+        keys.push_back(control(name));
+        ASSERT_TRUE(keys.back()) << name;
+        EXPECT_TRUE(pictureSeen(std::string(name) + ".png")) << name;
+        ASSERT_TRUE(pf::UIEvents::tap(keys.back()));
+    }
     std::vector<std::string> digits;
     for (const auto& e : pf::CallJournal::shared().entries("CloudCallManager"))
         if (e.call == "sendDTMF") digits.push_back(e.args["digit"].str());
@@ -137,24 +143,23 @@ TEST_F(VoiceCallTest, KeypadMuteAndHandsFree) {
     EXPECT_EQ(keys[10]->tag(), 1000);
     EXPECT_EQ(keys[11]->tag(), 1011);
 
-    pf::UIEvents::tap(screen->muteButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("静音"));
     EXPECT_TRUE(device().callManager().getMuteStatus());
-    EXPECT_EQ(screen->muteButton()->currentImage()->name(), "mute_icon_on.png");
-    pf::UIEvents::tap(screen->muteButton());
+    EXPECT_TRUE(pictureSeen("mute_icon_on.png"));
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("静音"));
     EXPECT_FALSE(device().callManager().getMuteStatus());
-    EXPECT_EQ(screen->muteButton()->currentImage()->name(), "mute_icon.png");
+    EXPECT_TRUE(pictureSeen("mute_icon.png"));
 
-    pf::UIEvents::tap(screen->handfreeButton());
-    EXPECT_TRUE(screen->isLouder());
-    EXPECT_EQ(screen->handfreeButton()->currentImage()->name(), "handsfree_icon_on.png");
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("免提"));
+    EXPECT_TRUE(device().callManager().getLoudsSpeakerStatus());
+    EXPECT_TRUE(pictureSeen("handsfree_icon_on.png"));
     device().callManager().setAnswer("enableLoudsSpeaker", 171500);
-    pf::UIEvents::tap(screen->handfreeButton());  // refused: nothing flips
-    EXPECT_TRUE(screen->isLouder());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("免提"));  // refused: nothing flips
+    EXPECT_TRUE(pictureSeen("handsfree_icon_on.png"));
     device().callManager().setAnswer("enableLoudsSpeaker", 0);
-    pf::UIEvents::tap(screen->handfreeButton());
-    EXPECT_FALSE(screen->isLouder());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("免提"));
+    EXPECT_TRUE(pictureSeen("handsfree_icon.png"));
     EXPECT_FALSE(device().callManager().getLoudsSpeakerStatus());
-    EXPECT_EQ(screen->handfreeButton()->currentImage()->name(), "handsfree_icon.png");
 }
 
 TEST_F(VoiceCallTest, EndsByFailureReleaseAndHangUp) {
@@ -176,7 +181,7 @@ TEST_F(VoiceCallTest, EndsByFailureReleaseAndHangUp) {
     auto second = ring("c3");
     ASSERT_TRUE(second);
     pf::CallJournal::shared().clear();
-    pf::UIEvents::tap(second->rejectButton());
+    tapControl("reject");
     EXPECT_EQ(managerCalls(), std::vector<std::string>{"releaseCall"});
     EXPECT_FALSE(presented());
     EXPECT_FALSE(global()->isCallBusy());
@@ -195,7 +200,7 @@ TEST_F(VoiceCallTest, ACallDuringTheCloseIsShownAfterItAndAnOldScreenLeavesTheNe
     auto second = presentedAs<VoipIncomingViewController>();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->callID(), "c2");
-    EXPECT_EQ(second->lblName()->text(), "张晓燕");
+    EXPECT_TRUE(seen("张晓燕"));
     EXPECT_TRUE(global()->isCallBusy());
     pf::RunLoop::main().drain();
     EXPECT_TRUE(first.expired());         // the old screen is gone ...

@@ -6,6 +6,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/UIImagePickerController.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/QVKAppointCtrl.h"
 #include "registration/RegistrationClasses.h"
 #include "tests/orders/OrdersTest.h"
@@ -73,7 +74,9 @@ TEST_F(AppointRequestTest, ChecksInOrderThenSavesTheRequestAsJSON) {
     EXPECT_TRUE(requestsTo(kRest + "app/saveAppRecord/").empty());
 
     // A quote and a backslash stay inside the description's value.
-    form->txtDesc()->setText("胸闷 \"夜里\" 加重\\");
+    auto description = pf::visibleViewOfClass<pf::UITextView>();
+    ASSERT_TRUE(description);
+    description->setText("胸闷 \"夜里\" 加重\\");
     form->appointTap();
     awaitRequests(kRest + "app/saveAppRecord/", 1);
     auto r = requestsTo(kRest + "app/saveAppRecord/")[0];
@@ -86,7 +89,7 @@ TEST_F(AppointRequestTest, ChecksInOrderThenSavesTheRequestAsJSON) {
     EXPECT_EQ(body["userId"], "10001");
     EXPECT_EQ(body["patientId"], "21");
     EXPECT_EQ(body["visitDate"], "2016-12-28");
-    EXPECT_EQ(body["fileUuid"].stringValue(), form->fileUuid());
+    EXPECT_FALSE(body["fileUuid"].stringValue().empty());
     std::size_t at = 0;
     for (const char* key : {"disease", "diseaseDesc", "doctorId", "hospitalId", "userId", "patientId", "visitDate",
                             "visitTime", "fileUuid"}) {
@@ -108,9 +111,12 @@ TEST_F(AppointRequestTest, PicturesShareTheFormsBusinessIdAndADeletionAlwaysRemo
     pickPicture(form, 1);
     pickPicture(form, 2);
     ASSERT_EQ(form->imageArr().count(), 2u);
-    for (const auto& upload : requestsTo(kRest + "attachment/upload"))
-        EXPECT_EQ(qvtest::queryItem(upload, "businessId"), form->fileUuid());
-    EXPECT_EQ(demo.attachments(form->fileUuid()).count(), 2u);
+    const auto uploads = requestsTo(kRest + "attachment/upload");
+    ASSERT_EQ(uploads.size(), 2u);
+    const std::string businessId = qvtest::queryItem(uploads[0], "businessId");
+    EXPECT_FALSE(businessId.empty());
+    EXPECT_EQ(qvtest::queryItem(uploads[1], "businessId"), businessId);
+    EXPECT_EQ(demo.attachments(businessId).count(), 2u);
 
     server.route("POST", kRest + "attachment/deleteFile", peers::demoRefused("附件不存在"));
     form->deletePicture(0);

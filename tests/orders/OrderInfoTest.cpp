@@ -21,7 +21,9 @@
 #include "platform/sdk/WeChatSDK.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/orders/OrdersTest.h"
+#include "widgets/CNImageCollectionView.h"
 
 namespace orderinfo {
 
@@ -58,6 +60,16 @@ protected:
         push(s);
         if (from < 2) awaitRequests(kRest + "orderPay/advOrderPay/", loads + 1);
         return s;
+    }
+    // The pictures of the grid below the order's rows.
+    static std::size_t pictureCount() {
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        auto footer = table ? table->tableFooterView() : nullptr;
+        if (footer)
+            for (const auto& v : footer->subviews())
+                if (auto grid = std::dynamic_pointer_cast<qv::CNImageCollectionView>(v))
+                    return grid->dataList() ? grid->dataList()->size() : 0;
+        return 0;
     }
     static std::string button(const std::shared_ptr<QVKOrderInfoViewController>& s) {
         return s->btnPay()->isHidden() ? "(hidden)" : s->btnPay()->titleForState(pf::UIControlStateNormal).value_or("");
@@ -160,7 +172,7 @@ TEST_F(OrderInfoTest, PicturesArriveOffTheMainThreadAndSizeTheFooter) {
         Value::dict({{"upload_attachment_name", "e.mp3"}, {"upload_attachment_url", base + "reply_voice.mp3"}}));
     answerRecord(record("2", "0", Value::dict({{"attachmentList", pictures}, {"question", Value::null()}})));
     auto s = open("AO800001");
-    until([&] { return s->pictureGrid()->dataList()->size() == 4; }, "four pictures");
+    until([&] { return pictureCount() == 4; }, "four pictures");
     EXPECT_EQ(s->myTable()->tableFooterView()->frame().size.height, 275);
     // No telephone and no patient name: "未填写"; a null question leaves nothing.
     EXPECT_NE(cellText(s, 2).find("患者姓名：未填写"), std::string::npos) << cellText(s, 2);
@@ -175,7 +187,7 @@ TEST_F(OrderInfoTest, PicturesArriveOffTheMainThreadAndSizeTheFooter) {
     // The demo's phone order: a sheet, a photo and a voice note.
     demo.install(server);
     auto demoOrder = open("AO800002");
-    until([&] { return demoOrder->pictureGrid()->dataList()->size() == 2; }, "two pictures");
+    until([&] { return pictureCount() == 2; }, "two pictures");
     EXPECT_EQ(demoOrder->myTable()->tableFooterView()->frame().size.height, 275);
     EXPECT_NE(cellText(demoOrder, 2).find("王小明"), std::string::npos) << cellText(demoOrder, 2);
     startAfresh();
@@ -249,9 +261,9 @@ TEST_F(OrderInfoTest, DiscountsMakeTheSplit) {
             awaitRequests(kRest + "orderPay/updateOrderLedPay/", confirms + 1);
             awaitRequests(kRest + "orderPay/advOrderPay/", loads + 1);
             EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
-            EXPECT_FALSE(s->sheet().sheet);
+            EXPECT_FALSE(paySheet());
         } else {
-            EXPECT_TRUE(s->sheet().sheet);
+            EXPECT_TRUE(paySheet());
         }
         startAfresh();
     }
@@ -292,17 +304,19 @@ TEST_F(OrderInfoTest, AlipayResultCountsOnceAndOnlyForThisScreensPayment) {
 
     pf::UIEvents::tap(s->btnPay());
     awaitRequests(kRest + "orderPay/addPayList/", 1);
-    auto first = s->sheet().sheet;
+    auto first = paySheet();
     ASSERT_TRUE(first);
-    finishAnimations();
     s->closeActionSheet();
+    finishAnimations();
+    EXPECT_FALSE(paySheet());
     pf::UIEvents::tap(s->btnPay());
     awaitRequests(kRest + "orderPay/addPayList/", 2);
-    EXPECT_NE(s->sheet().sheet, first);  // made anew
-    ASSERT_TRUE(pf::UIEvents::tap(s->sheet().sheet->viewWithTag(1)));
+    ASSERT_TRUE(paySheet());
+    EXPECT_NE(paySheet(), first);  // made anew
+    ASSERT_TRUE(pf::UIEvents::tapText("支付宝支付"));
     auto& alipay = pf::AlipaySDK::defaultService();
     ASSERT_TRUE(alipay.hasPendingPayment());
-    EXPECT_NE(alipay.pendingOrderString().find("out_trade_no=\"" + s->uBillId() + "\""), std::string::npos);
+    EXPECT_NE(alipay.pendingOrderString().find("out_trade_no=\"" + lastBill() + "\""), std::string::npos);
     EXPECT_NE(alipay.pendingOrderString().find("total_fee=\"38.00\""), std::string::npos);
 
     // The pay service's notice reached the server, which the screen asks
@@ -311,7 +325,7 @@ TEST_F(OrderInfoTest, AlipayResultCountsOnceAndOnlyForThisScreensPayment) {
     auto notice = payService.Post(
         "/duveded/pay/notify_mob_url.jsp",
         peers::walletNoticeForm(Value::dict(
-            {{"out_trade_no", Value(s->uBillId())}, {"total_fee", "38.00"}, {"trade_status", "TRADE_SUCCESS"}})),
+            {{"out_trade_no", Value(lastBill())}, {"total_fee", "38.00"}, {"trade_status", "TRADE_SUCCESS"}})),
         "application/x-www-form-urlencoded");
     ASSERT_TRUE(notice);
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
@@ -336,14 +350,15 @@ TEST_F(OrderInfoTest, WeChatKeepsTheOverlayWhileThePayRequestIsOut) {
         std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
         pf::UIEvents::tap(s->btnPay());
         awaitRequests(kRest + "orderPay/addPayList/", splits + 1);
-        ASSERT_TRUE(pf::UIEvents::tap(s->sheet().sheet->viewWithTag(2)));
+        ASSERT_TRUE(paySheet());
+        ASSERT_TRUE(pf::UIEvents::tapText("微信支付"));
         ASSERT_TRUE(merchant.waitForRequests(n));
         settleNetwork();
     };
     payByWeChat(1);
     Value order = peers::weChatXMLFields(merchant.requests().back().body);
     EXPECT_EQ(order["total_fee"], "3800");
-    EXPECT_EQ(order["out_trade_no"].stringValue(), s->uBillId());
+    EXPECT_EQ(order["out_trade_no"].stringValue(), lastBill());
     std::size_t sent = 0;
     for (const auto& e : pf::CallJournal::shared().entries("WeChatSDK")) sent += e.call == "sendReq";
     EXPECT_EQ(sent, 1u);
@@ -415,32 +430,43 @@ TEST_F(PayMethodTest, ChoicesAndAnswers) {
     Value coupons = Value::array({Value::array({"Y1", "10", "30/12/31"}), Value::array({"Y2", "20", "30/06/30"})});
     // Without a choice: points prepared, only the points row marked.
     auto s = open(coupons, std::nullopt);
-    EXPECT_EQ(s->passString(), "积分抵5.50元");
     EXPECT_EQ(check(s, 0, 0), "coupon_sel");
     EXPECT_EQ(check(s, 1, 0), "none");
     EXPECT_TRUE(seen("积分550    (可抵5.50元)"));
     s->okAction();
     ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].text, "积分抵5.50元");
     EXPECT_EQ(answers[0].money, 550);
     EXPECT_EQ(answers[0].type, "score");
     startAfresh();
 
     // A coupon chosen before reads "%@元优惠券"; tapped again, nothing.
+    auto kept = open(coupons, pf::NSIndexPath::indexPathForRow(1, 1));
+    EXPECT_EQ(check(kept, 0, 0), "coupon_unsel");
+    EXPECT_EQ(check(kept, 1, 1), "coupon_sel");
+    kept->okAction();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].text, "20元优惠券");
+    startAfresh();
+    answers.clear();
+    auto one = open(coupons, pf::NSIndexPath::indexPathForRow(1, 1));
+    ASSERT_TRUE(pf::UIEvents::selectRow(one->mainTableView(), pf::NSIndexPath::indexPathForRow(0, 1)));
+    one->okAction();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].text, "优惠券抵10元");
+    EXPECT_EQ(answers[0].money, 1000);
+    startAfresh();
+    answers.clear();
     auto c = open(coupons, pf::NSIndexPath::indexPathForRow(1, 1));
-    EXPECT_EQ(c->passString(), "20元优惠券");
-    EXPECT_EQ(check(c, 0, 0), "coupon_unsel");
-    EXPECT_EQ(check(c, 1, 1), "coupon_sel");
     ASSERT_TRUE(pf::UIEvents::selectRow(c->mainTableView(), pf::NSIndexPath::indexPathForRow(0, 1)));
-    EXPECT_EQ(c->passString(), "优惠券抵10元");
-    EXPECT_EQ(c->passFee(), 1000);
     ASSERT_TRUE(pf::UIEvents::selectRow(c->mainTableView(), pf::NSIndexPath::indexPathForRow(0, 1)));
     c->okAction();
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[1].text, "");
-    EXPECT_EQ(answers[1].money, 0);
-    EXPECT_EQ(answers[1].type, "");
-    EXPECT_EQ(answers[1].couponId, "Y1");
-    EXPECT_EQ(answers[1].indexPath, pf::NSIndexPath::indexPathForRow(0, 2));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].text, "");
+    EXPECT_EQ(answers[0].money, 0);
+    EXPECT_EQ(answers[0].type, "");
+    EXPECT_EQ(answers[0].couponId, "Y1");
+    EXPECT_EQ(answers[0].indexPath, pf::NSIndexPath::indexPathForRow(0, 2));
     startAfresh();
 
     // No coupons: the points row alone.

@@ -16,6 +16,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/sdk/AlipaySDK.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/orders/OrdersTest.h"
 #include "tests/support/ShellSupport.h"
 
@@ -51,6 +52,19 @@ protected:
     void tapPay(const std::shared_ptr<QVKAdviceOrderViewController>& s) {
         ASSERT_TRUE(pf::UIEvents::tap(s->bottomView()->viewWithTag(30003)));
     }
+    // The texts a person reads on a row of the order's first section.
+    static std::vector<std::string> rowTexts(const std::shared_ptr<QVKAdviceOrderViewController>& s, std::int64_t row) {
+        std::vector<std::string> out;
+        auto cell = s->tableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0));
+        std::function<void(const pf::UIView&)> walk = [&](const pf::UIView& v) {
+            if (auto t = v.visibleText(); !t.empty()) out.push_back(t);
+            for (const auto& sub : v.subviews()) walk(*sub);
+        };
+        if (cell) walk(*cell);
+        return out;
+    }
+    // The chooser's list of coupons, on its second segment.
+    static std::shared_ptr<pf::UITableView> couponTable() { return pf::visibleViewOfClass<pf::UITableView>(); }
 };
 
 TEST_F(OrderScreenTest, RowsAndBottomBarFollowTypeAndStatus) {
@@ -72,7 +86,7 @@ TEST_F(OrderScreenTest, RowsAndBottomBarFollowTypeAndStatus) {
     };
     for (const auto& c : cases) {
         auto s = open(c.orderId, c.type, c.status);
-        EXPECT_EQ(s->leftTexts().size(), c.rows) << c.orderId;
+        EXPECT_EQ(s->tableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(c.rows)) << c.orderId;
         EXPECT_EQ(s->numberOfSectionsInTableView(*s->tableView()), c.sections) << c.orderId;
         EXPECT_EQ(barText(s, 30001), c.title) << c.orderId;
         EXPECT_EQ(barText(s, 30002), c.amount) << c.orderId;
@@ -80,15 +94,13 @@ TEST_F(OrderScreenTest, RowsAndBottomBarFollowTypeAndStatus) {
         startAfresh();
     }
     auto video = open("AO800003", "3", "7");
-    EXPECT_EQ(video->leftTexts()[5], "身份证号");
-    EXPECT_EQ(video->rightTexts()[5], "未填写");
-    EXPECT_EQ(video->rightTexts()[6], "15分钟");
+    EXPECT_EQ(rowTexts(video, 5), (std::vector<std::string>{"身份证号", "未填写"}));
+    EXPECT_EQ(rowTexts(video, 6).back(), "15分钟");
     startAfresh();
     // A free clinic with leftTimes -1 shows 0 follow-ups.
     auto clinic = open("AO800004", "5", "1");
-    EXPECT_EQ(clinic->leftTexts()[4], "追问次数:");
-    EXPECT_EQ(clinic->rightTexts()[4], "0");
-    EXPECT_EQ(clinic->rightTexts()[2], "义诊");
+    EXPECT_EQ(rowTexts(clinic, 4), (std::vector<std::string>{"追问次数:", "0"}));
+    EXPECT_EQ(rowTexts(clinic, 2).back(), "义诊");
 }
 
 TEST_F(OrderScreenTest, RefundIsSentAndThenTheButtonIsDeadForGood) {
@@ -120,7 +132,7 @@ TEST_F(OrderScreenTest, DiscountsThatSettleTheOrderLeadToTheConfirmation) {
     ASSERT_TRUE(chooser);
     finishAnimations();
     chooser->didClicksegmentedControlAction(1);
-    ASSERT_TRUE(pf::UIEvents::selectRow(chooser->couponTable(), pf::NSIndexPath::indexPathForRow(1, 0)));
+    ASSERT_TRUE(pf::UIEvents::selectRow(couponTable(), pf::NSIndexPath::indexPathForRow(1, 0)));
     chooser->rightNavItemAction();
     finishAnimations();
     EXPECT_EQ(top(), s);
@@ -130,7 +142,7 @@ TEST_F(OrderScreenTest, DiscountsThatSettleTheOrderLeadToTheConfirmation) {
     awaitRequests(kRest + "orderPay/addPayList/", 1);
     EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/")[0].decryptedPath,
               kRest + "orderPay/addPayList/AO800002/10001/,A,C,D/,18.00,12.00,Y2_20.00");
-    ASSERT_TRUE(s->paySheet());
+    ASSERT_TRUE(paySheet());
     s->closeActionSheet();
     EXPECT_TRUE(requestsTo(kRest + "orderPay/updateOrderLedPay/").empty());
     startAfresh();
@@ -146,8 +158,7 @@ TEST_F(OrderScreenTest, DiscountsThatSettleTheOrderLeadToTheConfirmation) {
               kRest + "orderPay/addPayList/AO800007/10001/,D/,Y2_20.00");
     EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
     awaitRequests(kRest + "order/orderDetail/", 3);
-    EXPECT_FALSE(small->paySheet());
-    EXPECT_EQ(small->payStatus(), "1");
+    EXPECT_FALSE(paySheet());
     EXPECT_EQ(barText(small, 30003), "申请退费");
     EXPECT_EQ(demo.wallet("10001")["couponList"].count(), 2u);  // Y2 spent
 }
@@ -157,16 +168,15 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
     s->selectAction();  // Qel币 12 of 50
     tapPay(s);
     awaitRequests(kRest + "orderPay/addPayList/", 1);
-    auto sheet = s->paySheet();
+    auto sheet = paySheet();
     ASSERT_TRUE(sheet);
-    finishAnimations();
     EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "rows, toggle, bar, sheet";
-    auto dimming = s->dimmingView();
     s->closeActionSheet();
+    finishAnimations();
+    EXPECT_FALSE(paySheet());
     tapPay(s);
     awaitRequests(kRest + "orderPay/addPayList/", 2);
-    EXPECT_EQ(s->paySheet(), sheet);  // made once
-    EXPECT_EQ(s->dimmingView(), dimming);
+    EXPECT_EQ(paySheet(), sheet);  // made once
     s->handlePayMethod(1);
 
     auto& alipay = pf::AlipaySDK::defaultService();
@@ -177,7 +187,7 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
     std::string order = payment.substr(0, sign);
     auto& settings = pf::Settings::shared();
     EXPECT_EQ(order, "partner=\"" + settings.string("consultPay.partner") + "\"&seller_id=\"" +
-                         settings.string("consultPay.seller") + "\"&out_trade_no=\"" + s->userBillId() +
+                         settings.string("consultPay.seller") + "\"&out_trade_no=\"" + lastBill() +
                          "\"&subject=\"咨询费用\"&body=\"咨询方式\"&total_fee=\"38.00\"&notify_url=\"" +
                          server.baseURL() +
                          "/duveded/pay/notify_mob_url.jsp\"&service=\"mobile.securitypay.pay\"&payment_type=\"1\""
@@ -211,7 +221,7 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
     auto notice = payService.Post(
         "/duveded/pay/notify_mob_url.jsp",
         peers::walletNoticeForm(Value::dict(
-            {{"out_trade_no", Value(s->userBillId())}, {"total_fee", "38.00"}, {"trade_status", "TRADE_SUCCESS"}})),
+            {{"out_trade_no", Value(lastBill())}, {"total_fee", "38.00"}, {"trade_status", "TRADE_SUCCESS"}})),
         "application/x-www-form-urlencoded");
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->body, "success");
@@ -220,7 +230,7 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
     awaitRequests(kRest + "order/orderDetail/", 3);
     settleNetwork();
     EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
-    EXPECT_EQ(s->payStatus(), "1");
+    EXPECT_EQ(barText(s, 30003), "申请退费");
     EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
     EXPECT_EQ(demo.orders("10001")[1]["status_desc"], "已缴费");
 }
@@ -239,7 +249,6 @@ TEST_F(OrderScreenTest, AFollowUpPurchaseTheServerDoesNotKnowStaysUnpaidAndIsNot
     awaitRequests(kRest + "order/orderDetail/", 6);  // four asks, then the reload
     settleNetwork();
     EXPECT_EQ(alertMessages().back(), "支付结果确认中，请稍后在“订单”中查看");
-    EXPECT_TRUE(s->isContailCost());
     EXPECT_EQ(barText(s, 30003), "确认中");
     std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
     pf::UIEvents::tap(s->bottomView()->viewWithTag(30003));
@@ -257,7 +266,7 @@ TEST_F(OrderScreenTest, AFailedAnswerShowsTheServersTextAndKeepsTheScreen) {
     EXPECT_EQ(alertMessages().back(), "订单不存在");
     EXPECT_TRUE(requestsTo(kRest + "order/orderDetail/").empty());
     EXPECT_EQ(s->numberOfSectionsInTableView(*s->tableView()), 2);
-    EXPECT_TRUE(s->leftTexts().empty());
+    EXPECT_EQ(s->tableView()->numberOfRowsInSection(0), 0);
 }
 
 // What the chooser hands back when saved.
@@ -295,13 +304,13 @@ TEST_F(OrderScreenTest, TheChooserHandsBackPointsOneCouponOrNone) {
                      [](auto& c) {
                          c.didClicksegmentedControlAction(1);
                          for (int i = 0; i < 2; ++i)
-                             pf::UIEvents::selectRow(c.couponTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+                             pf::UIEvents::selectRow(couponTable(), pf::NSIndexPath::indexPathForRow(1, 0));
                      }),
               (R{0, "", "", -2}));
     EXPECT_EQ(choose(record, -1,
                      [](auto& c) {
                          c.didClicksegmentedControlAction(1);
-                         pf::UIEvents::selectRow(c.couponTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+                         pf::UIEvents::selectRow(couponTable(), pf::NSIndexPath::indexPathForRow(1, 0));
                      }),
               (R{2000, "coupon", "Y2", 1}));
     // No coupons at all: the table is empty and saving gives none.
@@ -309,7 +318,7 @@ TEST_F(OrderScreenTest, TheChooserHandsBackPointsOneCouponOrNone) {
     EXPECT_EQ(choose(bare, -2,
                      [](auto& c) {
                          c.didClicksegmentedControlAction(1);
-                         EXPECT_EQ(c.tableViewNumberOfRowsInSection(*c.couponTable(), 0), 0);
+                         EXPECT_EQ(couponTable()->numberOfRowsInSection(0), 0);
                      }),
               (R{0, "", "", -2}));
 }

@@ -8,6 +8,7 @@
 #include "orders/QVKFilterViewController.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/orders/OrdersTest.h"
 
 namespace {
@@ -183,10 +184,9 @@ TEST_F(OrdersTabTest, PayOpensTheOrderScreenWithThatOrdersValues) {
 
 TEST_F(OrdersTabTest, TheFilterNarrowsTheConsultationsFromPageOne) {
     auto tab = openTab();
-    EXPECT_TRUE(tab->filterButton()->isHidden()) << "only on consultations";
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("筛选")) << "only on consultations";
     toConsultations(tab);
-    ASSERT_FALSE(tab->filterButton()->isHidden());
-    ASSERT_TRUE(pf::UIEvents::tap(tab->filterButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("筛选")));
     auto filter =
         std::dynamic_pointer_cast<qv::QVKFilterViewController>(pf::UIViewController_Popup::popupViewController(*tab));
     ASSERT_TRUE(filter);
@@ -203,10 +203,10 @@ TEST_F(OrdersTabTest, TheFilterNarrowsTheConsultationsFromPageOne) {
     awaitRequests(kRest + "order/orderList/", before + 1);
     EXPECT_EQ(lastQuery(kRest + "order/orderList/"), "pageNo=1&pageSize=300&typeCode=3");
     EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*tab));
-    EXPECT_FALSE(tab->filterButton()->isSelected());
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("筛选")) << "not 收起";
     // No video order waits for payment: the empty picture.
     EXPECT_EQ(tab->currentAdvice().count(), 0u);
-    EXPECT_FALSE(tab->emptyView()->isHidden());
+    EXPECT_TRUE(pf::viewWithPicture("pic_data_empty"));
 }
 
 TEST_F(OrdersTabTest, SignedOutASegmentChangePushesTheLogin) {
@@ -215,7 +215,9 @@ TEST_F(OrdersTabTest, SignedOutASegmentChangePushesTheLogin) {
     tab->segControlAction(1);
     finishAnimations();
     EXPECT_TRUE(top()->isKindOfClass("QVKLoginCtrl"));
-    EXPECT_FALSE(tab->isAdviceOrder());
+    nav_->popViewControllerAnimated(false);
+    finishAnimations();
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("筛选")) << "still on the medicine orders";
 }
 
 TEST_F(OrdersTabTest, AFailedListShowsTheAlertAndKeepsTheLists) {

@@ -29,6 +29,18 @@ protected:
         qv::registerOrdersClasses();
         ASSERT_TRUE(installConsultWorld(doctors, demo));
     }
+    // The pay sheet's Alipay row, once it has slid up (null when no sheet
+    // shows).
+    std::shared_ptr<pf::UIView> paySheet() {
+        finishAnimations();
+        return pf::Inspector::viewWithText("支付宝支付");
+    }
+    // The bill of the last payment split, as the server recorded it.
+    std::string lastBill() const {
+        auto bills = demo.bills();
+        return bills.count() ? bills[bills.count() - 1]["userBillId"].stringValue() : std::string();
+    }
+
     peers::DoctorWorldDemo doctors;
     peers::ConsultDemo demo;
 };

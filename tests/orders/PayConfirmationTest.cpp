@@ -29,8 +29,6 @@ struct Road {
     std::string load;  // the screen's load of the order, which also confirms
     std::function<std::shared_ptr<pf::UIViewController>()> make;
     std::function<std::shared_ptr<pf::UIView>(pf::UIViewController&)> payControl;
-    std::function<std::shared_ptr<pf::UIView>(pf::UIViewController&)> sheet;
-    std::function<std::string(pf::UIViewController&)> bill;
     std::function<qv::Fen(pf::UIViewController&)> remainder;  // paid through Alipay
 };
 
@@ -70,8 +68,6 @@ protected:
              [](pf::UIViewController& s) {
                  return dynamic_cast<QVKAdviceOrderViewController&>(s).bottomView()->viewWithTag(30003);
              },
-             [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).paySheet(); },
-             [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).userBillId(); },
              [](pf::UIViewController& s) { return dynamic_cast<QVKAdviceOrderViewController&>(s).split().realCost(); }},
             {"older order screen", "orderPay/advOrderPay/",
              [] {
@@ -83,8 +79,6 @@ protected:
              [](pf::UIViewController& s) -> std::shared_ptr<pf::UIView> {
                  return dynamic_cast<QVKOrderInfoViewController&>(s).btnPay();
              },
-             [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).sheet().sheet; },
-             [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).uBillId(); },
              [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).split().realCost(); }},
         };
     }
@@ -118,11 +112,11 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheServerHeardTheNotice) {
     ASSERT_TRUE(pf::UIEvents::tap(road.payControl(*s)));
     awaitRequests(kRest + "orderPay/addPayList/", 1);
     settleNetwork();
-    ASSERT_TRUE(road.sheet(*s));
-    ASSERT_TRUE(pf::UIEvents::tap(road.sheet(*s)->viewWithTag(1)));
+    ASSERT_TRUE(paySheet());
+    ASSERT_TRUE(pf::UIEvents::tapText("支付宝支付"));
     auto& alipay = pf::AlipaySDK::defaultService();
     ASSERT_TRUE(alipay.hasPendingPayment());
-    if (when == Notice::OnTime) ASSERT_TRUE(noticeSent(road.bill(*s), road.remainder(*s)));
+    if (when == Notice::OnTime) ASSERT_TRUE(noticeSent(lastBill(), road.remainder(*s)));
     const std::size_t alertsBefore = alertMessages().size();
     auto said = [&] {
         std::vector<std::string> all = alertMessages();
@@ -143,7 +137,7 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheServerHeardTheNotice) {
         EXPECT_TRUE(said().empty());
         EXPECT_FALSE(tapsPaySomethingNew());
     }
-    if (when == Notice::Late) ASSERT_TRUE(noticeSent(road.bill(*s), road.remainder(*s)));
+    if (when == Notice::Late) ASSERT_TRUE(noticeSent(lastBill(), road.remainder(*s)));
     runConfirmation();
     // Asked (once when heard at once, twice when late, three times when
     // never), then the order reloaded.

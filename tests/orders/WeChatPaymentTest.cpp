@@ -205,12 +205,13 @@ TEST_F(WeChatPaymentTest, ThePayRequestGoesSignedAndTheConfirmedPaymentPaysTheOr
         [this](const std::string& bill, std::int64_t fen) { return demo.payableBillRefusal(bill, fen); });
     pf::WeChatFace::setEnabled(true);
     auto s = splitOrder();
-    ASSERT_TRUE(s->paySheet());
+    finishAnimations();
+    ASSERT_TRUE(pf::Inspector::viewWithText("支付宝支付")) << "the pay sheet";
     ASSERT_TRUE(pf::UIEvents::tapText("微信支付"));
     awaitUnifiedOrders(1);
     Value order = unifiedOrders()[0];
     EXPECT_EQ(order["total_fee"], "3800");
-    EXPECT_EQ(order["out_trade_no"].str(), s->userBillId());
+    EXPECT_EQ(order["out_trade_no"].str(), lastBill());
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
 
     ASSERT_EQ(sentPayRequests(), 1u);
@@ -230,7 +231,7 @@ TEST_F(WeChatPaymentTest, ThePayRequestGoesSignedAndTheConfirmedPaymentPaysTheOr
     // The product server takes only WeChat Pay's signed notice.
     httplib::Client payService("127.0.0.1", server.port());
     Value unsigned_ =
-        Value::dict({{"out_trade_no", Value(s->userBillId())}, {"total_fee", "3800"}, {"result_code", "SUCCESS"}});
+        Value::dict({{"out_trade_no", Value(lastBill())}, {"total_fee", "3800"}, {"result_code", "SUCCESS"}});
     auto refused = payService.Post("/tenpay/payNotifyUrl.jsp", peers::weChatXML(unsigned_), "application/xml");
     ASSERT_TRUE(refused);
     EXPECT_EQ(peers::weChatXMLFields(refused->body)["return_code"], "FAIL");
@@ -248,7 +249,7 @@ TEST_F(WeChatPaymentTest, ThePayRequestGoesSignedAndTheConfirmedPaymentPaysTheOr
     awaitRequests(kRest + "order/orderDetail/", 3);
     settleNetwork();
     EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
-    EXPECT_EQ(s->payStatus(), "1");
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("申请退费"));
 
     // The bill is paid: WeChat Pay is not asked to take it again.
     s->handlePayMethod(2);

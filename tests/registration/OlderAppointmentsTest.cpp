@@ -6,6 +6,7 @@
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "registration/AppointmentQuery.h"
 #include "registration/DoctorSchedule.h"
@@ -93,9 +94,9 @@ TEST_F(OlderAppointmentsTest, ScheduleOnASundayPlacesEachEntryByDayAndSession) {
     EXPECT_EQ(requests("20204")[0].requestFields["doctorCode"], "D001");
     EXPECT_EQ(requests("20204")[0].requestFields["departmentCode"], "0101");
     EXPECT_EQ(schedule->title(), "医生信息");
-    EXPECT_EQ(schedule->doctorNameLabel()->text(), "李明华");
-    EXPECT_EQ(schedule->doctorNoteLabel()->text(), "擅长高血压");
-    EXPECT_TRUE(schedule->noReLable()->isHidden());
+    EXPECT_TRUE(pf::Inspector::viewWithText("李明华"));
+    EXPECT_TRUE(pf::Inspector::viewWithText("擅长高血压"));
+    EXPECT_FALSE(pf::Inspector::viewWithText("暂无排班信息"));
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
 
     EXPECT_EQ(labelTexts(232), (std::vector<std::string>{"日", "一", "二", "三", "四", "五", "六"}));
@@ -180,7 +181,7 @@ TEST_F(OlderAppointmentsTest, ScheduleWithoutEntriesRefusedBrokenOrUnanswered) {
         else hospital.setAnswer("20204", c.answer);
         openSchedule();
         hospital.setMode(peers::HospitalServer::Mode::Answer);
-        EXPECT_EQ(!schedule->noReLable()->isHidden(), c.noSchedule);
+        EXPECT_EQ(pf::Inspector::viewWithText("暂无排班信息") != nullptr, c.noSchedule);
         EXPECT_TRUE(gridButtons().empty());
         EXPECT_TRUE(labelTexts(232).empty());  // no header either
         if (c.hudError) {
@@ -216,13 +217,13 @@ TEST_F(OlderAppointmentsTest, FavouritesTellEachCodeAndLeaveTheButtonAsItSays) {
         SCOPED_TRACE(c.code);
         hospital.setAnswer("20212", "<Response><ResultCode>" + std::to_string(c.code) +
                                         "</ResultCode><ResultDesc>不显示</ResultDesc></Response>");
-        schedule->collectButton()->setEnabled(true);
-        ASSERT_TRUE(pf::UIEvents::tap(schedule->collectButton()));
-        EXPECT_FALSE(schedule->collectButton()->isEnabled());
+        pf::Inspector::buttonWithTitle("收藏")->setEnabled(true);
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("收藏")));
+        EXPECT_FALSE(pf::Inspector::buttonWithTitle("收藏")->isEnabled());
         settle();
         EXPECT_EQ(pf::ProgressHUD::state().kind, c.kind);
         EXPECT_EQ(pf::ProgressHUD::state().status, c.text);
-        EXPECT_EQ(schedule->collectButton()->isEnabled(), c.enabledAfter);
+        EXPECT_EQ(pf::Inspector::buttonWithTitle("收藏")->isEnabled(), c.enabledAfter);
     }
     EXPECT_EQ(fields(requests("20212").back()), Value::dict({{"phoneNo", "(null)"},
                                                              {"terminalId", "feedc0de"},
@@ -237,14 +238,14 @@ TEST_F(OlderAppointmentsTest, TheDemoSchedulesAWeekAndRefusesAFavouriteTwice) {
     openSchedule();
     // Seven days from the stand-in's today, the doctor's two sessions each.
     EXPECT_EQ(schedule->scheduleList().count(), 14u);
-    ASSERT_TRUE(pf::UIEvents::tap(schedule->collectButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("收藏")));
     settle();
     EXPECT_EQ(pf::ProgressHUD::state().status, "收藏成功");
-    schedule->collectButton()->setEnabled(true);
-    ASSERT_TRUE(pf::UIEvents::tap(schedule->collectButton()));
+    pf::Inspector::buttonWithTitle("收藏")->setEnabled(true);
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("收藏")));
     settle();
     EXPECT_EQ(pf::ProgressHUD::state().status, "重复收藏");
-    EXPECT_TRUE(schedule->collectButton()->isEnabled());
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("收藏")->isEnabled());
 }
 
 // Appointments ----------------------------------------------------------------
@@ -349,9 +350,9 @@ TEST_F(AppointmentsTest, TheDetailConfirmsItsCancelAndOpensTheNumberWithTheBalan
     EXPECT_FALSE(detail->cancelButton()->isHidden());
 
     // The number: the queue-number screen with the first record.
-    ASSERT_TRUE(pf::UIEvents::tap(detail->getNumberButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取号")));
     finish();
-    EXPECT_TRUE(detail->getNumberButton()->isHidden());
+    EXPECT_TRUE(!pf::Inspector::buttonWithTitle("取号"));
     auto info = top<qv::GetNumberInfo>();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->dictionary()["seqCode"], "5");
@@ -365,7 +366,7 @@ TEST_F(AppointmentsTest, TheDetailOfAClosedAppointmentHasNoButtons) {
     nav->pushViewController(detail, false);
     settle();
     EXPECT_TRUE(detail->cancelButton()->isHidden());
-    EXPECT_TRUE(detail->getNumberButton()->isHidden());
+    EXPECT_TRUE(!pf::Inspector::buttonWithTitle("取号"));
 }
 
 }  // namespace olderappointmentstest

@@ -12,6 +12,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sdk/AlipaySDK.h"
+#include "platform/ui/Inspector.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "registration/AppointmentSucess.h"
@@ -344,8 +345,8 @@ TEST_F(ScheduleDetailTest, RowsAndTheButtonsByTheCounts) {
     } cases[] = {{"0", "0", true, true}, {"5", "0", false, true}, {"0", "5", true, false}};
     for (const auto& c : cases) {
         openDetail(period(c.left, c.leftToBook));
-        EXPECT_EQ(detail->regButton()->isHidden(), c.regHidden) << c.left << c.leftToBook;
-        EXPECT_EQ(detail->appointButton()->isHidden(), c.bookHidden) << c.left << c.leftToBook;
+        EXPECT_EQ(!pf::Inspector::buttonWithTitle("挂号"), c.regHidden) << c.left << c.leftToBook;
+        EXPECT_EQ(!pf::Inspector::buttonWithTitle("预约"), c.bookHidden) << c.left << c.leftToBook;
     }
 }
 
@@ -353,7 +354,7 @@ TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
     readyWithCards();
     defaults().setObject(Value("13800138000"), "user_name");
     openDetail(period("5", "0"));
-    ASSERT_TRUE(pf::UIEvents::tap(detail->regButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("挂号")));
     settle();
     ASSERT_EQ(requests("20205").size(), 1u);
     Value f = fields(requests("20205")[0]);
@@ -373,7 +374,7 @@ TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
     std::string seq = success->dictionary()["seqCode"].str();
     EXPECT_EQ(row(table, 0), "排队序号： " + seq);
     EXPECT_EQ(row(table, 8), "卡号余额： 200.00");
-    EXPECT_TRUE(detail->regButton()->isHidden());
+    EXPECT_TRUE(!pf::Inspector::buttonWithTitle("挂号"));
 
     nav->popViewControllerAnimated(false);
     detail->appointmentAction();
@@ -403,7 +404,7 @@ TEST_F(ScheduleDetailTest, ARegistrationWithoutItsFeeOrRecordFails) {
         settle();
         EXPECT_EQ(hud().kind, pf::ProgressHUDKind::Error);
         EXPECT_EQ(hud().status, "挂号失败");
-        EXPECT_FALSE(detail->regButton()->isHidden());
+        EXPECT_FALSE(!pf::Inspector::buttonWithTitle("挂号"));
         EXPECT_EQ(nav->topViewController(), detail);
     }
 }

@@ -6,6 +6,8 @@
 
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/AreaPickerView.h"
+#include "platform/ui/ViewFinders.h"
 #include "shop/QVKAddAddressViewController.h"
 #include "shop/QVKAddressListViewController.h"
 #include "shop/QVKEditAddressViewController.h"
@@ -28,8 +30,19 @@ protected:
     std::shared_ptr<qv::QVKAddressListViewController> openList() {
         list = std::make_shared<qv::QVKAddressListViewController>();
         push(list);
-        until([&] { return list->addressArr().count() == 2; }, "the addresses");
+        until([&] { return listed(2); }, "the addresses");
         return list;
+    }
+    // Whether the list shows n addresses (one section each).
+    static bool listed(std::int64_t n) {
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        return table && table->numberOfSections() == n;
+    }
+    // The area button, by what it says.
+    static bool areaShows(const std::string& title) { return pf::Inspector::buttonWithTitle(title) != nullptr; }
+    static std::shared_ptr<pf::AreaPickerView> picker() { return pf::visibleViewOfClass<pf::AreaPickerView>(); }
+    static std::shared_ptr<pf::UITextField> addressField() {
+        return std::dynamic_pointer_cast<pf::UITextField>(pf::Inspector::viewWithText("请输入收货人详细地址"));
     }
     template <class Form>
     std::shared_ptr<Form> topForm() {
@@ -76,11 +89,12 @@ TEST_F(AddressTest, AddFormChecksInOrderThenSavesTheUntouchedPickersAreaEscaped)
             pf::UIEvents::type(form->telTextField(), s.text);
         }
         if (field == "area") {
-            ASSERT_TRUE(pf::UIEvents::tap(form->areaText()));
-            ASSERT_TRUE(form->locatePicker());
-            EXPECT_EQ(form->areaText()->currentTitle(), "北京 通州 ");
+            ASSERT_TRUE(pf::UIEvents::tapText("请选择地区"));
+            ASSERT_TRUE(picker());
+            EXPECT_TRUE(areaShows("北京 通州 "));
             form->touchesBegan(pf::UITouch());  // closes the picker, keeping its area
-            EXPECT_FALSE(form->locatePicker());
+            EXPECT_FALSE(picker());
+            EXPECT_TRUE(areaShows("北京 通州 "));
         }
         form->saveBtnAction();
         EXPECT_EQ(alertMessages().back(), s.refusal) << s.field << " " << s.text;
@@ -89,7 +103,7 @@ TEST_F(AddressTest, AddFormChecksInOrderThenSavesTheUntouchedPickersAreaEscaped)
     settleNetwork();
     EXPECT_TRUE(requestsTo(kAddressSave).empty());
 
-    pf::UIEvents::type(form->addressField(), "运河西大街 1 号");
+    pf::UIEvents::type(addressField(), "运河西大街 1 号");
     form->saveBtnAction();
     until([&] { return alertMessages().back() == "保存成功"; }, "saved");
     auto saves = requestsTo(kAddressSave);
@@ -109,7 +123,7 @@ TEST_F(AddressTest, PickerTurnsSetTheAreaAndEditFormKeepsItsOwnArea) {
     ASSERT_TRUE(pf::UIEvents::tap(rowButton(1, "编辑")));
     auto form = topForm<qv::QVKEditAddressViewController>();
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->areaText()->currentTitle(), "广东 广州 天河区");
+    EXPECT_TRUE(areaShows("广东 广州 天河区"));
     EXPECT_EQ(form->nameTextField()->text(), "李芳");
     form->saveBtnAction();
     until([&] { return !alertMessages().empty() && alertMessages().back() == "保存成功"; }, "saved");
@@ -126,20 +140,20 @@ TEST_F(AddressTest, PickerTurnsSetTheAreaAndEditFormKeepsItsOwnArea) {
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("+ 添加地址")));
     auto add = topForm<qv::QVKAddAddressViewController>();
     ASSERT_TRUE(add);
-    ASSERT_TRUE(pf::UIEvents::tap(add->areaText()));
-    auto picker = add->locatePicker();
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(pf::UIEvents::pickRow(picker->picker(), 3, 0));  // 广东
-    EXPECT_EQ(add->areaText()->currentTitle(), "广东 广州 天河区");
-    ASSERT_TRUE(pf::UIEvents::pickRow(picker->picker(), 1, 1));  // 深圳
-    ASSERT_TRUE(pf::UIEvents::pickRow(picker->picker(), 2, 2));  // 罗湖区
-    EXPECT_EQ(add->areaText()->currentTitle(), "广东 深圳 罗湖区");
-    ASSERT_TRUE(pf::UIEvents::pickRow(picker->picker(), 0, 0));  // 北京: no districts
-    EXPECT_EQ(add->areaText()->currentTitle(), "北京 通州 ");
+    ASSERT_TRUE(pf::UIEvents::tapText("请选择地区"));
+    auto shown = picker();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(pf::UIEvents::pickRow(shown->picker(), 3, 0));  // 广东
+    EXPECT_TRUE(areaShows("广东 广州 天河区"));
+    ASSERT_TRUE(pf::UIEvents::pickRow(shown->picker(), 1, 1));  // 深圳
+    ASSERT_TRUE(pf::UIEvents::pickRow(shown->picker(), 2, 2));  // 罗湖区
+    EXPECT_TRUE(areaShows("广东 深圳 罗湖区"));
+    ASSERT_TRUE(pf::UIEvents::pickRow(shown->picker(), 0, 0));  // 北京: no districts
+    EXPECT_TRUE(areaShows("北京 通州 "));
     // Beginning to type closes the picker.
-    pf::UIEvents::tap(add->addressField());
-    EXPECT_FALSE(add->locatePicker());
-    EXPECT_FALSE(picker->superview());
+    pf::UIEvents::tap(addressField());
+    EXPECT_FALSE(picker());
+    EXPECT_FALSE(shown->superview());
 }
 
 TEST_F(AddressTest, DeleteActsOnItsRowAndChoosingFillsTheOrderForm) {
@@ -152,7 +166,7 @@ TEST_F(AddressTest, DeleteActsOnItsRowAndChoosingFillsTheOrderForm) {
     finishAnimations();
     list = std::dynamic_pointer_cast<qv::QVKAddressListViewController>(top());
     ASSERT_TRUE(list);
-    until([&] { return list->addressArr().count() == 2; }, "the addresses");
+    until([&] { return listed(2); }, "the addresses");
 
     ASSERT_TRUE(pf::UIEvents::tap(rowButton(1, "删除")));
     until([&] { return requestsTo(kAddressList).size() == 2; }, "reloaded after the delete");

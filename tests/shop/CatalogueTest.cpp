@@ -143,15 +143,15 @@ TEST_F(CatalogueTest, FirstRequestAndTitleFollowHowTheScreenWasOpened) {
 TEST_F(CatalogueTest, SortAndKindControlsChangeOnlyTheirPartOfTheQuery) {
     auto s = open({{"viewTag", Value(4)}, {"titleArray", titles({5, 4})}});
     auto tapped = [&](const std::shared_ptr<pf::UIView>& v) { return listQueryAfter([&] { pf::UIEvents::tap(v); }); };
-    EXPECT_EQ(tapped(s->priceButton()), listQuery("", "4", "", "", "1", ""));
-    EXPECT_EQ(tapped(s->priceButton()), listQuery("", "4", "", "", "", ""));
-    tapped(s->priceButton());
-    EXPECT_EQ(tapped(s->numButton()), listQuery("", "4", "", "", "2", ""));
-    EXPECT_FALSE(s->priceButton()->isSelected());
-    EXPECT_TRUE(s->numButton()->isSelected());
+    EXPECT_EQ(tapped(pf::Inspector::buttonWithTitle("价格")), listQuery("", "4", "", "", "1", ""));
+    EXPECT_EQ(tapped(pf::Inspector::buttonWithTitle("价格")), listQuery("", "4", "", "", "", ""));
+    tapped(pf::Inspector::buttonWithTitle("价格"));
+    EXPECT_EQ(tapped(pf::Inspector::buttonWithTitle("销量")), listQuery("", "4", "", "", "2", ""));
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("价格")->isSelected());
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("销量")->isSelected());
 
     // The kind chooser keeps the sort.
-    pf::UIEvents::tap(s->kindButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("类型"));
     EXPECT_FALSE(s->goodsKindTableView()->isHidden());
     EXPECT_EQ(listQueryAfter(
                   [&] { pf::UIEvents::selectRow(s->goodsKindTableView(), pf::NSIndexPath::indexPathForRow(2, 0)); }),
@@ -161,7 +161,7 @@ TEST_F(CatalogueTest, SortAndKindControlsChangeOnlyTheirPartOfTheQuery) {
               pf::UITableViewCellAccessoryType::Checkmark);
 
     // A tree choice resets sort and kind, leaving the sort buttons' look.
-    pf::UIEvents::tap(s->catogaryButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("分类"));
     auto cell = std::dynamic_pointer_cast<qv::QVKchooseCell>(
         s->allTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)));
     ASSERT_TRUE(cell);
@@ -172,7 +172,7 @@ TEST_F(CatalogueTest, SortAndKindControlsChangeOnlyTheirPartOfTheQuery) {
     std::string third = label->currentTitle().substr(std::string("类").size());
     EXPECT_TRUE(third == "512" || third == "522") << third;
     EXPECT_EQ(listQueryAfter([&] { pf::UIEvents::tap(label); }), listQuery("", "", "", third, "", ""));
-    EXPECT_TRUE(s->numButton()->isSelected());
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("销量")->isSelected());
     EXPECT_TRUE(s->allTableView()->isHidden());
     EXPECT_EQ(requestsTo(kShopList).back().decryptedPath, kShopList + "1/15");
 }
@@ -209,7 +209,7 @@ TEST_F(CatalogueTest, TheTreeIsAskedOncePerCategoryAndShowsOnlyWhatArrivedForIt)
 
     // Category 4 whose second child fails: its header stays out with its list.
     failingChild = "42";
-    pf::UIEvents::tap(s->catogaryButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("分类"));
     pf::UIEvents::selectRow(s->mainKindTableView(), pf::NSIndexPath::indexPathForRow(1, 0));
     settle();
     EXPECT_EQ(headerTitles(s->treeHeaders()), std::vector<std::string>{"类41"});
@@ -236,7 +236,7 @@ TEST_F(CatalogueTest, TheTreeIsAskedOncePerCategoryAndShowsOnlyWhatArrivedForIt)
     pf::UIEvents::tap(header->subviews().at(0));
     settle();
     EXPECT_EQ(lastListQuery(), listQuery("", "", "41", "", "", ""));
-    pf::UIEvents::tap(s->catogaryButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("分类"));
     ASSERT_TRUE(pf::UIEvents::tapText("全部"));
     settle();
     EXPECT_EQ(lastListQuery(), listQuery("", "4", "", "", "", ""));

@@ -53,10 +53,10 @@ TEST_F(LogisticsTest, FollowsThePaidOrdersParcel) {
     EXPECT_EQ(requestsTo(kRest + "medicineOrder/orderExpress/")[0].decryptedPath,
               kRest + "medicineOrder/orderExpress/shunfeng/SFM2016060303");
     EXPECT_EQ(screen->title(), "物流详情");
-    EXPECT_EQ(screen->companyLabel()->text(), "顺丰速运");
-    EXPECT_EQ(screen->orderNoLabel()->text(), "M2016060303");
+    EXPECT_TRUE(seen("顺丰速运"));
+    EXPECT_TRUE(seen("M2016060303"));
     EXPECT_TRUE(seen(pf::Settings::shared().string("service.phone")));
-    ASSERT_EQ(screen->detailArr().count(), 5u);
+    ASSERT_EQ(screen->myTableView()->numberOfRowsInSection(0), 5);
     EXPECT_TRUE(seen("2016-06-06 10:26:31"));
     // The newest entry is green and the line starts at its dot; the oldest
     // ends at its own.
@@ -103,7 +103,7 @@ TEST_F(LogisticsTest, AnswersInAnyCaseRefusalsAndATraceOfOneEntry) {
         auto screen = open("M1", "1");
         if (c.traces) awaitRequests(kRest + "medicineOrder/orderExpress/", c.traces);
         EXPECT_EQ(requestsTo(kRest + "medicineOrder/orderExpress/").size(), c.traces) << c.what;
-        EXPECT_EQ(screen->detailArr().count(), c.rows) << c.what;
+        EXPECT_EQ(screen->myTableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(c.rows)) << c.what;
         EXPECT_EQ(toldError(), c.error) << c.what;
         if (c.rows == 1) {
             auto row = timeline(screen->myTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)));
@@ -128,7 +128,7 @@ TEST_F(LogisticsTest, ValuesTravelEscapedAsOneSegmentOrQueryValue) {
     auto screen = open("M 1&x=2", "7");
     awaitRequests(kRest + "medicineOrder/orderExpress/", 1);
     EXPECT_EQ(requestsTo(kRest + "medicineOrder/orderDetail/")[0].decryptedQuery, "orderId=7&orderNo=M%201%26x%3D2");
-    EXPECT_EQ(screen->orderNoLabel()->text(), "M 1&x=2");
+    EXPECT_TRUE(seen("M 1&x=2"));
     EXPECT_EQ(parcelSeen, "A/B 1%");
 }
 

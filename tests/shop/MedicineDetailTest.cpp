@@ -8,6 +8,7 @@
 #include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewFinders.h"
 #include "shop/MedicineCartBar.h"
 #include "shop/QVKGuigeViewController.h"
 #include "shop/QVKMedicineInfoTableViewCell1.h"
@@ -32,6 +33,8 @@ protected:
         awaitShopRequests("medicineSearch/medicineDetail/", details + 1);
         return s;
     }
+    // The medicine's rows (the frontmost list on screen).
+    static std::shared_ptr<pf::UITableView> medicTable() { return pf::visibleViewOfClass<pf::UITableView>(); }
     static std::shared_ptr<pf::UIButton> barButton(const std::string& title) {
         return pf::Inspector::buttonWithTitle(title);
     }
@@ -78,8 +81,8 @@ TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePi
     EXPECT_EQ(detail->cartBar()->badge()->text(), "3") << "the demo cart holds 2 + 1 pieces";
     EXPECT_EQ(detail->cartBar()->badge()->tag(), qv::MedicineCartBar::kBadgeTag);
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
-    auto cell = detail->tableViewCellForRowAtIndexPath(*detail->medicTableView(), {0, 1});
-    EXPECT_EQ(detail->tableViewHeightForRowAtIndexPath(*detail->medicTableView(), {0, 1}),
+    auto cell = detail->tableViewCellForRowAtIndexPath(*medicTable(), {0, 1});
+    EXPECT_EQ(detail->tableViewHeightForRowAtIndexPath(*medicTable(), {0, 1}),
               pf::CGRectGetMaxY(cell->contentView()->viewWithTag(101)->frame()) + 10);
 
     ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
@@ -141,9 +144,9 @@ TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuy
     nav_->popViewControllerAnimated(false);
 
     // Only the row "规格参数" opens a page.
-    pf::UIEvents::selectRow(detail->medicTableView(), {0, 0});
+    pf::UIEvents::selectRow(medicTable(), {0, 0});
     EXPECT_EQ(top(), detail);
-    ASSERT_TRUE(pf::UIEvents::selectRow(detail->medicTableView(), {1, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(medicTable(), {1, 0}));
     auto page = std::dynamic_pointer_cast<QVKGuigeViewController>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->medicineId(), Value(42));
@@ -160,28 +163,29 @@ TEST_F(MedicineDetailTest, WithoutAUserNoCartRequestLeavesAndAddingOpensTheLogin
 
 TEST_F(MedicineDetailTest, TheParametersPageBuildsBothListsAddsByItsParametersAndSwitchesTabs) {
     auto detail = openDetail(1003);
-    ASSERT_TRUE(pf::UIEvents::selectRow(detail->medicTableView(), {1, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(medicTable(), {1, 0}));
     auto page = std::dynamic_pointer_cast<QVKGuigeViewController>(top());
     ASSERT_TRUE(page);
     awaitShopRequests("cart/cartList/10001", 2);
     awaitShopRequests("medicineSearch/getMedicineInstruction/1003", 1);
-    ASSERT_TRUE(page->view1() && page->view2());
-    EXPECT_FALSE(page->view1()->isHidden());
-    EXPECT_TRUE(page->view2()->isHidden());
     EXPECT_TRUE(seen("品牌：岭南"));
     EXPECT_TRUE(seen("规格：0.35g×24粒"));
+    EXPECT_FALSE(seen("禁忌：尚不明确")) << "the instructions wait behind their tab";
     EXPECT_EQ(page->cartBar()->badge()->text(), "3");
 
-    ASSERT_TRUE(pf::UIEvents::tap(page->rightBtn()));
-    EXPECT_TRUE(page->view1()->isHidden());
-    EXPECT_FALSE(page->view2()->isHidden());
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("药品说明")));
+    EXPECT_FALSE(seen("品牌：岭南"));
     EXPECT_TRUE(seen("连花清瘟胶囊 说明书 请仔细阅读说明书并按说明书使用或在药师指导下购买和使用"));
     EXPECT_TRUE(seen("禁忌：尚不明确"));
     // The list reaches down to its last row.
-    EXPECT_EQ(page->view2()->contentSize().height, pf::CGRectGetMaxY(page->view2()->subviews().back()->frame()));
+    std::shared_ptr<pf::UIScrollView> instructions;
+    for (auto v = pf::Inspector::viewWithText("禁忌：尚不明确"); v && !instructions; v = v->superview())
+        instructions = std::dynamic_pointer_cast<pf::UIScrollView>(v);
+    ASSERT_TRUE(instructions);
+    EXPECT_EQ(instructions->contentSize().height, pf::CGRectGetMaxY(instructions->subviews().back()->frame()));
 
-    ASSERT_TRUE(pf::UIEvents::tap(page->leftBtn()));
-    EXPECT_FALSE(page->view1()->isHidden());
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("药品参数")));
+    EXPECT_TRUE(seen("品牌：岭南"));
     ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
     awaitShopRequests("cart/cartList/10001", 3);
     auto save = requestsTo(qvtest::kShopRest + "cart/save");
@@ -201,7 +205,6 @@ TEST_F(MedicineDetailTest, FailedParameterAndInstructionAnswersStillBuildBothLis
     push(page);
     awaitShopRequests("medicineSearch/getMedicineInstruction/1003", 1);
     awaitShopRequests("medicineSearch/getMedicineParam/1003", 1);
-    ASSERT_TRUE(page->view1() && page->view2());
     EXPECT_TRUE(seen("商品名称："));
     EXPECT_TRUE(seen("批准文号："));
     EXPECT_FALSE(pf::ProgressHUD::isVisible());

@@ -14,6 +14,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/ViewFinders.h"
 #include "shop/QVKOrderClearController.h"
 #include "shop/QVKwebViewController.h"
 #include "tests/shop/ShopPaymentTest.h"
@@ -44,6 +45,13 @@ protected:
             return peers::demoOk(data);
         });
     }
+    // The bar's button, by what it can say.
+    static std::shared_ptr<pf::UIButton> barButton() {
+        for (const char* title : {"去结算", "已支付", "已取消", "确认中"})
+            if (auto b = pf::Inspector::buttonWithTitle(title)) return b;
+        return nullptr;
+    }
+    static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
     std::shared_ptr<QVKwebViewController> partnersPage() {
         return std::dynamic_pointer_cast<QVKwebViewController>(top());
     }
@@ -55,7 +63,7 @@ TEST_F(OrderDetailTest, OpensTheOrderByItsNumberWithItsRowsAndBar) {
     EXPECT_EQ(r.decryptedPath, kRest + "medicineOrder/orderDetail/10001");
     EXPECT_EQ(r.decryptedQuery, "orderId=&orderNo=M2016060101");
     EXPECT_EQ(screen->title(), "订单详情");
-    EXPECT_EQ(screen->orderTableView()->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(table()->numberOfRowsInSection(1), 1);
     for (const char* text : {"M2016060101", "浙江省 青禾市 滨江区 江南大道 88 号 3 幢 1201 室", "复方丹参片", "60片/瓶",
                              "¥19.25", "X2", "¥38.50", "¥8.0", "¥ 46.5", "去结算"})
         EXPECT_TRUE(seen(text)) << text;
@@ -79,17 +87,17 @@ TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
         answerDetail(info, Value());
         auto screen = openOrder("M9", c.disabled);
         EXPECT_EQ(screen->label2()->text(), c.amount) << c.amount;
-        ASSERT_TRUE(screen->barButton());
-        EXPECT_EQ(screen->barButton()->titleForState(pf::UIControlStateNormal).value_or(""), c.button) << c.amount;
+        ASSERT_TRUE(barButton());
+        EXPECT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), c.button) << c.amount;
         // No lines: the number, address and totals only.
-        EXPECT_EQ(screen->orderTableView()->numberOfRowsInSection(1), 0);
+        EXPECT_EQ(table()->numberOfRowsInSection(1), 0);
     }
     // A refused detail: no lines and no bar, nothing to pay.
     afresh();
     server.route("GET", kRest + "medicineOrder/orderDetail/{user}", peers::demoRefused("订单不存在"));
     auto screen = openOrder("M9");
     settleNetwork();
-    EXPECT_FALSE(screen->barButton());
+    EXPECT_FALSE(barButton());
     // The spinner gave way to the failure's message.
     EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
     EXPECT_EQ(pf::ProgressHUD::state().status, "加载数据失败");
@@ -107,9 +115,9 @@ TEST_F(OrderDetailTest, AFailedDetailSaysSoAndShowsNoMadeUpAmount) {
         settleNetwork();
         EXPECT_EQ(pf::ProgressHUD::history().back().status, "加载数据失败");
         EXPECT_GT(pf::ProgressHUD::history().size(), mark);
-        EXPECT_EQ(screen->orderTableView()->numberOfSections(), 0);
+        EXPECT_EQ(table()->numberOfSections(), 0);
         EXPECT_FALSE(seen("¥ 8.0"));
-        EXPECT_FALSE(screen->barButton());
+        EXPECT_FALSE(barButton());
         // Loaded once, then a reload fails: what was shown stays.
         server.clearFaults();
         screen->viewWillAppear(false);
@@ -120,14 +128,14 @@ TEST_F(OrderDetailTest, AFailedDetailSaysSoAndShowsNoMadeUpAmount) {
         settleNetwork();
         EXPECT_EQ(pf::ProgressHUD::history().back().status, "加载数据失败");
         EXPECT_TRUE(seen("¥ 46.5"));
-        EXPECT_EQ(screen->orderTableView()->numberOfRowsInSection(1), 1);
+        EXPECT_EQ(table()->numberOfRowsInSection(1), 1);
         server.clearFaults();
     }
 }
 
 TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) {
     auto screen = openOrder("M2016060101");
-    ASSERT_TRUE(pf::UIEvents::tap(screen->barButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(barButton()));
     awaitGateway(1);
     auto r = gateway.requests()[0];
     EXPECT_EQ(r.method, "POST");
@@ -158,7 +166,7 @@ TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) 
     page->doClickBackAction();
     awaitRequests(kRest + "medicineOrder/orderDetail/", 2);
     EXPECT_EQ(top(), screen);
-    EXPECT_EQ(screen->barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "已支付");
+    EXPECT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "已支付");
 }
 
 // The partner's return page is the partner's word, not the server's: the
@@ -176,8 +184,8 @@ TEST_P(PartnerReturnTest, BackFromThePartnerTheOrderIsPaidOnlyWhenTheServerShows
     if (when == Notice::Dropped)
         server.route("POST", "/vudadedUza/ehaoyaopay/pay_notify.jsp", peers::Answer::text("fail"));
     auto screen = openOrder(order);
-    ASSERT_EQ(screen->barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "去结算");
-    ASSERT_TRUE(pf::UIEvents::tap(screen->barButton()));
+    ASSERT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "去结算");
+    ASSERT_TRUE(pf::UIEvents::tap(barButton()));
     awaitGateway(1);
     until([&] { return partnersPage() != nullptr; }, "the partner's page");
     auto page = partnersPage();
@@ -206,7 +214,7 @@ TEST_P(PartnerReturnTest, BackFromThePartnerTheOrderIsPaidOnlyWhenTheServerShows
     finishAnimations();
     settleNetwork();
     ASSERT_EQ(top(), screen);
-    std::string title = screen->barButton()->titleForState(pf::UIControlStateNormal).value_or("");
+    std::string title = barButton()->titleForState(pf::UIControlStateNormal).value_or("");
     if (when != Notice::Dropped) {
         EXPECT_TRUE(said.empty());
         EXPECT_EQ(title, "已支付");
@@ -216,7 +224,7 @@ TEST_P(PartnerReturnTest, BackFromThePartnerTheOrderIsPaidOnlyWhenTheServerShows
     EXPECT_EQ(storedOrder(order)["status"], "0");
     EXPECT_EQ(title, "确认中");
     const std::size_t asked = gateway.requests().size();
-    pf::UIEvents::tap(screen->barButton());
+    pf::UIEvents::tap(barButton());
     settleNetwork();
     EXPECT_EQ(gateway.requests().size(), asked);
 }

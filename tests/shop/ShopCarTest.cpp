@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Look.h"
+#include "platform/ui/Inspector.h"
 #include "shop/QVKShopCarTableViewCell2.h"
 #include "shop/QVKShopCarViewController.h"
 #include "shop/QVKSubmitOrderViewController.h"
@@ -48,6 +49,17 @@ protected:
         return out;
     }
     static std::string total(const std::shared_ptr<QVKShopCarViewController>& s) { return s->priceLable()->text(); }
+    // The check-all mark above the lines (named so for a screen reader).
+    static std::shared_ptr<pf::UIButton> checkAll() {
+        for (const auto& b : pf::Inspector::visibleViewsOfClass<pf::UIButton>())
+            if (b->accessibilityLabel() == "全选") return b;
+        return nullptr;
+    }
+    static bool allChecked() {
+        auto b = checkAll();
+        return b && b->currentImage() && b->currentImage()->name() == "对号2";
+    }
+    static std::shared_ptr<pf::UIButton> checkout() { return pf::Inspector::buttonWithTitle("去结算"); }
     // Types into a line's amount and leaves the field.
     static void typeAmount(const std::shared_ptr<QVKShopCarTableViewCell2>& cell, const std::string& text) {
         pf::UIEvents::clearText(cell->numText());
@@ -66,9 +78,9 @@ TEST_F(ShopCarTest, ALoadChecksEveryLineAndTheTotalFollowsTheCheckMarks) {
         Value::array({line("7", "1001", "12.5", 2), line("8", "1004", "3.5", "3"), line("9", "1001", "12.5", 1)}));
     auto cart = openCart();
     EXPECT_EQ(marks(cart), (std::vector<std::string>{"YES", "YES", "YES"}));
-    EXPECT_TRUE(cart->changeBtn()->isSelected());
+    EXPECT_TRUE(allChecked());
     EXPECT_EQ(total(cart), "48.0");
-    EXPECT_TRUE(cart->accountBtn()->isSelected());
+    EXPECT_TRUE(checkout()->isSelected());
     EXPECT_TRUE(cellAt(cart, 1)->gouBtn()->isSelected());
     EXPECT_EQ(cellAt(cart, 1)->numText()->text(), "3");
     EXPECT_EQ(cellAt(cart, 1)->priceLable()->text(), "3.5");
@@ -77,26 +89,26 @@ TEST_F(ShopCarTest, ALoadChecksEveryLineAndTheTotalFollowsTheCheckMarks) {
     ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, 0)->gouBtn()));
     EXPECT_EQ(marks(cart), (std::vector<std::string>{"NO", "YES", "NO"}));
     EXPECT_FALSE(cellAt(cart, 2)->gouBtn()->isSelected());
-    EXPECT_FALSE(cart->changeBtn()->isSelected());
+    EXPECT_FALSE(allChecked());
     EXPECT_EQ(total(cart), "10.5");
     ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, 2)->gouBtn()));
     EXPECT_EQ(marks(cart), (std::vector<std::string>{"YES", "YES", "YES"}));
-    EXPECT_TRUE(cart->changeBtn()->isSelected());
+    EXPECT_TRUE(allChecked());
 
     // None checked: "0.0", grey, and "去结算" does nothing.
-    ASSERT_TRUE(pf::UIEvents::tap(cart->changeBtn()));
+    ASSERT_TRUE(pf::UIEvents::tap(checkAll()));
     EXPECT_EQ(marks(cart), (std::vector<std::string>{"NO", "NO", "NO"}));
     EXPECT_EQ(total(cart), "0.0");
-    EXPECT_FALSE(cart->accountBtn()->isSelected());
-    EXPECT_EQ(cart->accountBtn()->backgroundColor(), qv::grey(140));
-    ASSERT_TRUE(pf::UIEvents::tap(cart->accountBtn()));
+    EXPECT_FALSE(checkout()->isSelected());
+    EXPECT_EQ(checkout()->backgroundColor(), qv::grey(140));
+    ASSERT_TRUE(pf::UIEvents::tap(checkout()));
     EXPECT_EQ(top(), cart);
 
     // Checkout hands the checked lines only, with kind "car".
     ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, 1)->gouBtn()));
     EXPECT_EQ(total(cart), "10.5");
-    EXPECT_EQ(cart->accountBtn()->backgroundColor(), qv::RGB(241, 82, 89));
-    ASSERT_TRUE(pf::UIEvents::tap(cart->accountBtn()));
+    EXPECT_EQ(checkout()->backgroundColor(), qv::RGB(241, 82, 89));
+    ASSERT_TRUE(pf::UIEvents::tap(checkout()));
     auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->kind(), "car");
@@ -148,7 +160,7 @@ TEST_F(ShopCarTest, ARefusedUpdateReloadsTheCartFromTheServer) {
     auto cart = openCart();  // the demo's cart: 维生素C片 × 2, 连花清瘟胶囊 × 1
     ASSERT_EQ(cart->dataArray().count(), 2u);
     server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::demoRefused("库存不足"));
-    ASSERT_TRUE(pf::UIEvents::tap(cart->changeBtn()));  // none checked
+    ASSERT_TRUE(pf::UIEvents::tap(checkAll()));  // none checked
     auto cell = cellAt(cart, 0);
     typeAmount(cell, "40");
     awaitShopRequests("cart/cartList/", 2);
@@ -175,7 +187,7 @@ TEST_F(ShopCarTest, DeletingALineLeavesTheOthersUncheckedAndTheLastLeavesTheEmpt
     EXPECT_EQ(qvtest::queryItem(request, "id"), "501");
     EXPECT_EQ(marks(cart), (std::vector<std::string>{"-"}));
     EXPECT_EQ(total(cart), "0.0");
-    EXPECT_FALSE(cart->accountBtn()->isSelected());
+    EXPECT_FALSE(checkout()->isSelected());
     EXPECT_TRUE(cart->emptImageView()->isHidden());
     remove(0);
     EXPECT_FALSE(cart->emptImageView()->isHidden());

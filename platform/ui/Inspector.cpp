@@ -5,10 +5,13 @@
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/TabBarControllerBase.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/ViewFinders.h"
 
 namespace pf {
 
@@ -125,6 +128,39 @@ std::shared_ptr<UIButton> Inspector::buttonWithTitle(std::string_view title) {
     for (auto& v : visibleViews())
         if (auto b = std::dynamic_pointer_cast<UIButton>(v); b && b->currentTitle() == title) return b;
     return nullptr;
+}
+
+std::shared_ptr<UIView> viewWithPicture(std::string_view name) {
+    auto named = [&](const std::shared_ptr<UIImage>& image) { return image && image->name() == name; };
+    auto buttonShowing = [&](const std::shared_ptr<UIView>& v) {
+        auto b = std::dynamic_pointer_cast<UIButton>(v);
+        return b && (named(b->currentImage()) || named(b->currentBackgroundImage())) ? b : nullptr;
+    };
+    for (auto& v : Inspector::visibleViews()) {
+        if (auto b = buttonShowing(v)) return b;
+        if (auto iv = std::dynamic_pointer_cast<UIImageView>(v); iv && named(iv->image())) {
+            if (auto b = buttonShowing(iv->superview())) return b;
+            return iv;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<UITextField> textFieldBeside(std::string_view caption) {
+    auto label = Inspector::viewWithText(caption);
+    if (!label) return nullptr;
+    const CGRect c = label->convertRectToView(label->bounds(), nullptr);
+    const CGFloat middle = CGRectGetMidY(c);
+    std::shared_ptr<UITextField> best;
+    CGFloat bestGap = 0;
+    for (auto& f : Inspector::visibleViewsOfClass<UITextField>()) {
+        if (f == label) continue;
+        const CGRect r = f->convertRectToView(f->bounds(), nullptr);
+        if (middle < CGRectGetMinY(r) || middle > CGRectGetMaxY(r) || CGRectGetMinX(r) < CGRectGetMinX(c)) continue;
+        const CGFloat gap = CGRectGetMinX(r) - CGRectGetMaxX(c);
+        if (!best || gap < bestGap) best = f, bestGap = gap;
+    }
+    return best;
 }
 
 std::vector<std::string> Inspector::visibleTexts() {

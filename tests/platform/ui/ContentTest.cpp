@@ -5,6 +5,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/ui/UIImage+NotFound.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
@@ -198,6 +199,51 @@ TEST_F(ContentTest, TheSnapshotDescribesWhatAPersonSees) {
     EXPECT_FALSE(snap["keyboard"]["visible"].boolValue());
     EXPECT_EQ(Inspector::viewWithIdentifier(b["id"].str()), button);
     EXPECT_TRUE(UIEvents::tapIdentifier(b["id"].str()));
+}
+
+TEST_F(ContentTest, APictureIsFoundWhereAPersonSeesItAndATableByItsClass) {
+    auto root = std::make_shared<UIViewController>();
+    show(root);
+    auto back = std::make_shared<UIButton>(CGRectMake(0, 0, 40, 40));
+    back->setImage(UIImage::imageNamed("back_up"), UIControlStateNormal);
+    back->imageView();  // the image view that draws it, in front of the button
+    auto banner = std::make_shared<UIImageView>(UIImage::imageNamed("aboutUS"));
+    banner->setFrame(CGRectMake(0, 50, 320, 80));
+    auto covered = std::make_shared<UIImageView>(UIImage::imageNamed("arrowDown"));
+    covered->setFrame(CGRectMake(0, 140, 40, 40));
+    covered->setHidden(true);
+    auto table = std::make_shared<UITableView>(CGRectMake(0, 200, 320, 200), UITableViewStyle::Plain);
+    for (auto& v : std::vector<std::shared_ptr<UIView>>{back, banner, covered, table}) root->view()->addSubview(v);
+
+    EXPECT_EQ(viewWithPicture("back_up"), back) << "the button, not the image view inside it";
+    EXPECT_EQ(viewWithPicture("aboutUS"), banner);
+    EXPECT_EQ(viewWithPicture("arrowDown"), nullptr) << "a hidden picture is not seen";
+    EXPECT_EQ(viewWithPicture("back"), nullptr) << "a picture not on screen";
+    EXPECT_EQ(visibleViewOfClass<UITableView>(), table);
+    table->setHidden(true);
+    EXPECT_EQ(visibleViewOfClass<UITableView>(), nullptr);
+}
+
+TEST_F(ContentTest, AFieldIsFoundBesideItsCaption) {
+    auto root = std::make_shared<UIViewController>();
+    show(root);
+    auto line = [&](const char* caption, CGFloat y, CGFloat fieldX) {
+        auto l = std::make_shared<UILabel>(CGRectMake(15, y, 90, 46));
+        l->setText(caption);
+        auto f = std::make_shared<UITextField>(CGRectMake(fieldX, y + 2, 150, 42));
+        root->view()->addSubview(l);
+        root->view()->addSubview(f);
+        return f;
+    };
+    auto date = line("参考日期", 40, 110), days = line("间隔天数", 90, 110);
+    auto farther = std::make_shared<UITextField>(CGRectMake(270, 92, 40, 42));
+    root->view()->addSubview(farther);
+    auto before = std::make_shared<UITextField>(CGRectMake(0, 40, 10, 46));
+    root->view()->addSubview(before);
+
+    EXPECT_EQ(textFieldBeside("参考日期"), date) << "not the field left of the caption";
+    EXPECT_EQ(textFieldBeside("间隔天数"), days) << "the nearest on the line";
+    EXPECT_EQ(textFieldBeside("执行次数"), nullptr);
 }
 
 }  // namespace

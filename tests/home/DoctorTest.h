@@ -27,12 +27,6 @@ protected:
         auto& d = pf::NSUserDefaults::standardUserDefaults();
         for (const char* key : {"qwz_id", "user_id", "qwz_unifiedUserId"}) d.removeObjectForKey(key);
     }
-    // Whether a person sees the text anywhere.
-    static bool seen(const std::string& text) {
-        for (const auto& t : pf::Inspector::visibleTexts())
-            if (t == text) return true;
-        return false;
-    }
 };
 
 // {"success":"true","data":data}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "peers/ProductServer.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/support/ScreenTest.h"
 
 namespace qvtest {
@@ -41,6 +42,19 @@ protected:
     static std::vector<std::string> alertMessages();
     // The screen on top of the navigation stack.
     std::shared_ptr<pf::UIViewController> top() const { return nav_ ? nav_->topViewController() : nullptr; }
+    // The frontmost table a person sees (the list of the screen on top).
+    static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
+    // Whether a person sees the text anywhere.
+    static bool seen(const std::string& text) {
+        for (const auto& t : pf::Inspector::visibleTexts())
+            if (t == text) return true;
+        return false;
+    }
+    // Whether a spinner turns on the screen (a page or a list loading).
+    static bool spinning() {
+        auto spinner = pf::visibleViewOfClass<pf::UIActivityIndicatorView>();
+        return spinner && spinner->isAnimating();
+    }
 
     peers::ProductServer server;
     std::shared_ptr<pf::UINavigationController> nav_;

@@ -31,8 +31,6 @@ public:
     // The form address for the values set (the care-plan web root first).
     std::string formAddress() const;
 
-    // The refresh overlay while a load has failed.
-
     void webViewDidFinishLoad(pf::UIWebView& webView) override;
     void webViewDidFailLoadWithError(pf::UIWebView& webView, const pf::Value& error) override;
 

@@ -27,8 +27,6 @@ public:
     void rightNavItemAction();
     void doClickBackAction();
 
-    // None until the first group answer builds it.
-
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -51,7 +51,6 @@ public:
 
     // The field of the tag (1 to 11).
     std::shared_ptr<pf::UITextField> field(std::int64_t tag) const;
-    // The pop-over of the topic list while it is open.
 
     bool textFieldShouldReturn(pf::UITextField& field) override;
     bool textFieldShouldBeginEditing(pf::UITextField& field) override;

@@ -22,8 +22,6 @@ public:
     void getPatientPlans();
     void toRecordAction();
 
-    // The empty-list label while it is shown.
-
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;

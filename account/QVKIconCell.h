@@ -14,7 +14,6 @@ class QVKIconCell : public pf::UITableViewCell {
     PF_CLASS(QVKIconCell, pf::UITableViewCell)
 public:
     explicit QVKIconCell(const std::shared_ptr<pf::UIImage>& image);
-    const std::shared_ptr<pf::UIImageView>& iconView() const { return icon_; }
 
 private:
     std::shared_ptr<pf::UIImageView> icon_;

@@ -38,7 +38,6 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const std::shared_ptr<pf::UIScrollView>& contentScrollView() const { return contentScrollView_; }
     void setContentScrollView(std::shared_ptr<pf::UIScrollView> v) { contentScrollView_ = std::move(v); }
     const std::shared_ptr<pf::UITextField>& nameTextField() const { return nameTextField_; }
     const std::shared_ptr<pf::UITextField>& sexTextField() const { return sexTextField_; }

@@ -24,7 +24,6 @@ public:
     // or a missing key shows "0.0", "0.0" and "0".
     explicit QVKPersonalCenterYHJTableViewCell(const pf::Value& dict);
 
-    const AccountScoreBlock& accontScoreBlock() const { return block_; }
     void setAccontScoreBlock(AccountScoreBlock block) { block_ = std::move(block); }
     void buttionAction(const std::shared_ptr<pf::NSObject>& sender);
 

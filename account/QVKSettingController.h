@@ -36,9 +36,6 @@ public:
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     void alertViewClickedButtonAtIndex(pf::UIAlertView& alert, std::int64_t buttonIndex) override;
 
-    const pf::Value& functionArray() const { return functionArray_; }
-    const std::shared_ptr<pf::UITableView>& setTableView() const { return setTableView_; }
-
     // The customer-service number's digits (setting service.phone) and its
     // shown form, in groups of 4, 3 and 3 digits.
     static std::string servicePhone();

@@ -38,9 +38,7 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const pf::Value& yhjDict() const { return yhjDict_; }
     void setYhjDict(pf::Value d) { yhjDict_ = std::move(d); }
-    std::int64_t totalsCount() const { return totalsCount_; }
     const std::string& params() const { return params_; }
     const std::shared_ptr<pf::UITableView>& mainTable() const { return mainTable_; }
 

@@ -36,7 +36,6 @@ public:
     void tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) override {}
 
     const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
-    const std::shared_ptr<pf::UIImage>& iconP() const { return iconP_; }
 
 private:
     std::shared_ptr<pf::UITableView> myTableView_;

@@ -13,7 +13,6 @@ class QWZAbout : public pf::UIViewController {
     PF_CLASS(QWZAbout, pf::UIViewController)
 public:
     void viewDidLoad() override;
-    const std::shared_ptr<pf::UIWebView>& mainWebView() const { return mainWebView_; }
 
 private:
     std::shared_ptr<pf::UIWebView> mainWebView_;

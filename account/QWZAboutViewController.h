@@ -20,9 +20,6 @@ public:
     void telePhoneBtnClicked();
     static pf::CGSize sizeWithString(const std::string& text, std::int64_t fontSize, double maxSizeX, double maxSizeY);
 
-    const std::shared_ptr<pf::UIScrollView>& contentScrollview() const { return contentScrollview_; }
-    const std::shared_ptr<pf::UILabel>& labVer() const { return labVer_; }
-
 private:
     std::shared_ptr<pf::UIScrollView> contentScrollview_;
     std::shared_ptr<pf::UILabel> labVer_;

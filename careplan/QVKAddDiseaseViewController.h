@@ -54,7 +54,6 @@ public:
     static std::string convertDateToStr(pf::Date date, const std::string& format);
 
     const std::vector<std::string>& dateArr() const { return dateArr_; }
-    const std::vector<std::string>& typeArr() const { return typeArr_; }
     const std::shared_ptr<pf::UITextField>& dateTextField() const { return dateTextField_; }
     const std::shared_ptr<pf::UITextField>& typeTextField() const { return typeTextField_; }
     const std::shared_ptr<pf::UIPickerView>& datePicker() const { return datepicker_; }

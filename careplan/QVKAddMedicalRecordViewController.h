@@ -90,7 +90,6 @@ public:
     void itemClicked(const std::shared_ptr<pf::UIBarButtonItem>& item);
 
     const std::vector<std::string>& numArr() const { return numArr_; }
-    const std::vector<std::string>& medicalDataList() const { return medicalDataList_; }
     const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
     const std::shared_ptr<pf::UIDatePicker>& datePicker() const { return datePicker_; }
     const std::shared_ptr<pf::UIToolbar>& pickerToolBar() const { return pickerToolBar_; }

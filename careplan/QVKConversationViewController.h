@@ -64,7 +64,6 @@ public:
     // The height of a reply's row.
     static pf::CGFloat rowHeightForReply(const pf::Value& reply);
 
-    const pf::Value& replyListArray() const { return replyListArray_; }
     const std::string& fileId() const { return fileId_; }
     bool firstLaunched() const { return firstLaunched_; }
     bool isBottomMenuShown() const { return showBottomMenu_; }
@@ -74,7 +73,6 @@ public:
     const std::shared_ptr<pf::UITextField>& inputTextField() const { return inputTextField_; }
     const std::shared_ptr<pf::UIButton>& sendButton() const { return sendButton_; }
     const std::shared_ptr<pf::UIButton>& addFileButton() const { return addFileButton_; }
-    const std::shared_ptr<pf::UIButton>& photoButton() const { return photoButton_; }
     const std::shared_ptr<pf::UIButton>& albumButton() const { return albumButton_; }
     const std::shared_ptr<pf::UIButton>& voiceButton() const { return voiceButton_; }
     const std::shared_ptr<VoiceRecordingOverlay>& recordingOverlay() const { return overlay_; }

@@ -26,13 +26,6 @@ public:
     void saveAction();
     void valueChanged();
 
-    const std::shared_ptr<pf::UITextField>& dateTextField() const { return dateTextField_; }
-    const std::shared_ptr<pf::UITextField>& dayTextField() const { return dayTextField_; }
-    const std::shared_ptr<pf::UITextField>& countTextField() const { return countTextField_; }
-    const std::shared_ptr<pf::UISegmentedControl>& segment() const { return segment_; }
-    const std::shared_ptr<pf::UIButton>& saveButton() const { return saveButton_; }
-    const DateMask& dateMask() const { return dateMask_; }
-
     bool textFieldShouldChangeCharactersInRange(pf::UITextField& field, pf::NSRange range,
                                                 const std::string& replacement) override;
     void afOperation(pf::HTTPRequestOperation& operation, const std::string& data, long tag) override;

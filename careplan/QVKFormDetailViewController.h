@@ -31,11 +31,6 @@ public:
     // The form address for the values set (the care-plan web root first).
     std::string formAddress() const;
 
-    const std::shared_ptr<pf::UIWebView>& mainWebView() const { return mainWebView_; }
-    const std::shared_ptr<pf::UIActivityIndicatorView>& indicatorView() const { return indicatorView_; }
-    // The refresh overlay while a load has failed.
-    const std::shared_ptr<pf::UIView>& refreshView() const { return refreshView_; }
-
     void webViewDidFinishLoad(pf::UIWebView& webView) override;
     void webViewDidFailLoadWithError(pf::UIWebView& webView, const pf::Value& error) override;
 

@@ -27,12 +27,6 @@ public:
     void rightNavItemAction();
     void doClickBackAction();
 
-    const pf::Value& groupList() const { return groupList_; }
-    const pf::Value& detailList() const { return detailList_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-    // None until the first group answer builds it.
-    const std::shared_ptr<pf::UISegmentedControl>& segmentControl() const { return segment_; }
-
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

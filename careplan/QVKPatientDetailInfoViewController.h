@@ -52,16 +52,6 @@ public:
 
     // The field of the tag (1 to 11).
     std::shared_ptr<pf::UITextField> field(std::int64_t tag) const;
-    const std::shared_ptr<pf::UIScrollView>& scrollView() const { return scrollView_; }
-    const std::shared_ptr<pf::UIView>& topView() const { return topView_; }
-    const std::shared_ptr<pf::PopoverMenu>& popover() const { return popover_; }
-    const std::shared_ptr<pf::UITableView>& topicTableView() const { return topicTableView_; }
-    // The pop-over of the topic list while it is open.
-    const std::shared_ptr<pf::PopoverMenu>& pop() const { return pop_; }
-    const std::string& topicId() const { return topicId_; }
-    const std::shared_ptr<pf::RecognizerDialog>& recognizerDialog() const { return recognizerDialog_; }
-    const std::string& gender() const { return gender_; }
-    int marriedCode() const { return marriedCode_; }
 
     bool textFieldShouldReturn(pf::UITextField& field) override;
     bool textFieldShouldBeginEditing(pf::UITextField& field) override;

@@ -22,12 +22,6 @@ public:
     void getPatientPlans();
     void toRecordAction();
 
-    const pf::Value& plansArray() const { return plansArray_; }
-    const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }
-    const std::shared_ptr<pf::UIButton>& rightButton() const { return rightButton_; }
-    // The empty-list label while it is shown.
-    const std::shared_ptr<pf::UILabel>& emptyLabel() const { return emptyLabel_; }
-
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;

@@ -21,10 +21,6 @@ public:
     void viewDidLoad() override;
     void getMedicalInfo();
 
-    const pf::Value& medicalInfoArray() const { return medicalInfoArray_; }
-    double lineHeight() const { return lineHeight_; }
-    const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }
-    const std::shared_ptr<pf::UIView>& timeLine() const { return timeLine_; }
     // The text of the basic row: name, age and sex.
     static std::string basicText();
 

@@ -27,13 +27,6 @@ public:
     void viewDidLoad() override;
     void getMedicalItemInfo();
 
-    const pf::Value& plansArray() const { return plansArray_; }
-    const pf::Value& userId() const { return userId_; }
-    const pf::Value& patientName() const { return patientName_; }
-    double lineHeight() const { return lineHeight_; }
-    const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }
-    const std::shared_ptr<pf::UIView>& timeLine() const { return timeLine_; }
-
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -47,7 +47,6 @@ public:
     const std::shared_ptr<pf::UIScrollView>& scrolView() const { return scrolView_; }
     const std::vector<std::string>& byArray() const { return byArray_; }
     int saveTag() const { return saveTag_; }
-    int saveDeleCount() const { return saveDeleCount_; }
 
     // Adds the thumbnail of the picture at the address; index: the number
     // of thumbnails the delegate made before.
@@ -85,9 +84,6 @@ public:
     void initView(const std::string& balance);
     std::shared_ptr<LBDelegate> lbdelegate() const { return lbdelegate_.lock(); }
     void setLbdelegate(std::weak_ptr<LBDelegate> d) { lbdelegate_ = std::move(d); }
-    const std::shared_ptr<pf::UIView>& switchView() const { return switchView_; }
-    const std::shared_ptr<pf::UIButton>& switchbutton() const { return switchbutton_; }
-    const std::shared_ptr<pf::UILabel>& balanceLabel() const { return balanceLabel_; }
     void switchChange();
 
 private:

@@ -18,7 +18,6 @@ class QVKAskCostViewController : public pf::UIViewController,
                                  public pf::UITableViewDelegate {
     PF_CLASS(QVKAskCostViewController, pf::UIViewController)
 public:
-    const pf::Value& priceArr() const { return priceArr_; }
     void setPriceArr(pf::Value v) { priceArr_ = std::move(v); }
     std::int64_t index() const { return index_; }
     void setIndex(std::int64_t i) { index_ = i; }

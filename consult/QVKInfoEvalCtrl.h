@@ -25,7 +25,6 @@ public:
     enum Tag : long { kList = 1, kComment = 2 };
 
     void setCurItemDic(pf::Value record) { dicItem_ = std::move(record); }
-    const pf::Value& dicItem() const { return dicItem_; }
     // Set by name: curItemDic.
     static const PropertyTable<QVKInfoEvalCtrl>& propertyTable();
     void viewDidLoad() override;

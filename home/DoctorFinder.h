@@ -68,7 +68,6 @@ public:
     const std::shared_ptr<pf::UITableView>& leftCountryTableView() const { return leftCountry_; }
     const std::shared_ptr<pf::UITableView>& rightCountryTableView() const { return rightCountry_; }
     const std::shared_ptr<pf::UITableView>& leftDepartTableView() const { return leftDepart_; }
-    const std::shared_ptr<pf::UITableView>& rightDepartTableView() const { return rightDepart_; }
     const std::shared_ptr<pf::UIView>& baseTableView(int panel) const { return dims_[panel - 1]; }
     const std::shared_ptr<pf::UIView>& selectMainView() const { return sheet_; }
     const std::shared_ptr<pf::UIActivityIndicatorView>& actView() const { return spinner_; }

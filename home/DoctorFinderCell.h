@@ -20,7 +20,6 @@ public:
     DoctorFinderCell();
     void fill(const pf::Value& doctor);
 
-    const std::shared_ptr<pf::UIImageView>& photo() const { return photo_; }
     const std::shared_ptr<pf::UIImageView>& stars() const { return stars_; }
     const std::shared_ptr<pf::RichTextLabel>& nameLine() const { return nameLine_; }
     const std::shared_ptr<pf::UILabel>& specialities() const { return specialities_; }

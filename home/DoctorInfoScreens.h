@@ -20,7 +20,6 @@ class QVKGoodDieaseCtrl : public KeyedProperties<QVKGoodDieaseCtrl, pf::UIViewCo
     PF_CLASS(QVKGoodDieaseCtrl, pf::UIViewController)
 public:
     void setCurItemDic(pf::Value record) { dicItem_ = std::move(record); }
-    const pf::Value& dicItem() const { return dicItem_; }
     // Set by name: curItemDic.
     static const PropertyTable<QVKGoodDieaseCtrl>& propertyTable();
     void viewDidLoad() override;
@@ -47,7 +46,6 @@ class QVKDocTextViewController : public KeyedProperties<QVKDocTextViewController
     PF_CLASS(QVKDocTextViewController, pf::UIViewController)
 public:
     void setDoctorID(pf::Value id) { doctorID_ = std::move(id); }
-    const pf::Value& doctorID() const { return doctorID_; }
     // Set by name: doctorID.
     static const PropertyTable<QVKDocTextViewController>& propertyTable();
     void viewDidLoad() override;
@@ -88,7 +86,6 @@ public:
     static const PropertyTable<QVKDocTimeViewController>& propertyTable();
     void viewDidLoad() override;
 
-    const pf::Value& DataArr() const { return dataArr_; }
     const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
     // "    2016-2017-2017": the years of the clinic times after the first
     // one's that differ from it.

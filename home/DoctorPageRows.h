@@ -30,7 +30,6 @@ class QVKAskNormalCell : public pf::UITableViewCell {
     PF_CLASS(QVKAskNormalCell, pf::UITableViewCell)
 public:
     explicit QVKAskNormalCell(const pf::Value& record = pf::Value());
-    pf::CGFloat height() const { return height_; }
     // The height of "%@\n " in the system font of the size in the width.
     static pf::CGFloat heightForString(const pf::Value& text, double fontSize, pf::CGFloat width);
 
@@ -65,9 +64,7 @@ public:
     static std::shared_ptr<QVKRecommendTableCell> initWithDict(const pf::Value& record) {
         return std::make_shared<QVKRecommendTableCell>(record);
     }
-    const std::string& photoUrl() const { return photoUrl_; }
     void setPhotoUrl(std::string url) { photoUrl_ = std::move(url); }
-    const std::shared_ptr<pf::UIImageView>& iconImage() const { return iconImage_; }
     void downloadImage();
 
 private:

@@ -52,8 +52,6 @@ public:
     const std::shared_ptr<pf::UIButton>& iconButton() const { return icon_; }
     const std::shared_ptr<pf::UILabel>& titleLabel() const { return title_; }
     const std::shared_ptr<pf::UIButton>& deleteButton() const { return deleteButton_; }
-    const std::shared_ptr<pf::UILongPressGestureRecognizer>& longPress() const { return press_; }
-    pf::CGPoint pressPoint() const { return pressPoint_; }
 
 private:
     void pressed(pf::UIGestureRecognizer& gesture);

@@ -13,7 +13,6 @@ class QVKAddButton : public pf::UIButton, public GridEditing {
     PF_CLASS(QVKAddButton, pf::UIButton)
 public:
     QVKAddButton(const pf::CGRect& frame, const std::string& title);
-    const std::shared_ptr<pf::UILabel>& label() const { return label_; }
     // Edit mode leaves the add tile as it is.
     void enterEditingState() override {}
     void endEditingState() override {}

@@ -23,7 +23,6 @@ class QVKAppointTimeCtrl : public KeyedProperties<QVKAppointTimeCtrl, pf::UIView
     PF_CLASS(QVKAppointTimeCtrl, pf::UIViewController)
 public:
     void setCurItemDic(pf::Value record) { dicItem_ = std::move(record); }
-    const pf::Value& dicItem() const { return dicItem_; }
     // Set by name: curItemDic.
     static const PropertyTable<QVKAppointTimeCtrl>& propertyTable();
     void viewDidLoad() override;

@@ -23,7 +23,6 @@ public:
 
     const pf::Value& provinceArray() const { return provinceArray_; }
     const pf::Value& cityArray() const { return cityArray_; }
-    std::int32_t RowOftableView1() const { return RowOftableView1_; }
     const std::shared_ptr<pf::UITableView>& tableView1() const { return left_; }
     const std::shared_ptr<pf::UITableView>& tableView2() const { return right_; }
     std::string provinceId, provinceName, cityId, cityName;

@@ -21,7 +21,6 @@ public:
     // missing) and writes it back.
     QVKFZViewItemViewController();
 
-    const pf::Value& currentList() const { return currentList_; }
     void setCurrentList(const pf::Value& list);
     void setUpdateViewItem(std::function<void(const pf::Value&)> block) { updateViewItem_ = std::move(block); }
     const pf::Value& dataList() const { return dataList_; }

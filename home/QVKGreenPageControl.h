@@ -16,7 +16,6 @@ public:
     using pf::UIPageControl::UIPageControl;
     void setNumberOfPages(std::int64_t n);
     void setCurrentPage(std::int64_t page);
-    const std::vector<std::shared_ptr<pf::UIView>>& dots() const { return dots_; }
     // The picture of a dot ("" when none).
     std::string dotImageName(std::size_t i) const;
 

@@ -54,7 +54,6 @@ public:
     const pf::Value& doctorArray() const { return doctorArray_; }
     const pf::Value& departArr() const { return departArr_; }
     const pf::Value& departmentArray() const { return departmentArray_; }
-    std::int64_t RowOfdepartTable() const { return RowOfdepartTable_; }
     bool tapJudge() const { return tapJudge_; }
     const std::shared_ptr<pf::UILabel>& deslabel() const { return deslabel_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
@@ -101,11 +100,7 @@ class QVKHosInfoViewController : public pf::UIViewController {
 public:
     // Keeps a copy and writes its `id` to the user default `hosId` at once.
     void setHosInfoDic(const pf::Value& dic);
-    const pf::Value& dicItem() const { return dicItem_; }
-    const std::shared_ptr<pf::UISegmentedControl>& seg() const { return seg_; }
-    std::int64_t currentSelectedSeg() const { return currentSelectedSeg_; }
     const std::shared_ptr<pf::UIView>& animateLabel() const { return animateLabel_; }
-    const std::shared_ptr<QVKBriefIntroViewController>& brief() const { return brief_; }
     const std::shared_ptr<QVKDoctorViewController>& docV() const { return docV_; }
 
     void viewDidLoad() override;

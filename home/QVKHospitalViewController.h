@@ -23,7 +23,6 @@ public:
 
     const std::shared_ptr<pf::MapView>& mapView() const { return map_; }
     const std::shared_ptr<pf::MapLocationService>& locService() const { return location_; }
-    const std::shared_ptr<pf::MapPoiSearch>& poiSearch() const { return search_; }
     const std::shared_ptr<pf::UIButton>& blackButton() const { return button_; }
 
     void viewDidLoad() override;

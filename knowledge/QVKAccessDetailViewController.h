@@ -32,11 +32,6 @@ public:
 
     void viewDidLoad() override;
 
-    const pf::Value& assessdic() const { return assessdic_; }
-    const pf::Value& assDetailNumArr() const { return assDetailNumArr_; }
-    std::int64_t detailScore() const { return detailScore_; }
-    const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
-
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -35,14 +35,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    const pf::Value& departmentArray() const { return departmentArray_; }
-    const pf::Value& deaseArray() const { return deaseArray_; }
-    const std::vector<QVKDeaseDetailModel>& deaseDetailArray() const { return deaseDetailArray_; }
-    std::int64_t selectedDepartmentRow() const { return selectedDepartmentRow_; }
-    const std::shared_ptr<QVKDeaseDetailViewControllerDelegate>& detailDelegate() const { return detailDelegate_; }
-    const std::shared_ptr<pf::UITableView>& departmentListTable() const { return departmentListTable_; }
-    const std::shared_ptr<pf::UITableView>& deaseListTable() const { return deaseListTable_; }
-
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;

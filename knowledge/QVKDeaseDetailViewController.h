@@ -38,12 +38,6 @@ public:
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
 
-    const std::vector<QVKDeaseDetailModel>& detailArray() const { return detailArray_; }
-    const std::string& deaseId() const { return deaseId_; }
-    const pf::Value& doctorArray() const { return doctorArray_; }
-    const std::shared_ptr<pf::UIScrollView>& scrollView() const { return scrollView_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
-
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;

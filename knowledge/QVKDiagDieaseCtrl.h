@@ -25,9 +25,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    const pf::Value& dieaseArr() const { return dieaseArr_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
-
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -22,7 +22,6 @@ public:
     // The figure's sex (2 the man, 1 the woman; 1 until set), set before
     // the records.
     void setSexType(int sex) { sexType_ = sex; }
-    int sexType() const { return sexType_; }
     // The body-part records ({name, bid, term}); asks for the first one's
     // symptoms at once.
     void setMutableArr(const pf::Value& records);
@@ -31,13 +30,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-
-    const pf::Value& arrList() const { return arrList_; }
-    const std::string& bid() const { return bid_; }
-    std::int64_t rowOfTableView1() const { return rowOfTableView1_; }
-    const pf::Value& arrRes() const { return arrRes_; }
-    const std::shared_ptr<pf::UITableView>& leftTableView() const { return leftTableView_; }
-    const std::shared_ptr<pf::UITableView>& rightTableView() const { return rightTableView_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -37,12 +37,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    const pf::Value& dieaseDic() const { return dieaseDic_; }
-    const pf::Value& doctorArray() const { return doctorArray_; }
-    const std::shared_ptr<pf::UIView>& headView() const { return headView_; }
-    const std::shared_ptr<pf::UILabel>& segLab() const { return segLab_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
-
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;

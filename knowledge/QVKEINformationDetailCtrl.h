@@ -35,9 +35,6 @@ public:
 
     void viewDidLoad() override;
 
-    const pf::Value& reDic() const { return reDic_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
-
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                         const pf::NSIndexPath& indexPath) override;

@@ -35,11 +35,6 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const std::shared_ptr<pf::UIWebView>& webView() const { return webView_; }
-    const std::shared_ptr<pf::UILabel>& titleLabel() const { return titleLabel_; }
-    const std::shared_ptr<pf::UILabel>& dateLabel() const { return dateLabel_; }
-    const std::shared_ptr<pf::UIImageView>& picture() const { return picture_; }
-
 private:
     void layOut(const pf::Value& data, long tag);
 

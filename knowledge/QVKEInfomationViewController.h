@@ -41,14 +41,6 @@ public:
     void tableFootMannulRefreshAction();
     void didSelectItemAtIndex(std::size_t index);
 
-    const pf::Value& typeArray() const { return typeArray_; }
-    const pf::Value& contentArray() const { return contentArray_; }
-    const pf::Value& dicAllData() const { return dicAllData_; }
-    int pageNumber() const { return pageNumber_; }
-    int totalPage() const { return totalPage_; }
-    const std::string& mainTypeID() const { return mainTypeID_; }
-    const std::shared_ptr<pf::ScrollSegmentControl>& segView() const { return segView_; }
-    const std::shared_ptr<pf::SwipeView>& scrollView() const { return scrollView_; }
     // The list of the page shown.
     std::shared_ptr<pf::UITableView> currentTable() const;
 

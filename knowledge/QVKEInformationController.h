@@ -31,9 +31,6 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const pf::Value& reDic() const { return reDic_; }
-    const std::shared_ptr<pf::UIScrollView>& scrollView() const { return scrollView_; }
-
 private:
     pf::Value articleId_, doctorId_, lastView_;
     pf::Value reDic_ = pf::Value::dict();

@@ -25,9 +25,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    const pf::Value& healthAssessArr() const { return healthAssessArr_; }
-    const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
-
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -30,10 +30,6 @@ public:
 
     void viewDidLoad() override;
 
-    const std::shared_ptr<pf::UILabel>& label2() const { return label2_; }
-    const std::shared_ptr<pf::UILabel>& label3() const { return label3_; }
-    const std::shared_ptr<pf::UIButton>& moreButton() const { return moreButton_; }
-
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 

@@ -40,11 +40,6 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const pf::Value& dicArtical() const { return dicArtical_; }
-    const std::shared_ptr<WebContentView>& myWebContent() const { return myWebContent_; }
-    const std::shared_ptr<pf::RichTextLabel>& headView() const { return headView_; }
-    const std::shared_ptr<pf::UIActivityIndicatorView>& actView() const { return actView_; }
-
 private:
     pf::Value articleId_, doctorId_;
     pf::Value dicArtical_ = pf::Value::dict();

@@ -60,18 +60,7 @@ public:
     void pan(pf::UIPanGestureRecognizer& recognizer);
     void setIdleTransform();
 
-    int curSex() const { return curSex_; }
-    pf::CGPoint curPot() const { return curPot_; }
-    const std::array<std::int32_t, 3>& color() const { return color_; }
-    const pf::Value& arrList() const { return arrList_; }
     bool showsFront() const;
-    const std::shared_ptr<pf::UIImageView>& imgBody() const { return imgBody_; }
-    const std::shared_ptr<CEClickEffectView>& clickViewq() const { return clickViewq_; }
-    const std::shared_ptr<pf::UISegmentedControl>& sexSwitch() const { return sexSwitch_; }
-    const std::shared_ptr<pf::UIButton>& turnBtn() const { return turnBtn_; }
-    const std::shared_ptr<pf::UIButton>& wordBtn() const { return wordBtn_; }
-    const std::shared_ptr<pf::UILabel>& labState() const { return labState_; }
-    const std::shared_ptr<pf::MeshTransformView>& transformView() const { return transformView_; }
 
 private:
     std::string figureName(bool colourMap) const;

@@ -22,7 +22,6 @@ public:
     static std::string iconNameForNote(const pf::Value& note);
 
     const std::shared_ptr<pf::UIImageView>& icon() const { return icon_; }
-    const std::shared_ptr<pf::UILabel>& noteLabel() const { return note_; }
     const std::shared_ptr<pf::UILabel>& dateLabel() const { return date_; }
     const std::shared_ptr<pf::UILabel>& weekLabel() const { return week_; }
     const std::shared_ptr<pf::UILabel>& amountLabel() const { return amount_; }

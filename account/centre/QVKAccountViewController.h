@@ -50,15 +50,10 @@ public:
 
     // The records, page counters and end flags of the three kinds.
     const pf::Value& lbArr() const { return kinds_[0].records; }
-    const pf::Value& jfArr() const { return kinds_[1].records; }
     const pf::Value& yhjArr() const { return kinds_[2].records; }
     int lbPageNum() const { return kinds_[0].pageNum; }
     int jfPageNum() const { return kinds_[1].pageNum; }
-    int yhqPageNum() const { return kinds_[2].pageNum; }
     int lbLogo() const { return kinds_[0].logo; }
-    int jfLogo() const { return kinds_[1].logo; }
-    int yhqLogo() const { return kinds_[2].logo; }
-    const std::shared_ptr<pf::UIView>& chickView() const { return chickView_; }
     const std::shared_ptr<pf::UILabel>& lineLable() const { return lineLable_; }
     const std::shared_ptr<pf::UIView>& lbView() const { return kinds_[0].panel; }
     const std::shared_ptr<pf::UIView>& jfView() const { return kinds_[1].panel; }

@@ -44,9 +44,6 @@ public:
     const std::shared_ptr<pf::UIButton>& bottomButton() const { return bottomButton_; }
     const std::shared_ptr<pf::DatePickerSheet>& datePicker() const { return datePicker_; }
     const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
-    const std::string& sexIndex() const { return sexIndex_; }
-    const std::string& birthData() const { return birthData_; }
-    const pf::Value& tableArr() const { return tableArr_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

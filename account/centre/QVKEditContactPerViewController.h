@@ -13,7 +13,6 @@ class QVKEditContactPerViewController
     PF_CLASS(QVKEditContactPerViewController, QVKContactPerFormViewController)
 public:
     void setCurItemDic(const pf::Value& record) { dicItem_ = record.isDict() ? record : pf::Value::dict(); }
-    const pf::Value& dicItem() const { return dicItem_; }
     // curItemDic, set by name by the family list.
     static const PropertyTable<QVKEditContactPerViewController>& propertyTable() {
         static const PropertyTable<QVKEditContactPerViewController> table{

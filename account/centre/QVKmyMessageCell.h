@@ -22,7 +22,6 @@ public:
     const std::shared_ptr<pf::UILabel>& label1() const { return label1_; }
     const std::shared_ptr<pf::UIImageView>& icon() const { return icon_; }
     const std::shared_ptr<pf::UIView>& unreadDot() const { return dot_; }
-    const std::shared_ptr<pf::UILabel>& textLine() const { return text_; }
 
 private:
     void build(const std::string& image, const pf::Value& title, const pf::Value& text);

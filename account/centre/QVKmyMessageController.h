@@ -26,11 +26,8 @@ public:
     void creatTableview();
 
     const pf::Value& xtArray() const { return xtArray_; }
-    const pf::Value& hfArray() const { return hfArray_; }
-    const pf::Value& totalArr() const { return totalArr_; }
     const pf::Value& messageArray() const { return messageArray_; }
     const std::shared_ptr<pf::UITableView>& messageTableView() const { return messageTableView_; }
-    long messageCount() const { return messageCount_; }
     void setMessageCount(long n) { messageCount_ = n; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;

@@ -36,12 +36,6 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    // The outlets of the form's layout.
-    const std::shared_ptr<pf::UIScrollView>& mainScrollView() const { return mainScrollView_; }
-    const std::shared_ptr<pf::PlaceholderTextView>& complsContent() const { return complsContent_; }
-    const std::shared_ptr<pf::UITextField>& contactTel() const { return contactTel_; }
-    const std::shared_ptr<pf::UIButton>& commitButton() const { return commitButton_; }
-
 private:
     void buildForm();
 

@@ -22,8 +22,6 @@ public:
     void viewWillAppear(bool animated) override;
 
     const pf::Value& photoList() const { return photoMutableArr_; }
-    const pf::Value& phoneList() const { return phoneMutableArr_; }
-    const pf::Value& videoList() const { return videoMutableArr_; }
     const pf::Value& appointList() const { return appointMutableArr_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
 

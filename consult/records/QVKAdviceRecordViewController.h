@@ -30,7 +30,6 @@ public:
     void chooseTab(long tab);
     void refresh();
     void loadMore();
-    long currentSelected() const { return currentSelected_; }
     const pf::Value& rows() const { return currentSelected_ == 1 ? adviceArr_ : appointArr_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
     const std::shared_ptr<pf::RefreshFooter>& footer() const { return footer_; }

@@ -21,7 +21,6 @@ public:
     // initWithDictionary:
     explicit QVKMyAskRecordCell(const pf::Value& record);
 
-    const pf::Value& detailDict() const { return detailDict_; }
     void setAdviceRecordBlock(AdviceRecordBlock block) { adviceRecordBlock_ = std::move(block); }
     // The pressed button's tag to its action code, told to the block.
     void buttonAction(long tag);

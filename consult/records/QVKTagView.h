@@ -19,7 +19,6 @@ public:
     const std::vector<std::string>& dataList() const { return dataList_; }
     // Removes every label and lays the new ones out.
     void setDataList(std::vector<std::string> list);
-    long location() const { return location_; }
     // The labels' buttons, in order (tags 2000 + index).
     const std::vector<std::shared_ptr<pf::UIButton>>& buttons() const { return buttons_; }
     void buttonAction(std::size_t index);

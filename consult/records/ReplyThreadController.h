@@ -69,13 +69,10 @@ public:
     const std::vector<std::shared_ptr<UUMessageFrame>>& chatArray() const { return chatArray_; }
     const std::shared_ptr<pf::UITableView>& chatTableView() const { return chatTableView_; }
     const std::shared_ptr<pf::UIView>& topView() const { return topView_; }
-    const std::shared_ptr<UUInputFunctionView>& inputBar() const { return inputBar_; }
     const std::shared_ptr<pf::NSTimer>& timer() const { return timer_; }
     // The distance between the table's bottom and the view's bottom.
-    pf::CGFloat bottomConstraint() const { return bottomConstraint_; }
     long leftTimes() const { return leftTimes_; }
     const std::string& doctorName() const { return doctorName_; }
-    const std::string& orderId() const { return orderId_; }
 
     // Table.
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override;

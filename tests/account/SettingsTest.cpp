@@ -11,6 +11,7 @@
 #include "core/SignedInUserRecord.h"
 #include "core/UserSecrets.h"
 #include "platform/foundation/Files.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/account/AccountTestSupport.h"
 
 using namespace accounttest;
@@ -23,8 +24,7 @@ protected:
     std::shared_ptr<qv::QVKSettingController> openSettings() {
         signIn();
         openMeTab();
-        auto me = top<qv::QVKUserViewController>();
-        EXPECT_TRUE(pf::UIEvents::selectRow(me->mainTable(), {3, 0}));
+        EXPECT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {3, 0}));
         finishAnimations();
         settleNetwork();
         return top<qv::QVKSettingController>();
@@ -44,7 +44,8 @@ TEST_F(SettingsTest, TheRowsDialRateAndOpenTheDisclaimerAndAbout) {
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->title(), "设置");
     EXPECT_TRUE(tabs()->isTabBarHidden());
-    auto table = settings->setTableView();
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_TRUE(table);
     ASSERT_TRUE(pf::UIEvents::tapText("Qelvora客服"));
     ASSERT_TRUE(pf::UIEvents::tapText("为Qelvora打分"));
     EXPECT_THAT(app()->openedURLs(),
@@ -57,18 +58,22 @@ TEST_F(SettingsTest, TheRowsDialRateAndOpenTheDisclaimerAndAbout) {
     auto disclaimer = top<qv::QWZAbout>();
     ASSERT_TRUE(disclaimer);
     EXPECT_EQ(disclaimer->title(), "免责声明");
-    EXPECT_EQ(disclaimer->mainWebView()->url(), pf::fileURLWithPath(pf::resourcePath("about.html")));
-    EXPECT_EQ(disclaimer->mainWebView()->stringByEvaluatingJavaScriptFromString("document.title"), "免责声明");
+    auto page = pf::visibleViewOfClass<pf::UIWebView>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url(), pf::fileURLWithPath(pf::resourcePath("about.html")));
+    EXPECT_EQ(page->stringByEvaluatingJavaScriptFromString("document.title"), "免责声明");
     meNav()->popViewControllerAnimated(false);
 
     ASSERT_TRUE(pf::UIEvents::tapText("关于我们"));
     finishAnimations();
     auto about = top<qv::QWZAboutViewController>();
     ASSERT_TRUE(about);
-    EXPECT_EQ(about->labVer()->text(), "v1.0");
     EXPECT_NE(pf::Inspector::viewWithText("v1.0"), nullptr);
     EXPECT_NE(pf::Inspector::viewWithText("4001-234-567"), nullptr);
-    EXPECT_EQ(about->contentScrollview()->contentSize(), (pf::CGSize{320, 700}));
+    // The page the screen is written on, the version line at its foot.
+    auto area = std::dynamic_pointer_cast<pf::UIScrollView>(about->view()->subviews().front());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->contentSize(), (pf::CGSize{320, 700}));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("客服电话")));
     EXPECT_EQ(app()->openedURLs().back(), "telprompt://4001234567");
 }
@@ -142,10 +147,10 @@ TEST_F(SettingsTest, LogOutRemovesTheUserAndTheCachesAndReturnsToTheTabRoot) {
     settleNetwork();
     EXPECT_EQ(meNav()->viewControllers().size(), 1u);
     EXPECT_FALSE(tabs()->isTabBarHidden());
-    auto me = top<qv::QVKUserViewController>();
+    EXPECT_TRUE(top<qv::QVKUserViewController>());
     EXPECT_NE(pf::Inspector::viewWithText("设置个人信息"), nullptr);
     EXPECT_NE(pf::Inspector::viewWithText("登录账号"), nullptr);
-    ASSERT_TRUE(pf::UIEvents::selectRow(me->mainTable(), {3, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {3, 0}));
     finishAnimations();
     EXPECT_TRUE(meNav()->topViewController()->isKindOfClass("QVKLoginCtrl"));
 }

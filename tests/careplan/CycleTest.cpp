@@ -23,6 +23,7 @@ protected:
         settleRequests(1);
         return s;
     }
+    static std::shared_ptr<pf::UITextField> field(const char* caption) { return pf::textFieldBeside(caption); }
 };
 
 TEST_F(CycleTest, ForThePatientTheRuleIsOnlyShown) {
@@ -30,58 +31,51 @@ TEST_F(CycleTest, ForThePatientTheRuleIsOnlyShown) {
         "patient",
         Value::dict({{"id", "R9"}, {"rule_date", "2026-12-01"}, {"period", 7}, {"executions", Value::null()}}));
     EXPECT_EQ(screen->title(), "周期");
-    EXPECT_FALSE(screen->saveButton());
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("保存"));
     EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
-    EXPECT_EQ(screen->dateTextField()->text(), "2026-12-01");
-    EXPECT_EQ(screen->dayTextField()->text(), "7");
-    EXPECT_EQ(screen->countTextField()->text(), "");
-    for (auto& f : {screen->dateTextField(), screen->dayTextField(), screen->countTextField()}) {
+    EXPECT_EQ(field("参考日期")->text(), "2026-12-01");
+    EXPECT_EQ(field("间隔天数")->text(), "7");
+    EXPECT_EQ(field("执行次数")->text(), "");
+    for (auto& f : {field("参考日期"), field("间隔天数"), field("执行次数")}) {
         EXPECT_FALSE(f->isEnabled());
         EXPECT_FALSE(pf::UIEvents::type(f, "1"));
     }
 }
 
 TEST_F(CycleTest, TheDateMask) {
-    // Each step: what is typed ("<" deletes) and the field's text after it,
-    // with the typed length.
+    // Each step: what is typed ("<" deletes) and the field's text after it.
     struct Step {
         const char* keys;
         const char* text;
-        std::size_t typed;
     };
     const std::vector<std::vector<Step>> sequences = {
-        {{"3", "", 0},
-         {"2", "2YYY-MM-DD", 1},
-         {"0", "20YY-MM-DD", 2},
-         {"1", "201Y-MM-DD", 3},
-         {"5", "2015-MM-DD", 5},
-         {"7", "2015-07-DD", 8},
-         {"5", "2015-07-05", 10},
-         {"9", "2015-07-05", 10}},
-        {{"2015", "2015-MM-DD", 5},
-         {"1", "2015-1M-DD", 6},
-         {"3", "2015-1M-DD", 6},
-         {"2", "2015-12-DD", 8},
-         {"3", "2015-12-3D", 9},
-         {"1", "2015-12-31", 10}},
-        {{"2015", "2015-MM-DD", 5}, {"0", "2015-0M-DD", 6}, {"5", "2015-05-DD", 8}},
-        {{"2015", "2015-MM-DD", 5},
-         {"<", "201Y-MM-DD", 3},
-         {"<", "20YY-MM-DD", 2},
-         {"<", "2YYY-MM-DD", 1},
-         {"<", "", 0}},
-        {{"1", "1YYY-MM-DD", 1}, {"a", "1YYY-MM-DD", 1}},
+        {{"3", ""},
+         {"2", "2YYY-MM-DD"},
+         {"0", "20YY-MM-DD"},
+         {"1", "201Y-MM-DD"},
+         {"5", "2015-MM-DD"},
+         {"7", "2015-07-DD"},
+         {"5", "2015-07-05"},
+         {"9", "2015-07-05"}},
+        {{"2015", "2015-MM-DD"},
+         {"1", "2015-1M-DD"},
+         {"3", "2015-1M-DD"},
+         {"2", "2015-12-DD"},
+         {"3", "2015-12-3D"},
+         {"1", "2015-12-31"}},
+        {{"2015", "2015-MM-DD"}, {"0", "2015-0M-DD"}, {"5", "2015-05-DD"}},
+        {{"2015", "2015-MM-DD"}, {"<", "201Y-MM-DD"}, {"<", "20YY-MM-DD"}, {"<", "2YYY-MM-DD"}, {"<", ""}},
+        {{"1", "1YYY-MM-DD"}, {"a", "1YYY-MM-DD"}},
     };
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         SCOPED_TRACE(i);
-        auto screen = openCycle("doctor");
-        auto field = screen->dateTextField();
+        openCycle("doctor");
+        auto date = field("参考日期");
         for (const auto& step : sequences[i]) {
             SCOPED_TRACE(step.keys);
-            if (std::string(step.keys) == "<") pf::UIEvents::deleteBackward(field);
-            else pf::UIEvents::type(field, step.keys);
-            EXPECT_EQ(field->text(), step.text);
-            EXPECT_EQ(screen->dateMask().typedLength(*field), step.typed);
+            if (std::string(step.keys) == "<") pf::UIEvents::deleteBackward(date);
+            else pf::UIEvents::type(date, step.keys);
+            EXPECT_EQ(date->text(), step.text);
         }
         startAfresh();
     }
@@ -89,17 +83,18 @@ TEST_F(CycleTest, TheDateMask) {
 
 TEST_F(CycleTest, SavingTheRule) {
     auto screen = openCycle("doctor");
-    ASSERT_TRUE(screen->saveButton());
-    ASSERT_TRUE(pf::UIEvents::tap(screen->saveButton()));
+    auto save = pf::Inspector::buttonWithTitle("保存");
+    ASSERT_TRUE(save);
+    ASSERT_TRUE(pf::UIEvents::tap(save));
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"请完善参考日期后执行次数"});
     EXPECT_TRUE(requestsTo(kSave).empty());
     pf::UIEvents::chooseAlertButton("确定");
 
     server.route("POST", kSave, carePlanOk(Value()));
-    pf::UIEvents::type(screen->dateTextField(), "201507");
-    pf::UIEvents::type(screen->dayTextField(), "7");
-    pf::UIEvents::type(screen->countTextField(), "4");
-    ASSERT_TRUE(pf::UIEvents::tap(screen->saveButton()));
+    pf::UIEvents::type(field("参考日期"), "201507");
+    pf::UIEvents::type(field("间隔天数"), "7");
+    pf::UIEvents::type(field("执行次数"), "4");
+    ASSERT_TRUE(pf::UIEvents::tap(save));
     until([&] { return requestsTo(kSave).size() == 1; }, "the save");
     settleNetwork();
     EXPECT_EQ(bodiesTo(kSave).front(), Value::dict({{"id", "R9"},

@@ -26,6 +26,8 @@ protected:
         if (!topics.isNil()) properties.push_back({"topicsArray", topics});
         return open<QVKPatientDetailInfoViewController>("QVKPatientDetailInfoViewController", properties);
     }
+    // The pop-over menu on screen (the sex, the marital status or the topics).
+    static std::shared_ptr<pf::PopoverMenu> menu() { return pf::visibleViewOfClass<pf::PopoverMenu>(); }
 };
 
 TEST_F(PatientInfoTest, SexAndMaritalStatusByTheirTables) {
@@ -69,7 +71,7 @@ TEST_F(PatientInfoTest, NewStartsEmptyAndNoFieldReactsToATap) {
         EXPECT_FALSE(f->isFirstResponder());
     }
     EXPECT_EQ(screen->field(8)->placeholder(), "YYYY-MM-DD");
-    EXPECT_FALSE(screen->popover());
+    EXPECT_FALSE(menu());
     // Without user_info: no sex is made up; marital status "未婚".
     startAfresh();
     screen = openForm(Value());
@@ -92,19 +94,18 @@ TEST_F(PatientInfoTest, AnEnabledFieldsEditingConfiguration) {
 
     // The sex field opens its pop-over instead of the keyboard.
     EXPECT_FALSE(screen->field(7)->becomeFirstResponder());
-    ASSERT_TRUE(screen->popover() && screen->popover()->isShown());
-    screen->popoverMenuDidSelectItemAtIndex(*screen->popover(), 0);
+    ASSERT_TRUE(menu() && menu()->isShown());
+    screen->popoverMenuDidSelectItemAtIndex(*menu(), 0);
     EXPECT_EQ(screen->getValueOfTextFieldWithTag(7), "男");
-    EXPECT_EQ(screen->gender(), "1");
     EXPECT_FALSE(screen->field(9)->becomeFirstResponder());
-    screen->popoverMenuDidSelectItemAtIndex(*screen->popover(), 5);
+    ASSERT_TRUE(menu());
+    screen->popoverMenuDidSelectItemAtIndex(*menu(), 5);
     EXPECT_EQ(screen->getValueOfTextFieldWithTag(9), "再婚");
-    EXPECT_EQ(screen->marriedCode(), 22);
 
     // Dictation into the name field: T, then A, then B.
     ASSERT_TRUE(screen->field(1)->becomeFirstResponder());
     screen->btnVoiceRegClicked();
-    auto dialog = screen->recognizerDialog();
+    auto dialog = pf::visibleViewOfClass<pf::RecognizerDialog>();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog->hear("A", false));
     EXPECT_EQ(screen->getValueOfTextFieldWithTag(1), "TA");
@@ -117,7 +118,7 @@ TEST_F(PatientInfoTest, TheTopicListFillsTheDepartment) {
     auto plain = openForm(Value::dict({{"department", "内科"}}));
     plain->field(5)->setEnabled(true);
     EXPECT_TRUE(plain->field(5)->becomeFirstResponder());
-    EXPECT_FALSE(plain->pop());
+    EXPECT_FALSE(menu());
     startAfresh();
 
     const Value topics = Value::array({Value::dict({{"id", "T1"}, {"topic_name", "心血管内科"}}),
@@ -125,10 +126,11 @@ TEST_F(PatientInfoTest, TheTopicListFillsTheDepartment) {
     auto screen = openForm(Value::dict({{"department", "内科"}}), Value(), topics);
     screen->field(5)->setEnabled(true);
     EXPECT_FALSE(screen->field(5)->becomeFirstResponder());
-    ASSERT_TRUE(screen->pop() && screen->pop()->isShown());
-    auto table = screen->topicTableView();
-    ASSERT_TRUE(table);
-    EXPECT_EQ(screen->pop()->contentView(), table);
+    auto pop = menu();
+    ASSERT_TRUE(pop && pop->isShown());
+    auto table = std::dynamic_pointer_cast<pf::UITableView>(pop->contentView());
+    ASSERT_TRUE(table) << "the topics in the pop-over";
+    EXPECT_EQ(this->table(), table);
     ASSERT_EQ(table->numberOfRowsInSection(0), 2);
     // A row is as high as its name wrapped at 100 points, and 5 more.
     const auto font = pf::UIFont::systemFontOfSize(14);
@@ -142,8 +144,7 @@ TEST_F(PatientInfoTest, TheTopicListFillsTheDepartment) {
               table->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)).size.height);
 
     ASSERT_TRUE(pf::UIEvents::selectRow(table, pf::NSIndexPath::indexPathForRow(1, 0)));
-    EXPECT_FALSE(screen->pop());
-    EXPECT_EQ(screen->topicId(), "T2");
+    EXPECT_FALSE(menu());
     EXPECT_EQ(screen->getValueOfTextFieldWithTag(5), "高血压随访与用药指导门诊");
 }
 

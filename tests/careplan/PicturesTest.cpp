@@ -47,8 +47,8 @@ TEST_F(CarePlanPicturesTest, EveryPictureHasItsFile) {
         auto screen = open<pf::UIViewController>(name, properties);
         settleNetwork();
         pf::UIEvents::settle();
-        if (auto form = std::dynamic_pointer_cast<qv::QVKFormDetailViewController>(screen))
-            until([&] { return form->refreshView() != nullptr; }, "the refresh picture");
+        if (std::dynamic_pointer_cast<qv::QVKFormDetailViewController>(screen))
+            until([&] { return pf::viewWithPicture("refresh") != nullptr; }, "the refresh picture");
         pf::UIEvents::settle();
         EXPECT_EQ(missingPictures(*screen->view()), std::set<std::string>{});
         startAfresh();

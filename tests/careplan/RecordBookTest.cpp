@@ -27,12 +27,14 @@ protected:
         return s;
     }
     static std::vector<std::string> row(QVKMedicalRecoderViewController& s, std::int64_t section) {
-        auto cell = s.tableViewCellForRowAtIndexPath(*s.myTable(), NSIndexPath::indexPathForRow(0, section));
+        auto cell = s.tableViewCellForRowAtIndexPath(*table(), NSIndexPath::indexPathForRow(0, section));
         std::vector<std::string> texts;
         for (std::int64_t tag = 1; tag <= 3; ++tag)
             texts.push_back(std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(tag))->text());
         return texts;
     }
+    // The row of groups over the list.
+    static std::shared_ptr<pf::UISegmentedControl> groups() { return pf::visibleViewOfClass<pf::UISegmentedControl>(); }
 };
 
 // Over the demo world: the user's two groups, 22 records in all (20 of them
@@ -44,8 +46,8 @@ TEST_F(RecordBookTest, GroupsThenTheFirstPageOfTheChosenGroup) {
     demo.install(server, uploads);
 
     auto screen = openBook(2);
-    ASSERT_TRUE(screen->segmentControl());
-    auto segments = screen->segmentControl();
+    auto segments = groups();
+    ASSERT_TRUE(segments);
     ASSERT_EQ(segments->numberOfSegments(), 3u);
     EXPECT_EQ(segments->titleForSegmentAtIndex(0), "全部");
     EXPECT_EQ(segments->titleForSegmentAtIndex(1), "本人");
@@ -55,18 +57,18 @@ TEST_F(RecordBookTest, GroupsThenTheFirstPageOfTheChosenGroup) {
     ASSERT_EQ(requestsTo(kGroups).size(), 1u);
     EXPECT_EQ(requestsTo(kGroups)[0].method, "GET");
     ASSERT_EQ(requestsTo(kList + "-1/create_time/1/15").size(), 1u);
-    EXPECT_EQ(screen->numberOfSectionsInTableView(*screen->myTable()), 15);
-    EXPECT_EQ(screen->myTable()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(screen->numberOfSectionsInTableView(*table()), 15);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 1);
 
     ASSERT_TRUE(pf::UIEvents::chooseSegment(segments, 1));
     settleRequests(3);
     ASSERT_EQ(requestsTo(kList + "G1/create_time/1/15").size(), 1u);
-    EXPECT_EQ(screen->numberOfSectionsInTableView(*screen->myTable()), 15);  // 20 records, one page
+    EXPECT_EQ(screen->numberOfSectionsInTableView(*table()), 15);  // 20 records, one page
 
     ASSERT_TRUE(pf::UIEvents::chooseSegment(segments, 2));
     settleRequests(4);
     ASSERT_EQ(requestsTo(kList + "G2/create_time/1/15").size(), 1u);
-    ASSERT_EQ(screen->numberOfSectionsInTableView(*screen->myTable()), 2);
+    ASSERT_EQ(screen->numberOfSectionsInTableView(*table()), 2);
     EXPECT_EQ(row(*screen, 0), (std::vector<std::string>{"王乐乐", "2026-10-20 15:10", "急性支气管炎，咳嗽三天"}));
     EXPECT_EQ(row(*screen, 1)[0], "王建国");
 }
@@ -86,23 +88,23 @@ TEST_F(RecordBookTest, SectionsInOrderAndARefusedAnswerKeepsThem) {
     server.route("GET", kList + "{group}/create_time/1/15",
                  carePlanOk(Value::dict({{"pageData", Value::array({entry("甲"), entry("乙"), entry("丙")})}})));
     auto screen = openBook(2);
-    ASSERT_EQ(screen->numberOfSectionsInTableView(*screen->myTable()), 3);
+    ASSERT_EQ(screen->numberOfSectionsInTableView(*table()), 3);
     EXPECT_EQ(row(*screen, 0)[0], "甲");
     EXPECT_EQ(row(*screen, 1)[2], "乙的诊断");
     EXPECT_EQ(row(*screen, 2)[0], "丙");
-    EXPECT_EQ(screen->myTable()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)).size.height, 57);
+    EXPECT_EQ(table()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1)).size.height, 57);
 
     server.route("GET", kList + "{group}/create_time/1/15", peers::demoRefused("M"));
-    ASSERT_TRUE(pf::UIEvents::chooseSegment(screen->segmentControl(), 1));
+    ASSERT_TRUE(pf::UIEvents::chooseSegment(groups(), 1));
     settleRequests(3);
     EXPECT_EQ(alertMessages().back(), "M");
-    EXPECT_EQ(screen->numberOfSectionsInTableView(*screen->myTable()), 3);
+    EXPECT_EQ(screen->numberOfSectionsInTableView(*table()), 3);
 
     startAfresh();
     server.clearRequests();
     server.route("GET", kGroups, carePlanOk(Value::dict()));
-    auto empty = openBook(1);
-    EXPECT_FALSE(empty->segmentControl());
+    openBook(1);
+    EXPECT_FALSE(groups());
     EXPECT_TRUE(requestsTo(kList).empty());
 }
 
@@ -112,8 +114,8 @@ TEST_F(RecordBookTest, AddOpensTheEntryFormAndBackPopsEach) {
     auto screen = openBook(2);
     auto add = std::static_pointer_cast<pf::UIButton>(screen->navigationItem()->rightBarButtonItem()->customView());
     EXPECT_EQ(add->titleForState(pf::UIControlStateNormal), "添加");
-    finishAnimations();                                                     // the progress overlay fades out
-    EXPECT_EQ(screen->numberOfSectionsInTableView(*screen->myTable()), 0);  // no list of records
+    finishAnimations();                                           // the progress overlay fades out
+    EXPECT_EQ(screen->numberOfSectionsInTableView(*table()), 0);  // no list of records
     ASSERT_TRUE(pf::UIEvents::tap(add));
     EXPECT_TRUE(top()->isKindOfClass("QVKAddMedicalRecordViewController"));
     auto back = navigationItemBack(*top());

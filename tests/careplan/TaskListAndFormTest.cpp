@@ -27,7 +27,10 @@ Value task(const char* id, const char* title, Value flag, const char* link) {
     return t;
 }
 
-class TaskListTest : public CarePlanTest {};
+class TaskListTest : public CarePlanTest {
+protected:
+    static constexpr const char* kNoTasks = "亲，暂时没有待办任务哦";
+};
 
 TEST_F(TaskListTest, FetchesOnEachAppearanceAndShowsTheEmptyTextUntilTasksCome) {
     server.route("GET", kPlans, carePlanOk(Value::array()));
@@ -35,34 +38,34 @@ TEST_F(TaskListTest, FetchesOnEachAppearanceAndShowsTheEmptyTextUntilTasksCome) 
     auto list = open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
     settleRequests(1);
     EXPECT_EQ(list->title(), "我的任务");
-    EXPECT_TRUE(list->mainTableView()->isHidden());
-    ASSERT_TRUE(list->emptyLabel());
-    EXPECT_EQ(list->emptyLabel()->text(), "亲，暂时没有待办任务哦");
-    EXPECT_EQ(list->emptyLabel()->frame(), pf::CGRectMake(0, 100, qv::screenWidth(), 30));
+    EXPECT_FALSE(table()) << "the list is hidden";
+    auto empty = pf::Inspector::viewWithText(kNoTasks);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->frame(), pf::CGRectMake(0, 100, qv::screenWidth(), 30));
     EXPECT_EQ(requestsTo(kPlans).back().header("duvededkey"), "4");
 
     // Tasks appear on the server; coming back from the visit records shows them.
     server.route("GET", kPlans,
                  carePlanOk(Value::array({task("P12", "高血压周随访表", Value("1"), "/form/a.htm?x=1"),
                                           task("P13", "血压照片上传", Value(""), "")})));
-    ASSERT_TRUE(pf::UIEvents::tap(list->rightButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("就诊记录")));
     finishAnimations();
     EXPECT_TRUE(top()->isKindOfClass("QVKPatientMedicalInfoViewController"));
     nav_->popViewControllerAnimated(false);
     settleRequests(2);
     EXPECT_EQ(requestsTo(kPlans).size(), 2u);
-    EXPECT_FALSE(list->mainTableView()->isHidden());
-    EXPECT_FALSE(list->emptyLabel());
-    ASSERT_EQ(list->mainTableView()->numberOfRowsInSection(0), 2);
-    auto cell = list->mainTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0));
+    ASSERT_TRUE(table());
+    EXPECT_FALSE(seen(kNoTasks));
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 2);
+    auto cell = table()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0));
     ASSERT_TRUE(cell);
     EXPECT_EQ(std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(1))->text(), "血压照片上传");
     EXPECT_EQ(std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(2))->text(),
               "计划执行时间：2026-12-14");
-    EXPECT_EQ(list->mainTableView()->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0)).size.height, 70);
+    EXPECT_EQ(table()->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0)).size.height, 70);
 
     // A row opens the form page with planId, writer and the whole record.
-    ASSERT_TRUE(pf::UIEvents::selectRow(list->mainTableView(), pf::NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0)));
     finishAnimations();
     auto form = std::dynamic_pointer_cast<QVKFormDetailViewController>(top());
     ASSERT_TRUE(form);
@@ -78,13 +81,13 @@ TEST_F(TaskListTest, ARowStaysInsideTheScreenAndAMissingDateShowsNothing) {
     absent.removeObjectForKey("plan_exec_date");
     Value longTitle = task("P22", "出院后第一次高血压、糖尿病及用药情况综合随访评估问卷", Value("1"), "/form/a.htm");
     server.route("GET", kPlans, carePlanOk(Value::array({null, absent, longTitle})));
-    auto list = open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
+    open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
     settleRequests(1);
     const pf::CGFloat W = qv::screenWidth();
     const char* dates[] = {"计划执行时间：", "计划执行时间：", "计划执行时间：2026-12-14"};
     for (std::int64_t row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        auto cell = list->mainTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0));
+        auto cell = table()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0));
         ASSERT_TRUE(cell);
         auto title = std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(1));
         auto date = std::static_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(2));
@@ -108,11 +111,11 @@ TEST_F(TaskListTest, AFailedAnswerAlertsAndLeavesTheListEmpty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.route("GET", kPlans, c.answer);
-        auto list = open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
+        open<QVKPatientFormsViewController>("QVKPatientFormsViewController");
         settleRequests(1);
         EXPECT_EQ(alertMessages(), std::vector<std::string>{c.alert});
-        EXPECT_EQ(list->mainTableView()->numberOfRowsInSection(0), 0);
-        EXPECT_FALSE(list->emptyLabel());
+        EXPECT_TRUE(!table() || table()->numberOfRowsInSection(0) == 0);
+        EXPECT_FALSE(seen(kNoTasks));
         startAfresh();
     }
 }
@@ -126,9 +129,12 @@ protected:
         page.cipher = Answer::Cipher::Never;
         server.route("GET", "/csm/*", page);
     }
-    void untilLoaded(const QVKFormDetailViewController& form) {
-        until([&] { return !form.mainWebView()->isLoading(); }, "the form page");
+    void untilLoaded() {
+        until([&] { return !page()->isLoading(); }, "the form page");
     }
+    static std::shared_ptr<pf::UIWebView> page() { return pf::visibleViewOfClass<pf::UIWebView>(); }
+    // The picture shown in place of a page that failed; a tap loads again.
+    static std::shared_ptr<pf::UIView> refreshPicture() { return pf::viewWithPicture("refresh"); }
     std::shared_ptr<QVKFormDetailViewController> openForm(Value planId, Value writer, Value dic) {
         return open<QVKFormDetailViewController>("QVKFormDetailViewController",
                                                  {{"planId", planId}, {"writer", writer}, {"dic", dic}});
@@ -159,17 +165,17 @@ TEST_F(FormPageTest, TheAddressByTypeFlag) {
         SCOPED_TRACE(c.what);
         auto form = openForm(Value("P12"), Value("D001"), c.dic);
         EXPECT_EQ(form->title(), "表单内容");
-        EXPECT_EQ(form->mainWebView()->url(), c.address);
-        EXPECT_TRUE(form->mainWebView()->scalesPageToFit());
+        EXPECT_EQ(page()->url(), c.address);
+        EXPECT_TRUE(page()->scalesPageToFit());
         // The view fetches the page itself, past any cache, waiting 10 s at most.
-        const auto& request = form->mainWebView()->request();
+        const auto& request = page()->request();
         EXPECT_EQ(request.URL(), c.address);
         EXPECT_EQ(request.cachePolicy(), pf::NSURLRequestCachePolicy::ReloadIgnoringLocalCacheData);
         EXPECT_EQ(request.timeoutInterval(), 10);
-        untilLoaded(*form);
-        EXPECT_NE(form->mainWebView()->html().find("表单"), std::string::npos);
-        EXPECT_FALSE(form->indicatorView()->isAnimating());
-        EXPECT_FALSE(form->refreshView());
+        untilLoaded();
+        EXPECT_NE(page()->html().find("表单"), std::string::npos);
+        EXPECT_FALSE(spinning());
+        EXPECT_FALSE(refreshPicture());
         ASSERT_FALSE(server.requests().empty());
         EXPECT_EQ(server.requests().back().target, c.address.substr(qv::productServer().size()));
         startAfresh();
@@ -177,8 +183,8 @@ TEST_F(FormPageTest, TheAddressByTypeFlag) {
 }
 
 TEST_F(FormPageTest, PlanAndWriterAreEscapedAsQueryValues) {
-    auto form = openForm(Value("P 1&x=2"), Value("李医生"), Value::dict({{"type_flag", ""}}));
-    EXPECT_EQ(form->mainWebView()->url(),
+    openForm(Value("P 1&x=2"), Value("李医生"), Value::dict({{"type_flag", ""}}));
+    EXPECT_EQ(page()->url(),
               qv::productServer() +
                   "/csm/msg/msgCtrl.htm?BLHMI=photoForm&dto.params.planId=P%201%26x%3D2&dto.params.flag=plan"
                   "&dto.params.writer=%E6%9D%8E%E5%8C%BB%E7%94%9F");
@@ -188,23 +194,22 @@ TEST_F(FormPageTest, AFailedLoadShowsTheRefreshPictureAndATapLoadsTheSameAddress
     // The connection breaks off: no page.
     serveForms();
     server.fail("GET", "/csm/form/p.htm", peers::Fault::closeConnection());
-    auto form = openForm(Value("P12"), Value("D001"), Value::dict({{"type_flag", "1"}, {"link", "/form/p.htm?f=1"}}));
-    const std::string address = form->mainWebView()->url();
-    until([&] { return form->refreshView() != nullptr; }, "the refresh picture");
-    auto picture = std::dynamic_pointer_cast<pf::UIImageView>(form->refreshView()->subviews().front());
-    ASSERT_TRUE(picture);
+    openForm(Value("P12"), Value("D001"), Value::dict({{"type_flag", "1"}, {"link", "/form/p.htm?f=1"}}));
+    const std::string address = page()->url();
+    until([&] { return refreshPicture() != nullptr; }, "the refresh picture");
+    auto picture = refreshPicture();
     EXPECT_EQ(picture->frame(),
               pf::CGRectMake((qv::screenWidth() - 119) / 2, (qv::screenHeight() - 64 - 80) / 2, 119, 80));
-    EXPECT_TRUE(form->indicatorView()->isAnimating());
+    EXPECT_TRUE(spinning());
 
     // The network is back.
     server.clearFaults();
-    ASSERT_TRUE(pf::UIEvents::tap(form->refreshView()));
-    EXPECT_FALSE(form->refreshView());
-    EXPECT_EQ(form->mainWebView()->url(), address);
-    untilLoaded(*form);
-    EXPECT_NE(form->mainWebView()->html().find("表单"), std::string::npos);
-    EXPECT_FALSE(form->refreshView());
+    ASSERT_TRUE(pf::UIEvents::tap(picture));
+    EXPECT_FALSE(refreshPicture());
+    EXPECT_EQ(page()->url(), address);
+    untilLoaded();
+    EXPECT_NE(page()->html().find("表单"), std::string::npos);
+    EXPECT_FALSE(refreshPicture());
 }
 
 TEST_F(FormPageTest, OnlyAnAddressOnTheWebRootIsLoaded) {
@@ -212,10 +217,10 @@ TEST_F(FormPageTest, OnlyAnAddressOnTheWebRootIsLoaded) {
     // picture shows at once.
     for (const char* link : {"/form/a b.htm?f=1", "/form/表单.htm?f=1"}) {
         SCOPED_TRACE(link);
-        auto form = openForm(Value("P12"), Value("D001"), Value::dict({{"link", link}}));
-        EXPECT_FALSE(form->mainWebView()->isLoading());
-        EXPECT_TRUE(form->mainWebView()->url().empty());
-        EXPECT_TRUE(form->refreshView());
+        openForm(Value("P12"), Value("D001"), Value::dict({{"link", link}}));
+        EXPECT_FALSE(page()->isLoading());
+        EXPECT_TRUE(page()->url().empty());
+        EXPECT_TRUE(refreshPicture());
         startAfresh();
     }
 }

@@ -43,6 +43,12 @@ protected:
     std::shared_ptr<T> label(const std::shared_ptr<pf::UITableViewCell>& cell, std::int64_t tag) {
         return std::static_pointer_cast<T>(cell->contentView()->viewWithTag(tag));
     }
+    // The grey time line drawn behind the list's rows: a view one point wide.
+    static std::shared_ptr<pf::UIView> timeLine() {
+        for (const auto& v : table()->subviews())
+            if (v->frame().size.width == 1) return v;
+        return nullptr;
+    }
 };
 
 TEST_F(VisitRecordsTest, TheBasicRowBySexAndBirthDate) {
@@ -67,13 +73,12 @@ TEST_F(VisitRecordsTest, VisitsOnTheTimeLine) {
     const std::string longName = "高血压合并糖尿病及高脂血症的第三次复诊随访记录";
     auto screen = openVisits(Value::array({visit("H1", "初诊"), visit("H2", longName)}));
     EXPECT_EQ(screen->title(), "就诊信息");
-    auto table = screen->mainTableView();
+    auto table = this->table();
     ASSERT_EQ(table->numberOfRowsInSection(1), 2);
     EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)).size.height, 60);
     EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 1)).size.height, 200);
-    EXPECT_DOUBLE_EQ(screen->lineHeight(), 400);
-    ASSERT_TRUE(screen->timeLine());
-    EXPECT_EQ(screen->timeLine()->frame(), pf::CGRectMake(12, 82, 1, 400));
+    ASSERT_TRUE(timeLine());
+    EXPECT_EQ(timeLine()->frame(), pf::CGRectMake(12, 82, 1, 400)) << "as long as the two visits";
 
     auto shortRow = screen->tableViewCellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 1));
     auto longRow = screen->tableViewCellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(1, 1));
@@ -99,10 +104,11 @@ TEST_F(VisitRecordsTest, VisitsOnTheTimeLine) {
 }
 
 TEST_F(VisitRecordsTest, NoVisitsLeaveTheBasicRowAndALineOfNoHeight) {
-    auto screen = openVisits(Value::array());
-    EXPECT_EQ(screen->mainTableView()->numberOfRowsInSection(0), 1);
-    EXPECT_EQ(screen->mainTableView()->numberOfRowsInSection(1), 0);
-    EXPECT_EQ(screen->timeLine()->frame().size.height, 0);
+    openVisits(Value::array());
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(table()->numberOfRowsInSection(1), 0);
+    ASSERT_TRUE(timeLine());
+    EXPECT_EQ(timeLine()->frame().size.height, 0);
 }
 
 TEST_F(VisitRecordsTest, TreatmentItemsByGroup) {
@@ -124,12 +130,11 @@ TEST_F(VisitRecordsTest, TreatmentItemsByGroup) {
                                                                 {{"infoDic", visit("H1", "初诊")}});
     settleRequests(1);
     EXPECT_EQ(screen->title(), "治疗项目");
-    auto table = screen->mainTableView();
+    auto table = this->table();
     ASSERT_EQ(table->numberOfSections(), 2);
     EXPECT_EQ(table->numberOfRowsInSection(1), 0);
-    EXPECT_EQ(screen->patientName(), "王小明");
-    EXPECT_DOUBLE_EQ(screen->lineHeight(), 35 + 80 + 35);
-    EXPECT_EQ(screen->timeLine()->frame(), pf::CGRectMake(11.5, 18, 1, 150));
+    ASSERT_TRUE(timeLine());
+    EXPECT_EQ(timeLine()->frame(), pf::CGRectMake(11.5, 18, 1, 35 + 80 + 35)) << "two headers and a row";
     auto cell = screen->tableViewCellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(label<pf::UILabel>(cell, 2)->text(), "计划执行时间：2026-12-14");
     EXPECT_EQ(label<pf::UILabel>(cell, 3)->text(), "实际执行时间：");
@@ -172,7 +177,7 @@ TEST_F(VisitRecordsTest, EachItemsCardStaysInItsRowSoTheNextItemShows) {
     auto screen = open<QVKPatientMedicalItemInfoViewController>("QVKPatientMedicalItemInfoViewController",
                                                                 {{"infoDic", visit("H1", "初诊")}});
     settleRequests(1);
-    auto table = screen->mainTableView();
+    auto table = this->table();
     for (std::int64_t row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
@@ -189,12 +194,12 @@ TEST_F(VisitRecordsTest, EachItemsCardStaysInItsRowSoTheNextItemShows) {
 
 TEST_F(VisitRecordsTest, ItemsWithoutAListOfGroupsChangeNothing) {
     server.route("GET", kCarePlan + "healing/getHealingInfo/DS1/H1", carePlanOk(Value::dict({{"plans", "none"}})));
-    auto screen = open<QVKPatientMedicalItemInfoViewController>("QVKPatientMedicalItemInfoViewController",
-                                                                {{"infoDic", visit("H1", "初诊")}});
+    open<QVKPatientMedicalItemInfoViewController>("QVKPatientMedicalItemInfoViewController",
+                                                  {{"infoDic", visit("H1", "初诊")}});
     settleRequests(1);
-    EXPECT_EQ(screen->mainTableView()->numberOfSections(), 0);
+    EXPECT_EQ(table()->numberOfSections(), 0);
     EXPECT_TRUE(alertMessages().empty());
-    EXPECT_FALSE(screen->timeLine());
+    EXPECT_FALSE(timeLine());
 }
 
 }  // namespace

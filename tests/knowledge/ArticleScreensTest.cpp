@@ -14,6 +14,7 @@
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIEvents.h"
 #include "tests/knowledge/KnowledgeTest.h"
+#include "widgets/WebContentView.h"
 
 using peers::Answer;
 using pf::Value;
@@ -42,6 +43,8 @@ protected:
         push(screen);
         return screen;
     }
+    static std::shared_ptr<pf::UIWebView> webView() { return pf::visibleViewOfClass<pf::UIWebView>(); }
+    static std::shared_ptr<qv::WebContentView> webContent() { return pf::visibleViewOfClass<qv::WebContentView>(); }
     static std::shared_ptr<pf::UIButton> leftButton(pf::UIViewController& screen) {
         return std::dynamic_pointer_cast<pf::UIButton>(screen.navigationItem()->leftBarButtonItem()->customView());
     }
@@ -64,20 +67,20 @@ TEST_F(ArticleScreensTest, AHealthArticleUnlessADoctorIsNamed) {
     };
     for (const auto& c : cases) {
         auto screen = open(c.properties);
-        until([&] { return screen->myTableView()->tableHeaderView() != nullptr; }, c.what);
+        until([&] { return table()->tableHeaderView() != nullptr; }, c.what);
         EXPECT_EQ(targetsTo(qvtest::kRest).back(), c.target) << c.what;
         // Either answer is read with the same four keys.
-        auto head = screen->myTableView()->tableHeaderView();
+        auto head = table()->tableHeaderView();
         auto title = std::dynamic_pointer_cast<pf::UILabel>(head->viewWithTag(QVKEINformationDetailCtrl::kTitleTag));
         auto date = head->viewWithTag(QVKEINformationDetailCtrl::kDateTag);
         EXPECT_EQ(title->text(), "高血压患者的日常饮食") << c.what;
         EXPECT_EQ(date->frame().origin.y, title->frame().origin.y + title->frame().size.height + 15) << c.what;
         EXPECT_EQ(title->center().x, qv::screenWidth() / 2) << c.what;
-        auto row = screen->tableViewCellForRowAtIndexPath(*screen->myTableView(), {0, 0});
+        auto row = table()->cellForRowAtIndexPath({0, 0});
         auto text = std::dynamic_pointer_cast<pf::RichTextLabel>(
             row->contentView()->viewWithTag(QVKEINformationDetailCtrl::kTextTag));
         EXPECT_EQ(text->text(), "少盐、少油") << c.what;
-        EXPECT_EQ(screen->myTableView()->rectForRowAtIndexPath({0, 0}).size.height,
+        EXPECT_EQ(table()->rectForRowAtIndexPath({0, 0}).size.height,
                   text->frame().origin.y + text->frame().size.height + 70)
             << c.what;
         nav_->popViewControllerAnimated(false);
@@ -136,7 +139,7 @@ TEST_F(ArticleScreensTest, FailuresShowTheirTextsAndLeaveTheScreenEmpty) {
         settleNetwork();
         auto all = alertMessages();
         EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), c.alerts) << c.what;
-        EXPECT_EQ(screen->myTableView()->tableHeaderView(), nullptr) << c.what;
+        EXPECT_EQ(table()->tableHeaderView(), nullptr) << c.what;
         nav_->popViewControllerAnimated(false);
         finishAnimations();
     }
@@ -152,14 +155,16 @@ Value doctorsArticle() {
 
 TEST_F(ArticleScreensTest, TheWebFormLoadsEitherArticleAndNarrowsItsPicturesAfterTheLoad) {
     server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", qvtest::ok(doctorsArticle()));
-    auto health = open<qv::QVKEInfoDetailViewController>({{"articleId", Value("A001")}});
-    until([&] { return health->webView() != nullptr; }, "the health article");
+    open<qv::QVKEInfoDetailViewController>({{"articleId", Value("A001")}});
+    until([&] { return webView() != nullptr; }, "the health article");
     EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/health/healthArticle/A001");
-    EXPECT_EQ(health->titleLabel()->text(), "高血压患者的日常饮食");
-    ASSERT_TRUE(health->picture());
-    EXPECT_DOUBLE_EQ(health->picture()->frame().origin.y, health->dateLabel()->frame().origin.y + 20 + 15);
-    auto web = health->webView();
-    EXPECT_DOUBLE_EQ(web->frame().origin.y, health->picture()->frame().origin.y + 257 + 13);
+    EXPECT_TRUE(seen("高血压患者的日常饮食"));
+    auto picture = pf::viewWithPicture("pic_placeholder");
+    auto date = pf::Inspector::viewWithText("2015-03-02 09:30:00");
+    ASSERT_TRUE(picture && date);
+    EXPECT_DOUBLE_EQ(picture->frame().origin.y, date->frame().origin.y + 20 + 15);
+    auto web = webView();
+    EXPECT_DOUBLE_EQ(web->frame().origin.y, picture->frame().origin.y + 257 + 13);
     EXPECT_EQ(web->html(), "少盐、少油");
     // A 320-point screen: a 300-point web view, pictures narrowed to 270 by
     // the script added as the load starts and called once it has loaded.
@@ -170,22 +175,25 @@ TEST_F(ArticleScreensTest, TheWebFormLoadsEitherArticleAndNarrowsItsPicturesAfte
     EXPECT_EQ(web->evaluatedScripts()[1], "ResizeImages();");
     EXPECT_EQ(web->scrollView()->contentInset().bottom, 64);
 
-    auto doctors = open<qv::QVKEInfoDetailViewController>({{"articleId", Value("880")}, {"doctorId", Value("D300")}});
-    until([&] { return doctors->webView() != nullptr; }, "the doctor's article");
+    open<qv::QVKEInfoDetailViewController>({{"articleId", Value("880")}, {"doctorId", Value("D300")}});
+    until([&] { return webView() != nullptr; }, "the doctor's article");
     EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/article/articleDetail/D300/880?userId=10001");
-    EXPECT_EQ(doctors->titleLabel()->text(), ":smile:医生的话");
-    EXPECT_EQ(doctors->titleLabel()->font().pointSize, 18);
-    EXPECT_FALSE(doctors->picture());
-    EXPECT_DOUBLE_EQ(doctors->webView()->frame().origin.y, doctors->dateLabel()->frame().origin.y + 20 + 10);
-    EXPECT_EQ(doctors->webView()->html(), doctorsArticle()["content"].str());
+    auto title = std::dynamic_pointer_cast<pf::UILabel>(pf::Inspector::viewWithText(":smile:医生的话"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->font().pointSize, 18);
+    EXPECT_FALSE(pf::viewWithPicture("pic_placeholder"));
+    date = pf::Inspector::viewWithText("2015-04-01 08:00:00");
+    ASSERT_TRUE(date);
+    EXPECT_DOUBLE_EQ(webView()->frame().origin.y, date->frame().origin.y + 20 + 10);
+    EXPECT_EQ(webView()->html(), doctorsArticle()["content"].str());
 }
 
 TEST_F(ArticleScreensTest, TheScrollFormLaysOutTheArticleUnderItsTitle) {
-    auto screen = open<qv::QVKEInformationController>({{"articleId", Value("A001")}, {"doctorId", Value("")}});
-    until([&] { return screen->scrollView() != nullptr; }, "the article");
+    open<qv::QVKEInformationController>({{"articleId", Value("A001")}, {"doctorId", Value("")}});
+    until([&] { return seen("少盐、少油"); }, "the article");
     EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/health/healthArticle/A001");
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
-    auto area = screen->scrollView();
+    auto area = pf::visibleViewOfClass<pf::UIScrollView>();
     auto date = area->viewWithTag(qv::QVKEInformationController::kDateTag);
     auto text =
         std::dynamic_pointer_cast<pf::RichTextLabel>(area->viewWithTag(qv::QVKEInformationController::kTextTag));
@@ -198,21 +206,23 @@ TEST_F(ArticleScreensTest, TheScrollFormLaysOutTheArticleUnderItsTitle) {
 TEST_F(ArticleScreensTest, ASavedArticleShowsItsHeaderMarkupAndContentWithEmoji) {
     pf::NSUserDefaults::standardUserDefaults().setObject(Value("Q77"), "qwz_id");
     server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", qvtest::ok(doctorsArticle()));
-    auto screen = open<qv::QWZArticalDetail>({{"articleId", Value("881")}, {"doctorId", Value("D301")}});
-    EXPECT_TRUE(screen->actView()->isAnimating());
-    until([&] { return screen->dicArtical().count() > 0; }, "the article");
+    open<qv::QWZArticalDetail>({{"articleId", Value("881")}, {"doctorId", Value("D301")}});
+    EXPECT_TRUE(spinning());
+    auto head = pf::visibleViewOfClass<pf::RichTextLabel>();
+    ASSERT_TRUE(head);
+    until([&] { return !head->text().empty(); }, "the article");
     EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/article/articleDetail/D301/881?userId=Q77");
-    EXPECT_EQ(screen->headView()->text(),
+    EXPECT_EQ(head->text(),
               "<p align=center><font face='Arial' size=22 color='#000000'>\U0001F604医生的话</font></p><p "
               "align=center><font face='Arial' color='#838383' size=13>李明华</font><font face='Arial' "
               "color='#838383' size=13>  2015-04-01</font></p>");
-    EXPECT_EQ(screen->headView()->frame().size.height, screen->headView()->optimumSize().height);
-    EXPECT_EQ(screen->myWebContent()->content(), "<p>多喝水\U0001F44D</p><img src='a.png'>");
+    EXPECT_EQ(head->frame().size.height, head->optimumSize().height);
+    EXPECT_EQ(webContent()->content(), "<p>多喝水\U0001F44D</p><img src='a.png'>");
     // The spinner turns until the page has loaded, and again for a link.
     pf::RunLoop::main().advance(0.5);
-    EXPECT_FALSE(screen->actView()->isAnimating());
-    screen->myWebContent()->webView()->clickLink("https://example.com/more");
-    EXPECT_TRUE(screen->actView()->isAnimating());
+    EXPECT_FALSE(spinning());
+    webContent()->webView()->clickLink("https://example.com/more");
+    EXPECT_TRUE(spinning());
     EXPECT_EQ(pf::UIApplication::sharedApplication()->openedURLs().back(), "https://example.com/more");
 }
 
@@ -229,10 +239,10 @@ TEST_F(ArticleScreensTest, ASavedArticleThatFailsAlertsItsMessageOrTheServersTro
     for (const auto& c : cases) {
         server.route("GET", qvtest::kRest + "article/articleDetail/{doctor}/{id}", c.answer);
         const auto before = alertMessages().size();
-        auto screen = open<qv::QWZArticalDetail>({{"articleId", Value("881")}, {"doctorId", Value("D301")}});
+        open<qv::QWZArticalDetail>({{"articleId", Value("881")}, {"doctorId", Value("D301")}});
         until([&] { return alertMessages().size() > before; }, c.what);
         EXPECT_EQ(alertMessages().back(), c.alert) << c.what;
-        EXPECT_EQ(screen->myWebContent()->content(), "") << c.what;
+        EXPECT_EQ(webContent()->content(), "") << c.what;
         nav_->popViewControllerAnimated(false);
         finishAnimations();
     }

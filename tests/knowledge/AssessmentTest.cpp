@@ -59,30 +59,29 @@ protected:
     std::shared_ptr<QVKhealthAssessViewController> openList() {
         list = std::make_shared<QVKhealthAssessViewController>();
         push(list);
-        until([&] { return list->mytableView()->numberOfSections() == 3; }, "the conditions");
+        until([&] { return table()->numberOfSections() == 3; }, "the conditions");
         return list;
     }
-    static std::shared_ptr<pf::UIButton> buttonOf(const std::shared_ptr<pf::UITableView>& table, int section,
-                                                  long tag) {
+    static std::shared_ptr<pf::UIButton> buttonOf(int section, long tag) {
         return std::dynamic_pointer_cast<pf::UIButton>(
-            table->cellForRowAtIndexPath({section, 0})->contentView()->viewWithTag(tag));
+            table()->cellForRowAtIndexPath({section, 0})->contentView()->viewWithTag(tag));
     }
     // Starts the assessment of the list's row and waits for its first question.
     std::shared_ptr<QVKAccessDetailViewController> start(int section) {
-        pf::UIEvents::tap(buttonOf(list->mytableView(), section, QVKhealthAssessViewController::kStartButtonTag));
+        pf::UIEvents::tap(buttonOf(section, QVKhealthAssessViewController::kStartButtonTag));
         finishAnimations();
         return current();
     }
     std::shared_ptr<QVKAccessDetailViewController> current() {
         auto q = std::dynamic_pointer_cast<QVKAccessDetailViewController>(top());
-        if (q) until([&] { return q->mytableView()->numberOfSections() > 0; }, "the question's options");
+        if (q) until([&] { return table()->numberOfSections() > 0; }, "the question's options");
         return q;
     }
     // Answers the shown question with its option.
     void answer(int option) {
         auto q = current();
         ASSERT_TRUE(q);
-        pf::UIEvents::tap(buttonOf(q->mytableView(), option, QVKAccessDetailViewController::kOptionButtonTag));
+        pf::UIEvents::tap(buttonOf(option, QVKAccessDetailViewController::kOptionButtonTag));
         finishAnimations();
     }
     static std::string stored(const char* key) {
@@ -100,16 +99,16 @@ TEST_F(AssessmentTest, ThreeAnswersGiveTheScoreAndTheServersAdviceForTheUser) {
     auto first = start(2);
     ASSERT_TRUE(first);
     EXPECT_EQ(stored("diseaseId"), "3");
-    EXPECT_EQ(first->assessdic()["itemName"], "年龄");
     EXPECT_TRUE(seen("1、年龄"));
     answer(1);
-    EXPECT_EQ(current()->assessdic()["itemName"], "口味");
+    ASSERT_TRUE(current());
+    EXPECT_TRUE(seen("2、口味"));
     answer(0);
     answer(1);
     auto score = std::dynamic_pointer_cast<QVKhealthScoreViewController>(top());
     ASSERT_TRUE(score);
-    EXPECT_EQ(score->label2()->text(), "7分");
-    until([&] { return score->label3()->text() == "中风险"; }, "the advice");
+    EXPECT_TRUE(seen("7分"));
+    until([&] { return seen("中风险"); }, "the advice");
     auto sent = requestsTo(qvtest::kRest + "evalute/riskperson");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].decryptedBody.value_or(""),
@@ -119,7 +118,7 @@ TEST_F(AssessmentTest, ThreeAnswersGiveTheScoreAndTheServersAdviceForTheUser) {
     EXPECT_EQ(targetsTo(qvtest::kRest + "evalute/riskitem").front(), "/vudadedUza/rest/evalute/riskitem/3");
 
     // "更多评估" goes back to the list, not the root.
-    pf::UIEvents::tap(score->moreButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("更多评估"));
     finishAnimations();
     EXPECT_EQ(top(), list);
 }
@@ -137,7 +136,7 @@ TEST_F(AssessmentTest, AnsweringAgainAfterGoingBackReplacesTheAnswer) {
     answer(0);
     auto score = std::dynamic_pointer_cast<QVKhealthScoreViewController>(top());
     ASSERT_TRUE(score);
-    EXPECT_EQ(score->label2()->text(), "5分");
+    EXPECT_TRUE(seen("5分"));
 
     // A new assessment starts afresh with its first answer.
     nav_->popToViewController(list, false);
@@ -155,7 +154,7 @@ TEST_F(AssessmentTest, ASingleQuestionLeadsStraightToTheScore) {
     answer(0);
     auto score = std::dynamic_pointer_cast<QVKhealthScoreViewController>(top());
     ASSERT_TRUE(score);
-    EXPECT_EQ(score->label2()->text(), "3分");
+    EXPECT_TRUE(seen("3分"));
     EXPECT_NE(score->requestBody().find("\"itemDetailIds\":\"7\""), std::string::npos);
 }
 
@@ -167,9 +166,9 @@ TEST_F(AssessmentTest, TheBodysValuesAreEscapedAndAFailedAnswerLeavesTheAdviceEm
     score->setScore(7);
     score->setDetailIds("11,21,33");
     push(score);
-    EXPECT_EQ(score->label2()->text(), "7分") << "before any answer";
+    EXPECT_TRUE(seen("7分")) << "before any answer";
     settleRequests(1);
-    EXPECT_EQ(score->label3()->text(), "");
+    EXPECT_FALSE(seen("中风险")) << "no advice without an answer";
     Value body = pf::parseJSON(requestsTo(qvtest::kRest + "evalute/riskperson")[0].decryptedBody.value_or(""));
     EXPECT_EQ(body["name"], "王\"小明\\");
     EXPECT_EQ(body["itemDetailIds"], "11,21,33");

@@ -72,17 +72,42 @@ protected:
         push(screen);
         return screen;
     }
-    // Taps the figure at a point of its own; answers the body parts of the
-    // symptom list it opened, or none when it opened nothing.
+    // The figure a person taps: the picture of the sex and side shown.
+    static std::shared_ptr<pf::UIView> figure() {
+        for (const char* name :
+             {"body_man_front.png", "body_man_back.png", "body_woman_front.png", "body_woman_back.png"})
+            if (auto v = pf::viewWithPicture(name)) return v;
+        return nullptr;
+    }
+    // The names of the body parts on the left of the symptom list.
+    static Ids partsListed() {
+        auto table = sideList(true);
+        if (!table) return {};
+        Ids names;
+        auto source = table->dataSource().lock();
+        for (std::int64_t r = 0; r < table->numberOfRowsInSection(0); ++r)
+            names.push_back(source->tableViewCellForRowAtIndexPath(*table, {0, r})->textLabel()->text());
+        return names;
+    }
+    // The names of the body parts in the symptom database.
+    static Ids namesOf(const Ids& bids, int sex = 2) {
+        Ids names;
+        for (const auto& bid : bids) names.push_back(qv::AllMethod::getAllTermsWithBid(bid, sex)["name"].str());
+        return names;
+    }
+    // Taps the figure at a point of its own; answers the names of the body
+    // parts of the symptom list it opened, or none when it opened nothing.
     std::optional<Ids> tapFigure(pf::CGPoint p) {
         auto before = top();
-        pf::UIEvents::tapAt(screen->imgBody()->convertPointToView(p, nullptr));
+        pf::UIEvents::tapAt(figure()->convertPointToView(p, nullptr));
         finishAnimations();
         if (top() == before) return std::nullopt;
-        auto list = std::dynamic_pointer_cast<QVKDiagTabelView>(top());
-        Ids ids = bidsOf(list->arrList());
+        Ids names = partsListed();
         nav_->popViewControllerAnimated(false);
-        return ids;
+        return names;
+    }
+    static std::shared_ptr<pf::UISegmentedControl> sexSwitch() {
+        return pf::visibleViewOfClass<pf::UISegmentedControl>();
     }
     std::shared_ptr<QWZDiagnoseCtrl> screen;
     std::string resources_, oldResources_;
@@ -114,30 +139,29 @@ TEST_F(DiagnoseTest, ColourBandsChooseTheBodyPartsOnEitherSide) {
     };
     open();
     for (bool front : {true, false}) {
-        if (!front) pf::UIEvents::tap(screen->turnBtn());
-        ASSERT_EQ(screen->showsFront(), front);
+        if (!front) pf::UIEvents::tap(pf::Inspector::buttonWithTitle("正"));
+        ASSERT_TRUE(seen(front ? "正面" : "反面"));
         for (const auto& c : cases) {
             SCOPED_TRACE(c.column);
             auto ids = tapFigure({c.column + 0.4, 1.5});
             const Ids& want = front ? c.front : c.back;
             if (want.empty()) EXPECT_FALSE(ids) << (*ids)[0];
-            else EXPECT_EQ(ids.value_or(Ids{}), want);
+            else EXPECT_EQ(ids.value_or(Ids{}), namesOf(want));
         }
     }
-    EXPECT_EQ(screen->turnBtn()->currentTitle(), "反");
-    EXPECT_EQ(screen->labState()->text(), "反面");
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("反"));
+    EXPECT_TRUE(seen("反面"));
 }
 
 TEST_F(DiagnoseTest, TheWomansMapIsReadForTheWomanAndATapOffTheMapDoesNothing) {
     open();
-    EXPECT_EQ(tapFigure({4, 1}), (Ids{"0", "1", "3", "4", "5", "22", "19"}));
-    pf::UIEvents::chooseSegment(screen->sexSwitch(), 1);
-    EXPECT_EQ(screen->curSex(), 1);
-    EXPECT_EQ(tapFigure({4, 1}), (Ids{"17", "18"}));
+    EXPECT_EQ(tapFigure({4, 1}), namesOf({"0", "1", "3", "4", "5", "22", "19"}));
+    pf::UIEvents::chooseSegment(sexSwitch(), 1);
+    EXPECT_TRUE(pf::viewWithPicture("body_woman_front.png"));
+    EXPECT_EQ(tapFigure({4, 1}), namesOf({"17", "18"}, 1));
     // Outside the map's pixels: nothing, not the colour of the last tap.
     EXPECT_FALSE(tapFigure({4, 10}));
     EXPECT_FALSE(tapFigure({static_cast<double>(kColumns.size()) + 1, 1}));
-    EXPECT_EQ(screen->color(), (std::array<std::int32_t, 3>{160, 0, 0}));
 }
 
 TEST_F(DiagnoseTest, TheSymptomRequestCarriesTheFiguresSex) {
@@ -148,43 +172,48 @@ TEST_F(DiagnoseTest, TheSymptomRequestCarriesTheFiguresSex) {
     };
     ASSERT_TRUE(tapFigure({7, 1}));
     EXPECT_EQ(asked(1), "/vudadedUza/rest/science/findSymptomTerm/13?sexType=2") << "the man";
-    pf::UIEvents::chooseSegment(screen->sexSwitch(), 1);
+    pf::UIEvents::chooseSegment(sexSwitch(), 1);
     ASSERT_TRUE(tapFigure({4, 1}));
     EXPECT_EQ(asked(2), "/vudadedUza/rest/science/findSymptomTerm/17?sexType=1") << "the woman";
 }
 
 TEST_F(DiagnoseTest, PartsAreLookedUpWithTheirTermsForTheSex) {
     open();
-    tapFigure({5, 1});  // neck, shoulders, chest on the man's front
-    const Value& parts = screen->arrList();
-    ASSERT_EQ(parts.count(), 3u);
-    EXPECT_EQ(parts[2]["name"], "胸部");
+    auto parts = tapFigure({5, 1});  // neck, shoulders, chest on the man's front
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 3u);
+    EXPECT_EQ((*parts)[2], "胸部");
+    // The record of the chest as the list receives it: its terms in their
+    // order, the women's breast terms left out for the man.
+    const Value chest = qv::AllMethod::getAllTermsWithBid("6", 2);
     Ids terms;
-    for (const auto& t : parts[2]["term"].arrayValue()) terms.push_back(t["name"].stringValue());
-    // Terms in their order, the women's breast terms left out for the man.
+    for (const auto& t : chest["term"].arrayValue()) terms.push_back(t["name"].stringValue());
     EXPECT_EQ(terms, (Ids{"胸痛", "胸闷", "心悸", "咳嗽"}));
-    EXPECT_EQ(parts[2]["term"][0]["sid"], "161");
-    EXPECT_EQ(parts[2]["term"][0]["bid"], "6");
+    EXPECT_EQ(chest["term"][0]["sid"], "161");
+    EXPECT_EQ(chest["term"][0]["bid"], "6");
 }
 
 TEST_F(DiagnoseTest, WithoutTheDatabaseTheRecordsHoldOnlyEmptyTermsAndTheListStillOpens) {
     pf::removeItem(pf::joinPath(resources_, "symptom_sqlite3.db"));
     open();
-    auto ids = tapFigure({7, 1});
-    ASSERT_TRUE(ids);
-    EXPECT_EQ(screen->arrList().count(), 1u);
-    EXPECT_FALSE(screen->arrList()[0].containsKey("bid"));
-    EXPECT_EQ(screen->arrList()[0]["term"].count(), 0u);
+    auto parts = tapFigure({7, 1});
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(*parts, Ids{""}) << "one part, unnamed";
+    const Value record = qv::AllMethod::getAllTermsWithBid("13", 2);
+    EXPECT_FALSE(record.containsKey("bid"));
+    EXPECT_EQ(record["term"].count(), 0u);
 }
 
 TEST_F(DiagnoseTest, AllPartsOpenOnceAfterTheDelayAndTheButtonIsEnabledOnReturn) {
     open();
-    pf::UIEvents::tap(screen->wordBtn());
+    auto allParts = pf::Inspector::buttonWithTitle("全部部位");
+    ASSERT_TRUE(allParts);
+    pf::UIEvents::tap(allParts);
     pf::RunLoop::main().advance(0.1);
     screen->wordBtnClick();  // a second tap before the first one ran
     pf::RunLoop::main().advance(0.15);
     EXPECT_EQ(top(), screen) << "not before 0.2 s after the last tap";
-    EXPECT_FALSE(screen->wordBtn()->isEnabled());
+    EXPECT_FALSE(allParts->isEnabled());
     pf::RunLoop::main().advance(0.1);
     finishAnimations();
     auto list = std::dynamic_pointer_cast<QVKDiagTabelView>(top());
@@ -193,11 +222,11 @@ TEST_F(DiagnoseTest, AllPartsOpenOnceAfterTheDelayAndTheButtonIsEnabledOnReturn)
     Ids all;
     for (int i = 0; i <= 18; ++i) all.push_back(std::to_string(i));
     all.insert(all.end(), {"20", "22", "19"});
-    EXPECT_EQ(bidsOf(list->arrList()), all);
-    EXPECT_EQ(list->arrList()[20]["name"], "咽喉");
+    EXPECT_EQ(partsListed(), namesOf(all));
+    EXPECT_EQ(partsListed()[20], "咽喉");
     nav_->popViewControllerAnimated(false);
     finishAnimations();
-    EXPECT_TRUE(screen->wordBtn()->isEnabled());
+    EXPECT_TRUE(allParts->isEnabled());
 }
 
 }  // namespace
@@ -206,7 +235,8 @@ namespace {
 
 TEST_F(DiagnoseTest, TheCurtainFollowsAPanFromTheRightStripOnlyAndFallsBackFlat) {
     open();
-    auto curtain = screen->transformView();
+    auto curtain = pf::visibleViewOfClass<pf::MeshTransformView>();
+    ASSERT_TRUE(curtain);
     const pf::CGSize size = curtain->bounds().size;
     ASSERT_EQ(size, screen->view()->bounds().size);
     const pf::CurtainMeshTransform flat{{size.width, size.height / 2}, size};

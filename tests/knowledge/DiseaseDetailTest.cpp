@@ -55,7 +55,8 @@ protected:
         push(screen);
         return screen;
     }
-    std::shared_ptr<pf::UITableViewCell> row(int r) { return screen->myTableView()->cellForRowAtIndexPath({0, r}); }
+    static std::shared_ptr<pf::UITableViewCell> row(int r) { return table()->cellForRowAtIndexPath({0, r}); }
+    static std::shared_ptr<pf::UIView> header() { return table() ? table()->tableHeaderView() : nullptr; }
     template <class View>
     std::shared_ptr<View> part(int r, long tag) {
         return std::dynamic_pointer_cast<View>(row(r)->contentView()->viewWithTag(tag));
@@ -66,30 +67,30 @@ protected:
 TEST_F(DiseaseDetailTest, AsksForTheDetailAndTheDoctorsOfTheDiseaseByName) {
     routes(Answer::json(detail()), doctors(Value::array({doctor("D001", 1, 1, 1, 1)})));
     open();
-    until([&] { return screen->myTableView()->numberOfRowsInSection(0) == 2 && screen->headView(); }, "the detail");
+    until([&] { return table()->numberOfRowsInSection(0) == 2 && header(); }, "the detail");
     EXPECT_EQ(targetsTo(qvtest::kRest + "science/"),
               (std::vector<std::string>{"/vudadedUza/rest/science/diseasedetail/2001"}));
     EXPECT_EQ(targetsTo(qvtest::kRest + "doctorSearch/"),
               (std::vector<std::string>{"/vudadedUza/rest/doctorSearch/"
                                         "searchDocList?q=冠心病&pageNo=1&pageSize=50&userId=10001"}));
     // The four characters "\r\n" become a line break, after parsing.
-    EXPECT_EQ(screen->segLab()->text(), "胸痛\r\n胸闷");
+    EXPECT_TRUE(seen("胸痛\r\n胸闷"));
     EXPECT_TRUE(seen("冠状动脉粥样硬化"));
     EXPECT_TRUE(seen("推荐医生"));
 
     // The switch: the prevention text grows the header, the cure text shrinks it.
-    auto segments = std::dynamic_pointer_cast<pf::UISegmentedControl>(
-        screen->headView()->viewWithTag(QVKDieaseDetailCtrl::kSwitchTag));
-    const pf::CGFloat first = screen->headView()->frame().size.height;
+    auto segments =
+        std::dynamic_pointer_cast<pf::UISegmentedControl>(header()->viewWithTag(QVKDieaseDetailCtrl::kSwitchTag));
+    const pf::CGFloat first = header()->frame().size.height;
     pf::UIEvents::chooseSegment(segments, 3);
-    EXPECT_EQ(screen->segLab()->text(), std::string(300, 'p'));
-    const pf::CGFloat longer = screen->headView()->frame().size.height;
+    auto prevention = pf::Inspector::viewWithText(std::string(300, 'p'));
+    ASSERT_TRUE(prevention);
+    const pf::CGFloat longer = header()->frame().size.height;
     EXPECT_GT(longer, first);
-    EXPECT_DOUBLE_EQ(longer, segments->frame().origin.y + 30 + screen->segLab()->frame().size.height + 27);
+    EXPECT_DOUBLE_EQ(longer, segments->frame().origin.y + 30 + prevention->frame().size.height + 27);
     pf::UIEvents::chooseSegment(segments, 2);
-    EXPECT_EQ(screen->segLab()->text(), "药物");
-    EXPECT_LT(screen->headView()->frame().size.height, longer);
-    EXPECT_EQ(screen->myTableView()->tableHeaderView(), screen->headView());
+    EXPECT_TRUE(seen("药物"));
+    EXPECT_LT(header()->frame().size.height, longer);
 }
 
 TEST_F(DiseaseDetailTest, DoctorRowsShowTheirServicesStarsAndSpeciality) {
@@ -97,7 +98,7 @@ TEST_F(DiseaseDetailTest, DoctorRowsShowTheirServicesStarsAndSpeciality) {
            doctors(Value::array({doctor("D001", 1, 1, 1, 1), doctor("D003", 0, 1, 0, 1, Value("6"), Value::null()),
                                  doctor("D005", 0, 0, 0, 0, Value("0"), Value("医师"), "胃炎")})));
     open();
-    until([&] { return screen->myTableView()->numberOfRowsInSection(0) == 4; }, "three doctors and the heading");
+    until([&] { return table()->numberOfRowsInSection(0) == 4; }, "three doctors and the heading");
     auto shownIcons = [&](int r) {
         std::vector<double> xs;
         for (const auto& icon : row(r)->contentView()->viewWithTag(qv::kDoctorServicesTag)->subviews())
@@ -123,10 +124,10 @@ TEST_F(DiseaseDetailTest, DoctorRowsShowTheirServicesStarsAndSpeciality) {
     EXPECT_NE(part<pf::RichTextLabel>(1, qv::kDoctorNameTag)->text().find("(主任医师)"), std::string::npos);
 
     // The heading opens nothing; a doctor opens the doctor's page.
-    pf::UIEvents::selectRow(screen->myTableView(), {0, 0});
+    pf::UIEvents::selectRow(table(), {0, 0});
     finishAnimations();
     EXPECT_EQ(top(), screen);
-    pf::UIEvents::selectRow(screen->myTableView(), {0, 2});
+    pf::UIEvents::selectRow(table(), {0, 2});
     finishAnimations();
     auto page = placeholderOnTop("QVKDoctorInfomationController");
     ASSERT_TRUE(page);
@@ -154,9 +155,9 @@ TEST_F(DiseaseDetailTest, NothingToShowClosesOnlyOnceBothAnswersCameEmpty) {
 TEST_F(DiseaseDetailTest, ADetailWithoutDoctorsStaysOpenAndAFailedSearchChangesNothing) {
     routes(Answer::json(detail()), Answer::text("fail"));
     open();
-    until([&] { return screen->headView() != nullptr; }, "the header");
+    until([&] { return header() != nullptr; }, "the header");
     settleRequests(2);
-    EXPECT_EQ(screen->myTableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(alertMessages().empty());
     EXPECT_EQ(top(), screen);
 }

@@ -69,14 +69,17 @@ protected:
     static std::string cellText(const std::shared_ptr<pf::UITableView>& table, int row) {
         return table->cellForRowAtIndexPath({0, row})->textLabel()->text();
     }
-    std::vector<std::string> diseaseNames() const {
+    // The lookup's two lists: the categories on the left, their diseases.
+    static std::shared_ptr<pf::UITableView> categories() { return sideList(true); }
+    static std::shared_ptr<pf::UITableView> diseases() { return sideList(false); }
+    static std::vector<std::string> diseaseNames() {
         std::vector<std::string> out;
-        for (const auto& d : lookup->deaseArray().arrayValue()) out.push_back(d["name"].stringValue());
+        for (int r = 0; r < diseases()->numberOfRowsInSection(0); ++r) out.push_back(cellText(diseases(), r));
         return out;
     }
     // Taps the disease row and answers the detail pushed for it.
     std::shared_ptr<QVKDeaseDetailViewController> openDisease(int row) {
-        pf::UIEvents::selectRow(lookup->deaseListTable(), {0, row});
+        pf::UIEvents::selectRow(diseases(), {0, row});
         until([&] { return std::dynamic_pointer_cast<QVKDeaseDetailViewController>(top()) != nullptr; }, "the detail");
         finishAnimations();
         return std::dynamic_pointer_cast<QVKDeaseDetailViewController>(top());
@@ -86,14 +89,14 @@ protected:
 
 TEST_F(DiseaseLookupTest, CategoriesFirstThenTheSelectedCategorysDiseases) {
     open();
-    until([&] { return lookup->deaseArray().count() == 2; }, "the first category's diseases");
+    until([&] { return diseaseNames().size() == 2; }, "the first category's diseases");
     EXPECT_EQ(targetsTo(qvtest::kRest + "health/"),
               (std::vector<std::string>{"/vudadedUza/rest/health/diseaseCategory",
                                         "/vudadedUza/rest/health/findDiseaseList/1/100?name=&caId=1"}));
-    EXPECT_EQ(cellText(lookup->departmentListTable(), 0), "内科");
-    EXPECT_EQ(cellText(lookup->deaseListTable(), 1), "冠心病");
+    EXPECT_EQ(cellText(categories(), 0), "内科");
+    EXPECT_EQ(cellText(diseases(), 1), "冠心病");
     auto marker = [&](int row) {
-        return lookup->departmentListTable()
+        return categories()
             ->cellForRowAtIndexPath({0, row})
             ->contentView()
             ->viewWithTag(QVKCheckDeaseViewController::kMarkerTag)
@@ -102,8 +105,8 @@ TEST_F(DiseaseLookupTest, CategoriesFirstThenTheSelectedCategorysDiseases) {
     EXPECT_EQ(marker(0), qv::RGB(87, 187, 254));
     EXPECT_EQ(marker(1), qv::grey(242));
 
-    pf::UIEvents::selectRow(lookup->departmentListTable(), {0, 1});
-    until([&] { return lookup->deaseArray().count() == 1; }, "the second category's diseases");
+    pf::UIEvents::selectRow(categories(), {0, 1});
+    until([&] { return diseaseNames() == std::vector<std::string>{"阑尾炎"}; }, "the second category's diseases");
     EXPECT_EQ(targetsTo(qvtest::kRest + "health/findDiseaseList").back(),
               "/vudadedUza/rest/health/findDiseaseList/1/100?name=&caId=2");
     EXPECT_EQ(diseaseNames(), (std::vector<std::string>{"阑尾炎"}));
@@ -115,8 +118,8 @@ TEST_F(DiseaseLookupTest, ALateListOfAnotherCategoryDoesNotReplaceTheShownOne) {
     open();
     until([&] { return server.requests().size() == 2; }, "the first category's list asked");
     server.clearFaults();
-    pf::UIEvents::selectRow(lookup->departmentListTable(), {0, 1});
-    until([&] { return lookup->deaseArray().count() == 1; }, "the second category's diseases");
+    pf::UIEvents::selectRow(categories(), {0, 1});
+    until([&] { return diseaseNames() == std::vector<std::string>{"阑尾炎"}; }, "the second category's diseases");
     server.releaseStalls();
     settleNetwork();
     EXPECT_EQ(diseaseNames(), (std::vector<std::string>{"阑尾炎"}));
@@ -127,10 +130,9 @@ TEST_F(DiseaseLookupTest, NoCategoriesShowNoDataAndItsRowDoesNothing) {
     open();
     settleRequests(1);
     settleNetwork();
-    EXPECT_EQ(lookup->departmentListTable()->numberOfRowsInSection(0), 0);
-    ASSERT_EQ(lookup->deaseListTable()->numberOfRowsInSection(0), 1);
-    EXPECT_EQ(cellText(lookup->deaseListTable(), 0), "没有数据");
-    pf::UIEvents::selectRow(lookup->deaseListTable(), {0, 0});
+    EXPECT_EQ(categories()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(diseaseNames(), std::vector<std::string>{"没有数据"});
+    pf::UIEvents::selectRow(diseases(), {0, 0});
     settleNetwork();
     finishAnimations();
     EXPECT_EQ(targetsTo(qvtest::kRest + "health/"),
@@ -140,13 +142,12 @@ TEST_F(DiseaseLookupTest, NoCategoriesShowNoDataAndItsRowDoesNothing) {
 
 TEST_F(DiseaseLookupTest, ADiseaseOpensItsSectionsAndItsDoctors) {
     open();
-    until([&] { return lookup->deaseArray().count() == 2; }, "the diseases");
+    until([&] { return diseaseNames().size() == 2; }, "the diseases");
     auto detail = openDisease(1);
     ASSERT_TRUE(detail);
     EXPECT_EQ(targetsTo(qvtest::kRest + "health/diseaseDetail"),
               (std::vector<std::string>{"/vudadedUza/rest/health/diseaseDetail/10102"}));
-    until([&] { return detail->doctorArray().count() == 2; }, "the doctors");
-    EXPECT_EQ(detail->deaseId(), "10102");
+    until([&] { return table()->numberOfRowsInSection(0) == 3; }, "the heading and the two doctors");
     EXPECT_EQ(
         targetsTo(qvtest::kRest + "doctorSearch/"),
         (std::vector<std::string>{
@@ -154,9 +155,10 @@ TEST_F(DiseaseLookupTest, ADiseaseOpensItsSectionsAndItsDoctors) {
             "hosId=&departId=&departSubId=&diseaseId=10102&typeCode=&titleId=&orderType=&userId=10001&keyWord="}));
 
     // The sections: headings, and the HTML bodies as text in 12 points.
-    ASSERT_EQ(detail->detailArray().size(), 2u);
-    EXPECT_EQ(detail->detailArray()[0].id, 7);
-    auto section = [&](long tag) { return detail->scrollView()->viewWithTag(tag); };
+    auto table = this->table();
+    auto section = [&](long tag) { return table->tableHeaderView()->viewWithTag(tag); };
+    ASSERT_TRUE(section(1) && section(2));
+    EXPECT_FALSE(section(3)) << "two sections";
     auto body = std::dynamic_pointer_cast<pf::UILabel>(section(1)->subviews()[1]);
     ASSERT_TRUE(body && body->attributedText());
     EXPECT_EQ(body->attributedText()->string(), "冠心病\n是心脏病");
@@ -165,10 +167,8 @@ TEST_F(DiseaseLookupTest, ADiseaseOpensItsSectionsAndItsDoctors) {
               "药物治疗");
     EXPECT_EQ(section(1)->frame().origin.y, 15);
     EXPECT_EQ(section(2)->frame().origin.y, section(1)->frame().origin.y + section(1)->frame().size.height + 15);
-    EXPECT_EQ(detail->myTableView()->tableHeaderView(), detail->scrollView());
 
     // The doctors below the heading row: icons packed, price cut, rating.
-    auto table = detail->myTableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 3);
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).size.height, 92.5);
     // Rows below the panel are out of sight: made by the data source.
@@ -203,34 +203,31 @@ TEST_F(DiseaseLookupTest, ADiseaseOpensItsSectionsAndItsDoctors) {
 
 TEST_F(DiseaseLookupTest, ASecondDiseaseReplacesTheKeptDetailAndOnlyItLoadsDoctors) {
     open();
-    until([&] { return lookup->deaseArray().count() == 2; }, "the diseases");
+    until([&] { return diseaseNames().size() == 2; }, "the diseases");
     auto first = openDisease(0);
     ASSERT_TRUE(first);
-    EXPECT_TRUE(first->detailArray().empty()) << "an empty section list still opens";
     settleRequests(4);
+    EXPECT_FALSE(table()->tableHeaderView()->viewWithTag(1)) << "an empty section list still opens";
     lookup->navigationController()->popViewControllerAnimated(false);
     finishAnimations();
-    EXPECT_EQ(lookup->detailDelegate().get(), static_cast<qv::QVKDeaseDetailViewControllerDelegate*>(first.get()));
     std::weak_ptr<QVKDeaseDetailViewController> firstKept = first;
     first.reset();
     ASSERT_FALSE(firstKept.expired()) << "kept by the lookup after its pop";
     auto second = openDisease(1);
     ASSERT_TRUE(second);
-    EXPECT_EQ(lookup->detailDelegate().get(), static_cast<qv::QVKDeaseDetailViewControllerDelegate*>(second.get()));
-    EXPECT_TRUE(firstKept.expired());
-    until([&] { return second->doctorArray().count() == 2; }, "the doctors");
+    EXPECT_TRUE(firstKept.expired()) << "replaced by the second";
+    until([&] { return table()->numberOfRowsInSection(0) == 3; }, "the heading and the two doctors");
     auto asked = targetsTo(qvtest::kRest + "doctorSearch/");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_NE(asked[1].find("diseaseId=10102"), std::string::npos);
-    EXPECT_EQ(second->deaseId(), "10102");
 }
 
 TEST_F(DiseaseLookupTest, FailedAnswersChangeNothingAndOpenNothing) {
     server.route("GET", qvtest::kRest + "health/diseaseDetail/{id}",
                  Answer::json(Value::dict({{"success", "false"}, {"data", Value::dict()}})));
     open();
-    until([&] { return lookup->deaseArray().count() == 2; }, "the diseases");
-    pf::UIEvents::selectRow(lookup->deaseListTable(), {0, 0});
+    until([&] { return diseaseNames().size() == 2; }, "the diseases");
+    pf::UIEvents::selectRow(diseases(), {0, 0});
     settleRequests(3);
     settleNetwork();
     finishAnimations();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "knowledge/KnowledgeClasses.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/UITableView.h"
 #include "tests/support/ServerScreenTest.h"
 
 namespace qvtest {
@@ -19,11 +21,11 @@ protected:
         pf::PlaceholderViewController::registerPlaceholder("QVKDoctorInfomationController");
         qv::registerKnowledgeClasses();
     }
-    // The bids of a list of body-part records.
-    static std::vector<std::string> bidsOf(const pf::Value& records) {
-        std::vector<std::string> out;
-        for (const auto& r : records.arrayValue()) out.push_back(r["bid"].stringValue());
-        return out;
+    // Of two lists side by side, the left or the right one.
+    static std::shared_ptr<pf::UITableView> sideList(bool left) {
+        for (auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if ((t->frame().origin.x == 0) == left) return t;
+        return nullptr;
     }
 };
 

@@ -74,11 +74,16 @@ protected:
         finishAnimations();
     }
     void select(std::size_t index) {
-        pf::UIEvents::tap(news->segView()->segments()[index]);
+        pf::UIEvents::tap(types()->segments()[index]);
         pf::RunLoop::main().advance(0.6);
         settleNetwork();
         loaded();
     }
+    // The row of article types and the pages of their lists below it.
+    static std::shared_ptr<pf::ScrollSegmentControl> types() {
+        return pf::visibleViewOfClass<pf::ScrollSegmentControl>();
+    }
+    static std::shared_ptr<pf::SwipeView> typePages() { return pf::visibleViewOfClass<pf::SwipeView>(); }
     std::size_t rows() const { return static_cast<std::size_t>(news->currentTable()->numberOfRowsInSection(0)); }
 
     std::shared_ptr<QVKEInfomationViewController> news;
@@ -89,8 +94,8 @@ TEST_F(NewsListTest, HotIsSelectedFirstAndItsFirstPageAskedAfterTheScrollAndTheD
     push(news);
     settleRequests(1);
     EXPECT_EQ(targetsTo(qvtest::kRest).back(), "/vudadedUza/rest/health/healthInfoType");
-    ASSERT_EQ(news->segView()->titles(), (std::vector<std::string>{"HOT", "养生", "饮食"}));
-    EXPECT_EQ(news->scrollView()->numberOfItems(), 3u);
+    ASSERT_EQ(types()->titles(), (std::vector<std::string>{"HOT", "养生", "饮食"}));
+    EXPECT_EQ(typePages()->numberOfItems(), 3u);
     pf::RunLoop::main().advance(0.55);
     settleNetwork();
     EXPECT_TRUE(pages().empty()) << "not before 0.3 s of page scroll and 0.3 s of delay";
@@ -149,17 +154,16 @@ TEST_F(NewsListTest, PagesFollowTheTotalsAndAKeptTypeShowsWithoutAsking) {
     EXPECT_EQ(pages().size(), asked);
 
     // A pull-down empties the list and its kept articles and asks page 1
-    // (whose answer waits until the emptied list was seen).
+    // (whose answer waits while the header turns): the page's 15 rows
+    // replace the 31, none is added to them.
     holdPages = true;
     pf::UIEvents::pullToRefresh(news->currentTable());
-    EXPECT_EQ(news->contentArray().count(), 0u);
-    EXPECT_FALSE(news->dicAllData().containsKey("1"));
+    EXPECT_TRUE(news->currentTable()->refreshHeader()->isRefreshing());
     holdPages = false;
     settleRequests(asked + 1);
     loaded();
     EXPECT_EQ(pages().back(), "/vudadedUza/rest/health/healthInfo/1/15?typeId=1");
     EXPECT_EQ(rows(), 15u);
-    EXPECT_EQ(news->dicAllData()["1"].count(), 15u);
 
     // A type without articles shows an empty list.
     select(2);
@@ -169,10 +173,11 @@ TEST_F(NewsListTest, PagesFollowTheTotalsAndAKeptTypeShowsWithoutAsking) {
 
 TEST_F(NewsListTest, AHandSwipeSelectsThePagesTypeAndLoadsIt) {
     open();
-    const pf::CGFloat w = news->scrollView()->bounds().size.width;
-    pf::UIEvents::scroll(news->scrollView()->scrollView(), {w - 40, 0});  // settles on the second page
-    EXPECT_EQ(news->segView()->selectedIndex(), 1u);
-    EXPECT_EQ(news->contentArray().count(), 0u);
+    auto swipe = typePages();
+    const pf::CGFloat w = swipe->bounds().size.width;
+    pf::UIEvents::scroll(swipe->scrollView(), {w - 40, 0});  // settles on the second page
+    EXPECT_EQ(types()->selectedIndex(), 1u);
+    EXPECT_EQ(rows(), 0u);
     pf::RunLoop::main().advance(0.6);
     settleNetwork();
     loaded();
@@ -180,7 +185,7 @@ TEST_F(NewsListTest, AHandSwipeSelectsThePagesTypeAndLoadsIt) {
     EXPECT_EQ(rows(), 15u);
     // A swipe that comes back to the same page keeps the list.
     const std::size_t asked = pages().size();
-    pf::UIEvents::scroll(news->scrollView()->scrollView(), {w + 30, 0});
+    pf::UIEvents::scroll(swipe->scrollView(), {w + 30, 0});
     pf::RunLoop::main().advance(0.6);
     settleNetwork();
     EXPECT_EQ(rows(), 15u);
@@ -190,7 +195,7 @@ TEST_F(NewsListTest, AHandSwipeSelectsThePagesTypeAndLoadsIt) {
 TEST_F(NewsListTest, ALateAnswerOfAnotherTypeIsNotShownNorKeptForTheShownType) {
     open();
     server.fail("GET", qvtest::kRest + "health/healthInfo/{page}/{size}", peers::Fault::stall(5));
-    pf::UIEvents::tap(news->segView()->segments()[1]);
+    pf::UIEvents::tap(types()->segments()[1]);
     pf::RunLoop::main().advance(0.6);
     until([&] { return pages().size() == 2; }, "the first type's page asked");
     server.clearFaults();
@@ -198,7 +203,9 @@ TEST_F(NewsListTest, ALateAnswerOfAnotherTypeIsNotShownNorKeptForTheShownType) {
     server.releaseStalls();
     loaded();
     EXPECT_EQ(rows(), 2u);
-    EXPECT_EQ(news->dicAllData()[""].count(), 2u);
+    select(1);
+    select(0);
+    EXPECT_EQ(rows(), 2u) << "HOT keeps its own two articles";
 }
 
 TEST_F(NewsListTest, FailuresShowNetworkTrouble) {
@@ -209,8 +216,8 @@ TEST_F(NewsListTest, FailuresShowNetworkTrouble) {
     settleRequests(1);
     settleNetwork();
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"网络异常"}));
-    EXPECT_EQ(news->scrollView()->numberOfItems(), 0u);
-    EXPECT_TRUE(news->segView()->segments().empty());
+    EXPECT_EQ(typePages()->numberOfItems(), 0u);
+    EXPECT_TRUE(types()->segments().empty());
 
     startAfresh();
     server.route("GET", qvtest::kRest + "health/healthInfoType",

@@ -38,34 +38,37 @@ protected:
     std::string cellText(const std::shared_ptr<pf::UITableView>& table, int row) {
         return table->cellForRowAtIndexPath({0, row})->textLabel()->text();
     }
+    // The body parts on the left, the chosen part's symptoms on the right.
+    static std::shared_ptr<pf::UITableView> parts() { return sideList(true); }
+    static std::shared_ptr<pf::UITableView> symptoms() { return sideList(false); }
     std::shared_ptr<QVKDiagTabelView> list;
 };
 
 TEST_F(SymptomScreensTest, TheFirstPartIsChosenAndItsSymptomsAskedAtOnce) {
     openList();
-    until([&] { return list->rightTableView()->numberOfRowsInSection(0) == 2; }, "the symptoms");
+    until([&] { return symptoms()->numberOfRowsInSection(0) == 2; }, "the symptoms");
     EXPECT_EQ(targetsTo(qvtest::kRest + "science/"),
               (std::vector<std::string>{"/vudadedUza/rest/science/findSymptomTerm/6?sexType=1"}));
-    ASSERT_EQ(list->leftTableView()->numberOfRowsInSection(0), 3);
-    EXPECT_EQ(cellText(list->leftTableView(), 0), "胸部");
-    EXPECT_EQ(list->leftTableView()->cellForRowAtIndexPath({0, 0})->backgroundColor(), pf::UIColor::whiteColor());
-    EXPECT_NE(list->leftTableView()->cellForRowAtIndexPath({0, 1})->backgroundColor(), pf::UIColor::whiteColor());
-    EXPECT_EQ(cellText(list->rightTableView(), 1), "胸闷");
-    EXPECT_EQ(list->rightTableView()->rectForRowAtIndexPath({0, 0}).size.height, 44.5);
+    ASSERT_EQ(parts()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(cellText(parts(), 0), "胸部");
+    EXPECT_EQ(parts()->cellForRowAtIndexPath({0, 0})->backgroundColor(), pf::UIColor::whiteColor());
+    EXPECT_NE(parts()->cellForRowAtIndexPath({0, 1})->backgroundColor(), pf::UIColor::whiteColor());
+    EXPECT_EQ(cellText(symptoms(), 1), "胸闷");
+    EXPECT_EQ(symptoms()->rectForRowAtIndexPath({0, 0}).size.height, 44.5);
 
     // Another part: asked for, and highlighted once its answer redraws.
-    pf::UIEvents::selectRow(list->leftTableView(), {0, 1});
+    pf::UIEvents::selectRow(parts(), {0, 1});
     settleRequests(2);
     EXPECT_EQ(targetsTo(qvtest::kRest + "science/").back(), "/vudadedUza/rest/science/findSymptomTerm/2?sexType=1");
-    EXPECT_EQ(list->leftTableView()->cellForRowAtIndexPath({0, 1})->backgroundColor(), pf::UIColor::whiteColor());
-    EXPECT_NE(list->leftTableView()->cellForRowAtIndexPath({0, 0})->backgroundColor(), pf::UIColor::whiteColor());
+    EXPECT_EQ(parts()->cellForRowAtIndexPath({0, 1})->backgroundColor(), pf::UIColor::whiteColor());
+    EXPECT_NE(parts()->cellForRowAtIndexPath({0, 0})->backgroundColor(), pf::UIColor::whiteColor());
 
     // A part whose answer is an object: no symptoms at the next redraw.
-    pf::UIEvents::selectRow(list->leftTableView(), {0, 2});
+    pf::UIEvents::selectRow(parts(), {0, 2});
     settleRequests(3);
-    EXPECT_EQ(list->bid(), "10");
-    list->rightTableView()->reloadData();
-    EXPECT_EQ(list->rightTableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(targetsTo(qvtest::kRest + "science/").back(), "/vudadedUza/rest/science/findSymptomTerm/10?sexType=1");
+    symptoms()->reloadData();
+    EXPECT_EQ(symptoms()->numberOfRowsInSection(0), 0);
 }
 
 TEST_F(SymptomScreensTest, ALateAnswerForAnEarlierPartDoesNotReplaceTheChosenPartsSymptoms) {
@@ -76,12 +79,12 @@ TEST_F(SymptomScreensTest, ALateAnswerForAnEarlierPartDoesNotReplaceTheChosenPar
     openList();
     until([&] { return requestsTo(qvtest::kRest + "science/").size() == 1; }, "the first part's request");
     server.clearFaults();
-    pf::UIEvents::selectRow(list->leftTableView(), {0, 1});
-    until([&] { return list->rightTableView()->numberOfRowsInSection(0) == 1; }, "the neck's symptoms");
+    pf::UIEvents::selectRow(parts(), {0, 1});
+    until([&] { return symptoms()->numberOfRowsInSection(0) == 1; }, "the neck's symptoms");
     server.releaseStalls();
     settleRequests(2);
-    list->rightTableView()->reloadData();
-    EXPECT_EQ(cellText(list->rightTableView(), 0), "颈痛");
+    symptoms()->reloadData();
+    EXPECT_EQ(cellText(symptoms(), 0), "颈痛");
 }
 
 TEST_F(SymptomScreensTest, ASymptomListsItsPossibleDiseasesAndADiseaseOpensItsDetail) {
@@ -94,27 +97,26 @@ TEST_F(SymptomScreensTest, ASymptomListsItsPossibleDiseasesAndADiseaseOpensItsDe
     server.route("GET", qvtest::kRest + "science/diseasedetail/{id}", Answer::json(Value::dict()));
     server.route("GET", qvtest::kRest + "doctorSearch/searchDocList", qvtest::ok(Value::array()));
     openList();
-    until([&] { return list->rightTableView()->numberOfRowsInSection(0) == 2; }, "the symptoms");
-    pf::UIEvents::selectRow(list->rightTableView(), {0, 0});
+    until([&] { return symptoms()->numberOfRowsInSection(0) == 2; }, "the symptoms");
+    pf::UIEvents::selectRow(symptoms(), {0, 0});
     finishAnimations();
     auto diseases = std::dynamic_pointer_cast<QVKDiagDieaseCtrl>(top());
     ASSERT_TRUE(diseases);
-    until([&] { return diseases->myTableView()->numberOfSections() == 2; }, "the diseases");
+    until([&] { return table()->numberOfSections() == 2; }, "the diseases");
     EXPECT_EQ(targetsTo(qvtest::kRest + "science/symptom"),
               (std::vector<std::string>{"/vudadedUza/rest/science/symptom/161"}));
     EXPECT_TRUE(seen("冠心病"));
     EXPECT_TRUE(seen("短"));
     // Each row is its description's height plus 35.
     auto descriptionHeight = [&](int section) {
-        auto cell = diseases->myTableView()->cellForRowAtIndexPath({section, 0});
+        auto cell = table()->cellForRowAtIndexPath({section, 0});
         return cell->contentView()->viewWithTag(100)->viewWithTag(102)->frame().size.height;
     };
     for (int section : {0, 1})
-        EXPECT_DOUBLE_EQ(diseases->myTableView()->rectForRowAtIndexPath({section, 0}).size.height,
-                         descriptionHeight(section) + 35);
+        EXPECT_DOUBLE_EQ(table()->rectForRowAtIndexPath({section, 0}).size.height, descriptionHeight(section) + 35);
     EXPECT_GT(descriptionHeight(1), descriptionHeight(0));
 
-    pf::UIEvents::selectRow(diseases->myTableView(), {1, 0});
+    pf::UIEvents::selectRow(table(), {1, 0});
     finishAnimations();
     ASSERT_TRUE(std::dynamic_pointer_cast<qv::QVKDieaseDetailCtrl>(top()));
     until([&] { return requestsTo(qvtest::kRest + "science/diseasedetail").size() == 1; }, "the detail request");
@@ -143,13 +145,13 @@ TEST_F(SymptomScreensTest, AnAnswerWithoutTheListEmptiesItAndAFailureKeepsIt) {
         auto diseases = std::make_shared<QVKDiagDieaseCtrl>();
         diseases->setDiagId("161");
         push(diseases);
-        until([&] { return diseases->myTableView()->numberOfSections() == 1; }, "one disease");
+        until([&] { return table()->numberOfSections() == 1; }, "one disease");
         if (c.failure) server.fail("GET", qvtest::kRest + "science/symptom/{sid}", peers::Fault::withStatus(500));
         else server.route("GET", qvtest::kRest + "science/symptom/{sid}", c.answer);
         const std::size_t before = server.requests().size();
         diseases->getIndictionData();
         settleRequests(before + 1);
-        EXPECT_EQ(diseases->myTableView()->numberOfSections(), c.rows);
+        EXPECT_EQ(table()->numberOfSections(), c.rows);
     }
 }
 

@@ -21,6 +21,9 @@
 #include "peers/ProductServer.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/PlaceholderViewController.h"
+#include "platform/ui/UIActivityIndicatorView.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/support/ScreenTest.h"
 
 namespace qvtest {
@@ -37,6 +40,13 @@ protected:
     static void signIn(const std::string& id = "10001");
     // Removes them: nobody is signed in.
     static void signOut();
+    // The frontmost table a person sees (the list of the screen on top).
+    static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
+    // Whether a spinner turns on the screen (a page or a list loading).
+    static bool spinning() {
+        auto spinner = pf::visibleViewOfClass<pf::UIActivityIndicatorView>();
+        return spinner && spinner->isAnimating();
+    }
     // The shared state reset as between two tests (no screens, alerts or
     // observers left), keeping the server, its address and the signed-in
     // user: the next case of a table starts afresh.

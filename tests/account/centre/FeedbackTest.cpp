@@ -24,18 +24,25 @@ protected:
         until([&] { return !server.requests().empty() && !pf::Inspector::hud().visible; }, "the answer");
         return server.requests().back().decryptedBody.value_or("(none)");
     }
+    // The form's text box, its one phone field, the button that sends it.
+    static std::shared_ptr<pf::PlaceholderTextView> content() {
+        return pf::visibleViewOfClass<pf::PlaceholderTextView>();
+    }
+    static std::shared_ptr<pf::UITextField> phone() { return pf::visibleViewOfClass<pf::UITextField>(); }
+    static std::shared_ptr<pf::UIButton> send() { return pf::Inspector::buttonWithTitle("提交"); }
     std::shared_ptr<qv::QWZComplsViewController> form;
 };
 
 TEST_F(FeedbackTest, SendButtonIsEnabledOnlyWhileThereIsText) {
-    auto send = form->commitButton();
+    auto send = this->send();
+    ASSERT_TRUE(send);
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(send->currentTitleColor(), pf::UIColor::lightGrayColor());
     EXPECT_TRUE(pf::Inspector::viewWithText("不开心，写两句"));
-    ASSERT_TRUE(pf::UIEvents::type(form->complsContent(), "好"));
+    ASSERT_TRUE(pf::UIEvents::type(content(), "好"));
     EXPECT_TRUE(send->isEnabled());
     EXPECT_EQ(send->currentTitleColor(), pf::UIColor::rgb255(97, 202, 0));
-    ASSERT_TRUE(pf::UIEvents::deleteBackward(form->complsContent()));
+    ASSERT_TRUE(pf::UIEvents::deleteBackward(content()));
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(send->currentTitleColor(), pf::UIColor::lightGrayColor());
     pf::UIEvents::tap(send);
@@ -44,8 +51,8 @@ TEST_F(FeedbackTest, SendButtonIsEnabledOnlyWhileThereIsText) {
 
 TEST_F(FeedbackTest, SignedOutSendsNoUserAndAnEmptyContactSendsNoNumber) {
     pf::NSUserDefaults::standardUserDefaults().removeObjectForKey("user_id");
-    pf::UIEvents::paste(form->complsContent(), "第一行\n第二行\t完");
-    ASSERT_TRUE(pf::UIEvents::tap(form->commitButton()));
+    pf::UIEvents::paste(content(), "第一行\n第二行\t完");
+    ASSERT_TRUE(pf::UIEvents::tap(send()));
     EXPECT_EQ(pf::Inspector::hud().status, "正在提交");
     std::string body = sentBody();
     EXPECT_EQ(body.find_first_of("\n\r\t"), std::string::npos) << body;
@@ -54,26 +61,28 @@ TEST_F(FeedbackTest, SignedOutSendsNoUserAndAnEmptyContactSendsNoNumber) {
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.decryptedPath, "/vudadedUza/rest/complaint/saveComp");
     EXPECT_EQ(top(), form) << "the form stays open";
-    EXPECT_EQ(form->complsContent()->text(), "第一行\n第二行\t完");
+    EXPECT_EQ(content()->text(), "第一行\n第二行\t完");
     EXPECT_TRUE(alertMessages().empty());
 }
 
 TEST_F(FeedbackTest, SignedInSendsTheUserAndTheContactNumber) {
-    pf::UIEvents::type(form->complsContent(), "建议");
-    pf::UIEvents::type(form->contactTel(), "13700000000");
-    ASSERT_TRUE(pf::UIEvents::tap(form->commitButton()));
+    pf::UIEvents::type(content(), "建议");
+    pf::UIEvents::type(phone(), "13700000000");
+    ASSERT_TRUE(pf::UIEvents::tap(send()));
     EXPECT_EQ(pf::parseJSON(sentBody()),
               Value::dict({{"userId", "10001"}, {"contactTel", "13700000000"}, {"complsContent", "建议"}}));
 }
 
 TEST_F(FeedbackTest, ReturnEndsEditingWithoutALineBreak) {
-    pf::UIEvents::type(form->complsContent(), "a");
-    EXPECT_TRUE(form->complsContent()->isEditing());
-    EXPECT_DOUBLE_EQ(form->mainScrollView()->contentOffset().y, 55);
-    pf::UIEvents::pressReturn(form->complsContent());
-    EXPECT_FALSE(form->complsContent()->isEditing());
-    EXPECT_EQ(form->complsContent()->text(), "a");
-    EXPECT_DOUBLE_EQ(form->mainScrollView()->contentOffset().y, 0);
+    auto area = [] { return std::dynamic_pointer_cast<pf::UIScrollView>(content()->superview()); };
+    ASSERT_TRUE(area());
+    pf::UIEvents::type(content(), "a");
+    EXPECT_TRUE(content()->isEditing());
+    EXPECT_DOUBLE_EQ(area()->contentOffset().y, 55);
+    pf::UIEvents::pressReturn(content());
+    EXPECT_FALSE(content()->isEditing());
+    EXPECT_EQ(content()->text(), "a");
+    EXPECT_DOUBLE_EQ(area()->contentOffset().y, 0);
 }
 
 }  // namespace

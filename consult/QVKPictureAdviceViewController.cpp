@@ -2,11 +2,11 @@
 
 #include "consult/ConsultOrder.h"
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/BlockObject.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/TextKit.h"
-#include "home/DoctorBarItems.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"

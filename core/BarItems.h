@@ -44,4 +44,16 @@ pf::TargetAction popToRootAction(pf::UIViewController& screen, std::string selec
 // content takes the room); nothing for a screen outside the root tabs.
 void setRootTabBarHidden(pf::UIViewController& screen, bool hidden, bool animated = true);
 
+// The screens that hang off the doctor page (the doctor's page itself, the
+// articles, the clinic times, the consultation forms that open from it):
+// left "back_up" (pops) and right "首页" (40 by 40, white, bold 16; pops to
+// the root).
+void setDoctorScreenBarItems(pf::UIViewController& screen);
+// The articles' and clinic times' pair: the 13 by 25 arrow and a 40 by 25
+// "首页", both sending BackBtnClickedAction: (backBtnClickedAction).
+void setArrowAndHomeBarItems(pf::UIViewController& screen);
+// BackBtnClickedAction: of those screens: the root for the title "首页",
+// else one screen back.
+void backBtnClickedAction(pf::UIViewController& screen, const pf::UIButton& button);
+
 }  // namespace qv

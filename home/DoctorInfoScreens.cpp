@@ -1,12 +1,12 @@
 #include "home/DoctorInfoScreens.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "core/TextKit.h"
-#include "home/DoctorBarItems.h"
 #include "home/DoctorPageRows.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"

@@ -1,11 +1,11 @@
 #include "home/QVKAppointTimeCtrl.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "core/TextKit.h"
-#include "home/DoctorBarItems.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"

@@ -8,7 +8,6 @@
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
 #include "core/TextKit.h"
-#include "home/DoctorBarItems.h"
 #include "knowledge/DiseaseDoctorRow.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "account/centre/QVKEditQuickAskViewController.h"
 #include "consult/ConsultClasses.h"
 #include "consult/QVKPhoneNumberController.h"
 #include "consult/QVKPictureAdviceViewController.h"
@@ -71,6 +72,9 @@ protected:
         for (const char* name : {"QVKLoginCtrl", "QVKAdviceOrderViewController", "QVKAddContactPerViewController"})
             pf::PlaceholderViewController::registerPlaceholder(name);
         qv::registerConsultClasses();
+        // The forms open the user centre's family chooser by name; these
+        // tests walk through it.
+        pf::ClassRegistry::add<qv::QVKEditQuickAskViewController>();
         auto& d = pf::NSUserDefaults::standardUserDefaults();
         d.setObject(pf::Value("张伟"), "user_name");
         d.setObject(pf::Value("1990-05-01"), "birthDate");

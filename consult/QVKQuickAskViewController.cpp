@@ -2,8 +2,8 @@
 
 #include "consult/QVKChooseDepartViewController.h"
 #include "core/AllMethod.h"
-#include "core/FamilyMemberNotifications.h"
 #include "core/BarItems.h"
+#include "core/FamilyMemberNotifications.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"

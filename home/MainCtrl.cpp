@@ -1,8 +1,8 @@
 #include "home/MainCtrl.h"
 
 #include "core/AllMethod.h"
-#include "core/MessageRequests.h"
 #include "core/BarItems.h"
+#include "core/MessageRequests.h"
 #include "core/QVKWebViewCtrl.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"

@@ -1,8 +1,8 @@
 #include "home/QVKFindHosViewController.h"
 
 #include "core/AllMethod.h"
-#include "core/SearchKeyword.h"
 #include "core/BarItems.h"
+#include "core/SearchKeyword.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "core/TextKit.h"

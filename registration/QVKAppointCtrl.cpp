@@ -1,8 +1,8 @@
 #include "registration/QVKAppointCtrl.h"
 
 #include "core/AllMethod.h"
-#include "core/FamilyMemberNotifications.h"
 #include "core/BarItems.h"
+#include "core/FamilyMemberNotifications.h"
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/ScreenByName.h"

@@ -1,8 +1,8 @@
 #include "account/centre/QVKEditQuickAskViewController.h"
 
 #include "core/AllMethod.h"
-#include "core/BlockObject.h"
 #include "core/BarItems.h"
+#include "core/BlockObject.h"
 #include "core/EditableList.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"

@@ -32,6 +32,13 @@ int argumentCount(const std::string& command) {
     return -1;
 }
 
+// What an operation that draws nothing gives: an element without a tag.
+SimElement nothing() {
+    SimElement none;
+    none.tag.clear();
+    return none;
+}
+
 bool finiteNumber(const Value& v) { return v.isNumber() && std::isfinite(v.doubleValue()); }
 
 std::string numbers(std::initializer_list<double> values) {
@@ -127,7 +134,7 @@ private:
     SimElement path(const Value& op, const std::string& k) {
         std::string d = SimVector::pathData(op["path"]);
         std::string fill = simColor(op["fill"]), stroke = simColor(op["stroke"]);
-        if (d.empty() || (fill.empty() && stroke.empty())) return {.tag = ""};
+        if (d.empty() || (fill.empty() && stroke.empty())) return nothing();
         SimElement p;
         p.tag = "path";
         p.key = k;
@@ -159,7 +166,7 @@ private:
     // A line of text centred on the rectangle's middle line.
     SimElement text(const Value& op, const std::string& k) {
         const Value& r = op["rect"];
-        if (!r.isArray() || r.arrayValue().size() != 4 || op["text"].str().empty()) return {.tag = ""};
+        if (!r.isArray() || r.arrayValue().size() != 4 || op["text"].str().empty()) return nothing();
         double x = r[0].doubleValue(), y = r[1].doubleValue(), w = r[2].doubleValue(), h = r[3].doubleValue();
         const std::string& align = op["align"].str();
         SimElement t;
@@ -178,9 +185,9 @@ private:
 
     SimElement image(const Value& op, const std::string& k) {
         const Value& r = op["rect"];
-        if (!r.isArray() || r.arrayValue().size() != 4) return {.tag = ""};
+        if (!r.isArray() || r.arrayValue().size() != 4) return nothing();
         std::string address = imageAddress_(op["image"]);
-        if (address.empty()) return {.tag = ""};
+        if (address.empty()) return nothing();
         SimElement img;
         img.tag = "image";
         img.key = k;

@@ -73,8 +73,9 @@ TEST_F(VideoCallTest, AnsweringShowsTheCallBarAndTheCameraSwitchAlternates) {
     ASSERT_TRUE(remote);
     ASSERT_FALSE(remote->subviews().empty());
     for (const auto& v : remote->subviews())
-        if (auto label = std::dynamic_pointer_cast<pf::UILabel>(v))
+        if (auto label = std::dynamic_pointer_cast<pf::UILabel>(v)) {
             EXPECT_EQ(label->text().find("v1"), std::string::npos) << label->text();
+        }
 
     callEvent("v1", pf::CloudCallStatusAnswered);
     auto end = pf::Inspector::buttonWithTitle("结束");

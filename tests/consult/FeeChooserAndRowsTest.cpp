@@ -100,7 +100,9 @@ TEST_F(FeeChooserAndRowsTest, TheFormRowsShowTheirRecord) {
                                                                         {"star_num", stars}})}}));
         auto names = imageNames(*cell.contentView());
         EXPECT_EQ(contains(names, "star0") || contains(names, "star3"), *image != '\0') << stars.description();
-        if (*image) EXPECT_TRUE(contains(names, image));
+        if (*image) {
+            EXPECT_TRUE(contains(names, image));
+        }
         EXPECT_TRUE(contains(labelTexts(*cell.contentView()), "(主任医师)"));
     }
     qv::QVKPriceCell2 price(

@@ -211,7 +211,9 @@ TEST_F(DoctorPageTest, TheFreeClinicDecidesThePictureFormsKind) {
         open();
         EXPECT_EQ(static_cast<bool>(row(1)->contentView()->viewWithTag(10001)->viewWithTag(9999)), c.badge);
         EXPECT_EQ(service(11)->isEnabled(), c.reacts);
-        if (!c.detail["tuwen"].count()) EXPECT_TRUE(seen("¥0/次"));
+        if (!c.detail["tuwen"].count()) {
+            EXPECT_TRUE(seen("¥0/次"));
+        }
         pf::UIEvents::tap(service(11));
         finishAnimations();
         if (!c.typeCode.empty())

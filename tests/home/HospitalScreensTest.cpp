@@ -147,7 +147,9 @@ TEST_F(HospitalScreensTest, LocationFailuresListBeijing) {
         EXPECT_FALSE(pf::ProgressHUD::isVisible());
         auto alerts = alertMessages();
         EXPECT_EQ(alerts.size() > alertsBefore, c.alert);
-        if (c.alert) EXPECT_EQ(alerts.back(), "未开启定位服务");
+        if (c.alert) {
+            EXPECT_EQ(alerts.back(), "未开启定位服务");
+        }
         nav_->popViewControllerAnimated(false);
     }
 }
@@ -320,7 +322,7 @@ TEST_F(HospitalScreensTest, HospitalPageDoctorsAndDepartments) {
 }
 
 TEST_F(HospitalScreensTest, AFailedDoctorsAnswerStillDismissesTheOverlay) {
-    server.route("GET", kDoctors + "{page}/{size}", peers::Answer{500, "boom"});
+    server.route("GET", kDoctors + "{page}/{size}", peers::Answer::text("boom", 500));
     auto page = std::make_shared<qv::QVKHosInfoViewController>();
     page->setHosInfoDic(Value::dict({{"id", "H001"}}));
     push(page);
@@ -362,8 +364,9 @@ TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
                 ASSERT_EQ(stars->subviews().size(), 5u);
                 for (const auto& star : stars->subviews()) EXPECT_EQ(star->frame().size, pf::CGSizeMake(15, 15));
                 for (const auto& other : cell->contentView()->subviews())
-                    if (auto text = std::dynamic_pointer_cast<pf::UILabel>(other); text && !text->text().empty())
+                    if (auto text = std::dynamic_pointer_cast<pf::UILabel>(other); text && !text->text().empty()) {
                         EXPECT_FALSE(pf::CGRectIntersectsRect(text->frame(), stars->frame())) << text->text();
+                    }
             }
     EXPECT_EQ(starRows, 1);
     docs->tapAction();  // the department panel on the window
@@ -372,7 +375,7 @@ TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
 
     auto map = std::make_shared<qv::QVKHospitalViewController>();
     push(map);
-    pf::MapPoiSearch::setScript_forTesting({true, 0, {{"黄焖鸡A", "", {30.10, 120.20}}}});
+    pf::MapPoiSearch::setScript_forTesting({true, 0, {{"黄焖鸡A", "", {30.10, 120.20}, ""}}});
     map->startLocation();
     map->locService()->deliverLocation_forTesting({{30.1, 120.2}});
     until([&] { return map->mapView()->annotations().size() == 1; }, "the pin");
@@ -382,10 +385,11 @@ TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
 TEST_F(HospitalScreensTest, MapPageSearchesAtEachPositionAndPinsThePlaces) {
     auto map = std::make_shared<qv::QVKHospitalViewController>();
     push(map);
-    pf::MapPoiSearch::setScript_forTesting(
-        {true,
-         0,
-         {{"黄焖鸡A", "", {30.10, 120.20}}, {"黄焖鸡B", "", {30.11, 120.21}}, {"黄焖鸡C", "", {30.09, 120.19}}}});
+    pf::MapPoiSearch::setScript_forTesting({true,
+                                            0,
+                                            {{"黄焖鸡A", "", {30.10, 120.20}, ""},
+                                             {"黄焖鸡B", "", {30.11, 120.21}, ""},
+                                             {"黄焖鸡C", "", {30.09, 120.19}, ""}}});
     map->startLocation();
     pf::CallJournal::shared().clear();
     map->locService()->deliverLocation_forTesting({{30.1, 120.2}});
@@ -410,7 +414,7 @@ TEST_F(HospitalScreensTest, MapPageSearchesAtEachPositionAndPinsThePlaces) {
     EXPECT_EQ(pf::CallJournal::shared().last("MapView", "showAnnotations").args["count"], Value(3));
 
     // Code 2: the pins go and nothing else comes.
-    pf::MapPoiSearch::setScript_forTesting({true, 2, {{"黄焖鸡D", "", {30.1, 120.2}}}});
+    pf::MapPoiSearch::setScript_forTesting({true, 2, {{"黄焖鸡D", "", {30.1, 120.2}, ""}}});
     map->locService()->startUserLocationService();
     map->locService()->deliverLocation_forTesting({{30.2, 120.3}});
     until([&] { return map->mapView()->annotations().empty(); }, "the pins gone");

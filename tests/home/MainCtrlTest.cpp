@@ -82,7 +82,9 @@ TEST_F(MainCtrlTest, BadgeShowsTheCountUpToNinetyNine) {
         openHome();
         settleRequests(4);
         EXPECT_EQ(!home->badge()->isHidden(), c.shown) << c.totals.description();
-        if (c.shown) EXPECT_EQ(home->badge()->text(), c.text);
+        if (c.shown) {
+            EXPECT_EQ(home->badge()->text(), c.text);
+        }
         server.clearRequests();
     }
 }
@@ -109,7 +111,9 @@ TEST_F(MainCtrlTest, RoutingOfTilesRowsAndButtons) {
             ASSERT_TRUE(pf::UIEvents::tap(tile(title)->iconButton())) << title;
             std::string want = signedIn || std::string(title) == "挂号" ? screen : "QVKLoginCtrl";
             EXPECT_EQ(topName(), want) << title;
-            if (signedIn && std::string(title) == "去买药") EXPECT_EQ(top()->title(), "去买药");
+            if (signedIn && std::string(title) == "去买药") {
+                EXPECT_EQ(top()->title(), "去买药");
+            }
             back();
         }
         for (int row = 0; row < 2; ++row) {

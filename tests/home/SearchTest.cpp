@@ -316,7 +316,9 @@ TEST_F(SearchTest, DoctorRowWithServicesShowsTheFlagsAndPrices) {
     EXPECT_EQ(name->text().find("<null>"), std::string::npos);
     for (const char* absent : {"￥", "——", "¥(null)"}) {
         for (const auto& v : row->contentView()->subviews())
-            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) EXPECT_NE(l->text(), absent);
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) {
+                EXPECT_NE(l->text(), absent);
+            }
     }
 }
 

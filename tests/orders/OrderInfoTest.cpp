@@ -111,8 +111,9 @@ TEST_F(OrderInfoTest, LayoutAndBottomButtonFollowTypeAndStatus) {
         SCOPED_TRACE(std::string(c.type) + "/" + c.status);
         EXPECT_EQ(s->numberOfSectionsInTableView(*s->myTable()), c.sections);
         EXPECT_EQ(button(s), c.button);
-        if (std::string(c.button) == "继续缴费" || std::string(c.button) == "缴费")
+        if (std::string(c.button) == "继续缴费" || std::string(c.button) == "缴费") {
             EXPECT_EQ(s->btnPay()->backgroundColor(), qv::RGB(175, 223, 121));
+        }
         startAfresh();
     }
 

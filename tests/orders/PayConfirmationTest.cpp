@@ -116,7 +116,9 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheServerHeardTheNotice) {
     ASSERT_TRUE(pf::UIEvents::tapText("支付宝支付"));
     auto& alipay = pf::AlipaySDK::defaultService();
     ASSERT_TRUE(alipay.hasPendingPayment());
-    if (when == Notice::OnTime) ASSERT_TRUE(noticeSent(lastBill(), road.remainder(*s)));
+    if (when == Notice::OnTime) {
+        ASSERT_TRUE(noticeSent(lastBill(), road.remainder(*s)));
+    }
     const std::size_t alertsBefore = alertMessages().size();
     auto said = [&] {
         std::vector<std::string> all = alertMessages();
@@ -137,7 +139,9 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheServerHeardTheNotice) {
         EXPECT_TRUE(said().empty());
         EXPECT_FALSE(tapsPaySomethingNew());
     }
-    if (when == Notice::Late) ASSERT_TRUE(noticeSent(lastBill(), road.remainder(*s)));
+    if (when == Notice::Late) {
+        ASSERT_TRUE(noticeSent(lastBill(), road.remainder(*s)));
+    }
     runConfirmation();
     // Asked (once when heard at once, twice when late, three times when
     // never), then the order reloaded.

@@ -209,7 +209,9 @@ TEST(DemoWorldCoherence, TheHospitalsDoctorsSitWhereTheDoctorWorldHasThem) {
         ASSERT_GT(list.count(), 0u);
         for (const Value& r : list.arrayValue()) {
             auto it = departmentOf.find(r["doctorName"].str());
-            if (it != departmentOf.end()) EXPECT_EQ(r[departmentKey].str(), it->second) << it->first;
+            if (it != departmentOf.end()) {
+                EXPECT_EQ(r[departmentKey].str(), it->second) << it->first;
+            }
         }
     };
     check(hospital["registrations"], "departmentName");

@@ -103,7 +103,9 @@ TEST_F(PayNoticesTest, OnlyTheWalletsOwnNewNoticeOfTheRightAmountIsTaken) {
             {"a trade nobody made", peers::signWalletNotice(with("out_trade_no", "HIS20261213002"))},
         };
         for (const Case& c : refused) EXPECT_EQ(merchant.send(c.notice), "fail") << c.what;
-        if (merchant.trade == bill) EXPECT_EQ(demo.orders("10001")[1]["status"], "0") << "not paid by any of those";
+        if (merchant.trade == bill) {
+            EXPECT_EQ(demo.orders("10001")[1]["status"], "0") << "not paid by any of those";
+        }
 
         Value genuine = peers::signWalletNotice(paid);
         EXPECT_EQ(merchant.send(genuine), "success") << "the wallet's own notice, after all those refused";

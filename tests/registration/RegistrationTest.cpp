@@ -105,7 +105,9 @@ TEST_F(RegistrationTest, TheDayStripAndTheDoctorsOfADay) {
         std::vector<std::string> names;
         for (const Value& d : other->arrayList().arrayValue()) names.push_back(d.str());
         EXPECT_EQ(names, c.doctors) << c.code;
-        if (c.payFlag) EXPECT_EQ(other->arrayListRow()[0][0]["payFlag"], c.payFlag) << c.code;
+        if (c.payFlag) {
+            EXPECT_EQ(other->arrayListRow()[0][0]["payFlag"], c.payFlag) << c.code;
+        }
     }
 
     // A count of 0 has no number left: 严志强's morning.

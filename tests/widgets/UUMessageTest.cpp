@@ -138,7 +138,9 @@ TEST_F(UUMessageTest, BubbleFramesOnA320PointScreen) {
         EXPECT_EQ(f->iconF(), c.icon) << c.name;
         EXPECT_EQ(f->nameF(), CGRectMake(c.icon.origin.x, top + 44, 44, 20)) << c.name;
         EXPECT_EQ(f->cellHeight(), std::max(CGRectGetMaxY(c.content), top + 64) + 10) << c.name;
-        if (c.from == 0) EXPECT_EQ(CGRectGetMaxX(f->contentF()), 310) << c.name;
+        if (c.from == 0) {
+            EXPECT_EQ(CGRectGetMaxX(f->contentF()), 310) << c.name;
+        }
 
         // The sending indicator turns beside the bubble's outer edge.
         auto act = f->actSend();

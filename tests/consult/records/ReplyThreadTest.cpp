@@ -167,7 +167,9 @@ TEST_F(ReplyThreadTest, TheBottomButtonByQuestionsLeftStatusAndCost) {
         routeThread(thread(Value::array({first})));
         auto screen = open();
         EXPECT_EQ(screen->bottomView()->isHidden(), !c.shown);
-        if (c.shown) EXPECT_EQ(screen->bottomView()->currentTitle(), c.title);
+        if (c.shown) {
+            EXPECT_EQ(screen->bottomView()->currentTitle(), c.title);
+        }
         startAfresh();
     }
     for (const char* cost : {"0.00", "0"}) {

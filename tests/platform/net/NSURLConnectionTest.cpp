@@ -122,7 +122,8 @@ TEST_F(NSURLConnectionTest, TransportFailuresComeAsURLErrors) {
     });
     RawServer silent([](const std::string&) -> std::optional<std::string> { return std::nullopt; });
     RawServer garbage([](const std::string&) -> std::optional<std::string> {
-        return std::string("\x16\x03\x01 not http at all\r\n\r\n", 24) + "Connection: close";
+        static constexpr char reply[] = "\x16\x03\x01 not http at all\r\n\r\n\0Connection: close";
+        return std::string(reply, sizeof reply - 1);
     });
     int closedPort;
     {

@@ -12,7 +12,12 @@ flags; not so in a unity build, whose sources are compiled in batches),
 otherwise the header's own unit of qv_header_check. --all names every
 header's.
 
-    affected_headers.py ROOT [--objects BUILD_DIR] [--all | CHANGED_FILE...]
+--flags-since BASE_BUILD (a build folder configured from the base's tree)
+adds each header whose unit of the check is compiled otherwise than there:
+other flags, definitions or include folders, or other standard headers
+precompiled for its target.
+
+    affected_headers.py ROOT [--objects BUILD_DIR] [--flags-since BASE_BUILD] [--all | CHANGED_FILE...]
 """
 import json
 import re
@@ -30,6 +35,10 @@ def main():
     build = None
     if args[:1] == ["--objects"]:
         build = Path(args[1])
+        args = args[2:]
+    base_build = None
+    if args[:1] == ["--flags-since"]:
+        base_build = Path(args[1])
         args = args[2:]
     every = args[:1] == ["--all"]
     changed = set(args[1:] if every else args)
@@ -51,6 +60,8 @@ def main():
             continue
         affected.add(h)
         todo.extend(users.get(h, ()))
+    if base_build is not None:
+        affected |= compiled_otherwise(root, build, base_build)
     affected = sorted(h for h in affected if (root / h).exists())
     if build is None:
         for h in affected:
@@ -75,6 +86,32 @@ def main():
     for h in affected:
         if h in objects:
             print(objects[h])
+
+
+def check_units(build, tree):
+    """Each header's unit of the check in a build folder: its command with
+    the tree's own path made neutral, and the text of the standard headers
+    it gets precompiled."""
+    marker = "/header-check/"
+    units = {}
+    for entry in json.loads((build / "compile_commands.json").read_text()):
+        if marker not in entry["file"]:
+            continue
+        command = shlex.split(entry["command"])
+        pch = ""
+        for i, a in enumerate(command[:-1]):
+            if a == "-include" and command[i + 1].endswith("cmake_pch.hxx"):
+                pch = Path(command[i + 1]).read_text(errors="replace")
+        units[entry["file"].split(marker, 1)[1].removesuffix(".cpp")] = (
+            entry["command"].replace(str(build), "@BUILD").replace(tree, "@ROOT"), pch)
+    return units
+
+
+def compiled_otherwise(root, build, base_build):
+    root = str(root.resolve())
+    now = check_units(build.resolve(), root)
+    then = check_units(base_build.resolve(), str(base_build.resolve().parent.parent))
+    return {h for h, unit in now.items() if h in then and then[h] != unit}
 
 
 def first_include(path):

@@ -11,9 +11,11 @@
 #     (scripts/check_includes.py). A branch's headers
 #     are checked, and every header that includes one (the rest compile alone
 #     as they did at the base), and a folder's headers when its
-#     CMakeLists.txt changed; all of them when the branch changes how every
-#     unit is compiled (the top CMakeLists.txt, cmake/, the build and check
-#     scripts) or with QV_CHECK_ALL=1. The standard headers are precompiled
+#     CMakeLists.txt changed, and those whose unit is compiled otherwise
+#     than in the base's tree (other flags or precompiled standard headers;
+#     compared when the top CMakeLists.txt, cmake/ or the build script
+#     changed); all of them when the check itself changed or with
+#     QV_CHECK_ALL=1. The standard headers are precompiled
 #     for that sweep, so the headers changed on the branch are compiled once
 #     more without them: they must include the standard headers they use;
 #   - include direction: a file includes only headers of its own target and
@@ -44,17 +46,32 @@ else
   base=$(git rev-parse --verify -q 'HEAD^1' || true)
 fi
 all_headers=1
+since=()
 if [[ -n "$base" ]]; then
   what="changed since ${base:0:10}"
   mapfile -t changed < <({ git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.h'
                            git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u)
   # Every file the branch touched, the deleted ones too.
   mapfile -t touched < <({ git diff --name-only "$base"; git ls-files --others --exclude-standard; } | sort -u)
-  # What every unit is compiled with: all headers. A folder's CMakeLists.txt
-  # (its targets' dependencies): the headers of that folder, and those that
-  # include one of them.
-  if ! printf '%s\n' "${touched[@]}" | grep -q -E '^CMakeLists\.txt$|^cmake/|^scripts/(build|check)\.sh$'; then
+  # The check itself: all headers. What units are compiled with (the top
+  # CMakeLists.txt, cmake/, the build script): the headers whose unit is
+  # compiled otherwise than in the base's tree, configured beside. A
+  # folder's CMakeLists.txt (its targets' dependencies): the headers of that
+  # folder, and those that include one of them.
+  if ! printf '%s\n' "${touched[@]}" |
+       grep -q -E '^scripts/(check\.sh|headers_alone\.py|affected_headers\.py|check_headers\.py)$'; then
     all_headers=0
+    if printf '%s\n' "${touched[@]}" | grep -q -E '^CMakeLists\.txt$|^cmake/|^scripts/build\.sh$'; then
+      base_tree=$(mktemp -d /tmp/qelvora-check-base.XXXXXX)
+      trap 'rm -f "$log"; rm -rf "$base_tree"' EXIT
+      if git archive "$base" | tar -x -C "$base_tree" &&
+         "$base_tree/scripts/build.sh" release build.ninja >"$log" 2>&1; then
+        since=(--flags-since "$base_tree/build/release")
+      else
+        echo "headers alone: the base's tree could not be configured: every header is checked"
+        all_headers=1
+      fi
+    fi
     for f in "${touched[@]}"; do
       if [[ "$f" == */CMakeLists.txt ]]; then
         mapfile -t -O "${#touched[@]}" touched < <(git ls-files -- "$(dirname "$f")/*.h")
@@ -78,7 +95,7 @@ fi
 if ((all_headers)); then
   mapfile -t units < <(python3 scripts/affected_headers.py "$root" --objects "$dir" --all)
 else
-  mapfile -t units < <(python3 scripts/affected_headers.py "$root" --objects "$dir" "${touched[@]}")
+  mapfile -t units < <(python3 scripts/affected_headers.py "$root" --objects "$dir" "${since[@]}" "${touched[@]}")
 fi
 alone=()
 sources=()

@@ -7,14 +7,15 @@ it needs each declaration, where GCC reads all of it for every unit.
 
 A unit costs mostly the headers its header includes, the same few for many
 (the UI kit's, the core's): so a header whose includes open with a project
-header that other headers also open with is checked after a precompiled
-header of the standard headers and that first include. Only includes (and
-comments) come before it in the header, so the header is compiled as it is
-alone: what it includes first is compiled first, with nothing before it but
-the standard headers that every unit of the check gets, and the rest of the
-header follows. A first include that does not compile makes its precompiled
-header fail: that include's own unit names the fault, and the headers
-behind it are reported unchecked.
+header is checked after a precompiled header of the standard headers and
+that first include, or that include's own first include, and so on down: the
+nearest one that enough headers share. Only includes (and comments) come
+before the first project include of each header of that chain, so the header
+is compiled as it is alone: what it includes first is compiled first, with
+nothing before it but the standard headers that every unit of the check
+gets, and the rest of each header of the chain follows. A first include that
+does not compile makes its precompiled header fail: that include's own unit
+names the fault, and the headers behind it are reported unchecked.
 
 The units and precompiled headers are a ninja file of their own
 (BUILD_DIR/header-check/check.ninja, its log beside it): ninja checks again
@@ -34,7 +35,7 @@ from pathlib import Path
 
 MARKER = "/header-check/"
 INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^>"]+)[>"]')
-# A first include shared by fewer headers costs more to precompile than it saves.
+# An include shared by fewer headers costs more to precompile than it saves.
 SHARED = 3
 # What GCC takes and clang does not, or what only GCC's precompiled header needs.
 GCC_ONLY = {"-Wno-subobject-linkage", "-Winvalid-pch"}
@@ -117,18 +118,36 @@ def main():
 
     # Group the units by their flags and first include, all of them: a unit
     # is compiled the same whichever others are checked with it.
+    firsts = {}
+
+    def chain(header):
+        """The header's first include, that header's first include, and so on."""
+        out = []
+        seen = {header}
+        while True:
+            if header not in firsts:
+                path = root / header
+                firsts[header] = first_include(path) if path.exists() else None
+            header = firsts[header]
+            if not header or header in seen:
+                return out
+            seen.add(header)
+            out.append(header)
+
     plans = {}
     for header, entry in units.items():
         flags, std = clang_flags(entry["command"])
-        plans[header] = (flags, std, first_include(root / header) if (root / header).exists() else None)
-    shared = Counter((tuple(f), s, k) for f, s, k in plans.values() if k)
+        plans[header] = (flags, std, chain(header))
+    shared = Counter((tuple(f), s, k) for f, s, c in plans.values() for k in c)
 
     out = build / "header-check"
     lines = [
         "# Written by scripts/headers_alone.py: the headers-alone check.",
         f"builddir = {out}",
         "rule pch",
-        f"  command = {clang} $flags -x c++-header $in -o $out -MD -MF $out.d",
+        # Templates the precompiled header uses are instantiated in it, once,
+        # not at the end of every unit that loads it (most of a unit's time).
+        f"  command = {clang} $flags -fpch-instantiate-templates -x c++-header $in -o $out -MD -MF $out.d",
         "  depfile = $out.d",
         "  deps = gcc",
         "  description = precompiling $in",
@@ -159,9 +178,10 @@ def main():
         return target
 
     for header in todo:
-        flags, std, first = plans[header]
-        if not (first and shared[(tuple(flags), std, first)] >= SHARED):
-            first = None
+        flags, std, firsts_of = plans[header]
+        # The nearest include of the chain that enough headers share: what
+        # the header includes first is compiled first either way.
+        first = next((k for k in firsts_of if shared[(tuple(flags), std, k)] >= SHARED), None)
         pch = pch_for(flags, std, first)
         if pch and first:
             behind.setdefault(str(pch), (first, []))[1].append(header)

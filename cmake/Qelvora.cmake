@@ -35,7 +35,7 @@ endfunction()
 # A helper in an anonymous namespace is seen by the other sources of its
 # batch: give it a name that says what it is for, or share one from a header.
 # QV_UNITY_BATCH sets the batch (CMAKE_UNITY_BUILD=OFF: a unit a file).
-set(QV_UNITY_BATCH 8 CACHE STRING "Sources compiled together in one unit of a library or test binary")
+set(QV_UNITY_BATCH 16 CACHE STRING "Sources compiled together in one unit of a library or test binary")
 function(qv_unity target)
   if(NOT DEFINED CMAKE_UNITY_BUILD OR CMAKE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})

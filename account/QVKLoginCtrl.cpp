@@ -22,6 +22,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kLoginSendCodeTag = 1, kCodeLoginTag = 2;
+}  // namespace
+
 QVKLoginCtrl::~QVKLoginCtrl() {
     if (myTimer_) myTimer_->invalidate();
 }
@@ -158,8 +162,8 @@ void QVKLoginCtrl::sendMsgPwd() {
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     i_ = 60;
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET, 1,
-                        pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET,
+                        kLoginSendCodeTag, pf::Value(), true);
 }
 
 void QVKLoginCtrl::changeBtnTitle() {
@@ -182,7 +186,7 @@ void QVKLoginCtrl::msgLogin() {
     AllMethod::postData(
         pf::Value(), shared_from_this(),
         pf::format("%@/user/userCodeLogin/%@/%@/%@", restBase(), phone, pf::escapingPathSegment(pwdText_->text()), "M"),
-        AllMethod::POST, 2, pf::Value(), true);
+        AllMethod::POST, kCodeLoginTag, pf::Value(), true);
 }
 
 void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -190,7 +194,7 @@ void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::st
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     bool success = successIsTrue(answer);
-    if (tag == 1) {
+    if (tag == kLoginSendCodeTag) {
         if (!success) return AllMethod::showAltMsg(answer["msg"]);
         if (myTimer_) myTimer_->invalidate();
         auto weak = weakSelf<QVKLoginCtrl>();
@@ -198,7 +202,7 @@ void QVKLoginCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::st
             if (auto s = weak.lock()) s->changeBtnTitle();
             else timer.invalidate();
         });
-    } else if (tag == 2) {
+    } else if (tag == kCodeLoginTag) {
         if (!success) return AllMethod::showAltMsg(answer["msg"]);
         // A success that names no user is no sign-in: the standard alert
         // ("网络异常"), as for an answer that did not come.

@@ -24,8 +24,9 @@
 namespace qv {
 
 namespace {
+constexpr long kUserInfoSaveTag = 1;
 enum Tag { kName = 1, kSex = 2, kBirth = 3, kCard = 6, kMarriage = 7 };
-}
+}  // namespace
 
 void QVKPerfectInfoViewController::viewDidLoad() {
     QVKBackBaseViewController::viewDidLoad();
@@ -209,12 +210,12 @@ void QVKPerfectInfoViewController::saveAction() {
         {"unifiedUserId", defaults.objectForKey("qwz_unifiedUserId").stringValue()},
     });
     AllMethod::postData(NSString_ToJSON::jsonStringWithDictionary(body), shared_from_this(),
-                        restBase() + "/user/maintainUserInfo", AllMethod::POST, 1, pf::Value(), true);
+                        restBase() + "/user/maintainUserInfo", AllMethod::POST, kUserInfoSaveTag, pf::Value(), true);
 }
 
 void QVKPerfectInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                         const pf::Value&) {
-    if (tag != 1) return;
+    if (tag != kUserInfoSaveTag) return;
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (answer["data"].isNil() || !successIsTrue(answer)) return;

@@ -27,8 +27,9 @@
 namespace qv {
 
 namespace {
+constexpr long kAccountInfoTag = 1, kMessageCountTag = 101;
 const pf::UIColor kBackground = grey(240);
-}
+}  // namespace
 
 void QVKUserViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
@@ -60,7 +61,7 @@ void QVKUserViewController::viewWillAppear(bool animated) {
     if (mainTable_) mainTable_->reloadData();
     pf::Value unified = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_unifiedUserId");
     AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified),
-                        AllMethod::GET, 1, pf::Value(), true);
+                        AllMethod::GET, kAccountInfoTag, pf::Value(), true);
     loadMessage();
     setRootTabBarHidden(*this, false);
 }
@@ -71,18 +72,18 @@ void QVKUserViewController::loadMessage() {
     pf::Value query = pf::Value::dict({{"user_id", userId}, {"enable", "0"}, {"status", "0"}});
     params_ = pf::toJSONString(query, true);
     std::string url = pf::format("%@/message/messageList/1/1?params=%@", messageBase(), params_);
-    AllMethod::postData(pf::Value(), shared_from_this(), pf::addingPercentEscapes(url), AllMethod::GET, 101,
-                        pf::Value(), false);
+    AllMethod::postData(pf::Value(), shared_from_this(), pf::addingPercentEscapes(url), AllMethod::GET,
+                        kMessageCountTag, pf::Value(), false);
 }
 
 void QVKUserViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                  const pf::Value&) {
     pf::Value answer = pf::parseJSON(data);
-    if (tag == 101) {
+    if (tag == kMessageCountTag) {
         int n = answer["data"]["totals"].intValue();
         totalsCount_ = n >= 100 ? 99 : n > 0 ? n : 0;
         mainTable_->reloadData();
-    } else if (tag == 1) {
+    } else if (tag == kAccountInfoTag) {
         if (answer["data"].isNil()) return;
         if (successIsTrue(answer)) yhjDict_ = answer["data"];
         mainTable_->reloadData();

@@ -23,6 +23,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kPasswordLoginTag = 1;
+}  // namespace
+
 
 void QWZLoginViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
@@ -137,7 +141,7 @@ void QWZLoginViewController::login() {
     AllMethod::postData(
         pf::Value(), shared_from_this(),
         pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())),
-        AllMethod::POST, 1, pf::Value(), true);
+        AllMethod::POST, kPasswordLoginTag, pf::Value(), true);
 }
 
 void QWZLoginViewController::pushToRegister() {
@@ -151,7 +155,7 @@ void QWZLoginViewController::helpAction(const std::shared_ptr<pf::NSObject>&) {
 
 void QWZLoginViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                   const pf::Value&) {
-    if (tag != 1) return;
+    if (tag != kPasswordLoginTag) return;
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);

@@ -17,6 +17,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kValidateCodeTag = 1, kRegisterResendCodeTag = 2;
+}  // namespace
+
 void QWZRegister2ViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     const double W = screenWidth();
@@ -76,14 +80,14 @@ void QWZRegister2ViewController::nextAction(const std::shared_ptr<pf::NSObject>&
     AllMethod::postData(
         pf::Value(), shared_from_this(),
         pf::format("%@/register/validate/%@/%@", restBase(), phoneNumber_, pf::escapingPathSegment(code)),
-        AllMethod::GET, 1, pf::Value(), true);
+        AllMethod::GET, kValidateCodeTag, pf::Value(), true);
 }
 
 void QWZRegister2ViewController::resendVerifyNumber(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET, 2,
-                        pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET,
+                        kRegisterResendCodeTag, pf::Value(), true);
 }
 
 void QWZRegister2ViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -91,12 +95,12 @@ void QWZRegister2ViewController::afOperationAndObject(pf::HTTPRequestOperation&,
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
-    if (tag == 1) {
+    if (tag == kValidateCodeTag) {
         verifyNumberTextField_->resignFirstResponder();
         auto next = std::make_shared<QWZRegister3ViewController>();
         next->setPhoneNumber(phoneNumber_);
         if (auto nav = navigationController()) nav->pushViewController(next, true);
-    } else if (tag == 2) {
+    } else if (tag == kRegisterResendCodeTag) {
         pf::ProgressHUD::showSuccessWithStatus("已重新发送验证码");
     }
 }

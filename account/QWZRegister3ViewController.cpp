@@ -16,6 +16,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kRegisterTag = 1;
+}  // namespace
+
 void QWZRegister3ViewController::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     const double W = screenWidth();
@@ -44,12 +48,12 @@ void QWZRegister3ViewController::registerAction(const std::shared_ptr<pf::NSObje
     AllMethod::postData(pf::Value(), shared_from_this(),
                         pf::format("%@/register/userRegister/%@/%@/%@", restBase(), phoneNumber_,
                                    pf::escapingPathSegment(password), pf::SharedDeviceIdentifier::value()),
-                        AllMethod::POST, 1, pf::Value(), true);
+                        AllMethod::POST, kRegisterTag, pf::Value(), true);
 }
 
 void QWZRegister3ViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                       const pf::Value&) {
-    if (tag != 1) return;
+    if (tag != kRegisterTag) return;
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);

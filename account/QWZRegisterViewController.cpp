@@ -12,6 +12,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kIsRegisteredTag = 1, kRegisterSendCodeTag = 2;
+}  // namespace
+
 void QWZRegisterViewController::viewDidLoad() {
     PhoneStepViewController::viewDidLoad();
     std::string subviews;
@@ -25,8 +29,8 @@ void QWZRegisterViewController::nextAction(const std::shared_ptr<pf::NSObject>&)
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/isRegister/%@?userType=%@", restBase(), phone, "0"), AllMethod::GET, 1,
-                        pf::Value(), true);
+                        pf::format("%@/register/isRegister/%@?userType=%@", restBase(), phone, "0"), AllMethod::GET,
+                        kIsRegisteredTag, pf::Value(), true);
 }
 
 void QWZRegisterViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -34,14 +38,14 @@ void QWZRegisterViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     const std::string& phone = phoneTextField_->text();
-    if (tag == 1) {
+    if (tag == kIsRegisteredTag) {
         if (answer.isNil()) return;
         if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
         if (!(answer["data"] == "true")) return AllMethod::showAltMsg("账号已注册");
         AllMethod::postData(pf::Value(), shared_from_this(),
-                            pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET, 2,
-                            pf::Value(), true);
-    } else if (tag == 2) {
+                            pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET,
+                            kRegisterSendCodeTag, pf::Value(), true);
+    } else if (tag == kRegisterSendCodeTag) {
         if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
         pf::logLine(answer["msg"].description());
         auto next = std::make_shared<QWZRegister2ViewController>();

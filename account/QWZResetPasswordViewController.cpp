@@ -12,19 +12,23 @@
 
 namespace qv {
 
+namespace {
+constexpr long kResetSendCodeTag = 1;
+}  // namespace
+
 void QWZResetPasswordViewController::nextAction(const std::shared_ptr<pf::NSObject>&) {
     const std::string& phone = phoneTextField_->text();
     if (phone.empty()) return AllMethod::showAltMsg("请先输入手机号");
     if (pf::utf16Length(phone) != 11) return AllMethod::showAltMsg("请输入11位手机号");
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET, 1,
-                        pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET,
+                        kResetSendCodeTag, pf::Value(), true);
 }
 
 void QWZResetPasswordViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                           const pf::Value&) {
-    if (tag != 1) return;
+    if (tag != kResetSendCodeTag) return;
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     AllMethod::showAltMsg(answer["msg"]);

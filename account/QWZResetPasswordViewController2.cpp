@@ -16,6 +16,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kResetResendCodeTag = 1, kResetPasswordTag = 2;
+}  // namespace
+
 void QWZResetPasswordViewController2::viewDidLoad() {
     pf::UIViewController::viewDidLoad();
     const double W = screenWidth();
@@ -73,8 +77,8 @@ void QWZResetPasswordViewController2::startTime() {
 void QWZResetPasswordViewController2::resendVerifyCodeAction(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET, 1,
-                        pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET,
+                        kResetResendCodeTag, pf::Value(), true);
 }
 
 void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSObject>&) {
@@ -86,7 +90,7 @@ void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSO
     AllMethod::postData(pf::Value(), shared_from_this(),
                         pf::format("%@/register/updatePwdByVeriCode/%@/%@/%@?uType=%@", restBase(), phoneNumber_,
                                    pf::escapingPathSegment(password), pf::escapingPathSegment(code), "0"),
-                        AllMethod::POST, 2, pf::Value(), true);
+                        AllMethod::POST, kResetPasswordTag, pf::Value(), true);
 }
 
 void QWZResetPasswordViewController2::doneAction(const std::shared_ptr<pf::NSObject>& sender) {
@@ -103,11 +107,11 @@ void QWZResetPasswordViewController2::afOperationAndObject(pf::HTTPRequestOperat
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
     if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
-    if (tag == 1) {
+    if (tag == kResetResendCodeTag) {
         pf::ProgressHUD::showSuccessWithStatus("已重新发送验证码");
         timeButton_->setEnabled(false);
         startTime();
-    } else if (tag == 2) {
+    } else if (tag == kResetPasswordTag) {
         AllMethod::showAltMsg("密码重置成功");
         AccountNavigation::popToFirstOfClass(*this, "QWZLoginViewController");
     }

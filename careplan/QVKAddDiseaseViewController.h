@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/media/AVAudioPlayer.h"
 #include "platform/media/UIImagePickerController.h"
@@ -32,7 +33,7 @@ class QVKAddDiseaseViewController : public pf::UIViewController,
                                     public AFOperationObjectDelegate {
     PF_CLASS(QVKAddDiseaseViewController, pf::UIViewController)
 public:
-    static constexpr long kPictureTag = 1, kDeleteTag = 2, kVoiceTag = 12;
+    static constexpr long kPictureTag = 1, kDeleteTag = 2, kVoiceTag = AllMethod::kVoiceUploadTag;
     static constexpr std::int64_t kSnapTag = 20000, kPickTag = 20001, kRecordTag = 20002;
     // The longest voice note, in ticks of one second.
     static constexpr std::int64_t kLongestRecording = 60;

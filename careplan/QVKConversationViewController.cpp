@@ -29,7 +29,7 @@ using pf::Value;
 
 namespace {
 
-constexpr long kListTag = 1, kSendTag = 2, kPictureTag = 3, kVoiceTag = 12;
+constexpr long kListTag = 1, kSendTag = 2, kPictureTag = 3, kVoiceTag = AllMethod::kVoiceUploadTag;
 constexpr std::int64_t kAvatarTag = 1, kContentTag = 2, kPictureViewTag = 3, kTimeTag = 4, kVoiceButtonTag = 5,
                        kRingTag = 1234;
 constexpr pf::CGFloat kBar = 55, kMenu = 110, kNavigation = 64;

@@ -26,8 +26,8 @@ void QVKChooseDepartViewController::viewDidLoad() {
     mytableView_->setDataSource(self<QVKChooseDepartViewController>());
     mytableView_->setDelegate(self<QVKChooseDepartViewController>());
     view()->addSubview(mytableView_);
-    AllMethod::postData(Value(), shared_from_this(), restBase() + "/quickOrder/getQvkDept", AllMethod::GET, 1, Value(),
-                        true);
+    AllMethod::postData(Value(), shared_from_this(), restBase() + "/quickOrder/getQvkDept", AllMethod::GET,
+                        kDepartments, Value(), true);
 }
 
 std::int64_t QVKChooseDepartViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {

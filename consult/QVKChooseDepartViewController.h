@@ -33,6 +33,7 @@ public:
                               const pf::Value& object) override;
 
 private:
+    enum Tag : long { kDepartments = 1 };
     pf::Value chooseDepartArry_;
     std::shared_ptr<pf::UITableView> mytableView_;
 };

@@ -185,7 +185,7 @@ void AllMethod::followUpPostData(const Value& data, const Delegate& delegate, co
 
 void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, long tag, const Value& object,
                                const std::string& businessType) {
-    bool voice = tag == 12;
+    bool voice = tag == kVoiceUploadTag;
     std::string fileName = uploadFileName(voice ? "mp3" : "png");
     std::string mimeType = voice ? "audio/mpeg" : "image/png";
 
@@ -234,8 +234,8 @@ void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, 
 void AllMethod::postFile(const pf::Bytes& data, const Value& para, const Delegate& delegate, const std::string& url,
                          long tag, long index) {
     std::string extension = "png", mimeType = "image/png";
-    if (tag == 12) extension = "mp3", mimeType = "audio/mpeg";
-    if (tag == 13) extension = "MOV", mimeType = "video/quicktime";
+    if (tag == kVoiceUploadTag) extension = "mp3", mimeType = "audio/mpeg";
+    if (tag == kVideoUploadTag) extension = "MOV", mimeType = "video/quicktime";
     std::string fileName = uploadFileName(extension);
 
     auto manager = pf::HTTPRequestOperationManager::manager();

@@ -165,6 +165,10 @@ public:
     // body (any kind other than GET is sent as a POST).
     static constexpr long GET = 0;
     static constexpr long POST = 1;
+    // The tags that make an upload an MP3 (postSingleFile, postFile) or a
+    // QuickTime video (postFile); with any other tag it is a PNG.
+    static constexpr long kVoiceUploadTag = 12;
+    static constexpr long kVideoUploadTag = 13;
 
     // The text's ciphertext as upper-case hexadecimal; nullopt on failure.
     static std::optional<std::string> encryContent(std::string_view text);
@@ -195,7 +199,7 @@ public:
                                  const std::string& url, long requestType, long tag);
 
     // The attachment upload: one multipart part "upload" to
-    // restBase()/attachment/upload; tag 12 sends an MP3, any other a PNG.
+    // restBase()/attachment/upload; kVoiceUploadTag sends an MP3, any other a PNG.
     // object: a text is the business identifier; a dictionary gives it as
     // "businessId" and hands back its "message"; otherwise a fresh
     // ret32bitString() is the identifier and object is handed back. While
@@ -205,8 +209,8 @@ public:
     // the short one.
     static void postSingleFile(const pf::Bytes& data, const std::shared_ptr<pf::NSObject>& delegate, long tag,
                                const pf::Value& object, const std::string& businessType);
-    // A multipart upload with parameters to any URL (tag 12 MP3, 13
-    // QuickTime video, otherwise PNG); the answer text, never decrypted, goes
+    // A multipart upload with parameters to any URL (kVoiceUploadTag MP3,
+    // kVideoUploadTag QuickTime video, otherwise PNG); the answer text, never decrypted, goes
     // to the delegate's index form.
     static void postFile(const pf::Bytes& data, const pf::Value& para, const std::shared_ptr<pf::NSObject>& delegate,
                          const std::string& url, long tag, long index);

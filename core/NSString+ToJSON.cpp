@@ -1,6 +1,6 @@
 #include "core/NSString+ToJSON.h"
 
-#include <cstdio>
+#include "platform/foundation/JSON.h"
 
 namespace qv {
 
@@ -24,35 +24,7 @@ std::optional<std::string> NSString_ToJSON::jsonStringWithObject(const pf::Value
 std::string NSString_ToJSON::jsonStringWithString(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
+    pf::appendJSONString(out, text, pf::JSONEscapes::Parameters);
     return out;
 }
 

@@ -48,6 +48,9 @@ Book& book() {
 
 void askOnce(const std::shared_ptr<Run>& run);
 
+// Each ask has a delegate of its own, which reads no tag.
+constexpr long kProductAskTag = 0;
+
 // Holds an ask of the product server until its answer comes.
 class ProductAsk : public pf::NSObject, public AFOperationObjectDelegate {
     PF_CLASS(ProductAsk, pf::NSObject)
@@ -145,8 +148,8 @@ void PaymentConfirmation::settled(const std::string& bill) {
 
 void PaymentConfirmation::askProduct(const std::string& url, long method,
                                      std::function<bool(const pf::Value& answer)> knows, Heard heard) {
-    AllMethod::postData(pf::Value(), std::make_shared<ProductAsk>(std::move(knows), std::move(heard)), url, method, 0,
-                        pf::Value(), true);
+    AllMethod::postData(pf::Value(), std::make_shared<ProductAsk>(std::move(knows), std::move(heard)), url, method,
+                        kProductAskTag, pf::Value(), true);
 }
 
 std::string PaymentConfirmation::unconfirmedText(const std::string& whereToLook) {

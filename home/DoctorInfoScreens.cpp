@@ -95,7 +95,7 @@ void QVKDocTextViewController::viewDidLoad() {
     pageNo_ = 1;
     logo_ = 0;
     view()->setBackgroundColor(grey(242));
-    request(1, 1);
+    request(kArticles, 1);
     myTableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 5, screenWidth(), screenHeight() - 64));
     myTableView_->setBackgroundColor(grey(242));
     myTableView_->setTableFooterView(std::make_shared<pf::UIView>());
@@ -118,16 +118,16 @@ void QVKDocTextViewController::loadMore() {
     // One page at a time; the counter moves on only when a page arrived.
     if (moreInFlight_) return;
     moreInFlight_ = true;
-    request(2, pageNo_ + 1);
+    request(kMoreArticles, pageNo_ + 1);
 }
 
 void QVKDocTextViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long tag,
                                                     const Value& object) {
     Value data = acceptedData(text);
-    if (tag == 1) {
+    if (tag == kArticles) {
         if (!data.isNil())
             dataArr_ = data["articleList"]["pageData"].isArray() ? data["articleList"]["pageData"] : Value::array();
-    } else if (tag == 2) {
+    } else if (tag == kMoreArticles) {
         moreInFlight_ = false;
         if (!data.isNil()) {
             pageNo_ = static_cast<long>(object.integerValue());
@@ -184,7 +184,7 @@ void QVKDocTimeViewController::viewDidLoad() {
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     AllMethod::postData(Value(), shared_from_this(),
                         pf::format("%@/doctorSearch/doctorDetail/%@?userId=", restBase(), textOf(docID_)),
-                        AllMethod::GET, 1, Value(), true);
+                        AllMethod::GET, kDetail, Value(), true);
 }
 
 void QVKDocTimeViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long,

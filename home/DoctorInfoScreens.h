@@ -65,6 +65,7 @@ public:
                               const pf::Value& object) override;
 
 private:
+    enum Tag : long { kArticles = 1, kMoreArticles = 2 };
     void request(long tag, long page);
     pf::Value doctorID_;
     pf::Value dataArr_ = pf::Value::array();
@@ -107,6 +108,7 @@ public:
                               const pf::Value& object) override;
 
 private:
+    enum Tag : long { kDetail = 1 };
     pf::Value dataDict_, docID_;
     pf::Value dataArr_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> myTableView_;

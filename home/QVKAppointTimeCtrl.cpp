@@ -33,7 +33,7 @@ void QVKAppointTimeCtrl::viewDidLoad() {
     AllMethod::postData(
         Value(), shared_from_this(),
         pf::format("%@/doctorService/getAppTimeList/%@", restBase(), textOf(dicItem_["doctor"]["doctor_id"])),
-        AllMethod::GET, 1, Value(), true);
+        AllMethod::GET, kTimes, Value(), true);
 }
 
 void QVKAppointTimeCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long, const Value&) {

@@ -46,6 +46,7 @@ public:
                               const pf::Value& object) override;
 
 private:
+    enum Tag : long { kTimes = 1 };
     pf::Value dicItem_;
     pf::Value appointArry_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> myTableView_;

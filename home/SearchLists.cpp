@@ -71,7 +71,7 @@ void QVKDidSeclectController::viewDidLoad() {
         request(shared_from_this(),
                 pf::format("%@/doctorSearch/searchDocList?q=%@&pageNo=1&pageSize=&userId=", restBase(),
                            searchKeyword(keyWord_)),
-                1);
+                kDoctors);
     }
 }
 
@@ -102,7 +102,7 @@ void QVKDidSeclectController::scrollViewDidEndDragging(pf::UIScrollView& sv, boo
     request(shared_from_this(),
             pf::format("%@/doctorSearch/searchDocList?q=%@&pageNo=%d&pageSize=&userId=", restBase(),
                        searchKeyword(keyWord_), static_cast<int>(pageNo_)),
-            11, Value(static_cast<std::int64_t>(pageNo_)));
+            kMoreDoctors, Value(static_cast<std::int64_t>(pageNo_)));
 }
 
 void QVKDidSeclectController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -110,14 +110,14 @@ void QVKDidSeclectController::afOperationAndObject(pf::HTTPRequestOperation&, co
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
     Value rows = answer["data"][0]["pageData"];
-    if (tag == 1) {
+    if (tag == kDoctors) {
         tableArrayCount_ = dataArray_.count();
         for (const auto& r : rows.arrayValue()) dataArray_.addObject(r);
         table_->reloadData();
         rebuildFooter("上拉显示更多数据");
         return;
     }
-    if (tag != 11) return;
+    if (tag != kMoreDoctors) return;
     loadingMore_ = false;
     if (!successIsTrue(answer)) {
         // The same page is asked again by the next pull.
@@ -167,7 +167,7 @@ void QVKGoodsViewController::viewDidLoad() {
             pf::format("%@/medicineSearch/medicineList/1/10?keyWord=%@&typeId=&parentTypeId=&departmentId=&minPrice=&"
                        "maxPrice=",
                        restBase(), searchKeyword(keyWord_)),
-            1);
+            kMedicines);
 }
 
 void QVKGoodsViewController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
@@ -196,7 +196,7 @@ void QVKGoodsViewController::loadMore() {
                 pf::format("%@/medicineSearch/medicineList/%d/10?keyWord=%@&typeId=&parentTypeId=&departmentId=&"
                            "minPrice=&maxPrice=",
                            restBase(), static_cast<int>(pageNo_), searchKeyword(keyWord_)),
-                2);
+                kMoreMedicines);
         return;
     }
     std::weak_ptr<pf::AnimatedRefreshFooter> weak = footer_;
@@ -209,14 +209,14 @@ void QVKGoodsViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
                                                   const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
-    if (tag == 1) {
+    if (tag == kMedicines) {
         for (const auto& m : answer["data"]["pageData"].arrayValue()) dataArray_.addObject(m);
         totals_ = answer["data"]["totals"].integerValue();
         if (!grid_) buildGrid();
         grid_->reloadData();
         return;
     }
-    if (tag != 2) return;
+    if (tag != kMoreMedicines) return;
     if (successIsTrue(answer))
         for (const auto& m : answer["data"]["pageData"].arrayValue()) dataArray_.addObject(m);
     footer_->endRefreshing();
@@ -344,8 +344,9 @@ void QVKillIntroController::viewDidLoad() {
     setTitle("查疾病");
     setBarButtons(*this, {18, 30}, [this] { backAction(); });
     pf::ProgressHUD::show();
-    request(shared_from_this(), pf::format("%@/health/diseaseDetail/%@", restBase(), illID_), 1);
-    request(shared_from_this(), pf::format("%@/doctorSearch/getIndexInfo/%@/%@", restBase(), "APP002", "APP003"), 2);
+    request(shared_from_this(), pf::format("%@/health/diseaseDetail/%@", restBase(), illID_), kDisease);
+    request(shared_from_this(), pf::format("%@/doctorSearch/getIndexInfo/%@/%@", restBase(), "APP002", "APP003"),
+            kDoctors);
     table_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, screenWidth(), screenHeight() - 64));
     table_->setDelegate(self<QVKillIntroController>());
     table_->setDataSource(self<QVKillIntroController>());
@@ -360,7 +361,7 @@ void QVKillIntroController::afOperationAndObject(pf::HTTPRequestOperation&, cons
                                                  const Value&) {
     pf::ProgressHUD::dismiss();
     Value answer = pf::parseJSON(data);
-    if (tag == 1) {
+    if (tag == kDisease) {
         for (const auto& section : answer["data"]["diseaseContent"].arrayValue()) dataArray_.addObject(section);
         if (dataArray_.count() == 0) {
             AllMethod::showAltMsg(Value("查无数据"));
@@ -369,7 +370,7 @@ void QVKillIntroController::afOperationAndObject(pf::HTTPRequestOperation&, cons
         }
         table_->reloadData();
         buildHead();
-    } else if (tag == 2) {
+    } else if (tag == kDoctors) {
         for (const auto& doctor : answer["data"]["docList"].arrayValue()) docArray_.addObject(doctor);
         table_->reloadData();
     }

@@ -43,6 +43,7 @@ public:
                               const pf::Value& object) override;
 
 private:
+    enum Tag : long { kDoctors = 1, kMoreDoctors = 11 };
     void rebuildFooter(const std::string& text);
     std::string keyWord_, kind_;
     pf::Value dataArray_ = pf::Value::array();
@@ -82,6 +83,7 @@ public:
                               const pf::Value& object) override;
 
 private:
+    enum Tag : long { kMedicines = 1, kMoreMedicines = 2 };
     void buildGrid();
     std::string keyWord_, chooseWord_;
     pf::Value dataArray_ = pf::Value::array();
@@ -147,6 +149,7 @@ public:
                               const pf::Value& object) override;
 
 private:
+    enum Tag : long { kDisease = 1, kDoctors = 2 };
     void buildHead();
     pf::Value illID_;
     pf::Value dataArray_ = pf::Value::array(), docArray_ = pf::Value::array();

@@ -17,6 +17,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kArticleDetailTag = 1;
+}  // namespace
+
 using pf::Value;
 using textkit::textOf;
 
@@ -64,7 +68,7 @@ void QWZArticalDetail::getArticalDetail() {
         Value(), shared_from_this(),
         pf::format("%@/article/articleDetail/%@/%@?userId=%@", restBase(), textOf(doctorId_), textOf(articleId_),
                    pf::NSUserDefaults::standardUserDefaults().stringForKey("qwz_id")),
-        AllMethod::GET, 1, Value(), true);
+        AllMethod::GET, kArticleDetailTag, Value(), true);
 }
 
 void QWZArticalDetail::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& text, long, const Value&) {

@@ -4,14 +4,13 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
-#include "platform/device/SharedDeviceIdentifier.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/UIViewHelpers.h"
 #include "registration/DoctorCell.h"
 #include "registration/HospitalCall.h"
-#include "registration/HospitalContext.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
 
@@ -178,8 +177,8 @@ void DoctorList::createDoctorList() {
     call.status = "正在加载信息...";
     std::string code = departmentCode_, date = schDate_;
     call.document = [code, date] {
-        return hospital::doctors(HospitalContext::bandPhone(), Value(pf::SharedDeviceIdentifier::value()),
-                                 HospitalContext::hospitalId(), Value(code), Value(date));
+        return HospitalCatalogue::row("20203", "DoctorList")
+            .document(Value::dict({{"departmentCode", Value(code)}, {"schDate", Value(date)}}));
     };
     call.reader = HospitalCall::items(hospital::olderDoctorItems());
     call.succeeded = [this, date](const HospitalAnswer&, const Value& doctors) {

@@ -7,7 +7,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "registration/AppointmentSucess.h"
 #include "registration/HospitalCall.h"
-#include "registration/HospitalContext.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
 
@@ -67,9 +67,8 @@ void DoctorScheduleDetail::regist() {
     sendForPeriod(
         "20205", "正在挂号...", "挂号失败", hospital::registeredItems(),
         [](const Value& phone, const Value& schedule) {
-            return hospital::registerNow(phone, HospitalContext::udid(), HospitalContext::looseHospitalId(), schedule,
-                                         HospitalContext::loosePatientCard(), HospitalContext::loosePatientId(),
-                                         Value(""), Value(""));
+            return HospitalCatalogue::row("20205", "DoctorScheduleDetail")
+                .document(Value::dict({{"phoneNo", phone}, {"scheduleCode", schedule}}));
         },
         [this] {
             regButton_->setHidden(true);
@@ -83,8 +82,8 @@ void DoctorScheduleDetail::appointment() {
     sendForPeriod(
         "20208", "正在预约...", "预约失败", hospital::bookedItems(),
         [](const Value& phone, const Value& schedule) {
-            return hospital::book(phone, HospitalContext::udid(), schedule, HospitalContext::looseHospitalId(),
-                                  HospitalContext::loosePatientCard(), HospitalContext::loosePatientId());
+            return HospitalCatalogue::row("20208", "DoctorScheduleDetail")
+                .document(Value::dict({{"phoneNo", phone}, {"scheduleCode", schedule}}));
         },
         [this] {
             appointButton_->setHidden(true);

@@ -44,8 +44,10 @@ HospitalCall HospitalCall::cardCall(const std::string& code) {
 HospitalCall HospitalCall::cardListCall() {
     HospitalCall call = cardCall("20113");
     call.desc = HospitalAnswer::Desc::Never;
-    Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId();
-    call.document = [phone, idNo] { return hospital::listCards(phone, idNo); };
+    // The identity as it is when the call is made.
+    call.document = [document = HospitalCatalogue::row("20113", "QVKCardListViewController").document()] {
+        return document;
+    };
     call.reader = items(hospital::registerPatientItems());
     return call;
 }

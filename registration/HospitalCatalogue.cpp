@@ -200,12 +200,58 @@ std::vector<HospitalRow> makeRows() {
          {"patientId", empty},
          {"idNo", S::defaults("band_id")}},
         hospital::registerPatientItems(), HospitalAnswer::Desc::Never);
+    // Binding a picked card: the lookup's identity as the picker read it,
+    // or the account holder's phone and id as they are now.
+    const Children bindCard{{"patientCard", S::given("patientCard")},
+                            {"cardType", empty},
+                            {"phoneNo", S::given("phoneNo")},
+                            {"terminalId", S::text(hospital::kTerminal123)},
+                            {"hospitalId", S::given("hospitalId")},
+                            {"idNo", S::given("idNo")},
+                            {"passWord", empty},
+                            {"requestAction", S::text("B")},
+                            {"regIdNo", S::given("regIdNo")},
+                            {"regPhoneNo", S::given("regPhoneNo")},
+                            {"patientName", S::given("patientName")}};
+    add("20102", "QVKSelCard", bindCard);
+    Children bindChosen = bindCard;
+    for (auto& c : bindChosen) {
+        if (c.name == "phoneNo") c.source = S::defaults("band_phone");
+        if (c.name == "idNo") c.source = S::defaults("band_id");
+    }
+    add("20102", "QVKAddCardViewController", bindChosen);
+    // A person's patient records at a hospital, by the values the screen
+    // holds (typed in, or the last lookup's).
+    const Children findPatient{{"phoneNo", S::given("phoneNo")}, {"terminalId", S::text(hospital::kTerminal123)},
+                               {"terminalType", S::text("iOS")}, {"hospitalId", S::given("hospitalId")},
+                               {"idNo", S::given("idNo")},       {"cardType", empty},
+                               {"patientCard", empty},           {"patientName", S::given("patientName")}};
+    for (const char* sender : {"QVKGetAccount", "QVKHostipalCtrl"})
+        add("20108", sender, findPatient, hospital::patinfoItems());
 
     // Departments, schedules, appointments, favourites, pay modes.
     add("20201", "QVKAppointRegisterViewController",
         departmentIdentity() + Children{{"departmentCode", S::givenIfAny("depCode")}}, departments());
     add("20202", "QVKAppointRegisterViewController",
         departmentIdentity() + Children{{"departmentCode", S::given("departmentCode")}}, departments());
+    add("20201", "QWZAppointRegistrationViewController",
+        departmentIdentity() + Children{{"departmentCode", S::givenIfAny("departmentCode")}}, departments());
+    add("20202", "QWZAppointRegistrationViewController",
+        departmentIdentity() + Children{{"departmentCode", S::givenIfAny("departmentCode")}}, departments());
+    const Children doctorsOn{{"departmentCode", S::given("departmentCode")}, {"schDate", S::given("schDate")}};
+    add("20203", "DoctorList",
+        Children{{"phoneNo", S::defaults("band_phone")},
+                 {"terminalId", S::deviceIdentifier()},
+                 {"terminalType", S::text("ios")},
+                 {"hospitalId", S::hospital("hospitalId")}} +
+            doctorsOn,
+        hospital::olderDoctorItems());
+    add("20203", "QVKDoctorListViewController",
+        Children{{"phoneNo", S::patient("phoneNo")},
+                 {"terminalId", S::resolved("udid")},
+                 {"terminalType", S::text("ios")},
+                 {"hospitalId", S::hospital("hospitalId")}} +
+            doctorsOn);
     add("20204", "DoctorSchedule",
         {{"phoneNo", S::defaults("band_phone")},
          {"terminalId", S::resolved("udid")},
@@ -240,9 +286,95 @@ std::vector<HospitalRow> makeRows() {
          {"departmentCode", S::given("departmentCode")},
          {"doctorCode", S::given("doctorCode")}},
         none(), HospitalAnswer::Desc::Never);
-    add("20224", "QVKPayDetail",
-        cardIdentity(S::text(hospital::kTerminal12345), S::text("iOS")) + Children{{"payFee", S::given("payFee")}},
+    const Children payModes =
+        cardIdentity(S::text(hospital::kTerminal12345), S::text("iOS")) + Children{{"payFee", S::given("payFee")}};
+    for (const char* sender : {"QVKPayDetail", "QWZAppRegViewController", "RecordRequests"})
+        add("20224", sender, payModes, hospital::payModeItems());
+
+    // Registering and booking a schedule, locking a number to pay now.
+    const Children payNone{{"payBankCode", empty}, {"payCardNo", empty}};
+    const Children payRest{{"payInsuFeeStr", empty}, {"payTradeNo", empty}};
+    const Children looseCard{{"patientCard", S::resolved("patientCard")}, {"patientId", S::resolved("patientId")}};
+    const Children cardOfPatient{{"patientCard", S::patient("patientCard")}, {"patientId", S::patient("patientId")}};
+    const Children schedule{{"scheduleCode", S::given("scheduleCode")}};
+    const S ios = S::text("ios"), udid = S::resolved("udid");
+    add("20205", "DoctorScheduleDetail",
+        Children{{"phoneNo", S::given("phoneNo")},
+                 {"terminalId", udid},
+                 {"terminalType", ios},
+                 {"hospitalId", S::resolved("hospitalId")}} +
+            schedule + looseCard + Children{{"payModeCode", empty}} + payNone + Children{{"payFee", empty}} + payRest,
+        hospital::registeredItems());
+    add("20205", "QWZAppRegViewController",
+        Children{{"phoneNo", S::defaults("band_phone")},
+                 {"terminalId", udid},
+                 {"terminalType", ios},
+                 {"hospitalId", S::hospital("hospitalId")}} +
+            schedule + cardOfPatient + Children{{"payModeCode", S::text("1")}} + payNone +
+            Children{{"payFee", S::given("payFee")}} + payRest,
+        hospital::queueNumberItems());
+    add("20208", "DoctorScheduleDetail",
+        Children{{"phoneNo", S::given("phoneNo")}, {"terminalId", udid}, {"terminalType", ios}} + schedule +
+            Children{{"hospitalId", S::resolved("hospitalId")}} + looseCard,
+        hospital::bookedItems());
+    add("20208", "QWZAppRegViewController",
+        Children{{"phoneNo", S::defaults("band_phone")}, {"terminalId", udid}, {"terminalType", ios}} + schedule +
+            Children{{"hospitalId", S::hospital("hospitalId")}} + cardOfPatient);
+    const Children givenCard{{"patientCard", S::given("patientCard")}, {"patientId", S::given("patientId")}};
+    add("20208", "QVKOrderViewController",
+        Children{
+            {"phoneNo", S::given("phoneNo")}, {"terminalId", S::text(hospital::kTerminal123)}, {"terminalType", ios}} +
+            schedule + Children{{"hospitalId", S::given("hospitalId")}} + givenCard,
+        hospital::bookedItems(), HospitalAnswer::Desc::Always);
+    add("20224", "QVKOrderViewController",
+        Children{{"phoneNo", S::given("phoneNo")},
+                 {"terminalId", S::text(hospital::kTerminal12345)},
+                 {"terminalType", S::text("iOS")},
+                 {"hospitalId", S::given("hospitalId")}} +
+            givenCard + Children{{"payFee", S::given("payFee")}},
         hospital::payModeItems());
+    auto lockNumber = [&](S phoneNo, S hospitalId, S patientId) {
+        return Children{{"phoneNo", std::move(phoneNo)},
+                        {"terminalId", S::text(hospital::kTerminal12345)},
+                        {"terminalType", S::text("iOS")},
+                        {"hospitalId", std::move(hospitalId)},
+                        {"departmentCode", S::given("departmentCode")},
+                        {"patientId", std::move(patientId)},
+                        {"scheduleCode", S::given("scheduleCode")},
+                        {"payModeCode", S::text("3")}};
+    };
+    add("20226", "QWZAppRegViewController",
+        lockNumber(S::patient("phoneNo"), S::hospital("hospitalId"), S::patient("patientId")),
+        hospital::lockOrderItems());
+    add("20226", "QVKOrderViewController",
+        lockNumber(S::given("phoneNo"), S::given("hospitalId"), S::given("patientId")), hospital::lockOrderItems());
+
+    // The records: locked numbers, registrations, appointments and what is
+    // done with them, for the current card; the registration query with the
+    // older screens' identity.
+    add("20709", "RecordRequests",
+        {{"phoneNo", S::patient("phoneNo")},
+         {"hospitalId", S::hospital("hospitalId")},
+         {"patientId", S::patient("patientId")}},
+        hospital::lockedNumberItems(), HospitalAnswer::Desc::Always);
+    const Children noDates{{"startDate", empty}, {"endDate", empty}};
+    // The older screens read the registrations without stateCode
+    // (RecordRequests::olderRegistrationItems).
+    add("20206", "RecordRequests", cardIdentity(udid, ios) + noDates, hospital::registrationItems(),
+        HospitalAnswer::Desc::Always);
+    add("20206", "RegisterQuery", looseIdentity(S::resolved("hospitalId")) + dateRange(), none(),
+        HospitalAnswer::Desc::Always);
+    add("20209", "RecordRequests", cardIdentity(S::text(hospital::kTerminal123), S::text("iOS")),
+        hospital::appointmentItems(), HospitalAnswer::Desc::Always);
+    const Children registerId{{"registerId", S::given("registerId")}};
+    add("20207", "RecordRequests", cardIdentity(S::text(hospital::kTerminal123), S::text("iOS")) + registerId, none(),
+        HospitalAnswer::Desc::Always);
+    add("20207", "RegisterQuery", looseIdentity(S::resolved("hospitalId")) + registerId, none(),
+        HospitalAnswer::Desc::Always);
+    const Children appIdGiven{{"appId", S::given("appId")}};
+    add("20210", "RecordRequests", cardIdentity(udid, ios) + appIdGiven, none(), HospitalAnswer::Desc::Always);
+    add("20211", "RecordRequests", cardIdentity(udid, ios) + appIdGiven, hospital::takenNumberItems(),
+        HospitalAnswer::Desc::Always);
 
     // Lab and imaging reports, prescriptions.
     const Children listIdentity = cardIdentity(S::resolved("udid"), S::deviceModel());

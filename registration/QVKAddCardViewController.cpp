@@ -3,6 +3,7 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "registration/HospitalCall.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
@@ -98,9 +99,12 @@ void QVKAddCardViewController::bundingCard() {
         HospitalCall call = HospitalCall::cardCall("20102");
         call.status.reset();  // the one overlay of all the binds is up already
         call.document = [record, hostipal] {
-            return hospital::bindCard(record["patientCard"], HospitalContext::bandPhone(), hostipal["hospitalId"],
-                                      HospitalContext::bandId(), record["idNo"], record["phoneNo"],
-                                      record["patientName"]);
+            return HospitalCatalogue::row("20102", "QVKAddCardViewController")
+                .document(Value::dict({{"patientCard", record["patientCard"]},
+                                       {"hospitalId", hostipal["hospitalId"]},
+                                       {"regIdNo", record["idNo"]},
+                                       {"regPhoneNo", record["phoneNo"]},
+                                       {"patientName", record["patientName"]}}));
         };
         call.refused = HospitalCall::alertDesc();
         call.succeeded = [this](const HospitalAnswer&, const Value&) {

@@ -5,6 +5,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "registration/HospitalCall.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
@@ -66,8 +67,8 @@ void QVKCardListViewController::searchCard() {
 void QVKCardListViewController::delAction(const Value& card) {
     HospitalCall call = HospitalCall::cardCall("20112");
     call.document = [card] {
-        return hospital::deleteCard(HospitalContext::bandPhone(), HospitalContext::bandId(), card["patientCard"],
-                                    card["patientId"]);
+        return HospitalCatalogue::row("20112", "QVKCardListViewController")
+            .document(Value::dict({{"patientCard", card["patientCard"]}, {"patientId", card["patientId"]}}));
     };
     call.succeeded = [this, card](const HospitalAnswer&, const Value&) {
         auto& list = arrList_.mutableArray();

@@ -9,7 +9,7 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/Text.h"
 #include "registration/HospitalCall.h"
-#include "registration/HospitalContext.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
 #include "registration/QVKOrderViewController.h"
@@ -151,8 +151,8 @@ void QVKDoctorListViewController::createDoctorList() {
     call.status = "正在加载信息...";
     std::string code = departmentCode_, date = schDate_;
     call.document = [code, date] {
-        return hospital::doctors(HospitalContext::patient()["phoneNo"], HospitalContext::udid(),
-                                 HospitalContext::hospitalId(), Value(code), Value(date));
+        return HospitalCatalogue::row("20203", "QVKDoctorListViewController")
+            .document(Value::dict({{"departmentCode", Value(code)}, {"schDate", Value(date)}}));
     };
     call.reader = readDoctors;
     call.succeeded = [this, date](const HospitalAnswer&, const Value& doctors) {

@@ -7,6 +7,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/ui/KeyboardManager.h"
 #include "registration/HospitalCall.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
@@ -137,7 +138,11 @@ void QVKGetAccount::searchCard() {
     HospitalCall call = HospitalCall::cardCall("20108");
     call.address = hospitalRecord["internet"];
     call.document = [=] {
-        return hospital::findPatient(Value(phone), hospitalRecord["hospitalId"], Value(idNo), Value(name));
+        return HospitalCatalogue::row("20108", "QVKGetAccount")
+            .document(Value::dict({{"phoneNo", Value(phone)},
+                                   {"hospitalId", hospitalRecord["hospitalId"]},
+                                   {"idNo", Value(idNo)},
+                                   {"patientName", Value(name)}}));
     };
     call.reader = HospitalCall::items(hospital::patinfoItems());
     call.succeeded = [this, hospitalRecord, phone, idNo, name](const HospitalAnswer&, const Value& records) {

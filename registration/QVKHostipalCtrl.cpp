@@ -5,6 +5,7 @@
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
@@ -130,7 +131,11 @@ void QVKHostipalCtrl::getEffectiveCard() {
     HospitalCall call = HospitalCall::cardCall("20108");
     Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId(), name = HospitalContext::bandName(),
           hospitalId = HospitalContext::hospitalId();
-    call.document = [=] { return hospital::findPatient(phone, hospitalId, idNo, name); };
+    call.document = [=] {
+        return HospitalCatalogue::row("20108", "QVKHostipalCtrl")
+            .document(
+                Value::dict({{"phoneNo", phone}, {"hospitalId", hospitalId}, {"idNo", idNo}, {"patientName", name}}));
+    };
     call.reader = HospitalCall::items(hospital::patinfoItems());
     call.succeeded = [this](const HospitalAnswer&, const Value& records) {
         if (records.count() == 0) askToSetUp("还未设置就诊卡，是否前往设置？");

@@ -8,6 +8,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIViewHelpers.h"
 #include "registration/HospitalCall.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
@@ -206,17 +207,19 @@ void QVKOrderViewController::pushResult(bool paid) {
                        {{"isPay", Value(paid)}, {"resultDic", dicData_}}, false, true);
 }
 
+Value QVKOrderViewController::cardValues(std::initializer_list<std::pair<std::string, Value>> own) const {
+    Value values = Value::dict(
+        {{"phoneNo", phoneNo_}, {"hospitalId", hospitalId_}, {"patientCard", patientCard_}, {"patientId", patientId_}});
+    for (const auto& [key, value] : own) values.setObject(value, key);
+    return values;
+}
+
 void QVKOrderViewController::appointment() {
     if (busy_) return;
     busy_ = true;
-    HospitalCall call;
-    call.code = "20208";
+    HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20208", "QVKOrderViewController"),
+                                            cardValues({{"scheduleCode", dicData_["scheduleCode"]}}));
     call.label = "appointment";
-    call.desc = HospitalAnswer::Desc::Always;
-    Value phone = phoneNo_, card = patientCard_, patient = patientId_, hospitalId = hospitalId_,
-          schedule = dicData_["scheduleCode"];
-    call.document = [=] { return hospital::book(phone, schedule, hospitalId, card, patient); };
-    call.reader = HospitalCall::items(hospital::bookedItems());
     call.succeeded = [this](const HospitalAnswer&, const Value&) { pushResult(false); };
     call.refused = HospitalCall::alertDesc();
     call.unreadable = HospitalCall::alertText("预约失败");
@@ -230,13 +233,9 @@ void QVKOrderViewController::getPayTypeAction() {
     busy_ = true;
     arrPayMode_ = Value::array();
     dicLockOrder_ = Value();
-    HospitalCall call;
-    call.code = "20224";
+    HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20224", "QVKOrderViewController"),
+                                            cardValues({{"payFee", dicData_["feeSum"]}}));
     call.label = "appointment";
-    Value phone = phoneNo_, card = patientCard_, patient = patientId_, hospitalId = hospitalId_,
-          fee = dicData_["feeSum"];
-    call.document = [=] { return hospital::payModes(phone, hospitalId, card, patient, fee); };
-    call.reader = HospitalCall::items(hospital::payModeItems());
     call.succeeded = [this](const HospitalAnswer&, const Value& modes) {
         arrPayMode_ = modes;
         if (modes.count() == 0) {
@@ -266,13 +265,10 @@ void QVKOrderViewController::actionSheetClickedButtonAtIndex(pf::UIActionSheet&,
 void QVKOrderViewController::lockAction() {
     if (busy_) return;
     busy_ = true;
-    HospitalCall call;
-    call.code = "20226";
+    HospitalCall call = HospitalCall::ofRow(
+        HospitalCatalogue::row("20226", "QVKOrderViewController"),
+        cardValues({{"departmentCode", Value(departmentCode_)}, {"scheduleCode", dicData_["scheduleCode"]}}));
     call.label = "appointment";
-    Value phone = phoneNo_, patient = patientId_, hospitalId = hospitalId_, department(departmentCode_),
-          schedule = dicData_["scheduleCode"];
-    call.document = [=] { return hospital::lockNumber(phone, hospitalId, department, patient, schedule); };
-    call.reader = HospitalCall::items(hospital::lockOrderItems());
     call.succeeded = [this](const HospitalAnswer& answer, const Value& locks) {
         if (locks.count() == 0) {
             AllMethod::showAltMsg(Value(answer.desc()));

@@ -6,8 +6,10 @@
 // "立即预约" and "立即付款" start nothing.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/UIKit.h"
 #include "registration/QVKChangeUserViewController.h"
@@ -56,6 +58,9 @@ public:
     void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t buttonIndex) override;
 
 private:
+    // The card and hospital the screen was opened for (phoneNo, hospitalId,
+    // patientCard, patientId), with one request's own values.
+    pf::Value cardValues(std::initializer_list<std::pair<std::string, pf::Value>> own) const;
     void buildAll();
     void buildOrderView(const std::shared_ptr<pf::UIView>& head);
     void buildUserView(const std::shared_ptr<pf::UIView>& head);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIDevice.h"
 #include "registration/HospitalCall.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
@@ -28,8 +29,14 @@ void QVKSelCard::bindPickedCard(const Value& card, std::shared_ptr<void> holder,
     Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId(),
           hospitalId = HospitalContext::hospitalId();
     call.document = [=] {
-        return hospital::bindCard(card["patientCard"], phone, hospitalId, idNo, card["idNo"], card["phoneNo"],
-                                  card["patientName"]);
+        return HospitalCatalogue::row("20102", "QVKSelCard")
+            .document(Value::dict({{"patientCard", card["patientCard"]},
+                                   {"phoneNo", phone},
+                                   {"hospitalId", hospitalId},
+                                   {"idNo", idNo},
+                                   {"regIdNo", card["idNo"]},
+                                   {"regPhoneNo", card["phoneNo"]},
+                                   {"patientName", card["patientName"]}}));
     };
     call.refused = HospitalCall::errorDesc();
     call.succeeded = [bound = std::move(bound)](const HospitalAnswer&, const Value&) {

@@ -10,7 +10,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIViewController+Popup.h"
 #include "registration/HospitalCall.h"
-#include "registration/HospitalContext.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalRequests.h"
 #include "registration/RecordRequests.h"
 
@@ -146,9 +146,7 @@ void QWZAppRegViewController::getPayTypeAction() {
     call.status = "Laoding...";
     Value fee(totalFee_);
     call.document = [fee] {
-        Value patient = HospitalContext::patient();
-        return hospital::payModes(patient["phoneNo"], HospitalContext::hospitalId(), patient["patientCard"],
-                                  patient["patientId"], fee);
+        return HospitalCatalogue::row("20224", "QWZAppRegViewController").document(Value::dict({{"payFee", fee}}));
     };
     call.reader = HospitalCall::items(hospital::payModeItems());
     call.succeeded = [this](const HospitalAnswer&, const Value& modes) {
@@ -204,9 +202,8 @@ void QWZAppRegViewController::lockAction() {
     call.status = "正在挂号...";
     Value department = dicDocInfo_["dep_code"], schedule = dic_["scheduleCode"];
     call.document = [department, schedule] {
-        Value patient = HospitalContext::patient();
-        return hospital::lockNumber(patient["phoneNo"], HospitalContext::hospitalId(), department, patient["patientId"],
-                                    schedule);
+        return HospitalCatalogue::row("20226", "QWZAppRegViewController")
+            .document(Value::dict({{"departmentCode", department}, {"scheduleCode", schedule}}));
     };
     call.reader = HospitalCall::items(hospital::lockOrderItems());
     call.succeeded = [this](const HospitalAnswer& answer, const Value& locks) {
@@ -269,10 +266,8 @@ void QWZAppRegViewController::regAppAction() {
         call.code = "20205";
         call.status = "正在挂号...";
         call.document = [schedule, fee] {
-            Value patient = HospitalContext::patient();
-            return hospital::registerNow(HospitalContext::bandPhone(), HospitalContext::udid(),
-                                         HospitalContext::hospitalId(), schedule, patient["patientCard"],
-                                         patient["patientId"], Value("1"), fee);
+            return HospitalCatalogue::row("20205", "QWZAppRegViewController")
+                .document(Value::dict({{"scheduleCode", schedule}, {"payFee", fee}}));
         };
         call.reader = HospitalCall::items(hospital::queueNumberItems());
         call.succeeded = [this](const HospitalAnswer&, const Value& records) {
@@ -289,9 +284,8 @@ void QWZAppRegViewController::regAppAction() {
         call.code = "20208";
         call.status = "正在预约...";
         call.document = [schedule] {
-            Value patient = HospitalContext::patient();
-            return hospital::book(HospitalContext::bandPhone(), HospitalContext::udid(), schedule,
-                                  HospitalContext::hospitalId(), patient["patientCard"], patient["patientId"]);
+            return HospitalCatalogue::row("20208", "QWZAppRegViewController")
+                .document(Value::dict({{"scheduleCode", schedule}}));
         };
         call.succeeded = [](const HospitalAnswer&, const Value&) { AllMethod::showAltMsg(Value("预约成功")); };
         call.unreadable = HospitalCall::errorText("预约失败");

@@ -6,11 +6,10 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
-#include "platform/device/SharedDeviceIdentifier.h"
 #include "registration/DepartmentCell2.h"
 #include "registration/DoctorList.h"
 #include "registration/HospitalCall.h"
-#include "registration/HospitalContext.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
 
@@ -99,8 +98,8 @@ void QWZAppointRegistrationViewController::createDepartment1() {
     call.label = "department";
     Value code = deparment_;
     call.document = [code] {
-        return hospital::departments(HospitalContext::patient()["phoneNo"], Value(pf::SharedDeviceIdentifier::value()),
-                                     HospitalContext::hospitalId(), code);
+        return HospitalCatalogue::row("20201", "QWZAppointRegistrationViewController")
+            .document(Value::dict({{"departmentCode", code}}));
     };
     call.reader = HospitalCall::items(hospital::departmentItems());
     call.succeeded = [this](const HospitalAnswer&, const Value& records) {
@@ -121,8 +120,8 @@ void QWZAppointRegistrationViewController::createDepartment2(const Value& code) 
     call.label = "department";
     call.status = "Loading...";
     call.document = [code] {
-        return hospital::departments(HospitalContext::patient()["phoneNo"], Value(pf::SharedDeviceIdentifier::value()),
-                                     HospitalContext::hospitalId(), code);
+        return HospitalCatalogue::row("20202", "QWZAppointRegistrationViewController")
+            .document(Value::dict({{"departmentCode", code}}));
     };
     call.reader = HospitalCall::items(hospital::departmentItems());
     call.succeeded = [this, code](const HospitalAnswer&, const Value& records) {

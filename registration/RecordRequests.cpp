@@ -4,8 +4,7 @@
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/NSUserDefaults.h"
-#include "registration/HospitalContext.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
 
@@ -48,23 +47,15 @@ HospitalCall act(const char* code, const char* label, const char* status, const 
     return c;
 }
 
-// An act on the appointment `appId` as the current card: the document is
-// built from the card's phone, the device, the hospital, the card and the id.
-using AppointmentDocument = std::string (*)(const Value& phoneNo, const Value& terminalId, const Value& hospitalId,
-                                            const Value& patientCard, const Value& patientId, const Value& appId);
+// An act on the appointment `appId` as the current card.
 HospitalCall appointmentAct(const char* code, const char* label, const char* status, const char* failure,
-                            AppointmentDocument document, const Value& appId) {
+                            const Value& appId) {
     HospitalCall c = act(code, label, status, failure);
-    c.document = [document, appId] {
-        Value p = HospitalContext::patient();
-        return document(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(), p["patientCard"],
-                        p["patientId"], appId);
+    c.document = [code, appId] {
+        return HospitalCatalogue::row(code, "RecordRequests").document(Value::dict({{"appId", appId}}));
     };
     return c;
 }
-
-// The signed-in user's name, which the registration query sends as its phone.
-Value userName() { return pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"); }
 
 }  // namespace
 
@@ -79,21 +70,14 @@ const HospitalItems& RecordRequests::olderRegistrationItems() {
 
 HospitalCall RecordRequests::lockList() {
     HospitalCall c = listLoad("20709");
-    c.document = [] {
-        Value p = HospitalContext::patient();
-        return hospital::lockedNumbers(p["phoneNo"], HospitalContext::hospitalId(), p["patientId"]);
-    };
+    c.document = [] { return HospitalCatalogue::row("20709", "RecordRequests").document(); };
     c.reader = HospitalCall::items(hospital::lockedNumberItems());
     return c;
 }
 
 HospitalCall RecordRequests::registrationList(Screen screen) {
     HospitalCall c = listLoad("20206");
-    c.document = [] {
-        Value p = HospitalContext::patient();
-        return hospital::registrations(p["phoneNo"], HospitalContext::udid(), HospitalContext::hospitalId(),
-                                       p["patientCard"], p["patientId"]);
-    };
+    c.document = [] { return HospitalCatalogue::row("20206", "RecordRequests").document(); };
     c.reader =
         HospitalCall::items(screen == Screen::Records ? hospital::registrationItems() : olderRegistrationItems());
     return c;
@@ -101,10 +85,7 @@ HospitalCall RecordRequests::registrationList(Screen screen) {
 
 HospitalCall RecordRequests::appointmentList() {
     HospitalCall c = call("20209", "department", "正在加载信息...");
-    c.document = [] {
-        Value p = HospitalContext::patient();
-        return hospital::appointments(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"], p["patientId"]);
-    };
+    c.document = [] { return HospitalCatalogue::row("20209", "RecordRequests").document(); };
     c.reader = HospitalCall::items(hospital::appointmentItems());
     c.refused = HospitalCall::errorDesc();
     failedLoad(c);
@@ -114,9 +95,7 @@ HospitalCall RecordRequests::appointmentList() {
 HospitalCall RecordRequests::withdraw(Screen screen, const Value& registerId) {
     HospitalCall c = act("20207", "cancelRegister", "正在退号...", "退号失败");
     c.document = [registerId] {
-        Value p = HospitalContext::patient();
-        return hospital::withdrawRegistration(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"],
-                                              p["patientId"], registerId);
+        return HospitalCatalogue::row("20207", "RecordRequests").document(Value::dict({{"registerId", registerId}}));
     };
     if (screen == Screen::Records) c.refused = HospitalCall::alertDesc();
     return c;
@@ -125,9 +104,8 @@ HospitalCall RecordRequests::withdraw(Screen screen, const Value& registerId) {
 HospitalCall RecordRequests::queryList(const Value& startDate, const Value& endDate) {
     HospitalCall c = listLoad("20206");
     c.document = [startDate, endDate] {
-        return hospital::registrationsBetween(userName(), HospitalContext::udid(), HospitalContext::looseHospitalId(),
-                                              HospitalContext::loosePatientCard(), HospitalContext::loosePatientId(),
-                                              startDate, endDate);
+        return HospitalCatalogue::row("20206", "RegisterQuery")
+            .document(Value::dict({{"startDate", startDate}, {"endDate", endDate}}));
     };
     c.reader = HospitalCall::items(olderRegistrationItems());
     return c;
@@ -136,19 +114,17 @@ HospitalCall RecordRequests::queryList(const Value& startDate, const Value& endD
 HospitalCall RecordRequests::queryWithdraw(const Value& registerId) {
     HospitalCall c = act("20207", "cancelRegister", "正在退号...", "退号失败");
     c.document = [registerId] {
-        return hospital::withdrawRegistrationAs(userName(), HospitalContext::udid(), "ios",
-                                                HospitalContext::looseHospitalId(), HospitalContext::loosePatientCard(),
-                                                HospitalContext::loosePatientId(), registerId);
+        return HospitalCatalogue::row("20207", "RegisterQuery").document(Value::dict({{"registerId", registerId}}));
     };
     return c;
 }
 
 HospitalCall RecordRequests::cancelAppointment(const Value& appId) {
-    return appointmentAct("20210", "cancelAppointment", "正在取消预约", "取消失败", hospital::cancelAppointment, appId);
+    return appointmentAct("20210", "cancelAppointment", "正在取消预约", "取消失败", appId);
 }
 
 HospitalCall RecordRequests::takeNumber(const Value& appId) {
-    HospitalCall c = appointmentAct("20211", "cancelAppoint", "正在取号...", "取号失败", hospital::takeNumber, appId);
+    HospitalCall c = appointmentAct("20211", "cancelAppoint", "正在取号...", "取号失败", appId);
     c.reader = HospitalCall::items(hospital::takenNumberItems());
     return c;
 }
@@ -159,8 +135,7 @@ HospitalCall RecordRequests::payModes(Screen screen, const Value& fee, std::func
     c.label = "appointment";
     c.status = screen == Screen::Records ? "Loading..." : "Laoding...";
     c.document = [fee] {
-        Value p = HospitalContext::patient();
-        return hospital::payModes(p["phoneNo"], HospitalContext::hospitalId(), p["patientCard"], p["patientId"], fee);
+        return HospitalCatalogue::row("20224", "RecordRequests").document(Value::dict({{"payFee", fee}}));
     };
     c.reader = HospitalCall::items(hospital::payModeItems());
     c.succeeded = [pay = std::move(pay)](const HospitalAnswer&, const Value& modes) {

@@ -14,6 +14,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kArticleCollectionTag = 1;
+}  // namespace
+
 using pf::Value;
 
 void QVKArticalCollectViewController::viewDidLoad() {
@@ -45,12 +49,12 @@ void QVKArticalCollectViewController::requestPage(int page) {
     std::string user = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_id").description();
     std::string url =
         pf::format("%@/attention/getAttArticleList/%@/%@/%@", restBase(), user, pf::format("%d", page), "15");
-    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, 1, Value(page), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kArticleCollectionTag, Value(page), true);
 }
 
 void QVKArticalCollectViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                            const Value& object) {
-    if (tag != 1) return;
+    if (tag != kArticleCollectionTag) return;
     pf::ProgressHUD::dismiss();
     int page = object.intValue();
     if (page == requestedPage_) requestedPage_ = 0;

@@ -11,6 +11,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kMessageListTag = 2;
+}  // namespace
+
 using pf::Value;
 
 void QVKmyMessageController::viewDidLoad() {
@@ -33,7 +37,8 @@ void QVKmyMessageController::viewWillAppear(bool) {
 
 void QVKmyMessageController::loadMessage() {
     std::string params = messageListParams();
-    AllMethod::postData(Value(), shared_from_this(), messageListURL(10, 1, params), AllMethod::GET, 2, Value(), false);
+    AllMethod::postData(Value(), shared_from_this(), messageListURL(10, 1, params), AllMethod::GET, kMessageListTag,
+                        Value(), false);
 }
 
 void QVKmyMessageController::creatNavagitionBarItem() {
@@ -58,7 +63,7 @@ void QVKmyMessageController::creatTableview() {
 
 void QVKmyMessageController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                   const Value&) {
-    if (tag != 2) return;
+    if (tag != kMessageListTag) return;
     Value answer = pf::parseJSON(data);
     if (!answer.containsKey("data") || !successIsTrue(answer)) return;
     xtArray_ = Value::array();

@@ -11,6 +11,10 @@
 
 namespace qv {
 
+namespace {
+constexpr long kComplaintSaveTag = 1;
+}  // namespace
+
 using pf::Value;
 
 QWZComplsViewController::~QWZComplsViewController() = default;
@@ -97,12 +101,12 @@ void QWZComplsViewController::commitAction(const std::shared_ptr<pf::NSObject>&)
     for (const char* c : {"\n", "\r", "\t"}) text = pf::replaceAll(text, c, "");
 
     AllMethod::postData(Value(text), shared_from_this(), pf::format("%@/complaint/saveComp", restBase()),
-                        AllMethod::POST, 1, Value(), true);
+                        AllMethod::POST, kComplaintSaveTag, Value(), true);
 }
 
 void QWZComplsViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                    const Value&) {
-    if (tag != 1) return;
+    if (tag != kComplaintSaveTag) return;
     pf::ProgressHUD::dismiss();
     // The answer's success is read and nothing else is done with it: the
     // form stays open with its text.

@@ -38,7 +38,7 @@ void QVKAdviceRecordCtrl::viewDidLoad() {
         Value(), me,
         pf::replacingPercentEscapes(pf::format("%@/order/orderList/%@?pageNo=%@&pageSize=%@&typeCode=%@", restBase(),
                                                SignedInUserRecord::userIdText(), "1", "1000", "1,2,3,5,6")),
-        AllMethod::GET, 1, Value(), true);
+        AllMethod::GET, kOrders, Value(), true);
 }
 
 void QVKAdviceRecordCtrl::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
@@ -46,7 +46,7 @@ void QVKAdviceRecordCtrl::viewWillAppear(bool) { setRootTabBarHidden(*this, true
 void QVKAdviceRecordCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                const Value&) {
     auto loaded = loadedAnswer(data);
-    if (!loaded || tag != 1) return;
+    if (!loaded || tag != kOrders) return;
     const Value& answer = *loaded;
     adviceArr_ = answer["data"]["pageData"].isArray() ? answer["data"]["pageData"] : Value::array();
     for (const Value& row : adviceArr_.arrayValue()) {

@@ -35,6 +35,7 @@ public:
                               const pf::Value& object) override;
 
 private:
+    enum Tag : long { kOrders = 1 };
     long currentSelectedSeg_ = 0;
     pf::Value adviceArr_ = pf::Value::array();
     pf::Value photoMutableArr_ = pf::Value::array(), phoneMutableArr_ = pf::Value::array(),

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/RunLoop.h"
@@ -41,7 +42,7 @@ class ReplyThreadController : public pf::UIViewController,
                               public AFOperationObjectDelegate {
     PF_CLASS(ReplyThreadController, pf::UIViewController)
 public:
-    enum Tag : long { kThread = 1, kPicture = 2, kReply = 3, kVoice = 12, kAttachments = 13 };
+    enum Tag : long { kThread = 1, kPicture = 2, kReply = 3, kVoice = AllMethod::kVoiceUploadTag, kAttachments = 13 };
     static constexpr double kPollInterval = 10.0;
 
     ~ReplyThreadController() override;

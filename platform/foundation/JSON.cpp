@@ -1,8 +1,10 @@
 #include "platform/foundation/JSON.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Text.h"
 
 namespace pf {
 
@@ -142,6 +144,51 @@ std::string toJSONString(const Value& v, bool pretty) {
     std::string out;
     writePretty(toJson(v), 0, out);
     return out;
+}
+
+void appendJSONString(std::string& out, std::string_view text, JSONEscapes escapes) {
+    bool serialiser = escapes == JSONEscapes::Serialiser;
+    if (serialiser && !isValidUtf8(text)) {
+        out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+            case '\f':
+                if (serialiser) {
+                    out += c == '\b' ? "\\b" : "\\f";
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                if (c < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+                    out += code;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
 }
 
 }  // namespace pf

@@ -1,7 +1,5 @@
 #include "platform/sim/SimElement.h"
 
-#include <cstdio>
-
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
 
@@ -9,76 +7,6 @@ namespace pf {
 
 namespace {
 bool isVoid(const std::string& tag) { return tag == "img" || tag == "input"; }
-
-// Well-formed UTF-8 (no overlong forms, surrogates or code points past
-// U+10FFFF).
-bool wellFormedUTF8(std::string_view s) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = at(i);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c == 0xE0) lo = 0xA0;
-        else if (c == 0xED) hi = 0x9F;
-        else if (c == 0xF0) lo = 0x90;
-        else if (c == 0xF4) hi = 0x8F;
-        if (at(i + 1) < lo || at(i + 1) > hi) return false;
-        for (std::size_t k = 2; k < n; ++k)
-            if (at(i + k) < 0x80 || at(i + k) > 0xBF) return false;
-        i += n;
-    }
-    return true;
-}
-
-// A JSON string as toJSONString writes it: UTF-8 kept, control characters
-// escaped; text that is not UTF-8 goes through toJSONString itself.
-void appendJSONString(std::string& out, std::string_view s) {
-    if (!wellFormedUTF8(s)) {
-        out += toJSONString(Value(std::string(s)));
-        return;
-    }
-    out += '"';
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char code[8];
-                    std::snprintf(code, sizeof code, "\\u%04x", c);
-                    out += code;
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    out += '"';
-}
 
 // Name and value pairs as one JSON object; a name given twice keeps its
 // first place and takes its last value, as a dictionary would.

@@ -294,8 +294,9 @@ TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
         std::string businessId;  // "" for a fresh random one
         Value handedBack;
     } cases[] = {
-        {12, Value::dict({{"businessId", "B77"}, {"message", "M"}}), ".mp3", "audio/mpeg", "B77", Value("M")},
-        {13, Value("T5"), ".png", "image/png", "T5", Value("T5")},
+        {AllMethod::kVoiceUploadTag, Value::dict({{"businessId", "B77"}, {"message", "M"}}), ".mp3", "audio/mpeg",
+         "B77", Value("M")},
+        {AllMethod::kVideoUploadTag, Value("T5"), ".png", "image/png", "T5", Value("T5")},
         {1, Value(), ".png", "image/png", "", Value()},
     };
     for (const auto& c : cases) {
@@ -347,7 +348,7 @@ TEST_F(RestLayerTest, UploadNamesItsPartAndBusinessIdentifier) {
 TEST_F(RestLayerTest, PostFileAnswersThroughTheIndexForm) {
     server.route("POST", "/vudadedUza/rest/consult/addFile", Answer::text(R"({"success":"true"})"));
     AllMethod::postFile(pf::Bytes{1, 2, 3}, Value::dict({{"orderId", "88"}}), screen,
-                        qv::restBase() + "/consult/addFile", 13, 2);
+                        qv::restBase() + "/consult/addFile", AllMethod::kVideoUploadTag, 2);
     answered(1);
     RecordedRequest r = only();
     ASSERT_EQ(r.parts.size(), 2u);

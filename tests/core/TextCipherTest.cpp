@@ -119,6 +119,8 @@ TEST(NSString_ToJSON, WritesTheSystemsOwnJSON) {
         {pf::Value("a\"b\\c\nd\re\tf"), R"("a\"b\\c\nd\re\tf")"},
         {pf::Value(std::string("\x01\x1f\x08\x0c/\x7f", 6)), "\"\\u0001\\u001f\\u0008\\u000c/\x7f\""},
         {pf::Value("王小明 ✓"), "\"王小明 ✓\""},
+        // Bytes that are not UTF-8 go out as they came, not replaced.
+        {pf::Value(std::string("\xFF \xC0\xAF \xE4\xB8", 7)), "\"\xFF \xC0\xAF \xE4\xB8\""},
         {pf::Value(12), "12"},
         {pf::Value(2.5), "2.5"},
         {pf::Value(0), "0"},

@@ -72,6 +72,26 @@ TEST_F(HospitalCatalogueTest, DocumentsAsTheHospitalReceivesThem) {
          "<Request><phoneNo>13800138000</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
          "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
          "patientId><payFee>15.00</payFee></Request>"},
+        // The values a screen holds stand as given, escaped.
+        {"20108", "QVKGetAccount",
+         Value::dict({{"phoneNo", kPhone}, {"hospitalId", "H001"}, {"idNo", kIdNo}, {"patientName", "A&B"}}),
+         "/h1001/PXR.PublicService.cls",
+         "<Request><phoneNo>13800138000</phoneNo><terminalId>123</terminalId><terminalType>iOS</"
+         "terminalType><hospitalId>H001</hospitalId><idNo>110101199001011234</idNo><cardType></"
+         "cardType><patientCard></patientCard><patientName>A&amp;B</patientName></Request>"},
+        {"20203", "DoctorList", Value::dict({{"departmentCode", "0101"}, {"schDate", "2026-01-05"}}),
+         "/h1001/PXR.PublicService.cls",
+         "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+         "terminalType><hospitalId>H001</hospitalId><departmentCode>0101</departmentCode><schDate>2026-01-05</"
+         "schDate></Request>"},
+        // Registering from the older schedule: the resolved card, no pay mode.
+        {"20205", "DoctorScheduleDetail", Value::dict({{"phoneNo", "138"}, {"scheduleCode", "S1"}}),
+         "/h1001/PXR.PublicService.cls",
+         "<Request><phoneNo>138</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+         "terminalType><hospitalId>H001</hospitalId><scheduleCode>S1</scheduleCode><patientCard>600001234</"
+         "patientCard><patientId>0000123456</patientId><payModeCode></payModeCode><payBankCode></"
+         "payBankCode><payCardNo></payCardNo><payFee></payFee><payInsuFeeStr></payInsuFeeStr><payTradeNo></"
+         "payTradeNo></Request>"},
         {"10002", "QWZBindPocketHospitalViewController", Value::dict({{"idNo", kIdNo}, {"patientName", "A&B<"}}),
          "/kavelink/web/PXR.PublicService.cls",
          "<Request><phoneNo>13900000000</phoneNo><terminalId>feedc0de</terminalId><terminalType>iOS</"
@@ -85,10 +105,10 @@ TEST_F(HospitalCatalogueTest, DocumentsAsTheHospitalReceivesThem) {
     }
 
     // Every code of the catalogue has a row that writes a document.
-    for (const char* code :
-         {"10002", "20102", "20112", "20113", "20201", "20202", "20204", "20209", "20210", "20211",
-          "20212", "20224", "20301", "20302", "20401", "20402", "20501", "20502", "20601", "20602",
-          "20603", "20604", "20605", "20701", "20706", "20711", "20712", "20801", "20901", "20902"}) {
+    for (const char* code : {"10002", "20102", "20108", "20112", "20113", "20201", "20202", "20203", "20204", "20205",
+                             "20206", "20207", "20208", "20209", "20210", "20211", "20212", "20224", "20226", "20301",
+                             "20302", "20401", "20402", "20501", "20502", "20601", "20602", "20603", "20604", "20605",
+                             "20701", "20706", "20709", "20711", "20712", "20801", "20901", "20902"}) {
         bool found = false;
         for (const auto& r : HospitalCatalogue::rows())
             if (r.code == code) found = found || r.document().starts_with("<Request><");

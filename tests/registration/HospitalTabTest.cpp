@@ -218,7 +218,10 @@ TEST_F(HospitalTabTest, BindingHandsBackNewCardsFirstEachOnce) {
     settle();
     ASSERT_EQ(requests("20102").size(), 1u);
     EXPECT_EQ(*requests("20102")[0].requestXML,
-              qv::hospital::bindCard("600001235", kPhone, "H001", kIdNo, "110101201501011236", kPhone, "张小明"));
+              "<Request><patientCard>600001235</patientCard><cardType></cardType><phoneNo>13800138000</"
+              "phoneNo><terminalId>123</terminalId><hospitalId>H001</hospitalId><idNo>110101199001011234</"
+              "idNo><passWord></passWord><requestAction>B</requestAction><regIdNo>110101201501011236</"
+              "regIdNo><regPhoneNo>13800138000</regPhoneNo><patientName>张小明</patientName></Request>");
     finish();
     // Back on the card list, which fetched the hospital's list again.
     EXPECT_EQ(nav->topViewController(), list);
@@ -341,7 +344,10 @@ TEST_F(HospitalTabTest, CardRowsMaskNumbersAndSwipeDeletes) {
     EXPECT_EQ(list->arrList().count(), 1u);
     settle();
     ASSERT_EQ(requests("20112").size(), 1u);
-    EXPECT_EQ(*requests("20112")[0].requestXML, qv::hospital::deleteCard(kPhone, kIdNo, "600001235", "0000123457"));
+    EXPECT_EQ(*requests("20112")[0].requestXML,
+              "<Request><phoneNo>13800138000</phoneNo><idNo>110101199001011234</idNo><patientCard>600001235</"
+              "patientCard><terminalId>123</terminalId><terminalType>iOS</terminalType><patientId>0000123457</"
+              "patientId></Request>");
     list->viewWillAppear(false);
     settle();
     EXPECT_EQ(list->arrList().count(), 1u);

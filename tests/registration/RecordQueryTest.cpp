@@ -57,7 +57,9 @@ TEST_F(RecordQueryTest, SegmentsLoadTheirListsAndAnEmptyListSaysSo) {
     auto records = openRecords();
     EXPECT_EQ(codes(), std::vector<std::string>{"20206"});
     EXPECT_EQ(*requests("20206")[0].requestXML,
-              qv::hospital::registrations(kPhone, "feedc0de", "H001", "600001234", "0000123456"));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><startDate></startDate><endDate></endDate></Request>");
     ASSERT_EQ(records->arrList().count(), 2u);
     EXPECT_NE(rowText(records->myTable(), 0).find("8号 2026-12-10 08:00-11:30"), std::string::npos);
     EXPECT_EQ(nav->topViewController()->title(), "记录查询");
@@ -127,7 +129,9 @@ TEST_F(RecordQueryTest, RefundAtOnceAndARefusalShowsInTheOverlay) {
     settle();
     ASSERT_EQ(requests("20207").size(), 1u);
     EXPECT_EQ(*requests("20207")[0].requestXML,
-              qv::hospital::withdrawRegistration(kPhone, "H001", "600001234", "0000123456", "REG001"));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>123</terminalId><terminalType>iOS</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><registerId>REG001</registerId></Request>");
     EXPECT_EQ(lastAlert(), "退号成功,费用已退回");
     EXPECT_EQ(codes(), (std::vector<std::string>{"20207", "20206"}));
     closeAlert();
@@ -161,7 +165,9 @@ TEST_F(RecordQueryTest, ACancelledAppointmentBlocksOnlyItsOwnSheetAndTakingANumb
     EXPECT_TRUE(hudShowed("正在取号..."));
     ASSERT_EQ(requests("20211").size(), 1u);
     EXPECT_EQ(*requests("20211")[0].requestXML,
-              qv::hospital::takeNumber(kPhone, "feedc0de", "H001", "600001234", "0000123456", "APP001"));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><appId>APP001</appId></Request>");
     EXPECT_EQ(lastAlert(), "取号成功");
     EXPECT_EQ(codes(), (std::vector<std::string>{"20211", "20209"}));
     EXPECT_EQ(records->arrList()[0]["appStatus"], "已取号");
@@ -296,7 +302,9 @@ TEST_F(RegisterQueryTest, QueriesAllThenBetweenPickedDates) {
     readyWithCards();
     auto query = openQuery();
     EXPECT_EQ(*requests("20206")[0].requestXML,
-              qv::hospital::registrationsBetween(kPhone, "feedc0de", "H001", "600001234", "0000123456", "", ""));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><startDate></startDate><endDate></endDate></Request>");
     EXPECT_EQ(query->registerList().count(), 2u);
     EXPECT_EQ(query->startButton()->currentTitle(), "开始日期");
 
@@ -327,8 +335,9 @@ TEST_F(RegisterQueryTest, QueriesAllThenBetweenPickedDates) {
     pf::UIEvents::tap(query->queryButton());
     settle();
     EXPECT_EQ(*requests("20206")[0].requestXML,
-              qv::hospital::registrationsBetween(kPhone, "feedc0de", "H001", "600001234", "0000123456", "2026-12-14",
-                                                 "2026-12-19"));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><startDate>2026-12-14</startDate><endDate>2026-12-19</endDate></Request>");
     ASSERT_EQ(query->registerList().count(), 1u);
     EXPECT_EQ(query->registerList()[0]["registerId"], "REG001");
 }
@@ -378,9 +387,10 @@ TEST_F(RegisterQueryTest, RowsTellTheStateAndWithdrawFromTheSheet) {
     pf::UIEvents::selectRow(query->registerTableView(), pf::NSIndexPath::indexPathForRow(1, 0));
     pf::UIEvents::chooseAlertButton("退号");
     settle();
-    EXPECT_EQ(
-        *requests("20207")[0].requestXML,
-        qv::hospital::withdrawRegistrationAs(kPhone, "feedc0de", "ios", "H001", "600001234", "0000123456", "R-正常"));
+    EXPECT_EQ(*requests("20207")[0].requestXML,
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><registerId>R-正常</registerId></Request>");
     EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Success);
     EXPECT_EQ(pf::ProgressHUD::state().status, "退号成功，费用已退回");
     EXPECT_EQ(codes(), std::vector<std::string>{"20207"});
@@ -420,9 +430,10 @@ TEST_F(RegisterQueryTest, TheDetailWithdrawsAtTheFirstTapAndHidesItsButton) {
     ASSERT_FALSE(detail->cancelButton()->isHidden());
     pf::UIEvents::tap(detail->cancelButton());
     settle();
-    EXPECT_EQ(
-        *requests("20207")[0].requestXML,
-        qv::hospital::withdrawRegistrationAs(kPhone, "feedc0de", "ios", "H001", "600001234", "0000123456", "REG001"));
+    EXPECT_EQ(*requests("20207")[0].requestXML,
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><registerId>REG001</registerId></Request>");
     EXPECT_TRUE(detail->cancelButton()->isHidden());
     EXPECT_EQ(pf::ProgressHUD::state().status, "退号成功，费用已退回");
 

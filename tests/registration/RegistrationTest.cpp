@@ -180,7 +180,9 @@ TEST_F(RegistrationTest, BookingForASwitchedPatientLeavesTheCurrentCard) {
     settle();
     ASSERT_EQ(requests("20208").size(), 1u);
     EXPECT_EQ(*requests("20208")[0].requestXML,
-              qv::hospital::book(kPhone, "S_D001_2026-01-06_0", "H001", "600001235", "0000123457"));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>123</terminalId><terminalType>ios</"
+              "terminalType><scheduleCode>S_D001_2026-01-06_0</scheduleCode><hospitalId>H001</"
+              "hospitalId><patientCard>600001235</patientCard><patientId>0000123457</patientId></Request>");
     auto result = nav->topViewController();
     auto shown = std::dynamic_pointer_cast<qv::QVKResultViewController>(result);
     ASSERT_TRUE(shown);
@@ -209,7 +211,9 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     settle();
     ASSERT_EQ(requests("20224").size(), 1u);
     EXPECT_EQ(*requests("20224")[0].requestXML,
-              qv::hospital::payModes(kPhone, "H001", "600001234", "0000123456", "15.00"));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><payFee>15.00</payFee></Request>");
     auto sheet = pf::Inspector::visibleAlert();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->buttonTitleAtIndex(0), "取消");
@@ -226,7 +230,9 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     settle();
     ASSERT_EQ(requests("20226").size(), 1u);
     EXPECT_EQ(*requests("20226")[0].requestXML,
-              qv::hospital::lockNumber(kPhone, "H001", "0101", "0000123456", "S_D001_2026-01-05_0"));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
+              "terminalType><hospitalId>H001</hospitalId><departmentCode>0101</departmentCode><patientId>0000123456</"
+              "patientId><scheduleCode>S_D001_2026-01-05_0</scheduleCode><payModeCode>3</payModeCode></Request>");
     auto& alipay = pf::AlipaySDK::defaultService();
     ASSERT_TRUE(alipay.hasPendingPayment());
     EXPECT_EQ(alipay.pendingScheme(), "qelvora");
@@ -300,7 +306,9 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     EXPECT_EQ(records->lockArrList().count(), 1u);
     EXPECT_EQ(records->regArrList().count(), 2u);
     EXPECT_EQ(records->appArrList().count(), 2u);
-    EXPECT_EQ(*requests("20709")[0].requestXML, qv::hospital::lockedNumbers(kPhone, "H001", "0000123456"));
+    EXPECT_EQ(*requests("20709")[0].requestXML,
+              "<Request><phoneNo>13800138000</phoneNo><hospitalId>H001</hospitalId><patientId>0000123456</patientId></"
+              "Request>");
     auto button = [&](int section, int row) {
         auto cell = records->myTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, section));
         return cell ? std::dynamic_pointer_cast<pf::UIButton>(cell->contentView()->viewWithTag(2)) : nullptr;
@@ -413,7 +421,9 @@ TEST_F(RegistrationTest, RefundAndCancelAskFirstAndReloadOnlyTheirList) {
     pf::UIEvents::chooseAlertButton("是");
     settle();
     EXPECT_EQ(*requests("20207")[0].requestXML,
-              qv::hospital::withdrawRegistration(kPhone, "H001", "600001234", "0000123456", "REG001"));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>123</terminalId><terminalType>iOS</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><registerId>REG001</registerId></Request>");
     EXPECT_EQ(lastAlert(), "退号成功,费用已退回");
     EXPECT_EQ(codes(), (std::vector<std::string>{"20207", "20206"}));
     EXPECT_EQ(records->regArrList()[0]["registerState"], "已退号");
@@ -423,7 +433,9 @@ TEST_F(RegistrationTest, RefundAndCancelAskFirstAndReloadOnlyTheirList) {
     pf::UIEvents::chooseAlertButton("是");
     settle();
     EXPECT_EQ(*requests("20210")[0].requestXML,
-              qv::hospital::cancelAppointment(kPhone, "feedc0de", "H001", "600001234", "0000123456", "APP001"));
+              "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
+              "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
+              "patientId><appId>APP001</appId></Request>");
     EXPECT_EQ(lastAlert(), "取消成功");
     EXPECT_EQ(codes(), (std::vector<std::string>{"20210", "20209"}));
 }

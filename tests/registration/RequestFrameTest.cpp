@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "registration/HospitalAnswer.h"
+#include "registration/HospitalCatalogue.h"
 #include "registration/HospitalRequests.h"
 #include "registration/QVKCardListViewController.h"
 #include "registration/QVKDoctorListViewController.h"
@@ -15,52 +16,66 @@ using pf::Value;
 using qv::HospitalAnswer;
 using Mode = peers::HospitalServer::Mode;
 
+// Rows whose values are all the screen's own; the rows that read the
+// context are checked through their screens.
 TEST(HospitalDocuments, EveryCodeWritesItsChildrenInOrder) {
-    namespace h = qv::hospital;
-    const Value n;  // absent: "(null)"
+    auto document = [](const char* code, const char* sender, const Value& given) {
+        return qv::HospitalCatalogue::row(code, sender).document(given);
+    };
     struct Case {
         std::string document, expected;
     } cases[] = {
-        {h::bindCard("600001234", "138", "H001", "1101", "2202", "139", "张小明"),
+        {document("20102", "QVKSelCard",
+                  Value::dict({{"patientCard", "600001234"},
+                               {"phoneNo", "138"},
+                               {"hospitalId", "H001"},
+                               {"idNo", "1101"},
+                               {"regIdNo", "2202"},
+                               {"regPhoneNo", "139"},
+                               {"patientName", "张小明"}})),
          "<Request><patientCard>600001234</patientCard><cardType></cardType><phoneNo>138</phoneNo><terminalId>123</"
          "terminalId><hospitalId>H001</hospitalId><idNo>1101</idNo><passWord></passWord><requestAction>B</"
          "requestAction><regIdNo>2202</regIdNo><regPhoneNo>139</regPhoneNo><patientName>张小明</patientName></"
          "Request>"},
-        {h::findPatient("138", "H001", "1101", "a<&b"),
+        {document("20108", "QVKHostipalCtrl",
+                  Value::dict({{"phoneNo", "138"}, {"hospitalId", "H001"}, {"idNo", "1101"}, {"patientName", "a<&b"}})),
          "<Request><phoneNo>138</phoneNo><terminalId>123</terminalId><terminalType>iOS</terminalType><hospitalId>H001</"
          "hospitalId><idNo>1101</idNo><cardType></cardType><patientCard></patientCard><patientName>a&lt;&amp;b</"
          "patientName></Request>"},
-        {h::book("138", "S1", "H001", "6001", "0001"),
+        {document("20208", "QVKOrderViewController",
+                  Value::dict({{"phoneNo", "138"},
+                               {"scheduleCode", "S1"},
+                               {"hospitalId", "H001"},
+                               {"patientCard", "6001"},
+                               {"patientId", "0001"}})),
          "<Request><phoneNo>138</phoneNo><terminalId>123</terminalId><terminalType>ios</terminalType><scheduleCode>S1</"
          "scheduleCode><hospitalId>H001</hospitalId><patientCard>6001</patientCard><patientId>0001</patientId></"
          "Request>"},
-        {h::payModes("138", "H001", "6001", "0001", "15.00"),
+        {document("20224", "QVKOrderViewController",
+                  Value::dict({{"phoneNo", "138"},
+                               {"hospitalId", "H001"},
+                               {"patientCard", "6001"},
+                               {"patientId", "0001"},
+                               {"payFee", "15.00"}})),
          "<Request><phoneNo>138</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
          "terminalType><hospitalId>H001</"
          "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><payFee>15.00</payFee></Request>"},
-        {h::lockNumber("138", "H001", "0101", "0001", "S1"),
+        {document("20226", "QVKOrderViewController",
+                  Value::dict({{"phoneNo", "138"},
+                               {"hospitalId", "H001"},
+                               {"departmentCode", "0101"},
+                               {"patientId", "0001"},
+                               {"scheduleCode", "S1"}})),
          "<Request><phoneNo>138</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
          "terminalType><hospitalId>H001</"
          "hospitalId><departmentCode>0101</departmentCode><patientId>0001</patientId><scheduleCode>S1</scheduleCode><"
          "payModeCode>3</payModeCode></Request>"},
-        {h::lockedNumbers(n, "H001", "0001"),
-         "<Request><phoneNo>(null)</phoneNo><hospitalId>H001</hospitalId><patientId>0001</patientId></Request>"},
-        {h::registrations("138", "udid", "H001", "6001", "0001"),
-         "<Request><phoneNo>138</phoneNo><terminalId>udid</terminalId><terminalType>ios</"
-         "terminalType><hospitalId>H001</"
-         "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><startDate></startDate><endDate></"
-         "endDate></Request>"},
-        {h::withdrawRegistration("138", "H001", "6001", "0001", "REG1"),
-         "<Request><phoneNo>138</phoneNo><terminalId>123</terminalId><terminalType>iOS</terminalType><hospitalId>H001</"
-         "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><registerId>REG1</registerId></"
-         "Request>"},
-        {h::cancelAppointment("138", "udid", "H001", "6001", "0001", "APP1"),
-         "<Request><phoneNo>138</phoneNo><terminalId>udid</terminalId><terminalType>ios</"
-         "terminalType><hospitalId>H001</"
-         "hospitalId><patientCard>6001</patientCard><patientId>0001</patientId><appId>APP1</appId></Request>"},
-        {h::deleteCard("138", "1101", "6001", "0001"),
-         "<Request><phoneNo>138</phoneNo><idNo>1101</idNo><patientCard>6001</patientCard><terminalId>123</"
-         "terminalId><terminalType>iOS</terminalType><patientId>0001</patientId></Request>"},
+        // An absent value is "(null)".
+        {document("20226", "QVKOrderViewController",
+                  Value::dict({{"hospitalId", "H001"}, {"patientId", "0001"}, {"departmentCode", "0101"}})),
+         "<Request><phoneNo>(null)</phoneNo><terminalId>12345</terminalId><terminalType>iOS</"
+         "terminalType><hospitalId>H001</hospitalId><departmentCode>0101</departmentCode><patientId>0001</"
+         "patientId><scheduleCode>(null)</scheduleCode><payModeCode>3</payModeCode></Request>"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.document, c.expected);
 }

@@ -36,7 +36,6 @@ public:
     enum Tag : long { kDetail = 1, kRatings, kArticles, kAsks, kMoreAsks, kFollow, kUnfollow };
 
     void setDocID(pf::Value id) { docID_ = std::move(id); }
-    const pf::Value& docID() const { return docID_; }
     void setChageString(std::string s) { chageString_ = std::move(s); }
     void setRemainCount(long n) { remainCount_ = n; }
     // Set by name: docID, chageString, remainCount.

@@ -21,8 +21,6 @@ public:
     void viewWillAppear(bool animated) override;
     virtual void nextAction(const std::shared_ptr<pf::NSObject>& sender) = 0;
 
-    const std::shared_ptr<pf::UITextField>& phoneTextField() const { return phoneTextField_; }
-    const std::shared_ptr<pf::UIButton>& rightButton() const { return rightButton_; }
 
 protected:
     // The screen's title.

@@ -46,15 +46,6 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const std::shared_ptr<pf::UITextField>& usernameTF() const { return usernameTF_; }
-    const std::shared_ptr<pf::UITextField>& pwdText() const { return pwdText_; }
-    const std::shared_ptr<pf::UIButton>& sendMsgBtn() const { return sendMsgBtn_; }
-    const std::shared_ptr<pf::FlipView>& cmsUserName() const { return cmsUserName_; }
-    const std::shared_ptr<pf::FlipView>& cmsLoginBtn() const { return cmsLoginBtn_; }
-    const std::shared_ptr<pf::FlipView>& cmsPassword() const { return cmsPassword_; }
-    bool isShowLogin() const { return isShowLogin_; }
-    int i() const { return i_; }
-    const std::shared_ptr<pf::NSTimer>& myTimer() const { return myTimer_; }
 
 private:
     std::shared_ptr<pf::UITextField> usernameTF_, pwdText_;

@@ -39,12 +39,6 @@ public:
                               const pf::Value& object) override;
 
     void setContentScrollView(std::shared_ptr<pf::UIScrollView> v) { contentScrollView_ = std::move(v); }
-    const std::shared_ptr<pf::UITextField>& nameTextField() const { return nameTextField_; }
-    const std::shared_ptr<pf::UITextField>& sexTextField() const { return sexTextField_; }
-    const std::shared_ptr<pf::UITextField>& birthdayTextField() const { return birthdayTextField_; }
-    const std::shared_ptr<pf::UITextField>& noCardTextField() const { return noCardTextField_; }
-    const std::shared_ptr<pf::UITextField>& marryTextField() const { return marryTextField_; }
-    const std::shared_ptr<pf::DatePickerSheet>& datePicker() const { return datePicker_; }
 
 private:
     void buildForm();

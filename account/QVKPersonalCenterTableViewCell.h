@@ -23,8 +23,6 @@ public:
     // characters and the asterisks.
     static std::string maskedAccount(const std::string& account);
 
-    const std::shared_ptr<pf::UILabel>& nameLabel() const { return nameLabel_; }
-    const std::shared_ptr<pf::UILabel>& accountLabel() const { return accountLabel_; }
 
 private:
     std::shared_ptr<pf::UIImageView> avatar_;

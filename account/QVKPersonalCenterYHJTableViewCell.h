@@ -29,7 +29,6 @@ public:
 
     static pf::CGSize sizeWithString(const std::string& text, std::int64_t fontSize, double maxSizeX, double maxSizeY);
 
-    const std::vector<std::shared_ptr<pf::UILabel>>& valueLabels() const { return values_; }
 
 private:
     AccountScoreBlock block_;

@@ -14,7 +14,6 @@ class QVKPersonalMessageTableViewCell : public pf::UITableViewCell {
     PF_CLASS(QVKPersonalMessageTableViewCell, pf::UITableViewCell)
 public:
     explicit QVKPersonalMessageTableViewCell(std::int64_t count);
-    const std::shared_ptr<pf::UILabel>& badge() const { return badge_; }
 
 private:
     std::shared_ptr<pf::UILabel> badge_;

@@ -39,8 +39,6 @@ public:
                               const pf::Value& object) override;
 
     void setYhjDict(pf::Value d) { yhjDict_ = std::move(d); }
-    const std::string& params() const { return params_; }
-    const std::shared_ptr<pf::UITableView>& mainTable() const { return mainTable_; }
 
 private:
     // A balance title tapped: the account screen on that list, or the login.

@@ -35,7 +35,6 @@ public:
     pf::CGFloat tableViewHeightForHeaderInSection(pf::UITableView& tableView, std::int64_t section) override;
     void tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath&) override {}
 
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
 
 private:
     std::shared_ptr<pf::UITableView> myTableView_;

@@ -40,13 +40,6 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const std::shared_ptr<pf::UITextField>& usernameTF() const { return usernameTF_; }
-    const std::shared_ptr<pf::UITextField>& passwordTF() const { return passwordTF_; }
-    const std::shared_ptr<pf::FlipView>& cmsUserName() const { return cmsUserName_; }
-    const std::shared_ptr<pf::FlipView>& cmsPassword() const { return cmsPassword_; }
-    const std::shared_ptr<pf::FlipView>& cmsLoginBtn() const { return cmsLoginBtn_; }
-    const std::shared_ptr<pf::UIButton>& rightButton() const { return rightButton_; }
-    bool isShowLogin() const { return isShowLogin_; }
 
 private:
     std::shared_ptr<pf::UITextField> usernameTF_, passwordTF_;

@@ -25,12 +25,7 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const std::string& phoneNumber() const { return phoneNumber_; }
     void setPhoneNumber(std::string p) { phoneNumber_ = std::move(p); }
-    const std::shared_ptr<pf::UILabel>& headLabel() const { return headLabel_; }
-    const std::shared_ptr<pf::UITextField>& verifyNumberTextField() const { return verifyNumberTextField_; }
-    const std::shared_ptr<pf::UIButton>& timeButton() const { return timeButton_; }
-    const std::shared_ptr<pf::UIButton>& rightButton() const { return rightButton_; }
 
 private:
     std::string phoneNumber_;

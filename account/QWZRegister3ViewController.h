@@ -21,11 +21,7 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const std::string& phoneNumber() const { return phoneNumber_; }
     void setPhoneNumber(std::string p) { phoneNumber_ = std::move(p); }
-    const std::shared_ptr<pf::UITextField>& paswordTextField() const { return paswordTextField_; }
-    const std::shared_ptr<pf::UITextField>& confirPasswordTextField() const { return confirPasswordTextField_; }
-    const std::shared_ptr<pf::UIButton>& rightButton() const { return rightButton_; }
 
 private:
     std::string phoneNumber_;

@@ -30,12 +30,7 @@ public:
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
 
-    const std::string& phoneNumber() const { return phoneNumber_; }
     void setPhoneNumber(std::string p) { phoneNumber_ = std::move(p); }
-    const std::shared_ptr<pf::UIButton>& timeButton() const { return timeButton_; }
-    const std::shared_ptr<pf::UITextField>& verifyCodeTextField() const { return verifyCodeTextField_; }
-    const std::shared_ptr<pf::UITextField>& passwordTextField() const { return passwordTextField_; }
-    const std::shared_ptr<pf::UIButton>& rightButton() const { return rightButton_; }
 
 private:
     std::string phoneNumber_;

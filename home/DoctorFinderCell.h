@@ -20,12 +20,6 @@ public:
     DoctorFinderCell();
     void fill(const pf::Value& doctor);
 
-    const std::shared_ptr<pf::UIImageView>& stars() const { return stars_; }
-    const std::shared_ptr<pf::RichTextLabel>& nameLine() const { return nameLine_; }
-    const std::shared_ptr<pf::UILabel>& specialities() const { return specialities_; }
-    const std::shared_ptr<pf::UILabel>& price() const { return price_; }
-    // "photoFlag", "phoneFlag", "videoFlag", "appFlag" in that order.
-    const std::array<std::shared_ptr<pf::UIImageView>, 4>& serviceIcons() const { return icons_; }
 
 private:
     std::shared_ptr<pf::UIImageView> photo_, stars_, cash_;

@@ -23,7 +23,6 @@ public:
     // Set by name: curItemDic.
     static const PropertyTable<QVKGoodDieaseCtrl>& propertyTable();
     void viewDidLoad() override;
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView&) override { return 2; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override { return 1; }
@@ -51,10 +50,6 @@ public:
     void viewDidLoad() override;
     void loadMore();
 
-    const pf::Value& dataArr() const { return dataArr_; }
-    long pageNo() const { return pageNo_; }
-    int logo() const { return logo_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
@@ -87,7 +82,6 @@ public:
     static const PropertyTable<QVKDocTimeViewController>& propertyTable();
     void viewDidLoad() override;
 
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
     // "    2016-2017-2017": the years of the clinic times after the first
     // one's that differ from it.
     static std::string yearsHeader(const pf::Value& times);

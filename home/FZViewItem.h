@@ -44,14 +44,10 @@ public:
 
     void enterEditingState() override { deleteButton_->setHidden(false); }
     void endEditingState() override { deleteButton_->setHidden(true); }
-    bool isEditing() const { return !deleteButton_->isHidden(); }
     // Asks the delegate to take the tile off the grid (nothing calls it:
     // tiles leave through the catalogue).
     void deleteAction();
 
-    const std::shared_ptr<pf::UIButton>& iconButton() const { return icon_; }
-    const std::shared_ptr<pf::UILabel>& titleLabel() const { return title_; }
-    const std::shared_ptr<pf::UIButton>& deleteButton() const { return deleteButton_; }
 
 private:
     void pressed(pf::UIGestureRecognizer& gesture);

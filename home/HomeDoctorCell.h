@@ -14,9 +14,6 @@ public:
     static constexpr const char* kIdentifier = "homeDoctor";
     HomeDoctorCell();
     void fill(const pf::Value& doctor);
-    const std::shared_ptr<pf::UIImageView>& stars() const { return stars_; }
-    const std::shared_ptr<pf::RichTextLabel>& nameLine() const { return nameLine_; }
-    const std::shared_ptr<pf::UILabel>& price() const { return price_; }
 
 private:
     std::shared_ptr<pf::UIImageView> photo_, stars_, cash_;

@@ -55,17 +55,6 @@ public:
     void pushDetail(FZViewItem& item) override;
     void cycleScrollViewDidSelectItemAtIndex(pf::ImageCarouselView& carousel, std::int64_t index) override;
 
-    const pf::Value& dataList() const { return dataList_; }
-    const std::vector<std::shared_ptr<pf::UIView>>& viewItemArr() const { return viewItemArr_; }
-    const pf::Value& doctorArray() const { return doctorArray_; }
-    const pf::Value& arrData() const { return arrData_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
-    const std::shared_ptr<pf::UIScrollView>& gridScrollView() const { return grid_; }
-    const std::shared_ptr<QVKGreenPageControl>& pageControl() const { return pages_; }
-    const std::shared_ptr<pf::ImageCarouselView>& carousel() const { return carousel_; }
-    const std::shared_ptr<pf::UILabel>& badge() const { return badge_; }
-    const std::shared_ptr<pf::UIButton>& messageButton() const { return messageButton_; }
-    const std::shared_ptr<pf::UIButton>& searchButton() const { return searchButton_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView&) override { return 3; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

@@ -27,8 +27,6 @@ public:
     static const PropertyTable<QVKAppointTimeCtrl>& propertyTable();
     void viewDidLoad() override;
 
-    const pf::Value& appointArry() const { return appointArry_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
     // "普通门诊" ... "夜间会诊" for the codes "0" to "5", else "其他门诊".
     static std::string kindName(const pf::Value& code);
 

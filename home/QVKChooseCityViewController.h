@@ -21,10 +21,6 @@ class QVKChooseCityViewController : public pf::UIViewController,
 public:
     enum Tag : long { kProvinces = 2, kCities = 3 };
 
-    const pf::Value& provinceArray() const { return provinceArray_; }
-    const pf::Value& cityArray() const { return cityArray_; }
-    const std::shared_ptr<pf::UITableView>& tableView1() const { return left_; }
-    const std::shared_ptr<pf::UITableView>& tableView2() const { return right_; }
     std::string provinceId, provinceName, cityId, cityName;
 
     void viewDidLoad() override;

@@ -36,10 +36,7 @@ public:
     enum Tag : long { kDetail = 1, kRatings, kArticles, kAsks, kMoreAsks, kFollow, kUnfollow };
 
     void setDocID(pf::Value id) { docID_ = std::move(id); }
-    const pf::Value& docID() const { return docID_; }
     void setChageString(std::string s) { chageString_ = std::move(s); }
-    const std::string& chageString() const { return chageString_; }
-    long remainCount() const { return remainCount_; }
     void setRemainCount(long n) { remainCount_ = n; }
     // Set by name: docID, chageString, remainCount.
     static const PropertyTable<QVKDoctorInfomationController>& propertyTable();
@@ -53,12 +50,6 @@ public:
     // The back button's action.
     void backAction();
 
-    const pf::Value& dataDictionary() const { return dataDictionary_; }
-    const pf::Value& assessDict() const { return assessDict_; }
-    const pf::Value& askArray() const { return askArray_; }
-    long pageNo() const { return pageNo_; }
-    const std::shared_ptr<pf::UITableView>& doctorTableView() const { return doctorTableView_; }
-    const std::shared_ptr<pf::AnimatedRefreshFooter>& footer() const { return footer_; }
 
     void concernButtonClick(pf::UITableViewCell& cell, const std::shared_ptr<pf::UIButton>& button) override;
     void concernButtonClick2(pf::UITableViewCell& cell, const std::shared_ptr<pf::UIButton>& button) override {}

@@ -23,16 +23,12 @@ public:
 
     void setCurrentList(const pf::Value& list);
     void setUpdateViewItem(std::function<void(const pf::Value&)> block) { updateViewItem_ = std::move(block); }
-    const pf::Value& dataList() const { return dataList_; }
-    // One flag a catalogue record (as many as the catalogue holds).
-    const std::vector<bool>& isCurrent() const { return isCurrent_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void doneAction();
     void backAction();
 
-    const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override {
         return static_cast<std::int64_t>(dataList_.count());
     }

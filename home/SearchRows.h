@@ -25,9 +25,7 @@ class QVKKindInResultCell : public pf::UITableViewCell {
 public:
     explicit QVKKindInResultCell(const std::string& reuseIdentifier = "cellID");
     void setLabel1(const std::string& keyword, const std::string& kind, const std::string& count);
-    const std::shared_ptr<pf::UILabel>& label1() const { return label1_; }
     const std::shared_ptr<pf::UILabel>& label2() const { return label2_; }
-    const std::shared_ptr<pf::UILabel>& detailLabel() const { return detail_; }
 
 private:
     std::shared_ptr<pf::UILabel> label1_, label2_, detail_;
@@ -38,7 +36,6 @@ class QVKKindInDoctorCell : public pf::UITableViewCell {
 public:
     explicit QVKKindInDoctorCell(const std::string& reuseIdentifier = "cell");
     void setName(const pf::Value& doctor);
-    const std::shared_ptr<pf::UILabel>& nameLable() const { return name_; }
     const std::shared_ptr<pf::UILabel>& cenLable() const { return department_; }
 
 private:

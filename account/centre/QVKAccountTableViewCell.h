@@ -21,10 +21,6 @@ public:
     // The icon's picture for a kind of transaction.
     static std::string iconNameForNote(const pf::Value& note);
 
-    const std::shared_ptr<pf::UIImageView>& icon() const { return icon_; }
-    const std::shared_ptr<pf::UILabel>& dateLabel() const { return date_; }
-    const std::shared_ptr<pf::UILabel>& weekLabel() const { return week_; }
-    const std::shared_ptr<pf::UILabel>& amountLabel() const { return amount_; }
 
 private:
     std::shared_ptr<pf::UIImageView> icon_;

@@ -27,7 +27,6 @@ public:
 
     // The "data" of the account information the me tab loaded: the
     // balances "lb" and "jf", each with "balance".
-    const pf::Value& dataDict() const { return dataDict_; }
     void setDataDict(pf::Value d) { dataDict_ = std::move(d); }
     // The tab to open on: "1" Qel币, "2" points, anything else coupons.
     const std::string& index() const { return index_; }
@@ -47,20 +46,6 @@ public:
     void useInfoBtnClicked();
     void backBtnClicked();
     static pf::CGSize sizeWithString(const std::string& text, int fontSize, pf::CGFloat maxSizeX, pf::CGFloat maxSizeY);
-
-    // The records, page counters and end flags of the three kinds.
-    const pf::Value& lbArr() const { return kinds_[0].records; }
-    const pf::Value& yhjArr() const { return kinds_[2].records; }
-    int lbPageNum() const { return kinds_[0].pageNum; }
-    int jfPageNum() const { return kinds_[1].pageNum; }
-    int lbLogo() const { return kinds_[0].logo; }
-    const std::shared_ptr<pf::UILabel>& lineLable() const { return lineLable_; }
-    const std::shared_ptr<pf::UIView>& lbView() const { return kinds_[0].panel; }
-    const std::shared_ptr<pf::UIView>& jfView() const { return kinds_[1].panel; }
-    const std::shared_ptr<pf::UIView>& yhjView() const { return kinds_[2].panel; }
-    const std::shared_ptr<pf::UITableView>& mainTable() const { return kinds_[0].table; }
-    const std::shared_ptr<pf::UITableView>& jfTableView() const { return kinds_[1].table; }
-    const std::shared_ptr<pf::UITableView>& yhjTableView() const { return kinds_[2].table; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

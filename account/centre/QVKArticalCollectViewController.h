@@ -25,10 +25,6 @@ public:
     // Requests page pageNumber.
     void getCollection();
 
-    int pageNumber() const { return pageNumber_; }
-    int totalPage() const { return totalPage_; }
-    const pf::Value& collectArray() const { return collectArray_; }
-    const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

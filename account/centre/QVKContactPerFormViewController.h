@@ -36,14 +36,6 @@ public:
     bool textFieldShouldReturn(pf::UITextField& field) override;
     void datePickerSheetDidConfirm(pf::DatePickerSheet& sheet, pf::Date date) override;
 
-    const std::shared_ptr<pf::UITextField>& nameTextField() const { return nameTextField_; }
-    const std::shared_ptr<pf::UISegmentedControl>& segmentedControl() const { return segmentedControl_; }
-    const std::shared_ptr<pf::UIButton>& birthdayBtn() const { return birthdayBtn_; }
-    const std::shared_ptr<pf::UITextField>& telTextField() const { return telTextField_; }
-    const std::shared_ptr<pf::UITextField>& cardTextField() const { return cardTextField_; }
-    const std::shared_ptr<pf::UIButton>& bottomButton() const { return bottomButton_; }
-    const std::shared_ptr<pf::DatePickerSheet>& datePicker() const { return datePicker_; }
-    const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -29,7 +29,6 @@ public:
     ~QVKEditQuickAskViewController() override;
     static const PropertyTable<QVKEditQuickAskViewController>& propertyTable();
 
-    const TransValueBlock& transValueBlock() const { return transValueBlock_; }
     void setTransValueBlock(TransValueBlock block) { transValueBlock_ = std::move(block); }
 
     void viewDidLoad() override;
@@ -43,8 +42,6 @@ public:
     void delTap(const std::shared_ptr<pf::UIButton>& button);
     void dismissView();
 
-    const pf::Value& currArr() const { return currArr_; }
-    const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
 
     // The gender word of a record ("男", "女", or "" for a null code) and
     // the rich-text summary of a row (the first section shows the phone).

@@ -28,12 +28,7 @@ public:
     void loadMoreData();
     void doClickBackAction();
 
-    const pf::Value& dataArray() const { return dataArray_; }
     void setDataArray(pf::Value rows) { dataArray_ = std::move(rows); }
-    int pageNum() const { return pageNum_; }
-    int logo() const { return logo_; }
-    int docNumber() const { return docNumber_; }
-    const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

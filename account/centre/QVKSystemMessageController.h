@@ -18,9 +18,7 @@ class QVKSystemMessageController : public KeyedProperties<QVKSystemMessageContro
                                    public AFOperationObjectDelegate {
     PF_CLASS(QVKSystemMessageController, pf::UIViewController)
 public:
-    const pf::Value& code_id() const { return codeId_; }
     void setCode_id(pf::Value code) { codeId_ = std::move(code); }
-    const pf::Value& dataArray() const { return dataArray_; }
     void setDataArray(pf::Value a) { dataArray_ = std::move(a); }
     // code_id, set by name by the message overview.
     static const PropertyTable<QVKSystemMessageController>& propertyTable();
@@ -33,7 +31,6 @@ public:
     void messageDetailReply();
     void backButtonClick();
 
-    const std::shared_ptr<pf::UITableView>& messageTableView() const { return messageTableView_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

@@ -42,12 +42,6 @@ public:
     void refreshMessages();
     void loadMoreMessages();
 
-    const pf::Value& messageTotalArr() const { return messageTotalArr_; }
-    long pageNo() const { return pageNo_; }
-    long pageSize() const { return pageSize_; }
-    bool isRefresh() const { return isRefresh_; }
-    const std::shared_ptr<pf::UITableView>& messageTableView() const { return messageTableView_; }
-    const std::shared_ptr<pf::UIImageView>& emptImageView() const { return emptImageView_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

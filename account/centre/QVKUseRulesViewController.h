@@ -14,7 +14,6 @@ public:
     void viewDidLoad() override;
     void backBtnClicked();
 
-    const std::shared_ptr<pf::UIWebView>& webView() const { return webView_; }
 
 private:
     std::shared_ptr<pf::UIWebView> webView_;

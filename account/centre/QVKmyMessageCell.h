@@ -19,9 +19,6 @@ public:
     // A message row from a message record.
     void initwithDict2(const pf::Value& dict);
 
-    const std::shared_ptr<pf::UILabel>& label1() const { return label1_; }
-    const std::shared_ptr<pf::UIImageView>& icon() const { return icon_; }
-    const std::shared_ptr<pf::UIView>& unreadDot() const { return dot_; }
 
 private:
     void build(const std::string& image, const pf::Value& title, const pf::Value& text);

@@ -25,9 +25,6 @@ public:
     void backButtonClick();
     void creatTableview();
 
-    const pf::Value& xtArray() const { return xtArray_; }
-    const pf::Value& messageArray() const { return messageArray_; }
-    const std::shared_ptr<pf::UITableView>& messageTableView() const { return messageTableView_; }
     void setMessageCount(long n) { messageCount_ = n; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;

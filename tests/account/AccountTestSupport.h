@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "account/AccountClasses.h"
@@ -17,6 +18,8 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/net/CurlEngine.h"
+#include "platform/ui/UIEvents.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/core/FrameTestSupport.h"
 
 namespace accounttest {
@@ -59,11 +62,49 @@ protected:
     // Its "密码登录" link: the password login (with a number typed on the
     // SMS-code login first, when given).
     std::shared_ptr<qv::QWZLoginViewController> openPasswordLogin(const std::string& typedNumber = {}) {
-        openLogin()->usernameTF()->setText(typedNumber);
+        openLogin();
+        phoneField()->setText(typedNumber);
         EXPECT_TRUE(pf::UIEvents::tapText("密码登录"));
         finishAnimations();
         return top<qv::QWZLoginViewController>();
     }
+    // A form's field, by the hint it shows while empty.
+    static std::shared_ptr<pf::UITextField> field(std::string_view placeholder) {
+        return std::dynamic_pointer_cast<pf::UITextField>(pf::Inspector::viewWithText(placeholder));
+    }
+    // A login screen's field, by the picture at its left; a tap on its
+    // invitation (the button with the other picture) turns it up first.
+    static std::shared_ptr<pf::UITextField> loginField(std::string_view invitation, std::string_view picture) {
+        if (auto invite = pf::viewWithPicture(invitation)) pf::UIEvents::tap(invite);
+        auto icon = pf::viewWithPicture(picture);
+        return std::dynamic_pointer_cast<pf::UITextField>(icon ? icon->superview() : nullptr);
+    }
+    static std::shared_ptr<pf::UITextField> phoneField() { return loginField("login_user_btn", "login_user"); }
+    static std::shared_ptr<pf::UITextField> passwordField() { return loginField("login_psd_btn", "login_psd"); }
+    // The text written right of the caption on its line, nearest first (a
+    // value beside its title); empty when there is none.
+    static std::string textBeside(std::string_view caption) {
+        auto c = pf::Inspector::viewWithText(caption);
+        if (!c) return {};
+        const pf::CGRect cr = c->convertRectToView(c->bounds(), nullptr);
+        const double middle = pf::CGRectGetMidY(cr);
+        std::shared_ptr<pf::UILabel> best;
+        double bestGap = 0;
+        for (auto& l : pf::Inspector::visibleViewsOfClass<pf::UILabel>()) {
+            if (l == c || std::dynamic_pointer_cast<pf::UIButton>(l->superview())) continue;
+            const pf::CGRect r = l->convertRectToView(l->bounds(), nullptr);
+            if (middle < pf::CGRectGetMinY(r) || middle > pf::CGRectGetMaxY(r) ||
+                pf::CGRectGetMinX(r) < pf::CGRectGetMaxX(cr))
+                continue;
+            const double gap = pf::CGRectGetMinX(r) - pf::CGRectGetMaxX(cr);
+            if (!best || gap < bestGap) best = l, bestGap = gap;
+        }
+        return best ? best->text() : std::string();
+    }
+    static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
+    // The active face of the login control, shown once the fields look valid.
+    static std::shared_ptr<pf::UIButton> activeLogin() { return pf::Inspector::buttonWithTitle("马上登录"); }
+
     std::shared_ptr<pf::TabBarControllerBase> tabs() const {
         return std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers().front());
     }

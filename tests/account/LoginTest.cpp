@@ -19,10 +19,15 @@ namespace {
 class LoginTest : public AccountTest {
 protected:
     static std::string title(const std::shared_ptr<pf::UIButton>& b) { return b->currentTitle(); }
+    static std::shared_ptr<pf::UITextField> codeField() { return field("填写短信验证码"); }
+    static std::shared_ptr<pf::UIButton> sendButton() { return pf::Inspector::buttonWithTitle("获取验证码"); }
 };
 
 TEST_F(LoginTest, TheCodeAndTheLoginAreRefusedInOrderBeforeAnythingIsSent) {
     auto login = openLogin();
+    auto phone = phoneField();
+    auto code = codeField();
+    ASSERT_TRUE(phone && code);
     server.clearRequests();
     struct Case {
         const char* phone;
@@ -38,8 +43,8 @@ TEST_F(LoginTest, TheCodeAndTheLoginAreRefusedInOrderBeforeAnythingIsSent) {
     };
     std::size_t shown = 0;
     for (const Case& c : cases) {
-        login->usernameTF()->setText(c.phone);
-        login->pwdText()->setText(c.code);
+        phone->setText(c.phone);
+        code->setText(c.code);
         if (c.codeRequestAlert) {
             login->sendMsgPwd();
             ASSERT_TRUE(answerAlert(++shown)) << c.phone;
@@ -54,13 +59,15 @@ TEST_F(LoginTest, TheCodeAndTheLoginAreRefusedInOrderBeforeAnythingIsSent) {
 }
 
 TEST_F(LoginTest, TheCodeRequestStartsACountdownThatSwallowsTaps) {
-    auto login = openLogin();
+    openLogin();
     server.clearRequests();
-    ASSERT_TRUE(pf::UIEvents::tap(login->cmsUserName()->frontView()));
-    EXPECT_TRUE(login->cmsUserName()->isFlipped());
-    EXPECT_TRUE(login->usernameTF()->isFirstResponder());
-    ASSERT_TRUE(pf::UIEvents::type(login->usernameTF(), "13812345678"));
-    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    auto send = sendButton();
+    auto phone = phoneField();
+    ASSERT_TRUE(phone && send);
+    EXPECT_FALSE(pf::viewWithPicture("login_user_btn")) << "the invitation turned into the field";
+    EXPECT_TRUE(phone->isFirstResponder());
+    ASSERT_TRUE(pf::UIEvents::type(phone, "13812345678"));
+    ASSERT_TRUE(pf::UIEvents::tap(send));
     settleNetwork();
 
     auto sent = requestsTo("/register/sendsms/13812345678");
@@ -70,25 +77,24 @@ TEST_F(LoginTest, TheCodeRequestStartsACountdownThatSwallowsTaps) {
     EXPECT_EQ(sent[0].decryptedQuery, "uType=0");
     EXPECT_TRUE(sent[0].hasHeader("duvededkey")) << "an encrypted GET sends the key empty";
     EXPECT_EQ(sent[0].header("duvededkey"), "");
-    EXPECT_EQ(title(login->sendMsgBtn()), "获取验证码") << "the first tick comes a second later";
+    EXPECT_EQ(title(send), "获取验证码") << "the first tick comes a second later";
 
     pf::RunLoop::main().advance(1);
-    EXPECT_EQ(title(login->sendMsgBtn()), "(59)重新发送");
-    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    EXPECT_EQ(title(send), "(59)重新发送");
+    ASSERT_TRUE(pf::UIEvents::tap(send));
     pf::RunLoop::main().advance(57);
-    EXPECT_EQ(title(login->sendMsgBtn()), "(2)重新发送");
+    EXPECT_EQ(title(send), "(2)重新发送");
     pf::RunLoop::main().advance(1);
-    EXPECT_EQ(title(login->sendMsgBtn()), "(1)重新发送");
-    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    EXPECT_EQ(title(send), "(1)重新发送");
+    ASSERT_TRUE(pf::UIEvents::tap(send));
     settleNetwork();
     EXPECT_EQ(requestsTo("/register/sendsms").size(), 1u) << "taps during the countdown send nothing";
 
     pf::RunLoop::main().advance(1);
-    EXPECT_EQ(title(login->sendMsgBtn()), "发送验证码");
-    EXPECT_EQ(login->i(), 60);
+    EXPECT_EQ(title(send), "发送验证码");
     pf::RunLoop::main().advance(5);
-    EXPECT_EQ(title(login->sendMsgBtn()), "发送验证码") << "paused after the 60th tick";
-    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    EXPECT_EQ(title(send), "发送验证码") << "paused after the 60th tick";
+    ASSERT_TRUE(pf::UIEvents::tap(send));
     settleNetwork();
     EXPECT_EQ(requestsTo("/register/sendsms").size(), 2u);
 }
@@ -97,7 +103,8 @@ TEST_F(LoginTest, AFailedCodeRequestShowsTheServersMessageAndCanBeRepeatedAtOnce
     auto login = openLogin();
     server.route("GET", "/vudadedUza/rest/register/sendsms/{phone}",
                  peers::Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "发送太频繁"}})));
-    login->usernameTF()->setText("13812345678");
+    auto send = sendButton();
+    phoneField()->setText("13812345678");
     login->sendMsgPwd();
     ASSERT_TRUE(answerAlert(1));
     EXPECT_EQ(alertMessages().back(), "发送太频繁");
@@ -105,48 +112,50 @@ TEST_F(LoginTest, AFailedCodeRequestShowsTheServersMessageAndCanBeRepeatedAtOnce
     login->sendMsgPwd();
     ASSERT_TRUE(answerAlert(2));
     EXPECT_EQ(alertMessages().back(), "网络异常");
-    EXPECT_EQ(login->myTimer(), nullptr);
+    pf::RunLoop::main().advance(1);
+    EXPECT_EQ(title(send), "获取验证码") << "no countdown after a failed request";
     EXPECT_EQ(requestsTo("/register/sendsms").size(), 2u);
 }
 
 TEST_F(LoginTest, TheLoginControlTurnsActiveAtSixCodeCharactersAndBack) {
-    auto login = openLogin();
-    auto phoneIcon = std::dynamic_pointer_cast<pf::AnimatedStatusIcon>(login->usernameTF()->rightView());
-    ASSERT_TRUE(pf::UIEvents::tap(login->cmsUserName()->frontView()));
-    ASSERT_TRUE(pf::UIEvents::type(login->usernameTF(), "1381234567"));
+    openLogin();
+    auto phone = phoneField();
+    auto code = codeField();
+    ASSERT_TRUE(phone && code);
+    auto phoneIcon = std::dynamic_pointer_cast<pf::AnimatedStatusIcon>(phone->rightView());
+    ASSERT_TRUE(pf::UIEvents::type(phone, "1381234567"));
     EXPECT_EQ(phoneIcon->shape(), pf::AnimatedStatusShape::Initial);
-    ASSERT_TRUE(pf::UIEvents::type(login->usernameTF(), "8"));
+    ASSERT_TRUE(pf::UIEvents::type(phone, "8"));
     EXPECT_EQ(phoneIcon->shape(), pf::AnimatedStatusShape::Valid);
 
-    ASSERT_TRUE(pf::UIEvents::type(login->pwdText(), "12345"));
-    EXPECT_FALSE(login->isShowLogin());
-    EXPECT_EQ(pf::Inspector::buttonWithTitle("马上登录"), nullptr) << "only the inactive label shows";
-    ASSERT_TRUE(pf::UIEvents::type(login->pwdText(), "6"));
-    EXPECT_TRUE(login->isShowLogin());
-    EXPECT_TRUE(login->cmsLoginBtn()->isFlipped());
-    EXPECT_NE(pf::Inspector::buttonWithTitle("马上登录"), nullptr);
-    ASSERT_TRUE(pf::UIEvents::type(login->pwdText(), "7"));
-    EXPECT_TRUE(login->cmsLoginBtn()->isFlipped()) << "no second flip";
-    ASSERT_TRUE(pf::UIEvents::deleteBackward(login->pwdText(), 2));
-    EXPECT_FALSE(login->isShowLogin());
-    EXPECT_FALSE(login->cmsLoginBtn()->isFlipped());
+    ASSERT_TRUE(pf::UIEvents::type(code, "12345"));
+    EXPECT_EQ(activeLogin(), nullptr) << "only the inactive label shows";
+    EXPECT_TRUE(seen("马上登录"));
+    ASSERT_TRUE(pf::UIEvents::type(code, "6"));
+    EXPECT_NE(activeLogin(), nullptr);
+    ASSERT_TRUE(pf::UIEvents::type(code, "7"));
+    EXPECT_NE(activeLogin(), nullptr) << "no second flip";
+    ASSERT_TRUE(pf::UIEvents::deleteBackward(code, 2));
+    EXPECT_EQ(activeLogin(), nullptr);
 
     // With the phone emptied, a deletion in the code field changes no mark.
-    login->usernameTF()->setText("");
-    login->pwdText()->setText("1234567");
-    ASSERT_TRUE(pf::UIEvents::deleteBackward(login->pwdText()));
+    phone->setText("");
+    code->setText("1234567");
+    ASSERT_TRUE(pf::UIEvents::deleteBackward(code));
     EXPECT_EQ(phoneIcon->shape(), pf::AnimatedStatusShape::Valid);
 }
 
 TEST_F(LoginTest, AnSMSCodeLoginStoresTheRecordStartsTheSubAccountLookupAndPops) {
-    auto login = openLogin();
+    openLogin();
     server.clearRequests();
-    ASSERT_TRUE(pf::UIEvents::tap(login->cmsUserName()->frontView()));
-    ASSERT_TRUE(pf::UIEvents::type(login->usernameTF(), "13800000000"));
-    ASSERT_TRUE(pf::UIEvents::tap(login->sendMsgBtn()));
+    auto code = codeField();
+    auto phone = phoneField();
+    ASSERT_TRUE(phone && code);
+    ASSERT_TRUE(pf::UIEvents::type(phone, "13800000000"));
+    ASSERT_TRUE(pf::UIEvents::tap(sendButton()));
     settleNetwork();
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(pf::UIEvents::type(login->pwdText(), "123456"));
+    ASSERT_TRUE(pf::UIEvents::type(code, "123456"));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("马上登录")));
     EXPECT_EQ(pf::Inspector::hud().status, "正在登录...");
     settleNetwork();
@@ -184,8 +193,8 @@ TEST_F(LoginTest, AnSMSCodeLoginStoresTheRecordStartsTheSubAccountLookupAndPops)
 
 TEST_F(LoginTest, AFailedLoginWritesNothing) {
     auto login = openLogin();
-    login->usernameTF()->setText("13800000000");
-    login->pwdText()->setText("654321");
+    codeField()->setText("654321");
+    phoneField()->setText("13800000000");
     login->msgLogin();
     ASSERT_TRUE(answerAlert(1));
     EXPECT_EQ(alertMessages().back(), "验证码错误") << "no code was sent to the number";
@@ -209,6 +218,9 @@ TEST_F(LoginTest, ASuccessWithoutAUsableUserIsAFailedLoginOnBothScreens) {
         if (sms) shown = openLogin();
         else shown = openPasswordLogin();
         ASSERT_TRUE(shown);
+        auto phone = phoneField();
+        auto secret = sms ? codeField() : passwordField();
+        ASSERT_TRUE(phone && secret);
         for (const char* answer : answers) {
             SCOPED_TRACE(std::string(sms ? "SMS-code login: " : "password login: ") + answer);
             server.route("POST",
@@ -217,15 +229,10 @@ TEST_F(LoginTest, ASuccessWithoutAUsableUserIsAFailedLoginOnBothScreens) {
                          peers::Answer::text(answer));
             pf::Dict before = defaults().dictionaryRepresentation();
             std::size_t alerts = pf::Inspector::alertLog().size();
-            if (auto l = std::dynamic_pointer_cast<qv::QVKLoginCtrl>(shown)) {
-                l->usernameTF()->setText("13800000000");
-                l->pwdText()->setText("123456");
-                l->msgLogin();
-            } else if (auto p = std::dynamic_pointer_cast<qv::QWZLoginViewController>(shown)) {
-                p->usernameTF()->setText("13800000000");
-                p->passwordTF()->setText("qelvora1");
-                p->login();
-            }
+            phone->setText("13800000000");
+            secret->setText(sms ? "123456" : "qelvora1");
+            if (auto l = std::dynamic_pointer_cast<qv::QVKLoginCtrl>(shown)) l->msgLogin();
+            else if (auto p = std::dynamic_pointer_cast<qv::QWZLoginViewController>(shown)) p->login();
             ASSERT_TRUE(answerAlert(alerts + 1));
             EXPECT_EQ(alertMessages().back(), "网络异常");
             settleNetwork();
@@ -242,17 +249,18 @@ TEST_F(LoginTest, ASuccessWithoutAUsableUserIsAFailedLoginOnBothScreens) {
 
 TEST_F(LoginTest, ComingBackFromThePasswordScreenRestartsARunningCountdown) {
     auto login = openLogin();
-    login->usernameTF()->setText("13800000000");
+    auto send = sendButton();
+    phoneField()->setText("13800000000");
     login->sendMsgPwd();
     settleNetwork();
     pf::RunLoop::main().advance(10);
-    EXPECT_EQ(title(login->sendMsgBtn()), "(50)重新发送");
+    EXPECT_EQ(title(send), "(50)重新发送");
     ASSERT_TRUE(pf::UIEvents::tapText("密码登录"));
     finishAnimations(0.5);
     ASSERT_TRUE(top<qv::QWZLoginViewController>());
     meNav()->popViewControllerAnimated(true);
     finishAnimations(0.35);
-    EXPECT_EQ(title(login->sendMsgBtn()), "(59)重新发送");
+    EXPECT_EQ(title(send), "(59)重新发送");
 }
 
 using PasswordLoginTest = LoginTest;
@@ -260,44 +268,49 @@ using PasswordLoginTest = LoginTest;
 TEST_F(PasswordLoginTest, FiveCharactersKeepTheControlInactiveAndANonDigitNumberIsRefused) {
     auto login = openPasswordLogin();
     ASSERT_TRUE(login);
-    ASSERT_TRUE(pf::UIEvents::tap(login->cmsUserName()->frontView()));
-    ASSERT_TRUE(pf::UIEvents::paste(login->usernameTF(), "1380000000x"));
-    ASSERT_TRUE(pf::UIEvents::tap(login->cmsPassword()->frontView()));
-    EXPECT_TRUE(login->passwordTF()->isSecureTextEntry());
-    ASSERT_TRUE(pf::UIEvents::type(login->passwordTF(), "12345"));
-    EXPECT_FALSE(login->isShowLogin());
-    auto passwordIcon = std::dynamic_pointer_cast<pf::AnimatedStatusIcon>(login->passwordTF()->rightView());
+    auto phone = phoneField();
+    ASSERT_TRUE(phone);
+    ASSERT_TRUE(pf::UIEvents::paste(phone, "1380000000x"));
+    auto password = passwordField();
+    ASSERT_TRUE(password);
+    EXPECT_TRUE(password->isFirstResponder());
+    EXPECT_TRUE(password->isSecureTextEntry());
+    ASSERT_TRUE(pf::UIEvents::type(password, "12345"));
+    EXPECT_EQ(activeLogin(), nullptr);
+    auto passwordIcon = std::dynamic_pointer_cast<pf::AnimatedStatusIcon>(password->rightView());
     EXPECT_EQ(passwordIcon->shape(), pf::AnimatedStatusShape::Initial);
-    ASSERT_TRUE(pf::UIEvents::type(login->passwordTF(), "6"));
+    ASSERT_TRUE(pf::UIEvents::type(password, "6"));
     EXPECT_EQ(passwordIcon->shape(), pf::AnimatedStatusShape::Valid);
-    EXPECT_TRUE(login->isShowLogin()) << "11 characters starting with 1 look valid";
-    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("马上登录")));
+    EXPECT_NE(activeLogin(), nullptr) << "11 characters starting with 1 look valid";
+    ASSERT_TRUE(pf::UIEvents::tap(activeLogin()));
     ASSERT_TRUE(answerAlert(1));
     EXPECT_EQ(alertMessages().back(), "请输入正确格式的手机号");
-    login->usernameTF()->setText("13800000000");
-    login->passwordTF()->setText("");
+    phone->setText("13800000000");
+    password->setText("");
     login->login();
     ASSERT_TRUE(answerAlert(2));
     EXPECT_EQ(alertMessages().back(), "请输入密码");
 
     // A touch on the background closes the keyboard.
-    ASSERT_TRUE(login->passwordTF()->becomeFirstResponder());
+    ASSERT_TRUE(password->becomeFirstResponder());
     ASSERT_TRUE(pf::UIEvents::tapAt({160, 400}));
-    EXPECT_FALSE(login->passwordTF()->isFirstResponder());
+    EXPECT_FALSE(password->isFirstResponder());
 }
 
 TEST_F(PasswordLoginTest, APasswordLoginKeepsThePasswordOutOfDefaultsAndLogs) {
     auto login = openPasswordLogin();
     server.clearRequests();
-    login->usernameTF()->setText("13800000000");
-    login->passwordTF()->setText("wrong-pw");
+    auto password = passwordField();
+    ASSERT_TRUE(password);
+    phoneField()->setText("13800000000");
+    password->setText("wrong-pw");
     login->login();
     ASSERT_TRUE(answerAlert(1));
     EXPECT_EQ(alertMessages().back(), "密码错误");
     EXPECT_TRUE(defaults().objectForKey("qwz_id").isNil());
 
     testing::internal::CaptureStderr();
-    login->passwordTF()->setText("qelvora1");
+    password->setText("qelvora1");
     login->login();
     settleNetwork();
     ASSERT_TRUE(qvtest::waitFor([&] { return !calls.requests().empty(); }));

@@ -4,8 +4,6 @@
 
 #include "account/QVKLoginCtrl.h"
 #include "account/QVKPersonalCenterTableViewCell.h"
-#include "account/QVKPersonalCenterYHJTableViewCell.h"
-#include "account/QVKPersonalMessageTableViewCell.h"
 #include "account/QVKUserViewController.h"
 #include "platform/ui/PlaceholderViewController.h"
 #include "tests/account/AccountTestSupport.h"
@@ -25,15 +23,10 @@ protected:
     std::shared_ptr<qv::QVKUserViewController> me() const {
         return std::dynamic_pointer_cast<qv::QVKUserViewController>(meNav()->viewControllers().front());
     }
-    template <class Cell>
-    std::shared_ptr<Cell> cell(std::int64_t section, std::int64_t row) const {
-        return std::dynamic_pointer_cast<Cell>(me()->mainTable()->cellForRowAtIndexPath({section, row}));
-    }
-    std::string badge() const { return cell<qv::QVKPersonalMessageTableViewCell>(1, 0)->badge()->text(); }
-    std::vector<std::string> balances() const {
-        std::vector<std::string> out;
-        for (auto& l : cell<qv::QVKPersonalCenterYHJTableViewCell>(0, 1)->valueLabels()) out.push_back(l->text());
-        return out;
+    // The count written beside "消息", and the balances beside their titles.
+    static std::string badge() { return textBeside("消息"); }
+    static std::vector<std::string> balances() {
+        return {textBeside("Qel币"), textBeside("积分"), textBeside("优惠券")};
     }
     // The tab appears again (as after coming back from a pushed screen).
     void reappear() {
@@ -48,9 +41,8 @@ TEST_F(MeTabTest, TheMeTabIsTheFourthRootAndSignedOutEveryRowButFamilyAsksForALo
     settleNetwork();
     ASSERT_TRUE(me()) << "the tab root placeholder is replaced";
     EXPECT_EQ(me()->title(), "我的个人中心");
-    auto header = cell<qv::QVKPersonalCenterTableViewCell>(0, 0);
-    EXPECT_EQ(header->nameLabel()->text(), "设置个人信息");
-    EXPECT_EQ(header->accountLabel()->text(), "登录账号");
+    EXPECT_TRUE(seen("设置个人信息"));
+    EXPECT_TRUE(seen("登录账号"));
     auto info = requestsTo("/user/accountInfo/(null)");
     ASSERT_EQ(info.size(), 1u) << "asked even with nobody signed in";
     EXPECT_TRUE(info[0].pathWasEncrypted);
@@ -66,7 +58,7 @@ TEST_F(MeTabTest, TheMeTabIsTheFourthRootAndSignedOutEveryRowButFamilyAsksForALo
                 {{1, 3}, "QVKLoginCtrl"}, {{2, 0}, "QVKLoginCtrl"},
                 {{3, 0}, "QVKLoginCtrl"}};
     for (const Row& r : rows) {
-        ASSERT_TRUE(pf::UIEvents::selectRow(me()->mainTable(), r.row)) << r.row.description();
+        ASSERT_TRUE(pf::UIEvents::selectRow(table(), r.row)) << r.row.description();
         finishAnimations();
         EXPECT_TRUE(meNav()->topViewController()->isKindOfClass(r.opens)) << r.row.description();
         meNav()->popToRootViewControllerAnimated(false);
@@ -90,7 +82,6 @@ TEST_F(MeTabTest, SignedInTheUnreadCountGoesToTheOlderAPIWithItsParamsEscaped) {
     EXPECT_FALSE(r.pathWasEncrypted);
     EXPECT_EQ(r.header("duvededkey"), "1");
     const std::string params = "{\n  \"user_id\" : \"10001\",\n  \"enable\" : \"0\",\n  \"status\" : \"0\"\n}";
-    EXPECT_EQ(me()->params(), params);
     EXPECT_EQ(r.query, "params=" + pf::addingPercentEscapes(params));
     EXPECT_EQ(r.query,
               "params=%7B%0A%20%20%22user_id%22%20:%20%2210001%22,%0A%20%20%22enable%22%20:%20%220%22,"
@@ -99,9 +90,8 @@ TEST_F(MeTabTest, SignedInTheUnreadCountGoesToTheOlderAPIWithItsParamsEscaped) {
 
     EXPECT_EQ(badge(), "3") << "the demo user's unread messages";
     EXPECT_THAT(balances(), ElementsAre("12.0", "35.0", "3"));
-    auto header = cell<qv::QVKPersonalCenterTableViewCell>(0, 0);
-    EXPECT_EQ(header->nameLabel()->text(), "王小明");
-    EXPECT_EQ(header->accountLabel()->text(), "138*****00");
+    EXPECT_TRUE(seen("王小明"));
+    EXPECT_TRUE(seen("138*****00"));
 }
 
 TEST_F(MeTabTest, TheBadgeIsCappedAndAFailureClearsIt) {
@@ -171,7 +161,7 @@ TEST_F(MeTabTest, SignedInRowsOpenTheirScreensTheMessageCentreWithoutAnimation) 
                 {{2, 0}, "QVKArticalCollectViewController", true},
                 {{3, 0}, "QVKSettingController", true}};
     for (const Row& r : rows) {
-        ASSERT_TRUE(pf::UIEvents::selectRow(me()->mainTable(), r.row)) << r.row.description();
+        ASSERT_TRUE(pf::UIEvents::selectRow(table(), r.row)) << r.row.description();
         auto shown = meNav()->topViewController();
         EXPECT_TRUE(shown->isKindOfClass(r.opens)) << r.row.description();
         EXPECT_EQ(shown->appearance() == pf::UIViewController::Appearance::Appearing, r.animated) << r.opens;

@@ -7,6 +7,7 @@
 #include "account/QVKUserViewController.h"
 #include "account/QVKmyselfController.h"
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/ui/DatePickerSheet.h"
 #include "tests/account/AccountTestSupport.h"
 
 using namespace accounttest;
@@ -28,7 +29,7 @@ protected:
     std::shared_ptr<qv::QVKmyselfController> openPage() {
         openMeTab();
         auto me = top<qv::QVKUserViewController>();
-        EXPECT_TRUE(me && pf::UIEvents::selectRow(me->mainTable(), {0, 0}));
+        EXPECT_TRUE(me && pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
         finishAnimations();
         settleNetwork();
         return top<qv::QVKmyselfController>();
@@ -39,26 +40,35 @@ protected:
         finishAnimations();
         return top<qv::QVKPerfectInfoViewController>();
     }
-    static std::vector<std::string> details(const std::shared_ptr<qv::QVKmyselfController>& page) {
+    static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
+    static std::vector<std::string> details() {
         std::vector<std::string> out;
         for (std::int64_t row = 0; row < 5; ++row)
-            out.push_back(page->myTableView()->cellForRowAtIndexPath({1, row})->detailTextLabel()->text());
+            out.push_back(table()->cellForRowAtIndexPath({1, row})->detailTextLabel()->text());
         return out;
     }
+    // The form's fields, by their captions; the marital status under its own.
+    struct Form {
+        std::shared_ptr<pf::UITextField> name = pf::textFieldBeside("姓名:"), sex = pf::textFieldBeside("性别:"),
+                                         birth = pf::textFieldBeside("出生日期:"),
+                                         card = pf::textFieldBeside("身份证号:"),
+                                         marriage = pf::textFieldBeside("婚姻状况:");
+        bool complete() const { return name && sex && birth && card && marriage; }
+    };
 };
 
 TEST_F(PersonalInfoTest, ThePageShowsTheStoredValuesAndOnlyTheKnownGenderCodes) {
     auto page = openPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), "个人信息");
-    EXPECT_EQ(details(page), (std::vector<std::string>{"王小明", "男", "1991-01-01", "未婚", "13800000000"}));
-    EXPECT_EQ(page->myTableView()->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "头像");
+    EXPECT_EQ(details(), (std::vector<std::string>{"王小明", "男", "1991-01-01", "未婚", "13800000000"}));
+    EXPECT_TRUE(seen("头像"));
     EXPECT_TRUE(tabs()->isTabBarHidden());
 
     defaults().setObject(pf::Value("3"), "genderCode");
     meNav()->pushViewController(std::make_shared<pf::UIViewController>(), false);
     meNav()->popViewControllerAnimated(false);
-    EXPECT_EQ(details(page)[1], "") << "a code other than 1 and 2 shows nothing";
+    EXPECT_EQ(details()[1], "") << "a code other than 1 and 2 shows nothing";
 }
 
 TEST_F(PersonalInfoTest, EditingSignedOutOpensTheLogin) {
@@ -72,11 +82,13 @@ TEST_F(PersonalInfoTest, EditingSignedOutOpensTheLogin) {
 TEST_F(PersonalInfoTest, TheFormChecksItsFieldsInOrder) {
     auto form = openForm();
     ASSERT_TRUE(form);
+    Form f;
+    ASSERT_TRUE(f.complete());
     EXPECT_FALSE(pf::KeyboardManager::sharedManager().isEnabled()) << "off while the form shows";
-    EXPECT_EQ(form->nameTextField()->text(), "王小明");
-    EXPECT_EQ(form->sexTextField()->text(), "男");
-    EXPECT_EQ(form->birthdayTextField()->text(), "1991-01-01");
-    EXPECT_EQ(form->marryTextField()->text(), "未婚");
+    EXPECT_EQ(f.name->text(), "王小明");
+    EXPECT_EQ(f.sex->text(), "男");
+    EXPECT_EQ(f.birth->text(), "1991-01-01");
+    EXPECT_EQ(f.marriage->text(), "未婚");
     server.clearRequests();
 
     struct Case {
@@ -91,10 +103,10 @@ TEST_F(PersonalInfoTest, TheFormChecksItsFieldsInOrder) {
     };
     std::size_t shown = 0;
     for (const Case& c : cases) {
-        form->nameTextField()->setText(c.name);
-        form->sexTextField()->setText(c.sex);
-        form->birthdayTextField()->setText(c.birth);
-        form->noCardTextField()->setText(c.card);
+        f.name->setText(c.name);
+        f.sex->setText(c.sex);
+        f.birth->setText(c.birth);
+        f.card->setText(c.card);
         form->saveAction();
         ASSERT_TRUE(answerAlert(++shown));
         EXPECT_EQ(alertMessages().back(), c.alert) << c.card;
@@ -106,8 +118,8 @@ TEST_F(PersonalInfoTest, TheFormChecksItsFieldsInOrder) {
     server.route("POST", "/vudadedUza/rest/user/maintainUserInfo",
                  peers::Answer::json(pf::Value::dict({{"success", "false"}})));
     for (const char* card : {"", "110105194912310"}) {
-        form->marryTextField()->setText("");
-        form->noCardTextField()->setText(card);
+        f.marriage->setText("");
+        f.card->setText(card);
         form->saveAction();
         settleNetwork();
     }
@@ -118,32 +130,35 @@ TEST_F(PersonalInfoTest, TheFormChecksItsFieldsInOrder) {
 TEST_F(PersonalInfoTest, MenusAndTheDateSheetFillTheFieldsAndTheSaveSendsTheExactBody) {
     auto form = openForm();
     ASSERT_TRUE(form);
+    Form f;
+    ASSERT_TRUE(f.complete());
     server.clearRequests();
 
-    ASSERT_TRUE(pf::UIEvents::tap(form->sexTextField()));
-    EXPECT_FALSE(form->sexTextField()->isFirstResponder()) << "no keyboard for the sex field";
+    ASSERT_TRUE(pf::UIEvents::tap(f.sex));
+    EXPECT_FALSE(f.sex->isFirstResponder()) << "no keyboard for the sex field";
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("   女   ")));
-    EXPECT_EQ(form->sexTextField()->text(), "女");
+    EXPECT_EQ(f.sex->text(), "女");
     EXPECT_EQ(pf::Inspector::buttonWithTitle("   男   "), nullptr) << "the menu is gone";
 
-    ASSERT_TRUE(pf::UIEvents::tap(form->marryTextField()));
+    ASSERT_TRUE(pf::UIEvents::tap(f.marriage));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("   已婚   ")));
-    EXPECT_EQ(form->marryTextField()->text(), "已婚");
+    EXPECT_EQ(f.marriage->text(), "已婚");
 
-    ASSERT_TRUE(pf::UIEvents::tap(form->birthdayTextField()));
-    ASSERT_TRUE(form->datePicker() && form->datePicker()->isShown());
-    EXPECT_EQ(form->datePicker()->title(), "日期");
+    ASSERT_TRUE(pf::UIEvents::tap(f.birth));
+    auto sheet = pf::visibleViewOfClass<pf::DatePickerSheet>();
+    ASSERT_TRUE(sheet && sheet->isShown());
+    EXPECT_EQ(sheet->title(), "日期");
     pf::NSDateFormatter local("yyyy-MM-dd HH:mm");  // the device's zone, Shanghai
-    ASSERT_TRUE(pf::UIEvents::pickDate(form->datePicker()->datePicker(), *local.dateFromString("1990-03-04 23:30")));
+    ASSERT_TRUE(pf::UIEvents::pickDate(sheet->datePicker(), *local.dateFromString("1990-03-04 23:30")));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
-    EXPECT_EQ(form->birthdayTextField()->text(), "1990-03-04") << "the day picked, whatever its time of day";
-    ASSERT_TRUE(pf::UIEvents::tap(form->birthdayTextField()));
-    ASSERT_TRUE(pf::UIEvents::tap(form->nameTextField()));
-    EXPECT_FALSE(form->datePicker()->isShown()) << "another field hides the sheet";
+    EXPECT_EQ(f.birth->text(), "1990-03-04") << "the day picked, whatever its time of day";
+    ASSERT_TRUE(pf::UIEvents::tap(f.birth));
+    ASSERT_TRUE(pf::UIEvents::tap(f.name));
+    EXPECT_FALSE(sheet->isShown()) << "another field hides the sheet";
 
-    form->nameTextField()->setText("");
-    ASSERT_TRUE(pf::UIEvents::type(form->nameTextField(), "王\"明"));
-    form->noCardTextField()->setText("11010519491231002X");
+    f.name->setText("");
+    ASSERT_TRUE(pf::UIEvents::type(f.name, "王\"明"));
+    f.card->setText("11010519491231002X");
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("保存")));
     EXPECT_EQ(pf::Inspector::hud().status, "正在完善信息");
     settleNetwork();
@@ -164,7 +179,7 @@ TEST_F(PersonalInfoTest, MenusAndTheDateSheetFillTheFieldsAndTheSaveSendsTheExac
     finishAnimations();
     auto page = top<qv::QVKmyselfController>();
     ASSERT_TRUE(page) << "the form closes";
-    EXPECT_EQ(details(page), (std::vector<std::string>{"王\"明", "女", "1990-03-04", "已婚", "13800000000"}));
+    EXPECT_EQ(details(), (std::vector<std::string>{"王\"明", "女", "1990-03-04", "已婚", "13800000000"}));
     EXPECT_TRUE(pf::KeyboardManager::sharedManager().isEnabled()) << "on again after the form";
     EXPECT_EQ(accounts.user("13800000000")["name"], "王\"明");
 }
@@ -173,7 +188,7 @@ TEST_F(PersonalInfoTest, ARefusedSaveChangesNothing) {
     auto form = openForm();
     server.route("POST", "/vudadedUza/rest/user/maintainUserInfo",
                  peers::Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "保存失败"}})));
-    form->nameTextField()->setText("韩梅梅");
+    pf::textFieldBeside("姓名:")->setText("韩梅梅");
     form->saveAction();
     settleNetwork();
     EXPECT_FALSE(pf::Inspector::hud().visible);

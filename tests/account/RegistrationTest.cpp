@@ -30,24 +30,33 @@ protected:
     static bool titleBecomes(const std::shared_ptr<pf::UIButton>& b, const std::string& title) {
         return qvtest::waitFor([&] { return b->currentTitle() == title; }, 5);
     }
+    // The button that shows the title once the main-queue update has come.
+    static std::shared_ptr<pf::UIButton> awaitButton(const std::string& title) {
+        std::shared_ptr<pf::UIButton> found;
+        qvtest::waitFor([&] { return (found = pf::Inspector::buttonWithTitle(title)) != nullptr; }, 5);
+        return found;
+    }
+    static bool tapTitle(const char* title) { return pf::UIEvents::tap(pf::Inspector::buttonWithTitle(title)); }
 };
 
 TEST_F(RegistrationTest, ThreeScreensCreateTheAccountAndReturnToTheSMSLoginSignedOut) {
-    auto passwordLogin = openRegistrationStart();
-    ASSERT_TRUE(pf::UIEvents::tap(passwordLogin->rightButton()));
+    openRegistrationStart();
+    ASSERT_TRUE(tapTitle("注册"));
     finishAnimations();
     auto first = top<qv::QWZRegisterViewController>();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->title(), "验证手机");
+    auto phone = field("请输入手机号");
+    ASSERT_TRUE(phone);
 
-    first->phoneTextField()->setText("");
+    phone->setText("");
     first->nextAction(nullptr);
     ASSERT_TRUE(answerAlert(1));
-    first->phoneTextField()->setText("12345");
+    phone->setText("12345");
     first->nextAction(nullptr);
     ASSERT_TRUE(answerAlert(2));
-    first->phoneTextField()->setText("13800000000");  // the demo's registered user
-    ASSERT_TRUE(pf::UIEvents::tap(first->rightButton()));
+    phone->setText("13800000000");  // the demo's registered user
+    ASSERT_TRUE(tapTitle("下一步"));
     EXPECT_EQ(pf::Inspector::hud().status, "正在发送验证码");
     ASSERT_TRUE(answerAlert(3));
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"请先输入手机号", "请输入正确格式的手机号", "账号已注册"}));
@@ -57,43 +66,47 @@ TEST_F(RegistrationTest, ThreeScreensCreateTheAccountAndReturnToTheSMSLoginSigne
     EXPECT_TRUE(requestsTo("/register/sendsms").empty());
 
     // A free number: the code is sent and screen 2 opens.
-    first->phoneTextField()->setText("13912345678");
-    ASSERT_TRUE(pf::UIEvents::tap(first->rightButton()));
+    phone->setText("13912345678");
+    ASSERT_TRUE(tapTitle("下一步"));
     settleNetwork();
     ASSERT_EQ(requestsTo("/register/sendsms/13912345678").size(), 1u);
     finishAnimations(0.35);
     auto second = top<qv::QWZRegister2ViewController>();
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->phoneNumber(), "13912345678");
-    EXPECT_EQ(second->headLabel()->text(), "已经向13912345678发送了短信验证码");
+    EXPECT_TRUE(seen("已经向13912345678发送了短信验证码"));
+    auto code = field("请输入验证码");
+    ASSERT_TRUE(code);
 
     // The countdown: 重新发送（60） at once, the button out of reach for 60 s.
-    ASSERT_TRUE(titleBecomes(second->timeButton(), "重新发送（60）"));
-    pf::UIEvents::tap(second->timeButton());
+    auto resend = awaitButton("重新发送（60）");
+    ASSERT_TRUE(resend);
+    pf::UIEvents::tap(resend);
     settleNetwork();
     EXPECT_EQ(requestsTo("/register/sendsms/13912345678").size(), 1u) << "the button ignores touches";
     pf::RunLoop::main().advance(59);
-    ASSERT_TRUE(titleBecomes(second->timeButton(), "重新发送（01）"));
+    ASSERT_TRUE(titleBecomes(resend, "重新发送（01）"));
     pf::RunLoop::main().advance(1);
-    ASSERT_TRUE(titleBecomes(second->timeButton(), "重新发送验证码"));
-    ASSERT_TRUE(pf::UIEvents::tap(second->timeButton()));
+    ASSERT_TRUE(titleBecomes(resend, "重新发送验证码"));
+    ASSERT_TRUE(pf::UIEvents::tap(resend));
     settleNetwork();
     EXPECT_EQ(pf::Inspector::hud().status, "已重新发送验证码");
     EXPECT_EQ(requestsTo("/register/sendsms/13912345678").size(), 2u);
     pf::RunLoop::main().advance(120);
-    EXPECT_EQ(second->timeButton()->currentTitle(), "重新发送验证码") << "the countdown runs once per screen";
+    EXPECT_EQ(resend->currentTitle(), "重新发送验证码") << "the countdown runs once per screen";
 
-    ASSERT_TRUE(pf::UIEvents::tap(second->rightButton()));
+    ASSERT_TRUE(tapTitle("下一步"));
     ASSERT_TRUE(answerAlert(4));
     EXPECT_EQ(alertMessages().back(), "验证码为空");
-    ASSERT_TRUE(pf::UIEvents::type(second->verifyNumberTextField(), "123456"));
-    ASSERT_TRUE(pf::UIEvents::tap(second->rightButton()));
+    ASSERT_TRUE(pf::UIEvents::type(code, "123456"));
+    ASSERT_TRUE(tapTitle("下一步"));
     settleNetwork();
     ASSERT_EQ(requestsTo("/register/validate/13912345678/123456").size(), 1u);
     finishAnimations(0.35);
     auto third = top<qv::QWZRegister3ViewController>();
     ASSERT_TRUE(third);
-    EXPECT_EQ(third->phoneNumber(), "13912345678");
+    auto password = field("请输入密码（至少6位）");
+    auto confirmation = field("请再次输入密码");
+    ASSERT_TRUE(password && confirmation);
 
     // The checks of screen 3, in order.
     struct Case {
@@ -105,18 +118,18 @@ TEST_F(RegistrationTest, ThreeScreensCreateTheAccountAndReturnToTheSMSLoginSigne
                  {"abc", "abcdefg", "密码至少6位"}};
     std::size_t shown = alertMessages().size();
     for (const Case& c : cases) {
-        third->paswordTextField()->setText(c.password);
-        third->confirPasswordTextField()->setText(c.confirmation);
-        ASSERT_TRUE(pf::UIEvents::tap(third->rightButton()));
+        password->setText(c.password);
+        confirmation->setText(c.confirmation);
+        ASSERT_TRUE(tapTitle("提交"));
         ASSERT_TRUE(answerAlert(++shown));
         EXPECT_EQ(alertMessages().back(), c.alert) << c.password << " / " << c.confirmation;
     }
     settleNetwork();
     EXPECT_TRUE(requestsTo("/register/userRegister").empty());
 
-    third->paswordTextField()->setText("secret1");
-    third->confirPasswordTextField()->setText("secret1");
-    ASSERT_TRUE(pf::UIEvents::tap(third->rightButton()));
+    password->setText("secret1");
+    confirmation->setText("secret1");
+    ASSERT_TRUE(tapTitle("提交"));
     EXPECT_EQ(pf::Inspector::hud().status, "正在注册");
     ASSERT_TRUE(answerAlert(++shown));
     EXPECT_EQ(alertMessages().back(), "注册成功");
@@ -127,17 +140,17 @@ TEST_F(RegistrationTest, ThreeScreensCreateTheAccountAndReturnToTheSMSLoginSigne
     finishAnimations();
     auto login = top<qv::QVKLoginCtrl>();
     ASSERT_TRUE(login) << "back to the SMS-code login";
-    EXPECT_EQ(login->usernameTF()->text(), "13912345678") << "which still holds what was typed";
+    EXPECT_TRUE(seen("13912345678")) << "which still holds what was typed";
     EXPECT_TRUE(defaults().objectForKey("qwz_id").isNil()) << "registration signs nobody in";
     EXPECT_EQ(accounts.user("13912345678")["password"], "secret1");
 }
 
 TEST_F(RegistrationTest, ALostNumberCheckOnlyRemovesTheOverlay) {
-    auto passwordLogin = openRegistrationStart();
+    openRegistrationStart();
     auto first = std::make_shared<qv::QWZRegisterViewController>();
     meNav()->pushViewController(first, false);
     server.fail("GET", "/vudadedUza/rest/register/isRegister/{phone}", peers::Fault::garbage());
-    first->phoneTextField()->setText("13912345678");
+    field("请输入手机号")->setText("13912345678");
     first->nextAction(nullptr);
     EXPECT_TRUE(pf::Inspector::hud().visible);
     settleNetwork();
@@ -153,13 +166,15 @@ TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToTh
     auto first = top<qv::QWZResetPasswordViewController>();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->title(), "忘记密码");
-    first->phoneTextField()->setText("1380000000");
+    auto phone = field("请输入手机号");
+    ASSERT_TRUE(phone);
+    phone->setText("1380000000");
     first->nextAction(nullptr);
     ASSERT_TRUE(answerAlert(1));
     EXPECT_EQ(alertMessages().back(), "请输入11位手机号");
 
-    first->phoneTextField()->setText("13800000000");
-    ASSERT_TRUE(pf::UIEvents::tap(first->rightButton()));
+    phone->setText("13800000000");
+    ASSERT_TRUE(tapTitle("下一步"));
     ASSERT_TRUE(qvtest::waitFor([] { return pf::Inspector::alertLog().size() == 2; }));
     EXPECT_EQ(alertMessages().back(), "验证码已发送") << "the server's message, success or not";
     finishAnimations(0.35);
@@ -167,17 +182,21 @@ TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToTh
     ASSERT_TRUE(second) << "screen 2 opens under the alert";
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
     EXPECT_EQ(second->title(), "修改密码");
+    auto code = field("请输入验证码");
+    auto password = field("请输入新密码");
+    ASSERT_TRUE(code && password);
 
-    EXPECT_FALSE(second->timeButton()->isEnabled());
-    ASSERT_TRUE(titleBecomes(second->timeButton(), "（60）"));
+    auto resend = awaitButton("（60）");
+    ASSERT_TRUE(resend);
+    EXPECT_FALSE(resend->isEnabled());
     pf::RunLoop::main().advance(60);
-    ASSERT_TRUE(titleBecomes(second->timeButton(), "重新发送"));
-    EXPECT_TRUE(second->timeButton()->isEnabled());
-    ASSERT_TRUE(pf::UIEvents::tap(second->timeButton()));
+    ASSERT_TRUE(titleBecomes(resend, "重新发送"));
+    EXPECT_TRUE(resend->isEnabled());
+    ASSERT_TRUE(pf::UIEvents::tap(resend));
     settleNetwork();
     EXPECT_EQ(pf::Inspector::hud().status, "已重新发送验证码");
-    EXPECT_FALSE(second->timeButton()->isEnabled()) << "each resend starts a new countdown";
-    ASSERT_TRUE(titleBecomes(second->timeButton(), "（60）"));
+    EXPECT_FALSE(resend->isEnabled()) << "each resend starts a new countdown";
+    ASSERT_TRUE(titleBecomes(resend, "（60）"));
 
     struct Case {
         const char *password, *code, *alert;
@@ -186,17 +205,17 @@ TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToTh
                  {"new pass", "123456", "密码不能包含空格"}};
     std::size_t shown = alertMessages().size();
     for (const Case& c : cases) {
-        second->passwordTextField()->setText(c.password);
-        second->verifyCodeTextField()->setText(c.code);
-        ASSERT_TRUE(pf::UIEvents::tap(second->rightButton()));
+        password->setText(c.password);
+        code->setText(c.code);
+        ASSERT_TRUE(tapTitle("确认修改"));
         ASSERT_TRUE(answerAlert(++shown));
         EXPECT_EQ(alertMessages().back(), c.alert) << c.password;
     }
 
     // A code with blanks around it passes the checks and goes as it is.
-    second->passwordTextField()->setText("n");
-    second->verifyCodeTextField()->setText(" 123456 ");
-    ASSERT_TRUE(pf::UIEvents::tap(second->rightButton()));
+    password->setText("n");
+    code->setText(" 123456 ");
+    ASSERT_TRUE(tapTitle("确认修改"));
     ASSERT_TRUE(answerAlert(++shown));
     EXPECT_EQ(alertMessages().back(), "验证码错误");
     auto sent = requestsTo("/register/updatePwdByVeriCode/13800000000/n/ 123456 ");
@@ -205,8 +224,8 @@ TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToTh
     EXPECT_EQ(sent[0].decryptedQuery, "uType=0");
     EXPECT_EQ(top<qv::QWZResetPasswordViewController2>(), second) << "the typed texts stay";
 
-    second->verifyCodeTextField()->setText("123456");
-    ASSERT_TRUE(pf::UIEvents::tap(second->rightButton()));
+    code->setText("123456");
+    ASSERT_TRUE(tapTitle("确认修改"));
     ASSERT_TRUE(answerAlert(++shown));
     EXPECT_EQ(alertMessages().back(), "密码重置成功");
     finishAnimations();
@@ -226,8 +245,8 @@ TEST_F(RegistrationTest, APasswordWithPathCharactersReachesTheServerWhole) {
     auto registering = std::make_shared<qv::QWZRegister3ViewController>();
     registering->setPhoneNumber("13912345678");
     meNav()->pushViewController(registering, false);
-    registering->paswordTextField()->setText(odd);
-    registering->confirPasswordTextField()->setText(odd);
+    field("请输入密码（至少6位）")->setText(odd);
+    field("请再次输入密码")->setText(odd);
     registering->registerAction(nullptr);
     ASSERT_TRUE(answerAlert(1));
     EXPECT_EQ(alertMessages().back(), "注册成功");
@@ -238,8 +257,8 @@ TEST_F(RegistrationTest, APasswordWithPathCharactersReachesTheServerWhole) {
     finishAnimations();
     auto login = top<qv::QWZLoginViewController>();
     ASSERT_TRUE(login);
-    login->usernameTF()->setText("13912345678");
-    login->passwordTF()->setText(odd);
+    phoneField()->setText("13912345678");
+    passwordField()->setText(odd);
     login->login();
     settleNetwork();
     EXPECT_TRUE(alertMessages().size() == 1) << alertMessages().back();
@@ -253,8 +272,8 @@ TEST_F(RegistrationTest, APasswordWithPathCharactersReachesTheServerWhole) {
     meNav()->pushViewController(reset, false);
     reset->resendVerifyCodeAction(nullptr);
     settleNetwork();
-    reset->passwordTextField()->setText(plain);
-    reset->verifyCodeTextField()->setText("123456");
+    field("请输入新密码")->setText(plain);
+    field("请输入验证码")->setText("123456");
     reset->commitAction(nullptr);
     ASSERT_TRUE(answerAlert(2));
     EXPECT_EQ(alertMessages().back(), "密码重置成功");

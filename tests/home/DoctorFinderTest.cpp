@@ -214,7 +214,8 @@ TEST_F(DoctorFinderTest, NoPanelStaysOnTheKeyWindowOverTheDoctorPage) {
     finishAnimations();
     auto page = std::dynamic_pointer_cast<qv::QVKDoctorInfomationController>(top());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->docID(), Value("D1"));
+    until([&] { return !requestsTo("/vudadedUza/rest/doctorSearch/doctorDetail/D1").empty(); },
+          "the second doctor's page asking for that doctor");
 
     // A panel left open when another screen comes over the finder.
     nav_->popViewControllerAnimated(false);

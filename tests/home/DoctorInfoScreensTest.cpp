@@ -45,23 +45,23 @@ TEST_F(DoctorInfoScreensTest, ArticlesEndAtTheFirstRepeatedOneAndAFailedPageIsAs
     auto screen = std::make_shared<qv::QVKDocTextViewController>();
     screen->setDoctorID(Value("D9"));
     push(screen);
-    until([&] { return screen->dataArr().count() == 2; }, "page 1");
-    auto footer = screen->myTableView()->refreshFooter();
+    until([&] { return rows(0) == 2; }, "page 1");
+    auto footer = table()->refreshFooter();
 
     server.fail("GET", kRest + "article/*", peers::Fault::closeConnection());
     footer->beginRefreshing();
     until([&] { return footer->state() == pf::RefreshState::Idle; }, "the failed page");
     server.clearFaults();
     footer->beginRefreshing();
-    until([&] { return screen->dataArr().count() == 3; }, "page 2 asked again");
+    until([&] { return rows(0) == 3; }, "page 2 asked again");
     footer->beginRefreshing();
     until([&] { return footer->state() == pf::RefreshState::NoMoreData; }, "the end");
-    EXPECT_EQ(screen->dataArr().count(), 3u) << "neither the repeated article nor any after it";
+    EXPECT_EQ(rows(0), 3) << "neither the repeated article nor any after it";
     std::vector<std::string> pages;
     for (const auto& r : requestsTo(kRest + "article/")) pages.push_back(r.params.at("page"));
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "2", "3"}));
 
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->myTableView(), {0, 2}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 2}));
     finishAnimations();
     auto detail = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
     ASSERT_TRUE(detail);
@@ -75,9 +75,9 @@ TEST_F(DoctorInfoScreensTest, ADoctorWithoutArticlesShowsOneRowThatOpensNothing)
     auto screen = std::make_shared<qv::QVKDocTextViewController>();
     push(screen);
     settleRequests(1);
-    EXPECT_EQ(screen->myTableView()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 1);
     EXPECT_TRUE(seen("该医生暂时还木有文章"));
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->myTableView(), {0, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 0}));
     finishAnimations();
     EXPECT_EQ(top(), screen);
 }
@@ -96,9 +96,9 @@ TEST_F(DoctorInfoScreensTest, ClinicTimesHeadTheirListWithTheirYears) {
     screen->setDataDict(detailWith(Value::array()));
     screen->setDocID(Value("D9"));
     push(screen);
-    until([&] { return screen->myTableView() != nullptr; }, "the table, after a failure too");
-    EXPECT_EQ(screen->myTableView()->numberOfRowsInSection(0), 1);
-    EXPECT_EQ(screen->myTableView()->numberOfRowsInSection(1), 0);
+    until([&] { return table() != nullptr; }, "the table, after a failure too");
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(table()->numberOfRowsInSection(1), 0);
     EXPECT_EQ(requestsTo(kRest + "doctorSearch/").at(0).decryptedQuery, "userId=");
 }
 
@@ -109,7 +109,7 @@ TEST_F(DoctorInfoScreensTest, TheChooserPostsTheChosenTimesFourValuesAndPops) {
     auto chooser = std::make_shared<qv::QVKAppointTimeCtrl>();
     chooser->setCurItemDic(detailWith(Value::array()));
     push(chooser);
-    until([&] { return chooser->appointArry().count() == 3; }, "the times");
+    until([&] { return rows(1) == 3; }, "the times");
     EXPECT_EQ(requestsTo(kRest + "doctorService/").at(0).decryptedPath, kRest + "doctorService/getAppTimeList/D9");
     EXPECT_TRUE(seen("专家门诊"));
     EXPECT_EQ(qv::QVKAppointTimeCtrl::kindName(Value("7")), "其他门诊");
@@ -123,7 +123,7 @@ TEST_F(DoctorInfoScreensTest, TheChooserPostsTheChosenTimesFourValuesAndPops) {
         posted.push_back(n.userInfo);
         sender = n.object.object().get();
     });
-    ASSERT_TRUE(pf::UIEvents::selectRow(chooser->myTableView(), {1, 1}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {1, 1}));
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(sender, chooser.get());
     EXPECT_EQ(
@@ -136,8 +136,8 @@ TEST_F(DoctorInfoScreensTest, TheChooserPostsTheChosenTimesFourValuesAndPops) {
     chooser = std::make_shared<qv::QVKAppointTimeCtrl>();
     chooser->setCurItemDic(detailWith(Value::array()));
     push(chooser);
-    until([&] { return chooser->appointArry().count() == 3; }, "the times again");
-    ASSERT_TRUE(pf::UIEvents::selectRow(chooser->myTableView(), {1, 2}));
+    until([&] { return rows(1) == 3; }, "the times again");
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {1, 2}));
     EXPECT_EQ(
         posted.back(),
         Value::dict({{"schedule_date", "2017-01-05"}, {"schedule_time", ""}, {"schedule_place", ""}, {"sid", "T3"}}))

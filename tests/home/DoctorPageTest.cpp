@@ -71,12 +71,14 @@ protected:
         page = std::make_shared<QVKDoctorInfomationController>();
         page->setDocID(Value("D9"));
         push(page);
-        if (waitForAll)
-            until([&] { return !page->dataDictionary().isNil() && page->askArray().count() == 3; }, "the page");
+        if (waitForAll) until([&] { return shown(); }, "the page");
         return page;
     }
-    std::shared_ptr<pf::UITableViewCell> row(int section, int r = 0) {
-        return page->doctorTableView()->cellForRowAtIndexPath({section, r});
+    // The doctor's rows drawn (the record came) and three asks listed under
+    // their head row.
+    static bool shown() { return rows(0) > 0 && rows(4) == 4; }
+    static std::shared_ptr<pf::UITableViewCell> row(int section, int r = 0) {
+        return table()->cellForRowAtIndexPath({section, r});
     }
     std::string entry(int r) { return row(3, r)->detailTextLabel()->text(); }
     std::shared_ptr<pf::UIButton> follow() {
@@ -92,12 +94,8 @@ TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
     server.route("GET", kRest + "orderEvaluate/evaluation/{id}", qvtest::ok(Value::dict({{"totals", -1}})));
     server.fail("GET", kRest + "doctorSearch/doctorDetail/{id}", peers::Fault::stall(5));
     open(false);
-    until(
-        [&] {
-            return page->askArray().count() == 3 && !page->assessDict()["articalTotals"].isNil() &&
-                   !page->assessDict()["assessTotals"].isNil() && server.requests().size() == 4;
-        },
-        "the three other answers and the stalled request");
+    until([&] { return rows(4) == 4 && !entry(1).empty() && !entry(2).empty() && server.requests().size() == 4; },
+          "the three other answers and the stalled request");
     auto paths = [&] {
         std::vector<std::string> out;
         for (const auto& r : server.requests()) out.push_back(r.decryptedPath + "?" + r.decryptedQuery);
@@ -111,12 +109,12 @@ TEST_F(DoctorPageTest, FourLoadsAtOnceEachAppliedWhenItComes) {
     EXPECT_EQ(entry(0), "") << "no detail yet";
     EXPECT_EQ(entry(1), "0") << "a total below zero";
     EXPECT_EQ(entry(2), "12");
-    EXPECT_EQ(page->doctorTableView()->numberOfRowsInSection(4), 4);
+    EXPECT_EQ(table()->numberOfRowsInSection(4), 4);
     for (int section : {0, 1, 2})
-        EXPECT_EQ(page->doctorTableView()->numberOfRowsInSection(section), 0) << "no record: no doctor's rows";
+        EXPECT_EQ(table()->numberOfRowsInSection(section), 0) << "no record: no doctor's rows";
 
     server.releaseStalls();
-    until([&] { return !page->dataDictionary().isNil(); }, "the detail");
+    until([&] { return rows(0) > 0; }, "the detail");
     EXPECT_EQ(entry(0), "3");
     // Each count shows beside its title, though it came after the row was
     // first drawn (the row is reused with its new text).
@@ -155,33 +153,33 @@ TEST_F(DoctorPageTest, AFailedDetailSaysSoAndShowsNoMadeUpDoctor) {
                 return false;
             },
             "the failure said");
-        until([&] { return page->askArray().count() == 3; }, "the other loads");
+        until([&] { return rows(4) == 4; }, "the other loads");
         EXPECT_FALSE(seen("()"));
         EXPECT_FALSE(seen("¥0/次"));
         EXPECT_FALSE(seen("￥0/次"));
-        for (int section : {0, 1, 2}) EXPECT_EQ(page->doctorTableView()->numberOfRowsInSection(section), 0);
-        EXPECT_EQ(page->doctorTableView()->numberOfRowsInSection(3), 3);
+        for (int section : {0, 1, 2}) EXPECT_EQ(table()->numberOfRowsInSection(section), 0);
+        EXPECT_EQ(table()->numberOfRowsInSection(3), 3);
     }
 }
 
 TEST_F(DoctorPageTest, LoadMoreAsksTheNextPageOnceOneArrivedAndEndsOnKnownOrders) {
     open();
-    auto table = page->doctorTableView();
+    auto table = qvtest::DoctorTest::table();
+    auto footer = table->refreshFooter();
     server.fail("GET", kRest + "order/findOrderByDoctorId", peers::Fault::closeConnection());
     pf::UIEvents::scrollToEnd(table);
-    until([&] { return requestsTo(kRest + "order/").size() == 2 && page->footer()->state() == pf::RefreshState::Idle; },
+    until([&] { return requestsTo(kRest + "order/").size() == 2 && footer->state() == pf::RefreshState::Idle; },
           "the failed page");
-    EXPECT_EQ(page->pageNo(), 2) << "the failed page is asked again";
 
     server.clearFaults();
     pf::UIEvents::scroll(table, {0, 0});
     pf::UIEvents::scrollToEnd(table);
-    until([&] { return page->askArray().count() == 5; }, "page 2");
-    EXPECT_EQ(page->footer()->state(), pf::RefreshState::Idle);
+    until([&] { return rows(4) == 6; }, "page 2");
+    EXPECT_EQ(footer->state(), pf::RefreshState::Idle);
     pf::UIEvents::scroll(table, {0, 0});
     pf::UIEvents::scrollToEnd(table);
-    until([&] { return page->footer()->state() == pf::RefreshState::NoMoreData; }, "no more data");
-    EXPECT_EQ(page->askArray().count(), 5u) << "known order numbers add nothing";
+    until([&] { return footer->state() == pf::RefreshState::NoMoreData; }, "no more data");
+    EXPECT_EQ(rows(4), 6) << "known order numbers add nothing";
     std::vector<std::string> pages;
     for (const auto& r : requestsTo(kRest + "order/")) pages.push_back(qvtest::queryItem(r, "pageNo"));
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "2", "3"}));
@@ -226,7 +224,7 @@ TEST_F(DoctorPageTest, TheFreeClinicDecidesThePictureFormsKind) {
         }
         ASSERT_TRUE(form);
         EXPECT_EQ(form->standsFor(), "QVKPictureAdviceViewController");
-        EXPECT_EQ(form->valueForKey("doctorDic"), page->dataDictionary());
+        EXPECT_EQ(form->valueForKey("doctorDic"), c.detail);
         EXPECT_EQ(form->valueForKey("typeCode"), Value(c.typeCode));
         auto alerts = alertMessages();
         EXPECT_EQ(alerts.empty() ? "" : alerts.back(), c.alert);
@@ -255,7 +253,7 @@ TEST_F(DoctorPageTest, FollowingChangesTheButtonOnceTheServerAccepted) {
     EXPECT_EQ(follow()->imageForState(pf::UIControlStateNormal)->name(), "Oval 392");
     EXPECT_EQ(requestsTo(kRest + "attention/").back().decryptedPath, kRest + "attention/addDocAttention/10001/U/D9/AD");
 
-    page->doctorTableView()->reloadData();
+    table()->reloadData();
     EXPECT_EQ(follow()->currentTitle(), "已关注") << "a redrawn head keeps it";
     server.route("GET", kRest + "attention/*",
                  Answer::json(Value::dict({{"success", "false"}, {"msg", "请稍后再试"}})));
@@ -282,7 +280,7 @@ TEST_F(DoctorPageTest, EveryPictureOfThePageIsDrawn) {
     open();
     EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
     for (int r = 0; r < 3; ++r) EXPECT_EQ(qvtest::missingPictures(*row(3, r)), std::set<std::string>{}) << r;
-    EXPECT_EQ(qvtest::missingPictures(*page->footer()), std::set<std::string>{}) << "the load-more spinner";
+    EXPECT_EQ(qvtest::missingPictures(*table()->refreshFooter()), std::set<std::string>{}) << "the load-more spinner";
 }
 
 TEST_F(DoctorPageTest, AFlagOtherThanZeroOrOneShowsNeitherTitleNorImage) {
@@ -299,16 +297,16 @@ TEST_F(DoctorPageTest, EntriesOpenTheirScreensAndBackHidesTheBarForTheSearch) {
     page = std::make_shared<QVKDoctorInfomationController>();
     page->setDocID(Value("D9"));
     nav_->pushViewController(page, false);
-    until([&] { return !page->dataDictionary().isNil() && page->askArray().count() == 3; }, "the page");
+    until([&] { return shown(); }, "the page");
     EXPECT_FALSE(nav_->isNavigationBarHidden());
     EXPECT_TRUE(seen("医生主页"));
-    ASSERT_TRUE(pf::UIEvents::selectRow(page->doctorTableView(), {3, 1}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {3, 1}));
     finishAnimations();
     auto ratings = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
     ASSERT_TRUE(ratings);
-    EXPECT_EQ(ratings->valueForKey("curItemDic"), page->dataDictionary());
+    EXPECT_EQ(ratings->valueForKey("curItemDic"), detail(option("30")));
     nav_->popViewControllerAnimated(false);
-    ASSERT_TRUE(pf::UIEvents::selectRow(page->doctorTableView(), {3, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {3, 0}));
     finishAnimations();
     EXPECT_TRUE(top()->isKindOfClass("QVKDocTimeViewController"));
     nav_->popViewControllerAnimated(false);

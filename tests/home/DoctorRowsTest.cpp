@@ -4,6 +4,7 @@
 #include "home/DoctorFinderCell.h"
 #include "home/DoctorPageRows.h"
 #include "home/QVKAskHistory.h"
+#include "platform/ui/RichTextLabel.h"
 #include "tests/support/ScreenTest.h"
 #include "widgets/QVKDocIconCell.h"
 
@@ -25,6 +26,24 @@ bool has(const pf::UIView& v, const std::string& text) {
     auto all = labelTexts(v);
     return std::find(all.begin(), all.end(), text) != all.end();
 }
+// The image view within the view whose picture's name starts so.
+std::shared_ptr<pf::UIImageView> picture(const pf::UIView& v, const std::string& prefix) {
+    for (const auto& s : v.subviews()) {
+        if (auto i = std::dynamic_pointer_cast<pf::UIImageView>(s);
+            i && i->image() && i->image()->name().rfind(prefix, 0) == 0)
+            return i;
+        if (auto i = picture(*s, prefix)) return i;
+    }
+    return nullptr;
+}
+// The plain text of the first rich text within the view.
+std::string richText(const pf::UIView& v) {
+    for (const auto& s : v.subviews()) {
+        if (auto r = std::dynamic_pointer_cast<pf::RichTextLabel>(s)) return r->plainText();
+        if (auto t = richText(*s); !t.empty()) return t;
+    }
+    return {};
+}
 
 TEST_F(DoctorRowsTest, TheFinderRowShowsStarsSpecialitiesIconsAndPrice) {
     qv::DoctorFinderCell cell;
@@ -35,21 +54,26 @@ TEST_F(DoctorRowsTest, TheFinderRowShowsStarsSpecialitiesIconsAndPrice) {
                            {"appFlag", "1"},
                            {"photoFlag", 0},
                            {"mincost", "30.5"}}));
-    EXPECT_FALSE(cell.stars()->image()) << "star_num 7";
-    EXPECT_EQ(cell.specialities()->text(), "擅长：暂无数据");
-    auto& icons = cell.serviceIcons();
+    EXPECT_FALSE(picture(cell, "star")) << "star_num 7";
+    EXPECT_TRUE(has(cell, "擅长：暂无数据"));
+    // The service icons in the order photo, phone, video, appointment.
+    std::shared_ptr<pf::UIImageView> icons[] = {picture(cell, "photoFlag"), picture(cell, "phoneFlag"),
+                                                picture(cell, "videoFlag"), picture(cell, "appFlag")};
+    for (const auto& icon : icons) ASSERT_TRUE(icon);
     EXPECT_TRUE(icons[0]->isHidden());
     EXPECT_TRUE(icons[1]->isHidden());
     EXPECT_EQ(icons[2]->frame().origin.x, 0);
     EXPECT_EQ(icons[3]->frame().origin.x, 20);
     EXPECT_FALSE(icons[2]->isHidden() || icons[3]->isHidden());
-    EXPECT_EQ(cell.price()->text(), "30");
-    EXPECT_EQ(cell.nameLine()->plainText(), "李明华  ()  ") << "missing fields show as nothing";
+    EXPECT_TRUE(has(cell, "30"));
+    EXPECT_EQ(richText(cell), "李明华  ()  ") << "missing fields show as nothing";
 
     cell.fill(Value::dict({{"star_num", Value::null()}, {"good_disease", Value::null()}}));
-    EXPECT_EQ(cell.stars()->image()->name(), "star0") << "a missing rating counts as 0";
-    EXPECT_EQ(cell.specialities()->text(), "擅长：暂无数据");
-    EXPECT_EQ(cell.price()->text(), "0");
+    ASSERT_TRUE(picture(cell, "star"));
+    EXPECT_EQ(picture(cell, "star")->image()->name(), "star0") << "a missing rating counts as 0";
+    EXPECT_TRUE(has(cell, "擅长：暂无数据"));
+    EXPECT_TRUE(has(cell, "0"));
+    EXPECT_FALSE(has(cell, "30"));
     for (const auto& icon : icons) EXPECT_TRUE(icon->isHidden());
 }
 

@@ -18,6 +18,11 @@ protected:
             pf::PlaceholderViewController::registerPlaceholder(name);
         qv::registerHomeClasses();
     }
+    // The rows of a section of the table on screen.
+    static std::int64_t rows(std::int64_t section) {
+        auto t = table();
+        return t && section < t->numberOfSections() ? t->numberOfRowsInSection(section) : 0;
+    }
 };
 
 }  // namespace qvtest

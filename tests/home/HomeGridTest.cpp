@@ -8,6 +8,7 @@
 #include "home/QVKAddButton.h"
 #include "home/QVKFZViewItemViewController.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/media/ImageCarouselView.h"
 #include "tests/home/HomeTest.h"
 
 using pf::Value;
@@ -17,17 +18,35 @@ namespace {
 class HomeGridTest : public qvtest::HomeTest {
 protected:
     static pf::NSUserDefaults& defaults() { return pf::NSUserDefaults::standardUserDefaults(); }
-    std::vector<std::string> titles() const {
-        std::vector<std::string> out;
-        for (const auto& r : home->dataList().arrayValue()) out.push_back(r["title"].str());
-        return out;
-    }
-    std::shared_ptr<qv::FZViewItem> tileAt(std::size_t i) const {
-        return std::dynamic_pointer_cast<qv::FZViewItem>(home->viewItemArr().at(i));
-    }
+    static std::vector<std::string> titles() { return tileTitles(); }
     // Window point of a point in the grid's content.
-    pf::CGPoint inWindow(pf::CGPoint content) const {
-        return home->gridScrollView()->convertPointToView(content, nullptr);
+    static pf::CGPoint inWindow(pf::CGPoint content) { return grid()->convertPointToView(content, nullptr); }
+    // Whether the tile shows its delete badge (edit mode).
+    static bool editing(const std::shared_ptr<qv::FZViewItem>& t) {
+        for (const auto& v : t->subviews())
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v);
+                b && b->currentImage() && b->currentImage()->name() == "deletbutton.png")
+                return !b->isHidden();
+        return false;
+    }
+    // The catalogue's rows whose tick is set.
+    static std::size_t ticked() {
+        auto t = table();
+        auto source = t->dataSource().lock();
+        std::size_t n = 0;
+        for (std::int64_t row = 0; row < t->numberOfRowsInSection(0); ++row) {
+            auto cell = source->tableViewCellForRowAtIndexPath(*t, pf::NSIndexPath::indexPathForRow(row, 0));
+            std::vector<std::shared_ptr<pf::UIView>> views{cell};
+            while (!views.empty()) {
+                auto v = views.back();
+                views.pop_back();
+                if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v);
+                    b && b->currentImage() && b->currentImage()->name() == "icon_item_select")
+                    ++n;
+                for (const auto& s : v->subviews()) views.push_back(s);
+            }
+        }
+        return n;
     }
     // Drags the tile's centre to the grid content point and lets go.
     void drag(std::size_t i, pf::CGPoint to) {
@@ -41,10 +60,10 @@ protected:
         return c;
     }
     // A person's tap on the row, scrolled into view first.
-    void tick(const std::shared_ptr<qv::QVKFZViewItemViewController>& c, std::int64_t row) {
+    static void tick(const std::shared_ptr<qv::QVKFZViewItemViewController>&, std::int64_t row) {
         auto ip = pf::NSIndexPath::indexPathForRow(row, 0);
-        c->tableView()->scrollToRowAtIndexPath(ip, pf::UITableViewScrollPosition::Middle, false);
-        ASSERT_TRUE(pf::UIEvents::selectRow(c->tableView(), ip)) << row;
+        table()->scrollToRowAtIndexPath(ip, pf::UITableViewScrollPosition::Middle, false);
+        ASSERT_TRUE(pf::UIEvents::selectRow(table(), ip)) << row;
     }
 };
 
@@ -55,12 +74,12 @@ TEST_F(HomeGridTest, GeometryAndFirstStart) {
     EXPECT_EQ(qv::MainCtrl::viewIndexforPoint({320, 14}), 8);
     EXPECT_EQ(qv::MainCtrl::viewIndexforPoint({319.9, 500}), 7);
     openHome();
-    EXPECT_EQ(home->viewItemArr().size(), 11u);
-    EXPECT_EQ(home->pageControl()->numberOfPages(), 2);
-    EXPECT_EQ(home->pageControl()->dotImageName(0), "Icon_pageControl_show");
-    EXPECT_EQ(home->pageControl()->dotImageName(1), "Icon_pageControl_bg");
-    EXPECT_TRUE(std::dynamic_pointer_cast<qv::QVKAddButton>(home->viewItemArr().back()));
-    EXPECT_EQ(home->viewItemArr().back()->frame(), pf::CGRectMake(20 + 20 * 2 + 320 + 2 * 55, 14, 55, 55));
+    EXPECT_EQ(gridItems().size(), 11u);
+    EXPECT_EQ(pageDots()->numberOfPages(), 2);
+    EXPECT_EQ(pageDots()->dotImageName(0), "Icon_pageControl_show");
+    EXPECT_EQ(pageDots()->dotImageName(1), "Icon_pageControl_bg");
+    EXPECT_TRUE(std::dynamic_pointer_cast<qv::QVKAddButton>(gridItems().back()));
+    EXPECT_EQ(gridItems().back()->frame(), pf::CGRectMake(20 + 20 * 2 + 320 + 2 * 55, 14, 55, 55));
     EXPECT_TRUE(defaults().objectForKey("currentViewItemData").isNil());
     EXPECT_EQ(defaults().objectForKey("viewItemData"), qv::hometiles::bankSamples());
 }
@@ -76,13 +95,13 @@ TEST_F(HomeGridTest, DraggingSwapsAndSavesAtOnce) {
     EXPECT_EQ(tileAt(5)->frame().origin, qv::MainCtrl::viewPointAtIndex(5));  // dropped into its slot
     EXPECT_EQ(defaults().objectForKey("currentViewItemData")[5]["title"], "快咨询");
     // Edit mode stays on after the drop.
-    EXPECT_FALSE(tileAt(1)->deleteButton()->isHidden());
+    EXPECT_TRUE(editing(tileAt(1)));
 
     // Onto the add tile's slot, or with the finger near an edge: no swap.
     auto before = titles();
-    home->gridScrollView()->setContentOffset({320, 0});
+    grid()->setContentOffset({320, 0});
     drag(8, {340 + 150 + 27, 14 + 20});  // slot 10: the add tile
-    home->gridScrollView()->setContentOffset({0, 0});
+    grid()->setContentOffset({0, 0});
     drag(1, {20, 113 + 40});  // within 30 points of the left edge
     EXPECT_EQ(titles(), before);
 }
@@ -92,10 +111,10 @@ TEST_F(HomeGridTest, PageRulesOfTakingOffAndPuttingBack) {
     for (int i = 0; i < 8; ++i) eight.addObject(qv::hometiles::defaultTiles()[i]);
     defaults().setObject(eight, "currentViewItemData");
     openHome();
-    EXPECT_EQ(home->pageControl()->numberOfPages(), 2);  // the add tile alone on page two
+    EXPECT_EQ(pageDots()->numberOfPages(), 2);  // the add tile alone on page two
     home->viewItemDeletedFromSuperView(*tileAt(3));
-    EXPECT_EQ(home->pageControl()->numberOfPages(), 1);
-    EXPECT_EQ(home->viewItemArr().back()->frame().origin, qv::MainCtrl::viewPointAtIndex(7));
+    EXPECT_EQ(pageDots()->numberOfPages(), 1);
+    EXPECT_EQ(gridItems().back()->frame().origin, qv::MainCtrl::viewPointAtIndex(7));
     EXPECT_EQ(tileAt(3)->model()["title"], "自诊");
     EXPECT_EQ(tileAt(3)->index(), 3);
     EXPECT_EQ(defaults().objectForKey("viewItemData").count(), 5u);  // the samples and the tile taken off
@@ -109,7 +128,7 @@ TEST_F(HomeGridTest, CatalogueTicksDecideTheTiles) {
     openHome();
     auto c = openCatalogue();
     ASSERT_TRUE(c);
-    EXPECT_EQ(std::count(c->isCurrent().begin(), c->isCurrent().end(), true), 10);
+    EXPECT_EQ(ticked(), 10u);
     tick(c, 2);  // untick "挂号"
     c->doneAction();
     pf::UIEvents::settle();
@@ -132,9 +151,9 @@ TEST_F(HomeGridTest, CatalogueTicksDecideTheTiles) {
     for (int row = 0; row < 10; ++row) tick(c, row);
     c->doneAction();
     EXPECT_TRUE(titles().empty());
-    ASSERT_EQ(home->viewItemArr().size(), 1u);
-    EXPECT_EQ(home->viewItemArr()[0]->frame().origin, qv::MainCtrl::viewPointAtIndex(0));
-    EXPECT_EQ(home->pageControl()->numberOfPages(), 1);
+    ASSERT_EQ(gridItems().size(), 1u);
+    EXPECT_EQ(gridItems()[0]->frame().origin, qv::MainCtrl::viewPointAtIndex(0));
+    EXPECT_EQ(pageDots()->numberOfPages(), 1);
 }
 
 TEST_F(HomeGridTest, EveryPictureOfTheHomeScreenAndTheCatalogueIsDrawn) {
@@ -144,16 +163,21 @@ TEST_F(HomeGridTest, EveryPictureOfTheHomeScreenAndTheCatalogueIsDrawn) {
         qvtest::ok(Value::dict(
             {{"docList", Value::array({Value::dict({{"doctor_id", "D001"}, {"name", "李明华"}, {"star_num", 4}})})}})));
     openHome();
-    until([&] { return home->arrData().count() == 2 && home->doctorArray().count() == 1; }, "the ads and doctors");
-    home->gridScrollView()->setContentOffset({320, 0});  // the second page's dot current
+    until(
+        [&] {
+            auto ads = pf::visibleViewOfClass<pf::ImageCarouselView>();
+            return ads && ads->imageURLStringsGroup().size() == 2 && rows(2) == 2;
+        },
+        "the ads and doctors");
+    grid()->setContentOffset({320, 0});  // the second page's dot current
     pf::UIEvents::settle();
     // Tiles, add tile, delete badges, both kinds of dots, bar buttons, rows.
     EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
     auto c = openCatalogue();
     for (std::int64_t row : {0, 9}) {
-        c->tableView()->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0),
-                                               pf::UITableViewScrollPosition::Middle, false);
-        c->tableView()->layoutIfNeeded();
+        table()->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0), pf::UITableViewScrollPosition::Middle,
+                                        false);
+        table()->layoutIfNeeded();
         EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << row;
     }
 }
@@ -165,7 +189,7 @@ TEST_F(HomeGridTest, CatalogueTakesAsManyFlagsAsRecords) {
     defaults().setObject(total, "viewItemTotal");
     openHome();
     auto c = openCatalogue();
-    EXPECT_EQ(c->tableView()->numberOfRowsInSection(0), 40);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 40);
     tick(c, 39);
     c->doneAction();
     EXPECT_EQ(titles(), std::vector<std::string>{"功能39"});

@@ -1,6 +1,10 @@
 #include "tests/home/HomeTest.h"
 
+#include <algorithm>
+
+#include "home/QVKAddButton.h"
 #include "platform/ui/PlaceholderViewController.h"
+#include "platform/ui/ViewFinders.h"
 
 namespace qvtest {
 
@@ -40,6 +44,59 @@ std::string HomeTest::topName() const {
     if (!t) return "";
     if (auto p = std::dynamic_pointer_cast<pf::PlaceholderViewController>(t)) return p->standsFor();
     return t->className();
+}
+
+std::shared_ptr<pf::UIScrollView> HomeTest::grid() {
+    for (const auto& s : pf::Inspector::visibleViewsOfClass<pf::UIScrollView>())
+        for (const auto& v : s->subviews())
+            if (std::dynamic_pointer_cast<qv::FZViewItem>(v) || std::dynamic_pointer_cast<qv::QVKAddButton>(v))
+                return s;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<pf::UIView>> HomeTest::gridItems() {
+    std::vector<std::shared_ptr<qv::FZViewItem>> tiles;
+    std::shared_ptr<pf::UIView> add;
+    if (auto g = grid())
+        for (const auto& v : g->subviews()) {
+            if (auto t = std::dynamic_pointer_cast<qv::FZViewItem>(v)) tiles.push_back(t);
+            else if (std::dynamic_pointer_cast<qv::QVKAddButton>(v)) add = v;
+        }
+    std::sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a->index() < b->index(); });
+    std::vector<std::shared_ptr<pf::UIView>> out(tiles.begin(), tiles.end());
+    if (add) out.push_back(add);
+    return out;
+}
+
+std::shared_ptr<qv::FZViewItem> HomeTest::tileAt(std::size_t i) {
+    auto items = gridItems();
+    return i < items.size() ? std::dynamic_pointer_cast<qv::FZViewItem>(items[i]) : nullptr;
+}
+
+std::shared_ptr<qv::FZViewItem> HomeTest::tile(const std::string& title) {
+    for (const auto& v : gridItems())
+        if (auto t = std::dynamic_pointer_cast<qv::FZViewItem>(v); t && showsText(t, title)) return t;
+    return nullptr;
+}
+
+std::vector<std::string> HomeTest::tileTitles() {
+    std::vector<std::string> out;
+    for (const auto& v : gridItems())
+        if (auto t = std::dynamic_pointer_cast<qv::FZViewItem>(v))
+            for (const auto& s : t->subviews())
+                if (auto l = std::dynamic_pointer_cast<pf::UILabel>(s)) out.push_back(l->text());
+    return out;
+}
+
+std::shared_ptr<qv::QVKGreenPageControl> HomeTest::pageDots() {
+    return pf::visibleViewOfClass<qv::QVKGreenPageControl>();
+}
+
+std::string HomeTest::badge() {
+    auto button = pf::viewWithPicture("icon_nav_message");
+    for (const auto& l : pf::Inspector::visibleViewsOfClass<pf::UILabel>())
+        if (button && l->superview() == button) return l->text();
+    return "";
 }
 
 }  // namespace qvtest

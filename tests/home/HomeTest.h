@@ -6,8 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "home/FZViewItem.h"
 #include "home/MainCtrl.h"
+#include "home/QVKGreenPageControl.h"
 #include "tests/home/DoctorTest.h"
 
 namespace qvtest {
@@ -21,6 +24,19 @@ protected:
     std::shared_ptr<qv::MainCtrl> openHome();
     // The class a placeholder or screen on top stands for.
     std::string topName() const;
+
+    // The paged scroll view that holds the tiles.
+    static std::shared_ptr<pf::UIScrollView> grid();
+    // The grid's items in their order: the tiles, then the add tile.
+    static std::vector<std::shared_ptr<pf::UIView>> gridItems();
+    static std::shared_ptr<qv::FZViewItem> tileAt(std::size_t i);
+    static std::shared_ptr<qv::FZViewItem> tile(const std::string& title);
+    // The tiles' titles, as written under them, in their order.
+    static std::vector<std::string> tileTitles();
+    // The dots under the grid.
+    static std::shared_ptr<qv::QVKGreenPageControl> pageDots();
+    // The count on the message button's picture, "" when none shows.
+    static std::string badge();
 
     std::shared_ptr<qv::MainCtrl> home;
 };

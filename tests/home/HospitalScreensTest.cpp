@@ -242,16 +242,24 @@ TEST_F(HospitalScreensTest, ChooserPostsItsFiveEntries) {
         ASSERT_TRUE(pf::UIEvents::tap(finder->cityLabel()));
         auto chooser = std::dynamic_pointer_cast<qv::QVKChooseCityViewController>(top());
         ASSERT_TRUE(chooser);
-        until([&] { return chooser->provinceArray().count() == 1; }, "the provinces");
+        // The provinces on the left, the cities of the chosen one on the right,
+        // each list under its first row (全国, 全部).
+        auto side = [](bool left) {
+            for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+                if ((t->convertRectToView(t->bounds(), nullptr).origin.x == 0) == left) return t;
+            return std::shared_ptr<pf::UITableView>();
+        };
+        until([&] { return side(true) && side(true)->numberOfRowsInSection(0) == 2; }, "the provinces");
         EXPECT_TRUE(requestsTo("/vudadedUza/rest/provinceCity/city/").empty());  // none for row 0 at load
         Value posted;
         pf::NSNotificationCenter::defaultCenter().addObserver(
             this, "LocationNotification", [&](const pf::NSNotification& n) { posted = n.userInfo; });
         for (auto [left, row] : c.taps) {
-            auto& table = left ? chooser->tableView1() : chooser->tableView2();
-            std::size_t cities = chooser->cityArray().count();
+            auto table = side(left);
+            ASSERT_TRUE(table);
+            const auto cities = side(false)->numberOfRowsInSection(0);
             chooser->tableViewDidSelectRowAtIndexPath(*table, pf::NSIndexPath::indexPathForRow(row, 0));
-            if (left && row > 0) until([&] { return chooser->cityArray().count() > cities; }, "the cities");
+            if (left && row > 0) until([&] { return side(false)->numberOfRowsInSection(0) > cities; }, "the cities");
         }
         pf::NSNotificationCenter::defaultCenter().removeObserver(this);
         EXPECT_EQ(posted, c.posted);

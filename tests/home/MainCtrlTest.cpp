@@ -8,6 +8,7 @@
 #include "home/FZViewItem.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/media/ImageCarouselView.h"
 #include "platform/sdk/SQLiteDatabase.h"
 #include "platform/ui/PlaceholderViewController.h"
 #include "tests/home/HomeTest.h"
@@ -19,12 +20,14 @@ namespace {
 
 class MainCtrlTest : public qvtest::HomeTest {
 protected:
-    std::shared_ptr<qv::FZViewItem> tile(const std::string& title) const {
-        for (const auto& v : home->viewItemArr())
-            if (auto t = std::dynamic_pointer_cast<qv::FZViewItem>(v); t && t->model()["title"].str() == title)
-                return t;
-        return nullptr;
+    // A tile's picture, the page it is on in view.
+    static std::shared_ptr<pf::UIView> tileIcon(const std::string& title) {
+        auto t = tile(title);
+        if (!t) return nullptr;
+        grid()->setContentOffset({320.0 * static_cast<double>(t->index() / 8), 0});
+        return pf::viewWithPicture(t->model()["imageName"].str());
     }
+    static std::shared_ptr<pf::UIView> searchButton() { return pf::viewWithPicture("search.png"); }
     // Back home, once the screen on top has had its answers (the hospital
     // finder's overlay stays up until its list comes).
     void back() {
@@ -52,7 +55,7 @@ TEST_F(MainCtrlTest, LoadSendsTheThreeEncryptedGetsAndTheBadgeOnEveryAppearance)
     EXPECT_EQ(qvtest::queryItem(badge[0], "params"),
               "{\n  \"status\" : \"0\",\n  \"user_id\" : \"10001\",\n  \"enable\" : \"0\"\n}");
 
-    pf::UIEvents::tap(home->searchButton());
+    pf::UIEvents::tap(searchButton());
     back();
     settleRequests(6);
     EXPECT_EQ(requestsTo("/duveded/zorvApi/message/messageList/1/1").size(), 2u);
@@ -81,10 +84,8 @@ TEST_F(MainCtrlTest, BadgeShowsTheCountUpToNinetyNine) {
         server.clearRequests();
         openHome();
         settleRequests(4);
-        EXPECT_EQ(!home->badge()->isHidden(), c.shown) << c.totals.description();
-        if (c.shown) {
-            EXPECT_EQ(home->badge()->text(), c.text);
-        }
+        EXPECT_EQ(!badge().empty(), c.shown) << c.totals.description();
+        EXPECT_EQ(badge(), c.text) << c.totals.description();
         server.clearRequests();
     }
 }
@@ -106,9 +107,7 @@ TEST_F(MainCtrlTest, RoutingOfTilesRowsAndButtons) {
         openHome();
         settleNetwork();
         for (const auto& [title, screen] : tiles) {
-            // The tile's page in view.
-            home->gridScrollView()->setContentOffset({320.0 * (tile(title)->index() / 8), 0});
-            ASSERT_TRUE(pf::UIEvents::tap(tile(title)->iconButton())) << title;
+            ASSERT_TRUE(pf::UIEvents::tap(tileIcon(title))) << title;
             std::string want = signedIn || std::string(title) == "挂号" ? screen : "QVKLoginCtrl";
             EXPECT_EQ(topName(), want) << title;
             if (signedIn && std::string(title) == "去买药") {
@@ -117,19 +116,19 @@ TEST_F(MainCtrlTest, RoutingOfTilesRowsAndButtons) {
             back();
         }
         for (int row = 0; row < 2; ++row) {
-            pf::UIEvents::selectRow(home->tableView(), pf::NSIndexPath::indexPathForRow(row, 1));
+            pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(row, 1));
             EXPECT_EQ(topName(),
                       signedIn ? (row == 0 ? "QVKMyAskRecordCOntrollerViewController" : "QVKPatientFormsViewController")
                                : "QVKLoginCtrl");
             back();
         }
-        pf::UIEvents::selectRow(home->tableView(), pf::NSIndexPath::indexPathForRow(1, 2));
+        pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(1, 2));
         EXPECT_EQ(topName(), signedIn ? "QVKDoctorInfomationController" : "QVKLoginCtrl");
         back();
-        pf::UIEvents::tap(home->messageButton());
+        pf::UIEvents::tap(pf::viewWithPicture("icon_nav_message"));
         EXPECT_EQ(topName(), signedIn ? "QVKTotalMessageViewController" : "QVKLoginCtrl");
         back();
-        pf::UIEvents::tap(home->searchButton());
+        pf::UIEvents::tap(searchButton());
         EXPECT_EQ(topName(), signedIn ? "QVKSearchViewController" : "QVKLoginCtrl");
         back();
     }
@@ -146,19 +145,19 @@ TEST_F(MainCtrlTest, CarouselOpensItsTargetsWithoutSignIn) {
                                      Value::dict({{"target", ""}}),
                                      Value::dict({{"target", "A"}, {"url", "file:///etc/passwd"}})}));
     openHome();
-    until([&] { return home->arrData().count() == 4; }, "the ads");
-    EXPECT_EQ(home->carousel()->imageURLStringsGroup().size(), 4u);
-    home->carousel()->selectItemAtIndex(0);
+    auto carousel = [] { return pf::visibleViewOfClass<pf::ImageCarouselView>(); };
+    until([&] { return carousel() && carousel()->imageURLStringsGroup().size() == 4; }, "the ads");
+    carousel()->selectItemAtIndex(0);
     auto web = std::dynamic_pointer_cast<qv::QVKWebViewCtrl>(top());
     ASSERT_TRUE(web);
     back();
     for (int i : {1, 2}) {
-        home->carousel()->selectItemAtIndex(i);
+        carousel()->selectItemAtIndex(i);
         EXPECT_EQ(topName(), "QVKSearchCtrl") << i;
         back();
     }
     // Only a web address opens in the web screen.
-    home->carousel()->selectItemAtIndex(3);
+    carousel()->selectItemAtIndex(3);
     EXPECT_EQ(top(), home);
 }
 

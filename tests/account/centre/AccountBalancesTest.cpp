@@ -5,6 +5,7 @@
 
 #include "account/centre/QVKAccountTableViewCell.h"
 #include "account/centre/QVKAccountViewController.h"
+#include "core/Look.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/Settings.h"
@@ -31,6 +32,21 @@ Answer pageAnswer(const Value& pageData) {
 
 const std::string kDetail = "/vudadedUza/rest/user/accountDetail/U10001/";
 
+// The label within the view (shown or not) that reads the text.
+std::shared_ptr<pf::UILabel> labelShowing(const std::shared_ptr<pf::UIView>& view, const std::string& text) {
+    if (auto l = std::dynamic_pointer_cast<pf::UILabel>(view); l && l->text() == text) return l;
+    for (const auto& v : view->subviews())
+        if (auto l = labelShowing(v, text)) return l;
+    return nullptr;
+}
+bool showsPicture(const std::shared_ptr<pf::UIView>& view, const std::string& name) {
+    if (auto i = std::dynamic_pointer_cast<pf::UIImageView>(view); i && i->image() && i->image()->name() == name)
+        return true;
+    for (const auto& v : view->subviews())
+        if (showsPicture(v, name)) return true;
+    return false;
+}
+
 class AccountBalancesTest : public qvtest::CentreTest {
 protected:
     std::shared_ptr<QVKAccountViewController> open(const std::string& index) {
@@ -47,6 +63,15 @@ protected:
             auto it = pages.find(r.param("kind") + r.param("page"));
             return it == pages.end() ? pageAnswer(Value::array()) : it->second;
         });
+    }
+    // The records listed on the tab shown (its first section holds the balance).
+    static std::int64_t listed() { return table() ? table()->numberOfRowsInSection(1) : 0; }
+    static pf::RefreshState footerState() { return table()->refreshFooter()->state(); }
+    // The blue line under the chosen tab.
+    static std::shared_ptr<pf::UIView> underline() {
+        for (auto& l : pf::Inspector::visibleViewsOfClass<pf::UILabel>())
+            if (l->text().empty() && l->frame().size.height == 3 && l->backgroundColor() == qv::appBlue()) return l;
+        return nullptr;
     }
     static std::string texts(const std::shared_ptr<pf::UITableView>& table, const pf::NSIndexPath& ip) {
         std::string out;
@@ -67,7 +92,7 @@ TEST_F(AccountBalancesTest, OpensOnTheChosenTabAfterRequestingTheThreeFirstPages
         SCOPED_TRACE("index \"" + c.index + "\"");
         server.clearRequests();
         servePages({});
-        auto screen = open(c.index);
+        open(c.index);
         ASSERT_TRUE(server.waitForRequests(3));
         std::vector<std::string> paths;
         for (const auto& r : server.requests()) {
@@ -79,85 +104,82 @@ TEST_F(AccountBalancesTest, OpensOnTheChosenTabAfterRequestingTheThreeFirstPages
         EXPECT_EQ(paths, (std::vector<std::string>{kDetail + "1/10/J", kDetail + "1/10/L", kDetail + "1/10/Y"}));
 
         pf::CGFloat W = 320, w = (W - 90) * 0.33;
-        EXPECT_DOUBLE_EQ(screen->lineLable()->frame().origin.x, c.tab * (w + 30) + 15);
-        std::shared_ptr<pf::UIView> panels[] = {screen->lbView(), screen->jfView(), screen->yhjView()};
-        for (int i = 0; i < 3; ++i)
-            EXPECT_DOUBLE_EQ(panels[i]->frame().origin.x, i < c.tab ? -W : i == c.tab ? 0 : W) << "panel " << i;
+        ASSERT_TRUE(underline());
+        EXPECT_DOUBLE_EQ(underline()->frame().origin.x, c.tab * (w + 30) + 15);
+        // Only the chosen tab's list is on screen: the balance, the points or
+        // the coupons (no balance, their rules row alone).
+        EXPECT_EQ(seen("￥12.3"), c.tab == 0);
+        EXPECT_EQ(seen("30个"), c.tab == 1);
+        EXPECT_TRUE(pf::Inspector::buttonWithTitle("使用规则"));
+        EXPECT_DOUBLE_EQ(table()->convertRectToView(table()->bounds(), nullptr).origin.x, 0);
+        nav_->popViewControllerAnimated(false);
+        finishAnimations();
     }
 }
 
 TEST_F(AccountBalancesTest, BalanceHeadersAndTabSwitching) {
     servePages({});
-    auto screen = open("1");
-    EXPECT_EQ(texts(screen->mainTable(), {0, 0}), "￥12.3|");
-    EXPECT_EQ(texts(screen->jfTableView(), {0, 0}), "30个|");
+    open("1");
+    EXPECT_EQ(texts(table(), {0, 0}), "￥12.3|");
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("积分")));
     finishAnimations();
-    EXPECT_DOUBLE_EQ(screen->jfView()->frame().origin.x, 0);
-    EXPECT_DOUBLE_EQ(screen->lbView()->frame().origin.x, -320);
+    EXPECT_EQ(texts(table(), {0, 0}), "30个|");
+    EXPECT_FALSE(seen("￥12.3")) << "the Qel币 list slid away";
     EXPECT_EQ(pf::Inspector::buttonWithTitle("积分")->currentTitleColor(), pf::UIColor::rgb255(77, 187, 254));
     EXPECT_EQ(pf::Inspector::buttonWithTitle("Qel币")->currentTitleColor(), pf::UIColor::rgb255(65, 65, 65));
 }
 
 TEST_F(AccountBalancesTest, LoadMoreTakesRecordsUpToTheFirstRepeatAndThenEnds) {
     servePages({{"L1", pageAnswer(records({"a", "b"}))}, {"L2", pageAnswer(records({"c", "d", "a", "e"}))}});
-    auto screen = open("1");
+    open("1");
     // The three lists' first pages, all of them, before any count is taken.
     ASSERT_TRUE(server.waitForRequests(3));
-    until([&] { return screen->lbArr().count() == 2; }, "the first page");
+    until([&] { return listed() == 2; }, "the first page");
 
-    ASSERT_TRUE(pf::UIEvents::scrollToEnd(screen->mainTable()));
-    until([&] { return screen->lbLogo() == QVKAccountViewController::kEndOfList; }, "the second page");
-    std::vector<std::string> ids;
-    for (const auto& r : screen->lbArr().arrayValue()) ids.push_back(r["id"].str());
-    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c", "d"}));
-    EXPECT_EQ(screen->lbPageNum(), 2);
-    EXPECT_EQ(screen->mainTable()->refreshFooter()->state(), pf::RefreshState::NoMoreData);
-    EXPECT_EQ(screen->mainTable()->numberOfRowsInSection(1), 4);
+    ASSERT_TRUE(pf::UIEvents::scrollToEnd(table()));
+    until([&] { return footerState() == pf::RefreshState::NoMoreData; }, "the second page");
+    EXPECT_EQ(listed(), 4) << "a, b, then c and d before the repeated a";
 
     std::size_t before = server.requests().size();
-    pf::UIEvents::scrollToEnd(screen->mainTable());
+    pf::UIEvents::scrollToEnd(table());
     settleRequests(before);
     EXPECT_EQ(server.requests().size(), before) << "no page after the end of the list";
 }
 
 TEST_F(AccountBalancesTest, EmptyLoadMorePageEndsNormallyOnlyWhileRecordsAreListed) {
     servePages({{"L1", pageAnswer(records({"a"}))}});
-    auto screen = open("1");
-    until([&] { return screen->lbArr().count() == 1; }, "the first page");
-    pf::UIEvents::scrollToEnd(screen->mainTable());
-    until([&] { return screen->lbPageNum() == 2; }, "page 2");
-    EXPECT_EQ(screen->mainTable()->refreshFooter()->state(), pf::RefreshState::Idle);
-    pf::UIEvents::scrollToEnd(screen->mainTable());
-    until([&] { return screen->lbPageNum() == 3; }, "page 3");
-    EXPECT_EQ(requestsTo(kDetail + "3/10/L").size(), 1u);
+    open("1");
+    until([&] { return listed() == 1; }, "the first page");
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return requestsTo(kDetail + "2/10/L").size() == 1 && footerState() == pf::RefreshState::Idle; },
+          "page 2");
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return requestsTo(kDetail + "3/10/L").size() == 1 && footerState() == pf::RefreshState::Idle; },
+          "page 3, the empty page 2 counted");
+    EXPECT_EQ(listed(), 1);
 
     // Points: nothing listed and an empty page: the end.
-    pf::UIEvents::scrollToEnd(screen->jfTableView());
-    until([&] { return screen->jfPageNum() == 2; }, "points page 2");
-    EXPECT_EQ(screen->jfTableView()->refreshFooter()->state(), pf::RefreshState::NoMoreData);
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("积分")));
+    finishAnimations();
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return requestsTo(kDetail + "2/10/J").size() == 1; }, "points page 2");
+    until([&] { return footerState() == pf::RefreshState::NoMoreData; }, "the end of the points");
 }
 
 TEST_F(AccountBalancesTest, AFailedLoadMorePageIsAskedForAgain) {
     servePages({{"L1", pageAnswer(records({"a"}))}, {"L2", Answer::text("{\"success\":\"false\"}")}});
-    auto screen = open("1");
-    until([&] { return screen->lbArr().count() == 1; }, "the first page");
-    pf::UIEvents::scrollToEnd(screen->mainTable());
-    until(
-        [&] {
-            return requestsTo(kDetail + "2/10/L").size() == 1 &&
-                   screen->mainTable()->refreshFooter()->state() == pf::RefreshState::Idle;
-        },
-        "the failed page");
-    EXPECT_EQ(screen->lbPageNum(), 1);
-    EXPECT_EQ(screen->lbArr().count(), 1u);
+    open("1");
+    until([&] { return listed() == 1; }, "the first page");
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return requestsTo(kDetail + "2/10/L").size() == 1 && footerState() == pf::RefreshState::Idle; },
+          "the failed page");
+    EXPECT_EQ(listed(), 1);
 
     servePages({{"L1", pageAnswer(records({"a"}))}, {"L2", pageAnswer(records({"b"}))}});
-    pf::UIEvents::scrollToEnd(screen->mainTable());
-    until([&] { return screen->lbArr().count() == 2; }, "page 2 again");
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return listed() == 2; }, "page 2 again");
     EXPECT_EQ(requestsTo(kDetail + "2/10/L").size(), 2u);
     EXPECT_TRUE(requestsTo(kDetail + "3/10/L").empty());
-    EXPECT_EQ(screen->lbPageNum(), 2);
 }
 
 TEST_F(AccountBalancesTest, CouponTableHasTheRulesRowAndOneRowPerCoupon) {
@@ -165,9 +187,8 @@ TEST_F(AccountBalancesTest, CouponTableHasTheRulesRowAndOneRowPerCoupon) {
                                   Value::dict({{"id", "y2"}, {"balance", 20}, {"end_date", "30/06/30"}}),
                                   Value::dict({{"id", "y3"}, {"balance", 5}, {"end_date", "16/05/31"}})});
     servePages({{"Y1", pageAnswer(coupons)}});
-    auto screen = open("3");
-    until([&] { return screen->yhjArr().count() == 3; }, "the coupons");
-    EXPECT_EQ(screen->yhjTableView()->numberOfRowsInSection(0), 4);
+    open("3");
+    until([&] { return table()->numberOfRowsInSection(0) == 4; }, "the rules row and the coupons");
     EXPECT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("使用规则")));
     finishAnimations();
     EXPECT_STREQ(top()->className(), "QVKUseRulesViewController");
@@ -189,14 +210,14 @@ TEST(AccountTransactionCell, ShowsDateWeekdayAmountColourAndIcon) {
          false},
     };
     for (const auto& c : cases) {
-        qv::QVKAccountTableViewCell cell(c.record);
-        EXPECT_EQ(cell.dateLabel()->text(), c.date);
-        EXPECT_EQ(cell.weekLabel()->text(), c.weekday);
-        EXPECT_EQ(cell.amountLabel()->text(), c.amount);
-        EXPECT_EQ(cell.icon()->image()->name(), c.icon);
-        EXPECT_EQ(cell.amountLabel()->textColor(),
-                  c.red ? pf::UIColor::rgb255(247, 108, 108) : pf::UIColor::rgb255(85, 161, 238));
-        EXPECT_DOUBLE_EQ(cell.amountLabel()->frame().origin.x + cell.amountLabel()->frame().size.width, 310);
+        auto cell = std::make_shared<qv::QVKAccountTableViewCell>(c.record);
+        EXPECT_TRUE(labelShowing(cell, c.date)) << c.date;
+        EXPECT_TRUE(labelShowing(cell, c.weekday)) << c.weekday;
+        EXPECT_TRUE(showsPicture(cell, c.icon)) << c.icon;
+        auto amount = labelShowing(cell, c.amount);
+        ASSERT_TRUE(amount) << c.amount;
+        EXPECT_EQ(amount->textColor(), c.red ? pf::UIColor::rgb255(247, 108, 108) : pf::UIColor::rgb255(85, 161, 238));
+        EXPECT_DOUBLE_EQ(amount->frame().origin.x + amount->frame().size.width, 310);
     }
 }
 

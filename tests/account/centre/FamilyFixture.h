@@ -72,11 +72,13 @@ protected:
     std::shared_ptr<QVKEditQuickAskViewController> open() {
         list = std::make_shared<QVKEditQuickAskViewController>();
         push(list);
-        until([&] { return list->currArr().count() == 3; }, "the members");
+        until([&] { return listedMembers() == 3; }, "the members");
         return list;
     }
-    std::shared_ptr<pf::UITableViewCell> row(int section) {
-        return list->mytableView()->cellForRowAtIndexPath({section, 0});
+    // The members listed, a section each.
+    static std::int64_t listedMembers() { return table() ? table()->numberOfSections() : 0; }
+    static std::shared_ptr<pf::UITableViewCell> row(int section) {
+        return table()->cellForRowAtIndexPath({section, 0});
     }
     static std::string summary(const std::shared_ptr<pf::UITableViewCell>& cell) {
         for (const auto& v : cell->contentView()->subviews())

@@ -8,7 +8,10 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/DatePickerSheet.h"
 #include "platform/ui/UIDatePicker.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/account/centre/FamilyFixture.h"
 
 using namespace qvtest;
@@ -36,6 +39,23 @@ protected:
         EXPECT_TRUE(form);
         return form;
     }
+    // The form's fields by their captions; the birthday's button shows the
+    // day or "请输入"; the confirmation below the rows (the bar has one too).
+    static std::shared_ptr<pf::UITextField> nameField() { return pf::textFieldBeside("姓名"); }
+    static std::shared_ptr<pf::UITextField> telField() { return pf::textFieldBeside("手机号"); }
+    static std::shared_ptr<pf::UITextField> cardField() { return pf::textFieldBeside("身份证"); }
+    static std::shared_ptr<pf::UISegmentedControl> sexControl() {
+        return pf::visibleViewOfClass<pf::UISegmentedControl>();
+    }
+    static std::shared_ptr<pf::UIButton> bottomConfirm() {
+        std::shared_ptr<pf::UIButton> lowest;
+        for (auto& b : pf::Inspector::visibleViewsOfClass<pf::UIButton>())
+            if (b->currentTitle() == "确定" &&
+                (!lowest || b->convertRectToView(b->bounds(), nullptr).origin.y >
+                                lowest->convertRectToView(lowest->bounds(), nullptr).origin.y))
+                lowest = b;
+        return lowest;
+    }
     static std::shared_ptr<pf::UIButton> sheetButton(const std::shared_ptr<pf::UIView>& view,
                                                      const std::string& title) {
         if (auto b = std::dynamic_pointer_cast<pf::UIButton>(view); b && b->currentTitle() == title) return b;
@@ -45,13 +65,12 @@ protected:
     }
     // Turns the wheels to the day (at a time of the device's zone; local
     // midnight unless told) and confirms.
-    void pickBirthday(const std::shared_ptr<qv::QVKContactPerFormViewController>& form, int y, int m, int d,
-                      int hour = 0, int minute = 0) {
-        ASSERT_TRUE(pf::UIEvents::tap(form->birthdayBtn()));
+    void pickBirthday(int y, int m, int d, int hour = 0, int minute = 0) {
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("请输入")));
         finishAnimations();
         pf::NSDateComponents c;
         c.year = y, c.month = m, c.day = d, c.hour = hour, c.minute = minute, c.second = 0;
-        auto sheet = form->datePicker();
+        auto sheet = pf::visibleViewOfClass<pf::DatePickerSheet>();
         ASSERT_TRUE(sheet && sheet->isShown());
         EXPECT_EQ(sheet->title(), "日期");
         sheet->datePicker()->setDate(*pf::NSCalendar().dateFromComponents(c));
@@ -65,22 +84,22 @@ TEST_F(FamilyFormTest, AddFormChecksInOrderAndSendsNothingUntilTheyPass) {
     auto submit = [&] { form->rightBtnAction(); };
     submit();
     EXPECT_EQ(alertMessages().back(), "姓名不能为空");
-    EXPECT_TRUE(form->nameTextField()->isEditing());
+    EXPECT_TRUE(nameField()->isEditing());
     pf::UIEvents::chooseAlertButton("确定");
 
-    pf::UIEvents::type(form->nameTextField(), "张\"三");
+    pf::UIEvents::type(nameField(), "张\"三");
     submit();
     EXPECT_EQ(alertMessages().back(), "出生日期不能为空");
     pf::UIEvents::chooseAlertButton("确定");
 
-    pickBirthday(form, 2016, 5, 9);
-    EXPECT_EQ(form->birthdayBtn()->currentTitle(), "2016-05-09");
+    pickBirthday(2016, 5, 9);
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("2016-05-09"));
     submit();
     EXPECT_EQ(alertMessages().back(), "手机号不能为空");
-    EXPECT_TRUE(form->telTextField()->isEditing());
+    EXPECT_TRUE(telField()->isEditing());
     pf::UIEvents::chooseAlertButton("确定");
 
-    pf::UIEvents::type(form->telTextField(), "2380000000");
+    pf::UIEvents::type(telField(), "2380000000");
     submit();
     EXPECT_EQ(alertMessages().back(), "手机号填写不正确");
     pf::UIEvents::chooseAlertButton("确定");
@@ -91,11 +110,11 @@ TEST_F(FamilyFormTest, AddFormChecksInOrderAndSendsNothingUntilTheyPass) {
 TEST_F(FamilyFormTest, AddFormSendsTheBodyAndNotifiesAfterTheSave) {
     NotificationLog log;
     auto form = openAdd();
-    pf::UIEvents::type(form->nameTextField(), "张\"三");
-    ASSERT_TRUE(pf::UIEvents::chooseSegment(form->segmentedControl(), 1));
-    pickBirthday(form, 2016, 5, 9);
-    pf::UIEvents::type(form->telTextField(), "13700000000");
-    ASSERT_TRUE(pf::UIEvents::tap(form->bottomButton()));
+    pf::UIEvents::type(nameField(), "张\"三");
+    ASSERT_TRUE(pf::UIEvents::chooseSegment(sexControl(), 1));
+    pickBirthday(2016, 5, 9);
+    pf::UIEvents::type(telField(), "13700000000");
+    ASSERT_TRUE(pf::UIEvents::tap(bottomConfirm()));
     EXPECT_EQ(pf::Inspector::hud().status, "正在添加");
     EXPECT_TRUE(pf::Inspector::hud().shimmering);
     until([&] { return !alertMessages().empty(); }, "the save");
@@ -122,15 +141,15 @@ TEST_F(FamilyFormTest, AddFormAnswersThatAreNotASuccess) {
         SCOPED_TRACE(c.answer);
         saveAnswer(c.answer);
         auto form = openAdd();
-        pf::UIEvents::type(form->nameTextField(), "张三");
-        pickBirthday(form, 2000, 1, 1);
-        pf::UIEvents::type(form->telTextField(), "13700000000");
+        pf::UIEvents::type(nameField(), "张三");
+        pickBirthday(2000, 1, 1);
+        pf::UIEvents::type(telField(), "13700000000");
         std::size_t before = alertMessages().size();
         form->rightBtnAction();
         until([&] { return alertMessages().size() == before + 1; }, "the alert");
         EXPECT_EQ(alertMessages().back(), c.alert);
         EXPECT_EQ(top(), form) << "the form stays open";
-        EXPECT_EQ(form->nameTextField()->text(), "张三");
+        EXPECT_EQ(nameField()->text(), "张三");
         EXPECT_FALSE(pf::Inspector::hud().visible);
         pf::UIEvents::chooseAlertButton("确定");
     }
@@ -144,10 +163,10 @@ TEST_F(FamilyFormTest, EditFormSendsTheRecordsOwnValuesForWhatWasNotTouched) {
     auto form = std::dynamic_pointer_cast<qv::QVKEditContactPerViewController>(top());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->title(), "编辑就诊人");
-    EXPECT_EQ(form->nameTextField()->text(), "李芳");
-    EXPECT_EQ(form->segmentedControl()->selectedSegmentIndex(), 1);
-    EXPECT_EQ(form->birthdayBtn()->currentTitle(), "1993-03-08");
-    form->cardTextField()->setText("");
+    EXPECT_EQ(nameField()->text(), "李芳");
+    EXPECT_EQ(sexControl()->selectedSegmentIndex(), 1);
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("1993-03-08"));
+    cardField()->setText("");
     form->rightBtnAction();
     until([&] { return !alertMessages().empty(); }, "the save");
     EXPECT_EQ(saves().at(0).decryptedPath, "/vudadedUza/rest/userFamily/saveFamilyUser/1/10001");
@@ -163,7 +182,7 @@ TEST_F(FamilyFormTest, EditFormSendsTheRecordsOwnValuesForWhatWasNotTouched) {
     finishAnimations();
     auto second = std::dynamic_pointer_cast<qv::QVKEditContactPerViewController>(top());
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->segmentedControl()->selectedSegmentIndex(), pf::UISegmentedControlNoSegment);
+    EXPECT_EQ(sexControl()->selectedSegmentIndex(), pf::UISegmentedControlNoSegment);
     second->rightBtnAction();
     until([&] { return alertMessages().size() == 2; }, "the refusal");
     EXPECT_EQ(alertMessages()[1], "手机号不能为空") << "a null telephone shows as an empty field";
@@ -188,10 +207,10 @@ TEST_F(FamilyFormTest, TheDayPickedIsTheDaySentWhateverItsTimeAndZone) {
             SCOPED_TRACE(::testing::Message() << zone << " " << hour << ":" << minute);
             pf::Settings::shared().set("device.timeZone", Value(zone));
             auto form = openAdd();
-            pickBirthday(form, 2016, 5, 9, hour, minute);
-            EXPECT_EQ(form->birthdayBtn()->currentTitle(), "2016-05-09");
-            pf::UIEvents::type(form->nameTextField(), "张三");
-            pf::UIEvents::type(form->telTextField(), "13700000000");
+            pickBirthday(2016, 5, 9, hour, minute);
+            EXPECT_TRUE(pf::Inspector::buttonWithTitle("2016-05-09"));
+            pf::UIEvents::type(nameField(), "张三");
+            pf::UIEvents::type(telField(), "13700000000");
             std::size_t sent = saves().size();
             form->rightBtnAction();
             until([&] { return saves().size() == sent + 1; }, "the save");

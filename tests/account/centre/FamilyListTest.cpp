@@ -18,8 +18,8 @@ TEST_F(FamilyMembersTest, RowsShowTheMembersAndOnlyLaterRowsHaveButtons) {
     EXPECT_FALSE(button(row(0), "删除"));
     EXPECT_TRUE(button(row(1), "编辑"));
     EXPECT_TRUE(button(row(2), "删除"));
-    EXPECT_DOUBLE_EQ(list->mytableView()->rectForRowAtIndexPath({0, 0}).size.height, 40);
-    EXPECT_DOUBLE_EQ(list->mytableView()->rectForRowAtIndexPath({1, 0}).size.height, 80);
+    EXPECT_DOUBLE_EQ(table()->rectForRowAtIndexPath({0, 0}).size.height, 40);
+    EXPECT_DOUBLE_EQ(table()->rectForRowAtIndexPath({1, 0}).size.height, 80);
 
     Value first = members()[0];
     first.setObject(Value::null(), "gender_code");
@@ -38,7 +38,7 @@ TEST_F(FamilyMembersTest, ChoosingAMemberNotifiesCallsTheBlockAndCloses) {
         order.push_back("block after " + std::to_string(log.seen.size()) + " notifications");
         passed = m;
     });
-    ASSERT_TRUE(pf::UIEvents::selectRow(list->mytableView(), {0, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 0}));
     ASSERT_EQ(log.names(), (std::vector<std::string>{"resfreshDetail_Noti", "appoint_Noti"}));
     EXPECT_EQ(
         log.seen[0].second,
@@ -71,7 +71,7 @@ TEST_F(FamilyMembersTest, DeletingAMemberReportsReloadsAndNotifies) {
 
     server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}", Answer::text(R"({"success":"false"})"));
     pf::UIEvents::chooseAlertButton("确定");
-    until([&] { return list->currArr().count() == 3; }, "the list");
+    until([&] { return listedMembers() == 3; }, "the list");
     ASSERT_TRUE(pf::UIEvents::tap(button(row(2), "删除")));
     until([&] { return alertMessages().size() == 2; }, "the refusal");
     EXPECT_EQ(alertMessages()[1], "删除就诊人失败");

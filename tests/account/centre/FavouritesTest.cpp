@@ -4,6 +4,7 @@
 
 #include "account/centre/QVKArticalCollectViewController.h"
 #include "account/centre/QVKMyCollectionViewController.h"
+#include "platform/ui/PlaceholderTableViewCell.h"
 #include "tests/account/centre/CentreTest.h"
 
 using peers::Answer;
@@ -47,31 +48,43 @@ protected:
         });
     }
     std::size_t articlePages(int page) const { return requestsTo(kArticles + std::to_string(page) + "/15").size(); }
+    static std::int64_t rows() { return table() ? table()->numberOfRowsInSection(0) : 0; }
+    // The list's header, as the table shows it.
+    static std::string header() { return table()->dataSource().lock()->tableViewTitleForHeaderInSection(*table(), 0); }
+    // The doctor each row was filled with.
+    static std::vector<std::string> doctorRows() {
+        std::vector<std::string> ids;
+        for (std::int64_t row = 0; row < rows(); ++row) {
+            auto cell =
+                std::dynamic_pointer_cast<pf::PlaceholderTableViewCell>(table()->cellForRowAtIndexPath({0, row}));
+            ids.push_back(cell ? cell->performedSelectors()[0]["arguments"][0]["doctor_id"].str() : "(none)");
+        }
+        return ids;
+    }
 };
 
 TEST_F(FavouritesTest, ArticlesLoadPageByPageUpToTheTotal) {
     serveArticles(31);
     auto screen = std::make_shared<qv::QVKArticalCollectViewController>();
     push(screen);
-    until([&] { return screen->collectArray().count() == 15; }, "page 1");
+    until([&] { return rows() == 15; }, "page 1");
     EXPECT_EQ(screen->title(), "我的收藏");
-    EXPECT_EQ(screen->totalPage(), 3);
     EXPECT_TRUE(requestsTo(kArticles + "1/15").at(0).pathWasEncrypted);
 
-    pf::UIEvents::scrollToEnd(screen->mainTableView());
-    until([&] { return screen->collectArray().count() == 30; }, "page 2");
-    pf::UIEvents::scrollToEnd(screen->mainTableView());
-    until([&] { return screen->collectArray().count() == 31; }, "page 3");
-    pf::UIEvents::scrollToEnd(screen->mainTableView());
-    pf::UIEvents::scroll(screen->mainTableView(), {0, 0});
-    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return rows() == 30; }, "page 2");
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return rows() == 31; }, "page 3");
+    pf::UIEvents::scrollToEnd(table());
+    pf::UIEvents::scroll(table(), {0, 0});
+    pf::UIEvents::scrollToEnd(table());
     settleRequests(3);
     EXPECT_EQ(server.requests().size(), 3u) << "no page past the third";
     EXPECT_EQ(articlePages(2), 1u);
     EXPECT_EQ(articlePages(3), 1u);
-    EXPECT_EQ(screen->mainTableView()->cellForRowAtIndexPath({0, 30})->textLabel()->text(), "文章30");
+    EXPECT_EQ(table()->cellForRowAtIndexPath({0, 30})->textLabel()->text(), "文章30");
 
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->mainTableView(), {0, 30}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 30}));
     auto detail = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->standsFor(), "QWZArticalDetail");
@@ -82,10 +95,9 @@ TEST_F(FavouritesTest, NoSavedArticlesShowTheEmptyViewAndAskForNothingMore) {
     serveArticles(0);
     auto screen = std::make_shared<qv::QVKArticalCollectViewController>();
     push(screen);
-    until([&] { return screen->mainTableView()->emptyDataSet()->isShowing(); }, "the empty view");
-    EXPECT_EQ(screen->totalPage(), 0);
+    until([&] { return table()->emptyDataSet()->isShowing(); }, "the empty view");
     EXPECT_TRUE(pf::Inspector::viewWithText("没有收藏文章"));
-    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    pf::UIEvents::scrollToEnd(table());
     settleRequests(1);
     EXPECT_EQ(server.requests().size(), 1u);
 }
@@ -94,20 +106,18 @@ TEST_F(FavouritesTest, AFailedArticlePageIsReportedAndAskedForAgain) {
     serveArticles(20);
     auto screen = std::make_shared<qv::QVKArticalCollectViewController>();
     push(screen);
-    until([&] { return screen->collectArray().count() == 15; }, "page 1");
+    until([&] { return rows() == 15; }, "page 1");
     server.fail("GET", kArticles + "{page}/15", peers::Fault::closeConnection());
-    pf::UIEvents::scrollToEnd(screen->mainTableView());
+    pf::UIEvents::scrollToEnd(table());
     until([&] { return !alertMessages().empty(); }, "the failure");
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"查询失败"}));
-    EXPECT_EQ(screen->pageNumber(), 1);
     pf::UIEvents::chooseAlertButton("确定");
 
     server.clearFaults();
-    pf::UIEvents::scroll(screen->mainTableView(), {0, 0});
-    pf::UIEvents::scrollToEnd(screen->mainTableView());
-    until([&] { return screen->collectArray().count() == 20; }, "page 2 again");
+    pf::UIEvents::scroll(table(), {0, 0});
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return rows() == 20; }, "page 2 again");
     EXPECT_EQ(articlePages(2), 2u);
-    EXPECT_EQ(screen->pageNumber(), 2);
 }
 
 TEST_F(FavouritesTest, FollowedDoctorsEndAtTheFirstRepeatedDoctor) {
@@ -119,25 +129,19 @@ TEST_F(FavouritesTest, FollowedDoctorsEndAtTheFirstRepeatedDoctor) {
     push(screen);
     EXPECT_EQ(pf::Inspector::hud().status, "正在加载");
     EXPECT_TRUE(pf::Inspector::hud().shimmering);
-    until([&] { return screen->dataArray().count() == 2; }, "page 1");
-    EXPECT_EQ(
-        screen->mainTableView()->dataSource().lock()->tableViewTitleForHeaderInSection(*screen->mainTableView(), 0),
-        "我关注的医生（2）");
-    auto cell =
-        std::dynamic_pointer_cast<pf::PlaceholderTableViewCell>(screen->mainTableView()->cellForRowAtIndexPath({0, 0}));
+    until([&] { return rows() == 2; }, "page 1");
+    EXPECT_EQ(header(), "我关注的医生（2）");
+    auto cell = std::dynamic_pointer_cast<pf::PlaceholderTableViewCell>(table()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->standsFor(), "QVKillIntroCell");
-    EXPECT_EQ(cell->performedSelectors()[0]["arguments"][0]["doctor_id"], "D1");
+    EXPECT_EQ(doctorRows(), (std::vector<std::string>{"D1", "D2"}));
 
-    pf::UIEvents::scrollToEnd(screen->mainTableView());
-    until([&] { return screen->logo() == qv::QVKMyCollectionViewController::kEndOfList; }, "page 2");
-    std::vector<std::string> ids;
-    for (const auto& d : screen->dataArray().arrayValue()) ids.push_back(d["doctor_id"].str());
-    EXPECT_EQ(ids, (std::vector<std::string>{"D1", "D2", "D3"}));
-    EXPECT_EQ(screen->mainTableView()->refreshFooter()->state(), pf::RefreshState::NoMoreData);
-    EXPECT_EQ(screen->docNumber(), 2) << "the header counts the first page only";
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return table()->refreshFooter()->state() == pf::RefreshState::NoMoreData; }, "page 2");
+    EXPECT_EQ(doctorRows(), (std::vector<std::string>{"D1", "D2", "D3"}));
+    EXPECT_EQ(header(), "我关注的医生（2）") << "the header counts the first page only";
 
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->mainTableView(), {0, 2}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 2}));
     auto page = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->standsFor(), "QVKDoctorInfomationController");

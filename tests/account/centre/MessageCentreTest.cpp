@@ -4,6 +4,7 @@
 
 #include "account/centre/QVKTotalMessageViewController.h"
 #include "platform/foundation/JSON.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/account/centre/CentreTest.h"
 
 using peers::Answer;
@@ -48,13 +49,16 @@ protected:
         return screen;
     }
     std::size_t listRequests() const { return requestsTo(kList).size(); }
+    // The messages listed, and whether the empty picture shows over them.
+    static std::size_t rows() { return table() ? static_cast<std::size_t>(table()->numberOfRowsInSection(0)) : 0; }
+    static bool emptyShown() { return pf::viewWithPicture("pic_data_empty") != nullptr; }
     std::shared_ptr<QVKTotalMessageViewController> screen;
 };
 
 TEST_F(MessageCentreTest, ListsPagesOfTheOlderApiWithEscapedParams) {
     serveList(Value::array({message(1, "G", 0), message(2, "D", 1), message(3, "L", 2)}), 3);
     open();
-    until([&] { return screen->messageTotalArr().count() == 3; }, "the first page");
+    until([&] { return rows() == 3; }, "the first page");
     auto r = requestsTo(kList + "1").at(0);
     EXPECT_FALSE(r.pathWasEncrypted);
     EXPECT_EQ(r.header("duvededkey"), "1");
@@ -63,62 +67,62 @@ TEST_F(MessageCentreTest, ListsPagesOfTheOlderApiWithEscapedParams) {
     EXPECT_EQ(params, Value::dict({{"user_id", "10001"}, {"enable", "0"}}));
     EXPECT_NE(qvtest::queryItem(r, "params").find('\n'), std::string::npos) << "pretty-printed";
 
-    auto table = screen->messageTableView();
-    auto dot = [&](int row) { return table->cellForRowAtIndexPath({0, row})->contentView()->viewWithTag(10002); };
+    auto list = table();
+    auto dot = [&](int row) { return list->cellForRowAtIndexPath({0, row})->contentView()->viewWithTag(10002); };
     EXPECT_FALSE(dot(0)->isHidden());
     EXPECT_TRUE(dot(1)->isHidden());
     EXPECT_FALSE(dot(2)->isHidden()) << "status 2 counts as unread";
     auto icon = std::dynamic_pointer_cast<pf::UIImageView>(
-        table->cellForRowAtIndexPath({0, 1})->contentView()->viewWithTag(10001));
+        list->cellForRowAtIndexPath({0, 1})->contentView()->viewWithTag(10001));
     EXPECT_EQ(icon->image()->name(), "message2");
-    EXPECT_TRUE(screen->emptImageView()->isHidden());
+    EXPECT_TRUE(!emptyShown());
 }
 
 TEST_F(MessageCentreTest, LoadMoreStopsAtThePageCountAndNoTotalsShowTheEmptyView) {
     serveList(Value::array({message(1, "G", 1)}), 3, 3);
     open();
-    until([&] { return listRequests() == 1 && screen->pageSize() == 3; }, "page 1");
-    auto table = screen->messageTableView();
-    pf::UIEvents::scrollToEnd(table);
-    until([&] { return screen->messageTotalArr().count() == 2; }, "page 2");
-    pf::UIEvents::scrollToEnd(table);
-    until([&] { return screen->messageTotalArr().count() == 3; }, "page 3");
+    until([&] { return listRequests() == 1 && rows() == 1; }, "page 1");
+    auto list = table();
+    pf::UIEvents::scrollToEnd(list);
+    until([&] { return rows() == 2; }, "page 2");
+    pf::UIEvents::scrollToEnd(list);
+    until([&] { return rows() == 3; }, "page 3");
     EXPECT_EQ(requestsTo(kList + "2").size(), 1u);
     EXPECT_EQ(requestsTo(kList + "3").size(), 1u);
 
-    pf::UIEvents::scrollToEnd(table);
-    EXPECT_EQ(table->refreshFooter()->state(), pf::RefreshState::Refreshing);
+    pf::UIEvents::scrollToEnd(list);
+    EXPECT_EQ(list->refreshFooter()->state(), pf::RefreshState::Refreshing);
     finishAnimations(0.3);
-    EXPECT_EQ(table->refreshFooter()->state(), pf::RefreshState::Idle) << "ended 0.2 s later";
+    EXPECT_EQ(list->refreshFooter()->state(), pf::RefreshState::Idle) << "ended 0.2 s later";
     settleRequests(3);
     EXPECT_EQ(listRequests(), 3u) << "no page past the count";
 
     serveList(Value::array(), 0, 0);
-    pf::UIEvents::pullToRefresh(table);
-    until([&] { return !screen->emptImageView()->isHidden(); }, "the empty view");
-    EXPECT_EQ(screen->messageTotalArr().count(), 3u) << "the rows stay under the empty view";
+    pf::UIEvents::pullToRefresh(list);
+    until([&] { return emptyShown(); }, "the empty view");
+    EXPECT_EQ(rows(), 3u) << "the rows stay under the empty view";
 }
 
 TEST_F(MessageCentreTest, AFailedPageIsAskedForAgain) {
     serveList(Value::array({message(1, "G", 1)}), 2, 2);
     open();
-    until([&] { return screen->messageTotalArr().count() == 1; }, "page 1");
+    until([&] { return rows() == 1; }, "page 1");
     server.fail("GET", kList + "{page}", peers::Fault::closeConnection());
-    pf::UIEvents::scrollToEnd(screen->messageTableView());
-    until([&] { return !screen->emptImageView()->isHidden(); }, "the failure");
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return emptyShown(); }, "the failure");
     EXPECT_EQ(requestsTo(kList + "2").size(), 1u);
 
     server.clearFaults();
-    ASSERT_TRUE(pf::UIEvents::tap(screen->emptImageView()));
-    until([&] { return screen->messageTotalArr().count() == 2; }, "page 2 on a tap of the empty view");
+    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("pic_data_empty")));
+    until([&] { return rows() == 2; }, "page 2 on a tap of the empty view");
     EXPECT_EQ(requestsTo(kList + "2").size(), 2u);
-    EXPECT_TRUE(screen->emptImageView()->isHidden());
+    EXPECT_TRUE(!emptyShown());
 }
 
 TEST_F(MessageCentreTest, LoadMoreBeforeAnyAnswerSendsNothing) {
     server.fail("GET", kList + "{page}", peers::Fault::closeConnection());
     open();
-    until([&] { return !screen->emptImageView()->isHidden(); }, "the failed first page");
+    until([&] { return emptyShown(); }, "the failed first page");
     screen->loadMoreMessages();
     settleRequests(1);
     EXPECT_EQ(listRequests(), 1u);
@@ -162,14 +166,14 @@ TEST_F(MessageCentreTest, EachKindOpensItsTarget) {
     for (const auto& r : routes) all.addObject(r.record);
     serveList(all, static_cast<int>(routes.size()));
     open();
-    until([&] { return screen->messageTotalArr().count() == routes.size(); }, "the list");
+    until([&] { return rows() == routes.size(); }, "the list");
 
     for (std::size_t i = 0; i < routes.size(); ++i) {
         const Route& r = routes[i];
         SCOPED_TRACE(r.record["code_id"].str());
         nav_->popToViewController(screen, false);
         pf::UIEvents::settle();
-        ASSERT_TRUE(pf::UIEvents::selectRow(screen->messageTableView(), {0, static_cast<std::int64_t>(i)}));
+        ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, static_cast<std::int64_t>(i)}));
         auto pushed = top();
         if (r.pushed.empty()) {
             EXPECT_EQ(pushed, screen);
@@ -189,10 +193,10 @@ TEST_F(MessageCentreTest, EachKindOpensItsTarget) {
 TEST_F(MessageCentreTest, UnreadMessagesAreMarkedReadBeforeTheyOpen) {
     serveList(Value::array({message(31, "A6", 0, "K2"), message(32, "L", 0), message(33, "G", 0)}), 3);
     open();
-    until([&] { return screen->messageTotalArr().count() == 3; }, "the list");
+    until([&] { return rows() == 3; }, "the list");
 
     server.fail("GET", "/duveded/zorvApi/message/updateStatus/{status}/{id}", peers::Fault::stall(10));
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->messageTableView(), {0, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 0}));
     until([&] { return requestsTo(kRead + "31").size() == 1; }, "the read mark");
     EXPECT_EQ(top(), screen) << "nothing opens before the read mark is answered";
     server.clearFaults();
@@ -203,19 +207,19 @@ TEST_F(MessageCentreTest, UnreadMessagesAreMarkedReadBeforeTheyOpen) {
     EXPECT_STREQ(top()->className(), "QVKAdviceDetailViewController");
 
     nav_->popToViewController(screen, false);
-    until([&] { return screen->messageTotalArr().count() == 3 && listRequests() == 2; }, "the reload on return");
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->messageTableView(), {0, 1}));
+    until([&] { return rows() == 3 && listRequests() == 2; }, "the reload on return");
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 1}));
     until([&] { return requestsTo(kRead + "32").size() == 1; }, "the read mark of kind L");
     settleRequests(server.requests().size());
     EXPECT_EQ(top(), screen) << "kind L opens nothing";
 
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->messageTableView(), {0, 2}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 2}));
     until([&] { return !alertMessages().empty(); }, "the alert of kind G");
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"内容G"}));
 
     server.route("GET", "/duveded/zorvApi/message/updateStatus/{status}/{id}", Answer::text(R"({"success":"false"})"));
     pf::UIEvents::chooseAlertButton("确定");
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->messageTableView(), {0, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 0}));
     until([&] { return alertMessages().size() == 2; }, "the refusal");
     EXPECT_EQ(alertMessages()[1], "更新消息状态失败");
     EXPECT_EQ(top(), screen);
@@ -224,8 +228,8 @@ TEST_F(MessageCentreTest, UnreadMessagesAreMarkedReadBeforeTheyOpen) {
 TEST_F(MessageCentreTest, ThanksFollowTheSurveyText) {
     serveList(Value::array({message(41, "I", 1)}));
     open();
-    until([&] { return screen->messageTotalArr().count() == 1; }, "the list");
-    pf::UIEvents::selectRow(screen->messageTableView(), {0, 0});
+    until([&] { return rows() == 1; }, "the list");
+    pf::UIEvents::selectRow(table(), {0, 0});
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"内容I\n谢谢您的参与！"}));
 }
 
@@ -236,10 +240,10 @@ TEST_F(MessageCentreTest, ConsultationMessagesWithAnOrderNumberOpenTheThreadAfte
         return Answer::text(R"({"success":"true","data":{"total_amount":0}})");
     });
     open();
-    until([&] { return screen->messageTotalArr().count() == 2; }, "the list");
+    until([&] { return rows() == 2; }, "the list");
 
     std::size_t shows = pf::ProgressHUD::history().size();
-    pf::UIEvents::selectRow(screen->messageTableView(), {0, 0});
+    pf::UIEvents::selectRow(table(), {0, 0});
     EXPECT_EQ(pf::ProgressHUD::history().size(), shows + 1) << "the overlay shows while the order detail loads";
     until([&] { return top() != screen; }, "the thread");
     auto detail = requestsTo("/vudadedUza/rest/order/orderDetail/").at(0);
@@ -253,8 +257,8 @@ TEST_F(MessageCentreTest, ConsultationMessagesWithAnOrderNumberOpenTheThreadAfte
     EXPECT_FALSE(pf::Inspector::hud().visible);
 
     nav_->popToViewController(screen, false);
-    until([&] { return listRequests() == 2 && screen->messageTotalArr().count() == 2; }, "the reload");
-    pf::UIEvents::selectRow(screen->messageTableView(), {0, 1});
+    until([&] { return listRequests() == 2 && rows() == 2; }, "the reload");
+    pf::UIEvents::selectRow(table(), {0, 1});
     until([&] { return !alertMessages().empty(); }, "the failure");
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"查询此订单消息失败"}));
     EXPECT_EQ(top(), screen);

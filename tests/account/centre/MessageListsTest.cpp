@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "account/centre/QVKSystemMessageController.h"
-#include "account/centre/QVKmyMessageCell.h"
 #include "account/centre/QVKmyMessageController.h"
 #include "platform/foundation/JSON.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/account/centre/CentreTest.h"
 
 using peers::Answer;
@@ -27,7 +27,19 @@ Answer listAnswer(const Value& pageData, const char* success = "true") {
     return Answer::json(Value::dict({{"success", success}, {"data", Value::dict({{"pageData", pageData}})}}));
 }
 
-class MessageListsTest : public qvtest::CentreTest {};
+class MessageListsTest : public qvtest::CentreTest {
+protected:
+    static std::int64_t shownRows() { return table() ? table()->numberOfSections() : 0; }
+    static std::shared_ptr<pf::UITableViewCell> row(int section) {
+        return table()->cellForRowAtIndexPath({section, 0});
+    }
+    // The red dot of an unread message, shown in its row.
+    static bool unreadDot(int section) {
+        for (const auto& v : row(section)->contentView()->subviews())
+            if (!v->isHidden() && v->backgroundColor() == pf::UIColor::redColor()) return true;
+        return false;
+    }
+};
 
 TEST_F(MessageListsTest, OverviewGroupsSystemAndConsultationMessages) {
     server.route(
@@ -35,20 +47,20 @@ TEST_F(MessageListsTest, OverviewGroupsSystemAndConsultationMessages) {
         listAnswer(Value::array({message(1, "D", 0), message(2, "G", 0), message(3, "N", 0), message(4, "O", 1)})));
     auto overview = std::make_shared<qv::QVKmyMessageController>();
     push(overview);
-    until([&] { return overview->messageArray().count() == 2; }, "the groups");
-    EXPECT_EQ(overview->messageArray()[0],
-              Value::dict({{"image", "mesage"}, {"title", "系统消息"}, {"label", "内容G"}}));
-    EXPECT_EQ(overview->messageArray()[1], Value::dict({{"image", "message2"}, {"title", "消息"}, {"label", "内容D"}}));
-    EXPECT_EQ(overview->xtArray().count(), 2u);
+    until([&] { return shownRows() == 2; }, "the groups");
+    // Each group with its picture and the text of its first message.
+    EXPECT_EQ(textsIn(row(0)), (std::vector<std::string>{"系统消息", "内容G"}));
+    EXPECT_EQ(textsIn(row(1)), (std::vector<std::string>{"消息", "内容D"}));
+    EXPECT_TRUE(pf::viewWithPicture("mesage"));
+    EXPECT_TRUE(pf::viewWithPicture("message2"));
     auto r = requestsTo(kList).at(0);
     EXPECT_EQ(pf::parseJSON(qvtest::queryItem(r, "params")), Value::dict({{"user_id", "10001"}, {"enable", "0"}}));
 
     server.route("GET", kList, listAnswer(Value::array({message(2, "G", 0)})));
-    ASSERT_TRUE(pf::UIEvents::selectRow(overview->messageTableView(), {0, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 0}));
     auto list = std::dynamic_pointer_cast<qv::QVKSystemMessageController>(top());
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->code_id(), "G");
-    until([&] { return list->dataArray().count() == 1; }, "the kind list");
+    until([&] { return shownRows() == 1; }, "the kind list");
     EXPECT_EQ(pf::parseJSON(qvtest::queryItem(requestsTo(kList).back(), "params"))["code_id"], "G");
 }
 
@@ -56,12 +68,10 @@ TEST_F(MessageListsTest, OnlyConsultationMessagesGiveOneRow) {
     server.route("GET", kList, listAnswer(Value::array({message(1, "D", 0), message(5, "D", 1)})));
     auto overview = std::make_shared<qv::QVKmyMessageController>();
     push(overview);
-    until([&] { return overview->messageArray().count() == 1; }, "the group");
-    auto cell =
-        std::dynamic_pointer_cast<qv::QVKmyMessageCell>(overview->messageTableView()->cellForRowAtIndexPath({0, 0}));
-    ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->label1()->text(), "消息");
-    EXPECT_EQ(cell->icon()->image()->name(), "message2");
+    until([&] { return shownRows() == 1; }, "the group");
+    EXPECT_EQ(textsIn(row(0)), (std::vector<std::string>{"消息", "内容D"}));
+    EXPECT_TRUE(pf::viewWithPicture("message2"));
+    EXPECT_FALSE(pf::viewWithPicture("mesage"));
 }
 
 TEST_F(MessageListsTest, KindListMarksReadAndOpensTheThreadOfConsultations) {
@@ -72,16 +82,11 @@ TEST_F(MessageListsTest, KindListMarksReadAndOpensTheThreadOfConsultations) {
     auto list = std::make_shared<qv::QVKSystemMessageController>();
     list->setCode_id(Value("D"));
     push(list);
-    until([&] { return list->dataArray().count() == 2; }, "the list (a capital TRUE counts)");
-    auto dotOf = [&](int section) {
-        return std::dynamic_pointer_cast<qv::QVKmyMessageCell>(
-                   list->messageTableView()->cellForRowAtIndexPath({section, 0}))
-            ->unreadDot();
-    };
-    EXPECT_FALSE(dotOf(0)->isHidden());
-    EXPECT_TRUE(dotOf(1)->isHidden());
+    until([&] { return shownRows() == 2; }, "the list (a capital TRUE counts)");
+    EXPECT_TRUE(unreadDot(0));
+    EXPECT_FALSE(unreadDot(1));
 
-    ASSERT_TRUE(pf::UIEvents::selectRow(list->messageTableView(), {0, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 0}));
     until([&] { return top() != list; }, "the thread");
     EXPECT_EQ(requestsTo("/duveded/zorvApi/message/updateStatus/1/7").size(), 1u);
     auto detail = requestsTo("/vudadedUza/rest/order/orderDetail/Q7");
@@ -98,8 +103,8 @@ TEST_F(MessageListsTest, SystemKindOnlyMarksReadAndRefusalsWithAMessageAreReport
     auto list = std::make_shared<qv::QVKSystemMessageController>();
     list->setCode_id(Value("G"));
     push(list);
-    until([&] { return list->dataArray().count() == 1; }, "the list");
-    pf::UIEvents::selectRow(list->messageTableView(), {0, 0});
+    until([&] { return shownRows() == 1; }, "the list");
+    pf::UIEvents::selectRow(table(), {0, 0});
     until([&] { return requestsTo("/duveded/zorvApi/message/updateStatus/1/9").size() == 1; }, "the read mark");
     settleRequests(server.requests().size());
     EXPECT_EQ(top(), list);
@@ -107,7 +112,7 @@ TEST_F(MessageListsTest, SystemKindOnlyMarksReadAndRefusalsWithAMessageAreReport
 
     server.route("GET", "/duveded/zorvApi/message/updateStatus/{s}/{id}",
                  Answer::text(R"({"success":"false","msg":"已删除"})"));
-    pf::UIEvents::selectRow(list->messageTableView(), {0, 0});
+    pf::UIEvents::selectRow(table(), {0, 0});
     until([&] { return !alertMessages().empty(); }, "the refusal");
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"获取消息失败"}));
 }

@@ -224,8 +224,7 @@ std::thread& preparation() {
 void CurlEngine::prepareInBackground() {
     // Its global set-up (TLS included) too: the engine's own call then
     // waits for this one, if it is still running, and does nothing more.
-    if (!preparation().joinable())
-        preparation() = std::thread([] { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); });
+    if (!preparation().joinable()) preparation() = std::thread([] { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 void CurlEngine::finishPreparing() {

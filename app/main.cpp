@@ -56,5 +56,7 @@ int main(int argc, char** argv) {
     pf::AlipayFace::setEnabled(true);
     pf::WeChatFace::setEnabled(true);
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
-    return pf::SimApplication::main(argc, argv, "AppDelegate");
+    int status = pf::SimApplication::main(argc, argv, "AppDelegate");
+    pf::CurlEngine::finishPreparing();
+    return status;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/CleartextPolicy.h"
 #include "platform/net/CurlLibrary.h"
+#include "platform/net/NSURL.h"
 #include "platform/net/NSURLError.h"
 
 namespace pf {
@@ -38,8 +40,10 @@ struct Transfer {
     bool responseSent = false;
     bool calledSinceFlush = false;
     bool refusedDowngrade = false;  // a redirect from https to http, or to a refused http host, came
-    bool refusedCleartext = false;  // an http address that may not be asked in the clear
     std::vector<std::string> cleartextHosts;
+    std::string caFile;
+    // What the network thread makes the easy handle of; dropped once it has.
+    std::optional<NSURLRequest> request;
     curl_off_t lastSent = -1;
     char errbuf[CURL_ERROR_SIZE] = {};
 
@@ -181,20 +185,28 @@ struct CurlEngine::Impl {
     std::vector<TransferId> cancels;
     std::atomic<TransferId> nextId{1};
     std::atomic<std::size_t> active{0};
-    CURLM* multi = nullptr;
+    // Set by the network thread once the library is open and set up; until
+    // then nothing needs waking, as the thread takes its commands first.
+    std::atomic<CURLM*> multi{nullptr};
     std::map<TransferId, std::unique_ptr<Transfer>> running;  // network thread only
 
     void loop();
+    void wake();
     void takeCommands();
+    std::optional<NSError> prepare(Transfer& t);
     void finish(Transfer& t, std::optional<NSError> error);
     bool detach(TransferId id);
     void remove(TransferId id);
 };
 
 CurlEngine::CurlEngine() : impl_(new Impl) {
-    curlLibrary().global_init(CURL_GLOBAL_DEFAULT);
-    impl_->multi = curlLibrary().multi_init();
-    std::thread([impl = impl_] { impl->loop(); }).detach();
+    // The library is opened and set up on the network thread: a caller of
+    // start() never waits for it.
+    std::thread([impl = impl_] {
+        curlLibrary().global_init(CURL_GLOBAL_DEFAULT);
+        impl->multi.store(curlLibrary().multi_init());
+        impl->loop();
+    }).detach();
 }
 
 CurlEngine& CurlEngine::shared() {
@@ -202,15 +214,28 @@ CurlEngine& CurlEngine::shared() {
     return *engine;
 }
 
+namespace {
+std::thread& preparation() {
+    static std::thread thread;
+    return thread;
+}
+}  // namespace
+
 void CurlEngine::prepareInBackground() {
     // Its global set-up (TLS included) too: the engine's own call then
     // waits for this one, if it is still running, and does nothing more.
-    std::thread([] { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); }).detach();
+    if (!preparation().joinable()) preparation() = std::thread([] { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void CurlEngine::finishPreparing() {
+    if (preparation().joinable()) preparation().join();
 }
 
 std::size_t CurlEngine::activeCount() const { return impl_->active.load(); }
 
 CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHandlers handlers) {
+    // What reads the settings happens here; all that needs the library
+    // happens on the network thread (prepare).
     auto t = std::make_unique<Transfer>();
     t->id = impl_->nextId++;
     t->url = request.URL();
@@ -219,31 +244,54 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     t->timeout = request.timeoutInterval() > 0 ? request.timeoutInterval() : NSURLRequest::defaultTimeoutInterval;
     t->lastActivity = clockNow();
     t->cleartextHosts = cleartextHosts();
-    t->refusedCleartext = !cleartextAllowed(t->url, t->cleartextHosts);
+    // A relative CA file names one among the resources (the loopback test CA).
+    t->caFile = Settings::shared().string("net.caFile");
+    if (!t->caFile.empty() && t->caFile.front() != '/') t->caFile = resourcePath(t->caFile);
+    t->request = request;
+
+    TransferId id = t->id;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->incoming.push_back(std::move(t));
+    }
+    ++impl_->active;
+    impl_->wake();
+    return id;
+}
+
+void CurlEngine::Impl::wake() {
+    if (CURLM* m = multi.load()) curlLibrary().multi_wakeup(m);
+}
+
+std::optional<NSError> CurlEngine::Impl::prepare(Transfer& t) {
+    NSURLRequest request = std::move(*t.request);
+    t.request.reset();
+    auto url = NSURL::URLWithString(t.url);
+    if (!url || (url->scheme() != "http" && url->scheme() != "https"))
+        return makeURLError(url ? NSURLErrorUnsupportedURL : NSURLErrorBadURL, t.url);
+    if (!cleartextAllowed(t.url, t.cleartextHosts))
+        return makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, t.url);
 
     const CurlLibrary& curl = curlLibrary();
-    CURL* e = t->easy = curl.easy_init();
-    curl.easy_setopt(e, CURLOPT_URL, t->url.c_str());
-    curl.easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    CURL* e = t.easy = curl.easy_init();
+    curl.easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl.easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl.easy_setopt(e, CURLOPT_MAXREDIRS, 16L);
     curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
     curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl.easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl.easy_setopt(e, CURLOPT_XFERINFODATA, &t);
     curl.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    // A relative CA file names one among the resources (the loopback test CA).
-    std::string caFile = Settings::shared().string("net.caFile");
-    if (!caFile.empty() && caFile.front() != '/') caFile = resourcePath(caFile);
-    if (!caFile.empty()) curl.easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
+    if (!t.caFile.empty()) curl.easy_setopt(e, CURLOPT_CAINFO, t.caFile.c_str());
 
     const std::string& method = request.HTTPMethod();
     if (method == "GET") {
@@ -253,12 +301,12 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     } else {
         if (method != "POST") curl.easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
         curl.easy_setopt(e, CURLOPT_POST, 1L);
-        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
-        curl.easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
+        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        curl.easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
         // No body, no Content-Length (curl would send "0"), unless the
         // request names one itself.
-        if (t->body.empty() && !request.hasHTTPHeaderField("Content-Length"))
-            t->headers = curl.slist_append(t->headers, "Content-Length:");
+        if (t.body.empty() && !request.hasHTTPHeaderField("Content-Length"))
+            t.headers = curl.slist_append(t.headers, "Content-Length:");
     }
 
     bool expect = false;
@@ -267,20 +315,12 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
         if (n.empty() || n.find(':') != std::string::npos) continue;
         expect = expect || headerNameEquals(n, "Expect");
         // "Name;" is curl's way to send a field with an empty value.
-        t->headers = curl.slist_append(t->headers, (v.empty() ? n + ";" : n + ": " + v).c_str());
+        t.headers = curl.slist_append(t.headers, (v.empty() ? n + ";" : n + ": " + v).c_str());
     }
     // The body goes at once; no waiting for "100 Continue".
-    if (!expect) t->headers = curl.slist_append(t->headers, "Expect:");
-    curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-
-    TransferId id = t->id;
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->incoming.push_back(std::move(t));
-    }
-    ++impl_->active;
-    curl.multi_wakeup(impl_->multi);
-    return id;
+    if (!expect) t.headers = curl.slist_append(t.headers, "Expect:");
+    curl.easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    return std::nullopt;
 }
 
 void CurlEngine::cancel(TransferId id) {
@@ -288,7 +328,7 @@ void CurlEngine::cancel(TransferId id) {
         std::lock_guard lock(impl_->mutex);
         impl_->cancels.push_back(id);
     }
-    curlLibrary().multi_wakeup(impl_->multi);
+    impl_->wake();
 }
 
 void CurlEngine::Impl::takeCommands() {
@@ -303,11 +343,12 @@ void CurlEngine::Impl::takeCommands() {
         t->lastActivity = clockNow();
         Transfer* one = t.get();
         TransferId id = t->id;
-        bool refused = t->refusedCleartext;
+        // A URL that cannot be sent, or may not be in the clear, fails
+        // before anything is sent.
+        std::optional<NSError> refused = prepare(*t);
         if (!refused) curlLibrary().multi_add_handle(multi, t->easy);
         running.emplace(id, std::move(t));
-        // Refused before anything was sent.
-        if (refused) finish(*one, makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, one->url));
+        if (refused) finish(*one, std::move(refused));
     }
     for (TransferId id : cancelled) remove(id);
 }
@@ -315,7 +356,7 @@ void CurlEngine::Impl::takeCommands() {
 bool CurlEngine::Impl::detach(TransferId id) {
     auto it = running.find(id);
     if (it == running.end()) return false;
-    curlLibrary().multi_remove_handle(multi, it->second->easy);
+    if (it->second->easy) curlLibrary().multi_remove_handle(multi, it->second->easy);
     running.erase(it);
     return true;
 }

@@ -45,10 +45,16 @@ public:
     // own: a launch sends its first request before its first screen is up,
     // and finds the library ready (or waits only for the rest of it).
     static void prepareInBackground();
+    // Waits for that set-up: a process that ends while it runs would tear
+    // the library down under it (main calls it before returning).
+    static void finishPreparing();
 
-    // Starts sending the request. The URL must be an absolute http or https
-    // URL (checked by the caller). Certificates are verified against the
-    // system store, or the CA file of the setting "net.caFile" when set.
+    // Starts sending the request, without waiting for the library: the
+    // network thread opens it, and makes and sends the transfer. A URL that
+    // is not an absolute one completes with NSURLErrorBadURL, one of another
+    // scheme than http and https with NSURLErrorUnsupportedURL, before
+    // anything is sent. Certificates are verified against the system store,
+    // or the CA file of the setting "net.caFile" when set.
     TransferId start(const NSURLRequest& request, TransferHandlers handlers);
     // Ends a transfer. Handlers already running may still finish; no new
     // one starts once the network thread has seen the cancel.

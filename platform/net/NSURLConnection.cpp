@@ -118,14 +118,8 @@ void NSURLConnection::start() {
         std::lock_guard lock(running().mutex);
         running().connections[this] = self<NSURLConnection>();
     }
-    auto url = NSURL::URLWithString(request_.URL());
-    if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
-        int code = url ? NSURLErrorUnsupportedURL : NSURLErrorBadURL;
-        post([this, err = makeURLError(code, request_.URL())] {
-            if (!cancelled_) fail(err);
-        });
-        return;
-    }
+    // A URL that cannot be sent fails as the engine finds it, on its thread:
+    // reading one needs the network library, which a launch does not wait for.
     send();
 }
 

@@ -56,7 +56,5 @@ int main(int argc, char** argv) {
     pf::AlipayFace::setEnabled(true);
     pf::WeChatFace::setEnabled(true);
     if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
-    int status = pf::SimApplication::main(argc, argv, "AppDelegate");
-    pf::CurlEngine::finishPreparing();
-    return status;
+    return pf::SimApplication::main(argc, argv, "AppDelegate");
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -199,12 +201,41 @@ struct CurlEngine::Impl {
     void remove(TransferId id);
 };
 
+namespace {
+
+// The network thread's set-up, awaited when the process ends: ending while
+// it runs would tear the library (TLS included) down under it.
+struct SetUp {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+
+    static SetUp& shared() {
+        static SetUp s;
+        return s;
+    }
+    static void awaitDone() {
+        SetUp& s = shared();
+        std::unique_lock lock(s.mutex);
+        s.changed.wait(lock, [&] { return s.done; });
+    }
+};
+
+}  // namespace
+
 CurlEngine::CurlEngine() : impl_(new Impl) {
     // The library is opened and set up on the network thread: a caller of
     // start() never waits for it.
+    SetUp::shared();
+    std::atexit(SetUp::awaitDone);
     std::thread([impl = impl_] {
         curlLibrary().global_init(CURL_GLOBAL_DEFAULT);
         impl->multi.store(curlLibrary().multi_init());
+        {
+            std::lock_guard lock(SetUp::shared().mutex);
+            SetUp::shared().done = true;
+        }
+        SetUp::shared().changed.notify_all();
         impl->loop();
     }).detach();
 }
@@ -224,11 +255,12 @@ std::thread& preparation() {
 void CurlEngine::prepareInBackground() {
     // Its global set-up (TLS included) too: the engine's own call then
     // waits for this one, if it is still running, and does nothing more.
-    if (!preparation().joinable()) preparation() = std::thread([] { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-void CurlEngine::finishPreparing() {
-    if (preparation().joinable()) preparation().join();
+    // A process that ends meanwhile waits for it, as for the engine's.
+    if (preparation().joinable()) return;
+    std::atexit([] {
+        if (preparation().joinable()) preparation().join();
+    });
+    preparation() = std::thread([] { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 std::size_t CurlEngine::activeCount() const { return impl_->active.load(); }

@@ -44,10 +44,8 @@ public:
     // Starts opening and setting up the network library on a thread of its
     // own: a launch sends its first request before its first screen is up,
     // and finds the library ready (or waits only for the rest of it).
+    // A process that ends while a set-up runs waits for it first.
     static void prepareInBackground();
-    // Waits for that set-up: a process that ends while it runs would tear
-    // the library down under it (main calls it before returning).
-    static void finishPreparing();
 
     // Starts sending the request, without waiting for the library: the
     // network thread opens it, and makes and sends the transfer. A URL that

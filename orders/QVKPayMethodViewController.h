@@ -31,7 +31,6 @@ public:
     void okAction();
 
     const std::string& type() const { return type_; }
-    const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override { return 2; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

@@ -86,7 +86,7 @@ TEST_F(VoiceCallTest, TheClockStartsOnAnswerAndCountsHours) {
     callEvent("c1", pf::CloudCallStatusAnswered);
     EXPECT_EQ(pf::CallJournal::shared().last("CloudCallManager", "enableLoudsSpeaker").args["enable"],
               pf::Value(false));
-    EXPECT_TRUE(seen("00:01"));  // "00:00", then the first tick at once
+    EXPECT_TRUE(seen("00:01"));                    // "00:00", then the first tick at once
     callEvent("c1", pf::CloudCallStatusAnswered);  // a second answer starts no second clock
     EXPECT_TRUE(seen("00:00"));
     pf::RunLoop::main().advance(1.0);

@@ -13,7 +13,6 @@ public:
     void setPrescNo(pf::Value v) { prescNo_ = std::move(v); }
     void setInvoiceId(pf::Value v) { invoiceId_ = std::move(v); }
     const pf::Value& doctorAdvList() const { return doctorAdvList_; }
-    const std::shared_ptr<pf::UITableView>& docAdvTableView() const { return docAdvTableView_; }
 
     void loadView() override;
     void viewDidLoad() override;

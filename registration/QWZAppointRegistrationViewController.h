@@ -30,7 +30,6 @@ public:
     // Set by name: deparment.
     static const PropertyTable<QWZAppointRegistrationViewController>& propertyTable();
 
-    const std::shared_ptr<pf::UITableView>& departmentTableView() const { return departmentTableView_; }
     const pf::Value& departmentNameArray() const { return departmentNameArray_; }
     const pf::Value& departmentNameArray2() const { return departmentNameArray2_; }
     bool isOpen() const { return isOpen_; }

@@ -36,7 +36,6 @@ public:
     // masked.
     pf::Value appKey() const;
     pf::Value appToken() const;
-    const pf::Value& appinfoDic() const { return appinfoDic_; }
 
     std::string getOtherNameWithPhone(const std::string& phone) const;
     std::shared_ptr<pf::UIImage> getOtherImageWithPhone(const std::string& phone) const;
@@ -80,9 +79,6 @@ public:
     void setIsNeedSetData(bool on) { isNeedSetData_ = on; }
     bool isNeedUpdate() const { return isNeedUpdate_; }
     void setIsNeedUpdate(bool on) { isNeedUpdate_ = on; }
-    pf::Value& mainAccontDictionary() { return mainAccontDictionary_; }
-    pf::Value& allSessions() { return allSessions_; }
-    pf::Value& interphoneArray() { return interphoneArray_; }
     pf::Value curinterphoneid;
     pf::Value receiveData;
     bool isAutoLogin = false, isLogin = false, isHiddenLoginError = false;

@@ -54,7 +54,6 @@ public:
 
     void playRecMsgSound(const pf::Value& sessionId);
 
-    const pf::Value& sessionId() const { return sessionId_; }
     void setSessionId(pf::Value s) { sessionId_ = std::move(s); }
     // nil (no value) or a date.
     const pf::Value& preDate() const { return preDate_; }
@@ -63,7 +62,6 @@ public:
     void setIsB2F(bool on) { isB2F_ = on; }
     unsigned long offlineCount() const { return offlineCount_; }
     void setOfflineCount(unsigned long n) { offlineCount_ = n; }
-    pf::SystemSoundID receiveSound() const { return receiveSound_; }
 
     // Set and read by name: isB2F, preDate, sessionId, offlineCount.
     static const PropertyTable<DeviceDelegateHelper>& propertyTable();
@@ -93,7 +91,6 @@ public:
     // closed screen lets a waiting call's screen show.
     void endCallBusy(const pf::UIViewController* screen);
     void callScreenDidClose(const pf::UIViewController* screen);
-    std::shared_ptr<pf::UIViewController> waitingCallScreen() const { return waiting_; }
 
 private:
     enum class Form { Online, Desk, Offline };

@@ -53,10 +53,7 @@ public:
 
     const std::string& callID() const { return callID_; }
     void setCallID(std::string id) { callID_ = std::move(id); }
-    const std::shared_ptr<pf::NSTimer>& timer() const { return timer_; }
 
-    const std::shared_ptr<pf::UIView>& bgView() const { return bgView_; }
-    const std::shared_ptr<pf::UILabel>& timeLabel() const { return timeLabel_; }
 
 private:
     std::shared_ptr<pf::UIButton> barButton(const pf::CGRect& frame, const char* identifier, const char* title,

@@ -53,12 +53,9 @@ public:
     void dismissView();
 
     void setContactVoip(std::string v) { contactVoip_ = std::move(v); }
-    std::int32_t status() const { return status_; }
     void setStatus(std::int32_t s) { status_ = s; }
     const std::string& callID() const { return callID_; }
-    const std::shared_ptr<pf::NSTimer>& timer() const { return timer_; }
 
-    const std::shared_ptr<pf::UIView>& bgView() const { return bgView_; }
 
 private:
     std::shared_ptr<pf::UIButton> makeButton(const pf::CGRect& frame, const char* identifier,

@@ -68,7 +68,6 @@ public:
     bool firstLaunched() const { return firstLaunched_; }
     bool isBottomMenuShown() const { return showBottomMenu_; }
     double verticalSpace() const { return verticalSpace_; }
-    const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }
     const std::shared_ptr<pf::UIView>& bottomView() const { return bottomView_; }
     const std::shared_ptr<pf::UITextField>& inputTextField() const { return inputTextField_; }
     const std::shared_ptr<pf::UIButton>& sendButton() const { return sendButton_; }

@@ -41,16 +41,13 @@ public:
 
     QVKAskByPhoneController() : ConsultPicturePicking(kUpload, true) {}
 
-    const pf::Value& docDictionary() const { return docDictionary_; }
     void setDocDictionary(pf::Value v) { docDictionary_ = std::move(v); }
     void setValueForKey(const pf::Value& value, const std::string& key) override;
     void viewDidLoad() override;
 
     const std::string& detailText() const { return detailText_; }
-    const pf::Value& saleDict() const { return saleDict_; }
     const std::string& phoneNumber() const { return phoneNumber_; }
     const pf::Value& photoArray() const { return photoArray_; }
-    const std::string& lb() const { return lb_; }
     const std::shared_ptr<QVKTextFiledCell>& textCell() const { return textCell_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ConsultPriceSheet>& priceSheet() const { return priceSheet_; }

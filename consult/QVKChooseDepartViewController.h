@@ -20,7 +20,6 @@ class QVKChooseDepartViewController : public pf::UIViewController,
 public:
     void viewDidLoad() override;
     const pf::Value& chooseDepartArry() const { return chooseDepartArry_; }
-    const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView&,

@@ -30,8 +30,6 @@ public:
     void viewDidLoad() override;
 
     const pf::Value& infoEvalArry() const { return infoEvalArry_; }
-    const std::shared_ptr<pf::UITextField>& searchBar() const { return searchBar_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
     // The comment percent-escaped for the address: reserved characters too.
     static std::string escapedComment(const std::string& text);
 

@@ -57,7 +57,6 @@ public:
 
     // The service option of the form's type: tuwen for "1", else yizhen.
     pf::Value serviceOption() const;
-    const pf::Value& paintDic() const { return paintDic_; }
 
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
     const std::shared_ptr<pf::UITextView>& questionView() const { return questionView_; }

@@ -54,9 +54,7 @@ public:
     void rightButtonAction();
     void startVoiceInput();
 
-    const pf::Value& contactPerArry() const { return contactPerArry_; }
     const std::string& patientId() const { return patientId_; }
-    const std::string& dept() const { return dept_; }
     const pf::Value& imageArr() const { return imageArr_; }
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
     const std::shared_ptr<pf::UITextView>& questionView() const { return questionView_; }

@@ -38,7 +38,6 @@ public:
     Fen realCost() const { return realCost_; }
     bool coinOn() const { return coinOn_; }
     long index() const { return index_; }
-    const std::string& couponId() const { return couponId_; }
 
     // ",A,C,D" and ",5.00,2.00,17_3.00": remainder, points, Qel币, coupon,
     // each part above 0.

@@ -47,7 +47,6 @@ public:
     const pf::Value& currentAdvice() const { return currentArr_; }
     const pf::Value& currentMedicine() const { return currentMedinceArr_; }
     const std::shared_ptr<pf::UITableView>& orderTable() const { return myTableView_; }
-    const std::shared_ptr<pf::UISegmentedControl>& segments() const { return segments_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

@@ -74,12 +74,9 @@ public:
                    const pf::NSIndexPath& indexPath) override;
 
     // What the screen holds and shows, for tests.
-    const std::string& status() const { return status_; }
-    const std::string& typeCode() const { return typeCode_; }
     const PaymentSplit& split() const { return split_; }
     bool payingLayout() const;
     const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-    const std::shared_ptr<pf::UIButton>& btnPay() const { return btnPay_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

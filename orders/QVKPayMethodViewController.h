@@ -26,14 +26,11 @@ public:
     void setDelegate(std::shared_ptr<PassValueDelegate> d) { delegate_ = std::move(d); }
     // Section 0 the points, section 1 row i the coupon i, section 2 nothing.
     void setSelectedIndexPath(std::optional<pf::NSIndexPath> ip) { selectedIndexPath_ = ip; }
-    const std::optional<pf::NSIndexPath>& selectedIndexPath() const { return selectedIndexPath_; }
 
     void viewDidLoad() override;
     void okAction();
 
     const std::string& type() const { return type_; }
-    const std::string& couponId() const { return couponId_; }
-    const std::shared_ptr<pf::UITableView>& mainTableView() const { return mainTableView_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override { return 2; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

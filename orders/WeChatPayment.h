@@ -52,7 +52,6 @@ public:
     static std::string getCurrentIPString();
 
     // The parameter set of the last unified order (tests).
-    const pf::Value& posted() const { return posted_; }
 
 private:
     void answered(const std::string& text);

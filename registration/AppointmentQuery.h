@@ -27,8 +27,6 @@ class AppointmentQuery : public pf::UIViewController,
     PF_CLASS(AppointmentQuery, pf::UIViewController)
 public:
     const pf::Value& appointmentList() const { return appointmentList_; }
-    const pf::Value& currSelectedDic() const { return currSelectedDic_; }
-    const std::shared_ptr<pf::UITableView>& appointmentTableView() const { return appointmentTableView_; }
     const std::shared_ptr<pf::UILabel>& noReLabel() const { return noReLabel_; }
 
     void viewDidLoad() override;
@@ -60,8 +58,6 @@ public:
     // Set by name: dictionary.
     static const PropertyTable<AppointmentQueryDetail>& propertyTable();
 
-    const pf::Value& getNumberList() const { return getNumberList_; }
-    const std::shared_ptr<pf::UITableView>& appointDetailTV() const { return appointDetailTV_; }
     const std::shared_ptr<pf::UIButton>& cancelButton() const { return cancelButton_; }
 
     void viewDidLoad() override;

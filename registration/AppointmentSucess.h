@@ -16,7 +16,6 @@ public:
     // Set by name: dictionary.
     static const PropertyTable<AppointmentSucess>& propertyTable();
 
-    const std::shared_ptr<pf::UITableView>& appSucessTableView() const { return appSucessTableView_; }
 
     void viewDidLoad() override;
 

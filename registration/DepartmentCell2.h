@@ -16,7 +16,6 @@ public:
     explicit DepartmentCell2(const std::string& reuseIdentifier);
 
     const std::shared_ptr<pf::UILabel>& departmentName() const { return departmentName_; }
-    const std::shared_ptr<pf::UIImageView>& bgIv() const { return bgIv_; }
 
 private:
     std::shared_ptr<pf::UILabel> departmentName_;

@@ -10,12 +10,9 @@ namespace qv {
 class DoctorAdviceVC : public pf::UIViewController, public pf::UITableViewDataSource, public pf::UITableViewDelegate {
     PF_CLASS(DoctorAdviceVC, pf::UIViewController)
 public:
-    const pf::Value& prescNo() const { return prescNo_; }
     void setPrescNo(pf::Value v) { prescNo_ = std::move(v); }
-    const pf::Value& invoiceId() const { return invoiceId_; }
     void setInvoiceId(pf::Value v) { invoiceId_ = std::move(v); }
     const pf::Value& doctorAdvList() const { return doctorAdvList_; }
-    const std::shared_ptr<pf::UITableView>& docAdvTableView() const { return docAdvTableView_; }
 
     void loadView() override;
     void viewDidLoad() override;

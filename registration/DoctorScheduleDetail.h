@@ -26,7 +26,6 @@ public:
     static const PropertyTable<DoctorScheduleDetail>& propertyTable();
 
     const pf::Value& infoList() const { return infoList_; }
-    const std::shared_ptr<pf::UITableView>& doctorDetailTableView() const { return doctorDetailTableView_; }
 
     void viewDidLoad() override;
     void registerAction();

@@ -14,7 +14,6 @@ class GetNumberInfo : public RecordScreen<GetNumberInfo> {
 public:
     static const PropertyTable<GetNumberInfo>& propertyTable();
 
-    const std::shared_ptr<pf::UITableView>& numberInfoTableView() const { return numberInfoTableView_; }
 
     void loadView() override;
     void viewDidLoad() override;

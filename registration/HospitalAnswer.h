@@ -86,7 +86,6 @@ public:
     const std::string& codeText() const { return codeText_; }
     bool succeeded() const { return code_ == 0; }
     const std::string& desc() const { return desc_; }
-    xmlNode* response() const { return response_; }
 
     std::vector<xmlNode*> items(HospitalItems::From from, std::string_view name) const;
     // The records of the items, in document order; throws on a missing

@@ -29,21 +29,16 @@ public:
 
     // The owner's list of card records; the owner refills it and reloads.
     using TitlesList = std::shared_ptr<pf::Value>;
-    const TitlesList& titlesList() const { return titlesList_; }
     void setTitlesList(TitlesList list) { titlesList_ = std::move(list); }
     std::int32_t defaultIndex() const { return defaultIndex_; }
     void setDefaultIndex(std::int32_t i) { defaultIndex_ = i; }
-    float tableHeight() const { return tableHeight_; }
     void setTableHeight(float h) { tableHeight_ = h; }
-    const std::string& arrowImgName() const { return arrowImgName_; }
     void setArrowImgName(std::string name) { arrowImgName_ = std::move(name); }
-    std::shared_ptr<pf::UIView> supView() const { return supView_.lock(); }
     void setSupView(std::shared_ptr<pf::UIView> v) { supView_ = std::move(v); }
     void setDelegate(std::weak_ptr<LMComBoxViewDelegate> d) { delegate_ = std::move(d); }
     void setOnTapEvent(std::function<void()> block) { onTapEvent_ = std::move(block); }
     bool isOpen() const { return isOpen_; }
     const std::shared_ptr<pf::UITableView>& listTable() const { return listTable_; }
-    const std::shared_ptr<pf::UIImageView>& arrow() const { return arrow_; }
     std::string currentTitle() const;
 
     void defaultSettings();

@@ -17,7 +17,6 @@ public:
     static constexpr pf::CGFloat kRowHeight = 79;
 
     const pf::Value& leadList() const { return leadList_; }
-    const std::shared_ptr<pf::UITableView>& leadexaTableView() const { return table_; }
     const std::shared_ptr<pf::UILabel>& noReLabel() const { return noReLabel_; }
 
     void loadView() override;

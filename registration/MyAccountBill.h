@@ -20,7 +20,6 @@ class MyAccountBill : public pf::UIViewController, public pf::UITableViewDataSou
 public:
     const pf::Value& arrToPay() const { return arrToPay_; }
     const pf::Value& arrDidPay() const { return arrDidPay_; }
-    const std::shared_ptr<pf::UITableView>& billTableView() const { return billTableView_; }
     const std::shared_ptr<pf::UISegmentedControl>& segment() const { return segment_; }
     const std::shared_ptr<pf::UIButton>& queryButton() const { return queryButton_; }
     DateRangePicker& dates() { return *dates_; }

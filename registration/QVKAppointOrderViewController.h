@@ -30,12 +30,9 @@ public:
     // appoinId, set by name by the screens that open a record.
     static const PropertyTable<QVKAppointOrderViewController>& propertyTable();
 
-    const pf::Value& dicTotal() const { return dicTotal_; }
-    const std::vector<std::string>& leftLabelArr() const { return leftLabelArr_; }
     const std::vector<std::string>& rightLabelArr() const { return rightLabelArr_; }
     const pf::Value& imageArr() const { return imageArr_; }
     const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
-    const std::shared_ptr<pf::UIButton>& rightButton() const { return rightButton_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

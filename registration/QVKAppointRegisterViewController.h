@@ -25,7 +25,6 @@ public:
     void setCurrentDepCode(std::string code) { depCode_ = std::move(code); }
 
     const pf::Value& departmentNameArray() const { return departmentNameArray_; }
-    const pf::Value& departmentCodeArray() const { return departmentCodeArray_; }
     const pf::Value& departmentNameArray2() const { return departmentNameArray2_; }
     const pf::Value& departmentCodeArray2() const { return departmentCodeArray2_; }
     std::shared_ptr<pf::UITableView> myTableView1() const { return myTableView1_.lock(); }

@@ -21,9 +21,7 @@ public:
 class QVKOrderDetailViewController : public pf::UIViewController, public pf::UIAlertViewDelegate {
     PF_CLASS(QVKOrderDetailViewController, pf::UIViewController)
 public:
-    const pf::Value& dicData() const { return dicData_; }
     void setDicData(pf::Value record) { dicData_ = std::move(record); }
-    std::int64_t dicFlag() const { return dicFlag_; }
     void setDicFlag(std::int64_t flag) { dicFlag_ = flag; }
     void setDelegate(std::shared_ptr<QVKOrderDetailViewControllerDelegate> d) { delegate_ = std::move(d); }
     const std::shared_ptr<pf::UIButton>& actionButton() const { return actionButton_; }

@@ -28,7 +28,6 @@ class QVKOrderViewController : public pf::UIViewController,
                                public pf::UIActionSheetDelegate {
     PF_CLASS(QVKOrderViewController, pf::UIViewController)
 public:
-    const pf::Value& dicData() const { return dicData_; }
     void setDicData(pf::Value schedule) { dicData_ = std::move(schedule); }
     bool isToday() const { return isToday_; }
     void setIsToday(bool on) { isToday_ = on; }
@@ -38,12 +37,8 @@ public:
 
     bool paysNow() const;
     const pf::Value& patientName() const { return patientName_; }
-    const pf::Value& phoneNo() const { return phoneNo_; }
-    const pf::Value& arrPayMode() const { return arrPayMode_; }
     const pf::Value& dicLockOrder() const { return dicLockOrder_; }
-    bool busy() const { return busy_; }
     const std::shared_ptr<pf::UIView>& payView() const { return payView_; }
-    const std::shared_ptr<pf::UIView>& orderDetailView() const { return orderDetailView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -19,7 +19,6 @@ class QVKReportCtrl : public pf::UIViewController, public pf::SlideSwitchViewDel
     PF_CLASS(QVKReportCtrl, pf::UIViewController)
 public:
     const std::shared_ptr<pf::SlideSwitchView>& slideSwitch() const { return slideSwitch_; }
-    const std::vector<std::shared_ptr<pf::UIViewController>>& arrViewCtrl() const { return arrViewCtrl_; }
     std::shared_ptr<LisReportList> lisList() const;
     std::shared_ptr<RisReportList> risList() const;
 

@@ -23,7 +23,6 @@ public:
     static const PropertyTable<QVKResultViewController>& propertyTable();
 
     const std::string& hospitalName() const { return hospitalName_; }
-    const std::shared_ptr<pf::UIView>& orderView() const { return orderView_; }
     std::shared_ptr<pf::UITableView> myTable() const { return myTable_.lock(); }
 
     void viewDidLoad() override;

@@ -49,12 +49,8 @@ public:
     static const PropertyTable<QWZAppRegViewController>& propertyTable();
 
     const std::string& totalFee() const { return totalFee_; }
-    const pf::Value& arrPayMode() const { return arrPayMode_; }
-    const pf::Value& dicCurPay() const { return dicCurPay_; }
     const pf::Value& dicLockOrder() const { return dicLockOrder_; }
     const std::shared_ptr<pf::UILabel>& timeLabel() const { return timeLabel_; }
-    const std::shared_ptr<pf::UILabel>& registerFeeLabel() const { return registerFeeLabel_; }
-    const std::shared_ptr<pf::UILabel>& checkFeeLabel() const { return checkFeeLabel_; }
     const std::shared_ptr<pf::UIButton>& actionButton() const { return actionButton_; }
 
     // The exact sum of two amounts written as decimals, with six decimals

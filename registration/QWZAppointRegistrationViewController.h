@@ -26,16 +26,13 @@ class QWZAppointRegistrationViewController
     PF_CLASS(QWZAppointRegistrationViewController, pf::UIViewController)
 public:
     // A department code that 20201 carries as departmentCode; nil: none.
-    const pf::Value& deparment() const { return deparment_; }
     void setDeparment(pf::Value code) { deparment_ = std::move(code); }
     // Set by name: deparment.
     static const PropertyTable<QWZAppointRegistrationViewController>& propertyTable();
 
-    const std::shared_ptr<pf::UITableView>& departmentTableView() const { return departmentTableView_; }
     const pf::Value& departmentNameArray() const { return departmentNameArray_; }
     const pf::Value& departmentNameArray2() const { return departmentNameArray2_; }
     bool isOpen() const { return isOpen_; }
-    const std::optional<pf::NSIndexPath>& selectIndex() const { return selectIndex_; }
 
     void viewDidLoad() override;
     void searchBtnClicked();

@@ -16,7 +16,6 @@ public:
 
     const pf::Value& dictionary() const { return dictionary_; }
     void setDictionary(pf::Value entry) { dictionary_ = std::move(entry); }
-    const std::shared_ptr<pf::UITableView>& leadDetailTableView() const { return table_; }
     // The line along the steps; none for an entry without steps.
     const std::shared_ptr<pf::UIImageView>& line() const { return line_; }
 

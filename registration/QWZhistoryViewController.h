@@ -18,7 +18,6 @@ public:
     static constexpr pf::CGFloat kRowHeight = 95, kOpenRowHeight = 145;
 
     const pf::Value& arrList() const { return arrList_; }
-    const std::optional<pf::NSIndexPath>& oldIndexPath() const { return oldIndexPath_; }
     const std::shared_ptr<pf::UITableView>& tv_list() const { return tvList_; }
 
     void loadView() override;

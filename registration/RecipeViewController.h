@@ -19,7 +19,6 @@ public:
     static constexpr pf::CGFloat kRowHeight = 90;
 
     const pf::Value& recipeList() const { return recipeList_; }
-    const std::shared_ptr<pf::UITableView>& recipeTableView() const { return recipeTableView_; }
     const std::shared_ptr<pf::UIButton>& startButton() const { return bar_->dates->startButton(); }
     const std::shared_ptr<pf::UIButton>& endButton() const { return bar_->dates->endButton(); }
     const std::shared_ptr<pf::UIButton>& queryButton() const { return bar_->search; }

@@ -16,7 +16,6 @@ public:
     static const PropertyTable<RegisterDetail>& propertyTable();
 
     const std::shared_ptr<pf::UIButton>& cancelButton() const { return cancelButton_; }
-    const std::shared_ptr<pf::UITableView>& registerDetailTableView() const { return registerDetailTableView_; }
 
     void loadView() override;
     void viewDidLoad() override;

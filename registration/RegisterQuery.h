@@ -21,7 +21,6 @@ public:
     static constexpr pf::CGFloat kRowHeight = 127;
 
     const pf::Value& registerList() const { return registerList_; }
-    const std::shared_ptr<pf::UITableView>& registerTableView() const { return registerTableView_; }
     const std::shared_ptr<pf::UIButton>& startButton() const { return bar_->dates->startButton(); }
     const std::shared_ptr<pf::UIButton>& endButton() const { return bar_->dates->endButton(); }
     const std::shared_ptr<pf::UIButton>& queryButton() const { return bar_->search; }

@@ -17,7 +17,6 @@ public:
     // Set by name: dictionary.
     static const PropertyTable<RegisterSuccess>& propertyTable();
 
-    const std::shared_ptr<pf::UITableView>& regSucTableView() const { return regSucTableView_; }
 
     void viewDidLoad() override;
 

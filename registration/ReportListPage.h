@@ -24,8 +24,6 @@ public:
     const pf::Value& arrList() const { return arrList_; }
     const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
     const std::shared_ptr<pf::UIButton>& btnStart() const { return bar_->dates->startButton(); }
-    const std::shared_ptr<pf::UIButton>& endBtn() const { return bar_->dates->endButton(); }
-    const std::shared_ptr<pf::UIButton>& searchButton() const { return bar_->search; }
     DateRangePicker& dates() { return *bar_->dates; }
     void setNavCtrl(std::weak_ptr<pf::UINavigationController> nav) { navCtrl_ = std::move(nav); }
 

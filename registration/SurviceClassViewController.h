@@ -17,7 +17,6 @@ public:
     static constexpr std::int64_t kStarTag = 300;  // the row's star images
 
     const pf::Value& surviceList() const { return surviceList_; }
-    const std::shared_ptr<pf::UITableView>& surviceClassTableView() const { return table_; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -46,9 +46,6 @@ public:
 
     const std::shared_ptr<pf::UITextField>& nameTextField() const { return nameTextField_; }
     const std::shared_ptr<pf::UITextField>& telTextField() const { return telTextField_; }
-    const std::shared_ptr<pf::UIButton>& saveButton() const { return saveButton_; }
-    const std::string& province() const { return province_; }
-    const std::string& city() const { return city_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

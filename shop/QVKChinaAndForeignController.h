@@ -56,7 +56,6 @@ public:
     void loadMore();
 
     const pf::Value& dataArray() const { return dataArray_; }
-    int pageNo() const { return pageNo_; }
     const std::shared_ptr<pf::UICollectionView>& collectionView() const { return grid_; }
     const std::shared_ptr<pf::UITableView>& mainKindTableView() const { return mainKindTableView_; }
     const std::shared_ptr<pf::UITableView>& allTableView() const { return allTableView_; }

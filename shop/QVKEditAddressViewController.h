@@ -13,7 +13,6 @@ class QVKEditAddressViewController
     PF_CLASS(QVKEditAddressViewController, QVKAddressFormViewController)
 public:
     void setCurItemDic(const pf::Value& address) { dicItem_ = address.isDict() ? address : pf::Value::dict(); }
-    const pf::Value& dicItem() const { return dicItem_; }
     static const PropertyTable<QVKEditAddressViewController>& propertyTable() {
         static const PropertyTable<QVKEditAddressViewController> table{
             {"curItemDic", [](QVKEditAddressViewController& s, const pf::Value& v) { s.setCurItemDic(v); }}};

@@ -29,7 +29,6 @@ public:
     // The map's own array of places.
     const std::shared_ptr<std::vector<pf::MapPlace>>& dataList() const { return dataList_; }
     void setDataList(std::shared_ptr<std::vector<pf::MapPlace>> list) { dataList_ = std::move(list); }
-    const pf::MapUserLocation& userLocation() const { return userLocation_; }
     void setUserLocation(pf::MapUserLocation location) { userLocation_ = std::move(location); }
     void setLookLocationBlock(LookLocationBlock block) { lookLocationBlock_ = std::move(block); }
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }

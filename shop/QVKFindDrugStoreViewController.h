@@ -32,12 +32,9 @@ public:
 
     const std::shared_ptr<pf::MapView>& mapView() const { return mapView_; }
     const std::shared_ptr<pf::MapLocationService>& locService() const { return locService_; }
-    const std::shared_ptr<pf::MapPoiSearch>& poisearch() const { return poisearch_; }
-    const pf::MapUserLocation& userLocation() const { return userLocation_; }
     // The places of the last search, shared with the list it opens.
     const std::shared_ptr<std::vector<pf::MapPlace>>& poiDetailResults() const { return poiDetailResults_; }
     const std::vector<std::shared_ptr<pf::MapAnnotation>>& annotations() const { return annotations_; }
-    std::int64_t labelFlag() const { return labelFlag_; }
     std::int64_t recordLabelFlag() const { return recordLabelFlag_; }
     std::shared_ptr<TYHorizenTableView> horizonTableView() const { return horizonTableView_.lock(); }
 

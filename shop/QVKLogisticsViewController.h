@@ -27,7 +27,6 @@ class QVKLogisticsViewController : public KeyedProperties<QVKLogisticsViewContro
 public:
     // orderId and orderNo, set by name by the orders tab.
     static const PropertyTable<QVKLogisticsViewController>& propertyTable();
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

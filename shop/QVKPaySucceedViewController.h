@@ -16,7 +16,6 @@ public:
     static const PropertyTable<QVKPaySucceedViewController>& propertyTable();
 
     void setSumPrice(const std::string& price) { sumPrice_ = price; }
-    const std::string& sumPrice() const { return sumPrice_; }
 
     void viewDidLoad() override;
     void backView();

@@ -44,9 +44,7 @@ public:
     const std::shared_ptr<pf::UITextField>& numText() const { return numText_; }
     const std::shared_ptr<pf::UILabel>& priceLable() const { return priceLable_; }
     const std::shared_ptr<pf::UIButton>& gouBtn() const { return gouBtn_; }
-    const std::shared_ptr<pf::UIImageView>& iconImage() const { return iconImage_; }
     const pf::Value& medicineId() const { return medicineId_; }
-    const pf::Value& carid() const { return carid_; }
 
     void btnClicked(const std::shared_ptr<pf::UIButton>& button);
     void SubBtnClicked(const std::shared_ptr<pf::UIButton>& button);

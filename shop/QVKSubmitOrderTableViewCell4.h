@@ -38,9 +38,6 @@ public:
     // The content line ("发票内容:", the tick, "明细") placed at y.
     void moveContentLineTo(pf::CGFloat y);
 
-    const std::shared_ptr<pf::UILabel>& lable1() const { return lable1_; }
-    const std::shared_ptr<pf::UILabel>& lable3() const { return lable3_; }
-    const std::shared_ptr<pf::UILabel>& lable4() const { return lable4_; }
     const std::shared_ptr<pf::UIButton>& puTongBtn() const { return puTongBtn_; }
     const std::shared_ptr<pf::UIButton>& zengBtn() const { return zengBtn_; }
     const std::shared_ptr<pf::UIButton>& mineBtn() const { return mineBtn_; }

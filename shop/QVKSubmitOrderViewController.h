@@ -73,17 +73,9 @@ public:
     void orderBtnClick5(QVKSubmitOrderTableViewCell4& cell, const std::shared_ptr<pf::UIButton>& b) override;
     void textFieldDidEndEditing(pf::UITextField& field) override;
 
-    const pf::Value& addressDic() const { return addressDic_; }
-    std::int32_t buyAmount1() const { return buyAmount1_; }
-    const std::string& invoiceInfo1() const { return invoiceInfo1_; }
-    const std::string& invoiceType1() const { return invoiceType1_; }
-    const std::string& invoiceTitle1() const { return invoiceTitle1_; }
     bool isOpen() const { return isOpen_; }
-    Fen goodsFen() const { return goodsFen_; }
-    Fen transFen() const { return transFen_; }
     const std::shared_ptr<pf::UILabel>& sumPriceLable() const { return sumPriceLable_; }
     const std::shared_ptr<pf::UIButton>& submitButton() const { return submitButton_; }
-    const std::shared_ptr<pf::UITableView>& mainTable() const { return mainTable_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override { return 3; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

@@ -43,8 +43,6 @@ public:
     static std::shared_ptr<pf::UIImage> imageWithColor(const pf::UIColor& colour, pf::CGSize size);
 
     const pf::Value& dataArray() const { return dataArray_; }
-    const pf::Value& kindArray() const { return kindArray_; }
-    std::int64_t pageNo() const { return pageNo_; }
     const std::shared_ptr<pf::UITableView>& medicineTable() const { return table_; }
     const std::shared_ptr<pf::UISearchBar>& searchText() const { return searchText_; }
 

@@ -32,7 +32,6 @@ public:
 
     const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
     const std::shared_ptr<pf::UISearchBar>& searchBar() const { return searchbar_; }
-    const pf::Value& recentSearchArr() const { return recentSearchArr_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView&) override { return 2; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) override;

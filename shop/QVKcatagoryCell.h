@@ -14,7 +14,6 @@ public:
     using pf::UITableViewCell::UITableViewCell;
     // Adds a new 3 × 11 marker of the colour and keeps it.
     void setLeftViewcolor(const pf::UIColor& colour);
-    const std::shared_ptr<pf::UIView>& leftView() const { return leftView_; }
 
 private:
     std::shared_ptr<pf::UIView> leftView_;

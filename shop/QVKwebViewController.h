@@ -27,7 +27,6 @@ public:
 
     void viewDidLoad() override;
     void doClickBackAction();
-    const std::shared_ptr<pf::UIWebView>& webView() const { return webView_; }
 
     // Whether a page may go to the address.
     static bool mayOpen(const std::string& url);

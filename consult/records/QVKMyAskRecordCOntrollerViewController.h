@@ -49,8 +49,6 @@ public:
     long kind() const { return kind_; }
     const pf::Value& list(long kind) const { return lists_[kind - 1]; }
     long pageCounter(long kind) const { return counters_[kind - 1]; }
-    const std::shared_ptr<pf::UITableView>& recordTableView() const { return recordTableView_; }
-    std::shared_ptr<pf::UIButton> kindButton(long kind) const { return kindButtons_[kind - 1]; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView&) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override { return 1; }

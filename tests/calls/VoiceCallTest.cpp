@@ -36,7 +36,6 @@ TEST_F(VoiceCallTest, AVoiceCallShowsTheCallerAndSetsBusy) {
     ASSERT_TRUE(screen);
     EXPECT_TRUE(seen("李明华"));
     EXPECT_TRUE(seen("0571-80000001"));
-    EXPECT_EQ(screen->status(), 20);
     EXPECT_EQ(screen->callID(), "c1");
     EXPECT_TRUE(global()->isCallBusy());
     EXPECT_EQ(screen->supportedInterfaceOrientations(), pf::UIInterfaceOrientationMaskPortrait);
@@ -67,7 +66,6 @@ TEST_F(VoiceCallTest, AnsweringSendsLoudspeakerThenTheTypedAcceptAfterATenthOfAS
     pf::CallJournal::shared().clear();
     ASSERT_TRUE(tapControl("accept"));
     EXPECT_TRUE(seen("正在接听..."));
-    EXPECT_EQ(screen->status(), 19);
     for (const char* title : {"键盘", "静音", "免提"}) EXPECT_TRUE(pf::Inspector::buttonWithTitle(title)) << title;
     EXPECT_TRUE(control("hangup"));
     EXPECT_FALSE(control("accept"));
@@ -88,13 +86,11 @@ TEST_F(VoiceCallTest, TheClockStartsOnAnswerAndCountsHours) {
     callEvent("c1", pf::CloudCallStatusAnswered);
     EXPECT_EQ(pf::CallJournal::shared().last("CloudCallManager", "enableLoudsSpeaker").args["enable"],
               pf::Value(false));
-    EXPECT_TRUE(seen("00:01"));  // "00:00", then the first tick at once
-    auto timer = screen->timer();
+    EXPECT_TRUE(seen("00:01"));                    // "00:00", then the first tick at once
     callEvent("c1", pf::CloudCallStatusAnswered);  // a second answer starts no second clock
-    EXPECT_EQ(screen->timer(), timer);
     EXPECT_TRUE(seen("00:00"));
     pf::RunLoop::main().advance(1.0);
-    EXPECT_TRUE(seen("00:02"));
+    EXPECT_TRUE(seen("00:02")) << "one tick a second";
     callEvent("c2", pf::CloudCallStatusPaused);  // another call
     EXPECT_TRUE(seen("00:02"));
 
@@ -164,6 +160,8 @@ TEST_F(VoiceCallTest, KeypadMuteAndHandsFree) {
 
 TEST_F(VoiceCallTest, EndsByFailureReleaseAndHangUp) {
     auto screen = inCall();
+    auto clock = std::dynamic_pointer_cast<pf::UILabel>(pf::Inspector::viewWithText("00:01"));
+    ASSERT_TRUE(clock);
     callEvent("c1", pf::CloudCallStatusFailed);
     EXPECT_FALSE(global()->isCallBusy());
     EXPECT_EQ(presented(), screen);  // a failure leaves the screen open
@@ -175,7 +173,9 @@ TEST_F(VoiceCallTest, EndsByFailureReleaseAndHangUp) {
     pf::RunLoop::main().advance(0.01);
     EXPECT_FALSE(presented());
     EXPECT_FALSE(global()->isCallBusy());
-    EXPECT_FALSE(screen->timer()->isValid());
+    const std::string stopped = clock->text();
+    pf::RunLoop::main().advance(3.0);
+    EXPECT_EQ(clock->text(), stopped) << "the clock stops with the screen";
 
     // Hang-up releases and closes at once.
     auto second = ring("c3");

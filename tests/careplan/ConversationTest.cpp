@@ -16,6 +16,7 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIMenuController.h"
 #include "platform/ui/UIPasteboard.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/careplan/CarePlanTest.h"
 #include "tests/widgets/ChatTestSupport.h"
 #include "widgets/FFCircularProgressView.h"
@@ -99,7 +100,7 @@ protected:
         finishAnimations();
     }
     std::shared_ptr<pf::UITableViewCell> row(std::int64_t i) {
-        auto table = screen->mainTableView();
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
         auto cell = table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(i, 0));
         return cell ? cell : screen->tableViewCellForRowAtIndexPath(*table, pf::NSIndexPath::indexPathForRow(i, 0));
     }
@@ -113,7 +114,7 @@ TEST_F(ConversationTest, OpeningAsksForTheThreadOfDoctorAndPatient) {
     EXPECT_EQ(r.method, "GET");
     EXPECT_TRUE(r.pathWasEncrypted);
     EXPECT_EQ(r.header("duvededkey"), "4");
-    EXPECT_EQ(screen->mainTableView()->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(screen->firstLaunched());
     EXPECT_EQ(screen->verticalSpace(), -110);
 }
@@ -160,7 +161,7 @@ TEST_F(ConversationTest, RowHeightsAndAvatars) {
         EXPECT_LE(CGRectGetMaxY(time), cases[i].height);
     }
     // A long press on a text offers it for copying.
-    screen->mainTableView()->setContentOffset(pf::CGPointMake(0, 0));
+    pf::visibleViewOfClass<pf::UITableView>()->setContentOffset(pf::CGPointMake(0, 0));
     pf::UIEvents::settle();
     auto text = row(0)->contentView()->viewWithTag(2);
     ASSERT_TRUE(pf::UIEvents::longPress(text));
@@ -204,7 +205,7 @@ TEST_F(ConversationTest, SendingAReply) {
     settleNetwork();
     pf::UIEvents::settle();
     EXPECT_EQ(screen->inputTextField()->text(), "");
-    EXPECT_EQ(screen->mainTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 2);
     EXPECT_TRUE(screen->lastScrollAnimated());
 }
 
@@ -257,7 +258,7 @@ TEST_F(ConversationTest, KeyboardMenuAndPulling) {
     // A pull of 3 points keeps the keyboard, a longer one closes it.
     pf::UIEvents::type(screen->inputTextField(), "b");
     finishAnimations();
-    auto table = screen->mainTableView();
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
     const double y = table->contentOffset().y;
     ASSERT_GT(y, 10);
     pf::UIEvents::holdScroll(table, pf::CGPointMake(0, y - 3));

@@ -7,6 +7,7 @@
 #include "consult/QVKChooseDepartViewController.h"
 #include "consult/QVKQuickAskViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/consult/ConsultFormTest.h"
 
 using peers::Answer;
@@ -44,7 +45,8 @@ protected:
         ASSERT_TRUE(chooser);
         until([&] { return chooser->chooseDepartArry().count() > 0; }, "the departments");
         const std::size_t asked = requestsTo(kRest + "userFamily/").size();
-        ASSERT_TRUE(pf::UIEvents::selectRow(chooser->mytableView(), NSIndexPath::indexPathForRow(row, 0)));
+        ASSERT_TRUE(
+            pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), NSIndexPath::indexPathForRow(row, 0)));
         finishAnimations();
         ASSERT_EQ(top(), screen);
         // Back on the form, it asks for the family list again; its answer
@@ -209,7 +211,7 @@ TEST_F(QuickAskTest, TheDepartmentChooserListsTheDemoDepartmentsOrNothing) {
     Value heard;
     pf::NSNotificationCenter::defaultCenter().addObserver(this, qv::kTotalsNotification,
                                                           [&](const pf::NSNotification& n) { heard = n.userInfo; });
-    ASSERT_TRUE(pf::UIEvents::selectRow(chooser->mytableView(), NSIndexPath::indexPathForRow(6, 0)));
+    ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), NSIndexPath::indexPathForRow(6, 0)));
     pf::NSNotificationCenter::defaultCenter().removeObserver(this);
     EXPECT_EQ(heard, Value::dict({{"desc", "呼吸内科"}, {"dept", "102"}}));
 
@@ -221,7 +223,7 @@ TEST_F(QuickAskTest, TheDepartmentChooserListsTheDemoDepartmentsOrNothing) {
         push(empty);
         until([&] { return requestsTo(kRest + "quickOrder/getQvkDept").size() == 1; }, "the list");
         settleNetwork();
-        EXPECT_EQ(empty->mytableView()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 0);
         EXPECT_TRUE(alertMessages().empty());
     }
 }

@@ -71,8 +71,9 @@ protected:
                     return grid->dataList() ? grid->dataList()->size() : 0;
         return 0;
     }
-    static std::string button(const std::shared_ptr<QVKOrderInfoViewController>& s) {
-        return s->btnPay()->isHidden() ? "(hidden)" : s->btnPay()->titleForState(pf::UIControlStateNormal).value_or("");
+    static std::string button() {
+        auto b = footButton();
+        return b ? b->titleForState(pf::UIControlStateNormal).value_or("") : "(hidden)";
     }
     static std::string cellText(const std::shared_ptr<QVKOrderInfoViewController>& s, std::int64_t section) {
         auto cell = s->tableViewCellForRowAtIndexPath(*s->myTable(), pf::NSIndexPath::indexPathForRow(0, section));
@@ -110,9 +111,9 @@ TEST_F(OrderInfoTest, LayoutAndBottomButtonFollowTypeAndStatus) {
         auto s = open("AO800001");
         SCOPED_TRACE(std::string(c.type) + "/" + c.status);
         EXPECT_EQ(s->numberOfSectionsInTableView(*s->myTable()), c.sections);
-        EXPECT_EQ(button(s), c.button);
+        EXPECT_EQ(button(), c.button);
         if (std::string(c.button) == "继续缴费" || std::string(c.button) == "缴费") {
-            EXPECT_EQ(s->btnPay()->backgroundColor(), qv::RGB(175, 223, 121));
+            EXPECT_EQ(footButton()->backgroundColor(), qv::RGB(175, 223, 121));
         }
         startAfresh();
     }
@@ -125,7 +126,7 @@ TEST_F(OrderInfoTest, LayoutAndBottomButtonFollowTypeAndStatus) {
     answerRecord(record("1", "4", Value::dict({{"left_times", 2}})));
     auto rated = open("AO800001");
     std::size_t sent = server.requests().size();
-    pf::UIEvents::tap(rated->btnPay());
+    pf::UIEvents::tap(footButton());
     settleNetwork();
     EXPECT_EQ(server.requests().size(), sent);
     EXPECT_TRUE(alertMessages().empty());
@@ -137,19 +138,19 @@ TEST_F(OrderInfoTest, LayoutAndBottomButtonFollowTypeAndStatus) {
     answerRecord(record("2", "0"));
     unknown->getOrderAndPayInfo();
     awaitRequests(kRest + "orderPay/advOrderPay/", 2);
-    EXPECT_EQ(unknown->status(), "0");
-    EXPECT_EQ(button(unknown), "(hidden)");
+    EXPECT_EQ(unknown->valueForKey("status"), Value("0"));
+    EXPECT_EQ(button(), "(hidden)");
 }
 
 TEST_F(OrderInfoTest, RefundAsksFirstAndGoesUnderTheOlderPath) {
     answerRecord(record("1", "14"));
     auto s = open("AO800001");
-    pf::UIEvents::tap(s->btnPay());
+    pf::UIEvents::tap(footButton());
     EXPECT_EQ(alertMessages().back(), "确认退费么");
     pf::UIEvents::chooseAlertButton("取消");
     settleNetwork();
     EXPECT_TRUE(requestsTo(kRest + "zorvApi/").empty());
-    pf::UIEvents::tap(s->btnPay());
+    pf::UIEvents::tap(footButton());
     pf::UIEvents::chooseAlertButton("确定");
     awaitRequests(kRest + "orderPay/advOrderPay/", 2);
     auto refunds = requestsTo(kRest + "zorvApi/adv/returnAdvOrder/");
@@ -222,8 +223,7 @@ TEST_F(OrderInfoTest, EntryModesChooseTheBackButtonAndTheLoad) {
     EXPECT_EQ(requestsTo(kRest + "consOrderPay/orderPay/")[0].decryptedPath,
               kRest + "consOrderPay/orderPay/AO800002/U10001");
     EXPECT_EQ(joint->title(), "会诊详情");
-    EXPECT_EQ(joint->typeCode(), "2");
-    EXPECT_EQ(button(joint), "缴费");
+    EXPECT_EQ(button(), "缴费");
     EXPECT_EQ(requestsTo(kRest + "orderPay/advOrderPay/").size(), loads);
 }
 
@@ -254,7 +254,7 @@ TEST_F(OrderInfoTest, DiscountsMakeTheSplit) {
         std::size_t confirms = requestsTo(kRest + "orderPay/updateOrderLedPay/").size();
         std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
         std::size_t loads = requestsTo(kRest + "orderPay/advOrderPay/").size();
-        pf::UIEvents::tap(s->btnPay());
+        pf::UIEvents::tap(footButton());
         awaitRequests(kRest + "orderPay/addPayList/", splits + 1);
         EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/").back().decryptedPath,
                   kRest + "orderPay/addPayList/AO800001/10001/" + c.path);
@@ -301,16 +301,16 @@ TEST_F(OrderInfoTest, AlipayResultCountsOnceAndOnlyForThisScreensPayment) {
     center.postNotificationName("AlipayResult", {}, Value::dict({{"resultStatus", "9000"}}));
     settleNetwork();
     EXPECT_TRUE(alertMessages().empty());
-    EXPECT_EQ(button(s), "缴费");
+    EXPECT_EQ(button(), "缴费");
 
-    pf::UIEvents::tap(s->btnPay());
+    pf::UIEvents::tap(footButton());
     awaitRequests(kRest + "orderPay/addPayList/", 1);
     auto first = paySheet();
     ASSERT_TRUE(first);
     s->closeActionSheet();
     finishAnimations();
     EXPECT_FALSE(paySheet());
-    pf::UIEvents::tap(s->btnPay());
+    pf::UIEvents::tap(footButton());
     awaitRequests(kRest + "orderPay/addPayList/", 2);
     ASSERT_TRUE(paySheet());
     EXPECT_NE(paySheet(), first);  // made anew
@@ -333,7 +333,7 @@ TEST_F(OrderInfoTest, AlipayResultCountsOnceAndOnlyForThisScreensPayment) {
     awaitRequests(kRest + "orderPay/advOrderPay/", 3);
     settleNetwork();
     EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
-    EXPECT_TRUE(s->btnPay()->isHidden());
+    EXPECT_FALSE(footButton());
     std::size_t alerts = alertMessages().size();
     center.postNotificationName("AlipayResult", {}, Value::dict({{"resultStatus", "9000"}}));
     settleNetwork();
@@ -349,7 +349,7 @@ TEST_F(OrderInfoTest, WeChatKeepsTheOverlayWhileThePayRequestIsOut) {
     auto s = open("AO800002");  // 50, Qel币 12 on: 38 left
     auto payByWeChat = [&](std::size_t n) {
         std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
-        pf::UIEvents::tap(s->btnPay());
+        pf::UIEvents::tap(footButton());
         awaitRequests(kRest + "orderPay/addPayList/", splits + 1);
         ASSERT_TRUE(paySheet());
         ASSERT_TRUE(pf::UIEvents::tapText("微信支付"));
@@ -392,7 +392,7 @@ TEST_F(OrderInfoTest, TheRecordsListOpensTheOlderScreenForCalls) {
     EXPECT_EQ(requestsTo(kRest + "orderPay/advOrderPay/")[0].decryptedPath,
               kRest + "orderPay/advOrderPay/AO800002/10001");
     EXPECT_EQ(screen->title(), "(老版本)订单详情");
-    EXPECT_EQ(button(screen), "缴费");
+    EXPECT_EQ(button(), "缴费");
     EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
 }
 
@@ -419,8 +419,8 @@ protected:
     }
     static std::string check(const std::shared_ptr<qv::QVKPayMethodViewController>& s, std::int64_t section,
                              std::int64_t row) {
-        auto cell =
-            s->tableViewCellForRowAtIndexPath(*s->mainTableView(), pf::NSIndexPath::indexPathForRow(row, section));
+        auto cell = s->tableViewCellForRowAtIndexPath(*pf::visibleViewOfClass<pf::UITableView>(),
+                                                      pf::NSIndexPath::indexPathForRow(row, section));
         auto image = std::dynamic_pointer_cast<pf::UIImageView>(
             cell->contentView()->viewWithTag(qv::QVKPayMethodViewController::kCheckTag));
         return image ? image->image()->name() : "none";
@@ -451,7 +451,8 @@ TEST_F(PayMethodTest, ChoicesAndAnswers) {
     startAfresh();
     answers.clear();
     auto one = open(coupons, pf::NSIndexPath::indexPathForRow(1, 1));
-    ASSERT_TRUE(pf::UIEvents::selectRow(one->mainTableView(), pf::NSIndexPath::indexPathForRow(0, 1)));
+    ASSERT_TRUE(
+        pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 1)));
     one->okAction();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].text, "优惠券抵10元");
@@ -459,8 +460,10 @@ TEST_F(PayMethodTest, ChoicesAndAnswers) {
     startAfresh();
     answers.clear();
     auto c = open(coupons, pf::NSIndexPath::indexPathForRow(1, 1));
-    ASSERT_TRUE(pf::UIEvents::selectRow(c->mainTableView(), pf::NSIndexPath::indexPathForRow(0, 1)));
-    ASSERT_TRUE(pf::UIEvents::selectRow(c->mainTableView(), pf::NSIndexPath::indexPathForRow(0, 1)));
+    ASSERT_TRUE(
+        pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 1)));
+    ASSERT_TRUE(
+        pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 1)));
     c->okAction();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].text, "");
@@ -472,8 +475,8 @@ TEST_F(PayMethodTest, ChoicesAndAnswers) {
 
     // No coupons: the points row alone.
     auto none = open(Value::array(), std::nullopt);
-    EXPECT_EQ(none->tableViewNumberOfRowsInSection(*none->mainTableView(), 1), 0);
-    EXPECT_EQ(none->tableViewNumberOfRowsInSection(*none->mainTableView(), 0), 1);
+    EXPECT_EQ(none->tableViewNumberOfRowsInSection(*pf::visibleViewOfClass<pf::UITableView>(), 1), 0);
+    EXPECT_EQ(none->tableViewNumberOfRowsInSection(*pf::visibleViewOfClass<pf::UITableView>(), 0), 1);
 }
 
 }  // namespace orderinfo

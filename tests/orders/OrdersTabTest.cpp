@@ -59,7 +59,7 @@ protected:
     }
     void toConsultations(const std::shared_ptr<QVKAdviceAndMedinceViewController>& tab) {
         std::size_t before = requestsTo(kRest + "order/orderList/").size();
-        tab->segments()->setSelectedSegmentIndex(1);
+        pf::visibleViewOfClass<pf::UISegmentedControl>()->setSelectedSegmentIndex(1);
         tab->segControlAction(1);
         awaitRequests(kRest + "order/orderList/", before + 1);
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/PaymentConfirmation.h"
 #include "orders/OrdersClasses.h"
 #include "peers/ConsultDemo.h"
 #include "peers/DemoSupport.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/PlaceholderViewController.h"
+#include "platform/ui/UIButton.h"
 #include "tests/support/ServerScreenTest.h"
 
 namespace qvtest {
@@ -34,6 +36,14 @@ protected:
     std::shared_ptr<pf::UIView> paySheet() {
         finishAnimations();
         return pf::Inspector::viewWithText("支付宝支付");
+    }
+    // The older order screen's button across its foot, by the titles it
+    // takes (null when none shows).
+    static std::shared_ptr<pf::UIButton> footButton() {
+        for (const char* title :
+             {"缴费", "继续缴费", "评价", "申请退费", "退费成功", "退费中", qv::PaymentConfirmation::kPending})
+            if (auto b = pf::Inspector::buttonWithTitle(title)) return b;
+        return nullptr;
     }
     // The bill of the last payment split, as the server recorded it.
     std::string lastBill() const {

@@ -76,9 +76,7 @@ protected:
                  s->setValueForKey(Value(0), "orderFrom");
                  return s;
              },
-             [](pf::UIViewController& s) -> std::shared_ptr<pf::UIView> {
-                 return dynamic_cast<QVKOrderInfoViewController&>(s).btnPay();
-             },
+             [](pf::UIViewController&) -> std::shared_ptr<pf::UIView> { return footButton(); },
              [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).split().realCost(); }},
         };
     }

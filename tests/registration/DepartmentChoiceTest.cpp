@@ -7,6 +7,7 @@
 
 #include "core/ScreenByName.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/QVKAppointRegisterViewController.h"
 #include "registration/QVKDoctorListViewController.h"
 #include "registration/QVKResultViewController.h"
@@ -242,7 +243,7 @@ TEST_F(DepartmentChoiceTest, TheBookedRegistrationInEightRows) {
         ASSERT_TRUE(success);
         settle();
         EXPECT_EQ(success->title(), "预约成功");
-        auto table = success->regSucTableView();
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
         ASSERT_EQ(table->numberOfRowsInSection(0), 8);
         for (std::int64_t i = 0; i < 8; ++i) {
             auto cell = table->cellForRowAtIndexPath({0, i});

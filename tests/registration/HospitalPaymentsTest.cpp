@@ -13,6 +13,7 @@
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/CardAccountCharge.h"
 #include "registration/ChargedList.h"
 #include "registration/MyAccountBill.h"
@@ -106,7 +107,7 @@ TEST_F(HospitalPaymentsTest, TheFeeListLoadsPaidThenToPayOnEveryAppearanceAndOpe
     ASSERT_EQ(list->arrDidPay().count(), 2u);
     EXPECT_EQ(list->arrToPay()[0]["needAmt"], kBillSum);
 
-    auto& table = *list->billTableView();
+    auto& table = *pf::visibleViewOfClass<pf::UITableView>();
     auto toPay = list->tableViewCellForRowAtIndexPath(table, pf::NSIndexPath::indexPathForRow(0, 0));
     auto paid = list->tableViewCellForRowAtIndexPath(table, pf::NSIndexPath::indexPathForRow(0, 1));
     EXPECT_EQ(buttonIn(toPay)->titleForState(pf::UIControlStateNormal).value_or(""), "立即缴费 ＞");
@@ -175,7 +176,7 @@ TEST_F(HospitalPaymentsTest, BillItemsOfADateRangeHaveTheirOwnRowsAndOpenNothing
 
     list->segValChanged(*list->segment());
     settle();
-    auto& table = *list->billTableView();
+    auto& table = *pf::visibleViewOfClass<pf::UITableView>();
     auto ip = pf::NSIndexPath::indexPathForRow(0, 1);
     auto cell = list->tableViewCellForRowAtIndexPath(table, ip);
     EXPECT_EQ(markupOf(cell).find("<font size=16 color='#4a4a4a'>心电图 李明华</font>"), 0u);
@@ -245,7 +246,8 @@ TEST_F(HospitalPaymentsTest, UnmaskingCutsPiecesOfTheConfiguredWidths) {
 
 TEST_F(HospitalPaymentsTest, PayingTheBillSignsTheHospitalsTradeAndTheHospitalConfirmsIt) {
     auto list = openFeeList();
-    list->tableViewDidSelectRowAtIndexPath(*list->billTableView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    list->tableViewDidSelectRowAtIndexPath(*pf::visibleViewOfClass<pf::UITableView>(),
+                                           pf::NSIndexPath::indexPathForRow(0, 0));
     settle();
     auto bill = top<qv::QVKPayDetail>();
     ASSERT_TRUE(bill);

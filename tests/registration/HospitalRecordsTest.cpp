@@ -8,6 +8,7 @@
 #include "core/Look.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/DiagnosisViewController.h"
 #include "registration/DoctorAdviceVC.h"
 #include "registration/LeadingExaminingViewController.h"
@@ -232,7 +233,7 @@ TEST_F(HospitalRecordsTest, PrescriptionsOpenTheirDrugLines) {
     EXPECT_EQ(second.find("2026-12-10"), std::string::npos);
 
     defaults().setObject(Value("user-typed"), "user_name");
-    pf::UIEvents::selectRow(list->recipeTableView(), row(0));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), row(0));
     finish();
     auto detail = top<qv::DoctorAdviceVC>();
     ASSERT_TRUE(detail);
@@ -241,13 +242,13 @@ TEST_F(HospitalRecordsTest, PrescriptionsOpenTheirDrugLines) {
     EXPECT_EQ(field("20502", "phoneNo"), "user-typed");
     ASSERT_EQ(detail->doctorAdvList().count(), 2u);
     // The longer usage text makes its own row taller.
-    auto h0 = detail->tableViewHeightForRowAtIndexPath(*detail->docAdvTableView(), row(0));
-    auto h1 = detail->tableViewHeightForRowAtIndexPath(*detail->docAdvTableView(), row(1));
+    auto h0 = detail->tableViewHeightForRowAtIndexPath(*pf::visibleViewOfClass<pf::UITableView>(), row(0));
+    auto h1 = detail->tableViewHeightForRowAtIndexPath(*pf::visibleViewOfClass<pf::UITableView>(), row(1));
     EXPECT_GT(h1, h0);
 
     hospital.setAnswer("20502", "<Response><ResultCode>1</ResultCode><ResultDesc>无此处方</ResultDesc></Response>");
     nav->popViewControllerAnimated(false);
-    pf::UIEvents::selectRow(list->recipeTableView(), row(1));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), row(1));
     finish();
     EXPECT_EQ(hudError(), "信息获取失败");
     EXPECT_EQ(top<qv::DoctorAdviceVC>()->doctorAdvList().count(), 0u);
@@ -322,14 +323,14 @@ TEST_F(HospitalRecordsTest, GuideEntriesAndTheirSteps) {
     EXPECT_EQ(screen->title(), "导诊服务");
     EXPECT_EQ(field("20801", "phoneNo"), kPhone);
     ASSERT_EQ(screen->leadList().count(), 2u);
-    pf::UIEvents::selectRow(screen->leadexaTableView(), row(0, 0));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), row(0, 0));
     finish();
     auto detail = top<qv::QWZLeadDetailViewController>();
     ASSERT_TRUE(detail);
-    ASSERT_EQ(detail->leadDetailTableView()->numberOfRowsInSection(0), 3);
+    ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(detail->line()->frame().size.height, 133);
     auto cell = std::dynamic_pointer_cast<qv::QWZLeadTailTableViewCell>(
-        detail->leadDetailTableView()->cellForRowAtIndexPath(row(2)));
+        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath(row(2)));
     EXPECT_EQ(cell->orderNumberLabel->text(), "3");
     EXPECT_EQ(cell->descLabel->text(), "进入3号诊室就诊");
 
@@ -339,23 +340,24 @@ TEST_F(HospitalRecordsTest, GuideEntriesAndTheirSteps) {
                               "<GuidItemList><GuidItem><itemDesc>凭*号单取药</itemDesc></GuidItem>"
                               "<GuidItem><itemDesc>核对</itemDesc></GuidItem></GuidItemList></GuidInfo>"));
     auto again = open<qv::LeadingExaminingViewController>();
-    pf::UIEvents::selectRow(again->leadexaTableView(), row(0, 0));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), row(0, 0));
     finish();
-    auto steps = top<qv::QWZLeadDetailViewController>()->leadDetailTableView();
+    ASSERT_TRUE(top<qv::QWZLeadDetailViewController>());
+    auto steps = pf::visibleViewOfClass<pf::UITableView>();
     ASSERT_EQ(steps->numberOfRowsInSection(0), 2);
     EXPECT_EQ(std::dynamic_pointer_cast<qv::QWZLeadTailTableViewCell>(steps->cellForRowAtIndexPath(row(0)))
                   ->descLabel->text(),
               "凭*号单取药");
     hospital.setAnswer("20801", answer(""));
     auto none = open<qv::LeadingExaminingViewController>();
-    EXPECT_TRUE(none->leadexaTableView()->isHidden());
+    EXPECT_FALSE(pf::visibleViewOfClass<pf::UITableView>()) << "no list shows";
     EXPECT_FALSE(none->noReLabel()->isHidden());
 }
 
 TEST_F(HospitalRecordsTest, SurveyAnswersNeedANoteUnderThreeStarsAndAreKept) {
     auto list = open<qv::SurviceClassViewController>();
     ASSERT_EQ(list->surviceList().count(), 3u);
-    pf::UIEvents::selectRow(list->surviceClassTableView(), row(0));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), row(0));
     finish();
     auto answerScreen = top<qv::QWZSurviceContentViewController>();
     ASSERT_TRUE(answerScreen);

@@ -8,6 +8,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/AppointmentQuery.h"
 #include "registration/DoctorSchedule.h"
 #include "registration/GetNumberInfo.h"
@@ -263,7 +264,7 @@ protected:
         settle();
     }
     bool chooseInSheet(std::int64_t row, const std::string& button) {
-        if (!pf::UIEvents::selectRow(list->appointmentTableView(), {0, row})) return false;
+        if (!pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, row})) return false;
         bool ok = pf::UIEvents::chooseAlertButton(button);
         settle();
         return ok;
@@ -278,7 +279,7 @@ TEST_F(AppointmentsTest, TheListAndItsSheetCancelOrNumberOnlyOpenAppointments) {
     ASSERT_EQ(list->appointmentList().count(), 2u);
     EXPECT_EQ(list->appointmentList()[0]["appStatusCode"], "I");
     auto cell = std::dynamic_pointer_cast<qv::QWZAppointQueryTableViewCell>(
-        list->tableViewCellForRowAtIndexPath(*list->appointmentTableView(), {0, 0}));
+        list->tableViewCellForRowAtIndexPath(*pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->sortNumberLabel->text(), "5号");
     EXPECT_EQ(cell->priceLabel->text(), "15.00元");
@@ -313,7 +314,7 @@ TEST_F(AppointmentsTest, TheListAndItsSheetCancelOrNumberOnlyOpenAppointments) {
 TEST_F(AppointmentsTest, AnEmptyListShowsTheLabelAndABrokenOneTellsIt) {
     hospital.setAnswer("20209", answerOf(""));
     openList();
-    EXPECT_TRUE(list->appointmentTableView()->isHidden());
+    EXPECT_FALSE(pf::visibleViewOfClass<pf::UITableView>()) << "no list shows";
     EXPECT_FALSE(list->noReLabel()->isHidden());
 
     hospital.setAnswer("20209", answerOf("<OPRegisterInfo><appId>A</appId></OPRegisterInfo>"));
@@ -330,7 +331,7 @@ TEST_F(AppointmentsTest, TheDetailConfirmsItsCancelAndOpensTheNumberWithTheBalan
     nav->pushViewController(detail, false);
     settle();
     EXPECT_EQ(detail->title(), "预约明细");
-    auto table = detail->appointDetailTV();
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
     ASSERT_EQ(table->numberOfRowsInSection(0), 9);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 6})->textLabel()->text(), "就诊时段： 下午 13:30-17:00");
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 8})->textLabel()->text(), "号别费用： 15.00");

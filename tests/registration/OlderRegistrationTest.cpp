@@ -15,6 +15,7 @@
 #include "platform/ui/Inspector.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/AppointmentSucess.h"
 #include "registration/DoctorCell.h"
 #include "registration/DoctorList.h"
@@ -66,9 +67,11 @@ protected:
         if (!deparment.isNil()) picker->setValueForKey(deparment, "deparment");
         open(picker);
     }
-    std::int64_t rows(std::int64_t section) { return picker->departmentTableView()->numberOfRowsInSection(section); }
+    std::int64_t rows(std::int64_t section) {
+        return pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(section);
+    }
     bool tapHead(std::int64_t section) {
-        bool ok = pf::UIEvents::selectRow(picker->departmentTableView(), {section, 0});
+        bool ok = pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {section, 0});
         settle();
         return ok;
     }
@@ -83,7 +86,7 @@ TEST_F(DepartmentsTest, TheListAndTheDocumentsWithAndWithoutADepartment) {
               "<hospitalId>H001</hospitalId></Request>");
     EXPECT_EQ(picker->title(), "预约挂号");
     EXPECT_EQ(picker->departmentNameArray(), Value::array({"内科", "外科", "儿科"}));
-    EXPECT_EQ(picker->departmentTableView()->numberOfSections(), 3);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfSections(), 3);
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
 
     // The records button pushes the records screen.
@@ -118,8 +121,10 @@ TEST_F(DepartmentsTest, OneDepartmentOpensAtATimeAndASubDepartmentOpensItsDoctor
     EXPECT_EQ(fields(requests("20202")[0])["departmentCode"], "01");
     EXPECT_TRUE(picker->isOpen());
     EXPECT_EQ(rows(0), 4);
-    EXPECT_EQ(picker->departmentTableView()->cellForRowAtIndexPath({0, 3})->textLabel()->text(), "消化内科");
-    EXPECT_TRUE(picker->departmentTableView()->cellForRowAtIndexPath({0, 1})->isKindOfClass("DepartmentCell2"));
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({0, 3})->textLabel()->text(),
+              "消化内科");
+    EXPECT_TRUE(
+        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({0, 1})->isKindOfClass("DepartmentCell2"));
 
     // B while A is open: A closes, B opens with its own rows.
     ASSERT_TRUE(tapHead(1));
@@ -135,7 +140,7 @@ TEST_F(DepartmentsTest, OneDepartmentOpensAtATimeAndASubDepartmentOpensItsDoctor
     EXPECT_EQ(requests("20202").size(), 2u);
 
     ASSERT_TRUE(tapHead(0));
-    ASSERT_TRUE(pf::UIEvents::selectRow(picker->departmentTableView(), {0, 3}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 3}));
     finish();
     auto doctors = top<qv::DoctorList>();
     ASSERT_TRUE(doctors);
@@ -150,7 +155,7 @@ TEST_F(DepartmentsTest, AnEmptyAnswerShowsTheTurnedHeadAlone) {
     ASSERT_TRUE(tapHead(2));
     EXPECT_TRUE(picker->isOpen());
     EXPECT_EQ(rows(2), 1);
-    auto head = picker->departmentTableView()->cellForRowAtIndexPath({2, 0});
+    auto head = pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 0});
     ASSERT_TRUE(head && head->accessoryView());
     EXPECT_NE(head->accessoryView()->transform(), pf::CGAffineTransform());
 }
@@ -166,8 +171,8 @@ TEST_F(DepartmentsTest, ALateAnswerForADepartmentNoLongerOpenIsDropped) {
         return std::nullopt;
     });
     openPicker();
-    pf::UIEvents::selectRow(picker->departmentTableView(), {0, 0});
-    ASSERT_TRUE(pf::UIEvents::selectRow(picker->departmentTableView(), {1, 0}));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0});
+    ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {1, 0}));
     qvtest::waitFor([&] { return picker->departmentNameArray2().count() == 2; });
     release = true;
     settle();
@@ -336,8 +341,8 @@ TEST_F(ScheduleDetailTest, RowsAndTheButtonsByTheCounts) {
     readyWithCards();
     openDetail(period());
     EXPECT_EQ(detail->title(), "医生排班信息");
-    EXPECT_EQ(row(detail->doctorDetailTableView(), 1), "出诊时段: 上午 08:00~11:30");
-    EXPECT_EQ(row(detail->doctorDetailTableView(), 6), "可挂号数: 30");
+    EXPECT_EQ(row(pf::visibleViewOfClass<pf::UITableView>(), 1), "出诊时段: 上午 08:00~11:30");
+    EXPECT_EQ(row(pf::visibleViewOfClass<pf::UITableView>(), 6), "可挂号数: 30");
     struct Case {
         const char* left;
         const char* leftToBook;
@@ -369,7 +374,7 @@ TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
     finish();
     auto success = top<qv::AppointmentSucess>();
     ASSERT_TRUE(success);
-    auto table = success->appSucessTableView();
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
     ASSERT_EQ(table->numberOfRowsInSection(0), 9);
     std::string seq = success->dictionary()["seqCode"].str();
     EXPECT_EQ(row(table, 0), "排队序号： " + seq);

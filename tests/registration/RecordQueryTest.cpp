@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/DateRangePicker.h"
 #include "registration/GetNumberInfo.h"
 #include "registration/HospitalRequests.h"
@@ -356,12 +357,12 @@ TEST_F(RegisterQueryTest, RowsTellTheStateAndWithdrawFromTheSheet) {
                                     items + "</ResultList></Response>");
     auto query = openQuery();
     ASSERT_EQ(query->registerList().count(), 5u);
-    query->registerTableView()->setFrame(pf::CGRectMake(0, 56, 320, 5 * qv::RegisterQuery::kRowHeight));
-    query->registerTableView()->reloadData();
+    pf::visibleViewOfClass<pf::UITableView>()->setFrame(pf::CGRectMake(0, 56, 320, 5 * qv::RegisterQuery::kRowHeight));
+    pf::visibleViewOfClass<pf::UITableView>()->reloadData();
     pf::UIEvents::settle();
     auto cell = [&](int row) {
         return std::dynamic_pointer_cast<qv::QWZRegisterQueryTableViewCell>(
-            query->registerTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0)));
+            pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0)));
     };
     const char* images[] = {"bg_register_cell_blue", "bg_register_cell_red", "bg_register_cell_yellow",
                             "bg_register_cell_green"};
@@ -377,14 +378,15 @@ TEST_F(RegisterQueryTest, RowsTellTheStateAndWithdrawFromTheSheet) {
     // A withdrawn registration offers nothing; another offers "退号".
     std::size_t alerts = alertMessages().size();
     hospital.clearRequests();
-    ASSERT_TRUE(pf::UIEvents::selectRow(query->registerTableView(), pf::NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(
+        pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 0)));
     EXPECT_EQ(alertMessages().size(), alerts);
-    pf::UIEvents::selectRow(query->registerTableView(), pf::NSIndexPath::indexPathForRow(1, 0));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(1, 0));
     EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"退号", "取消"}));
     pf::UIEvents::chooseAlertButton("取消");
     settle();
     EXPECT_TRUE(requests().empty());
-    pf::UIEvents::selectRow(query->registerTableView(), pf::NSIndexPath::indexPathForRow(1, 0));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(1, 0));
     pf::UIEvents::chooseAlertButton("退号");
     settle();
     EXPECT_EQ(*requests("20207")[0].requestXML,
@@ -416,7 +418,7 @@ TEST_F(RegisterQueryTest, TheDetailWithdrawsAtTheFirstTapAndHidesItsButton) {
     showInNavigation(detail);
     settle();
     EXPECT_EQ(detail->title(), "挂号明细");
-    auto table = detail->registerDetailTableView();
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
     EXPECT_EQ(table->numberOfRowsInSection(0), 10);
     auto text = [&](int row) {
         table->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0), pf::UITableViewScrollPosition::Bottom,
@@ -458,7 +460,7 @@ TEST_F(RecordQueryTest, TheQueueNumberResultShowsNineRows) {
     showInNavigation(info);
     settle();
     EXPECT_EQ(info->title(), "取号成功");
-    auto table = info->numberInfoTableView();
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
     ASSERT_EQ(table->numberOfRowsInSection(0), 9);
     std::vector<std::string> rows;
     for (int row = 0; row < 9; ++row) {

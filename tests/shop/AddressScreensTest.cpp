@@ -162,7 +162,7 @@ TEST_F(AddressTest, DeleteActsOnItsRowAndChoosingFillsTheOrderForm) {
     form->setDataArray(
         Value::array({Value::dict({{"id", "C1"}, {"medicineId", 42}, {"price", "10"}, {"buyAmount", 1}})}));
     push(form);
-    ASSERT_TRUE(pf::UIEvents::selectRow(form->mainTable(), {0, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
     finishAnimations();
     list = std::dynamic_pointer_cast<qv::QVKAddressListViewController>(top());
     ASSERT_TRUE(list);
@@ -187,7 +187,7 @@ TEST_F(AddressTest, DeleteActsOnItsRowAndChoosingFillsTheOrderForm) {
                                                                                    {"country", ""},
                                                                                    {"address", "建国路 88 号"},
                                                                                    {"mobilePhone", "13800000000"}})));
-    auto row = form->mainTable()->cellForRowAtIndexPath({0, 0});
+    auto row = pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({0, 0});
     EXPECT_TRUE(showsText(row, "王小明"));
     EXPECT_TRUE(showsText(row, "北京 朝阳  建国路 88 号"));
 }

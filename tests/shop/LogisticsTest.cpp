@@ -6,6 +6,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/ViewFinders.h"
 #include "shop/QVKLogisticsViewController.h"
 #include "tests/shop/ShopPaymentTest.h"
 
@@ -56,14 +57,16 @@ TEST_F(LogisticsTest, FollowsThePaidOrdersParcel) {
     EXPECT_TRUE(seen("顺丰速运"));
     EXPECT_TRUE(seen("M2016060303"));
     EXPECT_TRUE(seen(pf::Settings::shared().string("service.phone")));
-    ASSERT_EQ(screen->myTableView()->numberOfRowsInSection(0), 5);
+    ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 5);
     EXPECT_TRUE(seen("2016-06-06 10:26:31"));
     // The newest entry is green and the line starts at its dot; the oldest
     // ends at its own.
-    auto first = timeline(screen->myTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)));
+    auto first = timeline(
+        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)));
     EXPECT_EQ(first.first, (std::vector<pf::CGFloat>{6, 10}));
     EXPECT_EQ(first.second, 1);
-    auto middle = timeline(screen->myTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0)));
+    auto middle = timeline(
+        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0)));
     EXPECT_EQ(middle.first, (std::vector<pf::CGFloat>{6}));
     EXPECT_EQ(middle.second, 2);
     EXPECT_FALSE(toldError());
@@ -103,10 +106,13 @@ TEST_F(LogisticsTest, AnswersInAnyCaseRefusalsAndATraceOfOneEntry) {
         auto screen = open("M1", "1");
         if (c.traces) awaitRequests(kRest + "medicineOrder/orderExpress/", c.traces);
         EXPECT_EQ(requestsTo(kRest + "medicineOrder/orderExpress/").size(), c.traces) << c.what;
-        EXPECT_EQ(screen->myTableView()->numberOfRowsInSection(0), static_cast<std::int64_t>(c.rows)) << c.what;
+        EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0),
+                  static_cast<std::int64_t>(c.rows))
+            << c.what;
         EXPECT_EQ(toldError(), c.error) << c.what;
         if (c.rows == 1) {
-            auto row = timeline(screen->myTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)));
+            auto row = timeline(pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath(
+                pf::NSIndexPath::indexPathForRow(0, 0)));
             EXPECT_EQ(row.first, (std::vector<pf::CGFloat>{6, 10}));
             EXPECT_EQ(row.second, 0) << "one entry: no line above or below";
         }

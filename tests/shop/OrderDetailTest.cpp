@@ -149,12 +149,12 @@ TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) 
     until([&] { return partnersPage() != nullptr; }, "the partner's page");
     auto page = partnersPage();
     finishAnimations();
-    EXPECT_TRUE(pf::contains(page->webView()->html(), "M2016060101"));
-    EXPECT_TRUE(pf::contains(page->webView()->html(), "46.50"));
+    EXPECT_TRUE(pf::contains(pf::visibleViewOfClass<pf::UIWebView>()->html(), "M2016060101"));
+    EXPECT_TRUE(pf::contains(pf::visibleViewOfClass<pf::UIWebView>()->html(), "46.50"));
 
     // The person follows the page's link, which the browser fetches.
     std::string link = gateway.lastConfirmLink();
-    ASSERT_TRUE(page->webView()->clickLink(link));
+    ASSERT_TRUE(pf::visibleViewOfClass<pf::UIWebView>()->clickLink(link));
     httplib::Client browser(gateway.baseURL());
     auto confirmed = browser.Get(link.substr(gateway.baseURL().size()));
     ASSERT_TRUE(confirmed);
@@ -194,8 +194,8 @@ TEST_P(PartnerReturnTest, BackFromThePartnerTheOrderIsPaidOnlyWhenTheServerShows
     auto partnerConfirms = [&] { browser.Get(gateway.lastConfirmLink().substr(gateway.baseURL().size())); };
     if (when != Notice::Late) partnerConfirms();
     std::size_t alerts = alertMessages().size();
-    ASSERT_TRUE(
-        page->webView()->clickLink(qv::productServer() + "/vudadedUza/ehaoyaopay/pay_return.jsp?orderSn=" + order));
+    ASSERT_TRUE(pf::visibleViewOfClass<pf::UIWebView>()->clickLink(
+        qv::productServer() + "/vudadedUza/ehaoyaopay/pay_return.jsp?orderSn=" + order));
     settleNetwork();
     if (when == Notice::Late) {
         // The first ask found the order unpaid; the notice comes before the next.

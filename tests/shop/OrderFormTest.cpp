@@ -9,6 +9,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewFinders.h"
 #include "shop/QVKAddressListViewController.h"
 #include "shop/QVKSubmitOrderViewController.h"
 #include "shop/QVKSubmmitOrderTableViewCell2.h"
@@ -62,12 +63,12 @@ protected:
     }
     std::shared_ptr<qv::QVKSubmitOrderTableViewCell1> lineCell(int row) {
         return std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell1>(
-            form->mainTable()->cellForRowAtIndexPath({1, row}));
+            pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({1, row}));
     }
     std::string freightShown() {
-        auto rows = form->mainTable()->numberOfRowsInSection(1);
+        auto rows = pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(1);
         auto cell = std::dynamic_pointer_cast<qv::QVKSubmmitOrderTableViewCell2>(
-            form->mainTable()->cellForRowAtIndexPath({1, rows - 1}));
+            pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({1, rows - 1}));
         return cell ? cell->transPriceLable()->text() : "(none)";
     }
     void typeQuantity(int row, const std::string& text) {
@@ -133,23 +134,25 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
     pf::UIEvents::tap(lineCell(1)->plusButton());
 
     // Invoice: on, 增值税发票, 单位 with a typed title, then off again.
-    auto sw =
-        std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(form->mainTable()->cellForRowAtIndexPath({2, 0}));
+    auto sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(
+        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 0}));
     ASSERT_TRUE(pf::UIEvents::tap(sw->sw()));
-    ASSERT_EQ(form->mainTable()->numberOfRowsInSection(2), 2);
-    form->mainTable()->scrollToRowAtIndexPath({2, 1}, pf::UITableViewScrollPosition::Bottom, false);
-    auto invoice =
-        std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell4>(form->mainTable()->cellForRowAtIndexPath({2, 1}));
+    ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(2), 2);
+    pf::visibleViewOfClass<pf::UITableView>()->scrollToRowAtIndexPath({2, 1}, pf::UITableViewScrollPosition::Bottom,
+                                                                      false);
+    auto invoice = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell4>(
+        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 1}));
     ASSERT_TRUE(invoice);
     pf::UIEvents::tap(invoice->zengBtn());
     pf::UIEvents::tap(invoice->companyBtn());
     ASSERT_TRUE(invoice->companyText());
     pf::UIEvents::type(invoice->companyText(), "青禾\"科技\"");
     pf::UIEvents::dismissKeyboard();
-    sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(form->mainTable()->cellForRowAtIndexPath({2, 0}));
+    sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(
+        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 0}));
     ASSERT_TRUE(sw && sw->isOpen());
     ASSERT_TRUE(pf::UIEvents::tap(sw->sw()));
-    EXPECT_EQ(form->mainTable()->numberOfRowsInSection(2), 1);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(2), 1);
 
     form->submitButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);
     form->submitButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);  // a double tap

@@ -6,6 +6,7 @@
 
 #include "core/Look.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/ViewFinders.h"
 #include "shop/QVKShopCarTableViewCell2.h"
 #include "shop/QVKShopCarViewController.h"
 #include "shop/QVKSubmitOrderViewController.h"
@@ -36,12 +37,13 @@ protected:
         std::size_t loads = sent("cart/cartList/");
         push(s);
         awaitShopRequests("cart/cartList/", loads + 1);
-        s->mainTableView()->layoutIfNeeded();
+        pf::visibleViewOfClass<pf::UITableView>()->layoutIfNeeded();
         return s;
     }
     static std::shared_ptr<QVKShopCarTableViewCell2> cellAt(const std::shared_ptr<QVKShopCarViewController>& s,
                                                             std::int64_t row) {
-        return std::dynamic_pointer_cast<QVKShopCarTableViewCell2>(s->mainTableView()->cellForRowAtIndexPath({0, row}));
+        return std::dynamic_pointer_cast<QVKShopCarTableViewCell2>(
+            pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({0, row}));
     }
     static std::vector<std::string> marks(const std::shared_ptr<QVKShopCarViewController>& s) {
         std::vector<std::string> out;
@@ -211,7 +213,7 @@ TEST_F(ShopCarTest, AFailedListShowsTheEmptyViewAndARowOpensItsMedicine) {
     awaitShopRequests("cart/cartList/", 2);
     EXPECT_TRUE(cart->emptImageView()->isHidden());
     EXPECT_EQ(total(cart), "16.8");
-    ASSERT_TRUE(pf::UIEvents::selectRow(cart->mainTableView(), {0, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
     auto detail = top();
     EXPECT_TRUE(detail->isKindOfClass("QVKMedicineInfoViewController"));
     EXPECT_EQ(detail->valueForKey("medicineId"), Value(1002));

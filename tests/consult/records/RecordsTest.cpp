@@ -5,6 +5,7 @@
 #include "consult/records/QVKMyAskRecordCell.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/consult/ConsultFormTest.h"
 
 using pf::Value;
@@ -91,13 +92,13 @@ TEST_F(RecordsTest, EveryAppearanceLoadsTheFourKindsAndMergesById) {
     EXPECT_EQ(screen->list(1).count(), 2u);
     EXPECT_EQ(screen->list(2).count(), 1u);
     EXPECT_EQ(screen->list(4).count(), 1u);
-    EXPECT_EQ(screen->recordTableView()->numberOfSections(), 2);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfSections(), 2);
 
     std::size_t before = requestsTo(kRest).size();
     screen->chooseKind(2);  // rows already there: nothing is asked
     pf::RunLoop::main().runFor(0.1);
     EXPECT_EQ(requestsTo(kRest).size(), before);
-    EXPECT_EQ(screen->recordTableView()->numberOfSections(), 1);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfSections(), 1);
     screen->chooseKind(3);  // empty: its first page again
     until([&] { return requestsTo(kRest).size() == before + 1; }, "kind 3");
     EXPECT_EQ(listRequests().back(), "3/1");
@@ -183,7 +184,7 @@ TEST_F(RecordsTest, RowsOpenTheirScreensWithTheirProperties) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.opens);
         screen->chooseKind(c.kind);
-        screen->tableViewDidSelectRowAtIndexPath(*screen->recordTableView(),
+        screen->tableViewDidSelectRowAtIndexPath(*pf::visibleViewOfClass<pf::UITableView>(),
                                                  pf::NSIndexPath::indexPathForRow(0, c.section));
         finishAnimations();
         ASSERT_TRUE(top()->isKindOfClass(c.opens));

@@ -82,7 +82,11 @@ bool SimInput::apply(const Value& event) {
         if (!hasPoint) return false;
         UIEvents::settle();
         auto v = UIEvents::hitView(at);
-        return v && UIEvents::longPress(v);
+        if (v && UIEvents::longPress(v)) return true;
+        // Nothing there takes a long press: a finger held and lifted in
+        // place is a tap, as a button's or a row's touch-up is on the phone
+        // (and a page that runs behind its events reads a click as held).
+        return UIEvents::tapAt(at);
     }
     if (type == "scroll") {
         if (!hasPoint || !finite(event["dx"]) || !finite(event["dy"])) return false;

@@ -130,6 +130,21 @@ TEST_F(SimServerTest, AClickTapsTheViewUnderItAndTheAnswerShowsTheNewScreen) {
     EXPECT_THAT(toJSONString(answer["screen"]), HasSubstr("已登录"));
 }
 
+TEST_F(SimServerTest, AHeldClickWhereNothingTakesALongPressIsATap) {
+    // The button and a row of the table have no long-press recogniser.
+    act(Value::dict({{"type", "longPress"}, {"x", 60}, {"y", 100}}));
+    act(Value::dict({{"type", "longPress"}, {"x", 100}, {"y", 130 + 44 + 20}}));
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped", "row 1"));
+
+    // One that does takes it, and no tap follows.
+    int pressed = 0;
+    screen->button->addGestureRecognizer(
+        std::make_shared<UILongPressGestureRecognizer>(nullptr, "held", [&](auto&) { ++pressed; }));
+    act(Value::dict({{"type", "longPress"}, {"x", 60}, {"y", 100}}));
+    EXPECT_GT(pressed, 0);
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped", "row 1"));
+}
+
 TEST_F(SimServerTest, TypingGoesThroughTheFieldsDelegate) {
     std::string id = screen->field->identifier();
     Value answer = act(Value::dict({{"type", "type"}, {"id", id}, {"text", "13x8"}}));

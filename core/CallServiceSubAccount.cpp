@@ -108,12 +108,18 @@ void CallServiceSubAccount::post(const std::string& operationPath, const std::st
     manager_->POST(
         url, body,
         [self, isLookup](pf::HTTPRequestOperation&, const pf::Value& answer) {
-            if (!succeeded(answer)) return;
+            if (!succeeded(answer)) {
+                pf::logLine("call service: no sub-account, status " + answer["statusCode"].stringValue());
+                return;
+            }
             const pf::Value subAccount = answer["SubAccount"];
             if (isLookup && subAccount.isString()) self->createSubAccount();
             else self->storeAndSignIn(subAccount);
         },
-        [](pf::HTTPRequestOperation&, const pf::NSError&) {});
+        [](pf::HTTPRequestOperation&, const pf::NSError& error) {
+            // Nothing retries: the calls stay off until the next sign-in.
+            pf::logLine("call service: the sub-account request failed: " + error.description());
+        });
 }
 
 void CallServiceSubAccount::storeAndSignIn(const pf::Value& subAccount) {

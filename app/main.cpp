@@ -7,8 +7,10 @@
 // and cache) hook into the launch here, before it happens. The network
 // library loads beside all that, on a thread of its own.
 //
-// With QELVORA_EXIT_AFTER_LAUNCH set, the loop stops on its first turn after
-// the launch (the start-up benchmark measures up to there).
+// With QELVORA_EXIT_AFTER_LAUNCH set, the process ends on the loop's first
+// turn after the launch, right there (output flushed, nothing torn down):
+// the start-up benchmark measures up to there.
+#include <cstdio>
 #include <cstdlib>
 
 #include "account/AccountClasses.h"
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
     // The demo has no Alipay or WeChat application: their faces stand in.
     pf::AlipayFace::setEnabled(true);
     pf::WeChatFace::setEnabled(true);
-    if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH")) pf::RunLoop::main().post([] { pf::RunLoop::main().stop(); });
+    if (std::getenv("QELVORA_EXIT_AFTER_LAUNCH"))
+        pf::RunLoop::main().post([] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        });
     return pf::SimApplication::main(argc, argv, "AppDelegate");
 }

@@ -86,6 +86,8 @@ std::string md5Hex(std::string_view data) {
 
 Bytes sha1(std::string_view data) { return digest(EVP_sha1(), data); }
 
+void prepareAes128Cbc() { aes128Cbc(); }
+
 std::optional<Bytes> aes128CbcEncrypt(std::string_view plain, const Bytes& key16, const Bytes& iv16) {
     return aesRun(true, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), key16, iv16);
 }

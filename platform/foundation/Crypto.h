@@ -25,6 +25,10 @@ Bytes sha1(std::string_view data);
 // padding).
 std::optional<Bytes> aes128CbcEncrypt(std::string_view plain, const Bytes& key16, const Bytes& iv16);
 std::optional<Bytes> aes128CbcDecrypt(const Bytes& cipher, const Bytes& key16, const Bytes& iv16);
+// Sets the cipher up (the library's own set-up and its look-up of the
+// algorithm), which the first call above otherwise pays for. Any thread;
+// a call while another runs waits for it.
+void prepareAes128Cbc();
 
 // Bytes from the operating system's cryptographic random source.
 Bytes randomBytes(std::size_t n);

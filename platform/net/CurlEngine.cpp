@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
@@ -260,7 +261,12 @@ void CurlEngine::prepareInBackground() {
     std::atexit([] {
         if (preparation().joinable()) preparation().join();
     });
-    preparation() = std::thread([] { curlLibrary().global_init(CURL_GLOBAL_DEFAULT); });
+    // The cipher of the requests' bodies first: the first screen encrypts
+    // its request long before the library is loaded.
+    preparation() = std::thread([] {
+        prepareAes128Cbc();
+        curlLibrary().global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 std::size_t CurlEngine::activeCount() const { return impl_->active.load(); }

@@ -42,8 +42,9 @@ public:
 
     static CurlEngine& shared();
     // Starts opening and setting up the network library on a thread of its
-    // own: a launch sends its first request before its first screen is up,
-    // and finds the library ready (or waits only for the rest of it).
+    // own, and the cipher of the requests' bodies before it: a launch sends
+    // its first request before its first screen is up, and finds both ready
+    // (or waits only for the rest).
     // A process that ends while a set-up runs waits for it first.
     static void prepareInBackground();
 

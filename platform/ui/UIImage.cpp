@@ -191,6 +191,17 @@ struct UIImage::Pixels {
         });
         return rgba;
     }
+
+    std::once_flag opaqueOnce;
+    bool opaque = false;
+    bool isOpaque(int width, int height) {
+        std::call_once(opaqueOnce, [&] {
+            const auto& px = get(width, height);
+            opaque = !px.empty();
+            for (std::size_t i = 3; opaque && i < px.size(); i += 4) opaque = px[i] == 255;
+        });
+        return opaque;
+    }
 };
 
 UIImage::UIImage() : id_(nextImageID++), pixels_(std::make_shared<Pixels>()) {}
@@ -198,6 +209,8 @@ UIImage::UIImage() : id_(nextImageID++), pixels_(std::make_shared<Pixels>()) {}
 bool UIImage::hasPicture() const { return pixels_->any; }
 
 const std::vector<std::uint8_t>& UIImage::rgba() const { return pixels_->get(width_, height_); }
+
+bool UIImage::isOpaque() const { return pixels_->isOpaque(width_, height_); }
 
 std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba,
                                                   double scale) {

@@ -48,6 +48,8 @@ public:
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     const std::vector<std::uint8_t>& rgba() const;
+    // Every pixel fully opaque (false without pixels); worked out once.
+    bool isOpaque() const;
 
     UIEdgeInsets capInsets() const { return capInsets_; }
     std::shared_ptr<UIImage> resizableImageWithCapInsets(UIEdgeInsets insets) const;

@@ -64,11 +64,7 @@ void UINavigationBar::setBarTintColor(std::optional<UIColor> c) {
 bool UINavigationBar::isTranslucent() const {
     if (translucent_) return *translucent_;
     auto image = backgroundImageForBarMetrics(UIBarMetrics::Default);
-    if (!image || !image->hasPicture()) return true;
-    const auto& rgba = image->rgba();
-    for (std::size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] < 255) return true;
-    return false;
+    return !image || !image->hasPicture() || !image->isOpaque();
 }
 
 void UINavigationBar::setTranslucent(bool on) {

@@ -31,8 +31,6 @@ public:
     void open();
     void close();
     std::int64_t index() const { return index_; }
-    const std::shared_ptr<pf::UIView>& alphaView() const { return alphaView_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
     pf::CGFloat openY() const;
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override;

@@ -44,9 +44,6 @@ public:
     void setDelegate(std::weak_ptr<TextDelegate> d);
     const std::shared_ptr<pf::UITextView>& textFile() const { return textFile_; }
     const std::shared_ptr<pf::UILabel>& uilabel() const { return uilabel_; }
-    const std::shared_ptr<pf::UIScrollView>& scrolView() const { return scrolView_; }
-    const std::vector<std::string>& byArray() const { return byArray_; }
-    int saveTag() const { return saveTag_; }
 
     // Adds the thumbnail of the picture at the address; index: the number
     // of thumbnails the delegate made before.

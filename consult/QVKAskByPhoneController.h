@@ -45,16 +45,6 @@ public:
     void setValueForKey(const pf::Value& value, const std::string& key) override;
     void viewDidLoad() override;
 
-    const std::string& detailText() const { return detailText_; }
-    const std::string& phoneNumber() const { return phoneNumber_; }
-    const pf::Value& photoArray() const { return photoArray_; }
-    const std::shared_ptr<QVKTextFiledCell>& textCell() const { return textCell_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
-    const std::shared_ptr<ConsultPriceSheet>& priceSheet() const { return priceSheet_; }
-    const std::shared_ptr<pf::UILabel>& amountLabel() const { return amountLabel_; }
-    const std::shared_ptr<pf::UIButton>& submitButton() const { return submitButton_; }
-    const std::shared_ptr<pf::RecognizerDialog>& recognizerDialog() const { return recognizerDialog_; }
-    const std::shared_ptr<pf::UIView>& photoViewer() const { return photoViewer_; }
 
     void submitOrder();
 

@@ -19,7 +19,6 @@ class QVKChooseDepartViewController : public pf::UIViewController,
     PF_CLASS(QVKChooseDepartViewController, pf::UIViewController)
 public:
     void viewDidLoad() override;
-    const pf::Value& chooseDepartArry() const { return chooseDepartArry_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView&,

@@ -29,7 +29,6 @@ public:
     static const PropertyTable<QVKInfoEvalCtrl>& propertyTable();
     void viewDidLoad() override;
 
-    const pf::Value& infoEvalArry() const { return infoEvalArry_; }
     // The comment percent-escaped for the address: reserved characters too.
     static std::string escapedComment(const std::string& text);
 

@@ -27,7 +27,6 @@ public:
     void saveNumber();
     void clearNumber();
     void backButtonClick();
-    const std::shared_ptr<pf::UITextField>& phoneNumberFiled() const { return phoneNumberFiled_; }
 
     bool textFieldShouldChangeCharactersInRange(pf::UITextField& field, pf::NSRange range,
                                                 const std::string& replacement) override;

@@ -50,7 +50,6 @@ public:
     void setDoctorDic(pf::Value v) { doctorDic_ = std::move(v); }
     const std::string& typeCode() const { return typeCode_; }
     void setTypeCode(std::string v) { typeCode_ = std::move(v); }
-    const pf::Value& imageArr() const { return imageArr_; }
     void setValueForKey(const pf::Value& value, const std::string& key) override;
 
     void viewDidLoad() override;
@@ -59,15 +58,6 @@ public:
     pf::Value serviceOption() const;
 
     const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
-    const std::shared_ptr<pf::UITextView>& questionView() const { return questionView_; }
-    const std::shared_ptr<pf::UILabel>& placeHoldLabel() const { return placeHoldLabel_; }
-    const std::shared_ptr<pf::UILabel>& patientLabel() const { return patientLabel_; }
-    const std::shared_ptr<pf::UILabel>& priceLabel() const { return priceLabel_; }
-    const std::shared_ptr<CNImageCollectionView>& imageCV() const { return imageCV_; }
-    const std::shared_ptr<pf::UIButton>& pictureButton() const { return pictureButton_; }
-    const std::shared_ptr<pf::UIButton>& voiceButton() const { return voiceButton_; }
-    const std::shared_ptr<pf::UIButton>& submitButton() const { return submitButton_; }
-    const std::shared_ptr<pf::RecognizerDialog>& recognizerDialog() const { return recognizerDialog_; }
 
     void startVoiceInput();
     void submit();

@@ -54,19 +54,6 @@ public:
     void rightButtonAction();
     void startVoiceInput();
 
-    const std::string& patientId() const { return patientId_; }
-    const pf::Value& imageArr() const { return imageArr_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
-    const std::shared_ptr<pf::UITextView>& questionView() const { return questionView_; }
-    const std::shared_ptr<pf::RichTextLabel>& hintLabel() const { return hintLabel_; }
-    const std::shared_ptr<pf::UILabel>& patientNameLabel() const { return patientNameLabel_; }
-    const std::shared_ptr<pf::RichTextLabel>& patientDetailLabel() const { return patientDetailLabel_; }
-    const std::shared_ptr<pf::UILabel>& departmentLabel() const { return departmentLabel_; }
-    const std::shared_ptr<CNImageCollectionView>& imageCV() const { return imageCV_; }
-    const std::shared_ptr<pf::UIButton>& voiceButton() const { return voiceButton_; }
-    const std::shared_ptr<pf::UIButton>& pictureButton() const { return pictureButton_; }
-    const std::shared_ptr<pf::UIButton>& submitButton() const { return submitButton_; }
-    const std::shared_ptr<pf::RecognizerDialog>& recognizerDialog() const { return recognizerDialog_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView&) override { return 2; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) override {

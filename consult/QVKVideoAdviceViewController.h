@@ -29,15 +29,6 @@ public:
 
     void viewDidLoad() override;
 
-    const std::shared_ptr<pf::UIDatePicker>& datePicker() const { return datePicker_; }
-    const std::shared_ptr<pf::UIToolbar>& pickerToolBar() const { return pickerToolBar_; }
-    const std::shared_ptr<ConsultPriceSheet>& priceSheet() const { return priceSheet_; }
-    const std::shared_ptr<pf::RichTextLabel>& timeLabel() const { return timeLabel_; }
-    const std::shared_ptr<pf::UILabel>& numberLabel() const { return numberLabel_; }
-    const std::string& selectDate() const { return selectDate_; }
-    const std::string& startTime() const { return startTime_; }
-    const std::string& endTime() const { return endTime_; }
-    int dateFlag() const { return dateFlag_; }
     std::int64_t currentIndex() const;
 
     void itemClicked(const pf::UIBarButtonItem& item);

@@ -56,21 +56,11 @@ public:
     DoctorQuery& query() { return query_; }
     const DoctorQuery& query() const { return query_; }
     Kind kind() const { return kind_; }
-    Panel panel() const { return panel_; }
-    const pf::Value& doctorArray() const { return paging_.rows(); }
     bool hasNext() const { return paging_.hasNext(); }
-    long pageNo() const { return loadedPage_; }
     long generation() const { return generation_; }
     std::string doctorURL(long page) const;
 
     const std::shared_ptr<pf::UIView>& mainTableHeadView() const { return head_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return list_; }
-    const std::shared_ptr<pf::UITableView>& leftCountryTableView() const { return leftCountry_; }
-    const std::shared_ptr<pf::UITableView>& rightCountryTableView() const { return rightCountry_; }
-    const std::shared_ptr<pf::UITableView>& leftDepartTableView() const { return leftDepart_; }
-    const std::shared_ptr<pf::UIView>& baseTableView(int panel) const { return dims_[panel - 1]; }
-    const std::shared_ptr<pf::UIView>& selectMainView() const { return sheet_; }
-    const std::shared_ptr<pf::UIActivityIndicatorView>& actView() const { return spinner_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -14,7 +14,6 @@ namespace qv {
 class DoctorFinderScreen : public pf::UIViewController {
     PF_CLASS(DoctorFinderScreen, pf::UIViewController)
 public:
-    const std::shared_ptr<DoctorFinder>& finder() const { return finder_; }
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void dismissView();

@@ -34,11 +34,6 @@ public:
 
     // The query state.
     std::string provinceId, cityId, provinceName, cityName, grade, keyWord;
-    const pf::Value& hosArray() const { return hosArray_; }
-    const std::shared_ptr<pf::CLLocationManager>& locManager() const { return locManager_; }
-    const std::shared_ptr<pf::UILabel>& cityLabel() const { return cityLabel_; }
-    const std::shared_ptr<pf::UISearchBar>& searchText() const { return searchText_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
     // "…/hospitalSearch/hospitalList/1/1000?…" of the current query.
     std::string listURL() const;
 
@@ -91,7 +86,6 @@ public:
     HospitalFinderCell();
     void fill(const pf::Value& hospital);
     const std::shared_ptr<pf::UILabel>& name() const { return name_; }
-    const std::shared_ptr<pf::UIImageView>& grade() const { return grade_; }
     const std::shared_ptr<pf::UILabel>& doctors() const { return doctors_; }
 
 private:

@@ -51,15 +51,6 @@ public:
     // The doctor list request of the current filters (page 1, 50 rows).
     std::string doctorURL() const;
     const DoctorQuery& query() const { return query_; }
-    const pf::Value& doctorArray() const { return doctorArray_; }
-    const pf::Value& departArr() const { return departArr_; }
-    const pf::Value& departmentArray() const { return departmentArray_; }
-    bool tapJudge() const { return tapJudge_; }
-    const std::shared_ptr<pf::UILabel>& deslabel() const { return deslabel_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
-    const std::shared_ptr<pf::UITableView>& departTable() const { return departTable_; }
-    const std::shared_ptr<pf::UITableView>& subDepartTable() const { return subDepartTable_; }
-    const std::shared_ptr<pf::UIView>& dimView() const { return dim_; }
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -100,8 +91,6 @@ class QVKHosInfoViewController : public pf::UIViewController {
 public:
     // Keeps a copy and writes its `id` to the user default `hosId` at once.
     void setHosInfoDic(const pf::Value& dic);
-    const std::shared_ptr<pf::UIView>& animateLabel() const { return animateLabel_; }
-    const std::shared_ptr<QVKDoctorViewController>& docV() const { return docV_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -21,9 +21,7 @@ public:
     static constexpr const char* kPinIdentifier = "xidanMark";
     static constexpr const char* kKeyword = "黄焖鸡";
 
-    const std::shared_ptr<pf::MapView>& mapView() const { return map_; }
     const std::shared_ptr<pf::MapLocationService>& locService() const { return location_; }
-    const std::shared_ptr<pf::UIButton>& blackButton() const { return button_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -33,14 +33,6 @@ public:
     // The search key or a keyword: starts a query with the field's text.
     void search();
 
-    const std::shared_ptr<pf::UITextField>& searchBar() const { return searchBar_; }
-    const std::shared_ptr<pf::UIView>& hotSearchView() const { return hotSearchView_; }
-    const std::shared_ptr<pf::UITableView>& recommendTable() const { return recommendTable_; }
-    const std::shared_ptr<pf::UITableView>& kindTableView() const { return kindTableView_; }
-    const pf::Value& chooseArray() const { return chooseArray_; }
-    const pf::Value& copyArr() const { return copyArr_; }
-    const pf::Value& dataArray() const { return dataArray_; }
-    const pf::Value& illArr() const { return illArr_; }
 
     bool textFieldShouldReturn(pf::UITextField& field) override;
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;

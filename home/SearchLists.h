@@ -25,11 +25,6 @@ public:
     void viewWillDisappear(bool animated) override;
     void backAction();
 
-    const pf::Value& dataArray() const { return dataArray_; }
-    long pageNo() const { return pageNo_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
-    const std::shared_ptr<pf::UILabel>& footerLabel() const { return footerLabel_; }
-    const std::shared_ptr<pf::UIActivityIndicatorView>& spinner() const { return spinner_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override {
         return static_cast<std::int64_t>(dataArray_.count());
@@ -67,9 +62,6 @@ public:
     void backAction();
     void loadMore();
 
-    const pf::Value& dataArray() const { return dataArray_; }
-    long pageNo() const { return pageNo_; }
-    const std::shared_ptr<pf::UICollectionView>& collectionView() const { return grid_; }
 
     std::int64_t collectionViewNumberOfItemsInSection(pf::UICollectionView&, std::int64_t) override {
         return static_cast<std::int64_t>(dataArray_.count());
@@ -103,7 +95,6 @@ public:
     void viewDidAppear(bool animated) override;
     void backAction();
 
-    const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
     // The text of a row and the stretch coloured blue (length 0: none).
     std::pair<std::string, pf::NSRange> rowText(std::size_t row) const;
 
@@ -133,10 +124,6 @@ public:
     void viewWillDisappear(bool animated) override;
     void backAction();
 
-    const pf::Value& dataArray() const { return dataArray_; }
-    const pf::Value& docArray() const { return docArray_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
-    const std::shared_ptr<pf::UIView>& headView() const { return headView_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override {
         return static_cast<std::int64_t>(docArray_.count());

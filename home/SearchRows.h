@@ -25,7 +25,6 @@ class QVKKindInResultCell : public pf::UITableViewCell {
 public:
     explicit QVKKindInResultCell(const std::string& reuseIdentifier = "cellID");
     void setLabel1(const std::string& keyword, const std::string& kind, const std::string& count);
-    const std::shared_ptr<pf::UILabel>& label2() const { return label2_; }
 
 private:
     std::shared_ptr<pf::UILabel> label1_, label2_, detail_;
@@ -36,7 +35,6 @@ class QVKKindInDoctorCell : public pf::UITableViewCell {
 public:
     explicit QVKKindInDoctorCell(const std::string& reuseIdentifier = "cell");
     void setName(const pf::Value& doctor);
-    const std::shared_ptr<pf::UILabel>& cenLable() const { return department_; }
 
 private:
     std::shared_ptr<pf::UILabel> name_, job_, hospital_, point_, department_;

@@ -44,8 +44,6 @@ public:
     bool textFieldShouldReturn(pf::UITextField& field) override;
     void pickerDidChaneStatus(pf::AreaPickerView& picker) override;
 
-    const std::shared_ptr<pf::UITextField>& nameTextField() const { return nameTextField_; }
-    const std::shared_ptr<pf::UITextField>& telTextField() const { return telTextField_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -39,7 +39,6 @@ public:
     void dismissView();
     void rightHomeView();
 
-    const std::shared_ptr<pf::UITableView>& mytableView() const { return mytableView_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

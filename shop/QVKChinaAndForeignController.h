@@ -57,9 +57,6 @@ public:
 
     const pf::Value& dataArray() const { return dataArray_; }
     const std::shared_ptr<pf::UICollectionView>& collectionView() const { return grid_; }
-    const std::shared_ptr<pf::UITableView>& mainKindTableView() const { return mainKindTableView_; }
-    const std::shared_ptr<pf::UITableView>& allTableView() const { return allTableView_; }
-    const std::shared_ptr<pf::UITableView>& goodsKindTableView() const { return goodsKindTableView_; }
     // The tree's sections as shown: the header records and their lists.
     pf::Value treeHeaders() const;
     pf::Value treeLists() const;

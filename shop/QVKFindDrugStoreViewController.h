@@ -30,7 +30,6 @@ class QVKFindDrugStoreViewController : public pf::UIViewController,
 public:
     static constexpr std::int64_t kFirstMarkerTag = 10001;
 
-    const std::shared_ptr<pf::MapView>& mapView() const { return mapView_; }
     const std::shared_ptr<pf::MapLocationService>& locService() const { return locService_; }
     // The places of the last search, shared with the list it opens.
     const std::shared_ptr<std::vector<pf::MapPlace>>& poiDetailResults() const { return poiDetailResults_; }

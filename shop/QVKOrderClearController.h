@@ -39,7 +39,6 @@ public:
     // orders tab.
     static const PropertyTable<QVKOrderClearController>& propertyTable();
 
-    const std::shared_ptr<pf::UILabel>& label2() const { return label2_; }
     // The bottom bar's button; none until the detail arrived.
 
     void viewDidLoad() override;

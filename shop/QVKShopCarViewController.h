@@ -35,7 +35,6 @@ public:
 
     const pf::Value& dataArray() const { return dataArray_; }
     const std::shared_ptr<pf::UILabel>& priceLable() const { return priceLable_; }
-    const std::shared_ptr<pf::UIImageView>& emptImageView() const { return emptImageView_; }
 
     void buttonClick(QVKShopCarTableViewCell2& cell, const std::shared_ptr<pf::UIButton>& button,
                      const pf::Value& medicineID) override;

@@ -36,10 +36,6 @@ public:
 
     const std::shared_ptr<pf::UITextField>& numText() const { return numText_; }
     const std::shared_ptr<pf::UILabel>& priceLable() const { return priceLable_; }
-    const std::shared_ptr<pf::UILabel>& signLable() const { return signLable_; }
-    const std::shared_ptr<pf::UILabel>& lable2() const { return lable2_; }
-    const std::shared_ptr<pf::UIButton>& minusButton() const { return minus_; }
-    const std::shared_ptr<pf::UIButton>& plusButton() const { return plus_; }
     std::int32_t num() const { return num_; }
     void setNum(std::int32_t n) { num_ = n; }
     float price() const { return price_; }

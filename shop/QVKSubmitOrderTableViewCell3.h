@@ -25,7 +25,6 @@ public:
     bool isOpen() const { return isOpen_; }
     void setIsOpen(bool open);
     void switchIsChanged();
-    const std::shared_ptr<pf::UISwitch>& sw() const { return sw_; }
     void setDelegate(std::weak_ptr<cell3Delegate> d) { delegate_ = std::move(d); }
 
 private:

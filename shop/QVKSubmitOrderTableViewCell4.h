@@ -42,7 +42,6 @@ public:
     const std::shared_ptr<pf::UIButton>& zengBtn() const { return zengBtn_; }
     const std::shared_ptr<pf::UIButton>& mineBtn() const { return mineBtn_; }
     const std::shared_ptr<pf::UIButton>& companyBtn() const { return companyBtn_; }
-    const std::shared_ptr<pf::UIButton>& selectBtn() const { return selectBtn_; }
     const std::shared_ptr<pf::UITextField>& companyText() const { return companyText_; }
     void setCompanyText(std::shared_ptr<pf::UITextField> field) { companyText_ = std::move(field); }
     void setDelegate(std::weak_ptr<orderDelegate> d) { delegate_ = std::move(d); }

@@ -74,8 +74,6 @@ public:
     void textFieldDidEndEditing(pf::UITextField& field) override;
 
     bool isOpen() const { return isOpen_; }
-    const std::shared_ptr<pf::UILabel>& sumPriceLable() const { return sumPriceLable_; }
-    const std::shared_ptr<pf::UIButton>& submitButton() const { return submitButton_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override { return 3; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

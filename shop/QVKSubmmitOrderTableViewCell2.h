@@ -17,7 +17,6 @@ public:
 
     // Shows the amount and places it again.
     void setTransPrice(const std::string& text);
-    const std::shared_ptr<pf::UILabel>& transPriceLable() const { return transPriceLable_; }
 
 private:
     std::shared_ptr<pf::UILabel> transPriceLable_, signLable_;

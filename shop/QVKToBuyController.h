@@ -44,7 +44,6 @@ public:
 
     const pf::Value& dataArray() const { return dataArray_; }
     const std::shared_ptr<pf::UITableView>& medicineTable() const { return table_; }
-    const std::shared_ptr<pf::UISearchBar>& searchText() const { return searchText_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView&) override { return 2; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) override {

@@ -31,7 +31,6 @@ public:
     void deleButton();
 
     const std::shared_ptr<pf::UITableView>& tableView() const { return table_; }
-    const std::shared_ptr<pf::UISearchBar>& searchBar() const { return searchbar_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView&) override { return 2; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) override;

@@ -22,7 +22,6 @@ public:
     // The size of a text in the system font of the size, unbounded.
     static pf::CGSize setLabelFrame(const std::shared_ptr<pf::UILabel>& label, int fontSize, const std::string& text);
 
-    const std::shared_ptr<QVKDocButton>& followButton() const { return follow_; }
     // The follow button's title and image for an `attentionFlag` text.
     static void showFollowState(pf::UIButton& button, const std::string& flag);
 

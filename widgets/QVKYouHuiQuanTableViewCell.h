@@ -25,9 +25,7 @@ public:
     // stays as it is.
     static std::string displayEndDate(const pf::Value& endDate);
 
-    const std::shared_ptr<pf::UILabel>& monLable() const { return monLable_; }
     const std::shared_ptr<pf::UIImageView>& cardView() const { return card_; }
-    const std::shared_ptr<pf::UILabel>& validityLabel() const { return validity_; }
 
     bool respondsToSelector(std::string_view selector) const override;
     pf::Value performSelector(std::string_view selector, const std::vector<pf::Value>& args = {}) override;

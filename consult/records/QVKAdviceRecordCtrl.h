@@ -21,9 +21,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    const pf::Value& photoList() const { return photoMutableArr_; }
-    const pf::Value& appointList() const { return appointMutableArr_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

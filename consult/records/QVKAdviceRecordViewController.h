@@ -31,8 +31,6 @@ public:
     void refresh();
     void loadMore();
     const pf::Value& rows() const { return currentSelected_ == 1 ? adviceArr_ : appointArr_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
-    const std::shared_ptr<pf::RefreshFooter>& footer() const { return footer_; }
     // The status line of a consultation row: "新回复" for an unseen reply.
     static std::string statusLine(const pf::Value& row);
     static bool showsNewReply(const pf::Value& row);

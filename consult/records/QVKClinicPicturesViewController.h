@@ -23,7 +23,6 @@ public:
 
     void viewWillAppear(bool animated) override;
     void bottomAction();
-    const std::shared_ptr<pf::UIButton>& bottomView() const { return bottomView_; }
 
 protected:
     RecordKeys recordKeys() const override { return {"replyContent", "attachmentUrl", "replyFrom", "replyDateStr"}; }

@@ -42,12 +42,6 @@ public:
     // The label switch of the star row.
     void switchLabels(const std::string& level);
 
-    const std::shared_ptr<QVKStarView>& starView() const { return starView_; }
-    const std::shared_ptr<QVKTagView>& tagView() const { return tagView_; }
-    const std::shared_ptr<pf::UITextView>& textView() const { return textView_; }
-    const std::shared_ptr<pf::UILabel>& placeHoldLabel() const { return placeHoldLabel_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
-    const std::shared_ptr<pf::UIButton>& commitButton() const { return commitButton_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView&) override { return 3; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override { return 1; }

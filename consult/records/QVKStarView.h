@@ -28,7 +28,6 @@ public:
     void clearStars();
     void buttonAction(long tag) { showStar(tag - 1000); }
     std::shared_ptr<pf::UIButton> star(long n) const;
-    const std::shared_ptr<pf::UILabel>& levelLabel() const { return levelLabel_; }
 
 private:
     std::string level_ = "1";

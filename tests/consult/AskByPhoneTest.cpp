@@ -2,7 +2,10 @@
 // it sends, and its picture strip (identities, tags and positions).
 #include <gtest/gtest.h>
 
-#include "consult/ConsultPriceSheet.h"
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "consult/QVKAskByPhoneController.h"
 #include "core/Look.h"
 #include "platform/foundation/Settings.h"
@@ -27,32 +30,63 @@ protected:
         settleRequests(1);
         pf::UIEvents::settle();
     }
+    // The row of the description, its dictation and picture buttons and
+    // its strip of thumbnails.
+    static std::shared_ptr<qv::QVKTextFiledCell> textCell() { return pf::visibleViewOfClass<qv::QVKTextFiledCell>(); }
+    static std::shared_ptr<pf::UIScrollView> strip() {
+        auto cell = textCell();
+        for (const auto& s : pf::Inspector::visibleViewsOfClass<pf::UIScrollView>())
+            if (cell && s->isDescendantOfView(cell.get())) return s;
+        return nullptr;
+    }
+    // The strip's add button, after the thumbnails (tags from 10000 on).
+    static std::shared_ptr<pf::UIButton> stripAddButton() {
+        for (const auto& v : strip()->subviews())
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v); b && b->tag() >= 10000 && !b->isHidden()) return b;
+        return nullptr;
+    }
+    // The numbers of the thumbnails on the strip (tags from 201 on), left to right.
+    static std::vector<long> thumbnailNumbers() {
+        std::vector<std::pair<pf::CGFloat, long>> found;
+        for (const auto& v : strip()->subviews())
+            if (v->tag() > 200 && v->tag() < 300) found.emplace_back(v->frame().origin.x, v->tag() - 201);
+        std::sort(found.begin(), found.end());
+        std::vector<long> out;
+        for (const auto& f : found) out.push_back(f.second);
+        return out;
+    }
+    // The fee sheet's list, once it is open over the form.
+    static std::shared_ptr<pf::UITableView> feeSheet() {
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if (t->frame().size.height == 88 * 2 + 47) return t;
+        return nullptr;
+    }
     void ask(const std::string& question) {
-        pf::UIEvents::type(screen->textCell()->textFile(), question);
+        pf::UIEvents::type(textCell()->textFile(), question);
         screen->view()->endEditing(true);
     }
     Value submitted() {
         std::size_t before = orderBodies().size();
-        EXPECT_TRUE(pf::UIEvents::tap(screen->submitButton()));
+        EXPECT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交订单")));
         until([&] { return orderBodies().size() > before; }, "the order");
         settleNetwork();
         return orderBodies().back();
     }
     // Adds the picture through the strip's add button now at its end.
     void addPicture(std::uint8_t red = 200) {
-        std::size_t count = screen->photoArray().count();
-        auto add = std::dynamic_pointer_cast<pf::UIButton>(
-            screen->textCell()->scrolView()->viewWithTag(screen->textCell()->saveTag()));
+        std::size_t count = thumbnailNumbers().size();
+        auto add = stripAddButton();
         ASSERT_TRUE(add);
-        screen->addImage(*screen->textCell(), add);
+        screen->addImage(*textCell(), add);
         pickFromLibrary(screen, red);
         until(
             [&] {
                 finishAnimations(0.4);
-                return screen->photoArray().count() > count;
+                return thumbnailNumbers().size() > count;
             },
             "the picture");
     }
+    std::string businessId() const { return queryItem(requestsTo(kRest + "attachment/upload").at(0), "businessId"); }
     std::shared_ptr<QVKAskByPhoneController> screen;
 };
 
@@ -60,28 +94,30 @@ TEST_F(AskByPhoneTest, TheOrderCarriesTheChosenOptionPatientAndNumber) {
     open();
     EXPECT_TRUE(seen("填写电话咨询"));
     EXPECT_TRUE(seen("10分钟/50元"));
-    EXPECT_EQ(screen->amountLabel()->text(), "50");
-    auto sheet = screen->priceSheet();
-    EXPECT_EQ(sheet->tableView()->frame().size.height, 88 * 2 + 47);
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->tableView(), NSIndexPath::indexPathForRow(1, 0)));
+    EXPECT_TRUE(seen("50")) << "the amount";
+    EXPECT_FALSE(feeSheet());
+    auto form = table();
+    ASSERT_TRUE(pf::UIEvents::selectRow(form, NSIndexPath::indexPathForRow(1, 0)));
     finishAnimations(0.2);
-    EXPECT_EQ(sheet->tableView()->frame().origin.y, qv::screenHeight() - 64 - 47 - 176);
-    ASSERT_TRUE(pf::UIEvents::selectRow(sheet->tableView(), NSIndexPath::indexPathForRow(1, 0)));
+    auto sheet = feeSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->frame().origin.y, qv::screenHeight() - 64 - 47 - 176);
+    ASSERT_TRUE(pf::UIEvents::selectRow(sheet, NSIndexPath::indexPathForRow(1, 0)));
     finishAnimations(0.2);
-    EXPECT_EQ(screen->detailText(), "20分钟/70元");
-    EXPECT_EQ(screen->amountLabel()->text(), "70");
-    EXPECT_EQ(sheet->tableView()->frame().origin.y, qv::screenHeight());
+    EXPECT_TRUE(seen("20分钟/70元"));
+    EXPECT_TRUE(seen("70")) << "the amount";
+    EXPECT_EQ(sheet->frame().origin.y, qv::screenHeight());
+    EXPECT_FALSE(feeSheet());
 
     // An empty description blocks the order.
-    ASSERT_TRUE(pf::UIEvents::tap(screen->submitButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交订单")));
     settleNetwork();
     EXPECT_EQ(alertMessages().back(), "亲，您还没描述您的问题呢！");
     EXPECT_TRUE(orderBodies().empty());
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
 
     // A member's telephone replaces the number; a number typed later replaces the member's.
-    chooseMember(screen->tableView(), NSIndexPath::indexPathForRow(0, 1), 1);
-    EXPECT_EQ(screen->phoneNumber(), "13900000001");
+    chooseMember(form, NSIndexPath::indexPathForRow(0, 1), 1);
     ask("想电话问问");
     Value body = submitted();
     const Value& order = body["advOrder"];
@@ -97,14 +133,14 @@ TEST_F(AskByPhoneTest, TheOrderCarriesTheChosenOptionPatientAndNumber) {
     EXPECT_EQ(orderScreen->valueForKey("adviceType"), "2");
     nav_->popViewControllerAnimated(false);
 
-    saveCallBackNumber(screen->tableView(), NSIndexPath::indexPathForRow(0, 2), "13812345678");
+    saveCallBackNumber(form, NSIndexPath::indexPathForRow(0, 2), "13812345678");
     EXPECT_EQ(submitted()["advOrder"]["telephone"], "138-1234-5678");
     nav_->popViewControllerAnimated(false);
 
     // A member without telephone: qwz_telephone.
-    screen->tableView()->setContentOffset(pf::CGPointMake(0, 0));
+    form->setContentOffset(pf::CGPointMake(0, 0));
     pf::UIEvents::settle();
-    chooseMember(screen->tableView(), NSIndexPath::indexPathForRow(0, 1), 2);
+    chooseMember(form, NSIndexPath::indexPathForRow(0, 1), 2);
     EXPECT_EQ(submitted()["advOrder"]["telephone"], "13700000009");
 }
 
@@ -112,7 +148,7 @@ TEST_F(AskByPhoneTest, AnOrderAnswerWithoutDataIsToldOtherAnswersAreNot) {
     open();
     ask("电话");
     server.route("POST", kRest + "order/saveOrder", Answer::text("not json"));
-    ASSERT_TRUE(pf::UIEvents::tap(screen->submitButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交订单")));
     until([&] { return !alertMessages().empty(); }, "the failure");
     EXPECT_EQ(alertMessages().back(), "网络异常");
     EXPECT_EQ(top(), screen);
@@ -120,73 +156,74 @@ TEST_F(AskByPhoneTest, AnOrderAnswerWithoutDataIsToldOtherAnswersAreNot) {
 
 TEST_F(AskByPhoneTest, TheStripNumbersSlidesAndDeletesTheRightPicture) {
     open();
-    auto cell = screen->textCell();
     addPicture(200);
     addPicture(120);
     addPicture(40);
-    ASSERT_EQ(screen->photoArray().count(), 3u);
-    Value middle = screen->photoArray()[1], third = screen->photoArray()[2];
-    auto strip = cell->scrolView();
+    ASSERT_EQ(thumbnailNumbers(), (std::vector<long>{0, 1, 2}));
+    const std::string id = businessId();
+    Value middle = demo.attachments(id)[1];
+    auto strip = this->strip();
     EXPECT_EQ(strip->viewWithTag(203)->frame().origin.x, 135);
-    EXPECT_EQ(cell->saveTag(), 10003);
-    EXPECT_EQ(strip->viewWithTag(10003)->frame().origin.x, 195);
+    EXPECT_EQ(stripAddButton()->tag(), 10003);
+    EXPECT_EQ(stripAddButton()->frame().origin.x, 195);
 
     auto badge = std::dynamic_pointer_cast<pf::UIButton>(strip->viewWithTag(402));
     ASSERT_TRUE(pf::UIEvents::tap(badge));
     finishAnimations(0.6);
-    EXPECT_EQ(cell->byArray(), (std::vector<std::string>{"0", "2"}));
+    EXPECT_EQ(thumbnailNumbers(), (std::vector<long>{0, 2})) << "the middle one went";
     EXPECT_EQ(strip->viewWithTag(203)->frame().origin.x, 75);
     EXPECT_EQ(strip->viewWithTag(403)->frame().origin.x, 115);
     EXPECT_EQ(strip->viewWithTag(10003)->frame().origin.x, 135);
     EXPECT_FALSE(strip->viewWithTag(202));
-    ASSERT_EQ(screen->photoArray().count(), 2u);
-    EXPECT_EQ(screen->photoArray()[1], third) << "the middle record went";
     until([&] { return requestsTo(kRest + "attachment/deleteFile").size() == 1; }, "the deletion");
     EXPECT_EQ(requestsTo(kRest + "attachment/deleteFile")[0].decryptedQuery, "id=" + middle["id"].str());
 
     addPicture(90);
-    EXPECT_EQ(cell->byArray(), (std::vector<std::string>{"0", "2", "3"}));
+    EXPECT_EQ(thumbnailNumbers(), (std::vector<long>{0, 2, 3}));
     EXPECT_EQ(strip->viewWithTag(204)->frame().origin.x, 135);
     EXPECT_TRUE(strip->viewWithTag(404));
-    EXPECT_EQ(cell->saveTag(), 10004);
-    EXPECT_EQ(strip->viewWithTag(10004)->frame().origin.x, 195);
+    EXPECT_EQ(stripAddButton()->tag(), 10004);
+    EXPECT_EQ(stripAddButton()->frame().origin.x, 195);
 
     // The viewer opens on the tapped thumbnail's page and closes.
     ASSERT_TRUE(pf::UIEvents::tap(strip->viewWithTag(204)));
-    auto viewer = screen->photoViewer();
-    ASSERT_TRUE(viewer && viewer->superview());
-    auto pages = std::dynamic_pointer_cast<pf::UIScrollView>(viewer->subviews()[0]);
-    ASSERT_TRUE(pages);
+    auto close = pf::Inspector::viewWithText("关闭");
+    ASSERT_TRUE(close);
+    std::shared_ptr<pf::UIScrollView> pages;
+    for (const auto& s : pf::Inspector::visibleViewsOfClass<pf::UIScrollView>())
+        if (s->contentSize().width == qv::screenWidth() * 3) pages = s;
+    ASSERT_TRUE(pages) << "three pages, one for each picture";
     EXPECT_EQ(pages->contentOffset().x, qv::screenWidth() * 2);
-    EXPECT_EQ(pages->contentSize().width, qv::screenWidth() * 3);
     ASSERT_TRUE(pf::UIEvents::tapText("关闭"));
-    EXPECT_FALSE(viewer->superview());
+    EXPECT_FALSE(pf::Inspector::viewWithText("关闭"));
+    EXPECT_FALSE(pages->superview() && pf::Inspector::isOnScreen(*pages));
 
     // The pictures went under one business id, which the order carries.
     ask("看图");
     Value body = submitted();
     EXPECT_EQ(body["advOrder"]["attachmentFlag"], "1");
-    EXPECT_EQ(body["fileId"].str(), screen->fileId());
+    EXPECT_EQ(body["fileId"].str(), id);
     for (const auto& u : requestsTo(kRest + "attachment/upload"))
-        EXPECT_EQ(u.decryptedQuery, "businessType=A&businessId=" + screen->fileId());
+        EXPECT_EQ(u.decryptedQuery, "businessType=A&businessId=" + id);
 }
 
 TEST_F(AskByPhoneTest, DictationAndThePlaceholder) {
     open();
-    auto cell = screen->textCell();
+    auto cell = textCell();
+    ASSERT_TRUE(cell);
     EXPECT_EQ(cell->uilabel()->text(), "病情描述");
     pf::UIEvents::type(cell->textFile(), "孩子");
     EXPECT_EQ(cell->uilabel()->text(), "");
     auto voice = std::dynamic_pointer_cast<pf::UIButton>(cell->contentView()->viewWithTag(11));
     ASSERT_TRUE(pf::UIEvents::tap(voice));
-    auto dialog = screen->recognizerDialog();
+    auto dialog = pf::visibleViewOfClass<pf::RecognizerDialog>();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog->hear("头痛", false));
     ASSERT_TRUE(dialog->hear("三天", true));
     EXPECT_EQ(cell->textFile()->text(), "孩子头痛三天");
     cell->textFile()->setText("");
     ASSERT_TRUE(pf::UIEvents::tap(voice));
-    EXPECT_EQ(screen->recognizerDialog(), dialog) << "made once";
+    EXPECT_EQ(pf::visibleViewOfClass<pf::RecognizerDialog>(), dialog) << "made once";
     ASSERT_TRUE(dialog->hear("", true));
     EXPECT_EQ(cell->uilabel()->text(), "病情描述");
 }
@@ -195,7 +232,7 @@ TEST_F(AskByPhoneTest, TheCameraNeedsARearCamera) {
     open();
     for (bool rear : {false, true}) {
         pf::Settings::shared().set("device.hasRearCamera", Value(rear));
-        auto picture = std::dynamic_pointer_cast<pf::UIButton>(screen->textCell()->contentView()->viewWithTag(12));
+        auto picture = std::dynamic_pointer_cast<pf::UIButton>(textCell()->contentView()->viewWithTag(12));
         ASSERT_TRUE(pf::UIEvents::tap(picture));
         ASSERT_TRUE(pf::UIEvents::chooseAlertButton("拍照"));
         finishAnimations();

@@ -6,8 +6,10 @@
 // placeholders for the order screen and the user centre's new member form.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "account/centre/QVKEditQuickAskViewController.h"
 #include "consult/ConsultClasses.h"
@@ -17,8 +19,10 @@
 #include "platform/foundation/JSON.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/ui/PlaceholderViewController.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/support/ServerScreenTest.h"
 #include "tests/widgets/ChatTestSupport.h"
+#include "widgets/CNImageCollectionItem.h"
 
 namespace qvtest {
 
@@ -120,7 +124,9 @@ protected:
         finishAnimations();
         auto numberScreen = std::dynamic_pointer_cast<qv::QVKPhoneNumberController>(top());
         ASSERT_TRUE(numberScreen);
-        for (char d : digits) ASSERT_TRUE(pf::UIEvents::type(numberScreen->phoneNumberFiled(), std::string(1, d)));
+        auto field = pf::visibleViewOfClass<pf::UITextField>();
+        ASSERT_TRUE(field);
+        for (char d : digits) ASSERT_TRUE(pf::UIEvents::type(field, std::string(1, d)));
         numberScreen->saveNumber();
         finishAnimations();
     }
@@ -131,6 +137,24 @@ protected:
         ASSERT_TRUE(picker);
         ASSERT_TRUE(picker->pickImage(pictureOfSize(40, 30, red)));
         finishAnimations();
+    }
+
+    // The question's text view.
+    static std::shared_ptr<pf::UITextView> questionView() { return pf::visibleViewOfClass<pf::UITextView>(); }
+    // The thumbnails of the attachment grid, in their order.
+    static std::vector<std::shared_ptr<qv::CNImageCollectionItem>> thumbnails() {
+        auto items = pf::Inspector::visibleViewsOfClass<qv::CNImageCollectionItem>();
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+            const auto pa = a->frame().origin, pb = b->frame().origin;
+            return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+        });
+        return items;
+    }
+    // The delete badge on a thumbnail.
+    static std::shared_ptr<pf::UIButton> deleteBadge(const std::shared_ptr<qv::CNImageCollectionItem>& item) {
+        for (const auto& v : item->subviews())
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v)) return b;
+        return nullptr;
     }
 
     peers::ConsultDemo demo;
@@ -149,17 +173,17 @@ protected:
         settleRequests(1);
     }
     void ask(const std::string& question) {
-        pf::UIEvents::type(screen->questionView(), question);
+        pf::UIEvents::type(questionView(), question);
         screen->view()->endEditing(true);
     }
     // Scrolls the last row, which holds "提交订单", into sight and taps it.
     bool tapSubmit() {
-        auto table = screen->tableView();
-        std::int64_t last = screen->numberOfSectionsInTableView(*table) - 1;
-        table->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, last), pf::UITableViewScrollPosition::Bottom,
-                                      false);
+        auto form = table();
+        std::int64_t last = form->numberOfSections() - 1;
+        form->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, last), pf::UITableViewScrollPosition::Bottom,
+                                     false);
         pf::UIEvents::settle();
-        return pf::UIEvents::tap(screen->submitButton());
+        return pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交订单"));
     }
     pf::Value submitted() {
         std::size_t before = orderBodies().size();
@@ -170,7 +194,7 @@ protected:
     }
     void addPicture(std::uint8_t red = 200) {
         std::size_t sent = requestsTo(kRest + "attachment/upload").size();
-        ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
+        ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("image_icon_unselect")));
         pickFromLibrary(screen, red);
         // The upload goes out once the picker is gone; then its answer.
         ASSERT_TRUE(qvtest::waitFor(

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "consult/QVKPhoneNumberController.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -23,10 +24,12 @@ protected:
         nav->pushViewController(screen, false);
         pf::UIEvents::settle();
     }
+    // The number's field, the screen's one text field.
+    static std::shared_ptr<pf::UITextField> field() { return pf::visibleViewOfClass<pf::UITextField>(); }
     bool typeEach(const std::string& digits) {
-        if (!screen->phoneNumberFiled()->isFirstResponder()) pf::UIEvents::tap(screen->phoneNumberFiled());
+        if (!field()->isFirstResponder()) pf::UIEvents::tap(field());
         for (char c : digits)
-            if (!pf::UIEvents::type(screen->phoneNumberFiled(), std::string(1, c))) return false;
+            if (!pf::UIEvents::type(field(), std::string(1, c))) return false;
         return true;
     }
     std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
@@ -37,9 +40,9 @@ protected:
 TEST_F(PhoneNumberTest, ElevenDigitsGetTheirDashesAndAreHandedOver) {
     EXPECT_EQ(screen->title(), "接听电话");
     ASSERT_TRUE(typeEach("13812345678"));
-    EXPECT_EQ(screen->phoneNumberFiled()->text(), "138-1234-5678");
-    EXPECT_FALSE(pf::UIEvents::type(screen->phoneNumberFiled(), "9")) << "a fourteenth character is refused";
-    EXPECT_EQ(screen->phoneNumberFiled()->text(), "138-1234-5678");
+    EXPECT_EQ(field()->text(), "138-1234-5678");
+    EXPECT_FALSE(pf::UIEvents::type(field(), "9")) << "a fourteenth character is refused";
+    EXPECT_EQ(field()->text(), "138-1234-5678");
     screen->saveNumber();
     EXPECT_EQ(receiver->numbers, (std::vector<std::string>{"138-1234-5678"}));
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
@@ -47,7 +50,7 @@ TEST_F(PhoneNumberTest, ElevenDigitsGetTheirDashesAndAreHandedOver) {
 
 TEST_F(PhoneNumberTest, TwelveCharactersAreRefusedAndBackHandsNothing) {
     ASSERT_TRUE(typeEach("1381234567"));
-    EXPECT_EQ(screen->phoneNumberFiled()->text(), "138-1234-567");
+    EXPECT_EQ(field()->text(), "138-1234-567");
     screen->saveNumber();
     ASSERT_FALSE(pf::Inspector::alertLog().empty());
     EXPECT_EQ(pf::Inspector::alertLog().back()["title"], "输入不正确");
@@ -57,12 +60,12 @@ TEST_F(PhoneNumberTest, TwelveCharactersAreRefusedAndBackHandsNothing) {
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
 
     // Deleting leaves a dash; a pasted text of 13 characters goes as it is.
-    ASSERT_TRUE(pf::UIEvents::deleteBackward(screen->phoneNumberFiled(), 3));
-    EXPECT_EQ(screen->phoneNumberFiled()->text(), "138-1234-");
+    ASSERT_TRUE(pf::UIEvents::deleteBackward(field(), 3));
+    EXPECT_EQ(field()->text(), "138-1234-");
     screen->clearNumber();
-    pf::UIEvents::tap(screen->phoneNumberFiled());
-    ASSERT_TRUE(pf::UIEvents::paste(screen->phoneNumberFiled(), "abcdefghijklm"));
-    EXPECT_EQ(screen->phoneNumberFiled()->text(), "abcdefghijklm");
+    pf::UIEvents::tap(field());
+    ASSERT_TRUE(pf::UIEvents::paste(field(), "abcdefghijklm"));
+    EXPECT_EQ(field()->text(), "abcdefghijklm");
 
     screen->backButtonClick();
     EXPECT_TRUE(receiver->numbers.empty());

@@ -99,7 +99,7 @@ TEST_F(PictureAdviceTest, TheOrderBodyByTypeOptionAndPatient) {
         for (const auto& [k, v] : c.change.dictValue()) option.setObject(v, k);
         detail.setObject(option, c.option);
         open(c.typeCode, detail);
-        for (std::size_t m : c.members) chooseMember(screen->tableView(), NSIndexPath::indexPathForRow(0, 1), m);
+        for (std::size_t m : c.members) chooseMember(table(), NSIndexPath::indexPathForRow(0, 1), m);
         ask("头痛三天\n\"低烧\"");
         Value body = submitted();
         const Value& order = body["advOrder"];
@@ -132,8 +132,8 @@ TEST_F(PictureAdviceTest, TheOrderBodyByTypeOptionAndPatient) {
 TEST_F(PictureAdviceTest, ASuccessOpensTheOrderScreenOnceAndARefusalShowsItsMessage) {
     open("5");
     EXPECT_TRUE(seen("填写图文咨询"));
-    EXPECT_EQ(screen->priceLabel()->text(), "可追问1次/￥0") << "the free clinic's option";
-    EXPECT_EQ(screen->patientLabel()->text(), "张伟");
+    EXPECT_TRUE(seen("可追问1次/￥0")) << "the free clinic's option";
+    EXPECT_TRUE(seen("张伟")) << "the patient";
 
     // Empty: nothing goes out; blanks do.
     ASSERT_TRUE(tapSubmit());
@@ -184,7 +184,7 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
     addPicture(30);
     auto uploads = requestsTo(kRest + "attachment/upload");
     ASSERT_EQ(uploads.size(), 3u);
-    std::string id = screen->fileId();
+    std::string id = queryItem(uploads[0], "businessId");
     ASSERT_EQ(id.size(), 32u);
     for (char ch : id) EXPECT_TRUE(ch >= 'A' && ch <= 'Z');
     for (const auto& u : uploads) {
@@ -195,32 +195,28 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
         EXPECT_EQ(u.parts[0].contentType, "image/png");
         EXPECT_EQ(u.parts[0].content.substr(0, 3), "\xFF\xD8\xFF") << "JPEG bytes";
     }
-    ASSERT_EQ(screen->imageArr().count(), 3u);
-    ASSERT_EQ(screen->imageCV()->itemArray().size(), 3u);
+    ASSERT_EQ(thumbnails().size(), 3u);
     // The thumbnail is the fetched picture, decoded from its JPEG bytes.
-    until(
-        [&] {
-            return screen->imageCV()->itemArray()[0]->image() &&
-                   screen->imageCV()->itemArray()[0]->image()->hasPicture();
-        },
-        "the thumbnail");
+    until([&] { return thumbnails()[0]->image() && thumbnails()[0]->image()->hasPicture(); }, "the thumbnail");
 
     // Two deletions answered in reverse order take away the right two.
     std::promise<void> secondAnswered;
     auto released = secondAnswered.get_future().share();
-    Value first = screen->imageArr()[0], second = screen->imageArr()[2];
+    Value first = demo.attachments(id)[0], second = demo.attachments(id)[2];
     server.route("POST", kRest + "attachment/deleteFile", [&, released](const RecordedRequest& r) {
         if (queryItem(r, "id") == first["id"].str()) released.wait_for(std::chrono::seconds(5));
         Answer a = ok(Value());
         if (queryItem(r, "id") == second["id"].str()) secondAnswered.set_value();
         return a;
     });
-    ASSERT_TRUE(pf::UIEvents::tap(screen->imageCV()->itemAtIndex(0)->viewWithTag(10000)));
-    ASSERT_TRUE(pf::UIEvents::tap(screen->imageCV()->itemAtIndex(2)->viewWithTag(10002)));
-    EXPECT_EQ(screen->imageArr().count(), 3u) << "nothing goes before the answer";
-    until([&] { return screen->imageArr().count() == 1; }, "both deletions");
-    EXPECT_EQ(screen->imageArr()[0]["id"], demo.attachments(id)[1]["id"]);
-    EXPECT_EQ(screen->imageCV()->itemArray().size(), 1u);
+    // The delete badges of the first and the third thumbnail.
+    ASSERT_TRUE(pf::UIEvents::tap(deleteBadge(thumbnails()[0])));
+    ASSERT_TRUE(pf::UIEvents::tap(deleteBadge(thumbnails()[2])));
+    EXPECT_EQ(thumbnails().size(), 3u) << "nothing goes before the answer";
+    until([&] { return thumbnails().size() == 1; }, "both deletions");
+    // The one left is the second picture (the darker red).
+    until([&] { return thumbnails()[0]->image() && thumbnails()[0]->image()->hasPicture(); }, "its thumbnail");
+    EXPECT_NEAR(thumbnails()[0]->image()->rgba()[0], 90, 20);
     auto deletes = requestsTo(kRest + "attachment/deleteFile");
     ASSERT_EQ(deletes.size(), 2u);
     std::set<std::string> queries;
@@ -238,7 +234,7 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
     addPicture(10);
     EXPECT_EQ(alertMessages().back(), "上传失败");
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
-    EXPECT_EQ(screen->imageArr().count(), 1u);
+    EXPECT_EQ(thumbnails().size(), 1u);
     ask("看看这张");
     Value body = submitted();
     EXPECT_EQ(body["advOrder"]["attachmentFlag"], "1");
@@ -251,7 +247,7 @@ TEST_F(PictureAdviceTest, AFailedUploadAloneSendsNoAttachmentFlagButTheBusinessI
     open();
     addPicture();
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
-    EXPECT_TRUE(screen->imageCV()->itemArray().empty());
+    EXPECT_TRUE(thumbnails().empty());
     ask("只有文字");
     Value body = submitted();
     EXPECT_EQ(body["advOrder"]["attachmentFlag"], "0");
@@ -260,32 +256,32 @@ TEST_F(PictureAdviceTest, AFailedUploadAloneSendsNoAttachmentFlagButTheBusinessI
 
 TEST_F(PictureAdviceTest, DictationAppendsWhatWasHeardToTheTextBeforeIt) {
     open();
-    EXPECT_EQ(screen->placeHoldLabel()->text(), "请输入病情描述");
+    EXPECT_TRUE(seen("请输入病情描述"));
     ask("孩子");
-    EXPECT_EQ(screen->placeHoldLabel()->text(), "");
-    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
-    auto dialog = screen->recognizerDialog();
+    EXPECT_FALSE(seen("请输入病情描述"));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("voice_icon_unselect")));
+    auto dialog = pf::visibleViewOfClass<pf::RecognizerDialog>();
     ASSERT_TRUE(dialog && dialog->isListening());
     EXPECT_TRUE(dialog->hasAppKey());
     ASSERT_TRUE(dialog->hear("头痛", false));
-    EXPECT_EQ(screen->questionView()->text(), "孩子头痛");
+    EXPECT_EQ(questionView()->text(), "孩子头痛");
     ASSERT_TRUE(dialog->hear("三天", true));
-    EXPECT_EQ(screen->questionView()->text(), "孩子头痛三天");
+    EXPECT_EQ(questionView()->text(), "孩子头痛三天");
     EXPECT_FALSE(dialog->isListening());
     EXPECT_FALSE(dialog->superview()) << "the dialog closed";
 
     // In the simulator a person types what is heard into the dialog.
-    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
-    EXPECT_EQ(screen->recognizerDialog(), dialog) << "made once";
+    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("voice_icon_unselect")));
+    EXPECT_EQ(pf::visibleViewOfClass<pf::RecognizerDialog>(), dialog) << "made once";
     ASSERT_TRUE(pf::UIEvents::type(dialog->heardField(), "发烧"));
     ASSERT_TRUE(pf::UIEvents::tapText("说完了"));
-    EXPECT_EQ(screen->questionView()->text(), "孩子头痛三天发烧");
+    EXPECT_EQ(questionView()->text(), "孩子头痛三天发烧");
 
     // The placeholder comes back for an empty text after a result.
-    screen->questionView()->setText("");
-    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
+    questionView()->setText("");
+    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("voice_icon_unselect")));
     ASSERT_TRUE(dialog->hear("", true));
-    EXPECT_EQ(screen->placeHoldLabel()->text(), "病情描述");
+    EXPECT_TRUE(seen("病情描述"));
 }
 
 }  // namespace

@@ -30,8 +30,20 @@ protected:
         pf::UIEvents::settle();
     }
     void ask(const std::string& question) {
-        pf::UIEvents::type(screen->questionView(), question);
+        pf::UIEvents::type(questionView(), question);
         screen->view()->endEditing(true);
+    }
+    // The patient's gender, age and telephone beside the name.
+    static std::shared_ptr<pf::RichTextLabel> patientDetail() {
+        for (const auto& l : pf::Inspector::visibleViewsOfClass<pf::RichTextLabel>())
+            if (l->text().starts_with("<font  size=15 color='#8C8C8C'>")) return l;
+        return nullptr;
+    }
+    // Whether the hint over an empty question shows.
+    static bool hintShown() {
+        for (const auto& l : pf::Inspector::visibleViewsOfClass<pf::RichTextLabel>())
+            if (l->plainText().starts_with("请详细描述您的健康问题")) return true;
+        return false;
     }
     std::vector<std::string> savedBodies() const {
         std::vector<std::string> out;
@@ -39,11 +51,11 @@ protected:
         return out;
     }
     void chooseDepartment(std::size_t row) {
-        ASSERT_TRUE(pf::UIEvents::selectRow(screen->tableView(), NSIndexPath::indexPathForRow(1, 0)));
+        ASSERT_TRUE(pf::UIEvents::selectRow(table(), NSIndexPath::indexPathForRow(1, 0)));
         finishAnimations();
         auto chooser = std::dynamic_pointer_cast<qv::QVKChooseDepartViewController>(top());
         ASSERT_TRUE(chooser);
-        until([&] { return chooser->chooseDepartArry().count() > 0; }, "the departments");
+        until([&] { return table()->numberOfRowsInSection(0) > 0; }, "the departments");
         const std::size_t asked = requestsTo(kRest + "userFamily/").size();
         ASSERT_TRUE(
             pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), NSIndexPath::indexPathForRow(row, 0)));
@@ -61,20 +73,20 @@ protected:
 TEST_F(QuickAskTest, TheBodyIsSentAsWrittenAndParses) {
     open();
     EXPECT_TRUE(seen("快咨询"));
-    EXPECT_EQ(screen->patientNameLabel()->text(), "张伟");
-    EXPECT_EQ(screen->departmentLabel()->text(), "全科");
+    EXPECT_TRUE(seen("张伟"));
+    EXPECT_TRUE(seen("全科"));
     chooseDepartment(1);
-    screen->tableView()->reloadData();
+    table()->reloadData();
     pf::UIEvents::settle();
-    EXPECT_EQ(screen->departmentLabel()->text(), "外科");
+    EXPECT_TRUE(seen("外科"));
     ask("孩子说\"肚子疼\"");
-    screen->questionView()->setText(screen->questionView()->text() + "\n\\夜里");
-    screen->textViewDidEndEditing(*screen->questionView());
+    questionView()->setText(questionView()->text() + "\n\\夜里");
+    screen->textViewDidEndEditing(*questionView());
     EXPECT_EQ(pf::NSUserDefaults::standardUserDefaults().stringForKey("ziXun"), "孩子说\"肚子疼\"\n\\夜里");
 
     // The answer waits until the overlay and the second press were seen.
     server.fail("POST", kRest + "quickOrder/save", peers::Fault::stall());
-    ASSERT_TRUE(pf::UIEvents::tap(screen->submitButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交")));
     EXPECT_TRUE(pf::ProgressHUD::isVisible()) << "the overlay blocks the screen while it goes";
     screen->rightButtonAction();
     until([&] { return !savedBodies().empty(); }, "the question");
@@ -110,14 +122,15 @@ TEST_F(QuickAskTest, ThePatientRowFollowsTheChooserAndTheFamilyList) {
     pf::NSNotificationCenter::defaultCenter().postNotificationName(qv::kResfreshDetailNoti, Value(),
                                                                    familyMembers()[2]);
     pf::UIEvents::settle();
-    EXPECT_EQ(screen->patientNameLabel()->text(), "乐乐");
-    EXPECT_EQ(screen->patientDetailLabel()->text(),
+    EXPECT_TRUE(seen("乐乐"));
+    ASSERT_TRUE(patientDetail());
+    EXPECT_EQ(patientDetail()->text(),
               "<font  size=15 color='#8C8C8C'></font><font  size=15 color='##8C8C8C'>     </font>");
-    EXPECT_EQ(screen->patientId(), "22");
     pf::NSNotificationCenter::defaultCenter().postNotificationName(qv::kResfreshDetailNoti, Value(),
                                                                    familyMembers()[1]);
     pf::UIEvents::settle();
-    EXPECT_EQ(screen->patientDetailLabel()->text(),
+    ASSERT_TRUE(patientDetail());
+    EXPECT_EQ(patientDetail()->text(),
               "<font  size=15 color='#8C8C8C'>    女</font><font  size=15 color='##8C8C8C'>    33岁      "
               "13900000001</font>");
     // Returning to the screen keeps the pick; a deletion resets to the first.
@@ -125,27 +138,31 @@ TEST_F(QuickAskTest, ThePatientRowFollowsTheChooserAndTheFamilyList) {
     screen->viewWillAppear(false);
     until([&] { return requestsTo(kRest + "userFamily/").size() > lists; }, "the list again");
     settleNetwork();
-    EXPECT_EQ(screen->patientNameLabel()->text(), "李芳");
+    EXPECT_TRUE(seen("李芳"));
     pf::NSNotificationCenter::defaultCenter().postNotificationName(qv::kResfreshDeleteNoti);
     until([&] { return requestsTo(kRest + "userFamily/").size() > lists + 1; }, "the list after a deletion");
     settleNetwork();
-    EXPECT_EQ(screen->patientNameLabel()->text(), "张伟");
-    EXPECT_EQ(screen->patientId(), "10001");
+    EXPECT_TRUE(seen("张伟"));
+    // The question goes for the first member.
+    ask("头痛");
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交")));
+    until([&] { return !savedBodies().empty(); }, "the question");
+    EXPECT_EQ(pf::parseJSON(savedBodies()[0])["patientId"], "10001");
 }
 
 TEST_F(QuickAskTest, WithoutMembersNothingIsSent) {
     server.route("GET", kRest + "userFamily/familyList/{id}", ok(Value::array()));
     open();
-    EXPECT_EQ(screen->patientNameLabel()->text(), "+ 添加就诊人");
-    EXPECT_TRUE(screen->patientDetailLabel()->isHidden());
+    EXPECT_TRUE(seen("+ 添加就诊人"));
+    EXPECT_FALSE(patientDetail());
     ask("头痛");
-    ASSERT_TRUE(pf::UIEvents::tap(screen->submitButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交")));
     settleNetwork();
     ASSERT_EQ(alertMessages().size(), 1u);
     EXPECT_EQ(alertMessages()[0], "请添加就诊人");
     EXPECT_TRUE(savedBodies().empty());
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), NSIndexPath::indexPathForRow(0, 0)));
     finishAnimations();
     EXPECT_TRUE(top()->isKindOfClass("QVKAddContactPerViewController"));
 }
@@ -153,55 +170,55 @@ TEST_F(QuickAskTest, WithoutMembersNothingIsSent) {
 TEST_F(QuickAskTest, PicturesDictationAndTheSavedQuestion) {
     pf::NSUserDefaults::standardUserDefaults().setObject(Value("上次的问题"), "ziXun");
     open();
-    EXPECT_EQ(screen->questionView()->text(), "上次的问题");
-    EXPECT_EQ(screen->hintLabel()->text(), "");
+    EXPECT_EQ(questionView()->text(), "上次的问题");
+    EXPECT_FALSE(hintShown());
 
     // Dictation adds to the text; a redraw puts back the saved question.
-    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
-    auto dialog = screen->recognizerDialog();
+    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("voiceNormal")));
+    auto dialog = pf::visibleViewOfClass<pf::RecognizerDialog>();
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog->hear("，还", false));
     ASSERT_TRUE(dialog->hear("发烧", true));
-    EXPECT_EQ(screen->questionView()->text(), "上次的问题，还发烧");
-    screen->tableView()->reloadData();
+    EXPECT_EQ(questionView()->text(), "上次的问题，还发烧");
+    table()->reloadData();
     pf::UIEvents::settle();
-    EXPECT_EQ(screen->questionView()->text(), "上次的问题");
+    EXPECT_EQ(questionView()->text(), "上次的问题");
 
     // A refused upload changes nothing; an accepted one goes under the business id.
     server.route("POST", kRest + "attachment/upload",
                  Answer::json(Value::dict({{"success", "false"}, {"msg", "上传失败"}})));
-    ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("photoNormal")));
     pickFromLibrary(screen);
     until([&] { return requestsTo(kRest + "attachment/upload").size() == 1; }, "the upload");
     settleNetwork();
     until([&] { return !alertMessages().empty(); }, "the refusal");
     EXPECT_EQ(alertMessages().back(), "上传失败");
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
-    EXPECT_EQ(screen->imageArr().count(), 0u);
+    EXPECT_TRUE(thumbnails().empty());
     demo.install(server);
-    ASSERT_TRUE(pf::UIEvents::tap(screen->pictureButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("photoNormal")));
     pickFromLibrary(screen);
-    until([&] { return screen->imageArr().count() == 1; }, "the picture");
+    until([&] { return thumbnails().size() == 1; }, "the picture");
     auto upload = requestsTo(kRest + "attachment/upload").back();
-    EXPECT_EQ(upload.decryptedQuery, "businessType=A&businessId=" + screen->fileId());
+    const std::string fileId = queryItem(upload, "businessId");
+    EXPECT_EQ(upload.decryptedQuery, "businessType=A&businessId=" + fileId);
 
     // Deleting it: the plain POST, then the thumbnail goes.
-    ASSERT_TRUE(pf::UIEvents::tap(screen->imageCV()->itemAtIndex(0)->viewWithTag(10000)));
-    until([&] { return screen->imageArr().count() == 0; }, "the deletion");
-    EXPECT_TRUE(screen->imageCV()->itemArray().empty());
+    ASSERT_TRUE(pf::UIEvents::tap(deleteBadge(thumbnails()[0])));
+    until([&] { return thumbnails().empty(); }, "the deletion");
     EXPECT_FALSE(requestsTo(kRest + "attachment/deleteFile")[0].pathWasEncrypted);
 
-    ASSERT_TRUE(pf::UIEvents::tap(screen->submitButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交")));
     until([&] { return !savedBodies().empty(); }, "the question");
-    EXPECT_EQ(pf::parseJSON(savedBodies()[0])["fileUuid"].str(), screen->fileId()) << "kept after the deletion";
-    EXPECT_EQ(screen->fileId().size(), 32u);
+    EXPECT_EQ(pf::parseJSON(savedBodies()[0])["fileUuid"].str(), fileId) << "kept after the deletion";
+    EXPECT_EQ(fileId.size(), 32u);
 }
 
 TEST_F(QuickAskTest, TheDepartmentChooserListsTheDemoDepartmentsOrNothing) {
     auto chooser = std::make_shared<qv::QVKChooseDepartViewController>();
     push(chooser);
-    until([&] { return chooser->chooseDepartArry().count() > 0; }, "the departments");
-    EXPECT_EQ(chooser->chooseDepartArry().count(), 8u);
+    until([&] { return table()->numberOfRowsInSection(0) > 0; }, "the departments");
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 8);
     EXPECT_TRUE(seen("选择科室"));
     EXPECT_TRUE(seen("内科"));
     EXPECT_TRUE(seen("呼吸内科"));

@@ -3,7 +3,6 @@
 // carries.
 #include <gtest/gtest.h>
 
-#include "consult/ConsultPriceSheet.h"
 #include "consult/QVKVideoAdviceViewController.h"
 #include "core/Look.h"
 #include "platform/foundation/Clock.h"
@@ -24,15 +23,50 @@ protected:
         video = std::dynamic_pointer_cast<QVKVideoAdviceViewController>(screen);
         ASSERT_TRUE(video);
     }
+    // The line of the day and the time range: links c (the day), a (the
+    // start) and b (the end).
+    static std::shared_ptr<pf::RichTextLabel> timeLabel() {
+        for (const auto& l : pf::Inspector::visibleViewsOfClass<pf::RichTextLabel>())
+            if (l->text().find("href='a'") != std::string::npos) return l;
+        return nullptr;
+    }
+    // The text of the time line's link.
+    static std::string shown(char link) {
+        auto label = timeLabel();
+        if (!label) return "";
+        const std::string text = label->text(), open = std::string("href='") + link + "'>";
+        auto at = text.find(open);
+        if (at == std::string::npos) return "";
+        at += open.size();
+        return text.substr(at, text.find("</a>", at) - at);
+    }
+    static std::shared_ptr<pf::UIDatePicker> picker() { return pf::visibleViewOfClass<pf::UIDatePicker>(); }
+    // The fee sheet's list, once it is open over the form.
+    static std::shared_ptr<pf::UITableView> feeSheet() {
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if (t->frame().size.height == 311) return t;
+        return nullptr;
+    }
+    // The form's own list.
+    static std::shared_ptr<pf::UITableView> form() {
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if (t->frame().size.height != 311) return t;
+        return nullptr;
+    }
+    // Whether the dim layer lies over the form.
+    static bool dimmed() {
+        auto hit = pf::UIEvents::hitView({160, 120});
+        return hit && !hit->isDescendantOfView(form().get());
+    }
     // Turns the picker to the time through the link and closes it with "完成".
-    void pickTime(const char* link, const char* hhmm) {
-        ASSERT_TRUE(pf::UIEvents::tap(video->timeLabel()->linkButton(link)));
-        ASSERT_FALSE(video->datePicker()->isHidden());
-        auto at = pf::NSDateFormatter("yyyy-MM-dd HH:mm").dateFromString(video->selectDate() + " " + hhmm);
+    void pickTime(char link, const char* hhmm) {
+        ASSERT_TRUE(pf::UIEvents::tap(timeLabel()->linkButton(std::string(1, link))));
+        ASSERT_TRUE(picker());
+        auto at = pf::NSDateFormatter("yyyy-MM-dd HH:mm").dateFromString(shown('c') + " " + hhmm);
         ASSERT_TRUE(at);
-        ASSERT_TRUE(pf::UIEvents::pickDate(video->datePicker(), *at));
-        ASSERT_TRUE(pf::UIEvents::tap(video->pickerToolBar()->viewForItem(*video->pickerToolBar()->items()[2])));
-        EXPECT_TRUE(video->datePicker()->isHidden());
+        ASSERT_TRUE(pf::UIEvents::pickDate(picker(), *at));
+        ASSERT_TRUE(pf::UIEvents::tapText("完成"));
+        EXPECT_FALSE(picker());
     }
     std::shared_ptr<QVKVideoAdviceViewController> video;
 };
@@ -40,22 +74,24 @@ protected:
 TEST_F(VideoAdviceTest, TheSheetChoosesTheOptionTheOrderIsPricedBy) {
     open();
     EXPECT_TRUE(seen("填写视频咨询"));
-    EXPECT_EQ(video->priceLabel()->text(), "15分钟/￥80");
-    auto sheet = video->priceSheet();
+    EXPECT_TRUE(seen("15分钟/￥80"));
     pf::CGFloat H = qv::screenHeight();
-    EXPECT_EQ(sheet->tableView()->frame().size.height, 311);
-    EXPECT_EQ(sheet->tableView()->frame().origin.y, H) << "closed below the screen";
-    ASSERT_TRUE(pf::UIEvents::selectRow(video->tableView(), NSIndexPath::indexPathForRow(1, 0)));
-    EXPECT_FALSE(sheet->alphaView()->isHidden());
+    EXPECT_FALSE(feeSheet()) << "closed below the screen";
+    EXPECT_FALSE(dimmed());
+    ASSERT_TRUE(pf::UIEvents::selectRow(form(), NSIndexPath::indexPathForRow(1, 0)));
+    EXPECT_TRUE(dimmed());
     finishAnimations();
-    EXPECT_EQ(sheet->tableView()->frame().origin.y, H - 375);
+    auto sheet = feeSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->frame().origin.y, H - 375);
 
     // The third option: on sale for 0 at a cost of 50.
-    ASSERT_TRUE(pf::UIEvents::selectRow(sheet->tableView(), NSIndexPath::indexPathForRow(2, 0)));
+    ASSERT_TRUE(pf::UIEvents::selectRow(sheet, NSIndexPath::indexPathForRow(2, 0)));
     finishAnimations();
-    EXPECT_TRUE(sheet->alphaView()->isHidden());
-    EXPECT_EQ(sheet->tableView()->frame().origin.y, H);
-    EXPECT_EQ(video->priceLabel()->text(), "45分钟/￥50元");
+    EXPECT_FALSE(dimmed());
+    EXPECT_EQ(sheet->frame().origin.y, H);
+    EXPECT_FALSE(feeSheet());
+    EXPECT_TRUE(seen("45分钟/￥50元"));
 
     ask("视频看看皮疹");
     Value body = submitted();
@@ -70,8 +106,9 @@ TEST_F(VideoAdviceTest, TheSheetChoosesTheOptionTheOrderIsPricedBy) {
 
     // The first option is on sale at 60: not free.
     nav_->popViewControllerAnimated(false);
-    ASSERT_TRUE(pf::UIEvents::selectRow(video->tableView(), NSIndexPath::indexPathForRow(1, 0)));
-    ASSERT_TRUE(pf::UIEvents::selectRow(sheet->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(pf::UIEvents::selectRow(form(), NSIndexPath::indexPathForRow(1, 0)));
+    finishAnimations();
+    ASSERT_TRUE(pf::UIEvents::selectRow(feeSheet(), NSIndexPath::indexPathForRow(0, 0)));
     finishAnimations();
     body = submitted();
     EXPECT_EQ(body["advOrder"]["serviceId"], "SD00130");
@@ -83,9 +120,9 @@ TEST_F(VideoAdviceTest, OpenedLateTheDefaultRangeIsOnTheNextDay) {
     ASSERT_TRUE(lateEvening);
     pf::useVirtualClock(lateEvening->seconds);
     open();
-    EXPECT_EQ(video->selectDate(), "2026-03-09");
-    EXPECT_EQ(video->startTime(), "00:30");
-    EXPECT_EQ(video->endTime(), "01:30");
+    EXPECT_EQ(shown('c'), "2026-03-09");
+    EXPECT_EQ(shown('a'), "00:30");
+    EXPECT_EQ(shown('b'), "01:30");
     ask("晚上发烧");
     EXPECT_EQ(submitted()["advOrder"]["telephoneTime"], "2026-03-09 00:30 - 01:30");
 }
@@ -94,48 +131,50 @@ TEST_F(VideoAdviceTest, APickerReloadKeepsWhatWasEnteredAndTheRangeIsSentAsPicke
     open();
     ask("咳嗽一周");
     addPicture();
-    chooseMember(video->tableView(), NSIndexPath::indexPathForRow(0, 2), 1);
-    saveCallBackNumber(video->tableView(), NSIndexPath::indexPathForRow(0, 3), "13812345678");
+    chooseMember(form(), NSIndexPath::indexPathForRow(0, 2), 1);
+    saveCallBackNumber(form(), NSIndexPath::indexPathForRow(0, 3), "13812345678");
     ASSERT_EQ(top(), video);
-    EXPECT_EQ(video->numberLabel()->text(), "138-1234-5678");
-    ASSERT_TRUE(pf::UIEvents::selectRow(video->tableView(), NSIndexPath::indexPathForRow(1, 0)));
-    ASSERT_TRUE(pf::UIEvents::selectRow(video->priceSheet()->tableView(), NSIndexPath::indexPathForRow(1, 0)));
+    EXPECT_TRUE(seen("138-1234-5678"));
+    ASSERT_TRUE(pf::UIEvents::selectRow(form(), NSIndexPath::indexPathForRow(1, 0)));
+    finishAnimations();
+    ASSERT_TRUE(pf::UIEvents::selectRow(feeSheet(), NSIndexPath::indexPathForRow(1, 0)));
     finishAnimations();
 
     // "取消" keeps the time; "完成" stores it; an end before the start goes as it is.
-    ASSERT_TRUE(pf::UIEvents::tap(video->timeLabel()->linkButton("a")));
-    EXPECT_EQ(video->dateFlag(), 1);
-    EXPECT_EQ(video->datePicker()->datePickerMode(), pf::UIDatePickerMode::Time);
-    std::string start = video->startTime();
-    ASSERT_TRUE(pf::UIEvents::tap(video->pickerToolBar()->viewForItem(*video->pickerToolBar()->items()[0])));
-    EXPECT_EQ(video->startTime(), start);
+    ASSERT_TRUE(pf::UIEvents::tap(timeLabel()->linkButton("a")));
+    ASSERT_TRUE(picker());
+    EXPECT_EQ(picker()->datePickerMode(), pf::UIDatePickerMode::Time);
+    std::string start = shown('a');
+    ASSERT_TRUE(pf::UIEvents::tapText("取消"));
+    EXPECT_EQ(shown('a'), start);
     // The clock stands at 17:00 in the phone's zone (China): the picker
     // turns no earlier.
-    pickTime("a", "19:10");
-    pickTime("b", "18:00");
-    EXPECT_EQ(video->dateFlag(), 2);
-    ASSERT_TRUE(pf::UIEvents::tap(video->timeLabel()->linkButton("c")));
-    EXPECT_EQ(video->dateFlag(), 3);
-    EXPECT_EQ(video->datePicker()->datePickerMode(), pf::UIDatePickerMode::Date);
-    ASSERT_TRUE(pf::UIEvents::tap(video->pickerToolBar()->viewForItem(*video->pickerToolBar()->items()[0])));
+    pickTime('a', "19:10");
+    pickTime('b', "18:00");
+    ASSERT_TRUE(pf::UIEvents::tap(timeLabel()->linkButton("c")));
+    ASSERT_TRUE(picker());
+    EXPECT_EQ(picker()->datePickerMode(), pf::UIDatePickerMode::Date);
+    ASSERT_TRUE(pf::UIEvents::tapText("取消"));
     pf::UIEvents::settle();
 
-    EXPECT_EQ(video->questionView()->text(), "咳嗽一周");
-    EXPECT_EQ(video->imageCV()->itemArray().size(), 1u);
-    EXPECT_EQ(video->patientLabel()->text(), "李芳");
-    EXPECT_EQ(video->numberLabel()->text(), "138-1234-5678");
-    EXPECT_EQ(video->priceLabel()->text(), "30分钟/￥130") << "the rebuilt row's form";
-    EXPECT_NE(video->timeLabel()->text().find(">19:10</a>~<a href='b'>18:00<"), std::string::npos);
+    EXPECT_EQ(questionView()->text(), "咳嗽一周");
+    EXPECT_EQ(thumbnails().size(), 1u);
+    EXPECT_TRUE(seen("李芳"));
+    EXPECT_TRUE(seen("138-1234-5678"));
+    EXPECT_TRUE(seen("30分钟/￥130")) << "the rebuilt row's form";
+    EXPECT_EQ(shown('a'), "19:10");
+    EXPECT_EQ(shown('b'), "18:00");
 
+    const std::string day = shown('c');
     Value body = submitted();
     const Value& order = body["advOrder"];
-    EXPECT_EQ(order["telephoneTime"].str(), video->selectDate() + " 19:10 - 18:00");
+    EXPECT_EQ(order["telephoneTime"].str(), day + " 19:10 - 18:00");
     EXPECT_EQ(order["telephone"], "138-1234-5678") << "the saved number beats the member's";
     EXPECT_EQ(order["relationship"], "2");
     EXPECT_EQ(body["patient"]["id"], "21");
     EXPECT_EQ(order["serviceId"], "SD00131");
     EXPECT_EQ(order["attachmentFlag"], "1");
-    EXPECT_EQ(body["fileId"].str(), video->fileId());
+    EXPECT_EQ(body["fileId"].str(), queryItem(requestsTo(kRest + "attachment/upload").at(0), "businessId"));
 }
 
 }  // namespace

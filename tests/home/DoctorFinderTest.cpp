@@ -2,6 +2,10 @@
 // requests, paging by `totals` with failed and stale pages, and the panels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "home/DoctorFinderScreens.h"
 #include "home/QVKDoctorInfomationController.h"
 #include "tests/home/DoctorTest.h"
@@ -43,29 +47,60 @@ protected:
     std::shared_ptr<Screen> open() {
         auto s = std::make_shared<Screen>();
         push(s);
-        finder = s->finder();
         return s;
     }
     std::vector<RecordedRequest> searches() const { return requestsTo(kList); }
     std::string item(std::size_t i, const std::string& name) const { return qvtest::queryItem(searches().at(i), name); }
-    std::shared_ptr<pf::UIButton> head(int tag) const {
-        return std::dynamic_pointer_cast<pf::UIButton>(finder->mainTableHeadView()->viewWithTag(tag));
+    static pf::CGRect onWindow(const pf::UIView& v) { return v.convertRectToView(v.bounds(), nullptr); }
+    static pf::CGFloat width() { return pf::UIScreen::mainScreen()->bounds().size.width; }
+    // The head bar's buttons, left to right: region, department, filters
+    // (the first two take the name of the choice).
+    static std::shared_ptr<pf::UIButton> head(int n) {
+        std::vector<std::shared_ptr<pf::UIButton>> bar;
+        for (const auto& b : pf::Inspector::visibleViewsOfClass<pf::UIButton>()) {
+            const auto r = onWindow(*b);
+            if (std::abs(r.size.width - width() / 3) < 0.5 && r.size.height == 34) bar.push_back(b);
+        }
+        std::sort(bar.begin(), bar.end(),
+                  [](const auto& a, const auto& b) { return onWindow(*a).origin.x < onWindow(*b).origin.x; });
+        return n >= 1 && static_cast<std::size_t>(n) <= bar.size() ? bar[n - 1] : nullptr;
     }
-    std::shared_ptr<pf::UIButton> choice(int tag) const {
-        return std::dynamic_pointer_cast<pf::UIButton>(finder->selectMainView()->viewWithTag(tag));
+    // A choice of the filters' sheet, under its group's caption.
+    static std::shared_ptr<pf::UIButton> choice(const std::string& group, const std::string& title) {
+        auto caption = pf::Inspector::viewWithText(group);
+        if (!caption) return nullptr;
+        for (const auto& v : caption->superview()->subviews())
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v); b && b->currentTitle() == title) return b;
+        return nullptr;
+    }
+    // The chooser lists of the region or department panel, left (the
+    // provinces) or right (the cities).
+    static std::shared_ptr<pf::UITableView> chooser(bool left) {
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>()) {
+            const auto r = onWindow(*t);
+            if (r.size.width < width() && (r.origin.x == 0) == left) return t;
+        }
+        return nullptr;
+    }
+    // The doctor list: the full-width list of the finder (the table screen's
+    // own table lies behind it).
+    std::shared_ptr<pf::UITableView> list() const {
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if (onWindow(*t).size.width == width() && t != top()->view()) return t;
+        return nullptr;
     }
     void tapDim() { ASSERT_TRUE(pf::UIEvents::tapAt({160, 540})); }
-    std::size_t rows() const { return finder->doctorArray().count(); }
-    // Panel views on the key window that a person can see.
-    static std::size_t panelViewsShown(const std::shared_ptr<qv::DoctorFinder>& f) {
-        std::size_t n = 0;
-        for (const auto& v : {std::shared_ptr<pf::UIView>(f->leftCountryTableView()),
-                              std::shared_ptr<pf::UIView>(f->rightCountryTableView()),
-                              std::shared_ptr<pf::UIView>(f->leftDepartTableView()), f->selectMainView()})
-            if (v->superview() && pf::Inspector::isOnScreen(*v)) ++n;
+    std::size_t rows() const {
+        auto t = list();
+        return t ? static_cast<std::size_t>(t->numberOfRowsInSection(0)) : 0;
+    }
+    // The panels' views a person can see: the chooser lists and the sheet.
+    static std::size_t panelViewsShown() {
+        std::size_t n = pf::Inspector::buttonWithTitle("确定") ? 1 : 0;
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if (onWindow(*t).size.width < width()) ++n;
         return n;
     }
-    std::shared_ptr<qv::DoctorFinder> finder;
 };
 
 TEST_F(DoctorFinderTest, FirstRequestsAreTheDocumentedOnes) {
@@ -94,30 +129,31 @@ TEST_F(DoctorFinderTest, AChineseProvinceTravelsUnescapedInsideTheCiphertext) {
     open<qv::QVKSearchDoctorTableViewController>();
     settleRequests(1);
     ASSERT_TRUE(pf::UIEvents::tap(head(1)));
-    until([&] { return finder->leftCountryTableView()->numberOfRowsInSection(0) == 3; }, "the provinces");
-    ASSERT_TRUE(pf::UIEvents::selectRow(finder->leftCountryTableView(), {0, 1}));
-    until([&] { return finder->rightCountryTableView()->numberOfRowsInSection(0) == 2; }, "the cities");
-    ASSERT_TRUE(pf::UIEvents::selectRow(finder->rightCountryTableView(), {0, 1}));
+    until([&] { return chooser(true) && chooser(true)->numberOfRowsInSection(0) == 3; }, "the provinces");
+    ASSERT_TRUE(pf::UIEvents::selectRow(chooser(true), {0, 1}));
+    until([&] { return chooser(false) && chooser(false)->numberOfRowsInSection(0) == 2; }, "the cities");
+    ASSERT_TRUE(pf::UIEvents::selectRow(chooser(false), {0, 1}));
     settleRequests(4);
     auto r = searches().back();
     EXPECT_TRUE(r.pathWasEncrypted);
     EXPECT_EQ(r.target.find("%E6"), std::string::npos) << "nothing of the name shows outside the ciphertext";
     EXPECT_NE(r.decryptedQuery.find("provinceName=浙江省&cityName=青禾市&"), std::string::npos) << r.decryptedQuery;
     EXPECT_EQ(head(1)->currentTitle(), "青禾市");
-    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::None);
+    EXPECT_EQ(panelViewsShown(), 0u);
 }
 
 TEST_F(DoctorFinderTest, PagesByTotalsAsksAFailedPageAgainAndDropsAnOlderQuerysPage) {
     serveDoctors(120);
     open<qv::QVKSearchDoctorTableViewController>();
-    auto list = finder->myTableView();
+    auto list = this->list();
+    ASSERT_TRUE(list);
     until([&] { return rows() == 50; }, "page 1");
 
     server.fail("GET", kList + "2/50", peers::Fault::closeConnection());
     pf::UIEvents::scrollToEnd(list);
     until([&] { return pf::ProgressHUD::state().status == "加载数据失败"; }, "the failure");
-    EXPECT_FALSE(finder->actView()->isAnimating());
-    EXPECT_EQ(finder->pageNo(), 1);
+    auto spinner = pf::visibleViewOfClass<pf::UIActivityIndicatorView>();
+    EXPECT_FALSE(spinner && spinner->isAnimating());
 
     server.clearFaults();
     pf::UIEvents::scroll(list, {0, 0});
@@ -150,47 +186,48 @@ TEST_F(DoctorFinderTest, PanelsOpenOneAtATimeAndKeepTheirChoicesForTheNextSearch
     open<qv::QVKSearchDoctorTableViewController>();
     settleRequests(1);
     ASSERT_TRUE(pf::UIEvents::tap(head(1)));
-    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::Region);
     EXPECT_TRUE(head(1)->isSelected());
-    EXPECT_FALSE(finder->baseTableView(1)->isHidden());
+    EXPECT_EQ(panelViewsShown(), 2u) << "the provinces and the cities";
+    auto covered = pf::UIEvents::hitView({160, 540});
+    EXPECT_TRUE(covered && !covered->isDescendantOfView(list().get())) << "the dim layer over the list";
     ASSERT_TRUE(pf::UIEvents::tap(head(2)));
-    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::Department) << "switches";
-    EXPECT_TRUE(finder->leftCountryTableView()->isHidden());
-    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
-    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
-    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::None) << "twice closes";
+    EXPECT_TRUE(head(2)->isSelected()) << "switches";
     EXPECT_FALSE(head(1)->isSelected());
-    EXPECT_EQ(panelViewsShown(finder), 0u);
+    EXPECT_EQ(panelViewsShown(), 2u) << "the departments' lists alone";
+    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
+    ASSERT_TRUE(pf::UIEvents::tap(head(1)));
+    EXPECT_FALSE(head(1)->isSelected()) << "twice closes";
+    EXPECT_EQ(panelViewsShown(), 0u);
 
     // A city first, then another province and the dim layer: the next page
     // carries that province and the old city.
     ASSERT_TRUE(pf::UIEvents::tap(head(1)));
-    until([&] { return finder->leftCountryTableView()->numberOfRowsInSection(0) == 3; }, "the provinces");
-    ASSERT_TRUE(pf::UIEvents::selectRow(finder->leftCountryTableView(), {0, 1}));
-    until([&] { return finder->rightCountryTableView()->numberOfRowsInSection(0) == 2; }, "the cities");
-    ASSERT_TRUE(pf::UIEvents::selectRow(finder->rightCountryTableView(), {0, 1}));
+    until([&] { return chooser(true) && chooser(true)->numberOfRowsInSection(0) == 3; }, "the provinces");
+    ASSERT_TRUE(pf::UIEvents::selectRow(chooser(true), {0, 1}));
+    until([&] { return chooser(false) && chooser(false)->numberOfRowsInSection(0) == 2; }, "the cities");
+    ASSERT_TRUE(pf::UIEvents::selectRow(chooser(false), {0, 1}));
     settleNetwork();
     ASSERT_TRUE(pf::UIEvents::tap(head(1)));
-    until([&] { return finder->leftCountryTableView()->numberOfRowsInSection(0) == 3; }, "the provinces again");
-    ASSERT_TRUE(pf::UIEvents::selectRow(finder->leftCountryTableView(), {0, 2}));
+    until([&] { return chooser(true) && chooser(true)->numberOfRowsInSection(0) == 3; }, "the provinces again");
+    ASSERT_TRUE(pf::UIEvents::selectRow(chooser(true), {0, 2}));
     settleNetwork();
     std::size_t before = searches().size();
     tapDim();
-    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::None);
+    EXPECT_EQ(panelViewsShown(), 0u);
     EXPECT_EQ(searches().size(), before) << "the dim layer sends nothing";
 
     // "视频咨询" then "取消" sends nothing; "主任医师", "三级甲等", "确定"
     // send page 1 with every choice.
     ASSERT_TRUE(pf::UIEvents::tap(head(3)));
-    ASSERT_TRUE(pf::UIEvents::tap(choice(4)));
-    EXPECT_TRUE(choice(4)->isSelected());
-    EXPECT_FALSE(choice(1)->isSelected());
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("视频咨询")));
+    EXPECT_TRUE(choice("咨询方式", "视频咨询")->isSelected());
+    EXPECT_FALSE(choice("咨询方式", "不限")->isSelected());
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消")));
     settleNetwork();
     EXPECT_EQ(searches().size(), before);
     ASSERT_TRUE(pf::UIEvents::tap(head(3)));
-    ASSERT_TRUE(pf::UIEvents::tap(choice(15)));
-    ASSERT_TRUE(pf::UIEvents::tap(choice(22)));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("主任医师")));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("三级甲等")));
     // Counted before the tap: the request may be recorded before the tap returns.
     const std::size_t sent = server.requests().size();
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
@@ -210,7 +247,7 @@ TEST_F(DoctorFinderTest, NoPanelStaysOnTheKeyWindowOverTheDoctorPage) {
     serveDoctors(3);
     open<qv::QVKSearchDoctorTableViewController>();
     until([&] { return rows() == 3; }, "the doctors");
-    ASSERT_TRUE(pf::UIEvents::selectRow(finder->myTableView(), {0, 1}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(list(), {0, 1}));
     finishAnimations();
     auto page = std::dynamic_pointer_cast<qv::QVKDoctorInfomationController>(top());
     ASSERT_TRUE(page);
@@ -220,11 +257,10 @@ TEST_F(DoctorFinderTest, NoPanelStaysOnTheKeyWindowOverTheDoctorPage) {
     // A panel left open when another screen comes over the finder.
     nav_->popViewControllerAnimated(false);
     ASSERT_TRUE(pf::UIEvents::tap(head(3)));
-    EXPECT_EQ(panelViewsShown(finder), 1u);
+    EXPECT_EQ(panelViewsShown(), 1u);
     nav_->pushViewController(std::make_shared<qv::QVKDoctorInfomationController>(), false);
     pf::UIEvents::settle();
-    EXPECT_EQ(panelViewsShown(finder), 0u);
-    EXPECT_EQ(finder->panel(), qv::DoctorFinder::Panel::None);
+    EXPECT_EQ(panelViewsShown(), 0u);
 }
 
 TEST_F(DoctorFinderTest, EveryPictureOfTheFinderIsDrawn) {
@@ -239,8 +275,8 @@ TEST_F(DoctorFinderTest, TheRegionFinderAlwaysAsksForKindFiveAndOffersNoKindGrou
     ASSERT_TRUE(pf::UIEvents::tap(head(3)));
     EXPECT_FALSE(pf::Inspector::viewWithText("咨询方式"));
     EXPECT_FALSE(pf::Inspector::buttonWithTitle("图文咨询"));
-    ASSERT_TRUE(pf::UIEvents::tap(choice(15)));
-    ASSERT_TRUE(pf::UIEvents::tap(choice(22)));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("主任医师")));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("三级甲等")));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
     settleRequests(2);
     EXPECT_EQ(item(1, "typeCode"), "5");

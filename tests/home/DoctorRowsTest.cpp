@@ -124,9 +124,13 @@ TEST_F(DoctorRowsTest, TheHeadRowHidesItsFollowButtonAndNoStarForOddRatings) {
             if (auto i = std::dynamic_pointer_cast<pf::UIImageView>(v); i && i->frame().origin.y == 51.5) starView = i;
         ASSERT_TRUE(starView);
         EXPECT_FALSE(starView->image());
-        EXPECT_EQ(head.followButton()->currentTitle(), "已关注") << "a number flag reads as its text";
+        // The follow button reads the flag as its text.
+        std::shared_ptr<pf::UIButton> follow;
+        for (const auto& v : head.contentView()->subviews())
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v); b && b->currentTitle() == "已关注") follow = b;
+        ASSERT_TRUE(follow) << "a number flag reads as its text";
         head.leftAndRightButtonHidden();
-        EXPECT_TRUE(head.followButton()->isHidden());
+        EXPECT_TRUE(follow->isHidden());
     }
 }
 

@@ -23,6 +23,7 @@ namespace hospital_screens_test {
 
 const std::string kList = "/vudadedUza/rest/hospitalSearch/hospitalList/";
 const std::string kDoctors = "/vudadedUza/rest/doctorSearch/doctorList/";
+const std::string kDepartments = "/vudadedUza/rest/hospitalSearch/getHosDepartment/";
 
 Value hospital(const char* id, const char* name, const char* grade) {
     return Value::dict({{"id", id}, {"hosName", name}, {"gradeName", grade}, {"doctorNum", "7"}});
@@ -67,6 +68,57 @@ protected:
         return s;
     }
     std::vector<RecordedRequest> lists() const { return requestsTo(kList); }
+    // The city in the finder's right bar item.
+    static std::shared_ptr<pf::UILabel> cityLabel(const std::shared_ptr<qv::QVKFindHosViewController>& finder) {
+        auto item = finder->navigationItem()->rightBarButtonItem();
+        if (!item || !item->customView()) return nullptr;
+        for (const auto& v : item->customView()->subviews())
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) return l;
+        return nullptr;
+    }
+    // Whether the location manager was left updating: its last start has no stop after it.
+    static bool locating() {
+        auto calls = pf::CallJournal::shared().entries("CLLocationManager");
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+            if (it->call == "stopUpdatingLocation") return false;
+            if (it->call == "startUpdatingLocation") return true;
+        }
+        return false;
+    }
+    static pf::CGRect onWindow(const pf::UIView& v) { return v.convertRectToView(v.bounds(), nullptr); }
+    static pf::CGPoint middle(const pf::CGRect& r) { return {pf::CGRectGetMidX(r), pf::CGRectGetMidY(r)}; }
+    static pf::CGFloat width() { return pf::UIScreen::mainScreen()->bounds().size.width; }
+    static std::shared_ptr<pf::MapView> mapView() { return pf::visibleViewOfClass<pf::MapView>(); }
+    // The hospital page's doctor list: the full-width list under the
+    // segments, its first row the department bar over the doctors.
+    static std::shared_ptr<pf::UITableView> doctorList() {
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if (onWindow(*t).size.width == width()) return t;
+        return nullptr;
+    }
+    static std::int64_t doctorRows() {
+        auto t = doctorList();
+        return t && t->numberOfSections() == 2 ? t->numberOfRowsInSection(1) : 0;
+    }
+    // The department panel's lists: the departments on the left, the
+    // chosen one's sub-departments on the right.
+    static std::shared_ptr<pf::UITableView> panelList(bool left) {
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>()) {
+            const auto r = onWindow(*t);
+            if (r.size.width < width() && (r.origin.x == 0) == left) return t;
+        }
+        return nullptr;
+    }
+    static std::string firstSubDepartment() {
+        auto right = panelList(false);
+        auto cell = right ? right->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)) : nullptr;
+        return cell ? cell->textLabel()->text() : "";
+    }
+    // Both answers of the doctors page handled: its doctors and departments.
+    void awaitDoctorsPage(std::int64_t doctors) {
+        until([&] { return doctorRows() == doctors && !requestsTo(kDepartments).empty(); }, "the answers");
+        settleNetwork();
+    }
     std::string listItem(std::size_t i, const std::string& name) const {
         return qvtest::queryItem(lists().at(i), name);
     }
@@ -96,13 +148,13 @@ TEST_F(HospitalScreensTest, LocatedCityChoosesTheQueryField) {
         }
         EXPECT_EQ(listItem(0, "provinceName"), c.provinceName);
         EXPECT_EQ(listItem(0, "cityName"), c.cityName);
-        EXPECT_EQ(finder->cityLabel()->text(), c.label);
+        EXPECT_EQ(cityLabel(finder)->text(), c.label);
         // The bar item holds the whole city label.
-        EXPECT_LE(pf::CGRectGetMaxX(finder->cityLabel()->frame()),
+        EXPECT_LE(pf::CGRectGetMaxX(cityLabel(finder)->frame()),
                   finder->navigationItem()->rightBarButtonItem()->customView()->frame().size.width);
         EXPECT_EQ(pf::NSUserDefaults::standardUserDefaults().objectForKey("city"), Value(c.label));
-        EXPECT_FALSE(finder->locManager()->isUpdating());
-        until([&] { return finder->hosArray().count() == 2; }, "the hospitals");
+        EXPECT_FALSE(locating());
+        until([&] { return rows(0) == 2; }, "the hospitals");
         nav_->popViewControllerAnimated(false);
     }
 }
@@ -143,7 +195,7 @@ TEST_F(HospitalScreensTest, LocationFailuresListBeijing) {
         settleRequests(1);
         EXPECT_EQ(listItem(0, "provinceName"), "北京");
         EXPECT_EQ(listItem(0, "cityName"), "");
-        EXPECT_EQ(finder->cityLabel()->text(), "北京");
+        EXPECT_EQ(cityLabel(finder)->text(), "北京");
         EXPECT_FALSE(pf::ProgressHUD::isVisible());
         auto alerts = alertMessages();
         EXPECT_EQ(alerts.size() > alertsBefore, c.alert);
@@ -157,7 +209,8 @@ TEST_F(HospitalScreensTest, LocationFailuresListBeijing) {
 TEST_F(HospitalScreensTest, KeywordsTravelAsTypedSaveTheParameterCharacters) {
     auto finder = openFinder();
     settleRequests(1);
-    auto bar = finder->searchText();
+    auto bar = pf::visibleViewOfClass<pf::UISearchBar>();
+    ASSERT_TRUE(bar);
     bar->setText("青禾&grade=1");
     finder->searchBarSearchButtonClicked(*bar);
     settleRequests(2);
@@ -174,29 +227,37 @@ TEST_F(HospitalScreensTest, KeywordsTravelAsTypedSaveTheParameterCharacters) {
 
 TEST_F(HospitalScreensTest, RowsShowTheGradePictureOfTheirOwnHospital) {
     auto finder = openFinder();
-    until([&] { return finder->hosArray().count() == 2; }, "the hospitals");
-    auto table = finder->tableView();
+    until([&] { return rows(0) == 2; }, "the hospitals");
+    auto list = table();
     auto cell = [&](std::int64_t row) {
         return std::dynamic_pointer_cast<qv::HospitalFinderCell>(
-            finder->tableViewCellForRowAtIndexPath(*table, pf::NSIndexPath::indexPathForRow(row, 0)));
+            finder->tableViewCellForRowAtIndexPath(*list, pf::NSIndexPath::indexPathForRow(row, 0)));
+    };
+    // The grade picture of a row: its one image view.
+    auto grade = [](const std::shared_ptr<qv::HospitalFinderCell>& row) {
+        std::shared_ptr<pf::UIImageView> found;
+        for (const auto& v : row->contentView()->subviews())
+            if (auto i = std::dynamic_pointer_cast<pf::UIImageView>(v)) found = i;
+        return found;
     };
     auto other = cell(1);
-    EXPECT_EQ(other->grade()->frame().size.width, 100);
-    EXPECT_EQ(other->doctors()->text(), "科室可咨询医生7个");
-    other->fill(finder->hosArray()[0]);  // the same row reused for a 三甲 hospital
-    EXPECT_EQ(other->grade()->frame().size.width, 50);
-    EXPECT_EQ(other->grade()->image()->name(), "三甲");
+    ASSERT_TRUE(grade(other));
+    EXPECT_EQ(grade(other)->frame().size.width, 100);
+    EXPECT_TRUE(showsText(other, "科室可咨询医生7个"));
+    other->fill(hospital("H001", "青禾一院", "三级甲等"));  // the same row reused for a 三甲 hospital
+    EXPECT_EQ(grade(other)->frame().size.width, 50);
+    EXPECT_EQ(grade(other)->image()->name(), "三甲");
 }
 
 TEST_F(HospitalScreensTest, RowTapCallsTheBlockThenOpensTheHospitalPage) {
     auto finder = openFinder();
-    until([&] { return finder->hosArray().count() == 2; }, "the hospitals");
+    until([&] { return rows(0) == 2; }, "the hospitals");
     std::vector<std::string> seen;
     finder->hospitalBlock = [&](const Value& h) {
         seen.push_back(h["id"].stringValue());
         EXPECT_TRUE(requestsTo("/vudadedUza/rest/hospitalSearch/getHospitalInfo/").empty());
     };
-    finder->tableViewDidSelectRowAtIndexPath(*finder->tableView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0)));
     EXPECT_EQ(seen, std::vector<std::string>{"H001"});
     until([&] { return std::dynamic_pointer_cast<qv::QVKHosInfoViewController>(top()) != nullptr; }, "the page");
     EXPECT_EQ(pf::NSUserDefaults::standardUserDefaults().objectForKey("hosId"), Value("H001"));
@@ -205,11 +266,11 @@ TEST_F(HospitalScreensTest, RowTapCallsTheBlockThenOpensTheHospitalPage) {
 
 TEST_F(HospitalScreensTest, AnAnswerWithAMessageAlertsAndKeepsTheList) {
     auto finder = openFinder();
-    until([&] { return finder->hosArray().count() == 2; }, "the hospitals");
+    until([&] { return rows(0) == 2; }, "the hospitals");
     server.route("GET", kList + "{page}/{size}", peers::demoRefused("服务维护中"));
-    finder->searchBarSearchButtonClicked(*finder->searchText());
+    finder->searchBarSearchButtonClicked(*pf::visibleViewOfClass<pf::UISearchBar>());
     until([&] { return !alertMessages().empty() && alertMessages().back() == "服务维护中"; }, "the alert");
-    EXPECT_EQ(finder->hosArray().count(), 2u);
+    EXPECT_EQ(rows(0), 2);
 }
 
 // ---- Chooser and the finder's answer to it
@@ -237,9 +298,9 @@ TEST_F(HospitalScreensTest, ChooserPostsItsFiveEntries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto finder = openFinder();
-        until([&] { return finder->hosArray().count() == 2; }, "the hospitals");
+        until([&] { return rows(0) == 2; }, "the hospitals");
         // The city label opens the chooser.
-        ASSERT_TRUE(pf::UIEvents::tap(finder->cityLabel()));
+        ASSERT_TRUE(pf::UIEvents::tap(cityLabel(finder)));
         auto chooser = std::dynamic_pointer_cast<qv::QVKChooseCityViewController>(top());
         ASSERT_TRUE(chooser);
         // The provinces on the left, the cities of the chosen one on the right,
@@ -268,7 +329,7 @@ TEST_F(HospitalScreensTest, ChooserPostsItsFiveEntries) {
         until([&] { return lists().size() == 2 && top() == finder; }, "the finder's new list");
         for (const char* key : {"provinceId", "cityId", "provinceName", "cityName"})
             EXPECT_EQ(listItem(1, key), c.posted[key].stringValue()) << key;
-        EXPECT_EQ(finder->cityLabel()->text(), c.posted["cityLabel"].stringValue());
+        EXPECT_EQ(cityLabel(finder)->text(), c.posted["cityLabel"].stringValue());
         nav_->popToRootViewControllerAnimated(false);
         settleNetwork();
         server.clearRequests();
@@ -283,50 +344,49 @@ TEST_F(HospitalScreensTest, HospitalPageDoctorsAndDepartments) {
     EXPECT_EQ(pf::NSUserDefaults::standardUserDefaults().objectForKey("hosId"), Value("H001"));
     push(page);
     page->chooseSegment(1);
-    auto docs = page->docV();
     settleRequests(2);
     auto r = requestsTo(kDoctors).at(0);
     EXPECT_EQ(r.decryptedPath + "?" + r.decryptedQuery,
               kDoctors +
                   "1/50?provinceId=0&cityId=&provinceName=&cityName=&grade=&hosId=H001&departId=&departSubId=&"
                   "diseaseId=&typeCode=&orderType=&userId=10001&keyWord=&realDepartId=");
-    until([&] { return docs->doctorArray().count() == 1 && docs->departArr().count() == 2; }, "the answers");
+    awaitDoctorsPage(1);
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
-    EXPECT_EQ(docs->departmentArray()[0]["departName"], "心内科");
 
-    // A department changes only the right-hand list.
-    docs->tapAction();
-    EXPECT_TRUE(docs->tapJudge());
-    docs->tableViewDidSelectRowAtIndexPath(*docs->departTable(), pf::NSIndexPath::indexPathForRow(1, 0));
-    EXPECT_EQ(docs->departmentArray()[0]["departName"], "新生儿科");
+    // The department bar opens the panel: the departments, the first one's
+    // sub-departments. A department changes only the right-hand list.
+    ASSERT_TRUE(pf::UIEvents::tapText("科室"));
+    ASSERT_TRUE(panelList(true) && panelList(false));
+    EXPECT_EQ(panelList(true)->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(firstSubDepartment(), "心内科");
+    ASSERT_TRUE(pf::UIEvents::selectRow(panelList(true), pf::NSIndexPath::indexPathForRow(1, 0)));
+    EXPECT_EQ(firstSubDepartment(), "新生儿科");
     EXPECT_EQ(requestsTo(kDoctors).size(), 1u);
-    EXPECT_TRUE(docs->tapJudge());
-    // A sub-department asks again and names itself in the header row.
-    docs->tableViewDidSelectRowAtIndexPath(*docs->subDepartTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    // A sub-department asks again, names itself in the bar and closes the panel.
+    ASSERT_TRUE(pf::UIEvents::selectRow(panelList(false), pf::NSIndexPath::indexPathForRow(0, 0)));
     settleRequests(3);
     EXPECT_EQ(qvtest::queryItem(requestsTo(kDoctors).at(1), "realDepartId"), "H001-302");
-    EXPECT_EQ(docs->deslabel()->text(), "新生儿科");
-    EXPECT_FALSE(docs->tapJudge());
-    EXPECT_TRUE(docs->dimView()->isHidden() && docs->departTable()->isHidden());
+    EXPECT_FALSE(panelList(true) || panelList(false));
+    doctorList()->reloadData();
+    EXPECT_TRUE(seen("新生儿科"));
+    auto covering = pf::UIEvents::hitView(middle(onWindow(*doctorList())));
+    EXPECT_TRUE(covering && covering->isDescendantOfView(doctorList().get())) << "no dim layer over the list";
 
     // 医生, 简介, 医生: the second doctors page starts over.
     page->chooseSegment(0);
     page->chooseSegment(1);
-    EXPECT_NE(page->docV(), docs);
     settleRequests(5);
     EXPECT_EQ(qvtest::queryItem(requestsTo(kDoctors).back(), "realDepartId"), "");
-    auto second = page->docV();
-    until([&] { return second->doctorArray().count() == 1; }, "the doctors again");
-    second->tableView()->reloadData();
-    EXPECT_EQ(second->deslabel()->text(), "科室");
+    awaitDoctorsPage(1);
+    doctorList()->reloadData();
+    EXPECT_TRUE(seen("科室"));
+    EXPECT_FALSE(seen("新生儿科"));
 
     // Back with the panel open leaves nothing of it on screen.
-    second->tapAction();
-    ASSERT_TRUE(pf::Inspector::isOnScreen(*second->departTable()));
+    ASSERT_TRUE(pf::UIEvents::tapText("科室"));
+    ASSERT_TRUE(panelList(true));
     page->dismissView();
-    EXPECT_FALSE(pf::Inspector::isOnScreen(*second->departTable()));
-    EXPECT_FALSE(pf::Inspector::isOnScreen(*second->subDepartTable()));
-    EXPECT_FALSE(pf::Inspector::isOnScreen(*second->dimView()));
+    EXPECT_FALSE(panelList(true) || panelList(false));
 }
 
 TEST_F(HospitalScreensTest, AFailedDoctorsAnswerStillDismissesTheOverlay) {
@@ -336,10 +396,10 @@ TEST_F(HospitalScreensTest, AFailedDoctorsAnswerStillDismissesTheOverlay) {
     push(page);
     page->chooseSegment(1);
     settleRequests(2);
-    until([&] { return page->docV()->departArr().count() == 2; }, "the departments");
+    until([&] { return !requestsTo(kDepartments).empty(); }, "the departments");
     settleNetwork();
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
-    EXPECT_EQ(page->docV()->doctorArray().count(), 0u);
+    EXPECT_EQ(doctorRows(), 0);
 }
 
 // ---- Map page
@@ -350,8 +410,8 @@ TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
                                                                     hospital("H002", "青禾二院", "二级甲等"),
                                                                     hospital("H003", "青禾中医院", "三级乙等")})}})));
     auto finder = openFinder();
-    until([&] { return finder->hosArray().count() == 3; }, "the hospitals");
-    finder->tableView()->layoutIfNeeded();
+    until([&] { return rows(0) == 3; }, "the hospitals");
+    table()->layoutIfNeeded();
     EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "bar pin, three grades";
 
     auto page = std::make_shared<qv::QVKHosInfoViewController>();
@@ -359,12 +419,11 @@ TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
     push(page);
     EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "introduction";
     page->chooseSegment(1);
-    auto docs = page->docV();
-    until([&] { return docs->doctorArray().count() == 1 && docs->departArr().count() == 2; }, "the answers");
+    awaitDoctorsPage(1);
     // A doctor's five stars of 15 points stand under the photo, and no text
     // of the row lies over them.
     int starRows = 0;
-    for (const auto& cell : docs->tableView()->visibleCells())
+    for (const auto& cell : doctorList()->visibleCells())
         for (const auto& v : cell->contentView()->subviews())
             if (auto stars = std::dynamic_pointer_cast<qv::RateView>(v)) {
                 ++starRows;
@@ -377,7 +436,7 @@ TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
                     }
             }
     EXPECT_EQ(starRows, 1);
-    docs->tapAction();  // the department panel on the window
+    ASSERT_TRUE(pf::UIEvents::tapText("科室"));  // the department panel on the window
     EXPECT_EQ(qvtest::missingPictures(*window_), std::set<std::string>{}) << "doctors and departments";
     page->dismissView();
 
@@ -386,7 +445,7 @@ TEST_F(HospitalScreensTest, EveryPictureOfTheHospitalScreensIsDrawn) {
     pf::MapPoiSearch::setScript_forTesting({true, 0, {{"黄焖鸡A", "", {30.10, 120.20}, ""}}});
     map->startLocation();
     map->locService()->deliverLocation_forTesting({{30.1, 120.2}});
-    until([&] { return map->mapView()->annotations().size() == 1; }, "the pin");
+    until([&] { return mapView()->annotations().size() == 1; }, "the pin");
     EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "map";
 }
 
@@ -407,16 +466,16 @@ TEST_F(HospitalScreensTest, MapPageSearchesAtEachPositionAndPinsThePlaces) {
     EXPECT_EQ(search.args["radius"], Value(10000));
     EXPECT_EQ(search.args["keyword"], Value("黄焖鸡"));
     EXPECT_FALSE(map->locService()->isRunning());
-    EXPECT_FALSE(map->mapView()->showsUserLocation());
-    until([&] { return map->mapView()->annotations().size() == 3; }, "the pins");
+    EXPECT_FALSE(mapView()->showsUserLocation());
+    until([&] { return mapView()->annotations().size() == 3; }, "the pins");
     std::vector<std::string> titles;
-    for (const auto& a : map->mapView()->annotations()) {
+    for (const auto& a : mapView()->annotations()) {
         titles.push_back(a->title);
-        auto view = std::dynamic_pointer_cast<pf::MapPinAnnotationView>(map->mapView()->viewForAnnotation(a));
+        auto view = std::dynamic_pointer_cast<pf::MapPinAnnotationView>(mapView()->viewForAnnotation(a));
         ASSERT_TRUE(view);
         EXPECT_EQ(view->reuseIdentifier(), "xidanMark");
         EXPECT_TRUE(view->canShowCallout && view->animatesDrop && !view->draggable);
-        EXPECT_TRUE(pf::CGRectContainsPoint(map->mapView()->bounds(), view->center()));
+        EXPECT_TRUE(pf::CGRectContainsPoint(mapView()->bounds(), view->center()));
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"黄焖鸡A", "黄焖鸡B", "黄焖鸡C"}));
     EXPECT_EQ(pf::CallJournal::shared().last("MapView", "showAnnotations").args["count"], Value(3));
@@ -425,15 +484,16 @@ TEST_F(HospitalScreensTest, MapPageSearchesAtEachPositionAndPinsThePlaces) {
     pf::MapPoiSearch::setScript_forTesting({true, 2, {{"黄焖鸡D", "", {30.1, 120.2}, ""}}});
     map->locService()->startUserLocationService();
     map->locService()->deliverLocation_forTesting({{30.2, 120.3}});
-    until([&] { return map->mapView()->annotations().empty(); }, "the pins gone");
-    EXPECT_TRUE(map->mapView()->showsUserLocation());
+    until([&] { return mapView()->annotations().empty(); }, "the pins gone");
+    EXPECT_TRUE(mapView()->showsUserLocation());
 
     // A refused search leaves the map and the service as they were.
     pf::MapPoiSearch::setScript_forTesting({false, 0, {}});
     map->locService()->startUserLocationService();
     map->locService()->deliverLocation_forTesting({{30.3, 120.4}});
     EXPECT_TRUE(map->locService()->isRunning());
-    map->blackButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);  // does nothing
+    // The black box on the map does nothing.
+    ASSERT_TRUE(pf::UIEvents::tapAt(middle(map->view()->convertRectToView({0, 300, 100, 50}, nullptr))));
 }
 
 }  // namespace hospital_screens_test

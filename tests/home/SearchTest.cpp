@@ -81,14 +81,24 @@ protected:
         settleRequests(2);
         return screen;
     }
-    void query(const std::string& text) {
-        screen->searchBar()->setText(text);
-        screen->searchBar()->becomeFirstResponder();
-        ASSERT_TRUE(pf::UIEvents::pressReturn(screen->searchBar()));
+    // The search field in the title bar: typed into, then the search key.
+    static void query(const std::string& text) {
+        auto field = pf::visibleViewOfClass<pf::UITextField>();
+        ASSERT_TRUE(field);
+        field->setText(text);
+        field->becomeFirstResponder();
+        ASSERT_TRUE(pf::UIEvents::pressReturn(field));
     }
-    std::vector<std::string> summary() const {
+    // The kinds of the summary rows, top to bottom (the results' table has
+    // the summary rows over the doctors).
+    static std::vector<std::string> summary() {
         std::vector<std::string> out;
-        for (const auto& r : screen->chooseArray().arrayValue()) out.push_back(r["goodsName"].str());
+        auto t = table();
+        if (!t || t->numberOfSections() != 2) return out;
+        for (std::int64_t row = 0; row < t->numberOfRowsInSection(0); ++row)
+            for (const char* kind : {"相关文章", "相关医生", "相关药品", "相关疾病"})
+                if (showsText(t->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0)), kind))
+                    out.push_back(kind);
         return out;
     }
     std::shared_ptr<qv::QVKSearchViewController> screen;
@@ -104,7 +114,7 @@ TEST_F(SearchTest, KeywordsTravelAsTypedSaveTheParameterCharacters) {
 
 TEST_F(SearchTest, QueriesOnTheWireAndEmptyFieldSendsNothing) {
     open();
-    EXPECT_EQ(screen->dataArray().count(), 3u);  // six recommended, three shown
+    EXPECT_EQ(rows(0), 3);  // six recommended, three shown
     query("");
     settleNetwork();
     EXPECT_EQ(server.requests().size(), 2u);
@@ -117,8 +127,9 @@ TEST_F(SearchTest, QueriesOnTheWireAndEmptyFieldSendsNothing) {
     EXPECT_EQ(d[0].decryptedQuery, "q=a%26b&pageNo=1&pageSize=&userId=");
     EXPECT_EQ(qvtest::queryItem(d[0], "q"), "a&b");
     EXPECT_EQ(requestsTo(kRest + "/science/diseaseList")[0].decryptedQuery, "keyWord=a%26b&pageNo=1&pageSize=100");
-    EXPECT_TRUE(screen->hotSearchView()->isHidden());
-    EXPECT_TRUE(screen->recommendTable()->isHidden());
+    // The hot keywords and the recommended doctors give way to the results.
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("感冒"));
+    EXPECT_FALSE(seen("医生0"));
 }
 
 TEST_F(SearchTest, SummaryRowsComeInArrivalOrderAndZeroTotalsAddNone) {
@@ -127,14 +138,13 @@ TEST_F(SearchTest, SummaryRowsComeInArrivalOrderAndZeroTotalsAddNone) {
     query("高血压");
     until([&] { return summary().size() == 4; }, "four summary rows");
     EXPECT_EQ(summary(), (std::vector<std::string>{"相关文章", "相关医生", "相关药品", "相关疾病"}));
-    EXPECT_EQ(screen->copyArr().count(), 3u);
+    EXPECT_EQ(rows(1), 3);  // the first doctors under the summary
 
     serveTotals(0, 0, 4, 0, 0);
     query("高血压");
     until([&] { return summary() == std::vector<std::string>{"相关药品"}; }, "the medicines' row alone");
     settleNetwork();
     EXPECT_EQ(summary(), std::vector<std::string>{"相关药品"});
-    EXPECT_EQ(screen->illArr().count(), 1u);  // kept though its total is 0
 }
 
 TEST_F(SearchTest, AnswersOfAnEarlierQueryAreDropped) {
@@ -146,7 +156,7 @@ TEST_F(SearchTest, AnswersOfAnEarlierQueryAreDropped) {
     query("感冒");
     settleNetwork();
     EXPECT_EQ(summary(), std::vector<std::string>{"相关文章"});
-    EXPECT_EQ(screen->copyArr().count(), 0u);
+    EXPECT_EQ(rows(1), 0);  // no doctors of the earlier query
 }
 
 TEST_F(SearchTest, DoctorListPagesUntilNothingNewAndAsksAFailedPageAgain) {
@@ -159,17 +169,18 @@ TEST_F(SearchTest, DoctorListPagesUntilNothingNewAndAsksAFailedPageAgain) {
     list->setValueForKey(Value("高血压"), "keyWord");
     list->setValueForKey(Value("doctor"), "kind");
     push(list);
-    until([&] { return list->dataArray().count() == 20; }, "page 1");
+    until([&] { return rows(0) == 20; }, "page 1");
 
     server.fail("GET", kRest + "/doctorSearch/searchDocList", peers::Fault::closeConnection());
-    pullUp(list->tableView());
+    pullUp(table());
     until([&] { return requestsTo(kRest + "/doctorSearch/searchDocList").size() == 2; }, "page 2 asked");
     settleNetwork();
-    EXPECT_FALSE(list->spinner()->isAnimating());
+    auto spinner = pf::visibleViewOfClass<pf::UIActivityIndicatorView>();
+    EXPECT_FALSE(spinner && spinner->isAnimating());
     server.clearFaults();
-    pullUp(list->tableView());
-    until([&] { return list->dataArray().count() == 23; }, "page 2");
-    EXPECT_EQ(list->footerLabel()->text(), "上拉显示更多数据");
+    pullUp(table());
+    until([&] { return rows(0) == 23; }, "page 2");
+    EXPECT_TRUE(showsText(table(), "上拉显示更多数据")) << "the list's footer";
     std::vector<std::string> pages;
     for (const auto& r : requestsTo(kRest + "/doctorSearch/searchDocList"))
         pages.push_back(qvtest::queryItem(r, "pageNo"));
@@ -178,10 +189,10 @@ TEST_F(SearchTest, DoctorListPagesUntilNothingNewAndAsksAFailedPageAgain) {
     ASSERT_GE(pages.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(pages.begin(), pages.begin() + 3), (std::vector<std::string>{"1", "2", "2"}));
 
-    pullUp(list->tableView());
-    until([&] { return list->footerLabel()->text() == "没有更多"; }, "the last page");
+    pullUp(table());
+    until([&] { return showsText(table(), "没有更多"); }, "the last page");
     std::size_t asked = requestsTo(kRest + "/doctorSearch/searchDocList").size();
-    pullUp(list->tableView());
+    pullUp(table());
     settleNetwork();
     EXPECT_EQ(requestsTo(kRest + "/doctorSearch/searchDocList").size(), asked);
 }
@@ -200,22 +211,21 @@ TEST_F(SearchTest, MedicineGridAsksPagesWhileTheTotalAllows) {
     auto grid = std::make_shared<qv::QVKGoodsViewController>();
     grid->setValueForKey(Value("感冒"), "keyWord");
     push(grid);
-    until([&] { return grid->collectionView() != nullptr; }, "the grid");
+    std::shared_ptr<pf::UICollectionView> items;
+    until([&] { return (items = pf::visibleViewOfClass<pf::UICollectionView>()) != nullptr; }, "the grid");
     for (int i = 0; i < 3; ++i) {
-        pf::UIEvents::scrollToEnd(grid->collectionView());
+        pf::UIEvents::scrollToEnd(items);
         settleNetwork();
         finishAnimations(0.5);
     }
     std::vector<std::string> pages;
     for (const auto& r : requestsTo(kRest + "/medicineSearch/medicineList/")) pages.push_back(r.param("p"));
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(grid->dataArray().count(), 20u);
-    EXPECT_EQ(grid->pageNo(), 3);
+    EXPECT_EQ(items->numberOfItemsInSection(0), 20);
 
     // A cell shows one set of views, also when reused; a tap opens the medicine by its id.
-    for (const auto& cell : grid->collectionView()->visibleCells())
-        EXPECT_EQ(cell->contentView()->subviews().size(), 4u);
-    pf::UIEvents::selectItem(grid->collectionView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    for (const auto& cell : items->visibleCells()) EXPECT_EQ(cell->contentView()->subviews().size(), 4u);
+    pf::UIEvents::selectItem(items, pf::NSIndexPath::indexPathForRow(0, 0));
     auto info = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->standsFor(), "QVKMedicineInfoViewController");
@@ -230,7 +240,7 @@ TEST_F(SearchTest, EveryPictureOfTheSearchAndItsListsIsDrawn) {
     until([&] { return summary().size() == 4; }, "four summary rows");
     EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{}) << "summary and doctor rows";
     for (std::int64_t row = 0; row < 4; ++row) {
-        pf::UIEvents::selectRow(screen->kindTableView(), pf::NSIndexPath::indexPathForRow(row, 0));
+        pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(row, 0));
         settleNetwork();
         finishAnimations(0.5);
         EXPECT_NE(top(), screen);
@@ -263,8 +273,7 @@ TEST_F(SearchTest, DiseaseDetailShowsItsSectionsAndDoctors) {
     auto detail = std::make_shared<qv::QVKillIntroController>();
     detail->setValueForKey(Value("10101"), "illID");
     push(detail);
-    until([&] { return detail->headView() && detail->docArray().count() == 2; }, "the detail");
-    EXPECT_TRUE(seen("标题2"));
+    until([&] { return seen("标题2") && rows(0) == 2; }, "the detail and its doctors");
     EXPECT_EQ(requestsTo(kRest + "/health/diseaseDetail/10101").size(), 1u);
     EXPECT_EQ(qvtest::missingPictures(*nav_->view()), std::set<std::string>{});
 }
@@ -285,15 +294,18 @@ TEST_F(SearchTest, TheDoctorRowsSeparatorIsDrawnWholeBetweenHospitalAndDepartmen
     qv::QVKKindInDoctorCell row;
     row.setName(Value::dict(
         {{"name", "李明华"}, {"title_name", "主任医师"}, {"hos_name", "青禾市第一人民医院"}, {"desc_sub", "心内科"}}));
-    std::shared_ptr<pf::UILabel> bar;
+    std::shared_ptr<pf::UILabel> bar, department;
     for (const auto& v : row.contentView()->subviews())
-        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v); l && l->text() == "|") bar = l;
-    ASSERT_TRUE(bar);
+        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) {
+            if (l->text() == "|") bar = l;
+            if (l->text() == "心内科") department = l;
+        }
+    ASSERT_TRUE(bar && department);
     const auto drawn =
         pf::TextMetrics::drawnLines(pf::NSAttributedString("|"), bar->font(), bar->frame().size.width, 1);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].text, "|");
-    EXPECT_DOUBLE_EQ(row.cenLable()->frame().origin.x, pf::CGRectGetMaxX(bar->frame()) + 10);
+    EXPECT_DOUBLE_EQ(department->frame().origin.x, pf::CGRectGetMaxX(bar->frame()) + 10);
 }
 
 TEST_F(SearchTest, DoctorRowWithServicesShowsTheFlagsAndPrices) {

@@ -385,7 +385,7 @@ TEST_F(OrderInfoTest, TheRecordsListOpensTheOlderScreenForCalls) {
     auto list = std::make_shared<qv::QVKAdviceRecordViewController>();
     push(list);
     awaitRequests(kRest + "order/orderList/", 1);
-    ASSERT_TRUE(pf::UIEvents::selectRow(list->tableView(), pf::NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0)));
     auto screen = std::dynamic_pointer_cast<QVKOrderInfoViewController>(top());
     ASSERT_TRUE(screen);
     awaitRequests(kRest + "orderPay/advOrderPay/", 1);

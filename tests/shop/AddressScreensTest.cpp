@@ -52,7 +52,7 @@ protected:
         return form;
     }
     std::shared_ptr<pf::UIButton> rowButton(int section, const std::string& word) {
-        auto cell = list->mytableView()->cellForRowAtIndexPath({section, 0});
+        auto cell = table()->cellForRowAtIndexPath({section, 0});
         for (const auto& v : cell->contentView()->subviews())
             if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v))
                 if (showsText(b, word)) return b;
@@ -83,10 +83,10 @@ TEST_F(AddressTest, AddFormChecksInOrderThenSavesTheUntouchedPickersAreaEscaped)
     };
     for (const auto& s : steps) {
         std::string field = s.field;
-        if (field == "name") pf::UIEvents::type(form->nameTextField(), s.text);
+        if (field == "name") pf::UIEvents::type(pf::textFieldBeside("收货人"), s.text);
         if (field == "tel") {
-            form->telTextField()->setText("");
-            pf::UIEvents::type(form->telTextField(), s.text);
+            pf::textFieldBeside("手机号码")->setText("");
+            pf::UIEvents::type(pf::textFieldBeside("手机号码"), s.text);
         }
         if (field == "area") {
             ASSERT_TRUE(pf::UIEvents::tapText("请选择地区"));
@@ -124,7 +124,7 @@ TEST_F(AddressTest, PickerTurnsSetTheAreaAndEditFormKeepsItsOwnArea) {
     auto form = topForm<qv::QVKEditAddressViewController>();
     ASSERT_TRUE(form);
     EXPECT_TRUE(areaShows("广东 广州 天河区"));
-    EXPECT_EQ(form->nameTextField()->text(), "李芳");
+    EXPECT_EQ(pf::textFieldBeside("收货人")->text(), "李芳");
     form->saveBtnAction();
     until([&] { return !alertMessages().empty() && alertMessages().back() == "保存成功"; }, "saved");
     Value body = pf::parseJSON(bodyOf(requestsTo(kAddressSave)[0]));
@@ -177,7 +177,7 @@ TEST_F(AddressTest, DeleteActsOnItsRowAndChoosingFillsTheOrderForm) {
     pf::UIEvents::chooseAlertButton("确定");
 
     AddressNotifications seen;
-    ASSERT_TRUE(pf::UIEvents::selectRow(list->mytableView(), {0, 0}));
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {0, 0}));
     finishAnimations();
     EXPECT_EQ(top(), form);
     ASSERT_EQ(seen.seen.size(), 1u);

@@ -35,6 +35,19 @@ Value titles(std::initializer_list<int> ids) {
 
 class CatalogueTest : public qvtest::ShopTest {
 protected:
+    // The kind chooser under the bar, while it is open.
+    static std::shared_ptr<pf::UITableView> kindList() {
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if (t->frame().size.height == 115) return t;
+        return nullptr;
+    }
+    // The category tree, while it is open: the categories on the left, the
+    // chosen one's types on the right.
+    static std::shared_ptr<pf::UITableView> treeList(bool left) {
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if (t->frame().size.height == 355.5 && (t->frame().origin.x == 0) == left) return t;
+        return nullptr;
+    }
     void SetUp() override {
         ShopTest::SetUp();
         server.route("GET", kShopList + "{p}/{s}", [this](const RecordedRequest& r) {
@@ -152,18 +165,19 @@ TEST_F(CatalogueTest, SortAndKindControlsChangeOnlyTheirPartOfTheQuery) {
 
     // The kind chooser keeps the sort.
     pf::UIEvents::tap(pf::Inspector::buttonWithTitle("类型"));
-    EXPECT_FALSE(s->goodsKindTableView()->isHidden());
-    EXPECT_EQ(listQueryAfter(
-                  [&] { pf::UIEvents::selectRow(s->goodsKindTableView(), pf::NSIndexPath::indexPathForRow(2, 0)); }),
+    auto kinds = kindList();
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(listQueryAfter([&] { pf::UIEvents::selectRow(kinds, pf::NSIndexPath::indexPathForRow(2, 0)); }),
               listQuery("", "4", "", "", "2", "处方药"));
-    EXPECT_TRUE(s->goodsKindTableView()->isHidden());
-    EXPECT_EQ(s->goodsKindTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(2, 0))->accessoryType(),
+    EXPECT_FALSE(kindList());
+    EXPECT_EQ(kinds->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(2, 0))->accessoryType(),
               pf::UITableViewCellAccessoryType::Checkmark);
 
     // A tree choice resets sort and kind, leaving the sort buttons' look.
     pf::UIEvents::tap(pf::Inspector::buttonWithTitle("分类"));
+    ASSERT_TRUE(treeList(false));
     auto cell = std::dynamic_pointer_cast<qv::QVKchooseCell>(
-        s->allTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)));
+        treeList(false)->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0)));
     ASSERT_TRUE(cell);
     auto label = std::dynamic_pointer_cast<pf::UIButton>(cell->contentView()->subviews().at(1));
     ASSERT_TRUE(label);
@@ -173,7 +187,7 @@ TEST_F(CatalogueTest, SortAndKindControlsChangeOnlyTheirPartOfTheQuery) {
     EXPECT_TRUE(third == "512" || third == "522") << third;
     EXPECT_EQ(listQueryAfter([&] { pf::UIEvents::tap(label); }), listQuery("", "", "", third, "", ""));
     EXPECT_TRUE(pf::Inspector::buttonWithTitle("销量")->isSelected());
-    EXPECT_TRUE(s->allTableView()->isHidden());
+    EXPECT_FALSE(treeList(false)) << "the tree closed";
     EXPECT_EQ(requestsTo(kShopList).back().decryptedPath, kShopList + "1/15");
 }
 
@@ -205,33 +219,34 @@ TEST_F(CatalogueTest, TheTreeIsAskedOncePerCategoryAndShowsOnlyWhatArrivedForIt)
     // The children go out together; their sections follow the answers' arrival.
     EXPECT_EQ(sorted(typeQueries()), (std::vector<std::string>{"typeId=5", "typeId=51", "typeId=52"}));
     EXPECT_EQ(sorted(headerTitles(s->treeHeaders())), (std::vector<std::string>{"类51", "类52"}));
-    EXPECT_EQ(s->allTableView()->numberOfSections(), 2);
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("分类"));
+    ASSERT_TRUE(treeList(false));
+    EXPECT_EQ(treeList(false)->numberOfSections(), 2);
 
     // Category 4 whose second child fails: its header stays out with its list.
     failingChild = "42";
-    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("分类"));
-    pf::UIEvents::selectRow(s->mainKindTableView(), pf::NSIndexPath::indexPathForRow(1, 0));
+    pf::UIEvents::selectRow(treeList(true), pf::NSIndexPath::indexPathForRow(1, 0));
     settle();
     EXPECT_EQ(headerTitles(s->treeHeaders()), std::vector<std::string>{"类41"});
     EXPECT_EQ(s->treeLists().count(), 1u);
 
     // Back to category 5: from the cache, without requests.
     std::size_t asked = typeQueries().size();
-    pf::UIEvents::selectRow(s->mainKindTableView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::selectRow(treeList(true), pf::NSIndexPath::indexPathForRow(0, 0));
     settle();
     EXPECT_EQ(typeQueries().size(), asked);
     EXPECT_EQ(sorted(headerTitles(s->treeHeaders())), (std::vector<std::string>{"类51", "类52"}));
 
     // Category 7 answers late, after 4 was chosen again: its tree is not drawn for 4.
     slowCategory = "7";
-    pf::UIEvents::selectRow(s->mainKindTableView(), pf::NSIndexPath::indexPathForRow(2, 0));
-    pf::UIEvents::selectRow(s->mainKindTableView(), pf::NSIndexPath::indexPathForRow(1, 0));
+    pf::UIEvents::selectRow(treeList(true), pf::NSIndexPath::indexPathForRow(2, 0));
+    pf::UIEvents::selectRow(treeList(true), pf::NSIndexPath::indexPathForRow(1, 0));
     settle();
     EXPECT_EQ(headerTitles(s->treeHeaders()), std::vector<std::string>{"类41"});
     EXPECT_EQ(typeQueries().back(), "typeId=7");
 
     // A header sends its second-level id; "全部" the chosen category's.
-    auto header = s->allTableView()->headerViewForSection(0);
+    auto header = treeList(false)->headerViewForSection(0);
     ASSERT_TRUE(header);
     pf::UIEvents::tap(header->subviews().at(0));
     settle();

@@ -9,6 +9,7 @@
 #include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/ViewFinders.h"
 #include "platform/ui/ViewImage.h"
 #include "shop/QVKFindDrugListViewController.h"
 #include "shop/QVKFindDrugStoreViewController.h"
@@ -112,8 +113,8 @@ protected:
     }
     static void expectCentredOn(QVKFindDrugStoreViewController& s, std::size_t index) {
         auto want = (*s.poiDetailResults())[index].coordinate;
-        EXPECT_DOUBLE_EQ(s.mapView()->centerCoordinate().latitude, want.latitude);
-        EXPECT_DOUBLE_EQ(s.mapView()->centerCoordinate().longitude, want.longitude);
+        EXPECT_DOUBLE_EQ(pf::visibleViewOfClass<pf::MapView>()->centerCoordinate().latitude, want.latitude);
+        EXPECT_DOUBLE_EQ(pf::visibleViewOfClass<pf::MapView>()->centerCoordinate().longitude, want.longitude);
     }
 };
 
@@ -160,8 +161,8 @@ TEST_F(DrugStoreFinderTest, OnePositionSearchesOnceAndNumbersTheMarkers) {
         south = std::min(south, p.coordinate.latitude), north = std::max(north, p.coordinate.latitude);
         west = std::min(west, p.coordinate.longitude), east = std::max(east, p.coordinate.longitude);
     }
-    EXPECT_DOUBLE_EQ(s->mapView()->centerCoordinate().latitude, (south + north) / 2);
-    EXPECT_DOUBLE_EQ(s->mapView()->centerCoordinate().longitude, (west + east) / 2);
+    EXPECT_DOUBLE_EQ(pf::visibleViewOfClass<pf::MapView>()->centerCoordinate().latitude, (south + north) / 2);
+    EXPECT_DOUBLE_EQ(pf::visibleViewOfClass<pf::MapView>()->centerCoordinate().longitude, (west + east) / 2);
     EXPECT_EQ(s->horizonTableView()->contentSize().width, 12 * 320);
     EXPECT_EQ(cardText(*s, 0, 0), "1、药店1");
     EXPECT_EQ(cardText(*s, 0, 1), "1234米 | 地址1");
@@ -181,7 +182,7 @@ TEST_F(DrugStoreFinderTest, StripAndMarkersChooseEachOther) {
     EXPECT_EQ(chosenMarker(*s), 8);
     expectCentredOn(*s, 7);
     EXPECT_DOUBLE_EQ(s->horizonTableView()->contentOffset().x, 7 * 320);
-    EXPECT_EQ(s->mapView()->subviews().back(), s->markerViewWithTag(10008));
+    EXPECT_EQ(pf::visibleViewOfClass<pf::MapView>()->subviews().back(), s->markerViewWithTag(10008));
 }
 
 TEST_F(DrugStoreFinderTest, RefusedSearchWaitsForTheNextPositionAndFailuresShowNothing) {
@@ -196,7 +197,7 @@ TEST_F(DrugStoreFinderTest, RefusedSearchWaitsForTheNextPositionAndFailuresShowN
     pf::UIEvents::settle();
     // An error code leaves the map and the strip empty.
     EXPECT_TRUE(s->annotations().empty());
-    EXPECT_TRUE(s->mapView()->annotations().empty());
+    EXPECT_TRUE(pf::visibleViewOfClass<pf::MapView>()->annotations().empty());
     EXPECT_EQ(s->horizonTableView()->visibleCells().size(), 0u);
     EXPECT_FALSE(s->locService()->isRunning());
 }
@@ -214,12 +215,14 @@ TEST_F(DrugStoreFinderTest, WithoutPermissionNothingIsSearched) {
 
 TEST_F(DrugStoreFinderTest, ListShowsTheSamePlacesAndLooksAtOneOnTheMap) {
     auto s = open();
-    s->mapView()->setZoomLevel(16);
+    auto map = pf::visibleViewOfClass<pf::MapView>();
+    ASSERT_TRUE(map);
+    map->setZoomLevel(16);
     s->rightButtonAction();
     finishAnimations();
     auto list = std::dynamic_pointer_cast<QVKFindDrugListViewController>(top());
     ASSERT_TRUE(list);
-    EXPECT_EQ(s->mapView()->zoomLevel(), 13);
+    EXPECT_EQ(map->zoomLevel(), 13) << "the map under the list";
     EXPECT_EQ(list->dataList(), s->poiDetailResults());
     EXPECT_EQ(list->tableView()->numberOfSections(), 12);
     auto row = list->tableView()->cellForRowAtIndexPath({0, 0});
@@ -245,7 +248,7 @@ TEST_F(DrugStoreFinderTest, ListShowsTheSamePlacesAndLooksAtOneOnTheMap) {
     EXPECT_EQ(top(), s);
     EXPECT_EQ(chosenMarker(*s), 3);
     expectCentredOn(*s, 2);
-    EXPECT_EQ(s->mapView()->zoomLevel(), 15);
+    EXPECT_EQ(map->zoomLevel(), 15);
 }
 
 TEST_F(DrugStoreFinderTest, OnlyPlainNumbersAreCalled) {

@@ -69,8 +69,22 @@ protected:
         auto rows = pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(1);
         auto cell = std::dynamic_pointer_cast<qv::QVKSubmmitOrderTableViewCell2>(
             pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({1, rows - 1}));
-        return cell ? cell->transPriceLable()->text() : "(none)";
+        if (!cell) return "(none)";
+        // The amount beside "运费" and its sign.
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v); l && l->text() != "运费") return l->text();
+        return "";
     }
+    // The payable total in the bar under the form, after "应付总额 ￥".
+    static std::string totalShown() {
+        auto caption = pf::Inspector::viewWithText("应付总额");
+        if (!caption) return "";
+        for (const auto& v : caption->superview()->subviews())
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v); l && l->text() != "应付总额" && l->text() != "￥")
+                return l->text();
+        return "";
+    }
+    static std::shared_ptr<pf::UIButton> submitButton() { return pf::Inspector::buttonWithTitle("提交订单"); }
     void typeQuantity(int row, const std::string& text) {
         auto cell = lineCell(row);
         cell->numText()->setText("");
@@ -93,7 +107,7 @@ TEST_F(OrderFormTest, TotalsAndFreightAreExactAtFirstDisplay) {
     };
     for (const auto& c : cases) {
         openCart(c.lines);
-        EXPECT_EQ(form->sumPriceLable()->text(), c.total);
+        EXPECT_EQ(totalShown(), c.total);
         EXPECT_EQ(freightShown(), c.freight);
         startAfresh();
     }
@@ -101,12 +115,12 @@ TEST_F(OrderFormTest, TotalsAndFreightAreExactAtFirstDisplay) {
 
 TEST_F(OrderFormTest, QuantityChangesMoveTotalsAndKeepQuantitiesBetween1And99) {
     openCart(Value::array({cartLine("C1", 7, "40.0", 2)}));
-    EXPECT_EQ(form->sumPriceLable()->text(), "88.0");
+    EXPECT_EQ(totalShown(), "88.0");
     auto cell = lineCell(0);
-    ASSERT_TRUE(pf::UIEvents::tap(cell->plusButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(buttonTitled(*cell, "+")));
     EXPECT_EQ(cell->numText()->text(), "3");
     EXPECT_EQ(cell->priceLable()->text(), "120.0");
-    EXPECT_EQ(form->sumPriceLable()->text(), "120.0");
+    EXPECT_EQ(totalShown(), "120.0");
     EXPECT_EQ(freightShown(), "0.0");
     EXPECT_EQ(form->dataArray()[0]["buyAmount"], "3");
 
@@ -117,13 +131,13 @@ TEST_F(OrderFormTest, QuantityChangesMoveTotalsAndKeepQuantitiesBetween1And99) {
     const Step steps[] = {{"1", "1"}, {"-", "1"}, {"150", "99"}, {"+", "99"}, {"0", "1"}, {"12", "12"}};
     for (const auto& s : steps) {
         std::string a = s.action;
-        if (a == "-") pf::UIEvents::tap(lineCell(0)->minusButton());
-        else if (a == "+") pf::UIEvents::tap(lineCell(0)->plusButton());
+        if (a == "-") pf::UIEvents::tap(buttonTitled(*lineCell(0), "-"));
+        else if (a == "+") pf::UIEvents::tap(buttonTitled(*lineCell(0), "+"));
         else typeQuantity(0, a);
         EXPECT_EQ(lineCell(0)->numText()->text(), s.shown) << a;
         EXPECT_EQ(form->dataArray()[0]["buyAmount"], s.shown) << a;
     }
-    EXPECT_EQ(form->sumPriceLable()->text(), "480.0");
+    EXPECT_EQ(totalShown(), "480.0");
 }
 
 TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
@@ -131,12 +145,12 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
                  peers::Answer::text(R"({"success":"true","data":{"orderNo":"M2026121401","orderId":"MO101"}})"));
     openCart(Value::array({cartLine("C1", 42, "12.5", 2), cartLine("C2", 7, "10", "1")}));
     chooseAddress();
-    pf::UIEvents::tap(lineCell(1)->plusButton());
+    pf::UIEvents::tap(buttonTitled(*lineCell(1), "+"));
 
     // Invoice: on, 增值税发票, 单位 with a typed title, then off again.
     auto sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(
         pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 0}));
-    ASSERT_TRUE(pf::UIEvents::tap(sw->sw()));
+    ASSERT_TRUE(pf::UIEvents::tap(switchIn(*sw)));
     ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(2), 2);
     pf::visibleViewOfClass<pf::UITableView>()->scrollToRowAtIndexPath({2, 1}, pf::UITableViewScrollPosition::Bottom,
                                                                       false);
@@ -151,12 +165,12 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
     sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(
         pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 0}));
     ASSERT_TRUE(sw && sw->isOpen());
-    ASSERT_TRUE(pf::UIEvents::tap(sw->sw()));
+    ASSERT_TRUE(pf::UIEvents::tap(switchIn(*sw)));
     EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(2), 1);
 
-    form->submitButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);
-    form->submitButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);  // a double tap
-    EXPECT_FALSE(form->submitButton()->isEnabled());
+    submitButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);
+    submitButton()->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);  // a double tap
+    EXPECT_FALSE(submitButton()->isEnabled());
     until([&] { return top() != form; }, "the order's detail");
     auto orders = requestsTo(kSaveOrder);
     ASSERT_EQ(orders.size(), 1u);
@@ -171,7 +185,7 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
     EXPECT_EQ(top()->valueForKey("orderID"), "MO101");
     // Back on the form, the accepted order is not sent again.
     nav_->popViewControllerAnimated(false);
-    EXPECT_FALSE(form->submitButton()->isEnabled());
+    EXPECT_FALSE(submitButton()->isEnabled());
     form->sureOrder();
     settleNetwork();
     EXPECT_EQ(requestsTo(kSaveOrder).size(), 1u);
@@ -187,15 +201,15 @@ TEST_F(OrderFormTest, DirectPathOrdersTheMedicineWithTheChangedQuantity) {
                      {"images", Value::array({Value::dict({{"imgUrl", "/p/42.png"}, {"medicineId", 42}})})}});
     server.route("POST", kSaveOrder, peers::Answer::text(R"({"success":"false","status":"301","data":{}})"));
     openDirect(42, detail);
-    EXPECT_EQ(form->sumPriceLable()->text(), "32.5");
+    EXPECT_EQ(totalShown(), "32.5");
     EXPECT_EQ(lineCell(0)->numText()->text(), "1");
-    pf::UIEvents::tap(lineCell(0)->plusButton());
-    pf::UIEvents::tap(lineCell(0)->plusButton());
+    pf::UIEvents::tap(buttonTitled(*lineCell(0), "+"));
+    pf::UIEvents::tap(buttonTitled(*lineCell(0), "+"));
     Value line = form->dataArray()[0];
     EXPECT_EQ(line["buyAmount"], "3");
     EXPECT_EQ(line["totalPrice"], "73.5");
     EXPECT_EQ(line["goodsName"], "布洛芬缓释胶囊");
-    EXPECT_EQ(form->sumPriceLable()->text(), "81.5");
+    EXPECT_EQ(totalShown(), "81.5");
 
     form->sureOrder();
     EXPECT_EQ(alertTitles().back(), "请选择收货地址");
@@ -212,7 +226,7 @@ TEST_F(OrderFormTest, DirectPathOrdersTheMedicineWithTheChangedQuantity) {
     EXPECT_EQ(body["invoiceType"], "1");
     EXPECT_EQ(body["invoiceTitle"], "个人");
     // A refusal leaves the form able to send again.
-    EXPECT_TRUE(form->submitButton()->isEnabled());
+    EXPECT_TRUE(submitButton()->isEnabled());
 }
 
 TEST_F(OrderFormTest, AFailedMedicineDetailSaysSo) {
@@ -226,7 +240,7 @@ TEST_F(OrderFormTest, AFailedMedicineDetailSaysSo) {
         },
         "the failure said");
     EXPECT_EQ(form->dataArray().count(), 0u);
-    EXPECT_FALSE(form->submitButton()->isEnabled());
+    EXPECT_FALSE(submitButton()->isEnabled());
 }
 
 TEST_F(OrderFormTest, NoLineOrNoUserSendsNothing) {
@@ -237,8 +251,8 @@ TEST_F(OrderFormTest, NoLineOrNoUserSendsNothing) {
     push(form);
     until([&] { return requestsTo("/vudadedUza/rest/medicineSearch/").size() == 1; }, "the detail asked");
     settleNetwork();
-    EXPECT_EQ(form->sumPriceLable()->text(), "8.0");
-    EXPECT_FALSE(form->submitButton()->isEnabled());
+    EXPECT_EQ(totalShown(), "8.0");
+    EXPECT_FALSE(submitButton()->isEnabled());
     chooseAddress();
     form->sureOrder();
     startAfresh();

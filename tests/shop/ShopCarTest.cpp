@@ -30,6 +30,8 @@ Value line(const char* id, const char* medicine, const char* price, Value amount
 
 class ShopCarTest : public qvtest::ShopTest {
 protected:
+    // The picture over the whole screen while the cart is empty (a tap reloads).
+    static std::shared_ptr<pf::UIView> emptyView() { return pf::viewWithPicture("pic_data_empty"); }
     // The server's cart of the user, answered in place of the demo's.
     void answerCart(Value lines) { server.route("GET", kShopRest + "cart/cartList/10001", qvtest::ok(lines)); }
     std::shared_ptr<QVKShopCarViewController> openCart() {
@@ -190,28 +192,28 @@ TEST_F(ShopCarTest, DeletingALineLeavesTheOthersUncheckedAndTheLastLeavesTheEmpt
     EXPECT_EQ(marks(cart), (std::vector<std::string>{"-"}));
     EXPECT_EQ(total(cart), "0.0");
     EXPECT_FALSE(checkout()->isSelected());
-    EXPECT_TRUE(cart->emptImageView()->isHidden());
+    EXPECT_FALSE(emptyView());
     remove(0);
-    EXPECT_FALSE(cart->emptImageView()->isHidden());
+    EXPECT_TRUE(emptyView());
 
     // Every appearance reloads; the empty view reloads on a tap.
     std::size_t loads = sent("cart/cartList/");
-    ASSERT_TRUE(pf::UIEvents::tap(cart->emptImageView()));
+    ASSERT_TRUE(pf::UIEvents::tap(emptyView()));
     awaitShopRequests("cart/cartList/", loads + 1);
-    EXPECT_FALSE(cart->emptImageView()->isHidden());
+    EXPECT_TRUE(emptyView());
     EXPECT_EQ(total(cart), "0.0");
 }
 
 TEST_F(ShopCarTest, AFailedListShowsTheEmptyViewAndARowOpensItsMedicine) {
     server.route("GET", kShopRest + "cart/cartList/10001", peers::Answer::text("fail"));
     auto cart = openCart();
-    EXPECT_FALSE(cart->emptImageView()->isHidden());
+    EXPECT_TRUE(emptyView());
     EXPECT_EQ(total(cart), "0.0");
 
     answerCart(Value::array({line("7", "1002", "16.8", 1)}));
-    ASSERT_TRUE(pf::UIEvents::tap(cart->emptImageView()));
+    ASSERT_TRUE(pf::UIEvents::tap(emptyView()));
     awaitShopRequests("cart/cartList/", 2);
-    EXPECT_TRUE(cart->emptImageView()->isHidden());
+    EXPECT_FALSE(emptyView());
     EXPECT_EQ(total(cart), "16.8");
     ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
     auto detail = top();
@@ -230,7 +232,7 @@ TEST_F(ShopCarTest, WithoutAUserTheCartSendsNothingAndOpensTheLoginOnce) {
     nav_->popViewControllerAnimated(false);
     settleNetwork();
     EXPECT_EQ(top(), cart);
-    EXPECT_FALSE(cart->emptImageView()->isHidden());
+    EXPECT_TRUE(emptyView());
     EXPECT_EQ(sent("cart/"), 0u);
 }
 

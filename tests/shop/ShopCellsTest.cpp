@@ -20,6 +20,8 @@
 namespace shopcells {
 
 using pf::Value;
+using qvtest::buttonTitled;
+using qvtest::switchIn;
 
 // Every report of a cart line, written "what button:title ids…".
 struct CartReports : qv::ButtonClicked {
@@ -58,14 +60,6 @@ Value cartLine(const char* isOpen) {
 
 void tapButton(const std::shared_ptr<pf::UIButton>& b) {
     b->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);
-}
-
-std::shared_ptr<pf::UIButton> buttonTitled(const pf::UIView& root, const std::string& title) {
-    for (const auto& v : root.subviews()) {
-        if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v); b && b->currentTitle() == title) return b;
-        if (auto inner = buttonTitled(*v, title)) return inner;
-    }
-    return nullptr;
 }
 
 std::shared_ptr<pf::UIButton> buttonShowing(const pf::UIView& root, const std::string& image) {
@@ -163,17 +157,20 @@ TEST_F(ShopCellsTest, OrderLineAmountsEndAtTheRightEdgeWithTheSignBeforeThem) {
         auto amount = cell->priceLable();
         EXPECT_EQ(amount->text(), c.amount) << c.what;
         EXPECT_DOUBLE_EQ(pf::CGRectGetMaxX(amount->frame()), W - 10.5) << c.what;
-        EXPECT_EQ(amount->frame().origin.y, cell->lable2()->frame().origin.y) << c.what;
-        EXPECT_EQ(cell->signLable()->text(), "￥");
-        EXPECT_DOUBLE_EQ(cell->signLable()->frame().origin.x, amount->frame().origin.x - 12) << c.what;
-        EXPECT_EQ(cell->signLable()->superview().get(), cell.get()) << "the sign sits on the cell itself";
+        auto caption = labelSaying(*cell->contentView(), "小计");
+        ASSERT_TRUE(caption) << c.what;
+        EXPECT_EQ(amount->frame().origin.y, caption->frame().origin.y) << c.what;
+        // The sign sits on the cell itself.
+        auto sign = labelSaying(*cell, "￥");
+        ASSERT_TRUE(sign) << c.what;
+        EXPECT_DOUBLE_EQ(sign->frame().origin.x, amount->frame().origin.x - 12) << c.what;
     }
     EXPECT_TRUE(qv::QVKSubmitOrderTableViewCell1::initWithDict(Value())->contentView()->subviews().empty());
 
     for (const char* freight : {"8.0", "0.0", "12345.0"}) {
         auto row = qv::QVKSubmmitOrderTableViewCell2::initWithTransPrice(freight);
-        auto amount = row->transPriceLable();
-        EXPECT_EQ(amount->text(), freight);
+        auto amount = labelSaying(*row->contentView(), freight);
+        ASSERT_TRUE(amount) << freight;
         EXPECT_DOUBLE_EQ(pf::CGRectGetMaxX(amount->frame()), W - 10.5) << freight;
         auto sign = labelSaying(*row, "￥");
         ASSERT_TRUE(sign) << freight;
@@ -186,8 +183,8 @@ TEST_F(ShopCellsTest, OrderLineReportsItsStepperAndTypedQuantities) {
         Value::dict({{"medicineId", "1004"}, {"goodsName", "维生素C片"}, {"price", "12.5"}, {"buyAmount", 3}}));
     auto reports = std::make_shared<LineReports>();
     cell->setDelegate(reports);
-    tapButton(cell->minusButton());
-    tapButton(cell->plusButton());
+    tapButton(buttonTitled(*cell, "-"));
+    tapButton(buttonTitled(*cell, "+"));
     EXPECT_EQ(cell->numText()->text(), "3");
     EXPECT_EQ(cell->priceLable()->text(), "37.5");
     EXPECT_EQ(reports->heard, (std::vector<std::string>{"- 1 1004", "+ 2 1004"}));
@@ -209,14 +206,16 @@ TEST_F(ShopCellsTest, InvoiceRowsStartWithTheFormsChoices) {
         EXPECT_EQ(c.button->currentTitle(), c.title);
         EXPECT_EQ(c.button->backgroundColor(), c.colour) << c.title;
     }
-    EXPECT_FALSE(choices->selectBtn()->isSelected());
-    EXPECT_EQ(choices->selectBtn()->tag(), 34);
+    auto tick = buttonShowing(*choices->contentView(), "对号");
+    ASSERT_TRUE(tick);
+    EXPECT_FALSE(tick->isSelected());
+    EXPECT_EQ(tick->tag(), 34);
     EXPECT_EQ(choices->companyText(), nullptr);
 
     auto invoice = qv::QVKSubmitOrderTableViewCell3::init();
-    EXPECT_FALSE(invoice->sw()->isOn());
+    EXPECT_FALSE(switchIn(*invoice)->isOn());
     invoice->setIsOpen(true);
-    EXPECT_TRUE(invoice->sw()->isOn());
+    EXPECT_TRUE(switchIn(*invoice)->isOn());
     EXPECT_TRUE(invoice->isOpen());
 }
 

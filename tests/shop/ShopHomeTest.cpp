@@ -7,6 +7,7 @@
 
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/ViewFinders.h"
 #include "shop/QVKBuyMedicineTableViewCell.h"
 #include "shop/QVKBuyMedicineTableViewCell2.h"
 #include "shop/QVKChinaAndForeignController.h"
@@ -164,8 +165,8 @@ TEST_F(ShopHomeTest, TilesShowTheLastPictureOfTheirTypeAndOpenTheCatalogue) {
 TEST_F(ShopHomeTest, TheSearchBarOpensThePopUpWhoseWordOpensTheCatalogue) {
     open();
     // The bar never takes the keyboard; the search page comes up instead.
-    pf::UIEvents::tap(screen->searchText()->searchField());
-    EXPECT_FALSE(screen->searchText()->searchField()->isFirstResponder());
+    pf::UIEvents::tap(pf::visibleViewOfClass<pf::UISearchBar>()->searchField());
+    EXPECT_FALSE(pf::visibleViewOfClass<pf::UISearchBar>()->searchField()->isFirstResponder());
     finishAnimations(0.5);
     auto popup = std::dynamic_pointer_cast<qv::QVKToBuySearchViewController>(
         pf::UIViewController_Popup::popupViewController(*screen));
@@ -176,7 +177,7 @@ TEST_F(ShopHomeTest, TheSearchBarOpensThePopUpWhoseWordOpensTheCatalogue) {
     EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*screen));
     EXPECT_EQ(top(), screen);
 
-    pf::UIEvents::tap(screen->searchText()->searchField());
+    pf::UIEvents::tap(pf::visibleViewOfClass<pf::UISearchBar>()->searchField());
     finishAnimations(0.5);
     ASSERT_TRUE(pf::UIEvents::tapText("咳嗽"));
     finishAnimations(0.5);

@@ -24,6 +24,24 @@ inline const std::string kShopRest = kRest;
 inline const std::string kShopList = kShopRest + "medicineSearch/medicineList/";
 inline const std::string kShopTypes = kShopRest + "medicineSearch/medicineType";
 
+// The first button within the view (at any depth) whose title it is.
+inline std::shared_ptr<pf::UIButton> buttonTitled(const pf::UIView& root, const std::string& title) {
+    for (const auto& v : root.subviews()) {
+        if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v); b && b->currentTitle() == title) return b;
+        if (auto inner = buttonTitled(*v, title)) return inner;
+    }
+    return nullptr;
+}
+
+// The first switch within the view, at any depth.
+inline std::shared_ptr<pf::UISwitch> switchIn(const pf::UIView& root) {
+    for (const auto& v : root.subviews()) {
+        if (auto s = std::dynamic_pointer_cast<pf::UISwitch>(v)) return s;
+        if (auto inner = switchIn(*v)) return inner;
+    }
+    return nullptr;
+}
+
 class ShopTest : public ServerScreenTest {
 protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/ViewFinders.h"
 #include "shop/QVKToBuySearchViewController.h"
 #include "tests/shop/ShopTest.h"
 
@@ -58,8 +59,10 @@ TEST_F(ToBuySearchTest, RecentWordsAreNewestFirstAtMostEightWithoutRepeats) {
         SCOPED_TRACE(c.what);
         startAfresh();
         auto page = open(c.before);
-        page->searchBar()->setText(c.word);
-        page->searchBarSearchButtonClicked(*page->searchBar());
+        auto bar = pf::visibleViewOfClass<pf::UISearchBar>();
+        ASSERT_TRUE(bar);
+        bar->setText(c.word);
+        page->searchBarSearchButtonClicked(*bar);
         EXPECT_EQ(heard, std::vector<std::string>{c.word});
         EXPECT_EQ(stored(), c.after);
         // The page itself shows the list as it was when it opened.

@@ -221,6 +221,15 @@ TEST(AccountTransactionCell, ShowsDateWeekdayAmountColourAndIcon) {
     }
 }
 
+// The label within the view, at any depth, that reads the text.
+std::shared_ptr<pf::UILabel> labelReading(const pf::UIView& root, const std::string& text) {
+    for (const auto& v : root.subviews()) {
+        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v); l && l->text() == text) return l;
+        if (auto inner = labelReading(*v, text)) return inner;
+    }
+    return nullptr;
+}
+
 class CouponCellTest : public qvtest::AppTest {};
 
 TEST_F(CouponCellTest, ExpiresFromTheDayAfterItsEndDate) {
@@ -235,14 +244,15 @@ TEST_F(CouponCellTest, ExpiresFromTheDayAfterItsEndDate) {
          {Case{"2016-05-31 00:00:00", false}, Case{"2016-05-31 23:59:59", false}, Case{"2016-06-01 00:00:00", true}}) {
         pf::useVirtualClock(f.dateFromString(c.now)->seconds);
         qv::QVKYouHuiQuanTableViewCell cell(coupon);
-        EXPECT_EQ(cell.validityLabel()->text(), "有效期至2016-05-31") << c.now;
-        EXPECT_EQ(cell.monLable()->text(), "5");
+        auto validity = labelReading(cell, "有效期至2016-05-31");
+        ASSERT_TRUE(validity) << c.now;
+        EXPECT_TRUE(labelReading(cell, "5")) << "the amount";
         EXPECT_EQ(cell.cardView()->image()->name(), c.expired ? "优惠券过期" : "优惠券") << c.now;
-        EXPECT_EQ(cell.validityLabel()->textColor(),
+        EXPECT_EQ(validity->textColor(),
                   c.expired ? pf::UIColor::rgb255(140, 140, 140) : pf::UIColor::rgb255(247, 108, 108));
     }
     qv::QVKYouHuiQuanTableViewCell plain(Value::dict({{"balance", 5}, {"end_date", "2030-01-01"}}));
-    EXPECT_EQ(plain.validityLabel()->text(), "有效期至2030-01-01");
+    EXPECT_TRUE(labelReading(plain, "有效期至2030-01-01"));
 }
 
 }  // namespace

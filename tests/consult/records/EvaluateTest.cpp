@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "consult/records/QVKEvaluateViewController.h"
+#include "consult/records/QVKStarView.h"
 #include "platform/ui/UIApplication.h"
 #include "tests/consult/ConsultFormTest.h"
 
@@ -53,7 +54,14 @@ protected:
         settleNetwork();
         return screen;
     }
-    static std::vector<std::string> shownLabels(const QVKEvaluateViewController& s) { return s.tagView()->dataList(); }
+    // The star row, the impression labels and the text of the rating.
+    static std::shared_ptr<qv::QVKStarView> stars() { return pf::visibleViewOfClass<qv::QVKStarView>(); }
+    static std::shared_ptr<QVKTagView> tags() { return pf::visibleViewOfClass<QVKTagView>(); }
+    static std::shared_ptr<pf::UITextView> text() { return pf::visibleViewOfClass<pf::UITextView>(); }
+    static std::vector<std::string> shownLabels() {
+        auto t = tags();
+        return t ? t->dataList() : std::vector<std::string>();
+    }
     Value savedBody() const {
         auto saves = requestsTo(kRest + "orderEvaluate/saveEvaluation/10001/NO700001");
         return saves.empty() ? Value() : pf::parseJSON(saves.back().decryptedBody.value_or(""));
@@ -63,16 +71,16 @@ protected:
 TEST_F(EvaluateTest, StarsSwitchTheLabelsAndTheLevelText) {
     auto screen = open();
     EXPECT_EQ(queryItem(requestsTo(kRest + "orderEvaluate/getOrderEvaluation")[0], "orderNo"), "NO700001");
-    EXPECT_EQ(shownLabels(*screen).size(), 5u);  // the starting labels
-    ASSERT_TRUE(pf::UIEvents::tap(screen->starView()->star(3)));
-    EXPECT_EQ(screen->starView()->levelLabel()->text(), "帮助一般");
-    EXPECT_EQ(shownLabels(*screen), std::vector<std::string>{"一般"});
-    screen->starView()->showStar(5);
-    EXPECT_EQ(shownLabels(*screen), (std::vector<std::string>{"太慢", "敷衍"}));
-    screen->starView()->showStar(1);
-    EXPECT_EQ(screen->starView()->levelLabel()->text(), "没有帮助");
-    for (long n = 2; n <= 5; ++n) EXPECT_FALSE(screen->starView()->star(n)->isSelected());
-    EXPECT_EQ(shownLabels(*screen), (std::vector<std::string>{"回复及时", "很专业", "耐心"}));
+    EXPECT_EQ(shownLabels().size(), 5u);  // the starting labels
+    ASSERT_TRUE(pf::UIEvents::tap(stars()->star(3)));
+    EXPECT_TRUE(seen("帮助一般"));
+    EXPECT_EQ(shownLabels(), std::vector<std::string>{"一般"});
+    stars()->showStar(5);
+    EXPECT_EQ(shownLabels(), (std::vector<std::string>{"太慢", "敷衍"}));
+    stars()->showStar(1);
+    EXPECT_TRUE(seen("没有帮助"));
+    for (long n = 2; n <= 5; ++n) EXPECT_FALSE(stars()->star(n)->isSelected());
+    EXPECT_EQ(shownLabels(), (std::vector<std::string>{"回复及时", "很专业", "耐心"}));
 }
 
 TEST_F(EvaluateTest, StarsChosenBeforeTheQuestionnaireShowTheirLabelsWhenItArrives) {
@@ -83,11 +91,11 @@ TEST_F(EvaluateTest, StarsChosenBeforeTheQuestionnaireShowTheirLabelsWhenItArriv
     screen->setDataDic(Value::dict({{"orderNo", "NO700001"}}));
     push(screen);
     until([&] { return !requestsTo(kRest + "orderEvaluate/getOrderEvaluation").empty(); }, "the rating asked");
-    screen->starView()->showStar(5);
-    EXPECT_TRUE(shownLabels(*screen).empty());
+    stars()->showStar(5);
+    EXPECT_TRUE(shownLabels().empty());
     server.releaseStalls();
-    until([&] { return !shownLabels(*screen).empty(); }, "the labels");
-    EXPECT_EQ(shownLabels(*screen), (std::vector<std::string>{"太慢", "敷衍"}));
+    until([&] { return !shownLabels().empty(); }, "the labels");
+    EXPECT_EQ(shownLabels(), (std::vector<std::string>{"太慢", "敷衍"}));
 }
 
 TEST_F(EvaluateTest, LabelsAreFifteenPointsACharacterAndWrapOnTheBudget) {
@@ -107,12 +115,12 @@ TEST_F(EvaluateTest, ValidationOrderThenTheBodyOfUntouchedStars) {
     auto screen = open();
     screen->commitAction();
     EXPECT_EQ(pf::Inspector::hud().status, "评价内容不能为空");
-    ASSERT_TRUE(pf::UIEvents::type(screen->textView(), "很好"));
+    ASSERT_TRUE(pf::UIEvents::type(text(), "很好"));
     screen->commitAction();
     EXPECT_EQ(pf::Inspector::hud().status, "评价印象不能为空");
     // The starting labels 1 and 3 map to positive_labels by position; the
     // fifth has no record there and is left out.
-    for (std::size_t i : {0u, 2u, 4u}) ASSERT_TRUE(pf::UIEvents::tap(screen->tagView()->buttons()[i]));
+    for (std::size_t i : {0u, 2u, 4u}) ASSERT_TRUE(pf::UIEvents::tap(tags()->buttons()[i]));
     server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}", peers::demoOk(Value(), "评价成功"));
     screen->commitAction();
     until([&] { return !savedBody().isNil(); }, "the rating");
@@ -128,9 +136,9 @@ TEST_F(EvaluateTest, ChosenLabelsGiveTheirIdsInOrder) {
     Value answer = questionnaire();
     answer.setObject(labels({{5, "甲"}, {12, "乙"}, {30, "丙"}}), "negative_labels");
     auto screen = open(answer);
-    screen->starView()->showStar(4);
-    pf::UIEvents::type(screen->textView(), "好");
-    for (const auto& b : screen->tagView()->buttons()) pf::UIEvents::tap(b);
+    stars()->showStar(4);
+    pf::UIEvents::type(text(), "好");
+    for (const auto& b : tags()->buttons()) pf::UIEvents::tap(b);
     screen->commitAction();
     until([&] { return !savedBody().isNil(); }, "the rating");
     EXPECT_EQ(savedBody()["labelIds"], "5,12,30");
@@ -144,8 +152,8 @@ TEST_F(EvaluateTest, WithoutAQuestionnaireNothingIsSent) {
     screen->setDataDic(Value::dict({{"orderNo", "NO1"}}));
     push(screen);
     until([&] { return pf::Inspector::hud().status == "加载数据失败"; }, "the failure");
-    pf::UIEvents::type(screen->textView(), "好");
-    pf::UIEvents::tap(screen->tagView()->buttons()[0]);
+    pf::UIEvents::type(text(), "好");
+    pf::UIEvents::tap(tags()->buttons()[0]);
     pf::ProgressHUD::dismiss();
     screen->commitAction();
     EXPECT_EQ(pf::Inspector::hud().status, "加载数据失败");
@@ -160,12 +168,12 @@ TEST_F(EvaluateTest, AStoredRatingIsShownReadOnly) {
     } cases[] = {{4, 4}, {7, 0}};
     for (const auto& c : cases) {
         auto screen = open(questionnaire(true, c.score));
-        for (long n = 1; n <= 5; ++n) EXPECT_EQ(screen->starView()->star(n)->isSelected(), n <= c.stars) << n;
-        EXPECT_EQ(shownLabels(*screen), std::vector<std::string>{"很专业"});
-        EXPECT_EQ(screen->textView()->text(), "谢谢医生");
-        EXPECT_TRUE(screen->placeHoldLabel()->isHidden());
-        EXPECT_FALSE(screen->tableView()->isUserInteractionEnabled());
-        EXPECT_FALSE(pf::Inspector::isOnScreen(*screen->commitButton()));
+        for (long n = 1; n <= 5; ++n) EXPECT_EQ(stars()->star(n)->isSelected(), n <= c.stars) << n;
+        EXPECT_EQ(shownLabels(), std::vector<std::string>{"很专业"});
+        EXPECT_EQ(text()->text(), "谢谢医生");
+        EXPECT_FALSE(seen("  写下您对该医生的真实评价,即可获得真实奖励吆~")) << "no placeholder";
+        EXPECT_FALSE(table()->isUserInteractionEnabled());
+        EXPECT_FALSE(pf::Inspector::buttonWithTitle("提交评价"));
         startAfresh();
     }
 }

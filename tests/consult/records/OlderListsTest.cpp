@@ -63,9 +63,7 @@ TEST_F(OlderListsTest, TheFirstFormShowsAnEmptyRowPerPictureKind) {
     settleNetwork();
     EXPECT_EQ(queryItem(requestsTo(kRest + "order/orderList/")[0], "pageSize"), "1000");
     EXPECT_EQ(queryItem(requestsTo(kRest + "order/orderList/")[0], "typeCode"), "1,2,3,5,6");
-    EXPECT_EQ(screen->photoList().count(), 3u);
-    EXPECT_EQ(screen->appointList().count(), 1u);
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 3);
 }
 
 TEST_F(OlderListsTest, AppointmentsPageUpToTheTotalThenTheControlsEnd) {
@@ -80,12 +78,14 @@ TEST_F(OlderListsTest, AppointmentsPageUpToTheTotalThenTheControlsEnd) {
         settleNetwork();
     }
     EXPECT_EQ(screen->rows().count(), 3u);
-    screen->footer()->beginRefreshing();
+    auto footer = table()->refreshFooter();
+    ASSERT_TRUE(footer);
+    footer->beginRefreshing();
     pf::RunLoop::main().runFor(0.1);
     EXPECT_EQ(appointmentPages(), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(screen->footer()->state(), pf::RefreshState::Refreshing);
+    EXPECT_EQ(footer->state(), pf::RefreshState::Refreshing);
     pf::RunLoop::main().advance(0.2);
-    EXPECT_NE(screen->footer()->state(), pf::RefreshState::Refreshing);
+    EXPECT_NE(footer->state(), pf::RefreshState::Refreshing);
 }
 
 TEST_F(OlderListsTest, NewReplyOnlyBeforeStatusSeven) {
@@ -109,7 +109,7 @@ TEST_F(OlderListsTest, TheSummaryIndentsNameAndHospitalPastThePhoto) {
     push(screen);
     until([&] { return requestsTo(kRest + "order/orderList/").size() == 1; }, "the list");
     settleNetwork();
-    auto cell = screen->tableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0));
+    auto cell = table()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0));
     ASSERT_TRUE(cell);
     std::shared_ptr<pf::RichTextLabel> summary;
     std::function<void(const std::shared_ptr<pf::UIView>&)> find = [&](const std::shared_ptr<pf::UIView>& v) {
@@ -133,16 +133,16 @@ TEST_F(OlderListsTest, ConsultationRowsOpenTheOlderOrderScreenOrTheQuickThread) 
     push(screen);
     until([&] { return requestsTo(kRest + "order/orderList/").size() == 1; }, "the list");
     settleNetwork();
-    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    screen->tableViewDidSelectRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(top(), screen);  // picture and text opens nothing
-    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), pf::NSIndexPath::indexPathForRow(1, 0));
+    screen->tableViewDidSelectRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(1, 0));
     auto order = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
     ASSERT_TRUE(order);
     EXPECT_EQ(order->standsFor(), "QVKOrderInfoViewController");
     EXPECT_EQ(Value(order->recordedValues()), Value::dict({{"orderId", "2"}, {"status", 3}, {"evaluateStatus", "0"}}));
     nav_->popToViewController(screen, false);
     finishAnimations();
-    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), pf::NSIndexPath::indexPathForRow(2, 0));
+    screen->tableViewDidSelectRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(2, 0));
     ASSERT_TRUE(top()->isKindOfClass("QVKAdviceDetailViewController"));
     EXPECT_EQ(top()->valueForKey("orderNo"), "NO3");
 }

@@ -110,9 +110,9 @@ TEST_F(RecordsDemoTest, ARatingMarksTheOrderRated) {
     ASSERT_TRUE(rating);
     until([&] { return requestsTo(kRest + "orderEvaluate/getOrderEvaluation").size() == 1; }, "the questionnaire");
     settleNetwork();
-    rating->starView()->showStar(5);
-    pf::UIEvents::type(rating->textView(), "很耐心");
-    pf::UIEvents::tap(rating->tagView()->buttons()[1]);
+    pf::visibleViewOfClass<qv::QVKStarView>()->showStar(5);
+    pf::UIEvents::type(pf::visibleViewOfClass<pf::UITextView>(), "很耐心");
+    pf::UIEvents::tap(pf::visibleViewOfClass<qv::QVKTagView>()->buttons()[1]);
     rating->commitAction();
     until([&] { return top() == screen; }, "the pop");
     settleNetwork();

@@ -166,9 +166,11 @@ TEST_F(ReplyThreadTest, TheBottomButtonByQuestionsLeftStatusAndCost) {
         first.setObject(Value(c.status), "status");
         routeThread(thread(Value::array({first})));
         auto screen = open();
-        EXPECT_EQ(screen->bottomView()->isHidden(), !c.shown);
+        // The bottom button, by its title (none shown when it is hidden).
+        const bool anyShown = pf::Inspector::buttonWithTitle("继续缴费") || pf::Inspector::buttonWithTitle("缴费");
+        EXPECT_EQ(anyShown, c.shown);
         if (c.shown) {
-            EXPECT_EQ(screen->bottomView()->currentTitle(), c.title);
+            EXPECT_TRUE(pf::Inspector::buttonWithTitle(c.title));
         }
         startAfresh();
     }

@@ -42,7 +42,6 @@ public:
     void setDic(pf::Value schedule) { dic_ = std::move(schedule); }
     void setCurrentDocInfo(const pf::Value& doctor) { dicDocInfo_ = doctor; }
     const pf::Value& dicDocInfo() const { return dicDocInfo_; }
-    std::shared_ptr<QWZAppRegViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::shared_ptr<QWZAppRegViewControllerDelegate> d) { delegate_ = std::move(d); }
     // Set by name: actionType, dic, currentDocInfo, delegate (an object
     // that is a QWZAppRegViewControllerDelegate).

@@ -6,6 +6,7 @@
 // controller to push screens on, and helpers for the hospital context.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "platform/net/CurlEngine.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/PlaceholderViewController.h"
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/HospitalCall.h"
 #include "registration/RegistrationClasses.h"
 #include "tests/core/FrameTestSupport.h"
@@ -150,6 +153,22 @@ protected:
             for (std::int64_t s = 0; s < t->numberOfSections(); ++s)
                 n += static_cast<std::size_t>(t->numberOfRowsInSection(s));
         return n;
+    }
+    // What a row of the list reads: the texts of its labels, rich texts and
+    // button titles, in drawing order, joined by "|".
+    static std::string rowText(const std::shared_ptr<pf::UITableView>& table, const pf::NSIndexPath& ip) {
+        std::string out;
+        std::function<void(const std::shared_ptr<pf::UIView>&)> walk = [&](const std::shared_ptr<pf::UIView>& v) {
+            if (!v || v->isHidden()) return;
+            std::string t;
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) t = l->text();
+            if (auto r = std::dynamic_pointer_cast<pf::RichTextLabel>(v)) t = r->plainText();
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v)) t = b->currentTitle();
+            if (!t.empty()) out += (out.empty() ? "" : "|") + t;
+            for (const auto& sub : v->subviews()) walk(sub);
+        };
+        walk(table ? table->cellForRowAtIndexPath(ip) : nullptr);
+        return out;
     }
     // Whether some text a person can read contains the part.
     static bool seenPart(const std::string& part) {

@@ -36,7 +36,6 @@ class QWZAppRegViewController : public KeyedProperties<QWZAppRegViewController, 
 public:
     ~QWZAppRegViewController() override;
 
-    const std::string& actionType() const { return actionType_; }
     void setActionType(std::string type) { actionType_ = std::move(type); }
     const pf::Value& dic() const { return dic_; }
     void setDic(pf::Value schedule) { dic_ = std::move(schedule); }

@@ -82,6 +82,28 @@ test('the page draws the screen and takes clicks and typing, over the keyboard t
   await page.keyboard.press('Backspace');
   await waitUntil('the deletion', async () => (await field.inputValue()) === '13', 5000);
 
+  // The browser never scrolls a drawn view: the page sends a click to the
+  // application as a point of the screen, so a view the browser moved (as a
+  // test driver's scroll-into-view does when a click is held up, while a
+  // sheet still stands out below the screen) would send it to another view
+  // than the one shown there. Each clipping view gets content below its
+  // bottom, and is scrolled to it.
+  const moved = await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const views = [screen, ...screen.querySelectorAll('.v.clip')];
+    return views.filter((v) => {
+      const below = document.createElement('div');
+      below.style.cssText = `position: absolute; left: 0; top: ${v.clientHeight + 200}px; width: 10px; height: 10px`;
+      v.appendChild(below);
+      below.scrollIntoView({ block: 'start' });
+      v.scrollTop = 100;
+      const scrolled = v.scrollTop !== 0 || v.scrollLeft !== 0;
+      below.remove();
+      return scrolled;
+    }).map((v) => v.className || v.id);
+  });
+  assert.deepEqual(moved, [], 'views the browser scrolled');
+
   // A row of the table: its text shows in the heading too.
   await screen.getByRole('button', { name: '医生 2' }).click();
   await waitUntil('the heading', async () => (await screen.getByText('医生 2', { exact: true }).count()) === 2, 5000);

@@ -27,7 +27,6 @@ class AppointmentQuery : public pf::UIViewController,
     PF_CLASS(AppointmentQuery, pf::UIViewController)
 public:
     const pf::Value& appointmentList() const { return appointmentList_; }
-    const std::shared_ptr<pf::UILabel>& noReLabel() const { return noReLabel_; }
 
     void viewDidLoad() override;
     void createAppointmentList();
@@ -58,7 +57,6 @@ public:
     // Set by name: dictionary.
     static const PropertyTable<AppointmentQueryDetail>& propertyTable();
 
-    const std::shared_ptr<pf::UIButton>& cancelButton() const { return cancelButton_; }
 
     void viewDidLoad() override;
     void cancelAppointment();

@@ -15,7 +15,6 @@ class DepartmentCell2 : public pf::UITableViewCell {
 public:
     explicit DepartmentCell2(const std::string& reuseIdentifier);
 
-    const std::shared_ptr<pf::UILabel>& departmentName() const { return departmentName_; }
 
 private:
     std::shared_ptr<pf::UILabel> departmentName_;

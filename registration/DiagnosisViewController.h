@@ -16,9 +16,6 @@ class DiagnosisViewController : public pf::UIViewController,
 public:
     static constexpr pf::CGFloat kHeaderHeight = 60;
 
-    const pf::Value& arrList() const { return arrList_; }
-    const pf::Value& dicConfig() const { return dicConfig_; }
-    const std::shared_ptr<pf::UITableView>& tv_list() const { return tvList_; }
     // The markup of a section's header and of its row, open or closed.
     static std::string headerMarkup(const pf::Value& record);
     static std::string rowMarkup(const pf::Value& record, bool open);

@@ -12,7 +12,6 @@ class DoctorAdviceVC : public pf::UIViewController, public pf::UITableViewDataSo
 public:
     void setPrescNo(pf::Value v) { prescNo_ = std::move(v); }
     void setInvoiceId(pf::Value v) { invoiceId_ = std::move(v); }
-    const pf::Value& doctorAdvList() const { return doctorAdvList_; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -40,7 +40,6 @@ public:
     const std::string& doctorCode() const { return doctorCode_; }
     const std::string& departmentCode() const { return departmentCode_; }
     const pf::Value& scheduleList() const { return scheduleList_; }
-    const std::string& actionType() const { return actionType_; }
 
 
     // The weekday names of the header, Sunday first.

@@ -30,15 +30,12 @@ public:
     // The owner's list of card records; the owner refills it and reloads.
     using TitlesList = std::shared_ptr<pf::Value>;
     void setTitlesList(TitlesList list) { titlesList_ = std::move(list); }
-    std::int32_t defaultIndex() const { return defaultIndex_; }
     void setDefaultIndex(std::int32_t i) { defaultIndex_ = i; }
     void setTableHeight(float h) { tableHeight_ = h; }
     void setArrowImgName(std::string name) { arrowImgName_ = std::move(name); }
     void setSupView(std::shared_ptr<pf::UIView> v) { supView_ = std::move(v); }
     void setDelegate(std::weak_ptr<LMComBoxViewDelegate> d) { delegate_ = std::move(d); }
     void setOnTapEvent(std::function<void()> block) { onTapEvent_ = std::move(block); }
-    bool isOpen() const { return isOpen_; }
-    const std::shared_ptr<pf::UITableView>& listTable() const { return listTable_; }
     std::string currentTitle() const;
 
     void defaultSettings();

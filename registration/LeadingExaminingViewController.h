@@ -16,8 +16,6 @@ class LeadingExaminingViewController : public pf::UIViewController,
 public:
     static constexpr pf::CGFloat kRowHeight = 79;
 
-    const pf::Value& leadList() const { return leadList_; }
-    const std::shared_ptr<pf::UILabel>& noReLabel() const { return noReLabel_; }
 
     void loadView() override;
     void viewDidLoad() override;

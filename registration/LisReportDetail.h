@@ -17,8 +17,6 @@ public:
     // initWithListDic:
     explicit LisReportDetail(pf::Value listDic) : dicList_(std::move(listDic)) {}
 
-    const pf::Value& arrList() const { return arrList_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
     // The flag text of a hospital's mark.
     static std::string flagText(const pf::Value& flagUpDown);
 

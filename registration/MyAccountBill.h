@@ -21,7 +21,6 @@ public:
     const pf::Value& arrToPay() const { return arrToPay_; }
     const pf::Value& arrDidPay() const { return arrDidPay_; }
     const std::shared_ptr<pf::UISegmentedControl>& segment() const { return segment_; }
-    const std::shared_ptr<pf::UIButton>& queryButton() const { return queryButton_; }
     DateRangePicker& dates() { return *dates_; }
 
     void loadView() override;

@@ -26,8 +26,6 @@ class QVKAddCard : public pf::UIViewController,
 public:
     void setDelegate(std::shared_ptr<QVKAddCardDelegate> d) { delegate_ = std::move(d); }
     // Field 0 name, 1 identity-card number, 2 phone number, 3 card number.
-    const std::vector<std::shared_ptr<pf::UITextField>>& arrTxt() const { return arrTxt_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
 
     void viewDidLoad() override;
     void submitData();

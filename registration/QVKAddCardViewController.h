@@ -30,9 +30,6 @@ public:
 
     void setDelegate(std::shared_ptr<QVKAddCardViewControllerDelegate> d) { delegate_ = std::move(d); }
     void setDbArray(pf::Value cards) { dbArray_ = std::move(cards); }
-    const pf::Value& chosen() const { return chosen_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-    const std::shared_ptr<pf::UIButton>& bindButton() const { return bindButton_; }
 
     void viewDidLoad() override;
     void changeCard(const std::shared_ptr<FIXUIButton>& button);

@@ -46,9 +46,6 @@ public:
 
     // The request as it goes out (keys in the order sent).
     pf::Value requestBody() const;
-    const pf::Value& imageArr() const { return imageArr_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return myTableView_; }
-    const std::shared_ptr<CNImageCollectionView>& imageCV() const { return imageCV_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

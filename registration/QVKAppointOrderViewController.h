@@ -30,9 +30,6 @@ public:
     // appoinId, set by name by the screens that open a record.
     static const PropertyTable<QVKAppointOrderViewController>& propertyTable();
 
-    const std::vector<std::string>& rightLabelArr() const { return rightLabelArr_; }
-    const pf::Value& imageArr() const { return imageArr_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -24,9 +24,6 @@ public:
     // A first-level code that narrows 20201; only before the view loads.
     void setCurrentDepCode(std::string code) { depCode_ = std::move(code); }
 
-    const pf::Value& departmentNameArray() const { return departmentNameArray_; }
-    const pf::Value& departmentNameArray2() const { return departmentNameArray2_; }
-    const pf::Value& departmentCodeArray2() const { return departmentCodeArray2_; }
     std::shared_ptr<pf::UITableView> myTableView1() const { return myTableView1_.lock(); }
     std::shared_ptr<pf::UITableView> myTableView2() const { return myTableView2_.lock(); }
 

@@ -26,8 +26,6 @@ public:
     explicit QVKCardListViewController(const pf::Value& arrList)
         : arrList_(arrList.isArray() ? arrList : pf::Value::array()) {}
 
-    const pf::Value& arrList() const { return arrList_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

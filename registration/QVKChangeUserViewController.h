@@ -21,8 +21,6 @@ class QVKChangeUserViewController : public pf::UIViewController,
     PF_CLASS(QVKChangeUserViewController, pf::UIViewController)
 public:
     void setDelegate(std::shared_ptr<QVKChangeUserViewControllerDelegate> d) { delegate_ = std::move(d); }
-    const pf::Value& cards() const { return cards_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
 
     void viewDidLoad() override;
     void searchCard();

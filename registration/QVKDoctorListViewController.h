@@ -19,14 +19,11 @@ class QVKDoctorListViewController : public KeyedProperties<QVKDoctorListViewCont
                                     public pf::UITableViewDelegate {
     PF_CLASS(QVKDoctorListViewController, pf::UIViewController)
 public:
-    const std::string& departmentCode() const { return departmentCode_; }
     void setDepartmentCode(std::string code) { departmentCode_ = std::move(code); }
-    const std::string& departmentName() const { return departmentName_; }
     void setDepartmentName(std::string name) { departmentName_ = std::move(name); }
     // Set by name: departmentCode, departmentName.
     static const PropertyTable<QVKDoctorListViewController>& propertyTable();
 
-    const std::string& schDate() const { return schDate_; }
     bool isToday() const { return isToday_; }
     const pf::Value& arrayList() const { return arrayList_; }
     const pf::Value& arrayListRow() const { return arrayListRow_; }

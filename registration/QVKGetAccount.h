@@ -32,7 +32,6 @@ class QVKGetAccount : public pf::UIViewController,
 public:
     void setDelegate(std::shared_ptr<QVKGetAccountDelegate> d) { delegate_ = std::move(d); }
     void setDbArray(pf::Value cards) { dbArray_ = std::move(cards); }
-    const pf::Value& found() const { return found_; }
     // Rows 0 hospital, 1 mobile number, 2 name, 3 ID-card number.
     const std::shared_ptr<pf::UITextField>& field(std::size_t row) const { return fields_[row]; }
 

@@ -32,9 +32,6 @@ public:
     void addCard();
     void updateFootData();
 
-    const LMComBoxView::TitlesList& cards() const { return cards_; }
-    const std::shared_ptr<LMComBoxView>& combox() const { return combox_; }
-    const std::shared_ptr<pf::RichTextLabel>& footLabel() const { return footLabel_; }
 
     void didSelectHostipal(const pf::Value& record) override;
     void selectAtIndexInCombox(std::int32_t index, LMComBoxView& combox) override;

@@ -21,8 +21,6 @@ class QVKHostipalList : public pf::UIViewController, public pf::UITableViewDataS
 public:
     // Held strongly, as the chooser's delegate is.
     void setDelegate(std::shared_ptr<QVKHostipalListDelegate> d) { delegate_ = std::move(d); }
-    const pf::Value& hospitals() const { return list_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -24,7 +24,6 @@ public:
     void setDicData(pf::Value record) { dicData_ = std::move(record); }
     void setDicFlag(std::int64_t flag) { dicFlag_ = flag; }
     void setDelegate(std::shared_ptr<QVKOrderDetailViewControllerDelegate> d) { delegate_ = std::move(d); }
-    const std::shared_ptr<pf::UIButton>& actionButton() const { return actionButton_; }
 
     // "%@ %@ %@" of admitDate, sessionName, admitTimeRange, or "暂无就诊时间".
     static std::string visitTime(const pf::Value& record);

@@ -29,9 +29,7 @@ class QVKOrderViewController : public pf::UIViewController,
     PF_CLASS(QVKOrderViewController, pf::UIViewController)
 public:
     void setDicData(pf::Value schedule) { dicData_ = std::move(schedule); }
-    bool isToday() const { return isToday_; }
     void setIsToday(bool on) { isToday_ = on; }
-    const std::string& departmentCode() const { return departmentCode_; }
     void setDepartmentCode(std::string code) { departmentCode_ = std::move(code); }
     void setDelegate(std::shared_ptr<QVKOrderViewControllerDelegate> d) { delegate_ = std::move(d); }
 

@@ -18,7 +18,6 @@ class RisReportList;
 class QVKReportCtrl : public pf::UIViewController, public pf::SlideSwitchViewDelegate {
     PF_CLASS(QVKReportCtrl, pf::UIViewController)
 public:
-    const std::shared_ptr<pf::SlideSwitchView>& slideSwitch() const { return slideSwitch_; }
     std::shared_ptr<LisReportList> lisList() const;
     std::shared_ptr<RisReportList> risList() const;
 

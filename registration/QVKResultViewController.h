@@ -22,7 +22,6 @@ public:
     // Set by name: resultDic, isPay.
     static const PropertyTable<QVKResultViewController>& propertyTable();
 
-    const std::string& hospitalName() const { return hospitalName_; }
     std::shared_ptr<pf::UITableView> myTable() const { return myTable_.lock(); }
 
     void viewDidLoad() override;

@@ -23,9 +23,6 @@ class QVKSearchRegViewController : public pf::UIViewController,
     PF_CLASS(QVKSearchRegViewController, pf::UIViewController)
 public:
     const pf::Value& lockArrList() const { return lockArrList_; }
-    const pf::Value& regArrList() const { return regArrList_; }
-    const pf::Value& appArrList() const { return appArrList_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -30,8 +30,6 @@ public:
     explicit QVKSelCard(const pf::Value& cards) : arrList_(cards.isArray() ? cards : pf::Value::array()) {}
 
     void setDelegate(std::shared_ptr<QVKSelCardDelegate> d) { delegate_ = std::move(d); }
-    const pf::Value& arrList() const { return arrList_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
 
     // Binds a picked card at the chosen hospital (20102) under the identity
     // of the last lookup; `bound` runs after the hospital accepted it.

@@ -36,13 +36,11 @@ class QWZAppRegViewController : public KeyedProperties<QWZAppRegViewController, 
 public:
     ~QWZAppRegViewController() override;
 
-    const std::string& actionType() const { return actionType_; }
     void setActionType(std::string type) { actionType_ = std::move(type); }
     const pf::Value& dic() const { return dic_; }
     void setDic(pf::Value schedule) { dic_ = std::move(schedule); }
     void setCurrentDocInfo(const pf::Value& doctor) { dicDocInfo_ = doctor; }
     const pf::Value& dicDocInfo() const { return dicDocInfo_; }
-    std::shared_ptr<QWZAppRegViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::shared_ptr<QWZAppRegViewControllerDelegate> d) { delegate_ = std::move(d); }
     // Set by name: actionType, dic, currentDocInfo, delegate (an object
     // that is a QWZAppRegViewControllerDelegate).

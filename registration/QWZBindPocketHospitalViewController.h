@@ -24,10 +24,6 @@ public:
 class QWZBindPocketHospitalViewController : public pf::UIViewController, public pf::UITextFieldDelegate {
     PF_CLASS(QWZBindPocketHospitalViewController, pf::UIViewController)
 public:
-    const std::shared_ptr<pf::UITextField>& nameTextField() const { return nameTextField_; }
-    const std::shared_ptr<pf::UITextField>& idNoTextField() const { return idNoTextField_; }
-    const std::shared_ptr<pf::UIButton>& bindButton() const { return bindButton_; }
-    const std::shared_ptr<pf::UIActivityIndicatorView>& bindActivityIndicator() const { return indicator_; }
     // The sheet it is shown in, held weakly: the sheet (kept by its presenter
     // while shown) owns this screen.
     void setMzController(const std::shared_ptr<pf::FormSheetController>& sheet) { mzController_ = sheet; }

@@ -17,7 +17,6 @@ public:
     const pf::Value& dictionary() const { return dictionary_; }
     void setDictionary(pf::Value entry) { dictionary_ = std::move(entry); }
     // The line along the steps; none for an entry without steps.
-    const std::shared_ptr<pf::UIImageView>& line() const { return line_; }
 
     void loadView() override;
     void viewDidLoad() override;

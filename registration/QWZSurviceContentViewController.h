@@ -16,14 +16,9 @@ class QWZSurviceContentViewController : public pf::UIViewController, public pf::
 public:
     static constexpr std::size_t kNoteLimit = 50;
 
-    const pf::Value& dic() const { return dic_; }
     void setDic(pf::Value item) { dic_ = std::move(item); }
-    int starLevel() const { return starLevel_; }
-    const std::shared_ptr<pf::UITextView>& contentTextView() const { return contentTextView_; }
-    const std::shared_ptr<pf::UILabel>& limitLabel() const { return limitLabel_; }
     // The star button of tag k (1 to 5).
     const std::shared_ptr<pf::UIButton>& star(int k) const { return stars_[static_cast<std::size_t>(k - 1)]; }
-    const std::shared_ptr<pf::UIButton>& commitButton() const { return commitButton_; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -17,8 +17,6 @@ class QWZhistoryViewController : public pf::UIViewController,
 public:
     static constexpr pf::CGFloat kRowHeight = 95, kOpenRowHeight = 145;
 
-    const pf::Value& arrList() const { return arrList_; }
-    const std::shared_ptr<pf::UITableView>& tv_list() const { return tvList_; }
 
     void loadView() override;
     void viewDidLoad() override;

@@ -18,11 +18,6 @@ class RecipeViewController : public pf::UIViewController,
 public:
     static constexpr pf::CGFloat kRowHeight = 90;
 
-    const pf::Value& recipeList() const { return recipeList_; }
-    const std::shared_ptr<pf::UIButton>& startButton() const { return bar_->dates->startButton(); }
-    const std::shared_ptr<pf::UIButton>& endButton() const { return bar_->dates->endButton(); }
-    const std::shared_ptr<pf::UIButton>& queryButton() const { return bar_->search; }
-    DateRangePicker& dates() { return *bar_->dates; }
     static std::string rowMarkup(const pf::Value& row);
 
     void loadView() override;

@@ -21,10 +21,7 @@ class ReportListPage : public pf::UIViewController, public pf::UITableViewDataSo
 public:
     static constexpr double kLineSpacing = 6.6;
 
-    const pf::Value& arrList() const { return arrList_; }
     const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-    const std::shared_ptr<pf::UIButton>& btnStart() const { return bar_->dates->startButton(); }
-    DateRangePicker& dates() { return *bar_->dates; }
     void setNavCtrl(std::weak_ptr<pf::UINavigationController> nav) { navCtrl_ = std::move(nav); }
 
     void loadView() override;

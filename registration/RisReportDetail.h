@@ -16,9 +16,6 @@ public:
     // initWithListDic:
     explicit RisReportDetail(pf::Value listDic) : dicList_(std::move(listDic)) {}
 
-    const pf::Value& arrList() const { return arrList_; }
-    const pf::Value& arrData() const { return arrData_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
     // The value markup of a row specification for the first report.
     std::string valueMarkup(const pf::Value& spec) const;
 

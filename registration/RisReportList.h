@@ -12,8 +12,6 @@ namespace qv {
 class RisReportList : public ReportListPage {
     PF_CLASS(RisReportList, ReportListPage)
 public:
-    const std::shared_ptr<pf::UILabel>& noReLabel() const { return noReLabel_; }
-
     void loadView() override;
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;

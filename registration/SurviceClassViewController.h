@@ -16,7 +16,6 @@ public:
     static constexpr pf::CGFloat kRowHeight = 149;
     static constexpr std::int64_t kStarTag = 300;  // the row's star images
 
-    const pf::Value& surviceList() const { return surviceList_; }
 
     void loadView() override;
     void viewDidLoad() override;

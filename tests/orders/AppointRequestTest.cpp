@@ -11,6 +11,7 @@
 #include "registration/RegistrationClasses.h"
 #include "tests/orders/OrdersTest.h"
 #include "tests/widgets/ChatTestSupport.h"
+#include "widgets/CNImageCollectionView.h"
 
 namespace {
 
@@ -107,10 +108,11 @@ TEST_F(AppointRequestTest, ChecksInOrderThenSavesTheRequestAsJSON) {
 
 TEST_F(AppointRequestTest, PicturesShareTheFormsBusinessIdAndADeletionAlwaysRemoves) {
     auto form = open();
-    ASSERT_TRUE(form->imageCV());
+    auto pictures = pf::visibleViewOfClass<qv::CNImageCollectionView>();
+    ASSERT_TRUE(pictures);
     pickPicture(form, 1);
     pickPicture(form, 2);
-    ASSERT_EQ(form->imageArr().count(), 2u);
+    ASSERT_EQ(pictures->itemArray().size(), 2u);
     const auto uploads = requestsTo(kRest + "attachment/upload");
     ASSERT_EQ(uploads.size(), 2u);
     const std::string businessId = qvtest::queryItem(uploads[0], "businessId");
@@ -121,8 +123,7 @@ TEST_F(AppointRequestTest, PicturesShareTheFormsBusinessIdAndADeletionAlwaysRemo
     server.route("POST", kRest + "attachment/deleteFile", peers::demoRefused("附件不存在"));
     form->deletePicture(0);
     awaitRequests(kRest + "attachment/deleteFile", 1);
-    EXPECT_EQ(form->imageArr().count(), 1u);
-    EXPECT_EQ(form->imageCV()->itemArray().size(), 1u);
+    EXPECT_EQ(pictures->itemArray().size(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/JSON.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/QVKAppointOrderViewController.h"
 #include "tests/registration/HospitalTestSupport.h"
 #include "widgets/CNImageCollectionView.h"
@@ -100,15 +101,15 @@ TEST_F(AppointOrderTest, TheRecordFillsTheRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto s = open("A7001", record(c.overrides));
+        open("A7001", record(c.overrides));
         auto request = sent("/app/findRecord/A7001");
         ASSERT_EQ(request.size(), 1u);
         EXPECT_EQ(request[0].method, "GET");
         EXPECT_TRUE(request[0].pathWasEncrypted);
-        ASSERT_EQ(s->rightLabelArr().size(), 8u);
-        EXPECT_EQ(s->rightLabelArr()[2], "预约挂号");
-        EXPECT_EQ(s->rightLabelArr()[6], c.date);
-        auto table = s->myTableView();
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        ASSERT_EQ(table->numberOfRowsInSection(0), 8);
+        EXPECT_EQ(label(table->cellForRowAtIndexPath({0, 2}), 1)->text(), "预约挂号");
+        EXPECT_EQ(label(table->cellForRowAtIndexPath({0, 6}), 1)->text(), c.date);
         auto status = table->cellForRowAtIndexPath({0, 0});
         ASSERT_TRUE(status);
         EXPECT_EQ(label(status, 1)->textColor() == pf::UIColor::redColor(), c.red);
@@ -120,7 +121,7 @@ TEST_F(AppointOrderTest, TheRecordFillsTheRows) {
         }
         auto description = table->cellForRowAtIndexPath({0, 7});
         ASSERT_TRUE(description);
-        double measured = QVKAppointOrderViewController::heightForString(s->rightLabelArr()[7], 12, 320 - 100);
+        double measured = QVKAppointOrderViewController::heightForString(label(description, 1)->text(), 12, 320 - 100);
         EXPECT_EQ(table->rectForRowAtIndexPath({0, 7}).size.height, measured + 120);
         EXPECT_EQ(label(description, 1)->frame().size.height, measured);
         auto g = grid(description);

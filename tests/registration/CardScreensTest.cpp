@@ -3,9 +3,13 @@
 // for cards at all hospitals with its registration at the product server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/UserSecrets.h"
 #include "platform/foundation/JSON.h"
 #include "platform/ui/FormSheetController.h"
+#include "platform/ui/UIActivityIndicatorView.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/LMComBoxView.h"
 #include "registration/QVKAddCard.h"
 #include "registration/QVKCardListViewController.h"
@@ -66,7 +70,6 @@ TEST_F(CardScreensTest, TheDropDownShowsStoresAndOpensAsTheOwnerNeeds) {
     for (int index : {5, -1}) {
         box->setDefaultIndex(index);
         box->reloadData();
-        EXPECT_EQ(box->defaultIndex(), 0);
         EXPECT_EQ(defaults().objectForKey("patient"), card("张三"));
         EXPECT_EQ(box->currentTitle(), "张三   就诊卡600001234");
     }
@@ -74,17 +77,23 @@ TEST_F(CardScreensTest, TheDropDownShowsStoresAndOpensAsTheOwnerNeeds) {
     EXPECT_EQ(box->currentTitle(), "张三   就诊卡0001234");
     EXPECT_EQ(defaults().objectForKey("patient"), third);
 
+    // The drop-down list, while it shows.
+    auto list = [] { return pf::visibleViewOfClass<pf::UITableView>(); };
     // Only the card equal to the current one is marked, and the mark follows.
     auto marked = [&] {
         std::vector<int> rows;
+        box->tapAction();
+        finishAnimations();
         for (int i = 0; i < 3; ++i) {
-            auto cell = box->tableViewCellForRowAtIndexPath(*box->listTable(), pf::NSIndexPath::indexPathForRow(i, 0));
+            auto cell = list()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(i, 0));
             auto label = std::dynamic_pointer_cast<pf::RichTextLabel>(cell->contentView()->viewWithTag(1));
             bool blue = label->text().find("#79a9ef") != std::string::npos;
             bool check = cell->accessoryType() == pf::UITableViewCellAccessoryType::Checkmark;
             EXPECT_EQ(blue, check);
             if (check) rows.push_back(i);
         }
+        pf::UIEvents::tapAt(pf::CGPointMake(160, 450));
+        finishAnimations();
         return rows;
     };
     EXPECT_EQ(marked(), std::vector<int>{2});
@@ -95,32 +104,34 @@ TEST_F(CardScreensTest, TheDropDownShowsStoresAndOpensAsTheOwnerNeeds) {
     // Open: 250 points, or what is left of the screen below the list's top.
     box->tapAction();
     finishAnimations();
-    EXPECT_TRUE(box->isOpen());
-    EXPECT_EQ(box->listTable()->frame().size.height, 250);
+    ASSERT_TRUE(list());
+    EXPECT_EQ(list()->frame().size.height, 250);
     // A tap on the dimming layer closes it without telling the owner.
     ASSERT_TRUE(pf::UIEvents::tapAt(pf::CGPointMake(160, 450)));
     finishAnimations();
-    EXPECT_FALSE(box->isOpen());
+    EXPECT_FALSE(list());
     EXPECT_TRUE(owner->chosen.empty());
     EXPECT_EQ(defaults().objectForKey("patient"), card("张小明"));
 
     // A choice closes the list, tells the owner once, and is not left selected.
     box->tapAction();
     finishAnimations();
-    ASSERT_TRUE(pf::UIEvents::selectRow(box->listTable(), pf::NSIndexPath::indexPathForRow(2, 0)));
+    auto shown = list();
+    ASSERT_TRUE(pf::UIEvents::selectRow(shown, pf::NSIndexPath::indexPathForRow(2, 0)));
     EXPECT_EQ(owner->chosen, std::vector<int>{2});
     EXPECT_EQ(box->currentTitle(), "张三   就诊卡0001234");
     pf::RunLoop::main().advance(0.25);
     pf::RunLoop::main().drain();
-    EXPECT_FALSE(box->listTable()->indexPathForSelectedRow());
+    EXPECT_FALSE(shown->indexPathForSelectedRow());
     finishAnimations();
-    EXPECT_FALSE(box->isOpen());
+    EXPECT_FALSE(list());
 
     auto low = make(465);
     low->tapAction();
     finishAnimations();
-    EXPECT_EQ(low->listTable()->frame().origin.y, 500);
-    EXPECT_EQ(low->listTable()->frame().size.height, 68);
+    ASSERT_TRUE(list());
+    EXPECT_EQ(list()->frame().origin.y, 500);
+    EXPECT_EQ(list()->frame().size.height, 68);
 }
 
 TEST_F(CardScreensTest, ARefusedDeletionShowsItsReasonAndTheCardReturns) {
@@ -128,16 +139,17 @@ TEST_F(CardScreensTest, ARefusedDeletionShowsItsReasonAndTheCardReturns) {
     auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
     showInNavigation(list);
     settle();
-    ASSERT_EQ(list->arrList().count(), 2u);
+    auto cards = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_EQ(cards->numberOfRowsInSection(0), 2);
     hospital.setAnswer("20112",
                        "<Response><ResultCode>-1</ResultCode><ResultDesc>该卡有未完成的挂号</ResultDesc></Response>");
-    ASSERT_TRUE(pf::UIEvents::deleteRow(list->myTable(), pf::NSIndexPath::indexPathForRow(0, 0)));
-    EXPECT_EQ(list->arrList().count(), 1u);
+    ASSERT_TRUE(pf::UIEvents::deleteRow(cards, pf::NSIndexPath::indexPathForRow(0, 0)));
+    EXPECT_EQ(cards->numberOfRowsInSection(0), 1);
     settle();
     ASSERT_EQ(requests("20112").size(), 1u);
     EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Error, "该卡有未完成的挂号"));
-    ASSERT_EQ(list->arrList().count(), 2u);
-    EXPECT_EQ(list->arrList()[0], card("张三"));
+    ASSERT_EQ(cards->numberOfRowsInSection(0), 2);
+    EXPECT_NE(rowText(cards, pf::NSIndexPath::indexPathForRow(0, 0)).find("600001234"), std::string::npos);
 }
 
 struct ChooserOwner : qv::QVKSelCardDelegate {
@@ -156,7 +168,8 @@ TEST_F(CardScreensTest, TheChooserHandsBackAPickAndLeavesEvenWithoutADelegate) {
         if (withDelegate) chooser->setDelegate(owner);
         nav->pushViewController(chooser, false);
         finish();
-        ASSERT_TRUE(pf::UIEvents::selectRow(chooser->myTable(), pf::NSIndexPath::indexPathForRow(1, 0)));
+        ASSERT_TRUE(
+            pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(1, 0)));
         finish();
         EXPECT_EQ(nav->viewControllers().size(), 1u);
     }
@@ -183,7 +196,10 @@ TEST_F(CardScreensTest, TheAddCardFormChecksSendsAsTypedAndTellsTheChooser) {
         tapItem(form->navigationItem()->rightBarButtonItem());
         settle();
     };
-    const auto& fields = form->arrTxt();
+    const std::shared_ptr<pf::UITextField> fields[] = {pf::textFieldBeside("姓名："), pf::textFieldBeside("身份证号："),
+                                                       pf::textFieldBeside("手机号码："),
+                                                       pf::textFieldBeside("卡号：")};
+    for (const auto& f : fields) ASSERT_TRUE(f);
 
     // The name is checked before the card number.
     submit();
@@ -260,10 +276,27 @@ protected:
         sheet->presentFromViewController(host, false);
         settle();
     }
+    // The sheet's fields, top to bottom: the name, the identity number.
+    std::vector<std::shared_ptr<pf::UITextField>> fields() const {
+        std::vector<std::shared_ptr<pf::UITextField>> out;
+        for (const auto& v : screen->view()->subviews())
+            if (auto f = std::dynamic_pointer_cast<pf::UITextField>(v)) out.push_back(f);
+        std::sort(out.begin(), out.end(),
+                  [](const auto& a, const auto& b) { return a->frame().origin.y < b->frame().origin.y; });
+        return out;
+    }
+    // Whether the sheet's activity indicator spins.
+    bool spinning() const {
+        for (const auto& v : screen->view()->subviews())
+            if (auto i = std::dynamic_pointer_cast<pf::UIActivityIndicatorView>(v); i && i->isAnimating()) return true;
+        return false;
+    }
     void press(const std::string& name, const std::string& idNo) {
-        screen->nameTextField()->setText(name);
-        screen->idNoTextField()->setText(idNo);
-        ASSERT_TRUE(pf::UIEvents::tap(screen->bindButton()));
+        auto typed = fields();
+        ASSERT_EQ(typed.size(), 2u);
+        typed[0]->setText(name);
+        typed[1]->setText(idNo);
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("绑定")));
     }
     std::vector<peers::RecordedRequest> registrations() const {
         std::vector<peers::RecordedRequest> out;
@@ -310,7 +343,7 @@ TEST_F(AllHospitalsTest, FoundCardsAreKeptAndRegisteredUnderTheAccount) {
     EXPECT_EQ(owner->told, 1);
     EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Success, "绑定成功"));
     EXPECT_FALSE(sheet->isPresented());
-    EXPECT_FALSE(screen->bindActivityIndicator()->isAnimating());
+    EXPECT_FALSE(spinning());
 }
 
 TEST_F(AllHospitalsTest, EveryOtherEndingStopsTheIndicatorWithItsText) {
@@ -341,7 +374,7 @@ TEST_F(AllHospitalsTest, EveryOtherEndingStopsTheIndicatorWithItsText) {
         finish();
         EXPECT_TRUE(hudShowed(c.kind, c.text));
         EXPECT_EQ(sheet->isPresented(), !c.sheetCloses);
-        EXPECT_FALSE(screen->bindActivityIndicator()->isAnimating());
+        EXPECT_FALSE(spinning());
         EXPECT_TRUE(registrations().empty());
         EXPECT_EQ(defaults().objectForKey("qwz_name").stringValue(), c.name);
     }
@@ -355,7 +388,7 @@ TEST_F(AllHospitalsTest, EveryOtherEndingStopsTheIndicatorWithItsText) {
     EXPECT_EQ(lastAlert(), "身份证号有误");
     EXPECT_EQ(defaults().objectForKey("identityCardValue"), "1234");
     EXPECT_EQ(defaults().objectForKey("qwz_name"), "王五");
-    EXPECT_FALSE(screen->bindActivityIndicator()->isAnimating());
+    EXPECT_FALSE(spinning());
 }
 
 TEST_F(AllHospitalsTest, ChecksTheFieldsAndRunsOneSearchAtATime) {
@@ -369,8 +402,8 @@ TEST_F(AllHospitalsTest, ChecksTheFieldsAndRunsOneSearchAtATime) {
     hospital.setMode(peers::HospitalServer::Mode::Stall);
     press(kName, kIdNo);
     ASSERT_TRUE(qvtest::waitFor([&] { return hospital.requests().size() == 1; }));
-    ASSERT_TRUE(pf::UIEvents::tap(screen->bindButton()));
-    EXPECT_TRUE(screen->bindActivityIndicator()->isAnimating());
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("绑定")));
+    EXPECT_TRUE(spinning());
     // The stall ends with the transport's time-out: "绑定失败", the sheet stays.
     pf::RunLoop::main().advance(10.5);
     settle();
@@ -378,7 +411,7 @@ TEST_F(AllHospitalsTest, ChecksTheFieldsAndRunsOneSearchAtATime) {
     EXPECT_EQ(hospital.requests().size(), 1u);
     EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Error, "绑定失败"));
     EXPECT_TRUE(sheet->isPresented());
-    EXPECT_FALSE(screen->bindActivityIndicator()->isAnimating());
+    EXPECT_FALSE(spinning());
 }
 
 }  // namespace card_screens_test

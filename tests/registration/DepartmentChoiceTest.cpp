@@ -40,6 +40,13 @@ protected:
         return ok;
     }
     static std::int64_t rows(const std::shared_ptr<pf::UITableView>& t) { return t->numberOfRowsInSection(0); }
+    // The department names a column reads, top to bottom.
+    static Value names(const std::shared_ptr<pf::UITableView>& t) {
+        Value out = Value::array();
+        for (std::int64_t r = 0; r < rows(t); ++r)
+            out.addObject(Value(t->cellForRowAtIndexPath({0, r})->textLabel()->text()));
+        return out;
+    }
     // The demo hospital's answer, for codes a test leaves alone.
     std::optional<std::string> demoAnswer(const peers::HospitalServer::Request& r) {
         Value a = demo.answer(r.path, r.requestCode.value_or(""), r.requestFields);
@@ -70,19 +77,15 @@ TEST_F(DepartmentChoiceTest, TheFirstLevelChoosesItsFirstRowAndLoadsItsSecondLev
               "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</terminalType>"
               "<hospitalId>H001</hospitalId></Request>");
     EXPECT_EQ(requests("20202")[0].requestFields["departmentCode"], "01");
-    EXPECT_EQ(screen->departmentNameArray(), Value::array({"内科", "外科", "儿科"}));
-    EXPECT_EQ(rows(screen->myTableView1()), 3);
+    EXPECT_EQ(names(screen->myTableView1()), Value::array({"内科", "外科", "儿科"}));
     EXPECT_EQ(screen->myTableView1()->indexPathForSelectedRow(), pf::NSIndexPath::indexPathForRow(0, 0));
-    EXPECT_EQ(screen->departmentNameArray2(), Value::array({"心内科", "呼吸内科", "消化内科"}));
-    EXPECT_EQ(screen->departmentCodeArray2(), Value::array({"0101", "0103", "0102"}));
-    EXPECT_EQ(rows(screen->myTableView2()), 3);
+    EXPECT_EQ(names(screen->myTableView2()), Value::array({"心内科", "呼吸内科", "消化内科"}));
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
 
     // Another first-level department replaces the right column.
     ASSERT_TRUE(tap(true, 1));
     EXPECT_EQ(requests("20202").size(), 2u);
-    EXPECT_EQ(screen->departmentNameArray2(), Value::array({"普通外科", "骨科"}));
-    EXPECT_EQ(rows(screen->myTableView2()), 2);
+    EXPECT_EQ(names(screen->myTableView2()), Value::array({"普通外科", "骨科"}));
     EXPECT_EQ(nav->topViewController(), screen);
 
     // A first-level code set before the view loads narrows 20201.
@@ -97,10 +100,10 @@ TEST_F(DepartmentChoiceTest, ASecondLevelDepartmentOpensItsDoctors) {
     openScreen();
     ASSERT_TRUE(tap(false, 2));
     finish();
-    auto doctors = top<qv::QVKDoctorListViewController>();
-    ASSERT_TRUE(doctors);
-    EXPECT_EQ(doctors->departmentCode(), "0102");
-    EXPECT_EQ(doctors->departmentName(), "消化内科");
+    ASSERT_TRUE(top<qv::QVKDoctorListViewController>());
+    // The third row of the answer's order is 0102: its doctors are asked for.
+    ASSERT_FALSE(requests("20203").empty());
+    EXPECT_EQ(requests("20203").back().requestFields["departmentCode"], "0102");
 }
 
 TEST_F(DepartmentChoiceTest, RefusedEmptyAndBrokenAnswers) {
@@ -165,11 +168,10 @@ TEST_F(DepartmentChoiceTest, OnlyTheLastFirstLevelChoiceFillsTheRightColumn) {
     qvtest::waitFor([&] { return heldBack.load() == 1; });
     ASSERT_EQ(rows(screen->myTableView1()), 3);
     ASSERT_TRUE(pf::UIEvents::selectRow(screen->myTableView1(), {0, 1}));
-    qvtest::waitFor([&] { return screen->departmentNameArray2().count() == 2; });
+    qvtest::waitFor([&] { return rows(screen->myTableView2()) == 2; });
     release = true;
     settle();
-    EXPECT_EQ(screen->departmentNameArray2(), Value::array({"普通外科", "骨科"}));
-    EXPECT_EQ(rows(screen->myTableView2()), 2);
+    EXPECT_EQ(names(screen->myTableView2()), Value::array({"普通外科", "骨科"}));
 }
 
 // Booking results ----------------------------------------------------------

@@ -68,31 +68,24 @@ TEST_F(FailedLoadsTest, EachScreenSaysItsLoadFailedOnceAndKeepsWhatItShowed) {
     Value visit = Value::dict({{"admId", "ADM1001"}, {"needAmt", "105.00"}});
     const Screen screens[] = {
         {"费用", [] { return std::make_shared<qv::MyAccountBill>(); }, [&](VC& v) { bill(v).viewDidAppear(false); },
-         [&](VC& v) { return bill(v).arrToPay().count() + bill(v).arrDidPay().count(); }, 2, "获取失败", nullptr,
-         false},
+         [](VC&) { return listedRows(); }, 2, "获取失败", nullptr, false},
         {"自助交费",
          [visit] {
              auto d = std::make_shared<qv::QVKPayDetail>(visit);
              d->setCurPayType(0);
              return d;
          },
-         [&](VC& v) { detail(v).getPayDetail(); },
-         [&](VC& v) { return detail(v).dicPayDetail()["AmtSum"] == "105.00" ? 1u : 0u; }, 1, "获取失败", nullptr,
-         false},
+         [&](VC& v) { detail(v).getPayDetail(); }, [](VC&) { return seenPart("105.00") ? 1u : 0u; }, 1, "获取失败",
+         nullptr, false},
         {"挂号记录", [] { return std::make_shared<qv::QVKSearchRegViewController>(); },
          [&](VC& v) {
              records(v).getLockList();
              records(v).getRegList();
              records(v).getAppointMentList();
          },
-         [&](VC& v) {
-             return records(v).lockArrList().count() + records(v).regArrList().count() +
-                    records(v).appArrList().count();
-         },
-         3, nullptr, "信息获取失败", false},
+         [](VC&) { return listedRows(); }, 3, nullptr, "信息获取失败", false},
         {"就诊卡列表", [] { return std::make_shared<qv::QVKCardListViewController>(Value::array()); },
-         [&](VC& v) { cards(v).searchCard(); }, [&](VC& v) { return cards(v).arrList().count(); }, 1, nullptr,
-         "网络异常", true},
+         [&](VC& v) { cards(v).searchCard(); }, [](VC&) { return listedRows(); }, 1, nullptr, "网络异常", true},
     };
     for (const Screen& s : screens) {
         for (Failure f : {Failure::NoAnswer, Failure::TimedOut, Failure::Unreadable}) {

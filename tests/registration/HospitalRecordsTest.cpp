@@ -7,6 +7,8 @@
 
 #include "core/Look.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/SlideSwitchView.h"
+#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/ViewFinders.h"
 #include "registration/DiagnosisViewController.h"
@@ -60,6 +62,23 @@ protected:
         return {};
     }
     static NSIndexPath row(std::int64_t r, std::int64_t s = 0) { return NSIndexPath::indexPathForRow(r, s); }
+    static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
+    static std::shared_ptr<pf::SlideSwitchView> pages() { return pf::visibleViewOfClass<pf::SlideSwitchView>(); }
+    // Picks the day of the moment for the date button showing the prompt
+    // ("开始日期", "结束日期") and confirms it on the toolbar.
+    static void pickDay(const char* prompt, pf::Date moment) {
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle(prompt)));
+        pf::UIEvents::pickDate(pf::visibleViewOfClass<pf::UIDatePicker>(), moment);
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
+    }
+    // How many of the cell's pictures are the named one.
+    static int picturesIn(const std::shared_ptr<pf::UITableViewCell>& cell, const std::string& name) {
+        int n = 0;
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto i = std::dynamic_pointer_cast<pf::UIImageView>(v); i && i->image() && i->image()->name() == name)
+                ++n;
+        return n;
+    }
     // A success answer with the items given.
     static std::string answer(const std::string& items) {
         return "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>" + items +
@@ -81,10 +100,12 @@ TEST_F(HospitalRecordsTest, ReportScreenLoadsBothPagesAndEverySelectionReloads) 
         EXPECT_EQ(field(code, "admId"), "");
         EXPECT_EQ(field(code, "terminalId"), "feedc0de");
     }
-    auto tabs = screen->slideSwitch()->tabs();
+    auto slides = pages();
+    ASSERT_TRUE(slides);
+    auto tabs = slides->tabs();
     EXPECT_EQ(tabs->titles(), (std::vector<std::string>{"检验报告", "检查报告"}));
-    EXPECT_EQ(screen->lisList()->arrList().count(), 2u);
-    EXPECT_EQ(screen->risList()->arrList().count(), 2u);
+    EXPECT_EQ(screen->lisList()->myTable()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(screen->risList()->myTable()->numberOfRowsInSection(0), 2);
 
     struct Step {
         const char* what;
@@ -92,15 +113,14 @@ TEST_F(HospitalRecordsTest, ReportScreenLoadsBothPagesAndEverySelectionReloads) 
         const char* code;
         std::size_t selected;
     };
-    for (const Step& s :
-         {Step{"tab 2", [&] { pf::UIEvents::tap(tabs->segments()[1]); }, "20401", 1},
-          Step{"tab 2 again", [&] { pf::UIEvents::tap(tabs->segments()[1]); }, "20401", 1},
-          Step{"swipe back", [&] { screen->slideSwitch()->content()->swipeToItemAtIndex(0); }, "20301", 0}}) {
+    for (const Step& s : {Step{"tab 2", [&] { pf::UIEvents::tap(tabs->segments()[1]); }, "20401", 1},
+                          Step{"tab 2 again", [&] { pf::UIEvents::tap(tabs->segments()[1]); }, "20401", 1},
+                          Step{"swipe back", [&] { slides->content()->swipeToItemAtIndex(0); }, "20301", 0}}) {
         hospital.clearRequests();
         s.act();
         finish();
         EXPECT_EQ(codes(), std::vector<std::string>{s.code}) << s.what;
-        EXPECT_EQ(screen->slideSwitch()->selectedIndex(), s.selected) << s.what;
+        EXPECT_EQ(slides->selectedIndex(), s.selected) << s.what;
         EXPECT_EQ(field(s.code, "startDate"), "") << s.what;
     }
 }
@@ -124,20 +144,20 @@ TEST_F(HospitalRecordsTest, LabReportsMarkHighAndLowItems) {
     EXPECT_EQ(field("20302", "ordLabId"), "LAB1001");
     EXPECT_EQ(field("20302", "ordItemId"), "LI0101");
     EXPECT_EQ(field("20302", "terminalType"), "ios");
-    ASSERT_EQ(detail->arrList().count(), 5u);
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 5);
     // ↑, "", ↓, missing, ↑: the flag, and pink for the marked, else white
     // on odd rows and grey on even ones.
     const pf::UIColor pink = qv::RGB(255, 92, 155), white = pf::UIColor::whiteColor();
     const std::pair<const char*, pf::UIColor> expected[] = {
         {"偏高", pink}, {"正常", white}, {"偏低", pink}, {"正常", white}, {"偏高", pink}};
     for (int r = 0; r < 5; ++r) {
-        auto cell = detail->myTable()->cellForRowAtIndexPath(row(r));
+        auto cell = table()->cellForRowAtIndexPath(row(r));
         auto panel = cell->contentView()->viewWithTag(10);
         EXPECT_EQ(std::static_pointer_cast<pf::UILabel>(panel->viewWithTag(13))->text(), expected[r].first) << r;
         EXPECT_EQ(panel->backgroundColor()->description(), expected[r].second.description()) << r;
     }
     EXPECT_EQ(std::static_pointer_cast<pf::UILabel>(
-                  detail->myTable()->cellForRowAtIndexPath(row(1))->contentView()->viewWithTag(10)->viewWithTag(12))
+                  table()->cellForRowAtIndexPath(row(1))->contentView()->viewWithTag(10)->viewWithTag(12))
                   ->text(),
               "4.61/10^12/L");
     EXPECT_EQ(qv::LisReportDetail::flagText(Value("↑ ")), "正常");
@@ -146,7 +166,7 @@ TEST_F(HospitalRecordsTest, LabReportsMarkHighAndLowItems) {
 TEST_F(HospitalRecordsTest, ImagingReportsWithoutStatusOrReviewer) {
     auto screen = open<qv::QVKReportCtrl>();
     auto ris = screen->risList();
-    pf::UIEvents::tap(screen->slideSwitch()->tabs()->segments()[1]);
+    pf::UIEvents::tap(pages()->tabs()->segments()[1]);
     finish();
     auto badge = [&](int r) {
         return std::dynamic_pointer_cast<pf::UIButton>(ris->myTable()->cellForRowAtIndexPath(row(r))->accessoryView());
@@ -154,7 +174,7 @@ TEST_F(HospitalRecordsTest, ImagingReportsWithoutStatusOrReviewer) {
     EXPECT_EQ(badge(0)->currentTitle(), "报告已出");
     EXPECT_EQ(badge(1)->currentTitle(), "未发布");
     EXPECT_EQ(badge(1)->backgroundColor()->description(), qv::RGB(196, 196, 197).description());
-    EXPECT_TRUE(ris->noReLabel()->isHidden());
+    EXPECT_FALSE(seen("暂无检查报告"));
 
     pf::UIEvents::selectRow(ris->myTable(), row(1));
     finish();
@@ -163,16 +183,18 @@ TEST_F(HospitalRecordsTest, ImagingReportsWithoutStatusOrReviewer) {
     EXPECT_EQ(field("20402", "studyId"), "ST3002");
     EXPECT_EQ(field("20402", "terminalId"), "123");
     EXPECT_EQ(detail->title(), "检查报告明细");
-    ASSERT_EQ(detail->arrData().count(), 2u);
+    ASSERT_EQ(table()->numberOfSections(), 2);
     // No reviewer: two blanks before the review date.
-    EXPECT_EQ(detail->valueMarkup(detail->arrData()[1][1]),
+    EXPECT_EQ(richText(table(), row(1, 1)),
               "<font size=16 color='#4a4a4a'></font><font size=16 color='#4a4a4a'>  2026-12-12</font>");
-    EXPECT_EQ(detail->myTable()->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 5);
 }
 
 TEST_F(HospitalRecordsTest, BrokenAndRefusedReportListsSayGetFailed) {
     auto screen = open<qv::QVKReportCtrl>();
     auto ris = screen->risList();
+    pf::UIEvents::tap(pages()->tabs()->segments()[1]);
+    finish();
     struct Case {
         const char* what;
         std::string doc;
@@ -188,37 +210,33 @@ TEST_F(HospitalRecordsTest, BrokenAndRefusedReportListsSayGetFailed) {
         ris->getRistReport();
         finish();
         EXPECT_EQ(hudError(), "获取失败") << c.what;
-        EXPECT_EQ(ris->arrList().count(), 2u) << c.what;  // the rows held stay
+        EXPECT_EQ(ris->myTable()->numberOfRowsInSection(0), 2) << c.what;  // the rows held stay
     }
     // An empty answer: the empty view and the no-report label.
     hospital.setAnswer("20401", answer(""));
     ris->getRistReport();
     finish();
-    EXPECT_EQ(ris->arrList().count(), 0u);
-    EXPECT_FALSE(ris->noReLabel()->isHidden());
+    EXPECT_EQ(ris->myTable()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(seen("暂无检查报告"));
 }
 
 TEST_F(HospitalRecordsTest, ReportDateSearchNeedsBothDates) {
     auto screen = open<qv::QVKReportCtrl>();
     auto lis = screen->lisList();
     hospital.clearRequests();
-    lis->beginTimeClicked();
-    pf::UIEvents::pickDate(lis->dates().datePicker(), pf::Date(1796740200));  // 2026-12-08 22:30 at UTC+8
-    lis->dates().itermClicked(*lis->dates().toolBar()->items().back());
+    pickDay("开始日期", pf::Date(1796740200));  // 2026-12-08 22:30 at UTC+8
     finish();
-    lis->searchBtnClicked();
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("查询")));
     finish();
     EXPECT_TRUE(codes().empty());
     EXPECT_EQ(hudError(), "请选择日期");
-    lis->endTimeClicked();
-    pf::UIEvents::pickDate(lis->dates().datePicker(), pf::Date(1796740200));
-    lis->dates().itermClicked(*lis->dates().toolBar()->items().back());
-    lis->searchBtnClicked();
+    pickDay("结束日期", pf::Date(1796740200));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("查询")));
     finish();
     ASSERT_EQ(codes(), std::vector<std::string>{"20301"});
-    EXPECT_EQ(field("20301", "startDate"), lis->btnStart()->currentTitle());
-    EXPECT_EQ(field("20301", "endDate"), lis->btnStart()->currentTitle());
-    EXPECT_EQ(lis->arrList().count(), 1u);
+    EXPECT_EQ(field("20301", "startDate"), "2026-12-08");
+    EXPECT_EQ(field("20301", "endDate"), "2026-12-08");
+    EXPECT_EQ(lis->myTable()->numberOfRowsInSection(0), 1);
 }
 
 TEST_F(HospitalRecordsTest, PrescriptionsOpenTheirDrugLines) {
@@ -226,9 +244,9 @@ TEST_F(HospitalRecordsTest, PrescriptionsOpenTheirDrugLines) {
     EXPECT_EQ(list->title(), "我的处方");
     EXPECT_EQ(field("20501", "startDate"), "");
     EXPECT_EQ(field("20501", "admId"), "");
-    ASSERT_EQ(list->recipeList().count(), 2u);
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 2);
     // No orderLoc: the doctor and a blank; the date never shows.
-    const std::string second = qv::RecipeViewController::rowMarkup(list->recipeList()[1]);
+    const std::string second = richText(table(), row(1));
     EXPECT_NE(second.find(">严志强 </font>"), std::string::npos);
     EXPECT_EQ(second.find("2026-12-10"), std::string::npos);
 
@@ -240,7 +258,7 @@ TEST_F(HospitalRecordsTest, PrescriptionsOpenTheirDrugLines) {
     EXPECT_EQ(field("20502", "prescNo"), "CF202612080001");
     EXPECT_EQ(field("20502", "invoiceId"), "INV5001");
     EXPECT_EQ(field("20502", "phoneNo"), "user-typed");
-    ASSERT_EQ(detail->doctorAdvList().count(), 2u);
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 2);
     // The longer usage text makes its own row taller.
     auto h0 = detail->tableViewHeightForRowAtIndexPath(*pf::visibleViewOfClass<pf::UITableView>(), row(0));
     auto h1 = detail->tableViewHeightForRowAtIndexPath(*pf::visibleViewOfClass<pf::UITableView>(), row(1));
@@ -251,17 +269,18 @@ TEST_F(HospitalRecordsTest, PrescriptionsOpenTheirDrugLines) {
     pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), row(1));
     finish();
     EXPECT_EQ(hudError(), "信息获取失败");
-    EXPECT_EQ(top<qv::DoctorAdviceVC>()->doctorAdvList().count(), 0u);
+    ASSERT_TRUE(top<qv::DoctorAdviceVC>());
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
 }
 
 TEST_F(HospitalRecordsTest, DiagnosisRowsOpenIndependently) {
     auto screen = open<qv::DiagnosisViewController>();
     EXPECT_EQ(screen->title(), "诊断信息");
     EXPECT_EQ(field("20701", "admId"), "");
-    ASSERT_EQ(screen->tv_list()->numberOfSections(), 3);
+    ASSERT_EQ(table()->numberOfSections(), 3);
     // The header's markup closes its fonts with opening tags: the label still
     // reads the doctor and the time.
-    auto header = screen->tableViewViewForHeaderInSection(*screen->tv_list(), 0);
+    auto header = screen->tableViewViewForHeaderInSection(*table(), 0);
     std::shared_ptr<pf::RichTextLabel> label;
     for (auto& v : header->subviews()[0]->subviews())
         if (auto l = std::dynamic_pointer_cast<pf::RichTextLabel>(v)) label = l;
@@ -275,36 +294,34 @@ TEST_F(HospitalRecordsTest, DiagnosisRowsOpenIndependently) {
     };
     for (const Row& r : {Row{0, "门诊", "低盐饮食，按时服药，两周后复诊"},
                          Row{1, "急性上呼吸道感染", "急性上呼吸道感染"}, Row{2, "腰肌劳损", "注意休息，避免久坐"}}) {
-        EXPECT_EQ(richText(screen->tv_list(), row(0, r.section)),
+        EXPECT_EQ(richText(table(), row(0, r.section)),
                   std::string("<font size=16 color='#4a4a4a'>") + r.closed + "</font>");
-        const auto closedHeight = screen->tableViewHeightForRowAtIndexPath(*screen->tv_list(), row(0, r.section));
+        const auto closedHeight = screen->tableViewHeightForRowAtIndexPath(*table(), row(0, r.section));
         screen->expandAction(row(0, r.section));
         finish();
-        EXPECT_NE(richText(screen->tv_list(), row(0, r.section)).find(std::string("备注：") + r.note),
-                  std::string::npos);
-        EXPECT_GT(screen->tableViewHeightForRowAtIndexPath(*screen->tv_list(), row(0, r.section)), closedHeight);
+        EXPECT_NE(richText(table(), row(0, r.section)).find(std::string("备注：") + r.note), std::string::npos);
+        EXPECT_GT(screen->tableViewHeightForRowAtIndexPath(*table(), row(0, r.section)), closedHeight);
     }
-    // All three open at once, keyed "%d%d"; a second tap closes one.
-    EXPECT_EQ(screen->dicConfig()["20"], "1");
+    // All three open at once; a second tap closes one.
+    for (int section : {0, 1, 2}) EXPECT_NE(richText(table(), row(0, section)).find("备注："), std::string::npos);
     screen->expandAction(row(0, 1));
     finish();
-    EXPECT_EQ(screen->dicConfig()["10"], "0");
-    EXPECT_TRUE(screen->isOpen(row(0, 0)));
-    EXPECT_FALSE(screen->isOpen(row(0, 1)));
+    EXPECT_NE(richText(table(), row(0, 0)).find("备注："), std::string::npos);
+    EXPECT_EQ(richText(table(), row(0, 1)).find("备注："), std::string::npos);
 }
 
 TEST_F(HospitalRecordsTest, HistoryKeepsOneOpenRow) {
     auto screen = open<qv::QWZhistoryViewController>();
     EXPECT_EQ(screen->title(), "历次诊断");
-    auto& table = *screen->tv_list();
+    auto& list = *table();
     auto heights = [&] {
         std::vector<double> out;
-        for (int r = 0; r < 3; ++r) out.push_back(screen->tableViewHeightForRowAtIndexPath(table, row(r)));
+        for (int r = 0; r < 3; ++r) out.push_back(screen->tableViewHeightForRowAtIndexPath(list, row(r)));
         return out;
     };
     EXPECT_EQ(heights(), (std::vector<double>{95, 95, 95}));
     auto button = [&](int r) {
-        return std::dynamic_pointer_cast<qv::QWZhistoryDiagnosisTableViewCell>(table.cellForRowAtIndexPath(row(r)))
+        return std::dynamic_pointer_cast<qv::QWZhistoryDiagnosisTableViewCell>(list.cellForRowAtIndexPath(row(r)))
             ->extendBtn;
     };
     pf::UIEvents::tap(button(1));
@@ -322,13 +339,14 @@ TEST_F(HospitalRecordsTest, GuideEntriesAndTheirSteps) {
     auto screen = open<qv::LeadingExaminingViewController>();
     EXPECT_EQ(screen->title(), "导诊服务");
     EXPECT_EQ(field("20801", "phoneNo"), kPhone);
-    ASSERT_EQ(screen->leadList().count(), 2u);
+    ASSERT_EQ(table()->numberOfSections(), 2);
     pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), row(0, 0));
     finish();
     auto detail = top<qv::QWZLeadDetailViewController>();
     ASSERT_TRUE(detail);
     ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 3);
-    EXPECT_EQ(detail->line()->frame().size.height, 133);
+    ASSERT_TRUE(pf::viewWithPicture("img_lead_line"));
+    EXPECT_EQ(pf::viewWithPicture("img_lead_line")->frame().size.height, 133);
     auto cell = std::dynamic_pointer_cast<qv::QWZLeadTailTableViewCell>(
         pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath(row(2)));
     EXPECT_EQ(cell->orderNumberLabel->text(), "3");
@@ -349,40 +367,40 @@ TEST_F(HospitalRecordsTest, GuideEntriesAndTheirSteps) {
                   ->descLabel->text(),
               "凭*号单取药");
     hospital.setAnswer("20801", answer(""));
-    auto none = open<qv::LeadingExaminingViewController>();
+    open<qv::LeadingExaminingViewController>();
     EXPECT_FALSE(pf::visibleViewOfClass<pf::UITableView>()) << "no list shows";
-    EXPECT_FALSE(none->noReLabel()->isHidden());
+    EXPECT_TRUE(seen("暂无导诊信息"));
 }
 
 TEST_F(HospitalRecordsTest, SurveyAnswersNeedANoteUnderThreeStarsAndAreKept) {
     auto list = open<qv::SurviceClassViewController>();
-    ASSERT_EQ(list->surviceList().count(), 3u);
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 3);
     pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), row(0));
     finish();
     auto answerScreen = top<qv::QWZSurviceContentViewController>();
     ASSERT_TRUE(answerScreen);
-    EXPECT_EQ(answerScreen->starLevel(), 0);
-    EXPECT_EQ(answerScreen->limitLabel()->text(), "50");
+    EXPECT_FALSE(pf::viewWithPicture("satisfy_content_full_star")) << "no star lit";
+    EXPECT_TRUE(seen("50"));
 
     hospital.clearRequests();
     pf::UIEvents::tap(answerScreen->star(2));
-    pf::UIEvents::tap(answerScreen->commitButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交"));
     finish();
     EXPECT_EQ(lastAlert(), "评价少于三颗星时必须填写意见");
     EXPECT_TRUE(requests("20902").empty());
     pf::UIEvents::chooseAlertButton("确定");
 
     // The note's limit: typed, 50 − the edit's start; a paste past 50 is refused.
-    auto note = answerScreen->contentTextView();
+    auto note = pf::visibleViewOfClass<pf::UITextView>();
     pf::UIEvents::type(note, "好");
-    EXPECT_EQ(answerScreen->limitLabel()->text(), "50");
+    EXPECT_TRUE(seen("50"));
     pf::UIEvents::paste(note, std::string(50, 'a'));
     EXPECT_EQ(note->text(), "好");
     pf::UIEvents::deleteBackward(note);
     pf::UIEvents::dismissKeyboard();
 
     pf::UIEvents::tap(answerScreen->star(3));
-    pf::UIEvents::tap(answerScreen->commitButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交"));
     finish();
     ASSERT_EQ(requests("20902").size(), 1u);
     EXPECT_EQ(field("20902", "surClass"), "3");
@@ -390,7 +408,7 @@ TEST_F(HospitalRecordsTest, SurveyAnswersNeedANoteUnderThreeStarsAndAreKept) {
     EXPECT_EQ(field("20902", "surUser"), "D001");
     // Back on the list, which reloads with the answer kept.
     EXPECT_EQ(nav->topViewController(), list);
-    EXPECT_EQ(list->surviceList()[0]["surClass"], "3");
+    EXPECT_EQ(picturesIn(table()->cellForRowAtIndexPath(row(0)), "satisfy_full_star"), 3);
 }
 
 }  // namespace hospitalrecordstest

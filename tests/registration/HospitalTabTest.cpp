@@ -2,9 +2,12 @@
 // screen, against the demo hospitals.
 #include <gtest/gtest.h>
 
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
+#include "registration/LMComBoxView.h"
 #include "registration/QVKAddCardViewController.h"
 #include "registration/QVKCardListViewController.h"
 #include "registration/QVKChangeUserViewController.h"
@@ -22,6 +25,14 @@ using qv::HospitalContext;
 
 class HospitalTabTest : public HospitalTest {
 protected:
+    // The card drop-down, while it shows.
+    static std::shared_ptr<qv::LMComBoxView> dropDown() { return pf::visibleViewOfClass<qv::LMComBoxView>(); }
+    // The tab's footer: the rich text with the link to the card list.
+    static std::shared_ptr<pf::RichTextLabel> footer() {
+        for (const auto& l : pf::Inspector::visibleViewsOfClass<pf::RichTextLabel>())
+            if (l->linkButton("a")) return l;
+        return nullptr;
+    }
     std::shared_ptr<qv::QVKHostipalCtrl> openTab() {
         auto tab = std::make_shared<qv::QVKHostipalCtrl>();
         showInNavigation(tab);
@@ -34,7 +45,7 @@ TEST_F(HospitalTabTest, FirstStartAsksToBindAndOpensTheLookupOverTheCardList) {
     auto tab = openTab();
     EXPECT_EQ(tab->title(), "我的医院");
     EXPECT_TRUE(requests().empty());
-    EXPECT_TRUE(tab->combox()->isHidden());
+    EXPECT_FALSE(dropDown());
     tab->functionButtonClicked(2);
     EXPECT_EQ(lastAlert(), "还未绑定就诊卡，是否前往设置？");
     pf::UIEvents::chooseAlertButton("是");
@@ -61,7 +72,7 @@ TEST_F(HospitalTabTest, TheTabsCardListDocumentAnd404LeadToTheLookup) {
     // The person has records at the hospital: only the overlay goes away.
     EXPECT_TRUE(alertMessages().empty());
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
-    EXPECT_TRUE(tab->combox()->isHidden());
+    EXPECT_FALSE(dropDown());
 
     // Another identity: no records, the prompt; "是" opens the card list
     // with the lookup on top, the form filled from the context.
@@ -81,8 +92,8 @@ TEST_F(HospitalTabTest, TheDropDownKeepsAnEqualCardElseTheDefaultIndex) {
     readyWithCards();
     defaults().setObject(card("张小明"), "patient");
     auto tab = openTab();
-    EXPECT_FALSE(tab->combox()->isHidden());
-    EXPECT_EQ(tab->combox()->currentTitle(), "张小明   就诊卡600001235");
+    ASSERT_TRUE(dropDown());
+    EXPECT_EQ(dropDown()->currentTitle(), "张小明   就诊卡600001235");
     EXPECT_EQ(HospitalContext::patient(), card("张小明"));
 
     // A stored card that differs in one field: the default index (the
@@ -95,9 +106,9 @@ TEST_F(HospitalTabTest, TheDropDownKeepsAnEqualCardElseTheDefaultIndex) {
     EXPECT_EQ(HospitalContext::patient(), card("张小明"));
 
     // A choice in the drop-down makes that card current.
-    tab->selectAtIndexInCombox(0, *tab->combox());
+    tab->selectAtIndexInCombox(0, *dropDown());
     EXPECT_EQ(HospitalContext::patient(), card("张三"));
-    EXPECT_EQ(tab->combox()->currentTitle(), "张三   就诊卡600001234");
+    EXPECT_EQ(dropDown()->currentTitle(), "张三   就诊卡600001234");
 }
 
 TEST_F(HospitalTabTest, ServicesNeedACurrentCardAndOnlyTheRecordsKeepTheBottomBar) {
@@ -137,19 +148,21 @@ TEST_F(HospitalTabTest, ChoosingAHospitalWritesTheContextAndFooterLinksAct) {
     EXPECT_EQ(request.path, "/zorvApi/common/findQVkHospital");
     EXPECT_EQ(request.header("Accept"), "application/json");
     EXPECT_EQ(request.header("Content-Type"), "application/json;charset=utf-8;");
-    ASSERT_EQ(chooser->hospitals().count(), 3u);
-    EXPECT_EQ(chooser->hospitals()[1], hospitalRecord(2));
-    pf::UIEvents::selectRow(chooser->myTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+    auto hospitals = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_EQ(hospitals->numberOfRowsInSection(0), 3);
+    EXPECT_NE(rowText(hospitals, pf::NSIndexPath::indexPathForRow(1, 0)).find("青禾市妇幼保健院"), std::string::npos);
+    pf::UIEvents::selectRow(hospitals, pf::NSIndexPath::indexPathForRow(1, 0));
     finish();
     // The writers' table: hostipal, world_web_url, patient removed.
     EXPECT_EQ(HospitalContext::hostipal(), hospitalRecord(2));
     EXPECT_EQ(HospitalContext::worldWebURL(), hospitalRecord(2)["internet"]);
     EXPECT_FALSE(HospitalContext::hasPatient());
     EXPECT_EQ(tab->title(), "青禾市妇幼保健院");
-    EXPECT_NE(tab->footLabel()->plainText().find("青禾市妇幼保健院"), std::string::npos);
+    ASSERT_TRUE(footer());
+    EXPECT_NE(footer()->plainText().find("青禾市妇幼保健院"), std::string::npos);
 
     // Link "a" opens the card list with the lookup on top.
-    ASSERT_TRUE(pf::UIEvents::tap(tab->footLabel()->linkButton("a")));
+    ASSERT_TRUE(pf::UIEvents::tap(footer()->linkButton("a")));
     finish();
     EXPECT_TRUE(top<qv::QVKGetAccount>());
 }
@@ -197,9 +210,9 @@ TEST_F(HospitalTabTest, BindingHandsBackNewCardsFirstEachOnce) {
     auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
     showInNavigation(list);
     settle();
-    ASSERT_EQ(list->arrList().count(), 1u);
+    ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 1);
     Value found = Value::array({card("张三"), card("张小明")});
-    list->didGetCardList(found, list->arrList());
+    list->didGetCardList(found, Value::array({card("张三")}));
     finish();
     auto bind = top<qv::QVKAddCardViewController>();
     ASSERT_TRUE(bind);
@@ -225,7 +238,7 @@ TEST_F(HospitalTabTest, BindingHandsBackNewCardsFirstEachOnce) {
     finish();
     // Back on the card list, which fetched the hospital's list again.
     EXPECT_EQ(nav->topViewController(), list);
-    ASSERT_EQ(list->arrList().count(), 2u);
+    ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 2);
 }
 
 TEST_F(HospitalTabTest, ACardListOpenedWithItsLookupAtOnceStillKnowsTheBoundCards) {
@@ -238,8 +251,9 @@ TEST_F(HospitalTabTest, ACardListOpenedWithItsLookupAtOnceStillKnowsTheBoundCard
     for (bool fromTab : {true, false}) {
         SCOPED_TRACE(fromTab ? "the tab's footer link" : "a list made without cards");
         if (fromTab) {
-            auto tab = openTab();
-            ASSERT_TRUE(pf::UIEvents::tap(tab->footLabel()->linkButton("a")));
+            openTab();
+            ASSERT_TRUE(footer());
+            ASSERT_TRUE(pf::UIEvents::tap(footer()->linkButton("a")));
         } else {
             showInNavigation(std::make_shared<pf::UIViewController>());
             auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
@@ -317,9 +331,13 @@ TEST_F(HospitalTabTest, TheBindScreenGoesBackOnlyWhileOnTop) {
     auto bind = std::make_shared<qv::QVKAddCardViewController>(Value::array({card("张三"), card("张小明")}));
     nav->pushViewController(bind, false);
     settle();
+    int picked = 0;
     for (auto& b : pf::Inspector::visibleViewsOfClass<qv::FIXUIButton>())
-        if (b->accessibilityLabel() == "张三" || b->accessibilityLabel() == "张小明") bind->changeCard(b);
-    ASSERT_EQ(bind->chosen().count(), 2u);
+        if (b->accessibilityLabel() == "张三" || b->accessibilityLabel() == "张小明") {
+            bind->changeCard(b);
+            picked += b->isSelected() ? 1 : 0;
+        }
+    ASSERT_EQ(picked, 2);
     auto other = std::make_shared<pf::UIViewController>();
     bind->bundingCard();
     nav->pushViewController(other, false);  // something else on top meanwhile
@@ -339,9 +357,10 @@ TEST_F(HospitalTabTest, CardRowsMaskNumbersAndSwipeDeletes) {
     auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
     showInNavigation(list);
     settle();
-    ASSERT_EQ(list->arrList().count(), 2u);
-    ASSERT_TRUE(pf::UIEvents::deleteRow(list->myTable(), pf::NSIndexPath::indexPathForRow(1, 0)));
-    EXPECT_EQ(list->arrList().count(), 1u);
+    auto cards = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_EQ(cards->numberOfRowsInSection(0), 2);
+    ASSERT_TRUE(pf::UIEvents::deleteRow(cards, pf::NSIndexPath::indexPathForRow(1, 0)));
+    EXPECT_EQ(cards->numberOfRowsInSection(0), 1);
     settle();
     ASSERT_EQ(requests("20112").size(), 1u);
     EXPECT_EQ(*requests("20112")[0].requestXML,
@@ -350,7 +369,7 @@ TEST_F(HospitalTabTest, CardRowsMaskNumbersAndSwipeDeletes) {
               "patientId></Request>");
     list->viewWillAppear(false);
     settle();
-    EXPECT_EQ(list->arrList().count(), 1u);
+    EXPECT_EQ(cards->numberOfRowsInSection(0), 1);
 }
 
 TEST_F(HospitalTabTest, ThePatientChooserHandsBackACardWithoutChangingTheCurrentOne) {
@@ -365,8 +384,8 @@ TEST_F(HospitalTabTest, ThePatientChooserHandsBackACardWithoutChangingTheCurrent
     chooser->setDelegate(taker);
     nav->pushViewController(chooser, false);
     settle();
-    ASSERT_EQ(chooser->cards().count(), 2u);
-    pf::UIEvents::selectRow(chooser->myTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+    ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 2);
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(1, 0));
     finish();
     EXPECT_EQ(taker->got, card("张小明"));
     EXPECT_EQ(HospitalContext::patient(), card("张三"));

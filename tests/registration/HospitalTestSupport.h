@@ -6,6 +6,7 @@
 // controller to push screens on, and helpers for the hospital context.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CurlEngine.h"
+#include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/PlaceholderViewController.h"
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/HospitalCall.h"
 #include "registration/RegistrationClasses.h"
 #include "tests/core/FrameTestSupport.h"
@@ -142,11 +146,49 @@ protected:
         for (auto& r : hospital.requests()) out.push_back(r.requestCode.value_or(""));
         return out;
     }
+    // The rows of every list a person sees, all sections counted.
+    static std::size_t listedRows() {
+        std::size_t n = 0;
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            for (std::int64_t s = 0; s < t->numberOfSections(); ++s)
+                n += static_cast<std::size_t>(t->numberOfRowsInSection(s));
+        return n;
+    }
+    // What a row of the list reads: the texts of its labels, rich texts and
+    // button titles, in drawing order, joined by "|".
+    static std::string rowText(const std::shared_ptr<pf::UITableView>& table, const pf::NSIndexPath& ip) {
+        std::string out;
+        std::function<void(const std::shared_ptr<pf::UIView>&)> walk = [&](const std::shared_ptr<pf::UIView>& v) {
+            if (!v || v->isHidden()) return;
+            std::string t;
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) t = l->text();
+            if (auto r = std::dynamic_pointer_cast<pf::RichTextLabel>(v)) t = r->plainText();
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v)) t = b->currentTitle();
+            if (!t.empty()) out += (out.empty() ? "" : "|") + t;
+            for (const auto& sub : v->subviews()) walk(sub);
+        };
+        walk(table ? table->cellForRowAtIndexPath(ip) : nullptr);
+        return out;
+    }
+    // Whether some text a person can read contains the part.
+    static bool seenPart(const std::string& part) {
+        for (const auto& t : pf::Inspector::visibleTexts())
+            if (t.find(part) != std::string::npos) return true;
+        return false;
+    }
     static std::string lastAlert() {
         auto all = alertMessages();
         return all.empty() ? std::string() : all.back();
     }
 
+    // The trade number of the payment waiting at Alipay (its out_trade_no).
+    static std::string alipayTrade() {
+        const std::string order = pf::AlipaySDK::defaultService().pendingOrderString(), key = "out_trade_no=\"";
+        std::size_t at = order.find(key);
+        if (at == std::string::npos) return {};
+        at += key.size();
+        return order.substr(at, order.find('"', at) - at);
+    }
     // The order string of a payment handed to Alipay (before "&sign=").
     static std::string orderOf(const std::string& payment) { return payment.substr(0, payment.find("&sign=\"")); }
     // Whether the payment ends with its RSA signature, which `openssl dgst

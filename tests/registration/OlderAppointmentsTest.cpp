@@ -128,7 +128,8 @@ TEST_F(OlderAppointmentsTest, ScheduleOnASundayPlacesEachEntryByDayAndSession) {
     ASSERT_TRUE(pf::UIEvents::touchUp());
     finish();
     ASSERT_TRUE(popup());
-    EXPECT_EQ(popup()->actionType(), "appoint");
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("预约"));
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("挂号"));
     EXPECT_EQ(popup()->dic()["scheduleCode"], "plus3");
     EXPECT_EQ(popup()->dicDocInfo()["dep_code"], "0101");
     auto background = [&](const char* identifier) {
@@ -151,7 +152,7 @@ TEST_F(OlderAppointmentsTest, ScheduleOnASundayPlacesEachEntryByDayAndSession) {
     ASSERT_TRUE(pf::UIEvents::touchUp());
     finish();
     ASSERT_TRUE(popup());
-    EXPECT_EQ(popup()->actionType(), "register");
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("挂号"));
     EXPECT_EQ(popup()->dic()["scheduleCode"], "today");
 
     // The pop-up's result closes it and opens the older records.
@@ -276,8 +277,7 @@ TEST_F(AppointmentsTest, TheListAndItsSheetCancelOrNumberOnlyOpenAppointments) {
     ASSERT_EQ(requests("20209").size(), 1u);
     EXPECT_EQ(list->title(), "预约查询");
     // 张三's appointments in the demo: open, cancelled.
-    ASSERT_EQ(list->appointmentList().count(), 2u);
-    EXPECT_EQ(list->appointmentList()[0]["appStatusCode"], "I");
+    ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 2);
     auto cell = std::dynamic_pointer_cast<qv::QWZAppointQueryTableViewCell>(
         list->tableViewCellForRowAtIndexPath(*pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
     ASSERT_TRUE(cell);
@@ -315,12 +315,13 @@ TEST_F(AppointmentsTest, AnEmptyListShowsTheLabelAndABrokenOneTellsIt) {
     hospital.setAnswer("20209", answerOf(""));
     openList();
     EXPECT_FALSE(pf::visibleViewOfClass<pf::UITableView>()) << "no list shows";
-    EXPECT_FALSE(list->noReLabel()->isHidden());
+    EXPECT_TRUE(seen("暂无预约记录"));
 
     hospital.setAnswer("20209", answerOf("<OPRegisterInfo><appId>A</appId></OPRegisterInfo>"));
     openList();
     EXPECT_EQ(pf::ProgressHUD::state().status, "信息获取失败");
-    EXPECT_EQ(list->appointmentList().count(), 0u);
+    auto rows = pf::visibleViewOfClass<pf::UITableView>();
+    EXPECT_TRUE(!rows || rows->numberOfRowsInSection(0) == 0) << "no appointment listed";
 }
 
 TEST_F(AppointmentsTest, TheDetailConfirmsItsCancelAndOpensTheNumberWithTheBalance) {
@@ -337,18 +338,18 @@ TEST_F(AppointmentsTest, TheDetailConfirmsItsCancelAndOpensTheNumberWithTheBalan
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 8})->textLabel()->text(), "号别费用： 15.00");
 
     // "取消" of the confirmation sends nothing; "确定" cancels, at the chosen hospital.
-    ASSERT_TRUE(pf::UIEvents::tap(detail->cancelButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消预约")));
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("取消"));
     settle();
     EXPECT_TRUE(requests("20210").empty());
     hospital.setAnswer("20210", answerOf("", -1, "已过取消时间"));
-    ASSERT_TRUE(pf::UIEvents::tap(detail->cancelButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消预约")));
     ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
     settle();
     ASSERT_EQ(requests("20210").size(), 1u);
     EXPECT_EQ(fields(requests("20210")[0])["hospitalId"], "H001");
     EXPECT_EQ(pf::ProgressHUD::state().status, "已过取消时间");
-    EXPECT_FALSE(detail->cancelButton()->isHidden());
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("取消预约"));
 
     // The number: the queue-number screen with the first record.
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取号")));
@@ -356,8 +357,8 @@ TEST_F(AppointmentsTest, TheDetailConfirmsItsCancelAndOpensTheNumberWithTheBalan
     EXPECT_TRUE(!pf::Inspector::buttonWithTitle("取号"));
     auto info = top<qv::GetNumberInfo>();
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->dictionary()["seqCode"], "5");
-    EXPECT_EQ(info->dictionary()["balance"], "85.00");
+    EXPECT_TRUE(seen("排队序号： 5"));
+    EXPECT_TRUE(seen("余额： 85.00"));
 }
 
 TEST_F(AppointmentsTest, TheDetailOfAClosedAppointmentHasNoButtons) {
@@ -366,7 +367,7 @@ TEST_F(AppointmentsTest, TheDetailOfAClosedAppointmentHasNoButtons) {
     detail->setDictionary(list->appointmentList()[1]);
     nav->pushViewController(detail, false);
     settle();
-    EXPECT_TRUE(detail->cancelButton()->isHidden());
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("取消预约"));
     EXPECT_TRUE(!pf::Inspector::buttonWithTitle("取号"));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/QVKOrderViewController.h"
 #include "registration/QVKPayDetail.h"
 #include "registration/QVKResultViewController.h"
@@ -56,7 +57,7 @@ protected:
                 settle();
                 pf::UIEvents::chooseAlertButton("支付宝");
                 settle();
-                return visit->dicOrder()["HisTradeNo"].stringValue();
+                return alipayTrade();
             }
             case Road::Records:
                 if (!records) {
@@ -73,10 +74,11 @@ protected:
                     showInNavigation(std::make_shared<pf::UIViewController>());
                     nav->pushViewController(older, false);
                     finish();
-                    pf::UIEvents::chooseSegment(older->segHead(), 2);
+                    pf::UIEvents::chooseSegment(pf::visibleViewOfClass<pf::UISegmentedControl>(), 2);
                     settle();
                 }
-                pf::UIEvents::selectRow(older->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+                pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(),
+                                        pf::NSIndexPath::indexPathForRow(0, 0));
                 pf::UIEvents::chooseAlertButton("继续交费");
                 settle();
                 return "HIS20261213001";
@@ -100,7 +102,7 @@ protected:
                 settle();
                 pf::UIEvents::chooseAlertButton("支付宝");
                 settle();
-                return order->dicLockOrder()["tradeNo"].stringValue();
+                return alipayTrade();
             }
         }
         return {};
@@ -174,12 +176,13 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheHospitalListsIt) {
     hospital.clearRequests();
     switch (GetParam().road) {
         case Road::Visit:
-            EXPECT_FALSE(visit->btnPay()->isEnabled());
-            EXPECT_EQ(visit->btnPay()->currentTitle(), PaymentConfirmation::kPending);
+            ASSERT_TRUE(pf::Inspector::buttonWithTitle(PaymentConfirmation::kPending));
+            EXPECT_FALSE(pf::Inspector::buttonWithTitle(PaymentConfirmation::kPending)->isEnabled());
             visit->payBtnClicked();
             break;
         case Road::Records: {
-            auto cell = records->myTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0));
+            auto cell = pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath(
+                pf::NSIndexPath::indexPathForRow(0, 0));
             ASSERT_TRUE(cell);
             EXPECT_TRUE(cell->contentView()->viewWithTag(2)->isHidden());
             EXPECT_EQ(std::dynamic_pointer_cast<pf::UILabel>(cell->contentView()->viewWithTag(3))->text(),
@@ -188,7 +191,7 @@ TEST_P(PayConfirmationTest, NineThousandIsPaidOnlyOnceTheHospitalListsIt) {
             break;
         }
         case Road::OlderRecords:
-            pf::UIEvents::selectRow(older->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+            pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 0));
             break;
         case Road::NewRegistration:
             // Pointed to the records, where the number waits for the hospital.

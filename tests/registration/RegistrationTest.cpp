@@ -12,6 +12,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/sdk/AlipayFace.h"
+#include "platform/ui/ViewFinders.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
@@ -303,22 +304,24 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     auto records = std::make_shared<qv::QVKSearchRegViewController>();
     showInNavigation(records);
     settle();
-    EXPECT_EQ(records->lockArrList().count(), 1u);
-    EXPECT_EQ(records->regArrList().count(), 2u);
-    EXPECT_EQ(records->appArrList().count(), 2u);
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_TRUE(table);
+    // The locked numbers, the registrations, the appointments.
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 2);
     EXPECT_EQ(*requests("20709")[0].requestXML,
               "<Request><phoneNo>13800138000</phoneNo><hospitalId>H001</hospitalId><patientId>0000123456</patientId></"
               "Request>");
     auto button = [&](int section, int row) {
-        auto cell = records->myTableView()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, section));
+        auto cell = table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, section));
         return cell ? std::dynamic_pointer_cast<pf::UIButton>(cell->contentView()->viewWithTag(2)) : nullptr;
     };
     ASSERT_TRUE(button(0, 0));
     EXPECT_EQ(button(0, 0)->currentTitle(), "立即付款");
     EXPECT_FALSE(button(1, 0)->isHidden());
     EXPECT_TRUE(button(1, 1)->isHidden());
-    records->myTableView()->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 2),
-                                                   pf::UITableViewScrollPosition::Bottom, false);
+    table->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 2), pf::UITableViewScrollPosition::Bottom, false);
     pf::UIEvents::settle();
     EXPECT_FALSE(button(2, 0)->isHidden());
     EXPECT_TRUE(button(2, 1)->isHidden());
@@ -340,7 +343,7 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     EXPECT_EQ(lastAlert(), "交费成功");
     // Asked whether the hospital still holds the number, then reloaded.
     EXPECT_EQ(codes(), (std::vector<std::string>{"20709", "20709"}));
-    EXPECT_EQ(records->lockArrList().count(), 0u);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 0);
 }
 
 // The face hands the payment to the wallet's server, whose notice reaches
@@ -390,15 +393,15 @@ TEST_P(AlipayFaceTest, TheFaceHandsThePaymentToTheWalletAndTheRecordsWaitForTheH
     finish();
     if (fault == "dropped") {
         EXPECT_EQ(lastAlert(), "支付结果确认中，请稍后在“挂号记录”中查看");
-        EXPECT_EQ(records->lockArrList().count(), 1u);
+        EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 1);
         return;
     }
     EXPECT_EQ(lastAlert(), "交费成功");
     // The notice turned the lock into a registration.
-    EXPECT_EQ(records->lockArrList().count(), 0u);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 0);
     records->getRegList();
     settle();
-    EXPECT_EQ(records->regArrList().count(), 3u);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(1), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Notice, AlipayFaceTest, ::testing::Values("", "late", "dropped"),
@@ -426,7 +429,8 @@ TEST_F(RegistrationTest, RefundAndCancelAskFirstAndReloadOnlyTheirList) {
               "patientId><registerId>REG001</registerId></Request>");
     EXPECT_EQ(lastAlert(), "退号成功,费用已退回");
     EXPECT_EQ(codes(), (std::vector<std::string>{"20207", "20206"}));
-    EXPECT_EQ(records->regArrList()[0]["registerState"], "已退号");
+    EXPECT_NE(rowText(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 1)).find("已退号"),
+              std::string::npos);
 
     hospital.clearRequests();
     records->backApp(0);
@@ -445,15 +449,14 @@ TEST_F(RegistrationTest, TheDetailConfirmsOnceAndTheRecordsActAtOnce) {
     auto records = std::make_shared<qv::QVKSearchRegViewController>();
     showInNavigation(records);
     settle();
-    pf::UIEvents::selectRow(records->myTableView(), pf::NSIndexPath::indexPathForRow(0, 1));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 1));
     finish();
     auto detail = top<qv::QVKOrderDetailViewController>();
     ASSERT_TRUE(detail);
-    ASSERT_TRUE(detail->actionButton());
-    EXPECT_EQ(detail->actionButton()->currentTitle(), "申请退款");
+    ASSERT_TRUE(pf::Inspector::buttonWithTitle("申请退款"));
     hospital.clearRequests();
     std::size_t alerts = alertMessages().size();
-    pf::UIEvents::tap(detail->actionButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("申请退款"));
     pf::UIEvents::chooseAlertButton("是");
     settle();
     EXPECT_EQ(alertMessages().size(), alerts + 2);  // the detail's question, then the result

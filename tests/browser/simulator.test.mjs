@@ -201,6 +201,51 @@ async function clickTimes(count) {
   return { clicks, still };
 }
 
+test('a frame stays loaded when a view before it goes away', async () => {
+  const port = await freePort();
+  const app = run(path.join(build, 'tests/sim_fixture_app'), {
+    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
+    QELVORA_SIM_PORT: String(port),
+  });
+  await waitUntil('the test application', () => listening(port));
+  const page = await openPage(`http://127.0.0.1:${port}/`);
+  await page.locator('#screen').waitFor();
+  // The application's drawing, then the same with a view and a frame after
+  // it at the end of the screen, then the frame without the view: fed to the
+  // page's long poll in turn.
+  const now = await page.evaluate(() => fetch('/screen?since=0').then((r) => r.json()));
+  const frame = { t: 'iframe', k: 'test-frame', a: { sandbox: '', srcdoc: '<p>form</p>', 'data-web': 'test' }, s: {} };
+  const before = { t: 'div', k: 'test-before', a: { class: 'v' }, s: {} };
+  const drawing = (kids, step) => ({ ...now, version: now.version + 1000 + step,
+    screen: { ...now.screen, c: [...(now.screen.c || []), ...kids] } });
+  let release;
+  const released = new Promise((r) => { release = r; });
+  let polls = 0;
+  await page.route('**/screen?since=*', async (route) => {
+    polls += 1;
+    if (polls === 1) return route.fulfill({ contentType: 'application/json', body: JSON.stringify(drawing([before, frame], 0)) });
+    if (polls === 2) {
+      await released;
+      return route.fulfill({ contentType: 'application/json', body: JSON.stringify(drawing([frame], 1)) });
+    }
+    return new Promise(() => {});  // the long poll waits
+  });
+  await page.reload();
+  const frameEl = page.locator('iframe[data-k="test-frame"]');
+  await frameEl.waitFor({ state: 'attached' });
+  await page.frameLocator('iframe[data-k="test-frame"]').getByText('form').waitFor();
+  await frameEl.evaluate((f) => {
+    f.loads = 0;
+    f.addEventListener('load', () => { f.loads += 1; });
+  });
+  release();
+  await waitUntil('the view before the frame gone',
+    async () => (await page.locator('[data-k="test-before"]').count()) === 0, 10000);
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await frameEl.evaluate((f) => f.loads), 0, 'the frame loaded its page again');
+  app.kill('SIGTERM');
+});
+
 test('views that draw themselves are vector graphics: rings, stars, a dotted line, the clock', async () => {
   const port = await freePort();
   const app = run(path.join(build, 'tests/sim_fixture_app'), {

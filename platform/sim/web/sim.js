@@ -131,21 +131,25 @@
     setText(el, node);
     if (node.t === 'input' || node.t === 'img') return;
     const kids = node.c || [];
+    // The children that go are removed first, so that those that stay move
+    // only when their order changed: a frame that is moved loads its page
+    // again (a form half filled in, a payment page), as when a view before
+    // it goes away.
+    const wanted = new Map(kids.map((kid) => [kid.k, kid.t]));
     const old = new Map();
-    for (const child of el.children) old.set(child.getAttribute('data-k'), child);
+    for (const child of [...el.children]) {
+      const k = child.getAttribute('data-k');
+      if (wanted.get(k) === child.localName) old.set(k, child);
+      else child.remove();
+    }
     let at = el.firstChild && el.firstChild.nodeType === Node.TEXT_NODE ? el.firstChild.nextSibling : el.firstChild;
     for (const kid of kids) {
       let child = old.get(kid.k);
-      if (child && child.localName === kid.t) {
-        old.delete(kid.k);
-        update(child, kid);
-      } else {
-        child = create(kid);
-      }
+      if (child) update(child, kid);
+      else child = create(kid);
       if (child !== at) el.insertBefore(child, at);
       else at = at.nextSibling;
     }
-    for (const gone of old.values()) gone.remove();
   }
 
   // The pictures asked for so far, by address (an address never changes

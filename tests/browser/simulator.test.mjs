@@ -26,14 +26,20 @@ useBrowser();
 // The fixture's picture that has no file draws its labelled placeholder.
 expectPlaceholders('no_picture_yet');
 
-test('the page draws the screen and takes clicks and typing, over the keyboard too', async () => {
+// The fixture application on a free port, and a page open on it.
+async function startFixture(extra = {}) {
   const port = await freePort();
   const app = run(path.join(build, 'tests/sim_fixture_app'), {
     QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
     QELVORA_SIM_PORT: String(port),
+    ...extra,
   });
   await waitUntil('the test application', () => listening(port));
-  const page = await openPage(`http://127.0.0.1:${port}/`);
+  return { app, page: await openPage(`http://127.0.0.1:${port}/`) };
+}
+
+test('the page draws the screen and takes clicks and typing, over the keyboard too', async () => {
+  const { app, page } = await startFixture();
   const screen = page.locator('#screen');
 
   await assert.doesNotReject(screen.getByText('首页', { exact: true }).waitFor());
@@ -202,13 +208,7 @@ async function clickTimes(count) {
 }
 
 test('a frame stays loaded when a view before it goes away', async () => {
-  const port = await freePort();
-  const app = run(path.join(build, 'tests/sim_fixture_app'), {
-    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
-    QELVORA_SIM_PORT: String(port),
-  });
-  await waitUntil('the test application', () => listening(port));
-  const page = await openPage(`http://127.0.0.1:${port}/`);
+  const { app, page } = await startFixture();
   await page.locator('#screen').waitFor();
   // The application's drawing, then the same with a view and a frame after
   // it at the end of the screen, then the frame without the view: fed to the
@@ -247,14 +247,7 @@ test('a frame stays loaded when a view before it goes away', async () => {
 });
 
 test('views that draw themselves are vector graphics: rings, stars, a dotted line, the clock', async () => {
-  const port = await freePort();
-  const app = run(path.join(build, 'tests/sim_fixture_app'), {
-    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
-    QELVORA_SIM_PORT: String(port),
-    QV_FIXTURE_SCREEN: 'widgets',
-  });
-  await waitUntil('the test application', () => listening(port));
-  const page = await openPage(`http://127.0.0.1:${port}/`);
+  const { app, page } = await startFixture({ QV_FIXTURE_SCREEN: 'widgets' });
   const drawn = (id) => page.locator(`#screen [data-ax-id="${id}"] svg.draw`);
   for (const id of ['progress-ring', 'draw-circle', 'stars', 'dot-line', 'refresh-header']) {
     await drawn(id).first().waitFor({ state: 'attached' });

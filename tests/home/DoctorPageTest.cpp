@@ -71,7 +71,12 @@ protected:
         page = std::make_shared<QVKDoctorInfomationController>();
         page->setDocID(Value("D9"));
         push(page);
-        if (waitForAll) until([&] { return shown(); }, "the page");
+        if (waitForAll) {
+            until([&] { return shown(); }, "the page");
+            // The other answers may still come and reload the rows under a
+            // test's tap: all four are in before a test goes on.
+            settleNetwork();
+        }
         return page;
     }
     // The doctor's rows drawn (the record came) and three asks listed under

@@ -11,7 +11,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication,
+  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, switchOn, startApplication,
   typeInto as typeIntoField, useBrowser,
 } from './support.mjs';
 
@@ -50,8 +50,8 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
 
   // The bind screen lists the person's records; 张三 is bound.
   await shows('张小明');
-  await button('张三').click();
-  await button('张小明').click();
+  await switchOn(screen, '张三');
+  await switchOn(screen, '张小明');
   await button('绑定').click();
   await shows('就诊卡列表');
   await screen.getByText(/600001234/).first().waitFor();

@@ -29,7 +29,9 @@ test('shop: a medicine from the search, into the cart, ordered and paid at the p
   const field = screen.getByRole('textbox', { name: '搜索医生、疾病、药品、医院', exact: true });
   await typeInto(page, field, '高血压');
   await page.keyboard.press('Enter');
-  await shows('相关药品');
+  // Each answer reloads the kinds' rows, and a reload may hand a row's view
+  // to another row: the click waits until all four kinds are in.
+  for (const kind of ['相关医生', '相关疾病', '相关药品', '相关文章']) await shows(kind);
   await screen.getByText('相关药品', { exact: true }).first().click();
   await screen.getByText('硝苯地平缓释片', { exact: true }).first().click();
 

@@ -303,6 +303,14 @@ export async function tapUntilShown(target, shown, tries = 3) {
   }
 }
 
+// Turns a toggle on and waits until it shows on. A tap lost while the page
+// was still redrawing is given again; one that landed is never repeated, so
+// the toggle is not turned off again.
+export async function switchOn(screen, name) {
+  const toggle = screen.getByRole('button', { name, exact: true });
+  await tapUntilShown(toggle, screen.getByRole('button', { name, exact: true, pressed: true }));
+}
+
 // Answers the alert that shows the message with the button of that title,
 // and waits for it to go.
 export async function answerAlert(page, message, choice) {
@@ -328,7 +336,7 @@ export async function bindDemoCard(page) {
   await typeInto(page, screen.getByRole('textbox', { name: '身份证号', exact: true }), '110101199001011234');
   await button('查询').click();
   await shows('张小明');
-  await button('张三').click();
+  await switchOn(screen, '张三');
   await button('绑定').click();
   await shows('就诊卡列表');
   await button('back_up').click();

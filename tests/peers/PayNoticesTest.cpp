@@ -151,7 +151,10 @@ TEST_F(PayNoticesTest, TheWalletsNineThousandNeedNotWaitForItsNotice) {
     // Late: "success" before the merchant heard, then the signed notice.
     pf::Settings::shared().set("alipay.noticeFault", Value("late"));
     EXPECT_EQ(confirm(newBill()), std::make_pair(std::string("success"), std::size_t{0}));
-    for (int i = 0; i < 50 && noticesHeard() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A notice is recorded as it arrives, before the merchant has taken it:
+    // the wait is for the order paid.
+    for (int i = 0; i < 50 && demo.orders("10001")[1]["status"] != "1"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(noticesHeard(), 1u);
     EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
     pf::Settings::shared().set("alipay.noticeFault", Value(""));

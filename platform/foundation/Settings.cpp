@@ -1,9 +1,7 @@
 #include "platform/foundation/Settings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/JSON.h"
@@ -14,12 +12,10 @@ namespace pf {
 
 namespace {
 Value readJSONFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::stringstream ss;
-    ss << in.rdbuf();
+    auto text = readFile(path);
+    if (!text) return {};
     std::string err;
-    Value v = parseJSON(ss.str(), &err);
+    Value v = parseJSON(*text, &err);
     if (!v.isDict()) logLine("settings: ignoring " + path + " (" + (err.empty() ? "not an object" : err) + ")");
     return v;
 }

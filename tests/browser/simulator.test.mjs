@@ -246,6 +246,38 @@ test('a frame stays loaded when a view before it goes away', async () => {
   app.kill('SIGTERM');
 });
 
+test('text drawn into a picture shows when the picture comes after the page loaded', async () => {
+  const { app, page } = await startFixture();
+  await page.locator('#screen').waitFor();
+  // A later drawing with a picture's text (a map marker's number): the page
+  // makes it from the long poll's JSON, not from the first page's markup.
+  const now = await page.evaluate(() => fetch('/screen?since=0').then((r) => r.json()));
+  const marker = {
+    t: 'div', k: 'test-marker', a: { class: 'v image' }, s: { left: '10px', top: '10px', width: '32px', height: '64px' },
+    c: [{
+      t: 'svg', k: 'test-marker:d', a: { class: 'draw', viewBox: '0 0 32 64', width: '32', height: '64', 'aria-hidden': 'true' },
+      c: [{ t: 'text', k: 'test-marker:t', x: '12', a: { x: '16', y: '32', 'dominant-baseline': 'central',
+        'text-anchor': 'middle', 'font-size': '17', fill: 'rgba(255,255,255,1)' } }],
+    }],
+  };
+  let polls = 0;
+  await page.route('**/screen?since=*', async (route) => {
+    polls += 1;
+    if (polls > 1) return new Promise(() => {});  // the long poll waits
+    const later = { ...now, version: now.version + 1000, screen: { ...now.screen, c: [...(now.screen.c || []), marker] } };
+    return route.fulfill({ contentType: 'application/json', body: JSON.stringify(later) });
+  });
+  await page.reload();
+  const number = page.locator('#screen [data-k="test-marker"] svg text');
+  await number.waitFor({ state: 'attached' });
+  assert.equal(await number.evaluate((t) => t.namespaceURI), 'http://www.w3.org/2000/svg');
+  assert.equal(await number.textContent(), '12');
+  assert.equal(await number.getAttribute('text-anchor'), 'middle');
+  const box = await number.boundingBox();
+  assert.ok(box && box.width > 4 && box.height > 4, JSON.stringify(box));
+  app.kill('SIGTERM');
+});
+
 test('views that draw themselves are vector graphics: rings, stars, a dotted line, the clock', async () => {
   const { app, page } = await startFixture({ QV_FIXTURE_SCREEN: 'widgets' });
   const drawn = (id) => page.locator(`#screen [data-ax-id="${id}"] svg.draw`);

@@ -22,7 +22,7 @@
   // must have (numbers, the screen layer's colours, references inside the
   // page, pictures from the server).
   const SVG_NS = 'http://www.w3.org/2000/svg';
-  const SVG_TAGS = new Set(['svg', 'g', 'path', 'defs', 'clipPath', 'mask', 'rect', 'image']);
+  const SVG_TAGS = new Set(['svg', 'g', 'path', 'defs', 'clipPath', 'mask', 'rect', 'image', 'text']);
   const NUMBER = /^-?[0-9]+(\.[0-9]+)?$/;
   const NUMBERS = /^-?[0-9]+(\.[0-9]+)?( -?[0-9]+(\.[0-9]+)?)*$/;
   const COLOUR = /^(none|rgba\([0-9.,e-]+\))$/;
@@ -48,6 +48,9 @@
     height: NUMBER,
     viewBox: NUMBERS,
     preserveAspectRatio: /^none$/,
+    'font-size': NUMBER,
+    'text-anchor': /^(start|middle|end)$/,
+    'dominant-baseline': /^central$/,
     focusable: /^false$/,
     href: /^\/img\/[A-Za-z0-9._\/-]+$/,
     id: /^[A-Za-z0-9-]+$/,

@@ -17,9 +17,6 @@ public:
     // initWithList:
     explicit ChargedList(const pf::Value& list) : arrList_(list.isArray() ? list : pf::Value::array()) {}
 
-    const pf::Value& arrList() const { return arrList_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-
     void viewDidLoad() override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

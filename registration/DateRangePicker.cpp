@@ -57,12 +57,12 @@ pf::UIAction DateRangePicker::whileAlive(std::function<void()> run) const {
 }
 
 void DateRangePicker::btnTimeClicked() {
-    toolBar()->setItemTitle(*itermTitle_, kStart);
+    sliding_.toolbar()->setItemTitle(*itermTitle_, kStart);
     sliding_.show();
 }
 
 void DateRangePicker::endTimeClicked() {
-    toolBar()->setItemTitle(*itermTitle_, kEnd);
+    sliding_.toolbar()->setItemTitle(*itermTitle_, kEnd);
     sliding_.show();
 }
 

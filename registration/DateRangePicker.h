@@ -31,13 +31,6 @@ public:
     DateRangePicker(const std::shared_ptr<pf::UIView>& host, std::shared_ptr<pf::UIButton> startButton,
                     std::shared_ptr<pf::UIButton> endButton);
 
-    const std::shared_ptr<pf::UIButton>& startButton() const { return startButton_; }
-    const std::shared_ptr<pf::UIButton>& endButton() const { return endButton_; }
-    const std::shared_ptr<pf::UIToolbar>& toolBar() const { return sliding_.toolbar(); }
-    const std::shared_ptr<pf::UIBarButtonItem>& itermTitle() const { return itermTitle_; }
-    const std::shared_ptr<pf::UIDatePicker>& datePicker() { return sliding_.datePicker(); }
-    bool isShown() const { return sliding_.isShown(); }
-
     void btnTimeClicked();
     void endTimeClicked();
     void itermClicked(const pf::UIBarButtonItem& item);

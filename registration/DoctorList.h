@@ -29,21 +29,10 @@ class DoctorList : public KeyedProperties<DoctorList, pf::UIViewController>,
                    public pf::UISearchBarDelegate {
     PF_CLASS(DoctorList, pf::UIViewController)
 public:
-    const std::string& departmentCode() const { return departmentCode_; }
     void setDepartmentCode(std::string code) { departmentCode_ = std::move(code); }
-    const std::string& departmentName() const { return departmentName_; }
     void setDepartmentName(std::string name) { departmentName_ = std::move(name); }
     // Set by name: departmentCode, departmentName.
     static const PropertyTable<DoctorList>& propertyTable();
-
-    const pf::Value& doctorList() const { return doctorList_; }
-    const pf::Value& searchResults() const { return searchResults_; }
-    const std::string& schDate() const { return schDate_; }
-    const std::shared_ptr<pf::UITableView>& tableView() const { return tableView_; }
-    const std::shared_ptr<pf::UISearchBar>& searchBar() const { return searchBar_; }
-    const std::shared_ptr<pf::UISearchDisplayController>& searchDisplay() const { return searchDisplay_; }
-    const std::shared_ptr<pf::UIToolbar>& toolBar() const { return toolBar_; }
-    const std::shared_ptr<pf::UIDatePicker>& datePicker() const { return datePicker_; }
 
     // Half-day slots of a clinic note: weekday d (0 Monday … 6 Sunday) gives
     // d for its morning and d + 7 for its afternoon, in the note's order.

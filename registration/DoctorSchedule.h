@@ -28,19 +28,11 @@ class DoctorSchedule : public KeyedProperties<DoctorSchedule, pf::UIViewControll
 public:
     // Keeps a copy of the doctor record (with `dep_code`) for the pop-up.
     void initWithDoctorInfo(const pf::Value& doctor) { dicDocInfo_ = doctor; }
-    const pf::Value& dicDocInfo() const { return dicDocInfo_; }
     // Set by name: doctorName, departmentName, doctorTitle, doctorRemark,
     // doctorCode, departmentCode.
     static const PropertyTable<DoctorSchedule>& propertyTable();
     bool respondsToSelector(std::string_view selector) const override;
     pf::Value performSelector(std::string_view selector, const std::vector<pf::Value>& args) override;
-
-    const std::string& doctorName() const { return doctorName_; }
-    const std::string& departmentName() const { return departmentName_; }
-    const std::string& doctorCode() const { return doctorCode_; }
-    const std::string& departmentCode() const { return departmentCode_; }
-    const pf::Value& scheduleList() const { return scheduleList_; }
-
 
     // The weekday names of the header, Sunday first.
     static std::string weekDayName(std::int64_t index);

@@ -25,8 +25,6 @@ public:
     // Set by name: dictionary.
     static const PropertyTable<DoctorScheduleDetail>& propertyTable();
 
-    const pf::Value& infoList() const { return infoList_; }
-
     void viewDidLoad() override;
     void registerAction();
     void appointmentAction();

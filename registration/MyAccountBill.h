@@ -18,11 +18,6 @@ namespace qv {
 class MyAccountBill : public pf::UIViewController, public pf::UITableViewDataSource, public pf::UITableViewDelegate {
     PF_CLASS(MyAccountBill, pf::UIViewController)
 public:
-    const pf::Value& arrToPay() const { return arrToPay_; }
-    const pf::Value& arrDidPay() const { return arrDidPay_; }
-    const std::shared_ptr<pf::UISegmentedControl>& segment() const { return segment_; }
-    DateRangePicker& dates() { return *dates_; }
-
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

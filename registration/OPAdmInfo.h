@@ -19,17 +19,6 @@ class OPAdmInfo : public pf::UIViewController,
                   public pf::UIGestureRecognizerDelegate {
     PF_CLASS(OPAdmInfo, pf::UIViewController)
 public:
-    const pf::Value& arrList() const { return arrList_; }
-    const pf::Value& selectedArray() const { return selectedArray_; }
-    const pf::Value& arrSel() const { return arrSel_; }
-    bool popupShowed() const { return popupShowed_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-    const std::shared_ptr<pf::UILabel>& noReLabel() const { return noReLabel_; }
-    const std::shared_ptr<pf::UIView>& payWindow() const { return payWindow_; }
-    const std::shared_ptr<pf::UILabel>& moneyLabel() const { return moneyLabel_; }
-    const std::shared_ptr<pf::UITextField>& payPasswordTF() const { return payPasswordTF_; }
-    const std::shared_ptr<pf::UIButton>& confirmButton() const { return confirmButton_; }
-
     void loadView() override;
     void viewDidLoad() override;
 

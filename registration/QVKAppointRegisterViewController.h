@@ -24,9 +24,6 @@ public:
     // A first-level code that narrows 20201; only before the view loads.
     void setCurrentDepCode(std::string code) { depCode_ = std::move(code); }
 
-    std::shared_ptr<pf::UITableView> myTableView1() const { return myTableView1_.lock(); }
-    std::shared_ptr<pf::UITableView> myTableView2() const { return myTableView2_.lock(); }
-
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
@@ -36,6 +33,8 @@ public:
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
 
 private:
+    std::shared_ptr<pf::UITableView> myTableView1() const { return myTableView1_.lock(); }
+    std::shared_ptr<pf::UITableView> myTableView2() const { return myTableView2_.lock(); }
     void buildTableView();
     void createDepartment1();
     void createDepartment2(const pf::Value& code);

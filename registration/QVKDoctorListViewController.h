@@ -24,11 +24,6 @@ public:
     // Set by name: departmentCode, departmentName.
     static const PropertyTable<QVKDoctorListViewController>& propertyTable();
 
-    bool isToday() const { return isToday_; }
-    const pf::Value& arrayList() const { return arrayList_; }
-    const pf::Value& arrayListRow() const { return arrayListRow_; }
-    const std::shared_ptr<pf::UITableView>& myTableView() const { return myTableView_; }
-
     void viewDidLoad() override;
     void createDoctorList();
     void selectDate(const std::shared_ptr<pf::UIButton>& sender);

@@ -34,9 +34,6 @@ public:
     void setDelegate(std::shared_ptr<QVKOrderViewControllerDelegate> d) { delegate_ = std::move(d); }
 
     bool paysNow() const;
-    const pf::Value& patientName() const { return patientName_; }
-    const pf::Value& dicLockOrder() const { return dicLockOrder_; }
-    const std::shared_ptr<pf::UIView>& payView() const { return payView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

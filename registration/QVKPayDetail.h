@@ -31,13 +31,7 @@ public:
     explicit QVKPayDetail(const pf::Value& payDic) : dicPay_(payDic) {}
     ~QVKPayDetail() override;
 
-    std::int64_t curPayType() const { return curPayType_; }
     void setCurPayType(std::int64_t type) { curPayType_ = type; }
-    const pf::Value& dicPay() const { return dicPay_; }
-    const pf::Value& dicOrder() const { return dicOrder_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-    const std::shared_ptr<pf::UIButton>& btnPay() const { return btnPay_; }
-    const std::shared_ptr<pf::RichTextLabel>& labHead() const { return labHead_; }
 
     void loadView() override;
     void viewDidLoad() override;

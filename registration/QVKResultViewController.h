@@ -15,19 +15,16 @@ namespace qv {
 class QVKResultViewController : public KeyedProperties<QVKResultViewController, pf::UIViewController> {
     PF_CLASS(QVKResultViewController, pf::UIViewController)
 public:
-    const pf::Value& resultDic() const { return resultDic_; }
     void setResultDic(pf::Value entry) { resultDic_ = std::move(entry); }
-    bool isPay() const { return isPay_; }
     void setIsPay(bool paid) { isPay_ = paid; }
     // Set by name: resultDic, isPay.
     static const PropertyTable<QVKResultViewController>& propertyTable();
-
-    std::shared_ptr<pf::UITableView> myTable() const { return myTable_.lock(); }
 
     void viewDidLoad() override;
     void gotoRecord();
 
 private:
+    std::shared_ptr<pf::UITableView> myTable() const { return myTable_.lock(); }
     void buildTableView();
     void buildOrderView();
     void buildHeadView();

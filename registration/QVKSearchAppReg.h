@@ -27,14 +27,6 @@ class QVKSearchAppReg : public pf::UIViewController,
 public:
     ~QVKSearchAppReg() override;
 
-    const pf::Value& arrList() const { return arrList_; }
-    std::int64_t curSel() const { return curSel_; }
-    const std::shared_ptr<pf::UISegmentedControl>& segHead() const { return segHead_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-    // Whether the appointment's actions are blocked.
-    bool hasCancel(const pf::Value& record) const;
-    bool isPaying() const { return paying_; }
-
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -64,6 +56,8 @@ private:
     // Loads the list of one segment; its answer replaces arrList only while
     // that segment is still selected.
     void load(HospitalCall call, std::int64_t segment);
+    // Whether the appointment's actions are blocked.
+    bool hasCancel(const pf::Value& record) const;
     void block(const pf::Value& record);
 
     pf::Value arrList_ = pf::Value::array();

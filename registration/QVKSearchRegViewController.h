@@ -22,8 +22,6 @@ class QVKSearchRegViewController : public pf::UIViewController,
                                    public QVKOrderDetailViewControllerDelegate {
     PF_CLASS(QVKSearchRegViewController, pf::UIViewController)
 public:
-    const pf::Value& lockArrList() const { return lockArrList_; }
-
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 

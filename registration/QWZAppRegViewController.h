@@ -37,19 +37,12 @@ public:
     ~QWZAppRegViewController() override;
 
     void setActionType(std::string type) { actionType_ = std::move(type); }
-    const pf::Value& dic() const { return dic_; }
     void setDic(pf::Value schedule) { dic_ = std::move(schedule); }
     void setCurrentDocInfo(const pf::Value& doctor) { dicDocInfo_ = doctor; }
-    const pf::Value& dicDocInfo() const { return dicDocInfo_; }
     void setDelegate(std::shared_ptr<QWZAppRegViewControllerDelegate> d) { delegate_ = std::move(d); }
     // Set by name: actionType, dic, currentDocInfo, delegate (an object
     // that is a QWZAppRegViewControllerDelegate).
     static const PropertyTable<QWZAppRegViewController>& propertyTable();
-
-    const std::string& totalFee() const { return totalFee_; }
-    const pf::Value& dicLockOrder() const { return dicLockOrder_; }
-    const std::shared_ptr<pf::UILabel>& timeLabel() const { return timeLabel_; }
-    const std::shared_ptr<pf::UIButton>& actionButton() const { return actionButton_; }
 
     // The exact sum of two amounts written as decimals, with six decimals
     // ("5.1" and "10.2" → "15.300000"); a text that is no number counts 0.

@@ -30,10 +30,6 @@ public:
     // Set by name: deparment.
     static const PropertyTable<QWZAppointRegistrationViewController>& propertyTable();
 
-    const pf::Value& departmentNameArray() const { return departmentNameArray_; }
-    const pf::Value& departmentNameArray2() const { return departmentNameArray2_; }
-    bool isOpen() const { return isOpen_; }
-
     void viewDidLoad() override;
     void searchBtnClicked();
 

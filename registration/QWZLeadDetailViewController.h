@@ -14,9 +14,7 @@ class QWZLeadDetailViewController : public pf::UIViewController,
 public:
     static constexpr pf::CGFloat kRowHeight = 51;
 
-    const pf::Value& dictionary() const { return dictionary_; }
     void setDictionary(pf::Value entry) { dictionary_ = std::move(entry); }
-    // The line along the steps; none for an entry without steps.
 
     void loadView() override;
     void viewDidLoad() override;

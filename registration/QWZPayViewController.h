@@ -17,7 +17,6 @@ class QWZPayViewController : public pf::UIViewController, public pf::UITextField
     PF_CLASS(QWZPayViewController, pf::UIViewController)
 public:
     // The total as shown ("12.50元").
-    const std::string& price() const { return price_; }
     void setPrice(std::string price) { price_ = std::move(price); }
     // The chosen visits, each charged with its own admId and amount.
     void setVisits(pf::Value visits) { visits_ = std::move(visits); }
@@ -26,9 +25,6 @@ public:
     // After a charge that stopped with some visits paid (the pop-up closes).
     void setStopped(std::function<void()> stopped) { stopped_ = std::move(stopped); }
 
-    const std::shared_ptr<pf::UILabel>& priceLabel() const { return priceLabel_; }
-    const std::shared_ptr<pf::UITextField>& passwordTextField() const { return passwordTextField_; }
-    const std::shared_ptr<pf::UIButton>& btnOk() const { return btnOk_; }
     bool isCharging() const { return charging_; }
 
     void viewDidLoad() override;

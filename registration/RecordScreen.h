@@ -17,7 +17,6 @@ class RecordScreen : public KeyedProperties<Self, pf::UIViewController>,
                      public pf::UITableViewDataSource,
                      public pf::UITableViewDelegate {
 public:
-    const pf::Value& dictionary() const { return dictionary_; }
     void setDictionary(pf::Value record) { dictionary_ = std::move(record); }
 
     void backAction() {

@@ -15,8 +15,6 @@ class RegisterDetail : public RecordScreen<RegisterDetail> {
 public:
     static const PropertyTable<RegisterDetail>& propertyTable();
 
-    const std::shared_ptr<pf::UIButton>& cancelButton() const { return cancelButton_; }
-
     void loadView() override;
     void viewDidLoad() override;
     void cancelRegAction();

@@ -20,12 +20,6 @@ class RegisterQuery : public pf::UIViewController,
 public:
     static constexpr pf::CGFloat kRowHeight = 127;
 
-    const pf::Value& registerList() const { return registerList_; }
-    const std::shared_ptr<pf::UIButton>& startButton() const { return bar_->dates->startButton(); }
-    const std::shared_ptr<pf::UIButton>& endButton() const { return bar_->dates->endButton(); }
-    const std::shared_ptr<pf::UIButton>& queryButton() const { return bar_->search; }
-    DateRangePicker& dates() { return *bar_->dates; }
-
     void loadView() override;
     void viewDidLoad() override;
     void queryClicked();

@@ -27,10 +27,6 @@ public:
     // initWithOPADic:
     explicit TarCateItem(const pf::Value& visit) : dicOPA_(visit) {}
 
-    const pf::Value& arrList() const { return arrList_; }
-    const std::vector<std::shared_ptr<SectionView>>& arrSection() const { return arrSection_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-
     void viewDidLoad() override;
     void getTarItemList();
 

@@ -34,8 +34,17 @@ protected:
         nav->pushViewController(screen, false);
         settle();
     }
+    // The departments' column on the left, or their sub-departments' on the right.
+    static std::shared_ptr<pf::UITableView> column(bool left) {
+        std::shared_ptr<pf::UITableView> out;
+        for (const auto& t : pf::Inspector::visibleViewsOfClass<pf::UITableView>())
+            if (!out ||
+                (left ? t->frame().origin.x < out->frame().origin.x : t->frame().origin.x > out->frame().origin.x))
+                out = t;
+        return out;
+    }
     bool tap(bool left, std::int64_t row) {
-        bool ok = pf::UIEvents::selectRow(left ? screen->myTableView1() : screen->myTableView2(), {0, row});
+        bool ok = pf::UIEvents::selectRow(column(left), {0, row});
         settle();
         return ok;
     }
@@ -77,15 +86,15 @@ TEST_F(DepartmentChoiceTest, TheFirstLevelChoosesItsFirstRowAndLoadsItsSecondLev
               "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</terminalType>"
               "<hospitalId>H001</hospitalId></Request>");
     EXPECT_EQ(requests("20202")[0].requestFields["departmentCode"], "01");
-    EXPECT_EQ(names(screen->myTableView1()), Value::array({"内科", "外科", "儿科"}));
-    EXPECT_EQ(screen->myTableView1()->indexPathForSelectedRow(), pf::NSIndexPath::indexPathForRow(0, 0));
-    EXPECT_EQ(names(screen->myTableView2()), Value::array({"心内科", "呼吸内科", "消化内科"}));
+    EXPECT_EQ(names(column(true)), Value::array({"内科", "外科", "儿科"}));
+    EXPECT_EQ(column(true)->indexPathForSelectedRow(), pf::NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(names(column(false)), Value::array({"心内科", "呼吸内科", "消化内科"}));
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
 
     // Another first-level department replaces the right column.
     ASSERT_TRUE(tap(true, 1));
     EXPECT_EQ(requests("20202").size(), 2u);
-    EXPECT_EQ(names(screen->myTableView2()), Value::array({"普通外科", "骨科"}));
+    EXPECT_EQ(names(column(false)), Value::array({"普通外科", "骨科"}));
     EXPECT_EQ(nav->topViewController(), screen);
 
     // A first-level code set before the view loads narrows 20201.
@@ -134,7 +143,7 @@ TEST_F(DepartmentChoiceTest, RefusedEmptyAndBrokenAnswers) {
         std::size_t alertsBefore = pf::Inspector::alertLog().size();
         openScreen();
         EXPECT_EQ(requests("20202").size(), c.secondLevel);
-        EXPECT_EQ(rows(screen->myTableView2()), 0);
+        EXPECT_EQ(rows(column(false)), 0);
         if (!c.alert.empty()) {
             ASSERT_EQ(pf::Inspector::alertLog().size(), alertsBefore + 1);
             EXPECT_EQ(pf::Inspector::alertLog().back()["title"], "提示");
@@ -166,12 +175,12 @@ TEST_F(DepartmentChoiceTest, OnlyTheLastFirstLevelChoiceFillsTheRightColumn) {
     screen = std::make_shared<qv::QVKAppointRegisterViewController>();
     nav->pushViewController(screen, false);
     qvtest::waitFor([&] { return heldBack.load() == 1; });
-    ASSERT_EQ(rows(screen->myTableView1()), 3);
-    ASSERT_TRUE(pf::UIEvents::selectRow(screen->myTableView1(), {0, 1}));
-    qvtest::waitFor([&] { return rows(screen->myTableView2()) == 2; });
+    ASSERT_EQ(rows(column(true)), 3);
+    ASSERT_TRUE(pf::UIEvents::selectRow(column(true), {0, 1}));
+    qvtest::waitFor([&] { return rows(column(false)) == 2; });
     release = true;
     settle();
-    EXPECT_EQ(names(screen->myTableView2()), Value::array({"普通外科", "骨科"}));
+    EXPECT_EQ(names(column(false)), Value::array({"普通外科", "骨科"}));
 }
 
 // Booking results ----------------------------------------------------------

@@ -65,8 +65,23 @@ protected:
         settle();
         pf::UIEvents::chooseAlertButton("支付宝");
         settle();
-        return detail.dicOrder()["HisTradeNo"].stringValue();
+        return alipayTrade();
     }
+    static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
+    // The rich text on screen that reads the part.
+    static std::shared_ptr<pf::RichTextLabel> richTextWith(const std::string& part) {
+        for (auto& l : pf::Inspector::visibleViewsOfClass<pf::RichTextLabel>())
+            if (l->plainText().find(part) != std::string::npos) return l;
+        return nullptr;
+    }
+    // A visit row of the card-account screen as the charge's alert names it.
+    static std::string visitLine(std::int64_t row) {
+        auto cell = std::dynamic_pointer_cast<qv::QWZPayTableViewCell>(
+            table()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0)));
+        return cell ? cell->departmentLabel->text() + " " + cell->dateLabel->text() + " " + cell->priceLabel->text()
+                    : std::string();
+    }
+    static std::shared_ptr<pf::UITextField> passwordField() { return pf::visibleViewOfClass<pf::UITextField>(); }
     // The wallet's signed notice to the hospital's page, of the bill's sum.
     void notice(const std::string& trade) { ASSERT_EQ(walletPaid(trade, kBillSum), "success"); }
     static std::string markupOf(const std::shared_ptr<pf::UITableViewCell>& cell) {
@@ -103,11 +118,9 @@ TEST_F(HospitalPaymentsTest, TheFeeListLoadsPaidThenToPayOnEveryAppearanceAndOpe
         EXPECT_EQ(r.requestFields["hospitalId"], "H001");
         EXPECT_EQ(r.requestFields["patientCard"], "600001234");
     }
-    ASSERT_EQ(list->arrToPay().count(), 3u);
-    ASSERT_EQ(list->arrDidPay().count(), 2u);
-    EXPECT_EQ(list->arrToPay()[0]["needAmt"], kBillSum);
-
     auto& table = *pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 3);
+    ASSERT_EQ(table.numberOfRowsInSection(1), 2);
     auto toPay = list->tableViewCellForRowAtIndexPath(table, pf::NSIndexPath::indexPathForRow(0, 0));
     auto paid = list->tableViewCellForRowAtIndexPath(table, pf::NSIndexPath::indexPathForRow(0, 1));
     EXPECT_EQ(buttonIn(toPay)->titleForState(pf::UIControlStateNormal).value_or(""), "立即缴费 ＞");
@@ -121,7 +134,9 @@ TEST_F(HospitalPaymentsTest, TheFeeListLoadsPaidThenToPayOnEveryAppearanceAndOpe
         std::int64_t section;
         bool byButton;
         const char* title;
-    } cases[] = {{0, true, "自助交费"}, {1, false, "费用明细"}};
+        const char* code;  // what the visit asks for, of the row's visit
+        const char* admId;
+    } cases[] = {{0, true, "自助交费", "20711", "ADM1001"}, {1, false, "费用明细", "20706", "ADM0901"}};
     for (const auto& c : cases) {
         auto ip = pf::NSIndexPath::indexPathForRow(0, c.section);
         if (c.byButton) list->cellBtnClicked(*buttonIn(list->tableViewCellForRowAtIndexPath(table, ip)));
@@ -129,9 +144,9 @@ TEST_F(HospitalPaymentsTest, TheFeeListLoadsPaidThenToPayOnEveryAppearanceAndOpe
         settle();
         auto detail = top<qv::QVKPayDetail>();
         ASSERT_TRUE(detail) << c.title;
-        EXPECT_EQ(detail->curPayType(), c.section);
         EXPECT_EQ(detail->title(), c.title);
-        EXPECT_EQ(detail->dicPay(), (c.section == 0 ? list->arrToPay() : list->arrDidPay())[0]);
+        ASSERT_FALSE(requests(c.code).empty()) << c.title;
+        EXPECT_EQ(requests(c.code).back().requestFields["admId"], c.admId);
         nav->popViewControllerAnimated(false);
         finish();
     }
@@ -143,7 +158,7 @@ TEST_F(HospitalPaymentsTest, ARefusedVisitListAlertsItsCodeAndTheEmptyListSaysSo
     hospital.setAnswer("20601", "<Response><ResultCode>5</ResultCode><ResultDesc>忙</ResultDesc></Response>");
     auto list = openFeeList();
     EXPECT_EQ(lastAlert(), "5");
-    EXPECT_EQ(list->arrToPay().count() + list->arrDidPay().count(), 0u);
+    EXPECT_EQ(listedRows(), 0u);
     EXPECT_TRUE(pf::Inspector::viewWithText("没有查询到数据"));
 }
 
@@ -156,25 +171,29 @@ TEST_F(HospitalPaymentsTest, BillItemsOfADateRangeHaveTheirOwnRowsAndOpenNothing
     EXPECT_TRUE(requests("20605").empty());
 
     // The switch's first choice: all dates.
-    list->segment()->setSelectedSegmentIndex(0);
-    list->segValChanged(*list->segment());
+    auto choice = pf::visibleViewOfClass<pf::UISegmentedControl>();
+    ASSERT_TRUE(choice);
+    choice->setSelectedSegmentIndex(0);
+    list->segValChanged(*choice);
     settle();
     ASSERT_EQ(requests("20605").size(), 1u);
     EXPECT_EQ(requests("20605")[0].requestFields["startDate"], "");
     EXPECT_EQ(requests("20605")[0].requestFields["terminalType"], "ios");
-    EXPECT_EQ(list->arrDidPay().count(), 6u);
+    EXPECT_EQ(table()->numberOfRowsInSection(1), 6);
 
-    // Reversed dates go as chosen.
-    list->dates().startButton()->setTitle("2026-12-10", pf::UIControlStateNormal);
-    list->dates().endButton()->setTitle("2026-11-01", pf::UIControlStateNormal);
+    // Reversed dates go as chosen (noon at UTC+8 of each day).
+    pickDay("开始日期", pf::Date(1796875200));  // 2026-12-10
+    finish();
+    pickDay("结束日期", pf::Date(1793505600));  // 2026-11-01
+    finish();
     list->queryClicked();
     settle();
     ASSERT_EQ(requests("20605").size(), 2u);
     EXPECT_EQ(requests("20605")[1].requestFields["startDate"], "2026-12-10");
     EXPECT_EQ(requests("20605")[1].requestFields["endDate"], "2026-11-01");
-    EXPECT_EQ(list->arrDidPay().count(), 0u);
+    EXPECT_EQ(table()->numberOfRowsInSection(1), 0);
 
-    list->segValChanged(*list->segment());
+    list->segValChanged(*choice);
     settle();
     auto& table = *pf::visibleViewOfClass<pf::UITableView>();
     auto ip = pf::NSIndexPath::indexPathForRow(0, 1);
@@ -189,7 +208,7 @@ TEST_F(HospitalPaymentsTest, BillItemsOfADateRangeHaveTheirOwnRowsAndOpenNothing
 
     // A refusal shows its ResultDesc in the overlay.
     hospital.setAnswer("20605", "<Response><ResultCode>1</ResultCode><ResultDesc>无费用</ResultDesc></Response>");
-    list->segValChanged(*list->segment());
+    list->segValChanged(*choice);
     settle();
     EXPECT_EQ(pf::Inspector::hud().status, "无费用");
 }
@@ -209,10 +228,11 @@ TEST_F(HospitalPaymentsTest, TheBillShowsItsCategoriesAndThePaidItemsTheVisitsAm
     auto bill = openDetail(visit("ADM1003"), 0);
     ASSERT_EQ(requests("20711").size(), 1u);
     EXPECT_EQ(requests("20711")[0].requestFields["admId"], "ADM1003");
-    EXPECT_FALSE(bill->btnPay()->isHidden());
-    EXPECT_EQ(bill->labHead()->text(),
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("支付"));
+    ASSERT_TRUE(richTextWith("80.5元"));
+    EXPECT_EQ(richTextWith("80.5元")->text(),
               "<font size=22 color='#ff5597'>80.5</font><font size=12 color='#9b9b9b'>元</font>");
-    auto& table = *bill->myTable();
+    auto& table = *pf::visibleViewOfClass<pf::UITableView>();
     ASSERT_EQ(bill->numberOfSectionsInTableView(table), 2);
     EXPECT_EQ(bill->tableViewNumberOfRowsInSection(table, 0), 1);
     EXPECT_EQ(bill->tableViewNumberOfRowsInSection(table, 1), 0);
@@ -223,9 +243,10 @@ TEST_F(HospitalPaymentsTest, TheBillShowsItsCategoriesAndThePaidItemsTheVisitsAm
     auto paid = openDetail(visit("ADM0901", "186.00"), 1);
     ASSERT_EQ(requests("20706").size(), 1u);
     EXPECT_EQ(paid->title(), "费用明细");
-    EXPECT_TRUE(paid->btnPay()->isHidden());
-    EXPECT_NE(paid->labHead()->text().find(">186.00<"), std::string::npos);
-    auto& paidTable = *paid->myTable();
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("支付"));
+    ASSERT_TRUE(richTextWith("186.00"));
+    EXPECT_NE(richTextWith("186.00")->text().find(">186.00<"), std::string::npos);
+    auto& paidTable = *pf::visibleViewOfClass<pf::UITableView>();
     ASSERT_EQ(paid->numberOfSectionsInTableView(paidTable), 2);
     EXPECT_EQ(paid->tableViewNumberOfRowsInSection(paidTable, 1), 1);
     auto row = paid->tableViewCellForRowAtIndexPath(paidTable, pf::NSIndexPath::indexPathForRow(0, 1));
@@ -298,10 +319,12 @@ TEST_F(HospitalPaymentsTest, PayingTheBillSignsTheHospitalsTradeAndTheHospitalCo
     finish();
     EXPECT_EQ(nav->topViewController(), list);
     // Back on the list, the visit is among the paid ones.
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table()->numberOfRowsInSection(1), 3);
     bool amongPaid = false;
-    for (const Value& v : list->arrDidPay().arrayValue()) amongPaid |= v["admId"] == "ADM1001";
+    for (std::int64_t r = 0; r < 3; ++r)
+        amongPaid |= rowText(table(), pf::NSIndexPath::indexPathForRow(r, 1)).find("￥105.00") != std::string::npos;
     EXPECT_TRUE(amongPaid);
-    EXPECT_EQ(list->arrToPay().count(), 2u);
 }
 
 TEST_F(HospitalPaymentsTest, OnlyAConfirmedResultOfThisScreensPaymentCounts) {
@@ -344,7 +367,6 @@ TEST_F(HospitalPaymentsTest, APaymentStopsWithoutATradeOrWithoutKeys) {
                        "<Response><ResultCode>0</ResultCode><ResultDesc>无交易号</ResultDesc><ResultList/></Response>");
     payUntilAlipay(*bill);
     EXPECT_EQ(lastAlert(), "无交易号");
-    EXPECT_FALSE(bill->dicOrder().isDict());
     EXPECT_FALSE(pf::AlipaySDK::defaultService().hasPendingPayment());
 
     hospital.setAnswer("20712",
@@ -380,8 +402,8 @@ TEST_F(HospitalPaymentsTest, TheCardAccountChargesEachChosenVisitAndShowsTheSett
     auto screen = std::make_shared<qv::OPAdmInfo>();
     showInNavigation(screen);
     settle();
-    ASSERT_EQ(screen->arrList().count(), 3u);
-    EXPECT_TRUE(screen->noReLabel()->isHidden());
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 3);
+    EXPECT_FALSE(pf::Inspector::viewWithText("没有待缴费的就诊记录"));
     ASSERT_EQ(requests("20601").size(), 1u);
     EXPECT_EQ(requests("20601")[0].requestFields["payFlag"], "B");
     EXPECT_EQ(requests("20601")[0].requestFields["hospitalId"], "H001");
@@ -389,25 +411,27 @@ TEST_F(HospitalPaymentsTest, TheCardAccountChargesEachChosenVisitAndShowsTheSett
     // A radio button twice leaves the row unchosen.
     screen->cellSelect(1);
     screen->cellSelect(1);
-    EXPECT_EQ(screen->selectedArray().count(), 0u);
     auto cell = std::dynamic_pointer_cast<qv::QWZPayTableViewCell>(
-        screen->tableViewCellForRowAtIndexPath(*screen->myTable(), pf::NSIndexPath::indexPathForRow(0, 0)));
+        screen->tableViewCellForRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(0, 0)));
     EXPECT_EQ(cell->radioButton->imageForState(pf::UIControlStateNormal)->name(), "btn_pay_unselected");
 
     // Nothing chosen: no window, no request.
     screen->payClicked();
     EXPECT_EQ(pf::Inspector::hud().status, "未选中支付项");
-    EXPECT_FALSE(screen->payWindow()->superview());
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("确认支付"));
 
     // Two visits: the exact total, then one charge per visit in list order.
     screen->btnSelOneClicked(101);
     screen->btnSelOneClicked(100);
     screen->payClicked();
-    EXPECT_EQ(screen->moneyLabel()->text(), "150.50元");  // 105.00 + 45.50
-    EXPECT_TRUE(screen->payPasswordTF()->isSecureTextEntry());
-    pf::UIEvents::type(screen->payPasswordTF(), "123456");
+    EXPECT_TRUE(pf::Inspector::viewWithText("150.50元"));  // 105.00 + 45.50
+    ASSERT_TRUE(passwordField());
+    EXPECT_TRUE(passwordField()->isSecureTextEntry());
+    pf::UIEvents::type(passwordField(), "123456");
+    auto confirm = pf::Inspector::buttonWithTitle("确认支付");
+    ASSERT_TRUE(confirm);
     screen->confirmToPay();
-    EXPECT_FALSE(screen->confirmButton()->isUserInteractionEnabled());
+    EXPECT_FALSE(confirm->isUserInteractionEnabled());
     settle();
     auto charges = requests("20604");
     ASSERT_EQ(charges.size(), 2u);
@@ -420,12 +444,10 @@ TEST_F(HospitalPaymentsTest, TheCardAccountChargesEachChosenVisitAndShowsTheSett
     // The settlement covers both visits: 500.00 before, 349.50 after.
     auto settlement = top<qv::ChargedList>();
     ASSERT_TRUE(settlement);
-    EXPECT_EQ(settlement->arrList().count(), 2u);
-    ASSERT_EQ(settlement->tableViewNumberOfRowsInSection(*settlement->myTable(), 0), 5);
+    ASSERT_EQ(settlement->tableViewNumberOfRowsInSection(*table(), 0), 5);
     std::vector<std::pair<std::string, std::string>> rows;
     for (std::int64_t i = 0; i < 5; ++i) {
-        auto cell =
-            settlement->tableViewCellForRowAtIndexPath(*settlement->myTable(), pf::NSIndexPath::indexPathForRow(i, 0));
+        auto cell = settlement->tableViewCellForRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(i, 0));
         rows.emplace_back(cell->textLabel()->text(), cell->detailTextLabel()->text());
     }
     EXPECT_EQ(rows[0], std::make_pair(std::string("结算前帐户金额"), std::string("500.00")));
@@ -433,10 +455,14 @@ TEST_F(HospitalPaymentsTest, TheCardAccountChargesEachChosenVisitAndShowsTheSett
     EXPECT_EQ(rows[2], std::make_pair(std::string("结算金额"), std::string("150.50")));
     EXPECT_NE(rows[3].second.find("ADM1001"), std::string::npos);
     EXPECT_NE(rows[3].second.find("ADM1002"), std::string::npos);
-    // The paid visits left the list beneath: only ADM1003 is offered.
-    ASSERT_EQ(screen->arrList().count(), 1u);
-    EXPECT_EQ(screen->arrList()[0]["admId"], "ADM1003");
-    EXPECT_EQ(screen->arrSel().count(), 0u);
+    // The paid visits left the list beneath: only ADM1003 (80.00) is
+    // offered, and nothing is chosen.
+    nav->popViewControllerAnimated(false);
+    finish();
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 1);
+    EXPECT_NE(visitLine(0).find("￥80.00"), std::string::npos);
+    screen->payClicked();
+    EXPECT_EQ(pf::Inspector::hud().status, "未选中支付项");
 }
 
 TEST_F(HospitalPaymentsTest, AChargeRefusedMidwaySaysWhichVisitsWerePaidAndReloadsTheList) {
@@ -451,17 +477,15 @@ TEST_F(HospitalPaymentsTest, AChargeRefusedMidwaySaysWhichVisitsWerePaidAndReloa
     auto screen = std::make_shared<qv::OPAdmInfo>();
     showInNavigation(screen);
     settle();
-    auto line = [](const Value& v) {
-        return pf::format("%@ %@ ￥%@", v["departmentName"], v["admDate"], v["needAmt"]);
-    };
     struct Case {
         bool popup;
         const char* why;
     } cases[] = {{false, "支付失败"}, {true, "余额不足"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        Value visits = screen->arrList();
-        ASSERT_GE(visits.count(), 2u);
+        std::int64_t visits = table()->numberOfRowsInSection(0);
+        ASSERT_GE(visits, 2);
+        std::string first = visitLine(0), second = visitLine(1);
         std::size_t loads = requests("20601").size();
         if (c.popup) {
             screen->cellSelect(1);
@@ -471,28 +495,35 @@ TEST_F(HospitalPaymentsTest, AChargeRefusedMidwaySaysWhichVisitsWerePaidAndReloa
             auto popup = std::dynamic_pointer_cast<qv::QWZPayViewController>(
                 pf::UIViewController_Popup::popupViewController(*screen));
             ASSERT_TRUE(popup);
-            pf::UIEvents::type(popup->passwordTextField(), "123456");
+            pf::UIEvents::type(passwordField(), "123456");
             popup->payAction();
         } else {
             screen->btnSelOneClicked(100);
             screen->btnSelOneClicked(101);
             screen->payClicked();
-            pf::UIEvents::type(screen->payPasswordTF(), "123456");
+            pf::UIEvents::type(passwordField(), "123456");
             screen->confirmToPay();
         }
         finish();
-        EXPECT_EQ(lastAlert(),
-                  std::string(c.why) + "\n已缴费：\n" + line(visits[0]) + "\n未缴费：\n" + line(visits[1]));
+        EXPECT_EQ(lastAlert(), std::string(c.why) + "\n已缴费：\n" + first + "\n未缴费：\n" + second);
         // No settlement screen; the window or pop-up closed, the choices
         // gone, the list asked again without the paid visit.
         EXPECT_EQ(nav->topViewController(), screen);
-        EXPECT_FALSE(screen->payWindow()->superview());
+        EXPECT_FALSE(pf::Inspector::buttonWithTitle("确认支付"));
         EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*screen));
         EXPECT_EQ(requests("20601").size(), loads + 1);
-        EXPECT_EQ(screen->selectedArray().count() + screen->arrSel().count(), 0u);
-        EXPECT_EQ(screen->arrList().count(), visits.count() - 1);
-        EXPECT_EQ(screen->arrList()[0]["admId"], visits[1]["admId"]);
+        EXPECT_EQ(table()->numberOfRowsInSection(0), visits - 1);
+        EXPECT_EQ(visitLine(0), second);
         pf::UIEvents::chooseAlertButton("确定");
+        // No choice is left: no radio ticked, nothing for the pay button.
+        for (std::int64_t r = 0; r < visits - 1; ++r) {
+            auto row = std::dynamic_pointer_cast<qv::QWZPayTableViewCell>(
+                table()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(r, 0)));
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->radioButton->imageForState(pf::UIControlStateNormal)->name(), "btn_pay_unselected");
+        }
+        screen->payClicked();
+        EXPECT_EQ(pf::Inspector::hud().status, "未选中支付项");
     }
 }
 
@@ -502,12 +533,13 @@ TEST_F(HospitalPaymentsTest, ARefusedChargeStopsAtThatVisit) {
     settle();
     screen->selAll();
     screen->payClicked();
-    pf::UIEvents::type(screen->payPasswordTF(), "000000");
+    pf::UIEvents::type(passwordField(), "000000");
     screen->confirmToPay();
     settle();
     EXPECT_EQ(requests("20604").size(), 1u);
     EXPECT_EQ(pf::Inspector::hud().status, "支付失败");
-    EXPECT_TRUE(screen->confirmButton()->isUserInteractionEnabled());
+    ASSERT_TRUE(pf::Inspector::buttonWithTitle("确认支付"));
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("确认支付")->isUserInteractionEnabled());
     EXPECT_EQ(nav->topViewController(), screen);
 }
 
@@ -520,10 +552,11 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     auto empty =
         std::dynamic_pointer_cast<qv::QWZPayViewController>(pf::UIViewController_Popup::popupViewController(*screen));
     ASSERT_TRUE(empty);
-    EXPECT_EQ(empty->priceLabel()->text(), "0.00元");
+    EXPECT_TRUE(pf::Inspector::viewWithText("0.00元"));
     screen->dismissPopup();
     finish();
-    EXPECT_FALSE(screen->popupShowed());
+    EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*screen));
+    EXPECT_FALSE(pf::Inspector::viewWithText("0.00元"));
 
     screen->cellSelect(3);
     screen->payAction();
@@ -531,11 +564,13 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     auto popup =
         std::dynamic_pointer_cast<qv::QWZPayViewController>(pf::UIViewController_Popup::popupViewController(*screen));
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->price(), "80.00元");
-    EXPECT_FALSE(popup->btnOk()->isUserInteractionEnabled());
-    pf::UIEvents::type(popup->passwordTextField(), "123456");
-    EXPECT_TRUE(popup->btnOk()->isUserInteractionEnabled());
-    EXPECT_EQ(popup->btnOk()->imageForState(pf::UIControlStateNormal)->name(), "btn_pay_ok1");
+    EXPECT_TRUE(pf::Inspector::viewWithText("80.00元"));
+    auto ok = pf::Inspector::buttonWithTitle("确认支付");
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(ok->isUserInteractionEnabled());
+    pf::UIEvents::type(passwordField(), "123456");
+    EXPECT_TRUE(ok->isUserInteractionEnabled());
+    EXPECT_EQ(ok->imageForState(pf::UIControlStateNormal)->name(), "btn_pay_ok1");
     // The settlement is read whatever its element is called.
     hospital.setAnswer("20604",
                        "<Response><ResultCode>0</ResultCode><ResultDesc>ok</ResultDesc><ResultList><Settle>"
@@ -550,7 +585,7 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*screen));
     auto settlement = top<qv::ChargedList>();
     ASSERT_TRUE(settlement);
-    EXPECT_EQ(settlement->tableViewCellForRowAtIndexPath(*settlement->myTable(), pf::NSIndexPath::indexPathForRow(1, 0))
+    EXPECT_EQ(settlement->tableViewCellForRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(1, 0))
                   ->detailTextLabel()
                   ->text(),
               "420.00");
@@ -562,7 +597,7 @@ TEST_F(HospitalPaymentsTest, AVisitListAnswerWithoutItsListIsAFailedLoad) {
     showInNavigation(screen);
     settle();
     EXPECT_EQ(pf::Inspector::hud().status, "获取失败");
-    EXPECT_TRUE(screen->noReLabel()->isHidden());  // not "no visits to pay"
+    EXPECT_FALSE(pf::Inspector::viewWithText("没有待缴费的就诊记录"));  // not "no visits to pay"
 }
 
 TEST_F(HospitalPaymentsTest, TheCategoriesAskForTheirItemsInTurnAndKeepTheLast) {
@@ -574,9 +609,12 @@ TEST_F(HospitalPaymentsTest, TheCategoriesAskForTheirItemsInTurnAndKeepTheLast) 
     auto items = requests("20603");
     EXPECT_EQ(items[0].requestFields["cateItemId"], "C01");
     EXPECT_EQ(items[2].requestFields["cateItemId"], "C03");
-    ASSERT_EQ(categories->arrList().count(), 3u);
-    EXPECT_EQ(categories->arrSection().size(), 3u);
-    EXPECT_EQ(categories->arrList()[2]["subLevelDic"]["arcDesc"], "血脂四项");
+    // A row for each category, with its last item.
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 3);
+    table()->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(2, 0), pf::UITableViewScrollPosition::Bottom,
+                                    false);
+    pf::UIEvents::settle();
+    EXPECT_NE(rowText(table(), pf::NSIndexPath::indexPathForRow(2, 0)).find("血脂四项"), std::string::npos);
     EXPECT_FALSE(pf::Inspector::hud().visible);
 
     // A visit without categories: no rows, no overlay left.
@@ -584,7 +622,7 @@ TEST_F(HospitalPaymentsTest, TheCategoriesAskForTheirItemsInTurnAndKeepTheLast) 
     auto none = std::make_shared<qv::TarCateItem>(visit("ADM1003"));
     nav->pushViewController(none, false);
     finish();
-    EXPECT_EQ(none->tableViewNumberOfRowsInSection(*none->myTable(), 0), 0);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
     EXPECT_FALSE(pf::Inspector::hud().visible);
 }
 

@@ -64,13 +64,6 @@ protected:
     static NSIndexPath row(std::int64_t r, std::int64_t s = 0) { return NSIndexPath::indexPathForRow(r, s); }
     static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
     static std::shared_ptr<pf::SlideSwitchView> pages() { return pf::visibleViewOfClass<pf::SlideSwitchView>(); }
-    // Picks the day of the moment for the date button showing the prompt
-    // ("开始日期", "结束日期") and confirms it on the toolbar.
-    static void pickDay(const char* prompt, pf::Date moment) {
-        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle(prompt)));
-        pf::UIEvents::pickDate(pf::visibleViewOfClass<pf::UIDatePicker>(), moment);
-        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
-    }
     // How many of the cell's pictures are the named one.
     static int picturesIn(const std::shared_ptr<pf::UITableViewCell>& cell, const std::string& name) {
         int n = 0;

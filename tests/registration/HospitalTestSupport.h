@@ -23,6 +23,7 @@
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/PlaceholderViewController.h"
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/UIEvents.h"
 #include "platform/ui/ViewFinders.h"
 #include "registration/HospitalCall.h"
 #include "registration/RegistrationClasses.h"
@@ -175,6 +176,13 @@ protected:
         for (const auto& t : pf::Inspector::visibleTexts())
             if (t.find(part) != std::string::npos) return true;
         return false;
+    }
+    // Picks the day of the moment for the date button showing the prompt
+    // ("开始日期", "结束日期") and confirms it on the toolbar.
+    static void pickDay(const char* prompt, pf::Date moment) {
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle(prompt)));
+        pf::UIEvents::pickDate(pf::visibleViewOfClass<pf::UIDatePicker>(), moment);
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));
     }
     static std::string lastAlert() {
         auto all = alertMessages();

@@ -29,11 +29,12 @@ std::string answerOf(const std::string& items, int code = 0, const std::string& 
            "</ResultDesc><ResultList>" + items + "</ResultList></Response>";
 }
 
-std::string scheduleItem(const std::string& date, const std::string& session, const std::string& code) {
+std::string scheduleItem(const std::string& date, const std::string& session, const std::string& code,
+                         const std::string& hours = "<startTime>08:00</startTime><endTime>11:30</endTime>") {
     return "<Schedule><scheduleCode>" + code + "</scheduleCode><sessionName>" + session +
            "</sessionName><availableAppNum>7</availableAppNum><availableNum>3</availableNum><scheduleDate>" + date +
-           "</scheduleDate><doctorSessType>专家门诊</doctorSessType><regFee>5.00</regFee><checkFee>10.00</checkFee>"
-           "<startTime>08:00</startTime><endTime>11:30</endTime><weekDay>星期日</weekDay></Schedule>";
+           "</scheduleDate><doctorSessType>专家门诊</doctorSessType><regFee>5.00</regFee><checkFee>10.00</checkFee>" +
+           hours + "<weekDay>星期日</weekDay></Schedule>";
 }
 
 class OlderAppointmentsTest : public HospitalTest {
@@ -85,8 +86,9 @@ protected:
 };
 
 TEST_F(OlderAppointmentsTest, ScheduleOnASundayPlacesEachEntryByDayAndSession) {
-    hospital.setAnswer("20204", answerOf(scheduleItem("2026-01-01", "上午", "past") +   // earlier: today
-                                         scheduleItem("2026-01-07", "下午", "plus3") +  // +3 days
+    hospital.setAnswer("20204", answerOf(scheduleItem("2026-01-01", "上午", "past") +  // earlier: today
+                                         scheduleItem("2026-01-07", "下午", "plus3",   // +3 days
+                                                      "<startTime>13:30</startTime><endTime>17:00</endTime>") +
                                          scheduleItem("2026-01-11", "上午", "plus7") +  // +7 days: none
                                          scheduleItem("2026-01-04", "晚上", "night") +  // no row: none
                                          scheduleItem("2026-01-04", "全天", "today")));
@@ -130,8 +132,7 @@ TEST_F(OlderAppointmentsTest, ScheduleOnASundayPlacesEachEntryByDayAndSession) {
     ASSERT_TRUE(popup());
     EXPECT_TRUE(pf::Inspector::buttonWithTitle("预约"));
     EXPECT_FALSE(pf::Inspector::buttonWithTitle("挂号"));
-    EXPECT_EQ(popup()->dic()["scheduleCode"], "plus3");
-    EXPECT_EQ(popup()->dicDocInfo()["dep_code"], "0101");
+    EXPECT_TRUE(pf::Inspector::viewWithText("13:30-17:00"));  // plus3's hours
     auto background = [&](const char* identifier) {
         std::size_t n = 0;
         for (const auto& v : schedule->view()->subviews()) n += v->accessibilityIdentifier() == identifier;
@@ -153,7 +154,13 @@ TEST_F(OlderAppointmentsTest, ScheduleOnASundayPlacesEachEntryByDayAndSession) {
     finish();
     ASSERT_TRUE(popup());
     EXPECT_TRUE(pf::Inspector::buttonWithTitle("挂号"));
-    EXPECT_EQ(popup()->dic()["scheduleCode"], "today");
+    EXPECT_TRUE(pf::Inspector::viewWithText("08:00-11:30"));  // today's
+    // The pop-up holds the doctor's record: its lock names the department.
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("支付宝")));
+    settle();
+    ASSERT_EQ(requests("20226").size(), 1u);
+    EXPECT_EQ(requests("20226")[0].requestFields["scheduleCode"], "today");
+    EXPECT_EQ(requests("20226")[0].requestFields["departmentCode"], "0101");
 
     // The pop-up's result closes it and opens the older records.
     schedule->didPayFail();
@@ -239,7 +246,13 @@ TEST_F(OlderAppointmentsTest, TheDemoSchedulesAWeekAndRefusesAFavouriteTwice) {
     defaults().setObject(Value(kPhone), "user_name");
     openSchedule();
     // Seven days from the stand-in's today, the doctor's two sessions each.
-    EXPECT_EQ(schedule->scheduleList().count(), 14u);
+    ASSERT_EQ(requests("20204").size(), 1u);
+    auto asked = requests("20204")[0];
+    std::string answer = demo.answer(asked.path, "20204", asked.requestFields).str();
+    std::size_t entries = 0;
+    for (std::size_t at = answer.find("<Schedule>"); at != std::string::npos; at = answer.find("<Schedule>", at + 1))
+        ++entries;
+    EXPECT_EQ(entries, 14u);
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("收藏")));
     settle();
     EXPECT_EQ(pf::ProgressHUD::state().status, "收藏成功");

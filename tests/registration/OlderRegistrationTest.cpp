@@ -70,6 +70,16 @@ protected:
     std::int64_t rows(std::int64_t section) {
         return pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(section);
     }
+    static std::string text(std::int64_t section, std::int64_t row) {
+        auto cell = pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({section, row});
+        return cell ? cell->textLabel()->text() : std::string();
+    }
+    // The sub-departments listed under the head of the section.
+    std::vector<std::string> subRows(std::int64_t section) {
+        std::vector<std::string> out;
+        for (std::int64_t r = 1; r < rows(section); ++r) out.push_back(text(section, r));
+        return out;
+    }
     bool tapHead(std::int64_t section) {
         bool ok = pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {section, 0});
         settle();
@@ -85,8 +95,9 @@ TEST_F(DepartmentsTest, TheListAndTheDocumentsWithAndWithoutADepartment) {
               "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</terminalType>"
               "<hospitalId>H001</hospitalId></Request>");
     EXPECT_EQ(picker->title(), "预约挂号");
-    EXPECT_EQ(picker->departmentNameArray(), Value::array({"内科", "外科", "儿科"}));
-    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfSections(), 3);
+    ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfSections(), 3);
+    EXPECT_EQ((std::vector<std::string>{text(0, 0), text(1, 0), text(2, 0)}),
+              (std::vector<std::string>{"内科", "外科", "儿科"}));
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
 
     // The records button pushes the records screen.
@@ -119,7 +130,6 @@ TEST_F(DepartmentsTest, OneDepartmentOpensAtATimeAndASubDepartmentOpensItsDoctor
     ASSERT_TRUE(tapHead(0));
     ASSERT_EQ(requests("20202").size(), 1u);
     EXPECT_EQ(fields(requests("20202")[0])["departmentCode"], "01");
-    EXPECT_TRUE(picker->isOpen());
     EXPECT_EQ(rows(0), 4);
     EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({0, 3})->textLabel()->text(),
               "消化内科");
@@ -131,11 +141,10 @@ TEST_F(DepartmentsTest, OneDepartmentOpensAtATimeAndASubDepartmentOpensItsDoctor
     EXPECT_EQ(fields(requests("20202")[1])["departmentCode"], "02");
     EXPECT_EQ(rows(0), 1);
     EXPECT_EQ(rows(1), 3);
-    EXPECT_EQ(picker->departmentNameArray2(), Value::array({"普通外科", "骨科"}));
+    EXPECT_EQ(subRows(1), (std::vector<std::string>{"普通外科", "骨科"}));
 
     // The open head closes it, sending nothing.
     ASSERT_TRUE(tapHead(1));
-    EXPECT_FALSE(picker->isOpen());
     EXPECT_EQ(rows(1), 1);
     EXPECT_EQ(requests("20202").size(), 2u);
 
@@ -144,8 +153,11 @@ TEST_F(DepartmentsTest, OneDepartmentOpensAtATimeAndASubDepartmentOpensItsDoctor
     finish();
     auto doctors = top<qv::DoctorList>();
     ASSERT_TRUE(doctors);
-    EXPECT_EQ(doctors->departmentCode(), "0102");
-    EXPECT_EQ(doctors->departmentName(), "消化内科");
+    EXPECT_EQ(fields(requests("20203").back())["departmentCode"], "0102");
+    auto doctor = std::dynamic_pointer_cast<qv::DoctorCell>(
+        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(doctor);
+    EXPECT_EQ(doctor->departmentName()->text(), "消化内科");
 }
 
 TEST_F(DepartmentsTest, AnEmptyAnswerShowsTheTurnedHeadAlone) {
@@ -153,7 +165,7 @@ TEST_F(DepartmentsTest, AnEmptyAnswerShowsTheTurnedHeadAlone) {
     hospital.setAnswer("20202", answerOf(""));
     openPicker();
     ASSERT_TRUE(tapHead(2));
-    EXPECT_TRUE(picker->isOpen());
+    EXPECT_EQ(requests("20202").size(), 1u);
     EXPECT_EQ(rows(2), 1);
     auto head = pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 0});
     ASSERT_TRUE(head && head->accessoryView());
@@ -173,10 +185,10 @@ TEST_F(DepartmentsTest, ALateAnswerForADepartmentNoLongerOpenIsDropped) {
     openPicker();
     pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0});
     ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {1, 0}));
-    qvtest::waitFor([&] { return picker->departmentNameArray2().count() == 2; });
+    qvtest::waitFor([&] { return rows(1) == 3; });
     release = true;
     settle();
-    EXPECT_EQ(picker->departmentNameArray2(), Value::array({"普通外科", "骨科"}));
+    EXPECT_EQ(subRows(1), (std::vector<std::string>{"普通外科", "骨科"}));
     EXPECT_EQ(rows(0), 1);
     EXPECT_EQ(rows(1), 3);
 }
@@ -192,11 +204,20 @@ protected:
         list->setValueForKey(Value(name), "departmentName");
         open(list);
     }
+    static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
+    static std::shared_ptr<qv::DoctorCell> doctorRow(const std::shared_ptr<pf::UITableView>& t, std::int64_t row) {
+        return std::dynamic_pointer_cast<qv::DoctorCell>(t->cellForRowAtIndexPath({0, row}));
+    }
+    // The names the search's results list.
     std::vector<std::string> found(const std::string& text) {
-        pf::UIEvents::clearText(list->searchBar()->searchField());
-        pf::UIEvents::type(list->searchBar()->searchField(), text);
+        auto field = pf::visibleViewOfClass<pf::UISearchBar>()->searchField();
+        pf::UIEvents::clearText(field);
+        pf::UIEvents::type(field, text);
         std::vector<std::string> out;
-        for (const Value& d : list->searchResults().arrayValue()) out.push_back(d["doctorName"].str());
+        // The results' table shows over the list while there is text.
+        auto results = table();
+        for (std::int64_t r = 0; r < results->numberOfRowsInSection(0); ++r)
+            if (auto cell = doctorRow(results, r)) out.push_back(cell->doctorName()->text());
         return out;
     }
 };
@@ -220,10 +241,9 @@ TEST_F(DoctorsTest, TheFirstRequestAndTheRowsWithTheirWeekGrid) {
               "<Request><phoneNo>13900000009</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</terminalType>"
               "<hospitalId>H001</hospitalId><departmentCode>0101</departmentCode><schDate></schDate></Request>");
     EXPECT_EQ(list->title(), "选择医生");
-    ASSERT_EQ(list->doctorList().count(), 1u);
-    EXPECT_EQ(list->doctorList()[0]["doctorNote"], "周二全天)<br/>周五下午)");
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 1);
 
-    auto cell = std::dynamic_pointer_cast<qv::DoctorCell>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto cell = doctorRow(table(), 0);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->doctorName()->text(), "李明华");
     EXPECT_EQ(cell->doctorTitle()->text(), "主任医师");
@@ -240,13 +260,11 @@ TEST_F(DoctorsTest, TheFirstRequestAndTheRowsWithTheirWeekGrid) {
     // A reused row holds only its own doctor's marks: 消化内科's two doctors.
     openList("0102", "消化内科");
     EXPECT_EQ(fields(requests("20203").back())["departmentCode"], "0102");
-    ASSERT_EQ(list->doctorList().count(), 2u);
-    EXPECT_EQ(list->doctorList()[1]["doctorName"], "韩秀兰");
-    auto first =
-        std::dynamic_pointer_cast<qv::DoctorCell>(list->tableViewCellForRowAtIndexPath(*list->tableView(), {0, 0}));
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 2);
+    auto first = std::dynamic_pointer_cast<qv::DoctorCell>(list->tableViewCellForRowAtIndexPath(*table(), {0, 0}));
     EXPECT_EQ(first->weekImageView()->subviews().size(), 7u + 2u);  // 周一上午, 周三下午
-    auto again =
-        std::dynamic_pointer_cast<qv::DoctorCell>(list->tableViewCellForRowAtIndexPath(*list->tableView(), {0, 1}));
+    auto again = std::dynamic_pointer_cast<qv::DoctorCell>(list->tableViewCellForRowAtIndexPath(*table(), {0, 1}));
+    EXPECT_EQ(again->doctorName()->text(), "韩秀兰");
     EXPECT_EQ(again->departmentName()->text(), "消化内科");
     std::vector<pf::CGPoint> secondMarks;
     for (const auto& v : again->weekImageView()->subviews())
@@ -269,20 +287,20 @@ TEST_F(DoctorsTest, SearchByPinyinInitialsSyllablesChineseAndLatinNames) {
 
     // The second row of the results opens the second match.
     found("ming");
-    auto results = list->searchDisplay()->searchResultsTableView();
+    auto results = table();
+    ASSERT_TRUE(results);
     ASSERT_FALSE(results->isHidden());
     ASSERT_EQ(results->numberOfRowsInSection(0), 2);
     ASSERT_TRUE(pf::UIEvents::selectRow(results, {0, 1}));
     finish();
     auto schedule = top<qv::DoctorSchedule>();
     ASSERT_TRUE(schedule);
-    Value info = schedule->dicDocInfo();
-    EXPECT_EQ(info["doctorName"], "李明");
-    EXPECT_EQ(info["dep_code"], "0101");
-    EXPECT_EQ(schedule->doctorName(), "李明");
-    EXPECT_EQ(schedule->doctorCode(), "B");
-    EXPECT_EQ(schedule->departmentName(), "心内科");
-    EXPECT_EQ(schedule->departmentCode(), "0101");
+    // The schedule asked is the second match's, and names it.
+    ASSERT_FALSE(requests("20204").empty());
+    EXPECT_EQ(fields(requests("20204").back())["doctorCode"], "B");
+    EXPECT_EQ(fields(requests("20204").back())["departmentCode"], "0101");
+    EXPECT_TRUE(pf::Inspector::viewWithText("李明"));
+    EXPECT_TRUE(pf::Inspector::viewWithText("心内科"));
 }
 
 TEST_F(DoctorsTest, AConfirmedDateIsTheDayInChinaWhateverTheDeviceZone) {
@@ -298,15 +316,17 @@ TEST_F(DoctorsTest, AConfirmedDateIsTheDayInChinaWhateverTheDeviceZone) {
     for (const auto& c : cases) {
         ASSERT_TRUE(pf::UIEvents::tap(list->navigationItem()->rightBarButtonItems().front()->customView()));
         finish();
-        ASSERT_TRUE(list->datePicker());
-        EXPECT_EQ(list->toolBar()->frame().origin.y, qv::screenHeight() - 280);
-        ASSERT_TRUE(pf::UIEvents::pickDate(list->datePicker(), *china.dateFromString(c.picked)));
-        ASSERT_TRUE(pf::UIEvents::tap(list->toolBar()->viewForItem(*list->toolBar()->items().back())));
+        auto picker = pf::visibleViewOfClass<pf::UIDatePicker>();
+        auto toolbar = pf::visibleViewOfClass<pf::UIToolbar>();
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(toolbar);
+        EXPECT_EQ(toolbar->frame().origin.y, qv::screenHeight() - 280);
+        ASSERT_TRUE(pf::UIEvents::pickDate(picker, *china.dateFromString(c.picked)));
+        ASSERT_TRUE(pf::UIEvents::tap(toolbar->viewForItem(*toolbar->items().back())));
         settle();
-        EXPECT_EQ(list->schDate(), c.sent);
         EXPECT_EQ(fields(requests("20203").back())["schDate"], c.sent);
         finish();
-        EXPECT_EQ(list->toolBar()->frame().origin.y, qv::screenHeight() - 20);
+        EXPECT_EQ(toolbar->frame().origin.y, qv::screenHeight() - 20);
     }
 }
 
@@ -376,8 +396,11 @@ TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
     ASSERT_TRUE(success);
     auto table = pf::visibleViewOfClass<pf::UITableView>();
     ASSERT_EQ(table->numberOfRowsInSection(0), 9);
-    std::string seq = success->dictionary()["seqCode"].str();
-    EXPECT_EQ(row(table, 0), "排队序号： " + seq);
+    const std::string seqCaption = "排队序号： ";
+    std::string seq = row(table, 0);
+    ASSERT_TRUE(pf::hasPrefix(seq, seqCaption));
+    seq = seq.substr(seqCaption.size());
+    EXPECT_FALSE(seq.empty());
     EXPECT_EQ(row(table, 8), "卡号余额： 200.00");
     EXPECT_TRUE(!pf::Inspector::buttonWithTitle("挂号"));
 
@@ -392,8 +415,11 @@ TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
     auto booked = nav->topViewController();
     auto registered = std::dynamic_pointer_cast<qv::RegisterSuccess>(booked);
     ASSERT_TRUE(registered);
-    EXPECT_NE(registered->dictionary()["seqCode"].str(), seq);
-    EXPECT_EQ(registered->dictionary()["seqCode"], detail->infoList()[0]["seqCode"]);
+    // The booking's own number, not the registration's.
+    std::string booking = row(pf::visibleViewOfClass<pf::UITableView>(), 0);
+    ASSERT_TRUE(pf::hasPrefix(booking, seqCaption));
+    EXPECT_NE(booking.substr(seqCaption.size()), seq);
+    EXPECT_FALSE(booking.substr(seqCaption.size()).empty());
 }
 
 TEST_F(ScheduleDetailTest, ARegistrationWithoutItsFeeOrRecordFails) {
@@ -447,7 +473,9 @@ protected:
     std::vector<std::shared_ptr<pf::UIButton>> modeButtons() const {
         std::vector<std::shared_ptr<pf::UIButton>> out;
         for (const auto& v : popup->view()->subviews())
-            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v); b && b != popup->actionButton()) out.push_back(b);
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(v);
+                b && b->accessibilityIdentifier() != "actionButton")
+                out.push_back(b);
         return out;
     }
 };
@@ -463,11 +491,10 @@ TEST_F(ConfirmationTest, TheFeeIsTheExactSumWithSixDecimals) {
 TEST_F(ConfirmationTest, ModeOneRegistersAtOnceAndTellsThePresenterOnce) {
     readyWithCards();
     present("register");
-    EXPECT_EQ(popup->timeLabel()->text(), "08:00-11:30");
-    EXPECT_EQ(popup->totalFee(), "15.000000");
+    EXPECT_TRUE(pf::Inspector::viewWithText("08:00-11:30"));
     ASSERT_EQ(requests("20224").size(), 1u);
     EXPECT_EQ(fields(requests("20224")[0])["payFee"], "15.000000");
-    EXPECT_EQ(popup->actionButton()->currentTitle(), "挂号");
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("挂号"));
     auto modes = modeButtons();
     ASSERT_EQ(modes.size(), 2u);
     EXPECT_EQ(modes[0]->currentTitle(), "现场支付");
@@ -521,11 +548,13 @@ TEST_F(ConfirmationTest, AlipayPaysTheLockedNumberAndCountsOnce) {
     EXPECT_EQ(fields(requests("20226")[0])["departmentCode"], "0101");
     auto& alipay = pf::AlipaySDK::defaultService();
     ASSERT_TRUE(alipay.hasPendingPayment());
-    EXPECT_NE(alipay.pendingOrderString().find(popup->dicLockOrder()["tradeNo"].str()), std::string::npos);
+    // The trade is the hospital's lock: its notice page takes it.
+    std::string trade = alipayTrade();
+    ASSERT_FALSE(trade.empty());
 
     // The hospital heard Alipay's notice; the notification of the same
     // return comes too: one success only.
-    EXPECT_EQ(walletPaid(popup->dicLockOrder()["tradeNo"].str(), "15.00"), "success");
+    EXPECT_EQ(walletPaid(trade, "15.00"), "success");
     alipay.finishPayment(Value::dict({{"resultStatus", "9000"}}));
     pf::NSNotificationCenter::defaultCenter().postNotificationName("AlipayResult",
                                                                    Value::dict({{"resultStatus", "9000"}}));
@@ -577,7 +606,7 @@ TEST_F(ConfirmationTest, BookingLeavesThePopupOpen) {
     readyWithCards();
     present("appoint");
     EXPECT_TRUE(requests("20224").empty());
-    EXPECT_EQ(popup->actionButton()->currentTitle(), "预约");
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("预约"));
     std::shared_ptr<pf::UIView> book;
     for (const auto& v : popup->view()->subviews())
         if (v->accessibilityIdentifier() == "appointButton") book = v;
@@ -596,7 +625,7 @@ TEST_F(ConfirmationTest, NoPayModeLeavesNoWayToRegister) {
     hospital.setAnswer("20224", answerOf(""));
     present("register");
     EXPECT_EQ(lastAlert(), "未获取到支付方式");
-    EXPECT_TRUE(popup->actionButton()->isHidden());
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("挂号"));
     EXPECT_TRUE(modeButtons().empty());
 }
 

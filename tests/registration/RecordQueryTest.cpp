@@ -33,6 +33,9 @@ protected:
         finish();
         return records;
     }
+    static std::shared_ptr<pf::UITableView> table() { return pf::visibleViewOfClass<pf::UITableView>(); }
+    // "挂号", "预约", "未交费记录".
+    static std::shared_ptr<pf::UISegmentedControl> kinds() { return pf::visibleViewOfClass<pf::UISegmentedControl>(); }
     static std::vector<std::string> sheetButtons() {
         std::vector<std::string> out;
         if (auto sheet = pf::Inspector::visibleAlert())
@@ -61,41 +64,40 @@ TEST_F(RecordQueryTest, SegmentsLoadTheirListsAndAnEmptyListSaysSo) {
               "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
               "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
               "patientId><startDate></startDate><endDate></endDate></Request>");
-    ASSERT_EQ(records->arrList().count(), 2u);
-    EXPECT_NE(rowText(records->myTable(), 0).find("8号 2026-12-10 08:00-11:30"), std::string::npos);
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 2);
+    EXPECT_NE(rowText(table(), 0).find("8号 2026-12-10 08:00-11:30"), std::string::npos);
     EXPECT_EQ(nav->topViewController()->title(), "记录查询");
 
     struct Case {
         std::int64_t segment;
         const char* code;
-        std::size_t rows;
+        std::int64_t rows;
         const char* text;
     };
     for (const Case& c : {Case{1, "20209", 2, "2026-12-18 下午 13:30-17:00"}, Case{2, "20709", 1, "1800分钟"},
                           Case{0, "20206", 2, "门诊楼二层"}}) {
         hospital.clearRequests();
-        pf::UIEvents::chooseSegment(records->segHead(), c.segment);
+        pf::UIEvents::chooseSegment(kinds(), c.segment);
         settle();
         EXPECT_EQ(codes(), std::vector<std::string>{c.code});
-        EXPECT_EQ(records->curSel(), c.segment);
-        EXPECT_EQ(records->arrList().count(), c.rows) << c.code;
-        EXPECT_NE(rowText(records->myTable(), 0).find(c.text), std::string::npos) << c.code;
+        EXPECT_EQ(table()->numberOfRowsInSection(0), c.rows) << c.code;
+        EXPECT_NE(rowText(table(), 0).find(c.text), std::string::npos) << c.code;
     }
-    EXPECT_FALSE(records->myTable()->emptyDataSet()->isShowing());
+    EXPECT_FALSE(table()->emptyDataSet()->isShowing());
 
     // Another card has no records at all.
     defaults().setObject(card("张小明"), "patient");
     records->getRegList();
     settle();
-    EXPECT_EQ(records->arrList().count(), 0u);
-    EXPECT_TRUE(records->myTable()->emptyDataSet()->isShowing());
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(table()->emptyDataSet()->isShowing());
     EXPECT_TRUE(pf::Inspector::viewWithText("没有查询到数据"));
 }
 
 TEST_F(RecordQueryTest, ALockedNumberWithoutRemainingTimeReadsZeroMinutes) {
     readyWithCards();
     auto records = openRecords();
-    pf::UIEvents::chooseSegment(records->segHead(), 2);
+    pf::UIEvents::chooseSegment(kinds(), 2);
     settle();
     std::string text = records->rowMarkup(Value::dict({{"Fee", "15.00"}, {"admDept", "心内科"}}));
     EXPECT_NE(text.find("15.00元"), std::string::npos);
@@ -107,25 +109,25 @@ TEST_F(RecordQueryTest, AnAnswerForASegmentNoLongerSelectedIsDropped) {
     auto records = openRecords();
     // Both loads go out before either answer is applied; whichever ends
     // last, the list is that of the locked numbers.
-    pf::UIEvents::chooseSegment(records->segHead(), 1);
-    pf::UIEvents::chooseSegment(records->segHead(), 2);
+    pf::UIEvents::chooseSegment(kinds(), 1);
+    pf::UIEvents::chooseSegment(kinds(), 2);
     settle();
     EXPECT_EQ(requests("20209").size(), 1u);
-    ASSERT_EQ(records->arrList().count(), 1u);
-    EXPECT_EQ(records->arrList()[0]["HISTradeNo"], "HIS20261213001");
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 1);
+    EXPECT_NE(rowText(table(), 0).find("申请时间"), std::string::npos);
 }
 
 TEST_F(RecordQueryTest, RefundAtOnceAndARefusalShowsInTheOverlay) {
     readyWithCards();
     auto records = openRecords();
     hospital.clearRequests();
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"退号", "取消"}));
     pf::UIEvents::chooseAlertButton("取消");
     settle();
     EXPECT_TRUE(requests().empty());
 
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0));
     pf::UIEvents::chooseAlertButton("退号");
     settle();
     ASSERT_EQ(requests("20207").size(), 1u);
@@ -139,7 +141,7 @@ TEST_F(RecordQueryTest, RefundAtOnceAndARefusalShowsInTheOverlay) {
 
     // A registration that cannot be refunded is offered "退号" all the same.
     std::size_t alerts = alertMessages().size();
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+    pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(1, 0));
     pf::UIEvents::chooseAlertButton("退号");
     settle();
     EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
@@ -150,14 +152,13 @@ TEST_F(RecordQueryTest, RefundAtOnceAndARefusalShowsInTheOverlay) {
 TEST_F(RecordQueryTest, ACancelledAppointmentBlocksOnlyItsOwnSheetAndTakingANumberReloads) {
     readyWithCards();
     auto records = openRecords();
-    pf::UIEvents::chooseSegment(records->segHead(), 1);
+    pf::UIEvents::chooseSegment(kinds(), 1);
     settle();
     // APP002 is cancelled: no sheet; APP001 keeps its own.
     std::size_t alerts = alertMessages().size();
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(1, 0));
+    pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(1, 0));
     EXPECT_EQ(alertMessages().size(), alerts);
-    EXPECT_TRUE(records->hasCancel(records->arrList()[1]));
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"取号", "取消预约", "取消"}));
 
     hospital.clearRequests();
@@ -171,20 +172,22 @@ TEST_F(RecordQueryTest, ACancelledAppointmentBlocksOnlyItsOwnSheetAndTakingANumb
               "patientId><appId>APP001</appId></Request>");
     EXPECT_EQ(lastAlert(), "取号成功");
     EXPECT_EQ(codes(), (std::vector<std::string>{"20211", "20209"}));
-    EXPECT_EQ(records->arrList()[0]["appStatus"], "已取号");
+    EXPECT_NE(rowText(table(), 0).find("已取号"), std::string::npos);
     closeAlert();
 
     // A second take is refused by the hospital, in the overlay.
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0));
     pf::UIEvents::chooseAlertButton("取号");
     settle();
     EXPECT_EQ(pf::ProgressHUD::state().status, "该预约不能取号");
 
     // Cancelling blocks that appointment from then on.
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0));
     pf::UIEvents::chooseAlertButton("取消预约");
     settle();
-    EXPECT_TRUE(records->hasCancel(records->arrList()[0]));
+    alerts = alertMessages().size();
+    pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(alertMessages().size(), alerts);
 }
 
 TEST_F(RecordQueryTest, APaymentResultActsOnceAndOnlyForThisScreensPayment) {
@@ -196,10 +199,10 @@ TEST_F(RecordQueryTest, APaymentResultActsOnceAndOnlyForThisScreensPayment) {
     settle();
     EXPECT_EQ(alertMessages().size(), alerts);
 
-    pf::UIEvents::chooseSegment(records->segHead(), 2);
+    pf::UIEvents::chooseSegment(kinds(), 2);
     settle();
     auto payAgain = [&] {
-        pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+        pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0));
         EXPECT_EQ(sheetButtons(), (std::vector<std::string>{"继续交费", "取消"}));
         hospital.clearRequests();
         pf::UIEvents::chooseAlertButton("继续交费");
@@ -211,7 +214,6 @@ TEST_F(RecordQueryTest, APaymentResultActsOnceAndOnlyForThisScreensPayment) {
     EXPECT_EQ(codes(), std::vector<std::string>{"20224"});
     auto& alipay = pf::AlipaySDK::defaultService();
     ASSERT_TRUE(alipay.hasPendingPayment());
-    EXPECT_TRUE(records->isPaying());
     alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
     settle();
     EXPECT_EQ(lastAlert(), "缴费失败");
@@ -228,8 +230,7 @@ TEST_F(RecordQueryTest, APaymentResultActsOnceAndOnlyForThisScreensPayment) {
     settle();
     settle();
     EXPECT_EQ(lastAlert(), "交费成功");
-    EXPECT_EQ(records->segHead()->selectedSegmentIndex(), 0);
-    EXPECT_EQ(records->curSel(), 0);
+    EXPECT_EQ(kinds()->selectedSegmentIndex(), 0);
     // Asked whether the hospital still holds the number, then the registrations.
     EXPECT_EQ(codes(), (std::vector<std::string>{"20709", "20206"}));
     closeAlert();
@@ -243,12 +244,12 @@ TEST_F(RecordQueryTest, APaymentResultActsOnceAndOnlyForThisScreensPayment) {
 TEST_F(RecordQueryTest, APoppedScreenNoLongerHearsPaymentResults) {
     readyWithCards();
     auto records = openRecords();
-    pf::UIEvents::chooseSegment(records->segHead(), 2);
+    pf::UIEvents::chooseSegment(kinds(), 2);
     settle();
-    pf::UIEvents::selectRow(records->myTable(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(0, 0));
     pf::UIEvents::chooseAlertButton("继续交费");
     settle();
-    ASSERT_TRUE(records->isPaying());
+    ASSERT_TRUE(pf::AlipaySDK::defaultService().hasPendingPayment());
     nav->popViewControllerAnimated(false);
     finish();
     std::size_t alerts = alertMessages().size();
@@ -289,14 +290,12 @@ protected:
         finish();
         return query;
     }
-    void pick(qv::RegisterQuery& query, bool start, double at) {
-        pf::UIEvents::tap(start ? query.startButton() : query.endButton());
-        finish();
-        pf::UIEvents::pickDate(query.dates().datePicker(), pf::Date{at});
-        auto confirm = query.dates().toolBar()->items().back();
-        pf::UIEvents::tap(query.dates().toolBar()->viewForItem(*confirm));
+    // Picks the day for the date button showing the prompt and confirms it.
+    void pick(const char* prompt, double at) {
+        pickDay(prompt, pf::Date{at});
         finish();
     }
+    static bool pickerShown() { return pf::visibleViewOfClass<pf::UIDatePicker>() != nullptr; }
 };
 
 TEST_F(RegisterQueryTest, QueriesAllThenBetweenPickedDates) {
@@ -306,41 +305,46 @@ TEST_F(RegisterQueryTest, QueriesAllThenBetweenPickedDates) {
               "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
               "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
               "patientId><startDate></startDate><endDate></endDate></Request>");
-    EXPECT_EQ(query->registerList().count(), 2u);
-    EXPECT_EQ(query->startButton()->currentTitle(), "开始日期");
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("开始日期"));
 
     // Only the start date picked: nothing is sent.
     hospital.clearRequests();
-    pick(*query, true, kDay + 15.5 * 3600);
-    EXPECT_EQ(query->startButton()->currentTitle(), "2026-12-14");
-    EXPECT_FALSE(query->dates().isShown());
-    pf::UIEvents::tap(query->queryButton());
+    pick("开始日期", kDay + 15.5 * 3600);
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("2026-12-14"));
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("开始日期"));
+    EXPECT_FALSE(pickerShown());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("查询"));
     settle();
     EXPECT_EQ(pf::ProgressHUD::state().status, "请选择日期");
     EXPECT_TRUE(requests().empty());
 
     // The title item names the button being set; "取消" sets nothing.
-    pf::UIEvents::tap(query->endButton());
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("结束日期"));
     finish();
-    EXPECT_TRUE(query->dates().isShown());
-    EXPECT_EQ(query->dates().itermTitle()->title(), "结束日期");
-    auto titleView =
-        std::dynamic_pointer_cast<pf::UIButton>(query->dates().toolBar()->viewForItem(*query->dates().itermTitle()));
+    EXPECT_TRUE(pickerShown());
+    auto toolbar = pf::visibleViewOfClass<pf::UIToolbar>();
+    ASSERT_TRUE(toolbar);
+    // "取消", the title between two spaces, "确定".
+    ASSERT_EQ(toolbar->items().size(), 5u);
+    auto titleView = std::dynamic_pointer_cast<pf::UIButton>(toolbar->viewForItem(*toolbar->items()[2]));
     ASSERT_TRUE(titleView);
     EXPECT_EQ(titleView->currentTitle(), "结束日期");
-    pf::UIEvents::tap(query->dates().toolBar()->viewForItem(*query->dates().toolBar()->items().front()));
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消"));
     finish();
-    EXPECT_EQ(query->endButton()->currentTitle(), "结束日期");
+    EXPECT_FALSE(pickerShown());
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("结束日期"));
 
-    pick(*query, false, kDay + 5 * 86400);
-    pf::UIEvents::tap(query->queryButton());
+    pick("结束日期", kDay + 5 * 86400);
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("查询"));
     settle();
     EXPECT_EQ(*requests("20206")[0].requestXML,
               "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
               "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
               "patientId><startDate>2026-12-14</startDate><endDate>2026-12-19</endDate></Request>");
-    ASSERT_EQ(query->registerList().count(), 1u);
-    EXPECT_EQ(query->registerList()[0]["registerId"], "REG001");
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 1);
+    // REG001, number 8 on 12-16.
+    EXPECT_NE(HospitalTest::rowText(table(), pf::NSIndexPath::indexPathForRow(0, 0)).find("8号"), std::string::npos);
 }
 
 TEST_F(RegisterQueryTest, RowsTellTheStateAndWithdrawFromTheSheet) {
@@ -356,7 +360,7 @@ TEST_F(RegisterQueryTest, RowsTellTheStateAndWithdrawFromTheSheet) {
     hospital.setAnswer("20206", "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>" +
                                     items + "</ResultList></Response>");
     auto query = openQuery();
-    ASSERT_EQ(query->registerList().count(), 5u);
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 5);
     pf::visibleViewOfClass<pf::UITableView>()->setFrame(pf::CGRectMake(0, 56, 320, 5 * qv::RegisterQuery::kRowHeight));
     pf::visibleViewOfClass<pf::UITableView>()->reloadData();
     pf::UIEvents::settle();
@@ -429,21 +433,23 @@ TEST_F(RegisterQueryTest, TheDetailWithdrawsAtTheFirstTapAndHidesItsButton) {
     EXPECT_EQ(text(0), "排队序号： 8");
     EXPECT_EQ(text(7), "就诊时段： 上午 08:00-11:30");
     EXPECT_EQ(text(9), "挂号总费用： 15.00");
-    ASSERT_FALSE(detail->cancelButton()->isHidden());
-    pf::UIEvents::tap(detail->cancelButton());
+    ASSERT_TRUE(pf::Inspector::buttonWithTitle("退号"));
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("退号"));
     settle();
     EXPECT_EQ(*requests("20207")[0].requestXML,
               "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
               "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
               "patientId><registerId>REG001</registerId></Request>");
-    EXPECT_TRUE(detail->cancelButton()->isHidden());
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("退号"));
     EXPECT_EQ(pf::ProgressHUD::state().status, "退号成功，费用已退回");
 
     auto withdrawn = std::make_shared<qv::RegisterDetail>();
     record.setObject(Value("退号"), "registerState");
     withdrawn->setDictionary(record);
-    withdrawn->view();
-    EXPECT_TRUE(withdrawn->cancelButton()->isHidden());
+    nav->pushViewController(withdrawn, false);
+    finish();
+    EXPECT_EQ(nav->topViewController(), withdrawn);
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("退号"));
 }
 
 TEST_F(RecordQueryTest, TheQueueNumberResultShowsNineRows) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "core/RegistrationPayment.h"
 #include "peers/AlipayPeer.h"
@@ -13,6 +14,7 @@
 #include "platform/net/NSURLRequest.h"
 #include "platform/sdk/AlipayFace.h"
 #include "platform/ui/ViewFinders.h"
+#include "registration/HospitalAnswer.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
@@ -32,6 +34,34 @@ using qv::RegistrationPayment;
 
 class RegistrationTest : public HospitalTest {
 protected:
+    // The doctors the list shows, each as its header reads: name, title and
+    // clinic, joined by ",".
+    static std::vector<std::string> doctorsOf(qv::QVKDoctorListViewController& list) {
+        std::vector<std::string> out;
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        if (!table) return out;
+        for (std::int64_t section = 0; section < table->numberOfSections(); ++section) {
+            auto head = table->headerViewForSection(section);
+            std::shared_ptr<pf::RichTextLabel> label;
+            std::function<void(const std::shared_ptr<pf::UIView>&)> find = [&](const std::shared_ptr<pf::UIView>& v) {
+                if (auto l = std::dynamic_pointer_cast<pf::RichTextLabel>(v)) label = l;
+                for (const auto& c : v->subviews()) find(c);
+            };
+            if (head) find(head);
+            // The parts stand apart by a tab and a new paragraph.
+            std::string joined, part;
+            for (char ch : (label ? label->plainText() : std::string()) + "\n") {
+                if (ch != '\t' && ch != '\n') {
+                    part += ch;
+                } else if (!part.empty()) {
+                    joined += (joined.empty() ? "" : ",") + part;
+                    part.clear();
+                }
+            }
+            if (!joined.empty()) out.push_back(joined);
+        }
+        return out;
+    }
     std::shared_ptr<qv::QVKDoctorListViewController> openDoctors(const char* code = "0101",
                                                                  const char* name = "心内科") {
         showInNavigation(std::make_shared<pf::UIViewController>());
@@ -86,34 +116,26 @@ TEST_F(RegistrationTest, TheDayStripAndTheDoctorsOfADay) {
               "<Request><phoneNo>13800138000</phoneNo><terminalId>feedc0de</terminalId><terminalType>ios</"
               "terminalType><hospitalId>H001</hospitalId><departmentCode>0101</departmentCode><schDate>2026-01-05</"
               "schDate></Request>");
-    ASSERT_EQ(doctors->arrayList().count(), 1u);
-    EXPECT_EQ(doctors->arrayList()[0], "李明华,主任医师,专家门诊");
-    EXPECT_EQ(doctors->arrayListRow()[0][0]["payFlag"], "Y");
+    EXPECT_EQ(doctorsOf(*doctors), std::vector<std::string>{"李明华,主任医师,专家门诊"});
 
     // Each department lists its own doctors only; one without doctors,
     // known or not, lists none.
     struct Case {
         const char *code, *name;
         std::vector<std::string> doctors;
-        const char* payFlag;  // of the first
-    } cases[] = {{"0102", "消化内科", {"严志强,主任医师,普通门诊", "韩秀兰,主任医师,专家门诊"}, "N"},
-                 {"0301", "小儿内科", {"施伟东,主任医师,专家门诊"}, "N"},  // no PayFlag at all
-                 {"0103", "呼吸内科", {}, nullptr},
-                 {"9999", "无此科室", {}, nullptr}};
+    } cases[] = {{"0102", "消化内科", {"严志强,主任医师,普通门诊", "韩秀兰,主任医师,专家门诊"}},
+                 {"0301", "小儿内科", {"施伟东,主任医师,专家门诊"}},
+                 {"0103", "呼吸内科", {}},
+                 {"9999", "无此科室", {}}};
     for (const auto& c : cases) {
         auto other = openDoctors(c.code, c.name);
         EXPECT_EQ(requests("20203").back().requestFields["departmentCode"], c.code);
-        std::vector<std::string> names;
-        for (const Value& d : other->arrayList().arrayValue()) names.push_back(d.str());
-        EXPECT_EQ(names, c.doctors) << c.code;
-        if (c.payFlag) {
-            EXPECT_EQ(other->arrayListRow()[0][0]["payFlag"], c.payFlag) << c.code;
-        }
+        EXPECT_EQ(doctorsOf(*other), c.doctors) << c.code;
     }
 
     // A count of 0 has no number left: 严志强's morning.
     auto digestive = openDoctors("0102", "消化内科");
-    pf::UIEvents::selectRow(digestive->myTableView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(pf::ProgressHUD::state().status, "没有号了");
     EXPECT_EQ(nav->topViewController(), digestive);
 
@@ -122,8 +144,11 @@ TEST_F(RegistrationTest, TheDayStripAndTheDoctorsOfADay) {
     doctors->selectDate(std::dynamic_pointer_cast<pf::UIButton>(doctors->view()->viewWithTag(8001)));
     doctors->selectDate(std::dynamic_pointer_cast<pf::UIButton>(doctors->view()->viewWithTag(8002)));
     settle();
-    EXPECT_FALSE(doctors->isToday());
-    EXPECT_EQ(doctors->arrayListRow()[0][0]["scheduleDate"], "2026-01-07");
+    // The rows are the 7th's: their entry opens with that day.
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 0));
+    finish();
+    ASSERT_TRUE(top<qv::QVKOrderViewController>());
+    EXPECT_TRUE(seenPart("2026-01-07"));
 }
 
 TEST_F(RegistrationTest, CountsColourTheRowsAndOnlyTheTextZeroRefuses) {
@@ -142,8 +167,8 @@ TEST_F(RegistrationTest, CountsColourTheRowsAndOnlyTheTextZeroRefuses) {
                                     "<availableNum>00</availableNum><availableAppNum>00</availableAppNum>"
                                     "</Schedule></scheduleList></Doctor></Response>");
     auto doctors = openDoctors();
-    ASSERT_EQ(doctors->arrayList().count(), 1u);
-    pf::UIEvents::selectRow(doctors->myTableView(), pf::NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_EQ(doctorsOf(*doctors).size(), 1u);
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 0));
     finish();
     EXPECT_TRUE(top<qv::QVKOrderViewController>());
 
@@ -153,7 +178,23 @@ TEST_F(RegistrationTest, CountsColourTheRowsAndOnlyTheTextZeroRefuses) {
     doctors->createDoctorList();
     settle();
     EXPECT_EQ(lastAlert(), "信息获取失败");
-    EXPECT_EQ(doctors->arrayList().count(), 0u);
+    // The row left on screen offers nothing any more.
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 0));
+    finish();
+    EXPECT_EQ(nav->topViewController(), doctors);
+
+    // A doctor without a pay flag does not pay now.
+    struct Flag {
+        const char *element, *payFlag;
+    } flags[] = {{"<PayFlag>Y</PayFlag>", "Y"}, {"", "N"}};
+    for (const auto& f : flags) {
+        Value read = qv::QVKDoctorListViewController::readDoctors(qv::HospitalAnswer::read(
+            std::string("<Response><ResultCode>0</ResultCode><ResultDesc/><Doctor>") + f.element +
+            doc.substr(doc.find("<scheduleList>")) +
+            "<availableNum>1</availableNum><availableAppNum>1</availableAppNum></Schedule></scheduleList></Doctor>"
+            "</Response>"));
+        EXPECT_EQ(read["rows"][0][0]["payFlag"], f.payFlag) << f.element;
+    }
 }
 
 TEST_F(RegistrationTest, PayNowOrBookIsDecidedByTheFlagAndTheDay) {
@@ -174,7 +215,7 @@ TEST_F(RegistrationTest, BookingForASwitchedPatientLeavesTheCurrentCard) {
     readyWithCards();
     auto order = openOrder(schedule("N"), false);
     order->changeUser(card("张小明"));
-    EXPECT_EQ(order->patientName(), "张小明");
+    EXPECT_TRUE(seenPart("张小明"));
     EXPECT_TRUE(pf::Inspector::viewWithText("138****8000"));
     order->appointment();
     order->appointment();  // a second tap while the call runs starts nothing
@@ -187,8 +228,10 @@ TEST_F(RegistrationTest, BookingForASwitchedPatientLeavesTheCurrentCard) {
     auto result = nav->topViewController();
     auto shown = std::dynamic_pointer_cast<qv::QVKResultViewController>(result);
     ASSERT_TRUE(shown);
-    EXPECT_FALSE(shown->isPay());
-    EXPECT_EQ(shown->resultDic(), schedule("N"));
+    EXPECT_TRUE(pf::Inspector::viewWithText("预约成功"));
+    // The booked entry: the doctor and the period.
+    for (const char* part : {"李明华", "专家门诊", "2026-01-06", "星期二", "上午", "08:00", "11:30"})
+        EXPECT_TRUE(pf::Inspector::viewWithText(part)) << part;
     EXPECT_EQ(qv::HospitalContext::patient(), card("张三"));
 }
 
@@ -219,11 +262,11 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->buttonTitleAtIndex(0), "取消");
     EXPECT_EQ(sheet->buttonTitleAtIndex(1), "现场支付");
-    EXPECT_TRUE(order->payView()->isHidden());
-    pf::UIEvents::chooseAlertButton("现场支付");  // code 1 goes nowhere
+    EXPECT_FALSE(pf::Inspector::viewWithText("实付"));  // the pay bar is hidden while the modes are offered
+    pf::UIEvents::chooseAlertButton("现场支付");        // code 1 goes nowhere
     settle();
     EXPECT_TRUE(requests("20226").empty());
-    EXPECT_FALSE(order->payView()->isHidden());
+    EXPECT_TRUE(pf::Inspector::viewWithText("实付"));
 
     order->getPayTypeAction();
     settle();
@@ -239,7 +282,8 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     EXPECT_EQ(alipay.pendingScheme(), "qelvora");
     std::string payment = alipay.pendingOrderString();
     std::string orderString = orderOf(payment);
-    std::string trade = order->dicLockOrder()["tradeNo"].str();
+    std::string trade = alipayTrade();  // the hospital's lock, checked by its notice page below
+    ASSERT_FALSE(trade.empty());
     std::string partner =
         RegistrationPayment::unmask(demo.payKeys()["partnerId"].str(), RegistrationPayment::partnerBlockWidth());
     EXPECT_EQ(orderString,
@@ -261,7 +305,7 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     auto result = nav->topViewController();
     auto shown = std::dynamic_pointer_cast<qv::QVKResultViewController>(result);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(shown->isPay());
+    EXPECT_TRUE(pf::Inspector::viewWithText("付款成功"));
 }
 
 TEST_F(RegistrationTest, UnpaidOrUnusableKeysEndThePayment) {
@@ -465,7 +509,10 @@ TEST_F(RegistrationTest, TheDetailConfirmsOnceAndTheRecordsActAtOnce) {
     finish();
     EXPECT_EQ(nav->topViewController(), records);
 
-    EXPECT_EQ(qv::QVKOrderDetailViewController::visitTime(records->lockArrList()[0]), "暂无就诊时间");
+    // A locked number carries no visit time.
+    EXPECT_EQ(qv::QVKOrderDetailViewController::visitTime(
+                  Value::dict({{"HISTradeNo", "HIS20261213001"}, {"Fee", "15.00"}, {"admDept", "心内科"}})),
+              "暂无就诊时间");
     EXPECT_EQ(qv::QVKOrderDetailViewController::visitTime(Value::dict({{"admitDate", "2026-01-06"}})),
               "2026-01-06 (null) (null)");
 }

@@ -54,21 +54,8 @@ public:
     void doClickBackAction();
     static std::string convertDateToStr(pf::Date date, const std::string& format);
 
-    const std::vector<std::string>& dateArr() const { return dateArr_; }
-    const std::shared_ptr<pf::UITextField>& dateTextField() const { return dateTextField_; }
-    const std::shared_ptr<pf::UITextField>& typeTextField() const { return typeTextField_; }
-    const std::shared_ptr<pf::UIPickerView>& datePicker() const { return datepicker_; }
-    const std::shared_ptr<pf::UIPickerView>& typePicker() const { return typePicker_; }
-    const std::shared_ptr<pf::UITextView>& descriTextField() const { return descriTextField_; }
-    const std::shared_ptr<pf::UILabel>& placeHoldLabel() const { return placeHoldLabel_; }
-    const std::shared_ptr<CNImageCollectionView>& imageCV() const { return imageCV_; }
-    const std::shared_ptr<pf::UIToolbar>& toolBar() const { return toolBar_; }
     std::shared_ptr<pf::UIButton> toolButton(std::int64_t tag) const;
-    const pf::Value& imageArr() const { return imageArr_; }
-    const std::map<std::string, pf::Bytes>& voiceDic() const { return voiceDic_; }
     const std::shared_ptr<pf::AVAudioPlayer>& player() const { return player_; }
-    const std::shared_ptr<pf::NSTimer>& playTimer() const { return playTimer_; }
-    std::int64_t playTime() const { return playTime_; }
 
     // Wheels.
     std::int64_t numberOfComponentsInPickerView(pf::UIPickerView&) override { return 1; }

@@ -30,8 +30,6 @@ public:
     void createTableView();
     void setTransValueBlock(TransValueBlock block) { transValueBlock_ = std::move(block); }
 
-    const std::vector<std::string>& dataList() const { return dataList_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
@@ -59,7 +57,6 @@ public:
     void setNavTitle(std::string t) { navTitle_ = std::move(t); }
     void setContent(std::string c) { content_ = std::move(c); }
     void setContentBlock(ContentBlock block) { contentBlock_ = std::move(block); }
-    const std::shared_ptr<pf::UITextView>& textView() const { return textView_; }
 
 private:
     std::string navTitle_, content_;
@@ -89,12 +86,6 @@ public:
     void addMedicalAction();
     void itemClicked(const std::shared_ptr<pf::UIBarButtonItem>& item);
 
-    const std::vector<std::string>& numArr() const { return numArr_; }
-    const std::shared_ptr<pf::UITableView>& myTable() const { return myTable_; }
-    const std::shared_ptr<pf::UIDatePicker>& datePicker() const { return datePicker_; }
-    const std::shared_ptr<pf::UIToolbar>& pickerToolBar() const { return pickerToolBar_; }
-    const std::shared_ptr<QVKTipTableViewViewController>& tipTableViewControl() const { return tipTable_; }
-    const std::shared_ptr<pf::PopTipView>& typeTipView() const { return typeTipView_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override { return 3; }
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

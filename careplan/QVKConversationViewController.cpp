@@ -230,7 +230,6 @@ void QVKConversationViewController::afOperation(pf::HTTPRequestOperation&, const
         faceUrlString_ = a["data"]["doctorUrl"].isString() ? a["data"]["doctorUrl"].str() : "";
         mainTableView_->reloadData();
         if (replyListArray_.count() > 0) {
-            lastScrollAnimated_ = firstLaunched_;
             mainTableView_->scrollToRowAtIndexPath(
                 pf::NSIndexPath::indexPathForRow(static_cast<std::int64_t>(replyListArray_.count()) - 1, 0),
                 pf::UITableViewScrollPosition::Bottom, firstLaunched_);

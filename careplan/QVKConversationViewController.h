@@ -64,21 +64,7 @@ public:
     // The height of a reply's row.
     static pf::CGFloat rowHeightForReply(const pf::Value& reply);
 
-    const std::string& fileId() const { return fileId_; }
-    bool firstLaunched() const { return firstLaunched_; }
-    bool isBottomMenuShown() const { return showBottomMenu_; }
-    double verticalSpace() const { return verticalSpace_; }
-    const std::shared_ptr<pf::UIView>& bottomView() const { return bottomView_; }
-    const std::shared_ptr<pf::UITextField>& inputTextField() const { return inputTextField_; }
-    const std::shared_ptr<pf::UIButton>& sendButton() const { return sendButton_; }
-    const std::shared_ptr<pf::UIButton>& addFileButton() const { return addFileButton_; }
-    const std::shared_ptr<pf::UIButton>& albumButton() const { return albumButton_; }
-    const std::shared_ptr<pf::UIButton>& voiceButton() const { return voiceButton_; }
-    const std::shared_ptr<VoiceRecordingOverlay>& recordingOverlay() const { return overlay_; }
     const std::shared_ptr<pf::AVAudioPlayer>& player() const { return player_; }
-    const std::shared_ptr<pf::UIView>& viewerBackground() const { return viewerBackground_; }
-    // Whether the last scroll to the last row was animated.
-    bool lastScrollAnimated() const { return lastScrollAnimated_; }
 
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;
     std::shared_ptr<pf::UITableViewCell> tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
@@ -102,7 +88,7 @@ private:
     pf::Value userId_, doctorId_, createId_, titleName_, userType_;
     pf::Value replyListArray_ = pf::Value::array();
     std::string faceUrlString_, fileId_;
-    bool firstLaunched_ = false, showBottomMenu_ = false, lastScrollAnimated_ = false;
+    bool firstLaunched_ = false, showBottomMenu_ = false;
     pf::CGRect keyboardRect_{};
     double animateDuration_ = 0.25, offset_ = 0, verticalSpace_ = -110;
     long lastContentOffset_ = 0;

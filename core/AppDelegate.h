@@ -35,7 +35,6 @@ public:
     void setWindow(std::shared_ptr<pf::UIWindow> w) { window_ = std::move(w); }
     const std::shared_ptr<pf::UINavigationController>& mainNav() const { return mainNav_; }
     void setMainNav(std::shared_ptr<pf::UINavigationController> nav) { mainNav_ = std::move(nav); }
-    const std::shared_ptr<pf::MapManager>& mapManager() const { return mapManager_; }
 
     bool applicationDidFinishLaunchingWithOptions(pf::UIApplication& app, const pf::Value& options) override;
     void customNavbar();

@@ -24,9 +24,6 @@ public:
     void animateLogo();
     void animateLabel();
 
-    const std::shared_ptr<pf::BlurredImageView>& ivBack() const { return ivBack_; }
-    const std::shared_ptr<pf::UIImageView>& ivLogo() const { return ivLogo_; }
-    const std::vector<std::shared_ptr<pf::UILabel>>& arrLabel() const { return arrLabel_; }
     std::size_t curIndex() const { return curIndex_; }
 
 

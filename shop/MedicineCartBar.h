@@ -33,15 +33,12 @@ public:
     static std::shared_ptr<MedicineCartBar> install(pf::UIViewController& screen, const Look& look, Actions actions);
 
     pf::CGFloat top() const { return top_; }
-    const std::shared_ptr<pf::UILabel>& badge() const { return badge_; }
     // A cart list answer: a successful one sets the badge to its pieces.
     void showCart(const pf::Value& answer);
     // A piece reached the cart: the picture (its address, "" for the
     // placeholder) flies and the box shows, each unless one is under way.
     void celebrate(const std::string& pictureURL);
 
-    const std::shared_ptr<pf::UIImageView>& flyingPicture() const { return flying_; }
-    const std::shared_ptr<pf::UIView>& addView() const { return addView_; }
 
 private:
     void createCarAnimation(const std::string& pictureURL);

@@ -30,8 +30,6 @@ public:
     explicit QVKBuyMedicineTableViewCell(const pf::Value& types);
 
     std::weak_ptr<QVKBuyCellDelegate> QVKdelegate;
-    // view1 ... view9; empty before the grid is built.
-    const std::array<std::shared_ptr<pf::UIView>, 9>& tiles() const { return tiles_; }
 
 private:
     void createUI(const pf::Value& types);

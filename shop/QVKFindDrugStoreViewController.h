@@ -31,10 +31,7 @@ public:
     static constexpr std::int64_t kFirstMarkerTag = 10001;
 
     const std::shared_ptr<pf::MapLocationService>& locService() const { return locService_; }
-    // The places of the last search, shared with the list it opens.
-    const std::shared_ptr<std::vector<pf::MapPlace>>& poiDetailResults() const { return poiDetailResults_; }
     const std::vector<std::shared_ptr<pf::MapAnnotation>>& annotations() const { return annotations_; }
-    std::int64_t recordLabelFlag() const { return recordLabelFlag_; }
     std::shared_ptr<TYHorizenTableView> horizonTableView() const { return horizonTableView_.lock(); }
 
     void viewDidLoad() override;

@@ -35,7 +35,6 @@ public:
     void BuyNow();
     void shopCar();
 
-    const std::shared_ptr<MedicineCartBar>& cartBar() const { return cartBar_; }
 
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;

@@ -18,7 +18,6 @@ public:
     void initWithDict(const pf::Value& dict);
 
     const std::shared_ptr<pf::UIScrollView>& scrollView() const { return scrollView_; }
-    const std::shared_ptr<pf::UILabel>& pageNum() const { return pageNum_; }
     const pf::Value& dataArray() const { return dataArray_; }
 
     void scrollViewDidScroll(pf::UIScrollView& scrollView) override;

@@ -28,7 +28,6 @@ public:
     static const PropertyTable<QVKMedicineInfoViewController>& propertyTable();
     long medicineId() const { return medicineId_; }
     void setMedicineId(long id) { medicineId_ = id; }
-    const pf::Value& dataDict() const { return dataDict_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -38,7 +37,6 @@ public:
     void BuyNow();
     void shopCar();
 
-    const std::shared_ptr<MedicineCartBar>& cartBar() const { return cartBar_; }
 
     std::int64_t numberOfSectionsInTableView(pf::UITableView& tableView) override;
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView& tableView, std::int64_t section) override;

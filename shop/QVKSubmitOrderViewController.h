@@ -45,7 +45,6 @@ public:
     static const PropertyTable<QVKSubmitOrderViewController>& propertyTable();
 
     void setMedicineID(std::int32_t id) { medicineID_ = id; }
-    std::int32_t medicineID() const { return medicineID_; }
     void setDataArray(const pf::Value& lines) { dataArray_ = lines; }
     const pf::Value& dataArray() const { return dataArray_; }
     void setKind(const std::string& kind) { kind_ = kind; }

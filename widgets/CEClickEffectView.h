@@ -26,7 +26,6 @@ public:
     std::weak_ptr<CEClickEffectViewDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<CEClickEffectViewDelegate> d) { delegate_ = std::move(d); }
     // The ring of the last touch, if any.
-    const std::shared_ptr<pf::CALayer>& curWave() const { return curWave_; }
     void removeWaveLayer();
 
     void touchesBegan(const pf::UITouch& touch) override;

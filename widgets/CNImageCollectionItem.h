@@ -20,7 +20,6 @@ public:
 
     std::int32_t index() const { return index_; }
     void setIndex(std::int32_t index) { index_ = index; }
-    const Block& block() const { return block_; }
     void setBlock(Block block) { block_ = std::move(block); }
 
     void tapAct();

@@ -21,9 +21,7 @@ public:
     void setCollectionView(const std::shared_ptr<CNImageCollectionView>& grid) { collectionView_ = grid; }
     const CNImageList& dataList() const { return dataList_; }
     void setDataList(CNImageList list) { dataList_ = std::move(list); }
-    std::int32_t currentIndex() const { return currentIndex_; }
     void setCurrentIndex(std::int32_t i) { currentIndex_ = i; }
-    const std::shared_ptr<pf::UIScrollView>& scrollView() const { return scrollView_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -56,9 +56,7 @@ public:
     void delButtonAction(const pf::UIView& sender);
     void audioAction(const pf::UIView& sender);
 
-    const std::vector<std::shared_ptr<CNImageCollectionItem>>& itemArray() const { return itemArray_; }
     const std::shared_ptr<pf::UIScrollView>& scrollView() const { return scrollView_; }
-    const std::shared_ptr<pf::UIButton>& addButton() const { return addButton_; }
     double width() const { return width_; }
     void setWidth(double w) { width_ = w; }
 

@@ -36,11 +36,7 @@ public:
     void setTickColor(const pf::UIColor& color) { tickColor_ = color; }
     bool hideWhenStop() const { return hideWhenStop_; }
     void setHideWhenStop(bool on) { hideWhenStop_ = on; }
-    bool isSpinning() const { return isSpinning_; }
 
-    const std::shared_ptr<pf::CAShapeLayer>& progressBackgroundLayer() const { return backgroundLayer_; }
-    const std::shared_ptr<pf::CAShapeLayer>& progressLayer() const { return progressLayer_; }
-    const std::shared_ptr<pf::CAShapeLayer>& iconLayer() const { return iconLayer_; }
 
     void startSpinProgressBackgroundLayer();
     void stopSpinProgressBackgroundLayer();

@@ -36,7 +36,6 @@ public:
     // Held weakly: the bar never keeps a closed chat screen alive.
     std::shared_ptr<pf::UIViewController> backViewController() const { return backViewController_.lock(); }
     const std::shared_ptr<pf::UITextView>& contentTextView() const { return contentTextView_; }
-    double earyContentHeight() const { return earyContentHeight_; }
     std::shared_ptr<KQTCustomKeyBoardDelegate> delegate() const { return delegate_.lock(); }
 
     // Measures the text again and resizes the bar, keeping its bottom edge.

@@ -41,7 +41,6 @@ public:
     std::shared_ptr<Mp3RecorderDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<Mp3RecorderDelegate> d) { delegate_ = std::move(d); }
     const std::shared_ptr<pf::AVAudioSession>& session() const { return session_; }
-    const std::shared_ptr<pf::AVAudioRecorder>& recorder() const { return recorder_; }
     const std::string& path() const { return path_; }
 
     // The recorder's settings.

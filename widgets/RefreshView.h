@@ -66,10 +66,6 @@ public:
     void setIsRefresh(bool on) { isRefresh_ = on; }
     bool shouldAddHead() const { return shouldAddHead_; }
     void setShouldAddHead(bool on) { shouldAddHead_ = on; }
-    const std::shared_ptr<pf::UILabel>& labTip() const { return labTip_; }
-    const std::shared_ptr<pf::AnalogClockView>& clockView() const { return clockView_; }
-    const std::shared_ptr<pf::UIView>& clockBackView() const { return clockBackView_; }
-    bool isClockTicking() const { return static_cast<bool>(timerClock_); }
 
     // The watched content offset (the main path).
     void observeContentOffset(pf::UIScrollView& scrollView);

@@ -104,7 +104,6 @@ public:
     TYPosition TYPositonWithIndex(std::int64_t index) const;
 
     // The items that have cells now, and the cells waiting for reuse.
-    pf::NSRange visibleRange() const { return visibleRange_; }
     std::size_t reuseQueueCount(const std::string& identifier) const;
 
     void layoutSubviews() override;

@@ -31,15 +31,9 @@ public:
     static std::shared_ptr<UUInputFunctionView> initWithSuperVC(const std::shared_ptr<pf::UIViewController>& superVC);
     ~UUInputFunctionView() override;
 
-    const std::shared_ptr<pf::UIButton>& btnSendAlert() const { return btnSendAlert_; }
-    const std::shared_ptr<pf::UIButton>& btnVoiceRecord() const { return btnVoiceRecord_; }
-    const std::shared_ptr<pf::UIButton>& btnSendMessage() const { return btnSendMessage_; }
     std::shared_ptr<pf::UIViewController> superVC() const { return superVC_.lock(); }
     std::shared_ptr<UUInputFunctionViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UUInputFunctionViewDelegate> d) { delegate_ = std::move(d); }
-    const std::shared_ptr<Mp3Recorder>& MP3() const { return MP3_; }
-    std::int64_t playTime() const { return playTime_; }
-    const std::shared_ptr<pf::NSTimer>& playTimer() const { return playTimer_; }
 
     void beginRecordVoice();
     void endRecordVoice();

@@ -30,16 +30,12 @@ public:
 
     const std::shared_ptr<pf::UILabel>& labelTime() const { return labelTime_; }
     const std::shared_ptr<pf::UILabel>& labelNum() const { return labelNum_; }
-    const std::shared_ptr<pf::UIButton>& btnHeadImage() const { return btnHeadImage_; }
-    const std::shared_ptr<pf::UIView>& headImageBackView() const { return headImageBackView_; }
-    const std::shared_ptr<UUMessageContentButton>& btnContent() const { return btnContent_; }
     const std::shared_ptr<UUMessageFrame>& messageFrame() const { return messageFrame_; }
     void setMessageFrame(std::shared_ptr<UUMessageFrame> frame);
     std::shared_ptr<UUMessageCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UUMessageCellDelegate> d) { delegate_ = std::move(d); }
     const pf::Value& songData() const { return songData_; }
     const std::shared_ptr<UUAVAudioPlayer>& audio() const { return audio_; }
-    bool contentVoiceIsPlaying() const { return contentVoiceIsPlaying_; }
 
     void btnHeadImageClick();
     void btnContentClick();

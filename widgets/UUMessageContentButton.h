@@ -22,8 +22,6 @@ public:
     const std::shared_ptr<pf::UIImageView>& backImageView() const { return backImageView_; }
     const std::shared_ptr<pf::UIView>& voiceBackView() const { return voiceBackView_; }
     const std::shared_ptr<pf::UILabel>& second() const { return second_; }
-    const std::shared_ptr<pf::UIImageView>& voice() const { return voice_; }
-    const std::shared_ptr<pf::UIActivityIndicatorView>& indicator() const { return indicator_; }
 
     bool isMyMessage() const { return isMyMessage_; }
     void setIsMyMessage(bool mine);

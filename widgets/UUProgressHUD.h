@@ -28,13 +28,6 @@ public:
 
     // The instance's side.
     const std::shared_ptr<pf::UIWindow>& overlayWindow();
-    const std::shared_ptr<pf::UILabel>& titleLabel() const { return titleLabel_; }
-    const std::shared_ptr<pf::UILabel>& subTitleLabel() const { return subTitleLabel_; }
-    const std::shared_ptr<pf::UILabel>& centerLabel() const { return centerLabel_; }
-    const std::shared_ptr<pf::UIImageView>& edgeImageView() const { return edgeImageView_; }
-    const std::shared_ptr<pf::NSTimer>& myTimer() const { return myTimer_; }
-    std::int32_t angle() const { return angle_; }
-    bool hasOverlayWindow() const { return static_cast<bool>(overlayWindow_); }
 
     void setState(const std::string& text);
     void startAnimation();

@@ -36,7 +36,6 @@ public:
 
     bool isRecording() const { return recorder_ && recorder_->isRecording(); }
     const std::shared_ptr<pf::UILabel>& titleLabel() const { return titleLabel_; }
-    const std::shared_ptr<pf::UIButton>& doneButton() const { return doneButton_; }
     const std::shared_ptr<pf::UIButton>& cancelButton() const { return cancelButton_; }
     // The meter's level, 0 (silence) to 1 (full scale).
     double level() const { return level_; }

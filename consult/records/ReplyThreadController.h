@@ -67,11 +67,7 @@ public:
     void clickBack();
     void rightNavItemAction();
 
-    const std::vector<std::shared_ptr<UUMessageFrame>>& chatArray() const { return chatArray_; }
     const std::shared_ptr<pf::UITableView>& chatTableView() const { return chatTableView_; }
-    const std::shared_ptr<pf::UIView>& topView() const { return topView_; }
-    // The distance between the table's bottom and the view's bottom.
-    long leftTimes() const { return leftTimes_; }
     const std::string& doctorName() const { return doctorName_; }
 
     // Table.

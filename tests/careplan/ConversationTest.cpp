@@ -63,7 +63,7 @@ protected:
     }
     Value sendAndWait() {
         std::size_t before = requestsTo(kSend).size();
-        EXPECT_TRUE(pf::UIEvents::tap(screen->sendButton()));
+        EXPECT_TRUE(pf::UIEvents::tap(sendButton()));
         until([&] { return requestsTo(kSend).size() > before; }, "the reply");
         settleNetwork();
         pf::UIEvents::settle();
@@ -72,7 +72,7 @@ protected:
     void pickPicture(std::uint8_t red) {
         std::size_t sent = requestsTo(kUpload).size();
         openMenu();
-        ASSERT_TRUE(pf::UIEvents::tap(screen->albumButton()));
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("相册")));
         auto picker = std::dynamic_pointer_cast<pf::UIImagePickerController>(screen->presentedViewController());
         ASSERT_TRUE(picker);
         ASSERT_TRUE(picker->pickImage(pictureOfSize(40, 30, red)));
@@ -88,16 +88,38 @@ protected:
     // Records for the seconds on the virtual clock and taps "完成".
     void recordVoice(double seconds) {
         openMenu();
-        ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
-        auto overlay = screen->recordingOverlay();
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("语音")));
+        auto overlay = pf::visibleViewOfClass<qv::VoiceRecordingOverlay>();
         ASSERT_TRUE(overlay && overlay->isRecording());
         pf::RunLoop::main().advance(seconds);
-        ASSERT_TRUE(pf::UIEvents::tap(overlay->doneButton()));
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("完成")));
     }
     void openMenu() {
-        if (screen->isBottomMenuShown()) return;
-        ASSERT_TRUE(pf::UIEvents::tap(screen->addFileButton()));
+        if (menuShown()) return;
+        ASSERT_TRUE(pf::UIEvents::tap(menuButton()));
         finishAnimations();
+    }
+    // The controls of the bar under the thread and of its menu.
+    static std::shared_ptr<pf::UITextField> input() { return pf::visibleViewOfClass<pf::UITextField>(); }
+    static std::shared_ptr<pf::UIButton> sendButton() { return pf::Inspector::buttonWithTitle("发送"); }
+    // The menu's button shows a plus while the menu is down, a cross while it is up.
+    static std::shared_ptr<pf::UIView> menuButton() {
+        auto plus = pf::viewWithPicture("message_add");
+        return plus ? plus : pf::viewWithPicture("message_close");
+    }
+    static bool menuShown() { return pf::viewWithPicture("message_close") != nullptr; }
+    // How far the bar with the field (55 points high, the menu hanging
+    // under it) stands above the screen's bottom: on it at rest, on the
+    // keyboard or on the menu while they are up.
+    double barLift() const {
+        auto bar = input()->superview();
+        return screen->view()->bounds().size.height - (bar->frame().origin.y + 55);
+    }
+    // The last reply's row lies in view.
+    static bool lastRowInView() {
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        const auto rows = table->indexPathsForVisibleRows();
+        return !rows.empty() && rows.back().row == table->numberOfRowsInSection(0) - 1;
     }
     std::shared_ptr<pf::UITableViewCell> row(std::int64_t i) {
         auto table = pf::visibleViewOfClass<pf::UITableView>();
@@ -115,8 +137,7 @@ TEST_F(ConversationTest, OpeningAsksForTheThreadOfDoctorAndPatient) {
     EXPECT_TRUE(r.pathWasEncrypted);
     EXPECT_EQ(r.header("duvededkey"), "4");
     EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 0);
-    EXPECT_TRUE(screen->firstLaunched());
-    EXPECT_EQ(screen->verticalSpace(), -110);
+    EXPECT_EQ(barLift(), 0);
 }
 
 TEST_F(ConversationTest, RowHeightsAndAvatars) {
@@ -180,10 +201,10 @@ TEST_F(ConversationTest, RowHeightsAndAvatars) {
 
 TEST_F(ConversationTest, SendingAReply) {
     openThread(Value::array({reply("D", "你好")}));
-    EXPECT_FALSE(screen->lastScrollAnimated());
+    EXPECT_TRUE(lastRowInView());
 
     // Nothing typed, nothing attached.
-    ASSERT_TRUE(pf::UIEvents::tap(screen->sendButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(sendButton()));
     settleNetwork();
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"输入内容不能为空"});
     EXPECT_TRUE(requestsTo(kSend).empty());
@@ -191,7 +212,7 @@ TEST_F(ConversationTest, SendingAReply) {
 
     server.route("POST", kSend, carePlanOk(Value()));
     server.route("GET", kList, carePlanOk(thread(Value::array({reply("D", "你好"), reply("U", "  ")}))));
-    pf::UIEvents::type(screen->inputTextField(), "  ");
+    pf::UIEvents::type(input(), "  ");
     Value body = sendAndWait();
     EXPECT_EQ(body, Value::dict({{"id", ""},
                                  {"doctorId", "D301"},
@@ -204,9 +225,9 @@ TEST_F(ConversationTest, SendingAReply) {
     until([&] { return requestsTo(kList).size() == 2; }, "the thread again");
     settleNetwork();
     pf::UIEvents::settle();
-    EXPECT_EQ(screen->inputTextField()->text(), "");
+    EXPECT_EQ(input()->text(), "");
     EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 2);
-    EXPECT_TRUE(screen->lastScrollAnimated());
+    EXPECT_TRUE(lastRowInView());
 }
 
 TEST_F(ConversationTest, ARefusedOrLostReplyKeepsTheText) {
@@ -227,11 +248,11 @@ TEST_F(ConversationTest, ARefusedOrLostReplyKeepsTheText) {
         openThread();
         const std::size_t lists = requestsTo(kList).size();
         c.route(server);
-        pf::UIEvents::type(screen->inputTextField(), "还在吗");
+        pf::UIEvents::type(input(), "还在吗");
         sendAndWait();
         until([&] { return !alertMessages().empty(); }, "the alert");
         EXPECT_EQ(alertMessages(), std::vector<std::string>{c.alert});
-        EXPECT_EQ(screen->inputTextField()->text(), "还在吗");
+        EXPECT_EQ(input()->text(), "还在吗");
         EXPECT_EQ(requestsTo(kList).size(), lists);
         startAfresh();
     }
@@ -241,30 +262,30 @@ TEST_F(ConversationTest, KeyboardMenuAndPulling) {
     Value replies = Value::array();
     for (int i = 0; i < 12; ++i) replies.addObject(reply(i % 2 ? "U" : "D", "第" + std::to_string(i) + "条"));
     openThread(replies);
-    pf::UIEvents::type(screen->inputTextField(), "a");
+    pf::UIEvents::type(input(), "a");
     finishAnimations();
-    EXPECT_DOUBLE_EQ(screen->verticalSpace(), pf::kKeyboardHeight - 110);
+    EXPECT_DOUBLE_EQ(barLift(), pf::kKeyboardHeight);
     // The menu closes the keyboard first, then rises.
-    ASSERT_TRUE(pf::UIEvents::tap(screen->addFileButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(menuButton()));
     finishAnimations();
     EXPECT_FALSE(pf::UIKeyboard::isVisible());
-    EXPECT_DOUBLE_EQ(screen->verticalSpace(), 0);
-    EXPECT_TRUE(screen->isBottomMenuShown());
-    ASSERT_TRUE(pf::UIEvents::tap(screen->addFileButton()));
+    EXPECT_DOUBLE_EQ(barLift(), 110);
+    EXPECT_TRUE(menuShown());
+    ASSERT_TRUE(pf::UIEvents::tap(menuButton()));
     finishAnimations();
-    EXPECT_DOUBLE_EQ(screen->verticalSpace(), -110);
-    EXPECT_FALSE(screen->isBottomMenuShown());
+    EXPECT_DOUBLE_EQ(barLift(), 0);
+    EXPECT_FALSE(menuShown());
 
     // A pull of 3 points keeps the keyboard, a longer one closes it.
-    pf::UIEvents::type(screen->inputTextField(), "b");
+    pf::UIEvents::type(input(), "b");
     finishAnimations();
     auto table = pf::visibleViewOfClass<pf::UITableView>();
     const double y = table->contentOffset().y;
     ASSERT_GT(y, 10);
     pf::UIEvents::holdScroll(table, pf::CGPointMake(0, y - 3));
-    EXPECT_TRUE(screen->inputTextField()->isFirstResponder());
+    EXPECT_TRUE(input()->isFirstResponder());
     pf::UIEvents::holdScroll(table, pf::CGPointMake(0, y - 10));
-    EXPECT_FALSE(screen->inputTextField()->isFirstResponder());
+    EXPECT_FALSE(input()->isFirstResponder());
 }
 
 TEST_F(ConversationTest, PicturesShareOneIdUntilAReplyIsAccepted) {
@@ -288,7 +309,6 @@ TEST_F(ConversationTest, PicturesShareOneIdUntilAReplyIsAccepted) {
     Value body = sendAndWait();
     EXPECT_EQ(body["uuid"], Value(id));
     EXPECT_EQ(body["replyContent"], "");
-    EXPECT_EQ(screen->fileId(), "");
     pickPicture(30);
     EXPECT_NE(queryItem(requestsTo(kUpload).back(), "businessId"), id);
 }
@@ -321,7 +341,7 @@ protected:
 TEST_F(VoiceTest, ARecordingIsConvertedUploadedAndSent) {
     openThread();
     server.route("POST", kSend, carePlanOk(Value()));
-    pf::UIEvents::type(screen->inputTextField(), "听一下");
+    pf::UIEvents::type(input(), "听一下");
     recordVoice(0.5);  // shorter than a second: still sent
     until([&] { return requestsTo(kSend).size() == 1; }, "the reply after the voice");
     settleNetwork();
@@ -346,7 +366,7 @@ TEST_F(VoiceTest, AVoiceUploadWithoutDataAlertsAndSendsNothing) {
     until([&] { return !alertMessages().empty(); }, "the alert");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"失败"});
     EXPECT_TRUE(requestsTo(kSend).empty());
-    EXPECT_EQ(screen->fileId().size(), 32u);
+    EXPECT_EQ(queryItem(requestsTo(kUpload).back(), "businessId").size(), 32u);
 }
 
 TEST_F(VoiceTest, AFailedConversionUploadsAndSendsNothing) {
@@ -367,9 +387,10 @@ TEST_F(VoiceTest, WithoutAudioInputTheOverlayWarns) {
     pf::Settings::shared().set("audio.input", Value("none"));
     openThread();
     openMenu();
-    ASSERT_TRUE(pf::UIEvents::tap(screen->voiceButton()));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("语音")));
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"Audio input hardware not available"});
-    EXPECT_FALSE(screen->recordingOverlay()->isRecording());
+    auto overlay = pf::visibleViewOfClass<qv::VoiceRecordingOverlay>();
+    EXPECT_FALSE(overlay && overlay->isRecording());
 }
 
 TEST_F(VoiceTest, PlayPauseResumeAndAnotherVoice) {
@@ -422,13 +443,11 @@ TEST_F(ConversationTest, ThePictureViewerShowsThePlaceholderWhileLoading) {
     openThread(Value::array({reply("U", "", server.baseURL() + "/peers/pictures/slow.png", "I")}));
     auto picture = std::static_pointer_cast<pf::UIImageView>(row(0)->contentView()->viewWithTag(3));
     ASSERT_TRUE(pf::UIEvents::tap(picture));
-    auto viewer = screen->viewerBackground();
-    ASSERT_TRUE(viewer);
-    auto cropper = std::dynamic_pointer_cast<qv::ImageCropperView>(viewer->subviews().front());
+    auto cropper = pf::visibleViewOfClass<qv::ImageCropperView>();
     ASSERT_TRUE(cropper && cropper->image());
     EXPECT_EQ(cropper->image()->name(), "attach_placeholder");
     ASSERT_TRUE(pf::UIEvents::tap(cropper));
-    EXPECT_FALSE(screen->viewerBackground());
+    EXPECT_FALSE(pf::visibleViewOfClass<qv::ImageCropperView>());
     server.releaseStalls();
 }
 

@@ -74,22 +74,41 @@ TEST_F(BaseScreensTest, TheWebPageScreenLoadsItsAddressAndTakesThePageTitle) {
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
 }
 
+// The launch view's parts, as drawn (they start transparent, so looked up in
+// the view itself): the picture of that name, and the slogan's characters
+// from left to right.
+std::shared_ptr<pf::UIImageView> launchPicture(pf::UIView& view, const std::string& name) {
+    for (const auto& v : view.subviews())
+        if (auto p = std::dynamic_pointer_cast<pf::UIImageView>(v); p && p->image() && p->image()->name() == name)
+            return p;
+    return nullptr;
+}
+std::vector<std::shared_ptr<pf::UILabel>> sloganLabels(pf::UIView& view) {
+    std::vector<std::shared_ptr<pf::UILabel>> out;
+    for (const auto& v : view.subviews()) {
+        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) out.push_back(l);
+        for (auto& l : sloganLabels(*v)) out.push_back(l);
+    }
+    return out;
+}
+
 TEST_F(BaseScreensTest, TheLaunchViewShowsLogoAndSloganThenRemovesItself) {
     auto launchView = std::make_shared<qv::QVKLaunchView>();
     auto host = std::make_shared<pf::UIViewController>();
     show(host);
     host->view()->addSubview(launchView->view());
 
-    const auto& labels = launchView->arrLabel();
+    const auto labels = sloganLabels(*launchView->view());
     ASSERT_EQ(labels.size(), 9u);
     // (320 - 60 - 20 x 9) / 10 = 8 points between the characters.
     // (Their centres: the labels start scaled to 1.5.)
     for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i]->center().x - 10, 20.0 * i + 8 * (i + 1)) << i;
     EXPECT_EQ(labels[0]->transform(), pf::CGAffineTransformMakeScale(1.5, 1.5));
     EXPECT_EQ(labels[0]->text(), "健");
-    EXPECT_EQ(launchView->ivBack()->image()->name(), "default");
-    EXPECT_EQ(launchView->ivLogo()->image()->name(), "qvklogo");
-    EXPECT_EQ(launchView->ivLogo()->center(), pf::CGPointMake(160, 204));  // where its animation ends
+    EXPECT_TRUE(std::dynamic_pointer_cast<pf::BlurredImageView>(launchPicture(*launchView->view(), "default")));
+    auto logo = launchPicture(*launchView->view(), "qvklogo");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->center(), pf::CGPointMake(160, 204));  // where its animation ends
     EXPECT_EQ(labels[0]->alpha(), 0);
 
     pf::RunLoop::main().advance(0.415);
@@ -112,9 +131,9 @@ TEST_F(BaseScreensTest, AnInterruptedLogoAnimationStartsNoLabels) {
     show(host);
     host->view()->addSubview(launchView->view());
     pf::RunLoop::main().advance(0.2);
-    launchView->ivLogo()->layer()->removeAllAnimations();
+    launchPicture(*launchView->view(), "qvklogo")->layer()->removeAllAnimations();
     pf::RunLoop::main().advance(5);
-    EXPECT_EQ(launchView->arrLabel()[0]->alpha(), 0);
+    EXPECT_EQ(sloganLabels(*launchView->view()).at(0)->alpha(), 0);
     EXPECT_TRUE(launchView->view()->superview());
 }
 

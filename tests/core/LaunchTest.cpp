@@ -75,7 +75,8 @@ TEST_F(LaunchTest, TheStepsRunInOrder) {
     EXPECT_EQ(journal[0].args["description"], "wx_pay");
     EXPECT_EQ(journal[1].args["key"].str(), settings.string("map.accessKey"));
     EXPECT_FALSE(journal[1].args["delegate"].boolValue());
-    EXPECT_TRUE(made->mapManager()->isStarted());
+    EXPECT_EQ(journal[1].component + "." + journal[1].call, "MapManager.start");
+    EXPECT_FALSE(journal[1].args["key"].str().empty()) << "a key starts the map";
     EXPECT_TRUE(journal[2].args["delegate"].boolValue());
     EXPECT_TRUE(pf::CloudCallDevice::sharedInstance().delegate() != nullptr);
     EXPECT_TRUE(qv::sharedInstanceNamed("DeviceDelegateHelper")->isKindOfClass("DeviceDelegateHelper"));

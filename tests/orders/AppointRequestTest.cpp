@@ -112,7 +112,7 @@ TEST_F(AppointRequestTest, PicturesShareTheFormsBusinessIdAndADeletionAlwaysRemo
     ASSERT_TRUE(pictures);
     pickPicture(form, 1);
     pickPicture(form, 2);
-    ASSERT_EQ(pictures->itemArray().size(), 2u);
+    ASSERT_EQ(pf::Inspector::visibleViewsOfClass<qv::CNImageCollectionItem>().size(), 2u);
     const auto uploads = requestsTo(kRest + "attachment/upload");
     ASSERT_EQ(uploads.size(), 2u);
     const std::string businessId = qvtest::queryItem(uploads[0], "businessId");
@@ -123,7 +123,7 @@ TEST_F(AppointRequestTest, PicturesShareTheFormsBusinessIdAndADeletionAlwaysRemo
     server.route("POST", kRest + "attachment/deleteFile", peers::demoRefused("附件不存在"));
     form->deletePicture(0);
     awaitRequests(kRest + "attachment/deleteFile", 1);
-    EXPECT_EQ(pictures->itemArray().size(), 1u);
+    EXPECT_EQ(pf::Inspector::visibleViewsOfClass<qv::CNImageCollectionItem>().size(), 1u);
 }
 
 }  // namespace

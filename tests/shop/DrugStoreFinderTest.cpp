@@ -14,6 +14,7 @@
 #include "shop/QVKFindDrugListViewController.h"
 #include "shop/QVKFindDrugStoreViewController.h"
 #include "tests/support/ServerScreenTest.h"
+#include "widgets/TYHorizenTableView.h"
 
 namespace {
 
@@ -92,8 +93,10 @@ protected:
     }
 
     static std::shared_ptr<pf::UIImage> image(const std::string& name) { return pf::UIImage::imageNamed(name); }
+    // The strip of cards under the map.
+    static std::shared_ptr<qv::TYHorizenTableView> strip() { return pf::visibleViewOfClass<qv::TYHorizenTableView>(); }
     static std::string cardText(QVKFindDrugStoreViewController& s, std::int64_t index, std::size_t label) {
-        auto cell = s.horizonTableView()->cellForIndex(index);
+        auto cell = strip()->cellForIndex(index);
         if (!cell || cell->subviews().size() <= label) return {};
         return std::dynamic_pointer_cast<pf::UILabel>(cell->subviews()[label])->text();
     }
@@ -111,8 +114,8 @@ protected:
         }
         return chosen;
     }
-    static void expectCentredOn(QVKFindDrugStoreViewController& s, std::size_t index) {
-        auto want = (*s.poiDetailResults())[index].coordinate;
+    static void expectCentredOn(std::size_t index) {
+        auto want = twelvePlaces()[index].coordinate;
         EXPECT_DOUBLE_EQ(pf::visibleViewOfClass<pf::MapView>()->centerCoordinate().latitude, want.latitude);
         EXPECT_DOUBLE_EQ(pf::visibleViewOfClass<pf::MapView>()->centerCoordinate().longitude, want.longitude);
     }
@@ -154,16 +157,15 @@ TEST_F(DrugStoreFinderTest, OnePositionSearchesOnceAndNumbersTheMarkers) {
     }
     EXPECT_FALSE(s->markerViewWithTag(10013));
     EXPECT_EQ(chosenMarker(*s), 1);
-    EXPECT_EQ(s->recordLabelFlag(), 10001);
     // The first choice keeps the fit's centre, the middle of all markers.
     double south = 90, north = -90, west = 180, east = -180;
-    for (const auto& p : *s->poiDetailResults()) {
+    for (const auto& p : twelvePlaces()) {
         south = std::min(south, p.coordinate.latitude), north = std::max(north, p.coordinate.latitude);
         west = std::min(west, p.coordinate.longitude), east = std::max(east, p.coordinate.longitude);
     }
     EXPECT_DOUBLE_EQ(pf::visibleViewOfClass<pf::MapView>()->centerCoordinate().latitude, (south + north) / 2);
     EXPECT_DOUBLE_EQ(pf::visibleViewOfClass<pf::MapView>()->centerCoordinate().longitude, (west + east) / 2);
-    EXPECT_EQ(s->horizonTableView()->contentSize().width, 12 * 320);
+    EXPECT_EQ(strip()->contentSize().width, 12 * 320);
     EXPECT_EQ(cardText(*s, 0, 0), "1、药店1");
     EXPECT_EQ(cardText(*s, 0, 1), "1234米 | 地址1");
 }
@@ -171,17 +173,17 @@ TEST_F(DrugStoreFinderTest, OnePositionSearchesOnceAndNumbersTheMarkers) {
 TEST_F(DrugStoreFinderTest, StripAndMarkersChooseEachOther) {
     auto s = open();
     // A drag let go short of card 5 settles on it: marker 5 is chosen and centred.
-    pf::UIEvents::scroll(s->horizonTableView(), {4 * 320 - 60, 0});
-    EXPECT_DOUBLE_EQ(s->horizonTableView()->contentOffset().x, 4 * 320);
+    pf::UIEvents::scroll(strip(), {4 * 320 - 60, 0});
+    EXPECT_DOUBLE_EQ(strip()->contentOffset().x, 4 * 320);
     finishAnimations();
     EXPECT_EQ(chosenMarker(*s), 5);
-    expectCentredOn(*s, 4);
+    expectCentredOn(4);
     // A tap on marker 8 brings card 8 into the strip.
     ASSERT_TRUE(pf::UIEvents::tap(s->markerViewWithTag(10008)));
     finishAnimations();
     EXPECT_EQ(chosenMarker(*s), 8);
-    expectCentredOn(*s, 7);
-    EXPECT_DOUBLE_EQ(s->horizonTableView()->contentOffset().x, 7 * 320);
+    expectCentredOn(7);
+    EXPECT_DOUBLE_EQ(strip()->contentOffset().x, 7 * 320);
     EXPECT_EQ(pf::visibleViewOfClass<pf::MapView>()->subviews().back(), s->markerViewWithTag(10008));
 }
 
@@ -198,7 +200,7 @@ TEST_F(DrugStoreFinderTest, RefusedSearchWaitsForTheNextPositionAndFailuresShowN
     // An error code leaves the map and the strip empty.
     EXPECT_TRUE(s->annotations().empty());
     EXPECT_TRUE(pf::visibleViewOfClass<pf::MapView>()->annotations().empty());
-    EXPECT_EQ(s->horizonTableView()->visibleCells().size(), 0u);
+    EXPECT_EQ(strip()->visibleCells().size(), 0u);
     EXPECT_FALSE(s->locService()->isRunning());
 }
 
@@ -209,8 +211,8 @@ TEST_F(DrugStoreFinderTest, WithoutPermissionNothingIsSearched) {
     finishAnimations();
     pf::UIEvents::settle();
     EXPECT_TRUE(pf::CallJournal::shared().entries("MapPoiSearch").empty());
-    EXPECT_TRUE(s->poiDetailResults()->empty());
-    EXPECT_EQ(s->horizonTableView()->visibleCells().size(), 0u);
+    EXPECT_TRUE(pf::visibleViewOfClass<pf::MapView>()->annotations().empty());
+    EXPECT_EQ(strip()->visibleCells().size(), 0u);
 }
 
 TEST_F(DrugStoreFinderTest, ListShowsTheSamePlacesAndLooksAtOneOnTheMap) {
@@ -223,7 +225,6 @@ TEST_F(DrugStoreFinderTest, ListShowsTheSamePlacesAndLooksAtOneOnTheMap) {
     auto list = std::dynamic_pointer_cast<QVKFindDrugListViewController>(top());
     ASSERT_TRUE(list);
     EXPECT_EQ(map->zoomLevel(), 13) << "the map under the list";
-    EXPECT_EQ(list->dataList(), s->poiDetailResults());
     EXPECT_EQ(list->tableView()->numberOfSections(), 12);
     auto row = list->tableView()->cellForRowAtIndexPath({0, 0});
     ASSERT_TRUE(row);
@@ -247,7 +248,7 @@ TEST_F(DrugStoreFinderTest, ListShowsTheSamePlacesAndLooksAtOneOnTheMap) {
     finishAnimations();
     EXPECT_EQ(top(), s);
     EXPECT_EQ(chosenMarker(*s), 3);
-    expectCentredOn(*s, 2);
+    expectCentredOn(2);
     EXPECT_EQ(map->zoomLevel(), 15);
 }
 

@@ -4,6 +4,8 @@
 // failed answers), and the shop without a signed-in user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Look.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/CALayer.h"
@@ -38,7 +40,32 @@ protected:
     static std::shared_ptr<pf::UIButton> barButton(const std::string& title) {
         return pf::Inspector::buttonWithTitle(title);
     }
+    // The count on the cart button.
+    static std::string badge(pf::UIViewController& screen) {
+        auto label = std::dynamic_pointer_cast<pf::UILabel>(screen.view()->viewWithTag(qv::MedicineCartBar::kBadgeTag));
+        return label ? label->text() : "";
+    }
+    // A downloaded picture laid on the screen's view itself (the one that
+    // flies to the cart), and the box that says the piece is in.
+    static std::shared_ptr<pf::UIImageView> flyingPicture(pf::UIViewController& screen) {
+        for (const auto& v : screen.view()->subviews())
+            if (auto picture = std::dynamic_pointer_cast<pf::UIImageView>(v);
+                picture && !pf::downloadedImageURL(*picture).empty())
+                return picture;
+        return nullptr;
+    }
+    static std::shared_ptr<pf::UIView> confirmationBox() {
+        auto text = pf::Inspector::viewWithText("加入购物车成功！");
+        return text ? text->superview() : nullptr;
+    }
 };
+
+// The page count written on a cell ("2/3"): its one label.
+std::string pageCount(const pf::UITableViewCell& cell) {
+    for (const auto& v : cell.contentView()->subviews())
+        if (auto label = std::dynamic_pointer_cast<pf::UILabel>(v)) return label->text();
+    return "";
+}
 
 TEST_F(MedicineDetailTest, PagerCountsThePicturesAndTheNameCellShowsThePriceWithTwoDecimals) {
     pf::CGFloat W = qv::screenWidth();
@@ -47,12 +74,12 @@ TEST_F(MedicineDetailTest, PagerCountsThePicturesAndTheNameCellShowsThePriceWith
                                                         Value::dict({{"imgUrl", "http://127.0.0.1:1/c.png"}})})}});
     auto pager = qv::QVKMedicineInfoTableViewCell1::cellWithDict(three);
     EXPECT_EQ(pager->scrollView()->contentSize().width, 3 * W);
-    EXPECT_EQ(pager->pageNum()->text(), "1/3");
+    EXPECT_EQ(pageCount(*pager), "1/3");
     pager->scrollView()->setContentOffset({2 * W, 0});
-    EXPECT_EQ(pager->pageNum()->text(), "3/3");
+    EXPECT_EQ(pageCount(*pager), "3/3");
     auto none = qv::QVKMedicineInfoTableViewCell1::cellWithDict(Value::dict());
     EXPECT_EQ(none->scrollView()->contentSize().width, 0);
-    EXPECT_EQ(none->pageNum()->text(), "1/0");
+    EXPECT_EQ(pageCount(*none), "1/0");
 
     struct Case {
         Value price;
@@ -77,9 +104,12 @@ TEST_F(MedicineDetailTest, PagerCountsThePicturesAndTheNameCellShowsThePriceWith
 TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePictureAndShowsTheBox) {
     auto detail = openDetail(1001);
     awaitShopRequests("cart/cartList/10001", 1);
-    EXPECT_EQ(detail->dataDict()["goodsName"], "阿莫西林胶囊");
-    EXPECT_EQ(detail->cartBar()->badge()->text(), "3") << "the demo cart holds 2 + 1 pieces";
-    EXPECT_EQ(detail->cartBar()->badge()->tag(), qv::MedicineCartBar::kBadgeTag);
+    EXPECT_TRUE(seen("阿莫西林胶囊"));
+    EXPECT_EQ(badge(*detail), "3") << "the demo cart holds 2 + 1 pieces";
+    // The medicine's pictures on the page, by their addresses.
+    std::vector<std::string> shown;
+    for (const auto& v : pf::Inspector::visibleViewsOfClass<pf::UIImageView>())
+        if (auto url = pf::downloadedImageURL(*v); !url.empty()) shown.push_back(url);
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
     auto cell = detail->tableViewCellForRowAtIndexPath(*medicTable(), {0, 1});
     EXPECT_EQ(detail->tableViewHeightForRowAtIndexPath(*medicTable(), {0, 1}),
@@ -92,11 +122,12 @@ TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePi
     EXPECT_EQ(
         save[0].decryptedBody.value_or(""),
         R"({"userId":"10001","medicineId":"1001","buyAmount":1,"goodsName":"阿莫西林胶囊","specifications":"0.25g×24粒"})");
-    EXPECT_EQ(detail->cartBar()->badge()->text(), "4");
-    auto flying = detail->cartBar()->flyingPicture();
+    EXPECT_EQ(badge(*detail), "4");
+    auto flying = flyingPicture(*detail);
     ASSERT_TRUE(flying);
-    EXPECT_EQ(pf::downloadedImageURL(*flying), detail->dataDict()["images"][0]["imgUrl"].stringValue());
-    auto box = detail->cartBar()->addView();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), pf::downloadedImageURL(*flying)), shown.end())
+        << "one of the medicine's pictures flies";
+    auto box = confirmationBox();
     ASSERT_TRUE(box);
     EXPECT_TRUE(seen("加入购物车成功！"));
 
@@ -104,18 +135,18 @@ TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePi
     ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
     awaitShopRequests("cart/cartList/10001", 3);
     EXPECT_EQ(sent("cart/save"), 2u);
-    EXPECT_EQ(detail->cartBar()->flyingPicture(), flying);
-    EXPECT_EQ(detail->cartBar()->addView(), box);
-    EXPECT_EQ(detail->cartBar()->badge()->text(), "5");
+    EXPECT_EQ(flyingPicture(*detail), flying);
+    EXPECT_EQ(confirmationBox(), box);
+    EXPECT_EQ(badge(*detail), "5");
 
     finishAnimations(0.2);
     EXPECT_TRUE(flying->layer()->animationForKey("rotationAnimation"));
     finishAnimations(1.0);
-    EXPECT_FALSE(detail->cartBar()->flyingPicture()) << "landed";
+    EXPECT_FALSE(flyingPicture(*detail)) << "landed";
     EXPECT_FALSE(flying->superview());
-    EXPECT_TRUE(detail->cartBar()->addView()) << "the box stays 1.5 s before it fades";
+    EXPECT_TRUE(confirmationBox()) << "the box stays 1.5 s before it fades";
     finishAnimations(1.5);
-    EXPECT_FALSE(detail->cartBar()->addView());
+    EXPECT_FALSE(confirmationBox());
     EXPECT_FALSE(seen("加入购物车成功！"));
 }
 
@@ -126,7 +157,7 @@ TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuy
     ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
     settleNetwork();
     EXPECT_EQ(sent("cart/save"), 0u);
-    EXPECT_FALSE(detail->cartBar()->addView());
+    EXPECT_FALSE(confirmationBox());
 
     // The form gets the id alone: its line is what its own request brings
     // (told apart here by a second answer), never the detail's record.
@@ -136,9 +167,10 @@ TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuy
     ASSERT_TRUE(pf::UIEvents::tap(barButton("立即购买")));
     auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->medicineID(), 42);
     EXPECT_EQ(form->kind(), "");
     awaitShopRequests("medicineSearch/medicineDetail/", details + 1);
+    EXPECT_EQ(requestsTo(qvtest::kShopRest + "medicineSearch/medicineDetail/").back().decryptedPath,
+              qvtest::kShopRest + "medicineSearch/medicineDetail/42");
     EXPECT_EQ(form->dataArray(), Value::array({again}));
     finishAnimations();
     nav_->popViewControllerAnimated(false);
@@ -171,7 +203,7 @@ TEST_F(MedicineDetailTest, TheParametersPageBuildsBothListsAddsByItsParametersAn
     EXPECT_TRUE(seen("品牌：岭南"));
     EXPECT_TRUE(seen("规格：0.35g×24粒"));
     EXPECT_FALSE(seen("禁忌：尚不明确")) << "the instructions wait behind their tab";
-    EXPECT_EQ(page->cartBar()->badge()->text(), "3");
+    EXPECT_EQ(badge(*page), "3");
 
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("药品说明")));
     EXPECT_FALSE(seen("品牌：岭南"));
@@ -192,7 +224,7 @@ TEST_F(MedicineDetailTest, TheParametersPageBuildsBothListsAddsByItsParametersAn
     ASSERT_EQ(save.size(), 1u);
     EXPECT_EQ(jsonBodyOf(save[0])["medicineId"], "1003");
     EXPECT_EQ(jsonBodyOf(save[0])["specifications"], "0.35g×24粒");
-    EXPECT_EQ(page->cartBar()->badge()->text(), "4");
+    EXPECT_EQ(badge(*page), "4");
 }
 
 TEST_F(MedicineDetailTest, FailedParameterAndInstructionAnswersStillBuildBothLists) {

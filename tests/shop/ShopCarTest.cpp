@@ -112,11 +112,14 @@ TEST_F(ShopCarTest, ALoadChecksEveryLineAndTheTotalFollowsTheCheckMarks) {
     ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, 1)->gouBtn()));
     EXPECT_EQ(total(cart), "10.5");
     EXPECT_EQ(checkout()->backgroundColor(), qv::RGB(241, 82, 89));
+    const std::size_t lookups = requestsTo(qvtest::kShopRest + "medicineSearch/medicineDetail/").size();
     ASSERT_TRUE(pf::UIEvents::tap(checkout()));
     auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
     ASSERT_TRUE(form);
     EXPECT_EQ(form->kind(), "car");
-    EXPECT_EQ(form->medicineID(), 0);
+    settleNetwork();
+    EXPECT_EQ(requestsTo(qvtest::kShopRest + "medicineSearch/medicineDetail/").size(), lookups)
+        << "no medicine to look up";
     ASSERT_EQ(form->dataArray().count(), 1u);
     EXPECT_EQ(form->dataArray()[0]["id"], "8");
     EXPECT_EQ(form->dataArray()[0]["isOpen"], "YES");

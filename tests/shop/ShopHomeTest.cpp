@@ -140,7 +140,9 @@ TEST_F(ShopHomeTest, TilesShowTheLastPictureOfTheirTypeAndOpenTheCatalogue) {
     open();
     auto cell = grid();
     ASSERT_TRUE(cell);
-    const auto& tiles = cell->tiles();
+    // The grid's nine tiles, as laid on the cell.
+    const auto tiles = cell->contentView()->subviews();
+    ASSERT_EQ(tiles.size(), 9u);
     pf::CGFloat W = qv::screenWidth();
     std::vector<long> tags;
     for (const auto& t : tiles) tags.push_back(static_cast<long>(t->tag()));

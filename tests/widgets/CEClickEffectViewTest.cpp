@@ -28,8 +28,9 @@ TEST_F(CEClickEffectViewTest, ATouchLeavesARingThatShrinksTwiceAndTellsWhereTheF
     root->view()->addSubview(body);
 
     ASSERT_TRUE(UIEvents::touch(body, {{100, 150}}));
-    auto ring = body->curWave();
-    ASSERT_TRUE(ring);
+    // The ring is what the view draws.
+    ASSERT_EQ(body->layer()->sublayers().size(), 1u);
+    auto ring = body->layer()->sublayers().back();
     EXPECT_EQ(ring->bounds().size, CGSizeMake(100, 100));
     EXPECT_EQ(ring->position(), (CGPoint{100, 150}));
     EXPECT_EQ(ring->borderWidth, 2.5);
@@ -46,8 +47,8 @@ TEST_F(CEClickEffectViewTest, ATouchLeavesARingThatShrinksTwiceAndTellsWhereTheF
 
     // A cancelled touch draws a new ring and tells nobody.
     ASSERT_TRUE(UIEvents::touch(body, {{10, 10}}, true));
-    EXPECT_NE(body->curWave(), ring);
-    EXPECT_EQ(body->layer()->sublayers().size(), 1u) << "the first ring is gone";
+    ASSERT_EQ(body->layer()->sublayers().size(), 1u) << "the first ring is gone";
+    EXPECT_NE(body->layer()->sublayers().back(), ring);
     EXPECT_EQ(picker->lifted.size(), 1u);
 
     body->removeWaveLayer();

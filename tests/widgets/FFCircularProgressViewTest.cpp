@@ -36,35 +36,43 @@ protected:
     static void redraw(UIView& v) { v.displayIfNeeded(); }
 };
 
+// What the ring draws, back to front: the background ring, the progress
+// arc, the icon.
+std::shared_ptr<CAShapeLayer> drawn(const UIView& v, std::size_t i) {
+    const auto& layers = v.layer()->sublayers();
+    return i < layers.size() ? std::dynamic_pointer_cast<CAShapeLayer>(layers[i]) : nullptr;
+}
+std::shared_ptr<CAShapeLayer> backgroundRing(const UIView& v) { return drawn(v, 0); }
+std::shared_ptr<CAShapeLayer> progressArc(const UIView& v) { return drawn(v, 1); }
+std::shared_ptr<CAShapeLayer> icon(const UIView& v) { return drawn(v, 2); }
+
 TEST_F(FFCircularProgressViewTest, LineWidthsFollowTheSizeAndTheArcIsTwiceAsWide) {
     auto small = ring(20, 1), large = ring(80, 1);
     EXPECT_EQ(small->lineWidth(), 1) << "0.5 is raised to 1";
     EXPECT_EQ(large->lineWidth(), 2);
-    EXPECT_EQ(large->progressBackgroundLayer()->lineWidth, 2);
-    EXPECT_EQ(large->progressLayer()->lineWidth, 4);
-    EXPECT_EQ(large->iconLayer()->lineWidth, 2);
-    EXPECT_EQ(large->progressBackgroundLayer()->lineCap, CGLineCap::Round);
-    EXPECT_EQ(large->progressLayer()->lineCap, CGLineCap::Square);
-    EXPECT_EQ(large->iconLayer()->lineCap, CGLineCap::Butt);
+    EXPECT_EQ(backgroundRing(*large)->lineWidth, 2);
+    EXPECT_EQ(progressArc(*large)->lineWidth, 4);
+    EXPECT_EQ(icon(*large)->lineWidth, 2);
+    EXPECT_EQ(backgroundRing(*large)->lineCap, CGLineCap::Round);
+    EXPECT_EQ(progressArc(*large)->lineCap, CGLineCap::Square);
+    EXPECT_EQ(icon(*large)->lineCap, CGLineCap::Butt);
     ASSERT_EQ(large->layer()->sublayers().size(), 3u);
-    EXPECT_EQ(large->layer()->sublayers()[1], large->progressLayer());
-    for (auto& l : {large->progressBackgroundLayer(), large->progressLayer(), large->iconLayer()})
-        EXPECT_EQ(l->strokeColor, tint);
+    for (auto& l : {backgroundRing(*large), progressArc(*large), icon(*large)}) EXPECT_EQ(l->strokeColor, tint);
 
     large->setLineWidth(0.3);
-    EXPECT_EQ(large->progressLayer()->lineWidth, 2);
+    EXPECT_EQ(progressArc(*large)->lineWidth, 2);
     large->setTintColor(UIColor::whiteColor());
-    EXPECT_EQ(large->iconLayer()->strokeColor, UIColor::whiteColor());
+    EXPECT_EQ(icon(*large)->strokeColor, UIColor::whiteColor());
 
     // The quarter progress arc, inside the ring.
     large->setLineWidth(2);
     large->setProgress(0.25);
     redraw(*large);
-    const CGPath& arc = large->progressLayer()->path;
+    const CGPath& arc = progressArc(*large)->path;
     ASSERT_EQ(arc.elements().size(), 2u);
     EXPECT_EQ(arc.elements()[1].radius, 37);
     EXPECT_NEAR(CGPath::arcSweep(arc.elements()[1]), M_PI / 2, 1e-12);
-    EXPECT_EQ(large->progressBackgroundLayer()->path.elements()[1].radius, 39);
+    EXPECT_EQ(backgroundRing(*large)->path.elements()[1].radius, 39);
 }
 
 TEST_F(FFCircularProgressViewTest, TheIconFollowsTheTypeWhileNoProgressRuns) {
@@ -84,22 +92,22 @@ TEST_F(FFCircularProgressViewTest, TheIconFollowsTheTypeWhileNoProgressRuns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         auto v = ring(40, c.type);
-        const auto& icon = v->iconLayer();
+        const auto shown = icon(*v);
         if (CGRectIsEmpty(c.box) && c.box.size.width == 0 && c.box.size.height == 0) {
-            EXPECT_TRUE(icon->path.isEmpty());
-            EXPECT_EQ(v->progressBackgroundLayer()->fillColor, UIColor::clearColor());
+            EXPECT_TRUE(shown->path.isEmpty());
+            EXPECT_EQ(backgroundRing(*v)->fillColor, UIColor::clearColor());
         } else {
-            EXPECT_THAT(icon->path.boundingBox(),
+            EXPECT_THAT(shown->path.boundingBox(),
                         RectNear(c.box.origin.x, c.box.origin.y, c.box.size.width, c.box.size.height));
         }
-        EXPECT_EQ(icon->fillColor.has_value(), c.filled);
+        EXPECT_EQ(shown->fillColor.has_value(), c.filled);
     }
 
     // The tick of type 3 is white on a filled disc.
     auto tick = ring(40, 3);
-    EXPECT_EQ(tick->iconLayer()->fillColor, UIColor::whiteColor());
-    EXPECT_EQ(tick->progressBackgroundLayer()->fillColor, tint);
-    EXPECT_EQ(tick->iconLayer()->path.elements().size(), 7u);
+    EXPECT_EQ(icon(*tick)->fillColor, UIColor::whiteColor());
+    EXPECT_EQ(backgroundRing(*tick)->fillColor, tint);
+    EXPECT_EQ(icon(*tick)->path.elements().size(), 7u);
 }
 
 TEST_F(FFCircularProgressViewTest, ProgressShowsPauseOrStopThenATickOnAFilledDisc) {
@@ -111,23 +119,23 @@ TEST_F(FFCircularProgressViewTest, ProgressShowsPauseOrStopThenATickOnAFilledDis
     redraw(*play);
     redraw(*download);
     // Pause: two bars of 3.5 points with a gap of 5.
-    const auto& bars = play->iconLayer()->path.elements();
+    const auto& bars = icon(*play)->path.elements();
     ASSERT_EQ(bars.size(), 10u);
     EXPECT_EQ(bars[0].point, (CGPoint{14, 14}));
     EXPECT_EQ(bars[5].point, (CGPoint{22.5, 14}));
-    EXPECT_EQ(play->iconLayer()->fillColor, tint);
-    EXPECT_THAT(download->iconLayer()->path.boundingBox(), RectNear(14, 14, 12, 12));
-    EXPECT_EQ(download->iconLayer()->path.elements().size(), 5u) << "one square";
+    EXPECT_EQ(icon(*play)->fillColor, tint);
+    EXPECT_THAT(icon(*download)->path.boundingBox(), RectNear(14, 14, 12, 12));
+    EXPECT_EQ(icon(*download)->path.elements().size(), 5u) << "one square";
 
     play->setProgress(1.5);
     EXPECT_EQ(play->progress(), 1);
     redraw(*play);
-    EXPECT_EQ(play->progressBackgroundLayer()->fillColor, tint) << "the tick on a disc";
-    EXPECT_EQ(play->iconLayer()->fillColor, UIColor::whiteColor());
+    EXPECT_EQ(backgroundRing(*play)->fillColor, tint) << "the tick on a disc";
+    EXPECT_EQ(icon(*play)->fillColor, UIColor::whiteColor());
     play->setProgress(1);
     EXPECT_FALSE(play->needsDisplay()) << "the same value changes nothing";
     play->setProgress(0);
-    EXPECT_EQ(play->progressBackgroundLayer()->fillColor, UIColor::clearColor());
+    EXPECT_EQ(backgroundRing(*play)->fillColor, UIColor::clearColor());
     EXPECT_TRUE(play->needsDisplay());
 }
 
@@ -135,26 +143,23 @@ TEST_F(FFCircularProgressViewTest, SpinningOpensTheRingAndTurnsItUntilStopped) {
     auto v = ring(40, 1);
     v->setHideWhenStop(true);
     v->startSpinProgressBackgroundLayer();
-    EXPECT_TRUE(v->isSpinning());
-    EXPECT_NEAR(CGPath::arcSweep(v->progressBackgroundLayer()->path.elements()[1]), 2 * M_PI * 0.9, 1e-12);
-    auto spin =
-        std::dynamic_pointer_cast<CABasicAnimation>(v->progressBackgroundLayer()->animationForKey("rotationAnimation"));
+    EXPECT_NEAR(CGPath::arcSweep(backgroundRing(*v)->path.elements()[1]), 2 * M_PI * 0.9, 1e-12);
+    auto spin = std::dynamic_pointer_cast<CABasicAnimation>(backgroundRing(*v)->animationForKey("rotationAnimation"));
     ASSERT_TRUE(spin);
     EXPECT_EQ(spin->keyPath, "transform.rotation.z");
     EXPECT_TRUE(spin->cumulative);
     RunLoop::main().advance(30);
-    EXPECT_TRUE(v->progressBackgroundLayer()->animationForKey("rotationAnimation")) << "turns without end";
+    EXPECT_TRUE(backgroundRing(*v)->animationForKey("rotationAnimation")) << "turns without end";
     EXPECT_EQ(Inspector::describeView(*v)["drawing"][0]["animations"][0]["keyPath"].str(), "transform.rotation.z");
 
     v->stopSpinProgressBackgroundLayer();
-    EXPECT_FALSE(v->isSpinning());
-    EXPECT_TRUE(v->progressBackgroundLayer()->animationKeys().empty());
-    EXPECT_NEAR(CGPath::arcSweep(v->progressBackgroundLayer()->path.elements()[1]), 2 * M_PI, 1e-12);
+    EXPECT_TRUE(backgroundRing(*v)->animationKeys().empty());
+    EXPECT_NEAR(CGPath::arcSweep(backgroundRing(*v)->path.elements()[1]), 2 * M_PI, 1e-12);
     EXPECT_TRUE(v->isHidden());
 
     v->animateProgressBackgroundLayerFillColor();
     RunLoop::main().advance(1);
-    auto colour = v->progressBackgroundLayer()->animationForKey("colorAnimation");
+    auto colour = backgroundRing(*v)->animationForKey("colorAnimation");
     ASSERT_TRUE(colour) << "kept after it ends";
     EXPECT_EQ(colour->duration, 0.5);
 }

@@ -57,8 +57,7 @@ TEST_F(KQTCustomKeyBoardTest, GrowsUpwardsLineByLineAndShrinksWhenEmptied) {
 
     ASSERT_TRUE(UIEvents::type(text, "好"));  // the first change only measures
     EXPECT_EQ(keyBoard->backView()->frame(), start);
-    const double oneLine = keyBoard->earyContentHeight();
-    EXPECT_EQ(oneLine, text->contentSize().height);
+    const double oneLine = text->contentSize().height;
 
     std::string longer;
     for (int i = 0; i < 30; ++i) longer += "好";

@@ -112,7 +112,7 @@ TEST_F(Mp3RecorderTest, WithoutAMicrophoneTheStopReportsFailRecord) {
     Settings::shared().set("audio.input", "none");
     hold(5);
     EXPECT_EQ(spy->events, std::vector<std::string>{"failRecord"});
-    EXPECT_FALSE(recorder->recorder());
+    EXPECT_FALSE(fileExists(recorder->cafPath())) << "nothing was recorded";
 }
 
 TEST_F(Mp3RecorderTest, AFailedConversionReportsFailRecordAndHandsOnNothing) {

@@ -52,31 +52,48 @@ protected:
         owner->calls.clear();
         owner->start = clockNow();
     }
-    double discScale() const { return header->clockBackView()->transform().a; }
+    // The header's parts as drawn: the clock, the green disc behind it,
+    // the tip under them.
+    std::shared_ptr<AnalogClockView> clock() const {
+        for (const auto& v : header->subviews())
+            if (auto c = std::dynamic_pointer_cast<AnalogClockView>(v)) return c;
+        return nullptr;
+    }
+    std::shared_ptr<UIView> disc() const {
+        for (const auto& v : header->subviews())
+            if (v->layer()->cornerRadius == 9) return v;
+        return nullptr;
+    }
+    std::shared_ptr<UILabel> tip() const {
+        for (const auto& v : header->subviews())
+            if (auto l = std::dynamic_pointer_cast<UILabel>(v)) return l;
+        return nullptr;
+    }
+    double discScale() const { return disc()->transform().a; }
 };
 
 TEST_F(RefreshViewTest, APullOfNinetyFivePerCentTriggersOnRelease) {
     EXPECT_EQ(list->subviews().front(), header) << "behind the content";
     EXPECT_EQ(header->frame(), CGRectMake(0, -68, 320, 68));
-    EXPECT_EQ(header->clockView()->center(), (CGPoint{160, 34}));
+    EXPECT_EQ(clock()->center(), (CGPoint{160, 34}));
 
     // Held at half the distance: the clock winds, the disc swells.
     UIEvents::holdScroll(list, {0, -34});
-    EXPECT_EQ(header->labTip()->text(), "下拉刷新");
-    EXPECT_EQ(header->clockView()->hours, 11);
-    EXPECT_EQ(header->clockView()->minutes, 33);
+    EXPECT_EQ(tip()->text(), "下拉刷新");
+    EXPECT_EQ(clock()->hours, 11);
+    EXPECT_EQ(clock()->minutes, 33);
     EXPECT_DOUBLE_EQ(discScale(), 1.25);
     // Past the trigger the clock stops following.
     UIEvents::holdScroll(list, {0, -120});
-    EXPECT_EQ(header->labTip()->text(), "松开刷新");
-    EXPECT_EQ(header->clockView()->minutes, 60);
+    EXPECT_EQ(tip()->text(), "松开刷新");
+    EXPECT_EQ(clock()->minutes, 60);
     EXPECT_DOUBLE_EQ(discScale(), 1.48);
     // Let go just short of it: back to rest.
     UIEvents::scroll(list, {0, -64.5});
     EXPECT_FALSE(header->isRefresh());
     EXPECT_TRUE(owner->calls.empty());
-    EXPECT_EQ(header->labTip()->text(), "");
-    EXPECT_EQ(header->clockView()->minutes, 60);
+    EXPECT_EQ(tip()->text(), "");
+    EXPECT_EQ(clock()->minutes, 60);
     EXPECT_DOUBLE_EQ(discScale(), 1);
     EXPECT_EQ(list->contentOffset().y, 0);
 
@@ -93,10 +110,10 @@ TEST_F(RefreshViewTest, TheDelegateHearsEachStepOnTheClockAndTheContentSlidesBac
     EXPECT_THAT(owner->calls, ElementsAre("will begin at 0.00"));
     RunLoop::main().advance(0.02);
     EXPECT_THAT(owner->calls, ElementsAre("will begin at 0.00", "did begin at 0.20"));
-    EXPECT_EQ(header->labTip()->text(), "正在刷新");
-    int minute = header->clockView()->minutes;
+    EXPECT_EQ(tip()->text(), "正在刷新");
+    int minute = clock()->minutes;
     RunLoop::main().advance(1.0);
-    EXPECT_NEAR(header->clockView()->minutes - minute, 30, 1) << "one minute each 1/30 s";
+    EXPECT_NEAR(clock()->minutes - minute, 30, 1) << "one minute each 1/30 s";
 
     // A pull while refreshing starts nothing more.
     UIEvents::scroll(list, {0, -150});
@@ -105,11 +122,12 @@ TEST_F(RefreshViewTest, TheDelegateHearsEachStepOnTheClockAndTheContentSlidesBac
     owner->calls.clear();
     owner->start = clockNow();
     header->finishRefresh();
-    EXPECT_EQ(header->labTip()->text(), "刷新完成");
-    EXPECT_FALSE(header->isClockTicking());
-    EXPECT_DOUBLE_EQ(header->clockView()->transform().a, 1.3) << "the pulse";
+    EXPECT_EQ(tip()->text(), "刷新完成");
+    const int stopped = clock()->minutes;
+    EXPECT_DOUBLE_EQ(clock()->transform().a, 1.3) << "the pulse";
     RunLoop::main().advance(0.26);
-    EXPECT_DOUBLE_EQ(header->clockView()->transform().a, 1);
+    EXPECT_DOUBLE_EQ(clock()->transform().a, 1);
+    EXPECT_EQ(clock()->minutes, stopped) << "the hands stopped";
     RunLoop::main().advance(0.25);
     EXPECT_EQ(list->contentInset().top, 0) << "the inset goes back after the pulse, eased over 0.3 + 0.25 s";
     EXPECT_EQ(list->contentOffset().y, 0);
@@ -119,14 +137,14 @@ TEST_F(RefreshViewTest, TheDelegateHearsEachStepOnTheClockAndTheContentSlidesBac
     RunLoop::main().advance(0.06);
     EXPECT_THAT(owner->calls, ElementsAre("did end at 1.25"));
     EXPECT_FALSE(header->isRefresh());
-    EXPECT_EQ(header->labTip()->text(), "");
+    EXPECT_EQ(tip()->text(), "");
 }
 
 TEST_F(RefreshViewTest, UnderTheBarsThePullCountsFromTheirEdgeAndTheInsetReturnsToIt) {
     makeList(true);
     UIEvents::holdScroll(list, {0, -64});
     EXPECT_FALSE(header->isRefresh());
-    EXPECT_EQ(header->labTip()->text(), "") << "an offset of -64 is no pull at all";
+    EXPECT_EQ(tip()->text(), "") << "an offset of -64 is no pull at all";
     UIEvents::scroll(list, {0, -64 - 66});
     EXPECT_EQ(list->contentInset().top, 64 + 68);
     EXPECT_EQ(list->contentOffset().y, -132);
@@ -148,7 +166,7 @@ TEST_F(RefreshViewTest, UnderTheBarsThePullCountsFromTheirEdgeAndTheInsetReturns
 
 TEST_F(RefreshViewTest, AHeaderStartedInCodeOrWithoutAlphaOrThroughForwardedCalls) {
     header->setFirstRefresh();
-    EXPECT_EQ(header->labTip()->text(), "正在刷新");
+    EXPECT_EQ(tip()->text(), "正在刷新");
     EXPECT_DOUBLE_EQ(discScale(), 1.5);
     RunLoop::main().advance(0.26);
     EXPECT_THAT(owner->calls, ElementsAre("will begin at 0.00", "did begin at 0.25"));
@@ -166,11 +184,11 @@ TEST_F(RefreshViewTest, AHeaderStartedInCodeOrWithoutAlphaOrThroughForwardedCall
     header->free();
     list->setContentOffset({0, -100});
     header->scrollViewDidScroll(*list);
-    EXPECT_EQ(header->labTip()->text(), "松开刷新");
-    EXPECT_EQ(header->clockView()->minutes, 61);
+    EXPECT_EQ(tip()->text(), "松开刷新");
+    EXPECT_EQ(clock()->minutes, 61);
     list->setContentOffset({0, -20});
     header->scrollViewDidScroll(*list);
-    EXPECT_EQ(header->labTip()->text(), "下拉刷新...");
+    EXPECT_EQ(tip()->text(), "下拉刷新...");
     list->setContentOffset({0, -70});
     header->scrollViewDidEndDragging(*list, true);
     header->scrollViewDidEndDragging(*list, true);

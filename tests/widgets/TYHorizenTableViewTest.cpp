@@ -97,7 +97,6 @@ TEST_F(TYHorizenTableViewTest, OnlyTheItemsTheSpanMeetsHaveCells) {
         table->reloadData();
         scrollTo(c.offset);
         EXPECT_DOUBLE_EQ(table->contentSize().width, c.contentWidth);
-        EXPECT_EQ(table->visibleRange(), c.range);
         std::vector<std::int64_t> expected;
         for (std::size_t i = c.range.location; i < c.range.location + c.range.length; ++i)
             expected.push_back(static_cast<std::int64_t>(i));

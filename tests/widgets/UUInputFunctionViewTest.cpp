@@ -5,6 +5,7 @@
 #include "platform/media/AVAudioPlayer.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/widgets/ChatTestSupport.h"
 #include "widgets/UUInputFunctionView.h"
@@ -48,18 +49,23 @@ protected:
         finishAnimations(2);  // the overlay fades out and goes
         ScreenTest::TearDown();
     }
+    // The bar's three buttons, by their pictures.
+    static std::shared_ptr<UIButton> button(std::string_view picture) {
+        return std::dynamic_pointer_cast<UIButton>(viewWithPicture(picture));
+    }
+    static std::shared_ptr<UIButton> textButton() { return button("text_icon_unselect"); }
+    static std::shared_ptr<UIButton> talkButton() { return button("voice_icon_unselect"); }
+    static std::shared_ptr<UIButton> pictureButton() { return button("image_icon_unselect"); }
+    static bool overlayShown() { return visibleViewOfClass<UUProgressHUD>() != nullptr; }
     // Holds the talk button for the given time, then lifts the finger inside.
     void hold(double seconds) {
-        ASSERT_TRUE(UIEvents::touchDown(bar->btnVoiceRecord()));
+        ASSERT_TRUE(UIEvents::touchDown(talkButton()));
         RunLoop::main().advance(seconds);
         ASSERT_TRUE(UIEvents::touchUp());
         UIEvents::settle();
     }
-    // The overlay's big text; "" once it has gone.
-    std::string overlayText() const {
-        auto label = UUProgressHUD::sharedView()->centerLabel();
-        return label ? label->text() : "";
-    }
+    // Whether the overlay shows the text.
+    static bool overlayShows(std::string_view text) { return qvtest::recordingOverlayShows(text); }
 
     std::shared_ptr<UIViewController> screen;
     std::shared_ptr<UUInputFunctionView> bar;
@@ -69,28 +75,28 @@ protected:
 TEST_F(UUInputFunctionViewTest, ThreeEqualButtonsInAFortyPointBar) {
     auto fresh = UUInputFunctionView::initWithSuperVC(screen);
     EXPECT_EQ(fresh->frame(), CGRectMake(0, 528, 320, 40));
-    for (auto [button, x] : {std::pair{fresh->btnSendAlert(), 0.0}, std::pair{fresh->btnVoiceRecord(), 320 / 3.0},
-                             std::pair{fresh->btnSendMessage(), 640 / 3.0}}) {
+    for (auto [button, x] :
+         {std::pair{textButton(), 0.0}, std::pair{talkButton(), 320 / 3.0}, std::pair{pictureButton(), 640 / 3.0}}) {
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->superview(), bar);
         EXPECT_NEAR(button->frame().origin.x, x, 1e-9);
         EXPECT_NEAR(button->frame().size.width, 320 / 3.0, 1e-9);
         EXPECT_EQ(button->frame().size.height, 30);
     }
-    EXPECT_EQ(fresh->btnVoiceRecord()->imageForState(UIControlStateNormal)->name(), "voice_icon_unselect");
 
-    ASSERT_TRUE(UIEvents::tap(bar->btnSendAlert()));
+    ASSERT_TRUE(UIEvents::tap(textButton()));
     ASSERT_EQ(spy->firstResponderAsks.size(), 1u);
-    EXPECT_EQ(spy->firstResponderAsks[0].object(), bar->btnSendAlert());
+    EXPECT_EQ(spy->firstResponderAsks[0].object(), textButton());
 }
 
 TEST_F(UUInputFunctionViewTest, HoldingOneAndAHalfSecondsSendsAVoiceOfTwo) {
-    ASSERT_TRUE(UIEvents::touchDown(bar->btnVoiceRecord()));
-    ASSERT_TRUE(UUProgressHUD::sharedView()->hasOverlayWindow());
-    EXPECT_EQ(overlayText(), "60");
-    EXPECT_EQ(UUProgressHUD::sharedView()->titleLabel()->text(), "限时");
-    EXPECT_EQ(UUProgressHUD::sharedView()->subTitleLabel()->text(), "滑动取消");
+    ASSERT_TRUE(UIEvents::touchDown(talkButton()));
+    ASSERT_TRUE(overlayShown());
+    EXPECT_TRUE(overlayShows("60"));
+    EXPECT_TRUE(overlayShows("限时"));
+    EXPECT_TRUE(overlayShows("滑动取消"));
     RunLoop::main().advance(1.5);
-    EXPECT_EQ(bar->playTime(), 1);
-    EXPECT_EQ(overlayText(), "58.5");
+    EXPECT_TRUE(overlayShows("58.5"));
     ASSERT_TRUE(UIEvents::touchUp());
     UIEvents::settle();
 
@@ -98,46 +104,45 @@ TEST_F(UUInputFunctionViewTest, HoldingOneAndAHalfSecondsSendsAVoiceOfTwo) {
     auto player = AVAudioPlayer::initWithData(spy->voices.at(0), nullptr);
     ASSERT_TRUE(player);
     EXPECT_NEAR(player->duration(), 1.5, 0.06);
-    EXPECT_EQ(overlayText(), "成功");
-    EXPECT_FALSE(bar->playTimer());
+    EXPECT_TRUE(overlayShows("成功"));
 
-    // The talk button rests for a second.
-    EXPECT_FALSE(bar->btnVoiceRecord()->isEnabled());
-    ASSERT_TRUE(UIEvents::touchDown(bar->btnVoiceRecord()));
+    // The talk button rests for a second: a touch starts no countdown.
+    EXPECT_FALSE(talkButton()->isEnabled());
+    ASSERT_TRUE(UIEvents::touchDown(talkButton()));
     ASSERT_TRUE(UIEvents::touchUp());
-    EXPECT_FALSE(bar->playTimer());
+    EXPECT_FALSE(overlayShows("60"));
     RunLoop::main().advance(1.0);
-    EXPECT_TRUE(bar->btnVoiceRecord()->isEnabled());
+    EXPECT_TRUE(talkButton()->isEnabled());
 
     // The overlay fades and its window goes; the screen's window is key again.
     finishAnimations();
-    EXPECT_FALSE(UUProgressHUD::sharedView()->hasOverlayWindow());
+    EXPECT_FALSE(overlayShown());
     EXPECT_EQ(UIWindow::keyWindow(), window_);
 }
 
 TEST_F(UUInputFunctionViewTest, OneSecondOrLessIsTooShortAndSendsNothing) {
     for (double seconds : {0.8, 1.0}) {
         hold(seconds);
-        EXPECT_EQ(overlayText(), "太短了") << seconds;
+        EXPECT_TRUE(overlayShows("太短了")) << seconds;
         EXPECT_TRUE(spy->voices.empty()) << seconds;
-        EXPECT_FALSE(bar->btnVoiceRecord()->isEnabled());
+        EXPECT_FALSE(talkButton()->isEnabled());
         finishAnimations(1.5);
     }
 }
 
 TEST_F(UUInputFunctionViewTest, SixtySecondsEndTheRecordingWhileTheFingerIsDown) {
-    ASSERT_TRUE(UIEvents::touchDown(bar->btnVoiceRecord()));
+    ASSERT_TRUE(UIEvents::touchDown(talkButton()));
     RunLoop::main().advance(59.9);
     EXPECT_TRUE(spy->voices.empty());
     RunLoop::main().advance(0.1);
     UIEvents::settle();
     EXPECT_EQ(spy->voiceSeconds, std::vector<std::int64_t>{61});
-    EXPECT_EQ(overlayText(), "成功");
+    EXPECT_TRUE(overlayShows("成功"));
 
     // Lifting the finger later touches no recording, inside or outside.
     RunLoop::main().advance(2);
     ASSERT_TRUE(UIEvents::touchUp());
-    ASSERT_TRUE(UIEvents::touchDown(bar->btnVoiceRecord()));
+    ASSERT_TRUE(UIEvents::touchDown(talkButton()));
     RunLoop::main().advance(61);
     EXPECT_EQ(spy->voices.size(), 2u);
     ASSERT_TRUE(UIEvents::dragTouch(false));
@@ -145,42 +150,43 @@ TEST_F(UUInputFunctionViewTest, SixtySecondsEndTheRecordingWhileTheFingerIsDown)
     ASSERT_TRUE(UIEvents::touchUp());
     finishAnimations();
     EXPECT_EQ(spy->voiceSeconds, (std::vector<std::int64_t>{61, 61}));
-    EXPECT_FALSE(UUProgressHUD::sharedView()->hasOverlayWindow());
+    EXPECT_FALSE(overlayShown());
 }
 
 TEST_F(UUInputFunctionViewTest, SlidingOffAndReleasingOutsideCancels) {
-    ASSERT_TRUE(UIEvents::touchDown(bar->btnVoiceRecord()));
+    ASSERT_TRUE(UIEvents::touchDown(talkButton()));
     RunLoop::main().advance(3);
     ASSERT_TRUE(UIEvents::dragTouch(false));
-    EXPECT_EQ(UUProgressHUD::sharedView()->subTitleLabel()->text(), "Release to cancel");
+    EXPECT_TRUE(overlayShows("Release to cancel"));
     ASSERT_TRUE(UIEvents::dragTouch(true));
-    EXPECT_EQ(UUProgressHUD::sharedView()->subTitleLabel()->text(), "Slide up to cancel");
+    EXPECT_TRUE(overlayShows("Slide up to cancel"));
     ASSERT_TRUE(UIEvents::dragTouch(false));
     ASSERT_TRUE(UIEvents::touchUp());
     UIEvents::settle();
 
-    EXPECT_EQ(overlayText(), "Cancel");
+    EXPECT_TRUE(overlayShows("Cancel"));
     EXPECT_TRUE(spy->voices.empty());
-    EXPECT_FALSE(bar->playTimer());
-    EXPECT_FALSE(fileExists(bar->MP3()->cafPath()));
-    EXPECT_TRUE(bar->btnVoiceRecord()->isEnabled());
+    EXPECT_FALSE(fileExists(joinPath(Home::tmp(), "tmp.caf"))) << "the recording is not kept";
+    EXPECT_TRUE(talkButton()->isEnabled());
 }
 
 TEST_F(UUInputFunctionViewTest, TheCountdownTurnsRedFromNinePointNine) {
-    ASSERT_TRUE(UIEvents::touchDown(bar->btnVoiceRecord()));
-    auto center = UUProgressHUD::sharedView()->centerLabel();
+    ASSERT_TRUE(UIEvents::touchDown(talkButton()));
+    auto countdown = [](std::string_view text) {
+        return std::dynamic_pointer_cast<UILabel>(Inspector::viewWithText(text));
+    };
     RunLoop::main().advance(49.95);
-    EXPECT_EQ(center->text(), "10.1");
-    EXPECT_EQ(center->textColor(), UIColor::yellowColor());
+    ASSERT_TRUE(countdown("10.1"));
+    EXPECT_EQ(countdown("10.1")->textColor(), UIColor::yellowColor());
     RunLoop::main().advance(0.1);
-    EXPECT_EQ(center->text(), "10.0");
-    EXPECT_EQ(center->textColor(), UIColor::yellowColor());
+    ASSERT_TRUE(countdown("10.0"));
+    EXPECT_EQ(countdown("10.0")->textColor(), UIColor::yellowColor());
     RunLoop::main().advance(0.1);
-    EXPECT_EQ(center->text(), "9.9");
-    EXPECT_EQ(center->textColor(), UIColor::redColor());
+    ASSERT_TRUE(countdown("9.9"));
+    EXPECT_EQ(countdown("9.9")->textColor(), UIColor::redColor());
     ASSERT_TRUE(UIEvents::cancelTouch());
     UIEvents::settle();
-    EXPECT_EQ(overlayText(), "Cancel");
+    EXPECT_TRUE(overlayShows("Cancel"));
     EXPECT_TRUE(spy->voices.empty());
 }
 
@@ -192,16 +198,18 @@ TEST_F(UUInputFunctionViewTest, AShowDuringTheFadeKeepsTheOverlay) {
     RunLoop::main().advance(0.3);
     UUProgressHUD::show();
     finishAnimations();
-    EXPECT_TRUE(UUProgressHUD::sharedView()->hasOverlayWindow());
+    EXPECT_TRUE(overlayShown());
     EXPECT_EQ(UUProgressHUD::sharedView()->alpha(), 1);
-    EXPECT_EQ(overlayText().substr(0, 2), "59");  // counting down again
+    bool counting = false;  // counting down again
+    for (const auto& text : Inspector::visibleTexts()) counting = counting || text.starts_with("59");
+    EXPECT_TRUE(counting);
     UUProgressHUD::dismissWithSuccess("成功");
     finishAnimations();
-    EXPECT_FALSE(UUProgressHUD::sharedView()->hasOverlayWindow());
+    EXPECT_FALSE(overlayShown());
 }
 
 TEST_F(UUInputFunctionViewTest, ThePictureButtonOffersCameraAndLibrary) {
-    ASSERT_TRUE(UIEvents::tap(bar->btnSendMessage()));
+    ASSERT_TRUE(UIEvents::tap(pictureButton()));
     ASSERT_EQ(spy->firstResponderAsks.size(), 1u);
     EXPECT_TRUE(spy->firstResponderAsks[0].isNil());
     auto sheet = AlertQueue::front();
@@ -223,7 +231,7 @@ TEST_F(UUInputFunctionViewTest, ThePictureButtonOffersCameraAndLibrary) {
     EXPECT_EQ(spy->pictures[0]->pixelHeight(), 20);
 
     // The camera, then leaving it without a picture.
-    ASSERT_TRUE(UIEvents::tap(bar->btnSendMessage()));
+    ASSERT_TRUE(UIEvents::tap(pictureButton()));
     ASSERT_TRUE(UIEvents::chooseAlertButton("拍照"));
     picker = std::dynamic_pointer_cast<UIImagePickerController>(screen->presentedViewController());
     ASSERT_TRUE(picker);
@@ -237,7 +245,7 @@ TEST_F(UUInputFunctionViewTest, ThePictureButtonOffersCameraAndLibrary) {
 TEST_F(UUInputFunctionViewTest, ADeviceWithoutCameraOrLibrary) {
     Settings::shared().set("device.hasCamera", false);
     Settings::shared().set("device.hasPhotoLibrary", false);
-    ASSERT_TRUE(UIEvents::tap(bar->btnSendMessage()));
+    ASSERT_TRUE(UIEvents::tap(pictureButton()));
     ASSERT_TRUE(UIEvents::chooseAlertButton("拍照"));
     auto alert = AlertQueue::front();
     ASSERT_TRUE(alert);
@@ -247,7 +255,7 @@ TEST_F(UUInputFunctionViewTest, ADeviceWithoutCameraOrLibrary) {
     EXPECT_FALSE(screen->presentedViewController());
     ASSERT_TRUE(UIEvents::chooseAlertButton("Sure"));
 
-    ASSERT_TRUE(UIEvents::tap(bar->btnSendMessage()));
+    ASSERT_TRUE(UIEvents::tap(pictureButton()));
     ASSERT_TRUE(UIEvents::chooseAlertButton("图片"));
     EXPECT_FALSE(screen->presentedViewController());
     EXPECT_FALSE(AlertQueue::front());

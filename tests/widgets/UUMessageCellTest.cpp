@@ -57,9 +57,43 @@ protected:
     std::shared_ptr<AvatarSpy> spy = std::make_shared<AvatarSpy>();
 };
 
-bool playing(const UUMessageCell& cell) {
-    return cell.contentVoiceIsPlaying() && cell.btnContent()->voice()->isAnimating();
+// The first view of the class under the view, depth first.
+template <class T>
+std::shared_ptr<T> under(const UIView& view) {
+    for (const auto& v : view.subviews()) {
+        if (auto t = std::dynamic_pointer_cast<T>(v)) return t;
+        if (auto t = under<T>(*v)) return t;
+    }
+    return nullptr;
 }
+// A row's parts as drawn: the bubble, the voice's note (the picture that
+// animates) and its loading indicator, the avatar button.
+std::shared_ptr<qv::UUMessageContentButton> bubble(const UUMessageCell& cell) {
+    return under<qv::UUMessageContentButton>(*cell.contentView());
+}
+std::shared_ptr<UIImageView> note(const UIView& bubble) {
+    std::shared_ptr<UIImageView> found;
+    std::function<void(const UIView&)> walk = [&](const UIView& v) {
+        for (const auto& s : v.subviews()) {
+            if (auto p = std::dynamic_pointer_cast<UIImageView>(s); p && !p->animationImages().empty() && !found)
+                found = p;
+            walk(*s);
+        }
+    };
+    walk(bubble);
+    return found;
+}
+std::shared_ptr<UIActivityIndicatorView> loading(const UIView& bubble) {
+    return under<UIActivityIndicatorView>(bubble);
+}
+std::shared_ptr<UIButton> avatar(const UUMessageCell& cell) {
+    for (const auto& v : cell.contentView()->subviews())
+        if (!std::dynamic_pointer_cast<UIButton>(v))
+            if (auto b = under<UIButton>(*v)) return b;
+    return nullptr;
+}
+
+bool playing(const UUMessageCell& cell) { return note(*bubble(cell))->isAnimating(); }
 
 TEST_F(UUMessageCellTest, ASecondVoiceStopsTheFirstAndEachPlaysToItsEnd) {
     const Bytes first = qvtest::recordedVoice(3), second = qvtest::recordedVoice(2);
@@ -67,7 +101,7 @@ TEST_F(UUMessageCellTest, ASecondVoiceStopsTheFirstAndEachPlaysToItsEnd) {
     auto b = row(Value::dict({{"type", 2}, {"from", 1}, {"voice", second}}), 200);
     auto shared = UUAVAudioPlayer::sharedInstance();
 
-    ASSERT_TRUE(UIEvents::tap(a->btnContent()));
+    ASSERT_TRUE(UIEvents::tap(bubble(*a)));
     EXPECT_TRUE(playing(*a));
     EXPECT_EQ(shared->player()->data(), first);
     EXPECT_TRUE(shared->player()->isPlaying());
@@ -75,9 +109,8 @@ TEST_F(UUMessageCellTest, ASecondVoiceStopsTheFirstAndEachPlaysToItsEnd) {
     EXPECT_TRUE(UIDevice::currentDevice()->isProximityMonitoringEnabled());
 
     RunLoop::main().advance(1);
-    ASSERT_TRUE(UIEvents::tap(b->btnContent()));
+    ASSERT_TRUE(UIEvents::tap(bubble(*b)));
     EXPECT_FALSE(playing(*a));
-    EXPECT_FALSE(a->contentVoiceIsPlaying());
     EXPECT_TRUE(playing(*b));
     EXPECT_EQ(shared->player()->data(), second);
 
@@ -96,14 +129,14 @@ TEST_F(UUMessageCellTest, ASecondVoiceStopsTheFirstAndEachPlaysToItsEnd) {
     EXPECT_FALSE(UIDevice::currentDevice()->isProximityMonitoringEnabled());
 
     // A tap on a playing bubble stops it.
-    ASSERT_TRUE(UIEvents::tap(a->btnContent()));
+    ASSERT_TRUE(UIEvents::tap(bubble(*a)));
     EXPECT_TRUE(playing(*a));
-    ASSERT_TRUE(UIEvents::tap(a->btnContent()));
+    ASSERT_TRUE(UIEvents::tap(bubble(*a)));
     EXPECT_FALSE(playing(*a));
     EXPECT_FALSE(shared->player()->isPlaying());
 
     // Leaving the application stops a voice played from bytes.
-    ASSERT_TRUE(UIEvents::tap(b->btnContent()));
+    ASSERT_TRUE(UIEvents::tap(bubble(*b)));
     EXPECT_TRUE(playing(*b));
     UIEvents::enterBackground();
     EXPECT_FALSE(playing(*b));
@@ -116,18 +149,18 @@ TEST_F(UUMessageCellTest, AVoiceBubbleShowsItsLengthAndItsNote) {
     auto own =
         row(Value::dict({{"type", 2}, {"from", 0}, {"voice", qvtest::recordedVoice(3)}, {"strVoiceTime", "3"}}), 0);
     auto other = row(Value::dict({{"type", 2}, {"from", 1}, {"voice", "/a.mp3"}, {"strVoiceTime", "-"}}), 200);
-    EXPECT_EQ(own->btnContent()->second()->text(), "3\"");
-    EXPECT_EQ(own->btnContent()->second()->textColor(), UIColor::whiteColor());
-    EXPECT_EQ(own->btnContent()->voice()->image()->name(), "chat_animation_white3");
-    EXPECT_EQ(other->btnContent()->second()->text(), "") << "a length not told";
-    EXPECT_EQ(other->btnContent()->voice()->image()->name(), "chat_animation3");
-    EXPECT_EQ(other->btnContent()->voice()->animationImages().size(), 3u);
-    EXPECT_TRUE(other->btnContent()->voice()->animationImages()[0]->hasPicture());
+    EXPECT_EQ(bubble(*own)->second()->text(), "3\"");
+    EXPECT_EQ(bubble(*own)->second()->textColor(), UIColor::whiteColor());
+    EXPECT_EQ(note(*bubble(*own))->image()->name(), "chat_animation_white3");
+    EXPECT_EQ(bubble(*other)->second()->text(), "") << "a length not told";
+    EXPECT_EQ(note(*bubble(*other))->image()->name(), "chat_animation3");
+    EXPECT_EQ(note(*bubble(*other))->animationImages().size(), 3u);
+    EXPECT_TRUE(note(*bubble(*other))->animationImages()[0]->hasPicture());
 
     // A reused cell takes the other side's look and length.
     own->setMessageFrame(other->messageFrame());
-    EXPECT_EQ(own->btnContent()->second()->text(), "");
-    EXPECT_EQ(own->btnContent()->voice()->image()->name(), "chat_animation3");
+    EXPECT_EQ(bubble(*own)->second()->text(), "");
+    EXPECT_EQ(note(*bubble(*own))->image()->name(), "chat_animation3");
 }
 
 TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicatorTurns) {
@@ -138,16 +171,16 @@ TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicator
         Value::dict(
             {{"type", 2}, {"from", 1}, {"voice", url("/vudadedUza/rest/attachment/v1.mp3")}, {"strVoiceTime", "-"}}),
         0);
-    auto bubble = cell->btnContent();
+    auto shown = bubble(*cell);
 
-    ASSERT_TRUE(UIEvents::tap(bubble));
-    EXPECT_TRUE(bubble->indicator()->isAnimating());
-    EXPECT_TRUE(bubble->voice()->isHidden());
-    ASSERT_TRUE(qvtest::waitFor([&] { return !bubble->indicator()->isAnimating(); }));
-    EXPECT_FALSE(bubble->voice()->isHidden());
+    ASSERT_TRUE(UIEvents::tap(shown));
+    EXPECT_TRUE(loading(*shown)->isAnimating());
+    EXPECT_TRUE(note(*shown)->isHidden());
+    ASSERT_TRUE(qvtest::waitFor([&] { return !loading(*shown)->isAnimating(); }));
+    EXPECT_FALSE(note(*shown)->isHidden());
     EXPECT_TRUE(playing(*cell));
     EXPECT_EQ(UUAVAudioPlayer::sharedInstance()->player()->data(), mp3);
-    EXPECT_EQ(bubble->second()->text(), "2\"") << "the length the sound tells";
+    EXPECT_EQ(shown->second()->text(), "2\"") << "the length the sound tells";
     EXPECT_EQ(cell->messageFrame()->message()->strVoiceTime, "2");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].path, "/vudadedUza/rest/attachment/v1.mp3");
@@ -155,8 +188,8 @@ TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicator
     // An address that is not a web address is never fetched: there is
     // nothing to hear, and the bubble animates until tapped again.
     auto local = row(Value::dict({{"type", 2}, {"from", 1}, {"voice", "file:///etc/passwd"}}), 200);
-    ASSERT_TRUE(UIEvents::tap(local->btnContent()));
-    ASSERT_TRUE(qvtest::waitFor([&] { return !local->btnContent()->indicator()->isAnimating(); }));
+    ASSERT_TRUE(UIEvents::tap(bubble(*local)));
+    ASSERT_TRUE(qvtest::waitFor([&] { return !loading(*bubble(*local))->isAnimating(); }));
     EXPECT_FALSE(UUAVAudioPlayer::sharedInstance()->player());
     EXPECT_TRUE(playing(*local));
     EXPECT_FALSE(playing(*cell));
@@ -166,11 +199,11 @@ TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicator
 TEST_F(UUMessageCellTest, ATextBubbleOffersOnlyCopyAndCopiesTheWholeText) {
     const std::string text = "请按时服药，每日三次，饭后半小时服用。如有不适请及时复诊。";
     auto cell = row(Value::dict({{"type", 0}, {"from", 1}, {"strContent", text}}), 0);
-    ASSERT_TRUE(UIEvents::tap(cell->btnContent()));
+    ASSERT_TRUE(UIEvents::tap(bubble(*cell)));
     auto menu = UIMenuController::sharedMenuController();
     ASSERT_TRUE(menu->isMenuVisible());
     EXPECT_EQ(menu->visibleActions(), std::vector<std::string>{"copy:"});
-    EXPECT_EQ(menu->targetRect(), cell->btnContent()->frame());
+    EXPECT_EQ(menu->targetRect(), bubble(*cell)->frame());
     ASSERT_TRUE(menu->chooseAction("copy:"));
     EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), text);
 }
@@ -180,13 +213,13 @@ TEST_F(UUMessageCellTest, ATextOfSeveralLinesFillsItsBubbleWithinTheInsetsOnEith
     for (int from : {0, 1}) {
         auto cell = row(Value::dict({{"type", 0}, {"from", from}, {"strContent", text}}), 0);
         RunLoop::main().drain();
-        auto bubble = cell->btnContent();
-        auto title = bubble->titleLabel();
+        auto shown = bubble(*cell);
+        auto title = shown->titleLabel();
         const auto lines = TextMetrics::lines(text, title->font(), 180);
         ASSERT_GT(lines.size(), 1u);
         // The label takes the bubble's room inside its insets, as high as
         // the lines the text was measured in.
-        EXPECT_EQ(title->frame(), UIEdgeInsetsInsetRect(bubble->bounds(), bubble->contentEdgeInsets())) << from;
+        EXPECT_EQ(title->frame(), UIEdgeInsetsInsetRect(shown->bounds(), shown->contentEdgeInsets())) << from;
         EXPECT_EQ(TextMetrics::lines(text, title->font(), title->frame().size.width).size(), lines.size()) << from;
         EXPECT_DOUBLE_EQ(title->frame().size.height, TextMetrics::sizeOfText(text, title->font(), 180).height) << from;
         cell->removeFromSuperview();
@@ -205,12 +238,12 @@ TEST_F(UUMessageCellTest, BubblesAndAvatarsBySide) {
                      0);
     auto own = row(Value::dict({{"type", 0}, {"from", 0}, {"strContent", "谢谢"}}), 150);
 
-    auto ob = other->btnContent();
+    auto ob = bubble(*other);
     EXPECT_EQ(ob->backgroundImageForState(UIControlStateNormal)->name(), "chatfrom_bg_normal");
     EXPECT_EQ(ob->backgroundImageForState(UIControlStateNormal)->capInsets(), (UIEdgeInsets{35, 22, 10, 10}));
     EXPECT_EQ(ob->titleColorForState(UIControlStateNormal), UIColor::grayColor());
     EXPECT_EQ(ob->contentEdgeInsets(), (UIEdgeInsets{15, 25, 15, 15}));
-    auto mb = own->btnContent();
+    auto mb = bubble(*own);
     EXPECT_EQ(mb->backgroundImageForState(UIControlStateHighlighted)->name(), "chatto_bg_normal");
     EXPECT_EQ(mb->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
     EXPECT_EQ(mb->contentEdgeInsets(), (UIEdgeInsets{15, 15, 15, 25}));
@@ -218,21 +251,21 @@ TEST_F(UUMessageCellTest, BubblesAndAvatarsBySide) {
 
     // Own rows show no avatar; the doctor's shows the placeholder until the
     // picture arrives.
-    EXPECT_EQ(own->headImageBackView()->frame(), CGRectZero);
-    EXPECT_EQ(other->headImageBackView()->frame(), other->messageFrame()->iconF());
-    EXPECT_EQ(other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->name(), "placeholder_image");
+    EXPECT_EQ(avatar(*own)->superview()->frame(), CGRectZero);
+    EXPECT_EQ(avatar(*other)->superview()->frame(), other->messageFrame()->iconF());
+    EXPECT_EQ(avatar(*other)->backgroundImageForState(UIControlStateNormal)->name(), "placeholder_image");
     ASSERT_TRUE(qvtest::waitFor(
-        [&] { return other->btnHeadImage()->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 8; }));
+        [&] { return avatar(*other)->backgroundImageForState(UIControlStateNormal)->pixelWidth() == 8; }));
 
-    ASSERT_TRUE(UIEvents::tap(other->btnHeadImage()));
+    ASSERT_TRUE(UIEvents::tap(avatar(*other)));
     EXPECT_EQ(spy->taps, std::vector<std::string>{"D42"});
 }
 
 TEST_F(UUMessageCellTest, APictureOpensFullScreenAndClosesBackOntoTheBubble) {
     auto cell = row(Value::dict({{"type", 1}, {"from", 0}, {"picture", qvtest::pictureOfSize(200, 100)}}), 0);
-    auto picture = cell->btnContent()->backImageView();
+    auto picture = bubble(*cell)->backImageView();
     EXPECT_FALSE(picture->isHidden());
-    ASSERT_TRUE(UIEvents::tap(cell->btnContent()));
+    ASSERT_TRUE(UIEvents::tap(bubble(*cell)));
     finishAnimations();
 
     auto zoomed = std::dynamic_pointer_cast<UIImageView>(window_->viewWithTag(1));

@@ -22,6 +22,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
 #include "tests/consult/ConsultFormTest.h"
+#include "tests/widgets/ChatTestSupport.h"
 
 using pf::Value;
 using namespace qvtest;
@@ -87,18 +88,20 @@ TEST_F(RecordsDemoTest, AReplyIsAnsweredAtALaterPoll) {
     thread->setOrderNo("Q2016050901");
     thread->setService_cost("20.00");
     push(thread);
-    until([&] { return thread->chatArray().size() == 6; }, "the seeded thread");
+    until([&] { return qvtest::chatRows().size() == 6; }, "the seeded thread");
     std::vector<long> types;
-    for (const auto& f : thread->chatArray()) types.push_back(static_cast<long>(f->message()->type));
+    for (const auto& f : qvtest::chatRows()) types.push_back(static_cast<long>(f->message()->type));
     EXPECT_EQ(types, (std::vector<long>{0, 0, 0, 1, 2, 0}));
     thread->UUInputFunctionViewSendMessage(nullptr, "好的，谢谢");
     until([&] { return requestsTo(kRest + "orderReply/sendreply").size() == 1; }, "the reply");
     settleNetwork();
     pf::RunLoop::main().advance(10);
-    until([&] { return thread->chatArray().size() == 8; }, "the reply and the doctor's answer");
-    EXPECT_EQ(thread->chatArray()[6]->message()->strContent, "好的，谢谢");
-    EXPECT_EQ(thread->chatArray()[7]->message()->from, 1);
-    EXPECT_EQ(thread->leftTimes(), 1);
+    until([&] { return qvtest::chatRows().size() == 8; }, "the reply and the doctor's answer");
+    const auto rows = qvtest::chatRows();
+    EXPECT_EQ(rows[6]->message()->strContent, "好的，谢谢");
+    EXPECT_EQ(rows[7]->message()->from, 1);
+    // A question is left: the bottom button does not ask for another payment.
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("继续缴费"));
 }
 
 TEST_F(RecordsDemoTest, ARatingMarksTheOrderRated) {

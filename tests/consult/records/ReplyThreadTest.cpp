@@ -7,7 +7,9 @@
 #include "consult/records/QVKAdviceDetailViewController.h"
 #include "consult/records/QVKClinicPicturesViewController.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/ViewFinders.h"
 #include "tests/consult/ConsultFormTest.h"
+#include "tests/widgets/ChatTestSupport.h"
 
 using pf::Value;
 using qv::QVKAdviceDetailViewController;
@@ -116,7 +118,7 @@ TEST_F(ReplyThreadTest, ATickWhileAPollIsOnItsWayIsSkipped) {
 
 TEST_F(ReplyThreadTest, ADragHeldOverATickHoldsThePollUntilItEndsThenPollsOnce) {
     auto screen = open();
-    auto table = screen->chatTableView();
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
     pf::UIEvents::holdScroll(table, {0, 30});
     pf::RunLoop::main().advance(15);
     pf::RunLoop::main().runFor(0.2);
@@ -137,10 +139,10 @@ TEST_F(ReplyThreadTest, RebuildPutsAttachmentsAfterTheFirstMessageAndNormalisesT
         {reply("U", "Q", Value(), "2016-05-03 10:20"), reply(nullptr, Value(), "http://x/v.mp3", "2016-05-03 10:25:00"),
          reply("D", "R1", Value(), "2016-05-03 10:30:01"), reply("D", "R2", Value(), "")})));
     auto screen = open();
-    EXPECT_EQ(rowKinds(screen->chatArray()),
-              (std::vector<std::string>{"0:0:Q", "2:0:http://x/b.MP3", "1:0:http://x/a.jpg", "2:0:http://x/v.mp3",
-                                        "0:1:R1", "0:1:R2"}));
-    const auto& rows = screen->chatArray();
+    const auto rows = chatRows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rowKinds(rows), (std::vector<std::string>{"0:0:Q", "2:0:http://x/b.MP3", "1:0:http://x/a.jpg",
+                                                        "2:0:http://x/v.mp3", "0:1:R1", "0:1:R2"}));
     EXPECT_EQ(rows[1]->message()->strVoiceTime, "-");
     // Q at 10:20:00 shows its label; the voice 300 s later does not, R1 301 s
     // after the last label does; R2 without a time takes the thread's first.
@@ -148,7 +150,6 @@ TEST_F(ReplyThreadTest, RebuildPutsAttachmentsAfterTheFirstMessageAndNormalisesT
     for (const auto& f : rows) labels.push_back(f->showTime());
     EXPECT_EQ(labels, (std::vector<bool>{true, false, false, false, true, true}));
     EXPECT_EQ(rows[5]->message()->strTime, rows[0]->message()->strTime);
-    EXPECT_EQ(screen->chatTableView()->numberOfRowsInSection(0), 6);
 }
 
 TEST_F(ReplyThreadTest, TheBottomButtonByQuestionsLeftStatusAndCost) {
@@ -198,7 +199,7 @@ TEST_F(ReplyThreadTest, ATextIsPostedAndKeptThroughAPollUntilAnswered) {
     auto screen = open();
     server.fail("POST", kRest + "orderReply/sendreply", peers::Fault::stall(2));
     screen->UUInputFunctionViewSendMessage(nullptr, "");
-    EXPECT_EQ(screen->chatArray().size(), 1u);  // an empty text is not sent
+    EXPECT_EQ(chatRows().size(), 1u);  // an empty text is not sent
     screen->UUInputFunctionViewSendMessage(nullptr, "还在疼");
     until([&] { return requestsTo(kRest + "orderReply/sendreply").size() == 1; }, "the reply");
     Value body = pf::parseJSON(requestsTo(kRest + "orderReply/sendreply")[0].decryptedBody.value_or(""));
@@ -212,12 +213,13 @@ TEST_F(ReplyThreadTest, ATextIsPostedAndKeptThroughAPollUntilAnswered) {
     EXPECT_EQ(body["state"], "0");
     EXPECT_EQ(body["replyDate"].stringValue().size(), 19u);
     // A poll answered while the reply is on its way keeps the bubble.
-    auto before = screen->chatArray().front();
+    auto before = chatRows().front();
     pf::RunLoop::main().advance(10);
-    until([&] { return screen->chatArray().front() != before; }, "the rebuild");
-    ASSERT_EQ(screen->chatArray().size(), 2u);
-    EXPECT_EQ(screen->chatArray().back()->message()->strContent, "还在疼");
-    EXPECT_TRUE(screen->chatArray().back()->actSend()->isAnimating());
+    until([&] { return chatRows().front() != before; }, "the rebuild");
+    const auto rows = chatRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.back()->message()->strContent, "还在疼");
+    EXPECT_TRUE(rows.back()->actSend()->isAnimating());
 }
 
 TEST_F(ReplyThreadTest, ARefusedReplyAlertsAndTakesTheBubbleOut) {
@@ -226,7 +228,7 @@ TEST_F(ReplyThreadTest, ARefusedReplyAlertsAndTakesTheBubbleOut) {
     screen->UUInputFunctionViewSendMessage(nullptr, "还在疼");
     until([&] { return !alertMessages().empty(); }, "the alert");
     EXPECT_EQ(alertMessages().back(), "次数已用完");
-    EXPECT_EQ(screen->chatArray().size(), 1u);
+    EXPECT_EQ(chatRows().size(), 1u);
 }
 
 TEST_F(ReplyThreadTest, PicturesAndVoiceGoUpUnderTheOrderNumberThenAsFileReplies) {
@@ -257,7 +259,7 @@ TEST_F(ReplyThreadTest, AnUploadWithoutAFileTakesPictureAndVoiceOut) {
     screen->UUInputFunctionViewSendVoice(nullptr, recordedVoice(1), 2);
     until([&] { return alertMessages().size() == 1; }, "the alert");
     EXPECT_EQ(alertMessages().back(), "上传失败");
-    EXPECT_EQ(screen->chatArray().size(), 1u);
+    EXPECT_EQ(chatRows().size(), 1u);
 }
 
 class QuickThreadTest : public ReplyThreadTest {
@@ -290,8 +292,8 @@ TEST_F(QuickThreadTest, ItsOwnRequestsNoPriceNoButtonAndOneAlertOverFailingPolls
     auto r = requestsTo(kRest + "quickOrder/replyList")[0];
     EXPECT_EQ(queryItem(r, "orderNo"), "K2016051002");
     EXPECT_EQ(queryItem(r, "uType"), "0");
-    EXPECT_EQ(rowKinds(screen->chatArray()), (std::vector<std::string>{"0:0:Q", "2:1:http://x/r.Mp3"}));
-    EXPECT_EQ(std::dynamic_pointer_cast<pf::UILabel>(screen->topView()->viewWithTag(10014))->text(), "");
+    EXPECT_EQ(rowKinds(chatRows()), (std::vector<std::string>{"0:0:Q", "2:1:http://x/r.Mp3"}));
+    EXPECT_EQ(std::dynamic_pointer_cast<pf::UILabel>(screen->view()->viewWithTag(10014))->text(), "") << "no price";
     EXPECT_FALSE(pf::Inspector::buttonWithTitle("继续缴费"));
 
     screen->UUInputFunctionViewSendMessage(nullptr, "谢谢");

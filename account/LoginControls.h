@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/AnimatedStatusIcon.h"
-#include "platform/ui/FlipView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/kit/AnimatedStatusIcon.h"
+#include "platform/ui/kit/FlipView.h"
 
 namespace qv {
 

@@ -11,14 +11,14 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/CustomTabBarController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/kit/CustomTabBarController.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

@@ -11,11 +11,11 @@
 #include "core/AllMethodDelegate.h"
 #include "core/SubAccountFlowOwner.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/AnimatedStatusIcon.h"
-#include "platform/ui/FlipView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/kit/AnimatedStatusIcon.h"
+#include "platform/ui/kit/FlipView.h"
 
 namespace qv {
 

@@ -12,14 +12,14 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/CustomTabBarController.h"
-#include "platform/ui/KeyboardManager.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/kit/CustomTabBarController.h"
+#include "platform/ui/kit/KeyboardManager.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

@@ -10,10 +10,10 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/QVKBackBaseViewController.h"
-#include "platform/ui/DatePickerSheet.h"
-#include "platform/ui/PopoverMenu.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/kit/DatePickerSheet.h"
+#include "platform/ui/kit/PopoverMenu.h"
 
 namespace qv {
 

@@ -11,12 +11,12 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
-#include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 
 namespace qv {
 

@@ -17,12 +17,12 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 
 namespace qv {
 

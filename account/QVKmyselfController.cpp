@@ -9,12 +9,12 @@
 #include "core/SignedInUserRecord.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 
 namespace qv {
 

@@ -9,10 +9,10 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/SubAccountFlowOwner.h"
-#include "platform/ui/FlipView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/kit/FlipView.h"
 
 namespace qv {
 

@@ -7,8 +7,8 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

@@ -12,7 +12,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

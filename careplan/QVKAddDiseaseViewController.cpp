@@ -7,7 +7,7 @@
 #include "core/TextKit.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSDateFormatter.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "widgets/ConsultPictures.h"
 #include "widgets/UUProgressHUD.h"
 

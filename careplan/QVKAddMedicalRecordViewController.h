@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/PopTipView.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/UIToolbar.h"
+#include "platform/ui/kit/PopTipView.h"
 
 namespace qv {
 

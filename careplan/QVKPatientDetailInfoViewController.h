@@ -22,8 +22,8 @@
 #include "core/KeyedProperties.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/sdk/RecognizerDialog.h"
-#include "platform/ui/PopoverMenu.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/PopoverMenu.h"
 
 namespace qv {
 

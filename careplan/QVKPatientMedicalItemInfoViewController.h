@@ -8,8 +8,8 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
-#include "platform/ui/SwipeableTableViewCell.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/SwipeableTableViewCell.h"
 
 namespace qv {
 

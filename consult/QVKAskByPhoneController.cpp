@@ -16,7 +16,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/media/UIImageView+ImageDownload.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "widgets/ConsultPictures.h"
 
 namespace qv {

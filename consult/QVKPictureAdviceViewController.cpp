@@ -12,7 +12,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "widgets/ConsultPictures.h"
 #include "widgets/QVKDocIconCell.h"
 

@@ -25,9 +25,9 @@
 #include "core/AllMethodDelegate.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "widgets/CNImageCollectionView.h"
 #include "widgets/ConsultPictures.h"
 

@@ -16,7 +16,7 @@
 #include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/net/JSONRequestSerializer.h"
 #include "platform/net/JSONResponseSerializer.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

@@ -8,11 +8,11 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/ui/CAAnimation.h"
-#include "platform/ui/CustomTabBarController.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TabBarControllerBase.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/kit/CustomTabBarController.h"
+#include "platform/ui/kit/RefreshHeader.h"
 
 namespace qv {
 

@@ -15,11 +15,11 @@
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/sdk/CloudCallDevice.h"
 #include "platform/sdk/WeChatSDK.h"
-#include "platform/ui/KeyboardManager.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationBar.h"
+#include "platform/ui/kit/KeyboardManager.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

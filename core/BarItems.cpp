@@ -1,13 +1,13 @@
 #include "core/BarItems.h"
 
 #include "core/AllMethod.h"
-#include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 
 namespace qv {
 

@@ -15,7 +15,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 // are built when the view loads.
 #pragma once
 
-#include "platform/ui/CustomTabBarController.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 
 namespace qv {
 

@@ -3,11 +3,11 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
-#include "platform/ui/CustomTabBarController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/kit/CustomTabBarController.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

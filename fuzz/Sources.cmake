@@ -13,9 +13,9 @@ set(QV_FUZZ_SOURCES
   platform/foundation/Clock.cpp platform/foundation/Files.cpp platform/foundation/Log.cpp
   platform/foundation/NSNotificationCenter.cpp platform/foundation/NSObject.cpp platform/foundation/RunLoop.cpp
   platform/foundation/Settings.cpp platform/foundation/SharedState.cpp
-  platform/ui/CALayer.cpp platform/ui/CGContext.cpp platform/ui/CGPath.cpp platform/ui/EmptyDataSet.cpp
-  platform/ui/Geometry.cpp platform/ui/KeyboardManager.cpp platform/ui/NSAttributedString.cpp
-  platform/ui/NSValue.cpp platform/ui/RichTextLabel.cpp platform/ui/TabBarControllerBase.cpp
+  platform/ui/CALayer.cpp platform/ui/CGContext.cpp platform/ui/CGPath.cpp platform/ui/kit/EmptyDataSet.cpp
+  platform/ui/Geometry.cpp platform/ui/kit/KeyboardManager.cpp platform/ui/NSAttributedString.cpp
+  platform/ui/NSValue.cpp platform/ui/kit/RichTextLabel.cpp platform/ui/TabBarControllerBase.cpp
   platform/ui/TargetAction.cpp platform/ui/TextAttributes.cpp platform/ui/TextMetrics.cpp platform/ui/Typeface.cpp
   platform/ui/UIBarButtonItem.cpp platform/ui/UIButton.cpp platform/ui/UIColor.cpp platform/ui/UIControl.cpp
   platform/ui/UIFont.cpp platform/ui/UIGestureRecognizer.cpp platform/ui/UIImage.cpp platform/ui/UIImageView.cpp
@@ -24,8 +24,8 @@ set(QV_FUZZ_SOURCES
   platform/ui/UIScreen.cpp platform/ui/UIScrollView.cpp platform/ui/UITabBar.cpp platform/ui/UITabBarItem.cpp
   platform/ui/UITextField.cpp platform/ui/UITextInput.cpp platform/ui/UITextView.cpp platform/ui/UIToolbar.cpp
   platform/ui/UIView.cpp platform/ui/UIViewController.cpp platform/ui/UIWindow.cpp platform/ui/ViewAnimations.cpp
-  platform/ui/ViewImage.cpp platform/ui/RefreshHeader.cpp platform/ui/RefreshFooter.cpp
-  platform/ui/RefreshComponent.cpp
+  platform/ui/ViewImage.cpp platform/ui/kit/RefreshHeader.cpp platform/ui/kit/RefreshFooter.cpp
+  platform/ui/kit/RefreshComponent.cpp
   # fuzz_hex_decrypt
   core/NSData+AES256.cpp
   # fuzz_soap_answer

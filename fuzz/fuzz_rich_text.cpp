@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/foundation/Text.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/kit/RichTextLabel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view markup(reinterpret_cast<const char*>(data), size);

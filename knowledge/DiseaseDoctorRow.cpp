@@ -4,7 +4,7 @@
 #include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/media/UIImageView+ImageDownload.h"
-#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/kit/RichTextLabel.h"
 
 namespace qv {
 

@@ -11,8 +11,8 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/ui/CustomTabBarController.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/CustomTabBarController.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

@@ -13,9 +13,9 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/HTMLText.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "widgets/RateView.h"
 
 namespace qv {

@@ -9,7 +9,7 @@
 #include "knowledge/QVKDieaseDetailCtrl.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
-#include "platform/ui/CustomTabBarController.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 
 namespace qv {
 

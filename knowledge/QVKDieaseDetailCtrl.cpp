@@ -13,8 +13,8 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/CustomTabBarController.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/CustomTabBarController.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

@@ -14,8 +14,8 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/UIImageView+ImageDownload.h"
-#include "platform/ui/ProgramRefreshHeader.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgramRefreshHeader.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

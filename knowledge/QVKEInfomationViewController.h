@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
-#include "platform/ui/ScrollSegmentControl.h"
-#include "platform/ui/SwipeView.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/ScrollSegmentControl.h"
+#include "platform/ui/kit/SwipeView.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #include "core/Look.h"
 #include "core/TextKit.h"
 #include "knowledge/ArticleScreenKit.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/RichTextLabel.h"
 
 namespace qv {
 

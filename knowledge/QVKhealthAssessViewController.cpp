@@ -13,7 +13,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
-#include "platform/ui/CustomTabBarController.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 
 namespace qv {
 

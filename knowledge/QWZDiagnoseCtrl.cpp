@@ -8,7 +8,7 @@
 #include "knowledge/KnowledgeScreenKit.h"
 #include "knowledge/QVKDiagTabelView.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/CustomTabBarController.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 
 namespace qv {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/MeshTransformView.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
+#include "platform/ui/kit/MeshTransformView.h"
 #include "widgets/CEClickEffectView.h"
 
 namespace qv {

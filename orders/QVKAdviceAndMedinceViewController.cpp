@@ -15,11 +15,11 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/RichTextLabel.h"
-#include "platform/ui/UIViewController+Popup.h"
-#include "platform/ui/UIViewHelpers.h"
+#include "platform/ui/kit/RefreshFooter.h"
+#include "platform/ui/kit/RefreshHeader.h"
+#include "platform/ui/kit/RichTextLabel.h"
+#include "platform/ui/kit/UIViewController+Popup.h"
+#include "platform/ui/kit/UIViewHelpers.h"
 #include "widgets/OrderViews.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 #include "core/Look.h"
 #include "orders/OrderLists.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/EmptyDataSet.h"
+#include "platform/ui/kit/EmptyDataSet.h"
 #include "widgets/OrderViews.h"
 
 namespace qv {

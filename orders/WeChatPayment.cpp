@@ -14,7 +14,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLRequest.h"
 #include "platform/sdk/WeChatSDK.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

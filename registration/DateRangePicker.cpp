@@ -1,7 +1,7 @@
 #include "registration/DateRangePicker.h"
 
 #include "core/Look.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/ShareMethods.h"
 
 namespace qv {

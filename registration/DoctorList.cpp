@@ -7,7 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/UIViewHelpers.h"
+#include "platform/ui/kit/UIViewHelpers.h"
 #include "registration/DoctorCell.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"

@@ -8,7 +8,7 @@
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/kit/UIViewController+Popup.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalScreens.h"

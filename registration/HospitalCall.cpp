@@ -10,7 +10,7 @@
 #include "core/SOAPFault.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"

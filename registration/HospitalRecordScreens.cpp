@@ -1,8 +1,8 @@
 #include "registration/HospitalRecordScreens.h"
 
 #include "core/Look.h"
-#include "platform/ui/EmptyDataSet.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/EmptyDataSet.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/HospitalCatalogue.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 
 #include "core/BarItems.h"
 #include "core/Look.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/HospitalRecordScreens.h"
 #include "registration/HospitalScreens.h"
 #include "registration/LeadExamCell.h"

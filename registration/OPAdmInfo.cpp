@@ -6,7 +6,7 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/kit/UIViewController+Popup.h"
 #include "registration/CardAccountCharge.h"
 #include "registration/ChargedList.h"
 #include "registration/HospitalCall.h"

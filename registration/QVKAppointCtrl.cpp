@@ -15,9 +15,9 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "registration/HospitalScreens.h"
 #include "widgets/PictureSheet.h"
 

@@ -9,8 +9,8 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/HospitalScreens.h"
 #include "widgets/CNImageCollectionView.h"
 

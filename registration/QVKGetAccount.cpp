@@ -5,7 +5,7 @@
 #include "core/Look.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/kit/KeyboardManager.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"

@@ -4,7 +4,7 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/UIViewHelpers.h"
+#include "platform/ui/kit/UIViewHelpers.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalScreens.h"
 

@@ -6,7 +6,7 @@
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/UIViewHelpers.h"
+#include "platform/ui/kit/UIViewHelpers.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"

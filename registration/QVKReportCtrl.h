@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/SlideSwitchView.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/SlideSwitchView.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/ui/EmptyDataSet.h"
+#include "platform/ui/kit/EmptyDataSet.h"
 #include "registration/HospitalScreens.h"
 #include "registration/RecordRequests.h"
 

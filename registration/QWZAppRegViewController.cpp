@@ -8,7 +8,7 @@
 #include "core/RegistrationPayment.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/kit/UIViewController+Popup.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalRequests.h"

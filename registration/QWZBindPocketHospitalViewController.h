@@ -10,8 +10,8 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/ui/FormSheetController.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/FormSheetController.h"
 
 namespace qv {
 

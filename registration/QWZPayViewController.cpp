@@ -1,7 +1,7 @@
 #include "registration/QWZPayViewController.h"
 
 #include "core/Look.h"
-#include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/kit/UIViewController+Popup.h"
 #include "registration/CardAccountCharge.h"
 #include "registration/HospitalScreens.h"
 

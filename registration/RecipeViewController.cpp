@@ -4,7 +4,7 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/DoctorAdviceVC.h"
 #include "registration/HospitalScreens.h"
 

@@ -7,7 +7,7 @@
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/HospitalRecordScreens.h"
 #include "registration/HospitalScreens.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/HospitalScreens.h"
 #include "registration/RisReportDetail.h"
 

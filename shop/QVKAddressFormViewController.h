@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
-#include "platform/ui/AreaPickerView.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/AreaPickerView.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "shop/QVKcatagoryCell.h"
 #include "widgets/MedicineGrid.h"
 

@@ -18,8 +18,8 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
-#include "platform/ui/AnimatedRefreshFooter.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/AnimatedRefreshFooter.h"
 #include "shop/QVKchooseCell.h"
 #include "widgets/QVKButton.h"
 

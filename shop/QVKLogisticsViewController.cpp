@@ -12,9 +12,9 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/CustomTabBarController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/kit/CustomTabBarController.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "widgets/OrderViews.h"
 
 namespace qv {

@@ -13,8 +13,8 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
-#include "platform/ui/RefreshFooter.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/RefreshFooter.h"
 #include "shop/QVKBuyMedicineTableViewCell.h"
 
 namespace qv {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
-#include "platform/ui/DatePickerSheet.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/DatePickerSheet.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/JSON.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

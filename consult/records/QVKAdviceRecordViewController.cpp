@@ -13,8 +13,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/RichTextLabel.h"
 
 namespace qv {
 

@@ -9,7 +9,7 @@
 #include "core/SignedInUserRecord.h"
 #include "core/TextKit.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

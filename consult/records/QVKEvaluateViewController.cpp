@@ -11,9 +11,9 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/RichTextLabel.h"
 
 namespace qv {
 

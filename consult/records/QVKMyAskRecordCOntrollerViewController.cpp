@@ -16,8 +16,8 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewAnimations.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

@@ -16,9 +16,9 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/kit/RefreshFooter.h"
+#include "platform/ui/kit/RefreshHeader.h"
 
 namespace qv {
 

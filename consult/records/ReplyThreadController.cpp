@@ -16,10 +16,10 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
-#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/NSValue.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/kit/KeyboardManager.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
 

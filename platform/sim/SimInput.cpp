@@ -5,10 +5,10 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/UIEvents.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWebView.h"
+#include "platform/ui/kit/RefreshHeader.h"
 
 namespace pf {
 

@@ -10,8 +10,6 @@
 #include "platform/sim/SimVector.h"
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Typeface.h"
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -32,6 +30,8 @@
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/RichTextLabel.h"
 
 namespace pf {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace pf {
 

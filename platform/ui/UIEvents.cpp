@@ -7,8 +7,6 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/KeyboardManager.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TabBarControllerBase.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UICollectionView.h"
@@ -24,6 +22,8 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/kit/KeyboardManager.h"
+#include "platform/ui/kit/RefreshHeader.h"
 
 namespace pf {
 

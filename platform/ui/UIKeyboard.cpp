@@ -4,12 +4,12 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/SharedState.h"
-#include "platform/ui/KeyboardManager.h"
 #include "platform/ui/NSValue.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/kit/KeyboardManager.h"
 
 namespace pf {
 

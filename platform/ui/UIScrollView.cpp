@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/EmptyDataSet.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/kit/EmptyDataSet.h"
+#include "platform/ui/kit/RefreshFooter.h"
+#include "platform/ui/kit/RefreshHeader.h"
 
 namespace pf {
 

@@ -2,13 +2,13 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITabBarItem.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 
 namespace pf {
 

@@ -7,7 +7,7 @@
 #include "account/QVKUserViewController.h"
 #include "account/QVKmyselfController.h"
 #include "platform/foundation/NSDateFormatter.h"
-#include "platform/ui/DatePickerSheet.h"
+#include "platform/ui/kit/DatePickerSheet.h"
 #include "tests/account/AccountTestSupport.h"
 
 using namespace accounttest;

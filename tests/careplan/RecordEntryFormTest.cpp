@@ -5,8 +5,8 @@
 
 #include "careplan/QVKAddMedicalRecordViewController.h"
 #include "core/Look.h"
-#include "platform/ui/PopTipView.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/PopTipView.h"
 #include "tests/careplan/CarePlanTest.h"
 
 using pf::NSIndexPath;

@@ -7,8 +7,8 @@
 #include "careplan/QVKPatientMedicalItemInfoViewController.h"
 #include "core/AllMethod.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/ui/SwipeableTableViewCell.h"
 #include "platform/ui/UISwipeGestureRecognizer.h"
+#include "platform/ui/kit/SwipeableTableViewCell.h"
 #include "tests/careplan/CarePlanTest.h"
 
 using pf::NSIndexPath;

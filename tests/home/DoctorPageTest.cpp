@@ -8,8 +8,8 @@
 #include "home/QVKAskHistory.h"
 #include "home/QVKDoctorInfomationController.h"
 #include "platform/ui/Inspector.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "tests/home/DoctorTest.h"
 #include "widgets/QVKDocIconCell.h"
 

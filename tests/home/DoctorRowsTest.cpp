@@ -4,7 +4,7 @@
 #include "home/DoctorFinderCell.h"
 #include "home/DoctorPageRows.h"
 #include "home/QVKAskHistory.h"
-#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "tests/support/ScreenTest.h"
 #include "widgets/QVKDocIconCell.h"
 

@@ -10,9 +10,9 @@
 #include "knowledge/QWZArticalDetail.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "tests/knowledge/KnowledgeTest.h"
 #include "widgets/WebContentView.h"
 

@@ -6,9 +6,9 @@
 #include "knowledge/DiseaseDoctorRow.h"
 #include "knowledge/QVKDieaseDetailCtrl.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "tests/knowledge/KnowledgeTest.h"
 
 using peers::Answer;

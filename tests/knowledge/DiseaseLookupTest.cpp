@@ -6,7 +6,7 @@
 #include "core/Look.h"
 #include "knowledge/QVKCheckDeaseViewController.h"
 #include "knowledge/QVKDeaseDetailViewController.h"
-#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "tests/knowledge/KnowledgeTest.h"
 #include "widgets/RateView.h"
 

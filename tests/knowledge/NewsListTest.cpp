@@ -11,8 +11,8 @@
 #include "knowledge/QVKEINformationDetailCtrl.h"
 #include "knowledge/QVKEInfomationViewController.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/ProgramRefreshHeader.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/kit/ProgramRefreshHeader.h"
 #include "tests/knowledge/KnowledgeTest.h"
 
 using pf::Value;

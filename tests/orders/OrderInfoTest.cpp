@@ -19,9 +19,9 @@
 #include "platform/foundation/Text.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/sdk/WeChatSDK.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "tests/orders/OrdersTest.h"
 #include "widgets/CNImageCollectionView.h"
 

@@ -7,8 +7,8 @@
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "orders/QVKFilterViewController.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/UIViewController+Popup.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/UIViewController+Popup.h"
 #include "tests/orders/OrdersTest.h"
 
 namespace {

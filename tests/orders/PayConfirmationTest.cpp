@@ -13,7 +13,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/sdk/AlipaySDK.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "tests/orders/OrdersTest.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/sdk/WeChatFace.h"
 #include "platform/sdk/WeChatSDK.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "tests/orders/OrdersTest.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/JSON.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/QVKAppointOrderViewController.h"
 #include "tests/registration/HospitalTestSupport.h"
 #include "widgets/CNImageCollectionView.h"

@@ -7,9 +7,9 @@
 
 #include "core/UserSecrets.h"
 #include "platform/foundation/JSON.h"
-#include "platform/ui/FormSheetController.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/FormSheetController.h"
 #include "registration/LMComBoxView.h"
 #include "registration/QVKAddCard.h"
 #include "registration/QVKCardListViewController.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "core/Look.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/SlideSwitchView.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/ProgressHUD.h"
+#include "platform/ui/kit/SlideSwitchView.h"
 #include "registration/DiagnosisViewController.h"
 #include "registration/DoctorAdviceVC.h"
 #include "registration/LeadingExaminingViewController.h"

@@ -2,8 +2,8 @@
 // screen, against the demo hospitals.
 #include <gtest/gtest.h>
 
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"

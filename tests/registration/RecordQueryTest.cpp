@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "registration/DateRangePicker.h"
 #include "registration/GetNumberInfo.h"
 #include "registration/HospitalRequests.h"

@@ -6,8 +6,8 @@
 
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/ui/AreaPickerView.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/AreaPickerView.h"
 #include "shop/QVKAddAddressViewController.h"
 #include "shop/QVKAddressListViewController.h"
 #include "shop/QVKEditAddressViewController.h"

@@ -6,11 +6,11 @@
 
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/Settings.h"
-#include "platform/ui/CustomTabBarController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIEvents.h"
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/ViewImage.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 #include "shop/QVKFindDrugListViewController.h"
 #include "shop/QVKFindDrugStoreViewController.h"
 #include "tests/support/ServerScreenTest.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Text.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "shop/QVKLogisticsViewController.h"
 #include "tests/shop/ShopPaymentTest.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/ui/UIViewController+Popup.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/UIViewController+Popup.h"
 #include "shop/QVKBuyMedicineTableViewCell.h"
 #include "shop/QVKBuyMedicineTableViewCell2.h"
 #include "shop/QVKChinaAndForeignController.h"

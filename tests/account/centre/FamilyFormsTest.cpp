@@ -8,10 +8,10 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/Settings.h"
-#include "platform/ui/DatePickerSheet.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/DatePickerSheet.h"
 #include "tests/account/centre/FamilyFixture.h"
 
 using namespace qvtest;

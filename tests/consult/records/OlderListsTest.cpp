@@ -6,8 +6,8 @@
 #include "consult/records/QVKAdviceRecordCtrl.h"
 #include "consult/records/QVKAdviceRecordViewController.h"
 #include "platform/foundation/Format.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "tests/consult/ConsultFormTest.h"
 
 using pf::Value;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/PlaceholderTableViewCell.h"
-#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "tests/support/ScreenTest.h"
 
 using pf::NSAttributedString;

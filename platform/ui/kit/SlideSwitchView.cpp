@@ -1,4 +1,4 @@
-#include "platform/ui/SlideSwitchView.h"
+#include "platform/ui/kit/SlideSwitchView.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/PopoverMenu.h"
+#include "platform/ui/kit/PopoverMenu.h"
 
 #include <algorithm>
 

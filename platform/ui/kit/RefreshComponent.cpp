@@ -1,4 +1,4 @@
-#include "platform/ui/RefreshComponent.h"
+#include "platform/ui/kit/RefreshComponent.h"
 
 #include "platform/ui/UIImageView.h"
 

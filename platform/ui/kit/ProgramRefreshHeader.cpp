@@ -1,4 +1,4 @@
-#include "platform/ui/ProgramRefreshHeader.h"
+#include "platform/ui/kit/ProgramRefreshHeader.h"
 
 namespace pf {
 

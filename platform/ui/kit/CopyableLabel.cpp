@@ -1,4 +1,4 @@
-#include "platform/ui/CopyableLabel.h"
+#include "platform/ui/kit/CopyableLabel.h"
 
 #include "platform/ui/UILongPressGestureRecognizer.h"
 #include "platform/ui/UIMenuController.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/RefreshFooter.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/kit/RefreshFooter.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/AreaPickerView.h"
+#include "platform/ui/kit/AreaPickerView.h"
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/PropertyList.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/kit/RefreshFooter.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/AnimatedStatusIcon.h"
+#include "platform/ui/kit/AnimatedStatusIcon.h"
 
 #include "platform/ui/UILabel.h"
 

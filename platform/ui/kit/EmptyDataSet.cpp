@@ -1,4 +1,4 @@
-#include "platform/ui/EmptyDataSet.h"
+#include "platform/ui/kit/EmptyDataSet.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/SwipeView.h"
+#include "platform/ui/kit/SwipeView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollSegmentControl.h"
+#include "platform/ui/kit/ScrollSegmentControl.h"
 
 #include <algorithm>
 

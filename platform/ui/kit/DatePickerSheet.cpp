@@ -1,4 +1,4 @@
-#include "platform/ui/DatePickerSheet.h"
+#include "platform/ui/kit/DatePickerSheet.h"
 
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"

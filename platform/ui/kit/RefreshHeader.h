@@ -3,7 +3,7 @@
 // height) and sends its action; endRefreshing gives the inset back.
 #pragma once
 
-#include "platform/ui/RefreshComponent.h"
+#include "platform/ui/kit/RefreshComponent.h"
 
 namespace pf {
 

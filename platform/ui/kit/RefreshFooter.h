@@ -5,7 +5,7 @@
 // nothing until reset.
 #pragma once
 
-#include "platform/ui/RefreshComponent.h"
+#include "platform/ui/kit/RefreshComponent.h"
 
 namespace pf {
 

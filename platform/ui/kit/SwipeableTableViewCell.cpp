@@ -1,4 +1,4 @@
-#include "platform/ui/SwipeableTableViewCell.h"
+#include "platform/ui/kit/SwipeableTableViewCell.h"
 
 #include "platform/ui/UISwipeGestureRecognizer.h"
 

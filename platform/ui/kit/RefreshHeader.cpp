@@ -1,4 +1,4 @@
-#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/kit/RefreshHeader.h"
 
 namespace pf {
 

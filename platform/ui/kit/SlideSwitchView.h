@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/ScrollSegmentControl.h"
-#include "platform/ui/SwipeView.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/kit/ScrollSegmentControl.h"
+#include "platform/ui/kit/SwipeView.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/FlipView.h"
+#include "platform/ui/kit/FlipView.h"
 
 namespace pf {
 

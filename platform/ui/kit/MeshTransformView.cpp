@@ -1,4 +1,4 @@
-#include "platform/ui/MeshTransformView.h"
+#include "platform/ui/kit/MeshTransformView.h"
 
 #include "platform/ui/Geometry.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/PopTipView.h"
+#include "platform/ui/kit/PopTipView.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/FormSheetController.h"
+#include "platform/ui/kit/FormSheetController.h"
 
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIView.h"

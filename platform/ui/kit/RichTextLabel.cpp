@@ -1,4 +1,4 @@
-#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/kit/RichTextLabel.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/AnalogClockView.h"
+#include "platform/ui/kit/AnalogClockView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/kit/KeyboardManager.h"
 
 #include "platform/foundation/SharedState.h"
 

@@ -4,7 +4,7 @@
 // Ended like any header.
 #pragma once
 
-#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/kit/RefreshHeader.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/AnimatedRefreshFooter.h"
+#include "platform/ui/kit/AnimatedRefreshFooter.h"
 
 #include "platform/foundation/Format.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/UIViewController+Popup.h"
+#include "platform/ui/kit/UIViewController+Popup.h"
 
 #include "platform/ui/UIView.h"
 

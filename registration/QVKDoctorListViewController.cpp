@@ -143,8 +143,11 @@ void QVKDoctorListViewController::selectDate(const std::shared_ptr<pf::UIButton>
 }
 
 void QVKDoctorListViewController::createDoctorList() {
+    // The table follows the emptied list whatever the answer: a load that
+    // fails leaves no doctor on screen that a tap can no longer open.
     arrayList_ = Value::array();
     arrayListRow_ = Value::array();
+    myTableView_->reloadData();
     HospitalCall call;
     call.code = "20203";
     call.label = "department";

@@ -178,10 +178,8 @@ TEST_F(RegistrationTest, CountsColourTheRowsAndOnlyTheTextZeroRefuses) {
     doctors->createDoctorList();
     settle();
     EXPECT_EQ(lastAlert(), "信息获取失败");
-    // The row left on screen offers nothing any more.
-    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 0));
-    finish();
-    EXPECT_EQ(nav->topViewController(), doctors);
+    // No doctor is left on screen.
+    EXPECT_TRUE(pf::visibleViewOfClass<pf::UITableView>()->visibleCells().empty());
 
     // A doctor without a pay flag does not pay now.
     struct Flag {

@@ -17,7 +17,18 @@ adds each header whose unit of the check is compiled otherwise than there:
 other flags, definitions or include folders, or other standard headers
 precompiled for its target.
 
-    affected_headers.py ROOT [--objects BUILD_DIR] [--flags-since BASE_BUILD] [--all | CHANGED_FILE...]
+--base REV (the revision the change is counted from) leaves out what a move
+of files cannot have changed: a file whose only change is its includes of
+moved files, written with their new paths, compiles as it did, and so does
+every header that includes it; a moved file whose text changed only so is
+checked itself (its unit is new) but adds none of its includers. A move of
+headers that many files include then checks the moved headers, not the
+whole tree. --moved-only REV prints the changed files left out so, one a
+line, for the other checks of changed headers.
+
+    affected_headers.py ROOT [--objects BUILD_DIR] [--flags-since BASE_BUILD] [--base REV]
+                        [--all | CHANGED_FILE...]
+    affected_headers.py ROOT --moved-only REV CHANGED_FILE...
 """
 import json
 import re
@@ -27,21 +38,28 @@ import sys
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+INCLUDE_LINE = re.compile(r'^#include "([^"]+)"', re.M)
 
 
 def main():
     root = Path(sys.argv[1])
     args = sys.argv[2:]
-    build = None
-    if args[:1] == ["--objects"]:
-        build = Path(args[1])
+    options = {}
+    while args[:1] in (["--objects"], ["--flags-since"], ["--base"], ["--moved-only"]):
+        options[args[0]] = args[1]
         args = args[2:]
-    base_build = None
-    if args[:1] == ["--flags-since"]:
-        base_build = Path(args[1])
-        args = args[2:]
+    build = Path(options["--objects"]) if "--objects" in options else None
+    base_build = Path(options["--flags-since"]) if "--flags-since" in options else None
+    if "--moved-only" in options:
+        rewritten, _ = moves(root, options["--moved-only"], args)
+        for f in sorted(rewritten):
+            print(f)
+        return
+    rewritten, moved = set(), set()
+    if "--base" in options:
+        rewritten, moved = moves(root, options["--base"], args[1:] if args[:1] == ["--all"] else args)
     every = args[:1] == ["--all"]
-    changed = set(args[1:] if every else args)
+    changed = set(args[1:] if every else args) - rewritten
     headers = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard", "--", "*.h"],
                              cwd=root, capture_output=True, text=True, check=True).stdout.split()
     users = {}
@@ -59,7 +77,8 @@ def main():
         if h in affected:
             continue
         affected.add(h)
-        todo.extend(users.get(h, ()))
+        if h not in moved:
+            todo.extend(users.get(h, ()))
     if base_build is not None:
         affected |= compiled_otherwise(root, build, base_build)
     affected = sorted(h for h in affected if (root / h).exists())
@@ -86,6 +105,54 @@ def main():
     for h in affected:
         if h in objects:
             print(objects[h])
+
+
+def git(root, *args):
+    return subprocess.run(["git", *args], cwd=root, capture_output=True, text=True, check=True).stdout
+
+
+def moves(root, base, files):
+    """Of FILES changed since BASE: those whose only change is an include of
+    a moved file by its new path (a move of their own aside); and, of those,
+    the moved ones."""
+    renamed = {}
+    for line in git(root, "diff", "-M", "--name-status", "--diff-filter=R", base).splitlines():
+        status, old, new = line.split("\t")
+        renamed[new] = old
+    new_path = {old: new for new, old in renamed.items()}
+
+    def rewritten(m):
+        return f'#include "{new_path.get(m.group(1), m.group(1))}"'
+
+    same, moved = set(), set()
+    for f in files:
+        if not f.endswith((".h", ".cpp")) or not (root / f).exists():
+            continue
+        try:
+            before = git(root, "show", f"{base}:{renamed.get(f, f)}")
+        except subprocess.CalledProcessError:
+            continue  # new since the base
+        now = (root / f).read_text(errors="replace")
+        if now != before and include_blocks_sorted(INCLUDE_LINE.sub(rewritten, before)) == include_blocks_sorted(now):
+            same.add(f)
+        if f in renamed and (now == before or f in same):
+            same.add(f)
+            moved.add(f)
+    return same - moved, moved
+
+
+def include_blocks_sorted(text):
+    """The text with each run of include lines in sorted order: a new path
+    may sort elsewhere in its group, and a header that compiles alone does
+    not depend on the order of its includes."""
+    lines, run = [], []
+    for line in text.split("\n"):
+        if INCLUDE_LINE.match(line):
+            run.append(line)
+            continue
+        lines += sorted(run) + [line]
+        run = []
+    return "\n".join(lines + sorted(run))
 
 
 def check_units(build, tree):

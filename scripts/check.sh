@@ -10,12 +10,12 @@
 #     what changed; a header opens with #pragma once
 #     (scripts/check_includes.py). A branch's headers
 #     are checked, and every header that includes one (the rest compile alone
-#     as they did at the base), and a folder's headers when its
-#     CMakeLists.txt changed, and those whose unit is compiled otherwise
-#     than in the base's tree (other flags or precompiled standard headers;
-#     compared when the top CMakeLists.txt, cmake/ or the build script
-#     changed); all of them when the check itself changed or with
-#     QV_CHECK_ALL=1. The standard headers are precompiled
+#     as they did at the base), but not those a move of files leaves as they
+#     were (a file whose only change is an include by the moved file's new
+#     path), and those whose unit is compiled otherwise than in the base's
+#     tree (other flags, definitions or precompiled standard headers;
+#     compared when a CMakeLists.txt, cmake/ or the build script changed);
+#     all of them when the check itself changed or with QV_CHECK_ALL=1. The standard headers are precompiled
 #     for that sweep, so the headers changed on the branch are compiled once
 #     more without them: they must include the standard headers they use;
 #   - include direction: a file includes only headers of its own target and
@@ -53,30 +53,24 @@ if [[ -n "$base" ]]; then
                            git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u)
   # Every file the branch touched, the deleted ones too.
   mapfile -t touched < <({ git diff --name-only "$base"; git ls-files --others --exclude-standard; } | sort -u)
-  # The check itself: all headers. What units are compiled with (the top
+  # The check itself: all headers. What units are compiled with (a
   # CMakeLists.txt, cmake/, the build script): the headers whose unit is
-  # compiled otherwise than in the base's tree, configured beside. A
-  # folder's CMakeLists.txt (its targets' dependencies): the headers of that
-  # folder, and those that include one of them.
+  # compiled otherwise than in the base's tree, configured beside.
   if ! printf '%s\n' "${touched[@]}" |
        grep -q -E '^scripts/(check\.sh|headers_alone\.py|affected_headers\.py|check_headers\.py)$'; then
     all_headers=0
-    if printf '%s\n' "${touched[@]}" | grep -q -E '^CMakeLists\.txt$|^cmake/|^scripts/build\.sh$'; then
+    since=(--base "$base")
+    if printf '%s\n' "${touched[@]}" | grep -q -E '(^|/)CMakeLists\.txt$|^cmake/|^scripts/build\.sh$'; then
       base_tree=$(mktemp -d /tmp/qelvora-check-base.XXXXXX)
       trap 'rm -f "$log"; rm -rf "$base_tree"' EXIT
       if git archive "$base" | tar -x -C "$base_tree" &&
          "$base_tree/scripts/build.sh" release build.ninja >"$log" 2>&1; then
-        since=(--flags-since "$base_tree/build/release")
+        since+=(--flags-since "$base_tree/build/release")
       else
         echo "headers alone: the base's tree could not be configured: every header is checked"
         all_headers=1
       fi
     fi
-    for f in "${touched[@]}"; do
-      if [[ "$f" == */CMakeLists.txt ]]; then
-        mapfile -t -O "${#touched[@]}" touched < <(git ls-files -- "$(dirname "$f")/*.h")
-      fi
-    done
   fi
 else
   what="of the tree"
@@ -133,6 +127,13 @@ if ((${#sources[@]})); then
 fi
 headers=()
 for f in "${changed[@]}"; do [[ "$f" == *.h ]] && headers+=("$f"); done
+if [[ -n "$base" ]] && ((${#headers[@]})); then
+  mapfile -t moved < <(python3 scripts/affected_headers.py "$root" --moved-only "$base" "${headers[@]}")
+  for f in "${moved[@]}"; do
+    for i in "${!headers[@]}"; do [[ "${headers[$i]}" == "$f" ]] && unset 'headers[i]'; done
+  done
+  headers=("${headers[@]}")
+fi
 if ((${#headers[@]})); then
   python3 scripts/check_headers.py "$dir" "$jobs" "${headers[@]}" || status=1
 fi

@@ -524,15 +524,20 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         // form, no way to reach this page or navigate it.
         frame.attr("sandbox", "");
         frame.attr("referrerpolicy", "no-referrer");
+        // A page the view fetches itself shows when its HTML has come: the
+        // frame loading the same address beside it would race the fetch,
+        // and a frame that moves from the address to the HTML is a second
+        // navigation of its document.
         const std::string& url = node["url"].str();
+        bool fetching = node["fetching"].boolValue();
         if (!node["html"].str().empty()) {
             frame.attr("srcdoc", node["html"].str());
-        } else if (isWebAddress(url)) {
+        } else if (isWebAddress(url) && !fetching) {
             frame.attr("src", url);
         }
         frame.attr("data-web", id);
         frame.attr("data-url", url);
-        if (node["loading"].boolValue()) frame.attr("data-loading", "1");
+        if (node["loading"].boolValue() && !fetching) frame.attr("data-loading", "1");
         std::string title = node["title"].str();
         frame.attr("title", title.empty() ? url : title);
         el.children.push_back(std::move(frame));

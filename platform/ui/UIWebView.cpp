@@ -214,6 +214,9 @@ void UIWebView::inspect(Dict& node) const {
     node.set("url", url_);
     if (!html_.empty()) node.set("html", html_);
     node.set("loading", loading_);
+    // The view fetches this page itself (its request's headers and body):
+    // whoever shows it waits for the HTML rather than loading the URL.
+    if (connection_) node.set("fetching", true);
     node.set("title", htmlDocumentTitle(html_));
 }
 

@@ -407,6 +407,14 @@ TEST_F(SimPageTest, AWebViewIsASandboxedFrameOfItsPageAndOnlyOfWebAddresses) {
     EXPECT_THAT(frame, HasSubstr("src=\"http://127.0.0.1:8701/article/1\""));
     EXPECT_THAT(frame, HasSubstr("data-loading=\"1\""));
 
+    // A request the view fetches itself: the frame waits for its HTML,
+    // and the browser's load of an empty frame does not end the fetch.
+    web->loadRequest(NSURLRequest("http://127.0.0.1:8701/form"));
+    frame = qvtest::openingTag(html(), web->identifier() + ":f");
+    EXPECT_THAT(frame, Not(HasSubstr("src=")));
+    EXPECT_THAT(frame, Not(HasSubstr("data-loading")));
+    EXPECT_TRUE(web->isLoading());
+
     web->loadRequest("javascript:alert(1)");
     frame = qvtest::openingTag(html(), web->identifier() + ":f");
     EXPECT_THAT(frame, Not(HasSubstr("src=")));

@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto, tapUntilShown,
+  whenStill,
 } from './support.mjs';
 
 useBrowser();
@@ -31,7 +32,8 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
     await page.mouse.wheel(0, 200);
     return false;
   }, 15000);
-  await screen.getByText('随访消息', { exact: true }).click();
+  await whenStill(followUp);
+  await followUp.click();
   await shows('王小明您好，我是李医生。最近血压控制得怎么样？');
   await shows('语音里说了用药的调整，按时服药，下周再量一次血压发给我。');
   await page.screenshot({ path: path.join(shots, 'careplan-thread.png') });
@@ -96,6 +98,7 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
       await page.mouse.wheel(0, 120);
       return false;
     }, 15000);
+    await whenStill(followUp);
     await tapUntilShown(followUp, text('我的任务'));
     await shows('高血压周随访表');
     await shows('计划执行时间：2026-12-14');

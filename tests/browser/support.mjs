@@ -41,6 +41,7 @@ export function run(program, env) {
   child.output = '';
   child.stdout.on('data', (d) => { child.output += d; });
   child.stderr.on('data', (d) => { child.output += d; });
+  child.program = path.basename(program);
   children.push(child);
   return child;
 }
@@ -372,13 +373,26 @@ export function useBrowser() {
 
 // The last state of each page a test opened, kept under <build>/browser/last/
 // by the test's name: what a failed walk was looking at when it stopped.
+// A program of the test that ended without being told to (a crash, an
+// exit) leaves its output beside, and says so in the test's log.
 let pagesBefore = 0;
+let childrenBefore = 0;
 afterEach(async (t) => {
   const opened = pages.slice(pagesBefore);
   pagesBefore = pages.length;
+  const started = children.slice(childrenBefore);
+  childrenBefore = children.length;
   const name = t.name.replace(/[^\p{L}\p{N}]+/gu, '-').slice(0, 80);
   await Promise.all(opened.map((page, i) => (page.isClosed() ? null
     : page.screenshot({ path: path.join(shots, 'last', `${name}-${i + 1}.png`) }).catch(() => null))));
+  for (const [i, child] of started.entries()) {
+    if (child.killed || (child.exitCode === null && child.signalCode === null)) continue;
+    const file = path.join(shots, 'last', `${name}-${child.program}-${i + 1}.txt`);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, child.output);
+    console.log(`${child.program} ended by itself during the walk (exit ${child.exitCode}, signal ${child.signalCode}); `
+      + `its output: ${file}`);
+  }
 });
 
 after(async () => {
@@ -396,22 +410,28 @@ after(async () => {
 }
 
 
+// Waits until what the locator finds stands still: after the wheel, turns
+// already sent may still move it, and a tap goes to a point of the screen,
+// so one given while it moves lands on what comes there next (or only ends
+// a paging scroll).
+export async function whenStill(target) {
+  for (let last = null; ;) {
+    const box = await target.boundingBox();
+    if (box && last && box.x === last.x && box.y === last.y) return;
+    last = box;
+    await new Promise((r) => setTimeout(r, 150));
+  }
+}
+
 // Taps a tile of the home tab's grid on its second page: the grid is turned
-// by the wheel, and the tile tapped once it stands still (a tap while the
-// grid still pages only ends the scroll).
+// by the wheel, and the tile tapped once it stands still.
 export async function tapSecondPageTile(page, title) {
   const screen = page.locator('#screen');
   await screen.getByText('快咨询', { exact: true }).first().waitFor();
   const first = await screen.getByText('快咨询', { exact: true }).first().boundingBox();
   await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2);
   await page.mouse.wheel(320, 0);
-  const tile = screen.getByText(title, { exact: true }).first();
-  for (let last = null; ;) {
-    const box = await tile.boundingBox();
-    if (box && last && box.x === last.x && box.y === last.y) break;
-    last = box;
-    await new Promise((r) => setTimeout(r, 150));
-  }
+  await whenStill(screen.getByText(title, { exact: true }).first());
   await tapTile(page, title);
 }
 

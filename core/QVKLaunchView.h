@@ -24,9 +24,6 @@ public:
     void animateLogo();
     void animateLabel();
 
-    std::size_t curIndex() const { return curIndex_; }
-
-
 private:
     std::shared_ptr<pf::BlurredImageView> ivBack_;
     std::shared_ptr<pf::UIImageView> ivLogo_;

@@ -42,7 +42,6 @@ public:
 
     void setDelegate(std::weak_ptr<ButtonClicked> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<pf::UITextField>& numText() const { return numText_; }
-    const std::shared_ptr<pf::UILabel>& priceLable() const { return priceLable_; }
     const std::shared_ptr<pf::UIButton>& gouBtn() const { return gouBtn_; }
     const pf::Value& medicineId() const { return medicineId_; }
 

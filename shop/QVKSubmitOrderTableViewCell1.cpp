@@ -20,7 +20,6 @@ std::shared_ptr<QVKSubmitOrderTableViewCell1> QVKSubmitOrderTableViewCell1::init
 void QVKSubmitOrderTableViewCell1::build(const Value& line) {
     medicineId_ = static_cast<std::int32_t>(line["medicineId"].integerValue());
     num_ = 1;
-    price_ = line["price"].floatValue();
     priceValue_ = line["price"];
     auto content = contentView();
     pf::UIColor dark = grey(65), pale = grey(140), orange = RGB(234, 111, 54);

@@ -38,9 +38,7 @@ public:
     const std::shared_ptr<pf::UILabel>& priceLable() const { return priceLable_; }
     std::int32_t num() const { return num_; }
     void setNum(std::int32_t n) { num_ = n; }
-    float price() const { return price_; }
     const pf::Value& priceValue() const { return priceValue_; }
-    std::int32_t medicineId() const { return medicineId_; }
     void setDelegate(std::weak_ptr<subDelegata> d) { delegate_ = std::move(d); }
 
 private:
@@ -50,7 +48,6 @@ private:
     std::shared_ptr<pf::UILabel> priceLable_, signLable_, lable2_;
     std::shared_ptr<pf::UIButton> minus_, plus_;
     std::int32_t num_ = 1, medicineId_ = 0;
-    float price_ = 0;
     pf::Value priceValue_;
     std::weak_ptr<subDelegata> delegate_;
 };

@@ -56,7 +56,6 @@ public:
     void delButtonAction(const pf::UIView& sender);
     void audioAction(const pf::UIView& sender);
 
-    const std::shared_ptr<pf::UIScrollView>& scrollView() const { return scrollView_; }
     double width() const { return width_; }
     void setWidth(double w) { width_ = w; }
 

@@ -32,7 +32,6 @@ public:
     void textViewShowView(const std::shared_ptr<pf::UIViewController>& host,
                           std::weak_ptr<KQTCustomKeyBoardDelegate> delegate);
 
-    const std::shared_ptr<pf::UIView>& backView() const { return backView_; }
     // Held weakly: the bar never keeps a closed chat screen alive.
     std::shared_ptr<pf::UIViewController> backViewController() const { return backViewController_.lock(); }
     const std::shared_ptr<pf::UITextView>& contentTextView() const { return contentTextView_; }

@@ -21,7 +21,6 @@ public:
 
     const std::shared_ptr<pf::UIImageView>& backImageView() const { return backImageView_; }
     const std::shared_ptr<pf::UIView>& voiceBackView() const { return voiceBackView_; }
-    const std::shared_ptr<pf::UILabel>& second() const { return second_; }
 
     bool isMyMessage() const { return isMyMessage_; }
     void setIsMyMessage(bool mine);

@@ -68,7 +68,6 @@ public:
     void rightNavItemAction();
 
     const std::shared_ptr<pf::UITableView>& chatTableView() const { return chatTableView_; }
-    const std::string& doctorName() const { return doctorName_; }
 
     // Table.
     std::int64_t tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) override;

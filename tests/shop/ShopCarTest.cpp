@@ -87,7 +87,9 @@ TEST_F(ShopCarTest, ALoadChecksEveryLineAndTheTotalFollowsTheCheckMarks) {
     EXPECT_TRUE(checkout()->isSelected());
     EXPECT_TRUE(cellAt(cart, 1)->gouBtn()->isSelected());
     EXPECT_EQ(cellAt(cart, 1)->numText()->text(), "3");
-    EXPECT_EQ(cellAt(cart, 1)->priceLable()->text(), "3.5");
+    auto unitPrice = pf::Inspector::viewWithText("3.5");
+    ASSERT_TRUE(unitPrice);
+    EXPECT_TRUE(unitPrice->isDescendantOfView(cellAt(cart, 1).get()));
 
     // Unchecking a line unchecks every line of its medicine and the check-all mark.
     ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, 0)->gouBtn()));

@@ -38,6 +38,12 @@ protected:
         return nullptr;
     }
     static int pagerPage() { return int(pagerPages()->contentOffset().x / pagerPages()->bounds().size.width); }
+    // The grid's row of items, the one list on screen that does not page.
+    static std::shared_ptr<UIScrollView> gridRow() {
+        for (const auto& v : Inspector::visibleViewsOfClass<UIScrollView>())
+            if (!v->isPagingEnabled()) return v;
+        return nullptr;
+    }
     // A tap on the item opens the pager (closed again at once).
     bool tapOpensThePager(const std::shared_ptr<UIView>& item) {
         if (!UIEvents::tap(item)) return false;
@@ -70,7 +76,7 @@ TEST_F(CNImageCollectionViewTest, UploadedFilesFillSlotsAndDeletionRenumbers) {
     grid->addImageView("http://127.0.0.1:1/vudadedUza/rest/a.PNG");
     EXPECT_EQ(grid->itemAtIndex(0)->frame(), CGRectMake(10, 0, 56, 56));
     EXPECT_EQ(addButton()->frame(), CGRectMake(76, 0, 56, 56));
-    EXPECT_EQ(grid->scrollView()->contentSize().width, 132);
+    EXPECT_EQ(gridRow()->contentSize().width, 132);
     EXPECT_EQ(grid->itemAtIndex(0)->image()->name(), "pic_placeholder");
 
     grid->addImageView("http://127.0.0.1:1/vudadedUza/rest/b.mp3");
@@ -96,7 +102,7 @@ TEST_F(CNImageCollectionViewTest, UploadedFilesFillSlotsAndDeletionRenumbers) {
     EXPECT_TRUE(voice->viewWithTag(10000));
     EXPECT_TRUE(voice->viewWithTag(30000));
     EXPECT_EQ(addButton()->frame(), CGRectMake(76, 0, 56, 56));
-    EXPECT_EQ(grid->scrollView()->contentSize().width, 198);  // left as it was
+    EXPECT_EQ(gridRow()->contentSize().width, 198);  // left as it was
     ASSERT_TRUE(UIEvents::tap(voice->viewWithTag(30000)));
     ASSERT_TRUE(UIEvents::tap(voice->viewWithTag(10000)));
     EXPECT_EQ(calls, (std::vector<std::string>{"play 1", "upload", "delete 0", "play 0", "delete 0"}));

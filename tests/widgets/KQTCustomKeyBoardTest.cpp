@@ -28,12 +28,14 @@ protected:
         keyBoard = KQTCustomKeyBoard::customKeyBoard();
         keyBoard->textViewShowView(screen, screen);
     }
+    // The white strip the text view sits in.
+    std::shared_ptr<UIView> strip() const { return keyBoard->contentTextView()->superview(); }
     std::shared_ptr<ReplyScreen> screen;
     std::shared_ptr<KQTCustomKeyBoard> keyBoard;
 };
 
 TEST_F(KQTCustomKeyBoardTest, RisesAboveTheKeyboardAndTheInputBarThenGoesBack) {
-    auto bar = keyBoard->backView();
+    auto bar = strip();
     EXPECT_EQ(bar->frame(), CGRectMake(0, 568, 320, 41));
     EXPECT_EQ(keyBoard->contentTextView()->frame(), CGRectMake(6, 6, 308.5, 30));
     EXPECT_EQ(keyBoard->contentTextView()->returnKeyType(), UIReturnKeyType::Send);
@@ -53,10 +55,10 @@ TEST_F(KQTCustomKeyBoardTest, GrowsUpwardsLineByLineAndShrinksWhenEmptied) {
     auto text = keyBoard->contentTextView();
     ASSERT_TRUE(text->becomeFirstResponder());
     finishAnimations();
-    const CGRect start = keyBoard->backView()->frame();
+    const CGRect start = strip()->frame();
 
     ASSERT_TRUE(UIEvents::type(text, "好"));  // the first change only measures
-    EXPECT_EQ(keyBoard->backView()->frame(), start);
+    EXPECT_EQ(strip()->frame(), start);
     const double oneLine = text->contentSize().height;
 
     std::string longer;
@@ -64,7 +66,7 @@ TEST_F(KQTCustomKeyBoardTest, GrowsUpwardsLineByLineAndShrinksWhenEmptied) {
     ASSERT_TRUE(UIEvents::paste(text, longer));
     const double d = text->contentSize().height - oneLine;
     ASSERT_GT(d, 0);
-    const CGRect grown = keyBoard->backView()->frame();
+    const CGRect grown = strip()->frame();
     EXPECT_EQ(grown.origin.y, start.origin.y - d);
     EXPECT_EQ(grown.size.height, start.size.height + d);
     EXPECT_EQ(CGRectGetMaxY(grown), CGRectGetMaxY(start));
@@ -75,7 +77,7 @@ TEST_F(KQTCustomKeyBoardTest, GrowsUpwardsLineByLineAndShrinksWhenEmptied) {
     ASSERT_EQ(screen->sent.size(), 1u);
     EXPECT_EQ(screen->sent[0], "好" + longer);
     EXPECT_EQ(screen->sent[0].find('\n'), std::string::npos);
-    EXPECT_EQ(keyBoard->backView()->frame(), start);
+    EXPECT_EQ(strip()->frame(), start);
     EXPECT_EQ(text->text(), "");
 }
 

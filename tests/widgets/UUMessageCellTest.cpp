@@ -83,6 +83,16 @@ std::shared_ptr<UIImageView> note(const UIView& bubble) {
     walk(bubble);
     return found;
 }
+// The first text written on the bubble's face (a voice's length), or null
+// when it shows none.
+std::shared_ptr<UILabel> writtenOn(const UIView& view) {
+    for (const auto& v : view.subviews()) {
+        if (v->isHidden()) continue;
+        if (auto l = std::dynamic_pointer_cast<UILabel>(v); l && !l->text().empty()) return l;
+        if (auto l = writtenOn(*v)) return l;
+    }
+    return nullptr;
+}
 std::shared_ptr<UIActivityIndicatorView> loading(const UIView& bubble) {
     return under<UIActivityIndicatorView>(bubble);
 }
@@ -149,17 +159,19 @@ TEST_F(UUMessageCellTest, AVoiceBubbleShowsItsLengthAndItsNote) {
     auto own =
         row(Value::dict({{"type", 2}, {"from", 0}, {"voice", qvtest::recordedVoice(3)}, {"strVoiceTime", "3"}}), 0);
     auto other = row(Value::dict({{"type", 2}, {"from", 1}, {"voice", "/a.mp3"}, {"strVoiceTime", "-"}}), 200);
-    EXPECT_EQ(bubble(*own)->second()->text(), "3\"");
-    EXPECT_EQ(bubble(*own)->second()->textColor(), UIColor::whiteColor());
+    auto length = writtenOn(*bubble(*own));
+    ASSERT_TRUE(length);
+    EXPECT_EQ(length->text(), "3\"");
+    EXPECT_EQ(length->textColor(), UIColor::whiteColor());
     EXPECT_EQ(note(*bubble(*own))->image()->name(), "chat_animation_white3");
-    EXPECT_EQ(bubble(*other)->second()->text(), "") << "a length not told";
+    EXPECT_FALSE(writtenOn(*bubble(*other))) << "a length not told";
     EXPECT_EQ(note(*bubble(*other))->image()->name(), "chat_animation3");
     EXPECT_EQ(note(*bubble(*other))->animationImages().size(), 3u);
     EXPECT_TRUE(note(*bubble(*other))->animationImages()[0]->hasPicture());
 
     // A reused cell takes the other side's look and length.
     own->setMessageFrame(other->messageFrame());
-    EXPECT_EQ(bubble(*own)->second()->text(), "");
+    EXPECT_FALSE(writtenOn(*bubble(*own)));
     EXPECT_EQ(note(*bubble(*own))->image()->name(), "chat_animation3");
 }
 
@@ -180,7 +192,8 @@ TEST_F(UUMessageCellTest, AVoiceByAddressIsFetchedFromTheServerWhileTheIndicator
     EXPECT_FALSE(note(*shown)->isHidden());
     EXPECT_TRUE(playing(*cell));
     EXPECT_EQ(UUAVAudioPlayer::sharedInstance()->player()->data(), mp3);
-    EXPECT_EQ(shown->second()->text(), "2\"") << "the length the sound tells";
+    ASSERT_TRUE(writtenOn(*shown));
+    EXPECT_EQ(writtenOn(*shown)->text(), "2\"") << "the length the sound tells";
     EXPECT_EQ(cell->messageFrame()->message()->strVoiceTime, "2");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].path, "/vudadedUza/rest/attachment/v1.mp3");

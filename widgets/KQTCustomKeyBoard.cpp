@@ -67,6 +67,7 @@ void KQTCustomKeyBoard::keyboardWillShow(const pf::NSNotification& notification)
         bar->setFrame(CGRectMake(0, screen.height - keyboard - b - kAboveHostView - kHostInputBar, screen.width, b));
     });
     if (auto host = bar->superview()) host->bringSubviewToFront(bar);
+    frameChanged();
 }
 
 void KQTCustomKeyBoard::keyboardWillHidden() {
@@ -75,6 +76,7 @@ void KQTCustomKeyBoard::keyboardWillHidden() {
     auto bar = backView_;
     const pf::CGFloat b = bar->frame().size.height;
     pf::UIView::animateWithDuration(0.35, [=] { bar->setFrame(CGRectMake(0, screen.height - b, screen.width, b)); });
+    frameChanged();
 }
 
 void KQTCustomKeyBoard::textDidChanged() {
@@ -91,6 +93,11 @@ void KQTCustomKeyBoard::textDidChanged() {
     text.size.height = bar.size.height - 10;
     contentTextView_->setFrame(text);
     earyContentHeight_ = c;
+    frameChanged();
+}
+
+void KQTCustomKeyBoard::frameChanged() {
+    if (auto d = delegate()) d->keyBoardFrameChanged(*this);
 }
 
 void KQTCustomKeyBoard::sendAction() {

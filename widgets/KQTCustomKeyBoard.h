@@ -21,6 +21,10 @@ class KQTCustomKeyBoardDelegate {
 public:
     virtual ~KQTCustomKeyBoardDelegate() = default;
     virtual void sendButtonClick(KQTCustomKeyBoard& keyBoard) = 0;
+    // The bar has taken its new frame: it rose with the keyboard, went down
+    // with it, or grew or shrank by a line. A screen whose content must stay
+    // clear of the bar lays out again here.
+    virtual void keyBoardFrameChanged(KQTCustomKeyBoard& /*keyBoard*/) {}
 };
 
 class KQTCustomKeyBoard : public pf::NSObject, public pf::UITextViewDelegate {
@@ -46,6 +50,8 @@ public:
     bool textViewShouldChangeTextInRange(pf::UITextView& textView, pf::NSRange range, const std::string& text) override;
 
 private:
+    void frameChanged();
+
     std::shared_ptr<pf::UIView> backView_;
     std::weak_ptr<pf::UIViewController> backViewController_;
     std::shared_ptr<pf::UITextView> contentTextView_;

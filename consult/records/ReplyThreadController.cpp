@@ -163,15 +163,32 @@ std::string ReplyThreadController::localNowText() {
 
 void ReplyThreadController::layoutTable() {
     const pf::CGFloat W = screenWidth(), H = screenHeight();
+    pf::CGFloat bottom = bottomConstraint_;
+    // While the keyboard is up, the text bar rides above it and the input
+    // bar and is taller than the room the distance leaves: the list ends at
+    // the bar's top edge, however many lines the bar has grown to.
+    auto keyBoard = KQTCustomKeyBoard::customKeyBoard();
+    if (keyboardShown_ && keyBoard->backViewController().get() == this && keyBoard->backView())
+        bottom = std::max(bottom, H - 64 - keyBoard->backView()->frame().origin.y);
     chatTableView_->setFrame(
-        pf::CGRectMake(0, kStripHeight, W, std::max<pf::CGFloat>(0, H - 64 - kStripHeight - bottomConstraint_)));
+        pf::CGRectMake(0, kStripHeight, W, std::max<pf::CGFloat>(0, H - 64 - kStripHeight - bottom)));
 }
 
 void ReplyThreadController::keyboardChange(const pf::NSNotification& notification, bool showing) {
     pf::CGFloat keyboard =
         showing ? pf::rectFromValue(notification.userInfo[pf::UIKeyboardFrameEndUserInfoKey]).size.height : 0;
     bottomConstraint_ = keyboard + 50;
+    keyboardShown_ = showing;
     layoutTable();
+}
+
+void ReplyThreadController::keyBoardFrameChanged(KQTCustomKeyBoard&) {
+    if (!chatTableView_) return;
+    // A list read to its end stays at its end when the bar takes a line.
+    const bool atEnd = chatTableView_->contentOffset().y + chatTableView_->bounds().size.height >=
+                       chatTableView_->contentSize().height - 0.5;
+    layoutTable();
+    if (atEnd) tableViewScrollToBottom();
 }
 
 void ReplyThreadController::timerAction() {

@@ -81,6 +81,7 @@ public:
     void UUInputFunctionViewSendVoice(UUInputFunctionView* bar, const pf::Bytes& voice, std::int64_t second) override;
     void TextViewBecomeFirstRespose(const pf::Value& sender) override;
     void sendButtonClick(KQTCustomKeyBoard& keyBoard) override;
+    void keyBoardFrameChanged(KQTCustomKeyBoard& keyBoard) override;
 
     void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& data, long tag,
                               const pf::Value& object) override;
@@ -141,6 +142,7 @@ protected:
     bool pollInFlight_ = false;
     bool attachFailureShown_ = false;
     pf::CGFloat bottomConstraint_ = 50;
+    bool keyboardShown_ = false;
 
     std::shared_ptr<pf::UIView> topView_;
     std::shared_ptr<pf::UIImageView> photo_;

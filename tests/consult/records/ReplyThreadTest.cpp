@@ -10,6 +10,7 @@
 #include "platform/ui/ViewFinders.h"
 #include "tests/consult/ConsultFormTest.h"
 #include "tests/widgets/ChatTestSupport.h"
+#include "widgets/KQTCustomKeyBoard.h"
 
 using pf::Value;
 using qv::QVKAdviceDetailViewController;
@@ -260,6 +261,50 @@ TEST_F(ReplyThreadTest, AnUploadWithoutAFileTakesPictureAndVoiceOut) {
     until([&] { return alertMessages().size() == 1; }, "the alert");
     EXPECT_EQ(alertMessages().back(), "上传失败");
     EXPECT_EQ(chatRows().size(), 1u);
+}
+
+TEST_F(ReplyThreadTest, TheLastMessageStaysAboveTheTextBarWhileTyping) {
+    Value replies = Value::array();
+    for (int i = 0; i < 8; ++i)
+        replies.addObject(reply(i % 2 ? "D" : "U", Value(pf::format("第%d条", i)), Value(), "2016-05-03 10:20:00"));
+    routeThread(thread(replies));
+    auto screen = open();
+    auto table = screen->chatTableView();
+    auto keyBoard = qv::KQTCustomKeyBoard::customKeyBoard();
+    auto text = keyBoard->contentTextView();
+    const auto inWindow = [](const pf::UIView& v) { return v.convertRectToView(v.bounds(), nullptr); };
+    // The last row in full view, between the table's top and the bar's top.
+    const auto expectLastRowClear = [&] {
+        auto last = table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(7, 0));
+        ASSERT_TRUE(last) << "the last row is on screen";
+        const pf::CGRect row = inWindow(*last);
+        EXPECT_LE(pf::CGRectGetMaxY(row), pf::CGRectGetMinY(inWindow(*keyBoard->backView())));
+        EXPECT_GE(pf::CGRectGetMinY(row), pf::CGRectGetMinY(inWindow(*table)));
+    };
+    const pf::CGFloat restingHeight = table->frame().size.height;
+
+    ASSERT_TRUE(text->becomeFirstResponder());
+    finishAnimations();
+    {
+        SCOPED_TRACE("the bar up");
+        expectLastRowClear();
+    }
+
+    ASSERT_TRUE(pf::UIEvents::type(text, "好"));  // the first change only measures
+    std::string longer;
+    for (int i = 0; i < 60; ++i) longer += "好";
+    const pf::CGFloat oneLineTop = keyBoard->backView()->frame().origin.y;
+    ASSERT_TRUE(pf::UIEvents::paste(text, longer));
+    ASSERT_LT(keyBoard->backView()->frame().origin.y, oneLineTop) << "the bar grew";
+    finishAnimations();
+    {
+        SCOPED_TRACE("the bar grown");
+        expectLastRowClear();
+    }
+
+    ASSERT_TRUE(text->resignFirstResponder());
+    finishAnimations();
+    EXPECT_EQ(table->frame().size.height, restingHeight) << "the distance rule alone once the keyboard is down";
 }
 
 class QuickThreadTest : public ReplyThreadTest {

@@ -38,6 +38,8 @@ public:
 
     // Held weakly: the bar never keeps a closed chat screen alive.
     std::shared_ptr<pf::UIViewController> backViewController() const { return backViewController_.lock(); }
+    // The white strip itself: a screen keeps its content above it.
+    const std::shared_ptr<pf::UIView>& backView() const { return backView_; }
     const std::shared_ptr<pf::UITextView>& contentTextView() const { return contentTextView_; }
     std::shared_ptr<KQTCustomKeyBoardDelegate> delegate() const { return delegate_.lock(); }
 

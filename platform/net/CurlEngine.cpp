@@ -15,6 +15,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CleartextPolicy.h"
@@ -433,6 +434,11 @@ void CurlEngine::Impl::loop() {
             } else if (t->refusedDowngrade) {
                 finish(*t, makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, t->url));
             } else {
+                // The error says only that the secure connection failed;
+                // the transport's own reason (a handshake cut short, a
+                // certificate file) goes to the log, without the address.
+                if (urlErrorCode(result) == NSURLErrorSecureConnectionFailed && t->errbuf[0])
+                    logLine(std::string("network: a secure connection failed: ") + t->errbuf);
                 finish(*t, makeURLError(urlErrorCode(result), t->url));
             }
         }

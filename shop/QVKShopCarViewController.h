@@ -34,7 +34,6 @@ public:
     void tapAction();
 
     const pf::Value& dataArray() const { return dataArray_; }
-    const std::shared_ptr<pf::UILabel>& priceLable() const { return priceLable_; }
 
     void buttonClick(QVKShopCarTableViewCell2& cell, const std::shared_ptr<pf::UIButton>& button,
                      const pf::Value& medicineID) override;

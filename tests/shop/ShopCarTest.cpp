@@ -52,7 +52,19 @@ protected:
         for (const auto& l : s->dataArray().arrayValue()) out.push_back(l["isOpen"].isNil() ? "-" : l["isOpen"].str());
         return out;
     }
-    static std::string total(const std::shared_ptr<QVKShopCarViewController>& s) { return s->priceLable()->text(); }
+    // The amount written after the "￥" on the bottom bar's "应付总额" line.
+    static std::string total(const std::shared_ptr<QVKShopCarViewController>&) {
+        auto caption = pf::Inspector::viewWithText("应付总额");
+        if (!caption || !caption->superview()) return "(no total)";
+        std::shared_ptr<pf::UILabel> amount;
+        for (const auto& v : caption->superview()->subviews()) {
+            auto l = std::dynamic_pointer_cast<pf::UILabel>(v);
+            if (!l || l == caption || l->text() == "￥" || l->frame().origin.y >= pf::CGRectGetMaxY(caption->frame()))
+                continue;
+            if (!amount || l->frame().origin.x > amount->frame().origin.x) amount = l;
+        }
+        return amount ? amount->text() : "(no total)";
+    }
     // The check-all mark above the lines (named so for a screen reader).
     static std::shared_ptr<pf::UIButton> checkAll() {
         for (const auto& b : pf::Inspector::visibleViewsOfClass<pf::UIButton>())

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -45,7 +46,13 @@ int SimApplication::main(int argc, char** argv, const std::string& delegateClass
     }
     int status = UIApplicationMain(argc, argv, delegateClassName);
     if (sim) sim->stop();
-    return status;
+    // The process ends here. What it keeps is on disk already (the user
+    // defaults, the database and the secret store write as they change);
+    // the network's and the loaders' threads still run, and the libraries'
+    // clean-up at exit (the TLS library's among them) would free what they
+    // are using under them: a crash as the application stops.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace pf

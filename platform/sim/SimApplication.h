@@ -2,7 +2,9 @@
 // simulator's server (unless the setting `sim.enabled` is false or the
 // command line says --headless), prints the address to open, runs the
 // application (UIApplicationMain with the named delegate class) until
-// SIGINT or SIGTERM, then stops both.
+// SIGINT or SIGTERM, then stops both and ends the process with the status
+// (output flushed, no clean-up at exit: threads still running would meet
+// the libraries' torn-down state).
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 // application with its demo servers, and a page that fails the test on any
 // script error. Each test file calls useBrowser() once.
 import { before, after, afterEach } from 'node:test';
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -236,9 +236,13 @@ async function startOnFreePorts(extra) {
 export async function restartApplication(started, extra = {}) {
   const { app, sim, env } = started;
   if (app.exitCode === null && app.signalCode === null) {
-    const gone = new Promise((resolve) => app.once('exit', resolve));
+    const gone = new Promise((resolve) => app.once('exit', () => resolve(true)));
     app.kill();
-    await gone;
+    if (!(await Promise.race([gone, new Promise((resolve) => setTimeout(() => resolve(false), 20000))]))) {
+      const stacks = keepStacks(app, 'restart');
+      app.kill('SIGKILL');
+      throw new Error(`the application did not end within 20 s of SIGTERM; its threads: ${stacks}\n${app.output}`);
+    }
   }
   await waitUntil('the page server to stop', async () => !(await listening(sim)));
   const again = run(path.join(build, 'app/qelvora'), { ...env, ...extra });
@@ -246,6 +250,19 @@ export async function restartApplication(started, extra = {}) {
     throw new Error(e.message + '\n' + again.output);
   });
   return { ...started, app: again };
+}
+
+// The threads of a program that still runs, as gdb shows them, kept under
+// <build>/browser/last/: what a program that stopped answering was waiting
+// for. Answers the file, or why there is none.
+function keepStacks(child, name) {
+  const file = path.join(shots, 'last', `${name}-${child.program}-${child.pid}-threads.txt`);
+  const gdb = spawnSync('gdb', ['-p', String(child.pid), '-batch', '-ex', 'thread apply all bt'],
+    { encoding: 'utf8', timeout: 60000 });
+  if (gdb.error) return `none (gdb: ${gdb.error.message})`;
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, gdb.stdout + gdb.stderr + '\n--- its output ---\n' + child.output);
+  return file;
 }
 
 export const screenText = (page) => page.locator('#screen').innerText();
@@ -386,6 +403,12 @@ afterEach(async (t) => {
   await Promise.all(opened.map((page, i) => (page.isClosed() ? null
     : page.screenshot({ path: path.join(shots, 'last', `${name}-${i + 1}.png`) }).catch(() => null))));
   for (const [i, child] of started.entries()) {
+    // A walk that failed while its programs still ran: their threads, in
+    // case one of them stood still.
+    if (!t.passed && child.exitCode === null && child.signalCode === null) {
+      console.log(`${child.program} still ran as the walk failed; its threads: ${keepStacks(child, name)}`);
+      continue;
+    }
     if (child.killed || (child.exitCode === null && child.signalCode === null)) continue;
     const file = path.join(shots, 'last', `${name}-${child.program}-${i + 1}.txt`);
     fs.mkdirSync(path.dirname(file), { recursive: true });

@@ -5,7 +5,7 @@
 //
 // Classes with start-up work of their own (the content views' page engine
 // and cache) hook into the launch here, before it happens. The network
-// library loads beside all that, on a thread of its own.
+// library loads beside the launch, on a thread of its own (CurlEngine.h).
 //
 // With QELVORA_EXIT_AFTER_LAUNCH set, the process ends on the loop's first
 // turn after the launch, right there (output flushed, nothing torn down):
@@ -36,6 +36,7 @@
 #include "widgets/WebContentView.h"
 
 int main(int argc, char** argv) {
+    pf::SimApplication::blockStopSignals();
     pf::CurlEngine::prepareInBackground();
     pf::SecureStore::shared();  // says in the log which store keeps the secrets
     pf::registerUIKitClasses();

@@ -1,8 +1,9 @@
 #include "platform/foundation/Crypto.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 
@@ -97,9 +98,17 @@ std::optional<Bytes> aes128CbcDecrypt(const Bytes& cipher, const Bytes& key16, c
     return aesRun(false, cipher.data(), cipher.size(), key16, iv16);
 }
 
+// The kernel's generator, which the TLS library's own draws from too:
+// asking it directly needs none of that library's set-up (a launch makes
+// its simulator's token while the cipher is still being set up).
 Bytes randomBytes(std::size_t n) {
     Bytes out(n);
-    if (n && RAND_bytes(out.data(), static_cast<int>(n)) != 1) throw std::runtime_error("random source failed");
+    for (std::size_t got = 0; got < n;) {
+        ssize_t r = getrandom(out.data() + got, n - got, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) throw std::runtime_error("random source failed");
+        got += static_cast<std::size_t>(r);
+    }
     return out;
 }
 

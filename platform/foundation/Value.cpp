@@ -1,5 +1,6 @@
 #include "platform/foundation/Value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -192,22 +193,45 @@ const std::string& Value::str() const {
     return type_ == Type::String ? *static_cast<const std::string*>(p_.get()) : kEmptyString;
 }
 
+// Shortest text that reads back as the same double, as the phone prints
+// it: what "%.*g" gives with the least precision that reads back. The
+// shortest digits come from std::to_chars (the least that read back, the
+// nearest among them, as printf's rounding at that precision gives), and
+// are written in %g's layout: plain, or with an exponent when it is below
+// -4 or at least the number of digits; integers below 1e15 are written
+// whole.
 std::string describeNumber(double d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-    if (d == std::floor(d) && std::fabs(d) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", d);
-        if (std::strcmp(buf, "-0") == 0) return "0";
-        return buf;
-    }
-    // Shortest text that reads back as the same double, as the phone prints.
     char buf[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, d);
-        if (std::strtod(buf, nullptr) == d) break;
+    if (d == std::floor(d) && std::fabs(d) < 1e15) {
+        auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d)).ptr;
+        return std::string(buf, end);
     }
-    return buf;
+    auto end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific).ptr;
+    std::string_view sci(buf, static_cast<std::size_t>(end - buf));
+    std::string out;
+    if (sci.front() == '-') {
+        out += '-';
+        sci.remove_prefix(1);
+    }
+    const std::size_t e = sci.find('e');
+    std::string digits(1, sci[0]);
+    if (e > 1) digits.append(sci.substr(2, e - 2));  // after the point
+    int exponent = 0;
+    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+    const int precision = static_cast<int>(digits.size());
+    if (exponent < -4 || exponent >= precision) {
+        out += digits[0];
+        if (precision > 1) out.append(".").append(digits, 1);
+        out += exponent < 0 ? "e-" : "e+";
+        if (std::abs(exponent) < 10) out += '0';
+        return out + std::to_string(std::abs(exponent));
+    }
+    if (exponent < 0) return out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+    out.append(digits, 0, static_cast<std::size_t>(exponent) + 1);
+    if (exponent + 1 < precision) out.append(".").append(digits, static_cast<std::size_t>(exponent) + 1);
+    return out;
 }
 
 std::string Value::description() const {

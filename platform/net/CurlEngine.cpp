@@ -14,8 +14,10 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CleartextPolicy.h"
@@ -247,27 +249,9 @@ CurlEngine& CurlEngine::shared() {
     return *engine;
 }
 
-namespace {
-std::thread& preparation() {
-    static std::thread thread;
-    return thread;
-}
-}  // namespace
-
 void CurlEngine::prepareInBackground() {
-    // Its global set-up (TLS included) too: the engine's own call then
-    // waits for this one, if it is still running, and does nothing more.
-    // A process that ends meanwhile waits for it, as for the engine's.
-    if (preparation().joinable()) return;
-    std::atexit([] {
-        if (preparation().joinable()) preparation().join();
-    });
-    // The cipher of the requests' bodies first: the first screen encrypts
-    // its request long before the library is loaded.
-    preparation() = std::thread([] {
-        prepareAes128Cbc();
-        curlLibrary().global_init(CURL_GLOBAL_DEFAULT);
-    });
+    DispatchQueue::global()->async(prepareAes128Cbc);
+    RunLoop::main().post([] { shared(); });
 }
 
 std::size_t CurlEngine::activeCount() const { return impl_->active.load(); }

@@ -41,11 +41,15 @@ public:
     using TransferId = std::uint64_t;
 
     static CurlEngine& shared();
-    // Starts opening and setting up the network library on a thread of its
-    // own, and the cipher of the requests' bodies before it: a launch sends
-    // its first request before its first screen is up, and finds both ready
-    // (or waits only for the rest).
-    // A process that ends while a set-up runs waits for it first.
+    // Readies the network for a launch: the cipher of the requests' bodies
+    // is set up at once on the global queue (the first screen encrypts its
+    // request before the library is open), and the network thread opens and
+    // sets up the library at the first request or, if none came first, on
+    // the main loop's first turn. Opening a library holds the dynamic
+    // loader's lock, which a new thread also takes (for its TLS): the global
+    // queue's workers are made here, before it, and the threads made before
+    // the launch (the simulator's) too, so no thread the launch or the first
+    // page starts waits for the library.
     static void prepareInBackground();
 
     // Starts sending the request, without waiting for the library: the

@@ -14,6 +14,21 @@
 
 namespace pf {
 
+namespace {
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+}  // namespace
+
+void SimApplication::blockStopSignals() {
+    sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 int SimApplication::main(int argc, char** argv, const std::string& delegateClassName) {
     bool headless = !Settings::shared().boolean("sim.enabled", true);
     for (int i = 1; i < argc; ++i)
@@ -21,13 +36,9 @@ int SimApplication::main(int argc, char** argv, const std::string& delegateClass
 
     // Ctrl-C and SIGTERM end the main loop; blocked before any thread starts
     // so that only the waiting thread takes them.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    blockStopSignals();
     RunLoop::main();
-    std::thread([signals] {
+    std::thread([signals = stopSignals()] {
         int sig = 0;
         sigwait(&signals, &sig);
         RunLoop::main().post([] { RunLoop::main().stop(); });

@@ -14,6 +14,11 @@ namespace pf {
 class SimApplication {
 public:
     static int main(int argc, char** argv, const std::string& delegateClassName);
+    // Blocks SIGINT and SIGTERM in the calling thread, so that the threads
+    // it makes from now on leave them to main()'s waiting thread. main()
+    // does it first; a caller that starts threads before main() calls it
+    // first.
+    static void blockStopSignals();
 };
 
 }  // namespace pf

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSObject.h"
@@ -26,6 +34,40 @@ TEST(Value, ConversionsAsThePhoneMakesThem) {
     EXPECT_TRUE(Value("true").boolValue());
     EXPECT_FALSE(Value("0").boolValue());
     EXPECT_DOUBLE_EQ(Value("3.25kg").doubleValue(), 3.25);
+}
+
+// A number's text is the least "%.*g" precision that reads back (integers
+// below 1e15 whole): checked against printf itself over the layouts' edges
+// and random numbers of every magnitude.
+TEST(Value, NumbersReadAsTheShortestPrintfTextThatReadsBack) {
+    auto printfText = [](double d) -> std::string {
+        char buf[40];
+        if (d == std::floor(d) && std::fabs(d) < 1e15) {
+            std::snprintf(buf, sizeof buf, "%.0f", d);
+            return std::strcmp(buf, "-0") == 0 ? "0" : buf;
+        }
+        for (int precision = 1; precision <= 17; ++precision) {
+            std::snprintf(buf, sizeof buf, "%.*g", precision, d);
+            if (std::strtod(buf, nullptr) == d) break;
+        }
+        return buf;
+    };
+    // The layouts' edges: plain against exponent, integers written whole.
+    std::vector<double> numbers = {1.0 / 3, 2.0 / 3, 1e15 + 1, 1e16 + 2};
+    std::istringstream edges(
+        "0 -0 0.1 -2.5 1e-4 1.5e-4 9.99e-5 1e-5 0.001 123.456 1e15 -1e15 1.5e20 1e100 1e-300 5e-324 "
+        "1.7976931348623157e308 999999999999999.9 0.30000000000000004 12345.678 99.995 0.5 1e21 123456789012345678");
+    for (double d; edges >> d;) numbers.push_back(d);
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        double bits;
+        std::uint64_t r = random();
+        std::memcpy(&bits, &r, sizeof bits);
+        if (std::isfinite(bits)) numbers.push_back(bits);
+        numbers.push_back(static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 100);
+        numbers.push_back(std::ldexp(static_cast<double>(random() % 1000000), static_cast<int>(random() % 120) - 60));
+    }
+    for (double d : numbers) ASSERT_EQ(pf::describeNumber(d), printfText(d)) << "bits of " << printfText(d);
 }
 
 TEST(Value, LookupsNeverFail) {

@@ -135,6 +135,29 @@ TEST(Text, CountsUtf16Units) {
     EXPECT_EQ(pf::trimWhitespaceAndNewlines(" \n x y\t"), "x y");
 }
 
+TEST(JSON, StringLiteralsEscapeEachSetAsItsReadersExpect) {
+    using pf::JSONEscapes;
+    struct Case {
+        std::string text;
+        JSONEscapes escapes;
+        std::string literal;
+    } cases[] = {
+        {"", JSONEscapes::Serialiser, R"("")"},
+        {"plain 中文 text", JSONEscapes::Serialiser, R"("plain 中文 text")"},
+        {"a\"b\\c\nd\re\tf", JSONEscapes::Serialiser, R"("a\"b\\c\nd\re\tf")"},
+        {"\b\f\x01\x1f\x7f", JSONEscapes::Serialiser, "\"\\b\\f\\u0001\\u001f\x7f\""},
+        {"\b\f\x01\x1f\x7f", JSONEscapes::Parameters, "\"\\u0008\\u000c\\u0001\\u001f\x7f\""},
+        {"end\"", JSONEscapes::Parameters, R"("end\"")"},
+        {"ok\xff", JSONEscapes::Serialiser, "\"ok\xef\xbf\xbd\""},  // malformed UTF-8 replaced
+        {"ok\xff", JSONEscapes::Parameters, "\"ok\xff\""},          // passed on as it is
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        pf::appendJSONString(out, c.text, c.escapes);
+        EXPECT_EQ(out, "x" + c.literal) << c.text;
+    }
+}
+
 TEST(JSON, ParsesFragmentsAndRejectsGarbage) {
     EXPECT_EQ(pf::parseJSON("\"text\""), "text");
     EXPECT_EQ(pf::parseJSON("12").integerValue(), 12);

@@ -34,6 +34,6 @@ set(QV_FUZZ_SOURCES
   core/SoapValues.cpp core/SoapXML.cpp core/XMLDictionary.cpp core/PublicServiceSvc.cpp
   core/PublicServiceSvc_RequestSubmit.cpp core/USGlobals.cpp core/PublicServiceSoap.cpp platform/foundation/NSUserDefaults.cpp
   platform/foundation/Format.cpp core/PublicServiceSoapOperation.cpp platform/net/
-  platform/foundation/NSError.cpp
+  platform/foundation/NSError.cpp platform/foundation/Dispatch.cpp
   # fuzz_sim_request
   platform/sim/SimHTTPServer.cpp)

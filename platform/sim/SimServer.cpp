@@ -127,9 +127,11 @@ struct SimServer::Impl {
     std::shared_ptr<NSTimer> timer;
 
     // The drawing and the pages waiting for it to change, shared with the
-    // server's thread.
+    // server's thread. A page names itself (`page=`) in its long poll and its
+    // actions.
     struct Waiter {
         std::uint64_t since;
+        std::string page;
         Reply reply;
         SteadyClock::time_point until;
     };
@@ -156,7 +158,11 @@ struct SimServer::Impl {
         return SteadyClock::now() - SteadyClock::time_point(SteadyClock::duration(lastWatch.load())) < kWatching;
     }
 
-    bool refresh() {
+    // Draws the screen; a change answers the waiting pages. The page that
+    // `answering` names gets the change in the answer to its action, so its
+    // own long poll keeps waiting (for the change after it): each change
+    // reaches a page once, not twice on the way of its click.
+    bool refresh(const std::string& answering = {}) {
         SimElement screen = renderer.render();
         std::string json = screen.json();
         std::vector<Waiter> woken;
@@ -169,7 +175,11 @@ struct SimServer::Impl {
             drawn = std::move(screen);
             drawnHTML.reset();
             ++version;
-            woken.swap(waiters);
+            std::erase_if(waiters, [&](Waiter& w) {
+                if (!answering.empty() && w.page == answering) return false;
+                woken.push_back(std::move(w));
+                return true;
+            });
         }
         if (!woken.empty()) {
             std::string body = screenAnswer(true);
@@ -289,7 +299,7 @@ void SimServer::Impl::screen(const Request& req, const Reply& reply) {
     {
         std::lock_guard lock(mutex);
         if (!stopping && version == since) {
-            waiters.push_back({since, reply, SteadyClock::now() + kLongPoll});
+            waiters.push_back({since, req.param("page"), reply, SteadyClock::now() + kLongPoll});
             return;
         }
     }
@@ -308,9 +318,9 @@ void SimServer::Impl::event(const Request& req, const Reply& reply) {
     if (!fromOwnPage(req)) return refuse(403);
     Value event = parseJSON(req.body);
     if (!event.isDict()) return refuse(400);
-    onMain(reply, [this, event] {
+    onMain(reply, [this, event, page = req.param("page")] {
         bool ok = SimInput::apply(event);
-        refresh();
+        refresh(page);
         Response res = answer(200, "application/json; charset=utf-8", screenAnswer(ok));
         res.set("Cache-Control", "no-store");
         return res;

@@ -10,7 +10,9 @@
 // went away is dropped. The drawing is refreshed after every action and,
 // while a page is watching, ten times a second, so that what timers and
 // server answers change shows without a reload; each change of the drawing
-// raises the version and answers the waiting pages.
+// raises the version and answers the waiting pages, but for the page whose
+// action made it (named by `page=` in its long poll and its action), which
+// has it in its action's answer.
 //
 // Requests are taken only with the server's own Host (127.0.0.1 or
 // localhost with its port; more than one Host is refused), and actions only

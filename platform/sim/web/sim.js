@@ -224,12 +224,16 @@
 
   // ---- talking to the application ----
 
+  // This page's name, in its long poll and its actions: the answer to an
+  // action brings the screen it changed, so the server leaves this page's
+  // long poll waiting for the next change rather than sending it twice.
+  const pageName = Array.from(crypto.getRandomValues(new Uint8Array(8)), (b) => b.toString(16).padStart(2, '0')).join('');
   let queue = Promise.resolve();
 
   function send(event) {
     queue = queue.then(async () => {
       try {
-        const res = await fetch('/event', {
+        const res = await fetch('/event?page=' + pageName, {
           method: 'POST',
           headers: { 'Content-Type': 'application/json' },
           body: JSON.stringify(event),
@@ -246,7 +250,7 @@
   async function watch() {
     for (;;) {
       try {
-        const res = await fetch('/screen?since=' + version, { cache: 'no-store' });
+        const res = await fetch('/screen?since=' + version + '&page=' + pageName, { cache: 'no-store' });
         if (!res.ok) throw new Error(String(res.status));
         await show(await res.json());
         status.textContent = '';

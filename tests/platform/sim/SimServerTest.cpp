@@ -59,9 +59,10 @@ protected:
     httplib::Result get(const std::string& path, httplib::Headers headers = {}) {
         return fromBrowser([&] { return client().Get(path.c_str(), headers); });
     }
-    // An action as the page sends it; answers the JSON the server gives back.
-    Value act(const Value& event) {
-        auto res = fromBrowser([&] { return client().Post("/event", toJSONString(event), "application/json"); });
+    // An action as the page sends it (the page naming itself in the path's
+    // query); answers the JSON the server gives back.
+    Value act(const Value& event, const std::string& path = "/event") {
+        auto res = fromBrowser([&] { return client().Post(path, toJSONString(event), "application/json"); });
         EXPECT_TRUE(res);
         if (!res) return {};
         EXPECT_EQ(res->status, 200);
@@ -286,6 +287,31 @@ TEST_F(SimServerTest, IdleConnectionsHalfRequestsAndWaitingPagesKeepNoClickWaiti
     RunLoop::main().postSync([this] { screen->title->setText("已更新"); });
     server.refresh();
     for (auto& p : pages) EXPECT_THAT(p->read(), HasSubstr("已更新"));
+}
+
+TEST_F(SimServerTest, AClickReachesItsOwnPageOnceAndEveryOtherWaitingPage) {
+    std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    server.refresh();
+    std::string since = std::to_string(server.version());
+    qvtest::LoopbackClient clicking(port), other(port), unnamed(port);
+    clicking.send("GET /screen?since=" + since + "&page=a1 HTTP/1.1\r\n" + host + "\r\n");
+    other.send("GET /screen?since=" + since + "&page=b2 HTTP/1.1\r\n" + host + "\r\n");
+    unnamed.send("GET /screen?since=" + since + " HTTP/1.1\r\n" + host + "\r\n");
+    RunLoop::main().runUntil([] { return false; }, 0.05);
+
+    // The second row's tap writes "医生 2" into the title.
+    Value answer = act(Value::dict({{"type", "tap"}, {"x", 100}, {"y", 130 + 44 + 20}}), "/event?page=a1");
+    EXPECT_THAT(toJSONString(answer["screen"]), HasSubstr("医生 2"));
+    EXPECT_THAT(other.read(), HasSubstr("医生 2"));
+    EXPECT_THAT(unnamed.read(), HasSubstr("医生 2"));
+    EXPECT_TRUE(clicking.quiet()) << "the clicking page got the change in its click's answer";
+
+    // Its long poll answers the next change, whoever makes it.
+    RunLoop::main().postSync([this] { screen->title->setText("已更新"); });
+    server.refresh();
+    std::string next = clicking.read();
+    EXPECT_THAT(next, HasSubstr("已更新"));
+    EXPECT_THAT(next, HasSubstr("\"version\":" + std::to_string(server.version())));
 }
 
 TEST_F(SimServerTest, ServesOnlyThePicturesOnScreen) {

@@ -246,6 +246,53 @@ test('a frame stays loaded when a view before it goes away', async () => {
   app.kill('SIGTERM');
 });
 
+test('a view that leaves the screen and comes back is patched into its old element, as drawn now', async () => {
+  const { app, page } = await startFixture();
+  await page.locator('#screen').waitFor();
+  // The application's drawing with a view at its end, then without it (a
+  // tab switched away), then with it back, changed: fed to the long poll.
+  const now = await page.evaluate(() => fetch('/screen?since=0').then((r) => r.json()));
+  const view = (look, value, text) => ({
+    t: 'div', k: 'test-back', a: { class: 'v', 'data-view-id': 'test-back', ...look.a },
+    s: { left: '10px', top: '400px', width: '200px', height: '40px', ...look.s },
+    c: [
+      { t: 'input', k: 'test-back:in', a: { class: 'in', type: 'text', value, 'data-input': 'test-back' } },
+      { t: 'span', k: 'test-back:x', x: text },
+    ],
+  });
+  const drawing = (kids, step) => ({ ...now, version: now.version + 1000 + step,
+    screen: { ...now.screen, c: [...(now.screen.c || []), ...kids] } });
+  const drawings = [
+    drawing([view({ a: { 'aria-label': 'before' }, s: { 'background-color': 'rgba(1,2,3,1)' } }, '138', 'before')], 0),
+    drawing([], 1),
+    drawing([view({ a: {}, s: { opacity: '0.5' } }, '', 'after')], 2),
+  ];
+  let release;
+  const released = new Promise((r) => { release = r; });
+  let polls = 0;
+  await page.route('**/screen?since=*', async (route) => {
+    polls += 1;
+    if (polls === 2) await released;
+    if (polls > drawings.length) return new Promise(() => {});  // the long poll waits
+    return route.fulfill({ contentType: 'application/json', body: JSON.stringify(drawings[polls - 1]) });
+  });
+  await page.reload();
+  const back = page.locator('[data-k="test-back"]');
+  await back.locator('span', { hasText: 'before' }).waitFor();
+  await back.evaluate((el) => { el.qvMarked = true; });
+  release();
+  await back.locator('span', { hasText: 'after' }).waitFor();
+  assert.deepEqual(await back.evaluate((el) => ({
+    same: el.qvMarked === true,
+    label: el.getAttribute('aria-label'),
+    background: el.style.getPropertyValue('background-color'),
+    opacity: el.style.getPropertyValue('opacity'),
+    value: el.querySelector('input').value,
+    text: el.textContent,
+  })), { same: true, label: null, background: '', opacity: '0.5', value: '', text: 'after' });
+  app.kill('SIGTERM');
+});
+
 test('text drawn into a picture shows when the picture comes after the page loaded', async () => {
   const { app, page } = await startFixture();
   await page.locator('#screen').waitFor();

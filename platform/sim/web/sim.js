@@ -119,6 +119,31 @@
     }
   }
 
+  // The elements of views that left the screen, by key, the latest kept
+  // longest: a view that comes back (a tab shown again, the screen under a
+  // pushed one) is patched into its old element, not built again. An
+  // element is only ever kept here while it is out of the page.
+  const spare = new Map();
+  const SPARE_MAX = 256;
+
+  function keep(el) {
+    const k = el.getAttribute('data-k');
+    if (!k) return;
+    spare.delete(k);
+    spare.set(k, el);
+    if (spare.size > SPARE_MAX) spare.delete(spare.keys().next().value);
+  }
+
+  // The element of a view that comes back, patched to the node; or null.
+  function reuse(node) {
+    const el = spare.get(node.k);
+    if (!el || el.localName !== node.t) return null;
+    spare.delete(node.k);
+    el.composing = false;
+    update(el, node);
+    return el;
+  }
+
   function create(node) {
     const el = SVG_TAGS.has(node.t)
       ? document.createElementNS(SVG_NS, node.t)
@@ -143,13 +168,16 @@
     for (const child of [...el.children]) {
       const k = child.getAttribute('data-k');
       if (wanted.get(k) === child.localName) old.set(k, child);
-      else child.remove();
+      else {
+        child.remove();
+        keep(child);
+      }
     }
     let at = el.firstChild && el.firstChild.nodeType === Node.TEXT_NODE ? el.firstChild.nextSibling : el.firstChild;
     for (const kid of kids) {
       let child = old.get(kid.k);
       if (child) update(child, kid);
-      else child = create(kid);
+      else child = reuse(kid) || create(kid);
       if (child !== at) el.insertBefore(child, at);
       else at = at.nextSibling;
     }

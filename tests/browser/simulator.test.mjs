@@ -207,6 +207,25 @@ async function clickTimes(count) {
   return { clicks, still };
 }
 
+test('a click whose answer is lost still shows its change at once', async () => {
+  const { app, page } = await startFixture();
+  const screen = page.locator('#screen');
+  const row = screen.getByRole('button', { name: '医生 2' });
+  await row.waitFor();
+  // The application takes the click, but its answer never reaches the page.
+  let lost = 0;
+  await page.route('**/event?*', async (route) => {
+    if (lost > 0) return route.continue();
+    lost += 1;
+    await route.fetch();
+    return route.abort('connectionreset');
+  });
+  await row.click();
+  await waitUntil('the heading', async () => (await screen.getByText('医生 2', { exact: true }).count()) === 2, 5000);
+  assert.equal(lost, 1);
+  app.kill('SIGTERM');
+});
+
 test('a frame stays loaded when a view before it goes away', async () => {
   const { app, page } = await startFixture();
   await page.locator('#screen').waitFor();

@@ -268,11 +268,25 @@
           cache: 'no-store',
         });
         if (res.ok) await show(await res.json());
+        else await catchUp();
       } catch (e) {
         status.textContent = 'The application does not answer.';
+        await catchUp();
       }
     });
     return queue;
+  }
+
+  // The screen as it is now, asked for at once when an action's answer is
+  // lost: what the action changed reaches this page in that answer only (its
+  // long poll waits for the change after it).
+  async function catchUp() {
+    try {
+      const res = await fetch('/screen?since=0', { cache: 'no-store' });
+      if (res.ok) await show(await res.json());
+    } catch (e) {
+      // The long poll keeps trying.
+    }
   }
 
   async function watch() {

@@ -33,6 +33,11 @@ namespace {
 // of time-outs on a virtual clock.
 constexpr int kPollMillis = 4;
 
+// Easy handles kept for the next transfers once theirs have ended: making
+// and freeing one is about a tenth of this thread's work for a small
+// exchange. A few cover the transfers an application runs at once.
+constexpr std::size_t kSpareHandles = 4;
+
 struct Transfer {
     CurlEngine::TransferId id = 0;
     CURL* easy = nullptr;
@@ -195,7 +200,12 @@ struct CurlEngine::Impl {
     // then nothing needs waking, as the thread takes its commands first.
     std::atomic<CURLM*> multi{nullptr};
     std::map<TransferId, std::unique_ptr<Transfer>> running;  // network thread only
+    // Handles of ended transfers, reset to the library's defaults (network
+    // thread only).
+    std::vector<CURL*> spareHandles;
 
+    CURL* takeHandle();
+    void recycle(CURL* easy);
     void loop();
     void wake();
     void takeCommands();
@@ -296,7 +306,7 @@ std::optional<NSError> CurlEngine::Impl::prepare(Transfer& t) {
         return makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, t.url);
 
     const CurlLibrary& curl = curlLibrary();
-    CURL* e = t.easy = curl.easy_init();
+    CURL* e = t.easy = takeHandle();
     curl.easy_setopt(e, CURLOPT_URL, t.url.c_str());
     curl.easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -376,10 +386,33 @@ void CurlEngine::Impl::takeCommands() {
     for (TransferId id : cancelled) remove(id);
 }
 
+CURL* CurlEngine::Impl::takeHandle() {
+    if (spareHandles.empty()) return curlLibrary().easy_init();
+    CURL* easy = spareHandles.back();
+    spareHandles.pop_back();
+    return easy;
+}
+
+// A reset handle keeps only what the library keeps across transfers anyway
+// (its connection and TLS session caches, which match a connection's
+// settings before reusing it): no option of the last request reaches the
+// next.
+void CurlEngine::Impl::recycle(CURL* easy) {
+    if (spareHandles.size() >= kSpareHandles) {
+        curlLibrary().easy_cleanup(easy);
+        return;
+    }
+    curlLibrary().easy_reset(easy);
+    spareHandles.push_back(easy);
+}
+
 bool CurlEngine::Impl::detach(TransferId id) {
     auto it = running.find(id);
     if (it == running.end()) return false;
-    if (it->second->easy) curlLibrary().multi_remove_handle(multi, it->second->easy);
+    if (CURL* easy = std::exchange(it->second->easy, nullptr)) {
+        curlLibrary().multi_remove_handle(multi, easy);
+        recycle(easy);
+    }
     running.erase(it);
     return true;
 }

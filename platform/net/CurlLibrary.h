@@ -13,6 +13,7 @@ namespace pf {
     X(easy_cleanup)          \
     X(easy_getinfo)          \
     X(easy_init)             \
+    X(easy_reset)            \
     X(easy_setopt)           \
     X(free)                  \
     X(getdate)               \

@@ -116,6 +116,45 @@ TEST_F(NSURLConnectionTest, SendsTheRequestAsBuiltAndDeliversTheAnswerOnTheMainL
     EXPECT_TRUE(wire.ends_with(body));
 }
 
+// Transfers one after another: whatever a request set (method, fields, body,
+// a head-only answer) is gone from the next one.
+TEST_F(NSURLConnectionTest, ATransferTakesNothingFromTheOneBefore) {
+    RawServer server([](const std::string& request) {
+        return httpAnswer(200, {"Content-Type: text/plain"}, "answer to " + request.substr(0, request.find(' ')));
+    });
+    struct Case {
+        const char* method;
+        std::string body;
+        bool field;  // sends X-Left
+        const char* wireStart;
+        const char* answer;
+    } cases[] = {
+        {"POST", "abc", true, "POST /0 ", "answer to POST"},
+        {"GET", "", false, "GET /1 ", "answer to GET"},
+        {"HEAD", "", true, "HEAD /2 ", ""},
+        {"GET", "", false, "GET /3 ", "answer to GET"},
+        {"PUT", "", false, "PUT /4 ", "answer to PUT"},
+        {"GET", "", false, "GET /5 ", "answer to GET"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        NSURLRequest request(server.url("/" + std::to_string(i)));
+        request.setHTTPMethod(c.method);
+        if (c.field) request.setValue("1", "X-Left");
+        if (!c.body.empty()) request.setHTTPBody(c.body);
+        auto rec = load(request);
+        EXPECT_FALSE(rec->error) << c.wireStart;
+        EXPECT_EQ(rec->body, c.answer) << c.wireStart;
+
+        std::string wire = server.requests().at(i);
+        std::string head = wire.substr(0, wire.find("\r\n\r\n") + 4);
+        EXPECT_TRUE(wire.starts_with(c.wireStart)) << wire;
+        EXPECT_EQ(head.find("X-Left:") != std::string::npos, c.field) << wire;
+        EXPECT_EQ(head.find("Content-Length:") != std::string::npos, !c.body.empty()) << wire;
+        EXPECT_EQ(wire.substr(head.size()), c.body) << wire;
+    }
+}
+
 TEST_F(NSURLConnectionTest, TransportFailuresComeAsURLErrors) {
     RawServer halfAnswer([](const std::string&) -> std::optional<std::string> {
         return std::string("HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n\r\nshort");

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <map>
@@ -32,6 +33,10 @@ namespace {
 // Longest sleep of the network thread while transfers run: the granularity
 // of time-outs on a virtual clock.
 constexpr int kPollMillis = 4;
+
+// How long the network thread, having handed answers on with nothing left
+// to run, waits awake for the next request before it sleeps (see loop()).
+constexpr std::chrono::microseconds kLinger{200};
 
 // Easy handles kept for the next transfers once theirs have ended: making
 // and freeing one is about a tenth of this thread's work for a small
@@ -199,6 +204,13 @@ struct CurlEngine::Impl {
     // Set by the network thread once the library is open and set up; until
     // then nothing needs waking, as the thread takes its commands first.
     std::atomic<CURLM*> multi{nullptr};
+    // False only while the network thread sleeps or is about to: a command
+    // needs to wake it then and only then. Cleared under the mutex, after the
+    // thread has seen no command waiting.
+    std::atomic<bool> awake{true};
+    // A command waits in incoming or cancels (set and cleared under the
+    // mutex; read without it while the thread lingers).
+    std::atomic<bool> commandsWaiting{false};
     std::map<TransferId, std::unique_ptr<Transfer>> running;  // network thread only
     // Handles of ended transfers, reset to the library's defaults (network
     // thread only).
@@ -207,6 +219,8 @@ struct CurlEngine::Impl {
     CURL* takeHandle();
     void recycle(CURL* easy);
     void loop();
+    bool linger();
+    bool mayWait();
     void wake();
     void takeCommands();
     std::optional<NSError> prepare(Transfer& t);
@@ -286,13 +300,18 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     {
         std::lock_guard lock(impl_->mutex);
         impl_->incoming.push_back(std::move(t));
+        impl_->commandsWaiting = true;
     }
     ++impl_->active;
     impl_->wake();
     return id;
 }
 
+// Waking a sleeping thread costs its waker a system call and the thread a
+// reschedule (tens of microseconds on a virtual machine); an awake thread
+// takes the command on its next turn.
 void CurlEngine::Impl::wake() {
+    if (awake.load()) return;
     if (CURLM* m = multi.load()) curlLibrary().multi_wakeup(m);
 }
 
@@ -360,6 +379,7 @@ void CurlEngine::cancel(TransferId id) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->cancels.push_back(id);
+        impl_->commandsWaiting = true;
     }
     impl_->wake();
 }
@@ -371,6 +391,7 @@ void CurlEngine::Impl::takeCommands() {
         std::lock_guard lock(mutex);
         added.swap(incoming);
         cancelled.swap(cancels);
+        commandsWaiting = false;
     }
     for (auto& t : added) {
         t->lastActivity = clockNow();
@@ -432,18 +453,43 @@ void CurlEngine::Impl::finish(Transfer& t, std::optional<NSError> error) {
     if (counted) --active;
 }
 
+// Waits awake, without a system call, until a command comes or kLinger
+// passes; true when one came.
+bool CurlEngine::Impl::linger() {
+    const auto until = std::chrono::steady_clock::now() + kLinger;
+    while (!commandsWaiting.load()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
+    return true;
+}
+
+// True when the thread may sleep: no command waits. From then on, until it
+// wakes, every command wakes it.
+bool CurlEngine::Impl::mayWait() {
+    std::lock_guard lock(mutex);
+    awake = !incoming.empty() || !cancels.empty();
+    return !awake;
+}
+
 void CurlEngine::Impl::loop() {
     while (true) {
         takeCommands();
         int stillRunning = 0;
         curlLibrary().multi_perform(multi, &stillRunning);
 
+        bool handedOn = false;
         int left = 0;
         while (CURLMsg* msg = curlLibrary().multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
             curlLibrary().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
             if (!t) continue;
+            handedOn = true;
             CURLcode result = msg->data.result;
             if (result == CURLE_OK) {
                 t->sendResponse();
@@ -470,7 +516,16 @@ void CurlEngine::Impl::loop() {
         for (auto& [id, t] : running)
             if (std::exchange(t->calledSinceFlush, false) && t->handlers.flush) t->handlers.flush();
 
+        // The receivers of answers just handed on often send the next
+        // request as soon as they have them (a screen asks for the next
+        // page or for details). Waiting for it briefly awake spares that
+        // request the wake-up of this thread, which on a virtual machine
+        // costs more than the wait (and a caller's system call); with no
+        // request by then, the thread sleeps as before.
+        if (handedOn && running.empty() && linger()) continue;
+        if (!mayWait()) continue;
         curlLibrary().multi_poll(multi, nullptr, 0, running.empty() ? 1000 : kPollMillis, nullptr);
+        awake = true;
     }
 }
 

@@ -104,7 +104,7 @@ struct PictureCache {
     }
 
     static void encode(const std::shared_ptr<PictureCache>& cache, const std::string& id) {
-        Bytes data = UIImagePNGRepresentation(UIImage::imageWithIdentifier(id));
+        Bytes data = UIImageQuickPNGRepresentation(UIImage::imageWithIdentifier(id));
         std::string png(data.begin(), data.end());
         std::vector<Reply> waiting;
         {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -350,12 +351,48 @@ Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image) {
     out.width = static_cast<png_uint_32>(image->pixelWidth());
     out.height = static_cast<png_uint_32>(image->pixelHeight());
     out.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&out, nullptr, &size, 0, image->rgba().data(), 0, nullptr)) return {};
-    Bytes data(size);
-    if (!png_image_write_to_memory(&out, data.data(), &size, 0, image->rgba().data(), 0, nullptr)) return {};
-    data.resize(size);
-    return data;
+    // Written once into a buffer as large as the PNG can be: asking libpng
+    // for the size first compresses the whole picture a second time.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(out);
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+    if (!png_image_write_to_memory(&out, buffer.get(), &size, 0, image->rgba().data(), 0, nullptr)) return {};
+    return Bytes(buffer.get(), buffer.get() + size);
+}
+
+namespace {
+void appendPNGBytes(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+void quietPNGWarning(png_structp, png_const_charp) {}
+[[noreturn]] void failPNGWrite(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+}  // namespace
+
+Bytes UIImageQuickPNGRepresentation(const std::shared_ptr<UIImage>& image) {
+    if (!image || !image->hasPicture()) return {};
+    const auto& rgba = image->rgba();
+    const auto width = static_cast<png_uint_32>(image->pixelWidth());
+    const auto height = static_cast<png_uint_32>(image->pixelHeight());
+    std::vector<png_const_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = rgba.data() + std::size_t(y) * width * 4;
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPNGWrite, quietPNGWarning);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, appendPNGBytes, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    png_write_rows(png, const_cast<png_bytepp>(rows.data()), height);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, double compressionQuality) {

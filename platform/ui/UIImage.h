@@ -83,6 +83,11 @@ private:
 // PNG data of the image; empty when it has no pixels.
 Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image);
 
+// The same picture as PNG data written for speed rather than size (no row
+// filters, the quickest compression): for pictures that only cross the
+// loopback, several times faster to make and a little larger.
+Bytes UIImageQuickPNGRepresentation(const std::shared_ptr<UIImage>& image);
+
 // JPEG data of the image at a quality from 0 (smallest) to 1 (best);
 // empty when it has no pixels. Transparency is dropped.
 Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, double compressionQuality);

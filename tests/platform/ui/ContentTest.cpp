@@ -278,9 +278,17 @@ TEST(ImageTest, PicturesRoundTripThroughPNGAndNamesSurviveWithoutAPicture) {
     auto image = UIImage::imageWithPixels(2, 2, px, 2);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (CGSize{1, 1})) << "two pixels a point";
+    // Both encoders, on this picture and on one of an odd width.
+    auto odd = UIImage::imageWithPixels(3, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    for (auto encode : {UIImagePNGRepresentation, UIImageQuickPNGRepresentation})
+        for (const auto& picture : {image, odd}) {
+            auto back = UIImage::imageWithData(encode(picture));
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->rgba(), picture->rgba());
+        }
+    EXPECT_TRUE(UIImageQuickPNGRepresentation(UIImage::imageNamed("no_such_picture")).empty());
     auto again = UIImage::imageWithData(UIImagePNGRepresentation(image));
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->rgba(), px);
     EXPECT_EQ(UIImage::imageWithIdentifier(again->identifier()), again);
     EXPECT_FALSE(UIImage::imageWithData(Bytes{'n', 'o', 't'}));
     EXPECT_FALSE(UIImage::imageWithPixels(2, 2, {1, 2, 3})) << "too few bytes for the size";

@@ -6,6 +6,7 @@
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/Text.h"
 
 namespace peers {
 
@@ -13,11 +14,11 @@ using pf::Value;
 
 namespace {
 std::string centralResponse(int code, const std::string& desc, const std::string& items = {}) {
-    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
-           HospitalServer::escape(desc) + "</ResultDesc>" + items + "</Response>";
+    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" + pf::escapeMarkupText(desc) +
+           "</ResultDesc>" + items + "</Response>";
 }
 std::string child(const std::string& name, const Value& v) {
-    return "<" + name + ">" + HospitalServer::escape(v.description()) + "</" + name + ">";
+    return "<" + name + ">" + pf::escapeMarkupText(v.description()) + "</" + name + ">";
 }
 }  // namespace
 

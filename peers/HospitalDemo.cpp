@@ -132,9 +132,9 @@ std::string HospitalDemo::Data::olderDoctorChildren(const Value& d) const {
     const Value older = world["olderReading"]["doctors"][d["doctorCode"].stringValue()];
     std::string out;
     for (const char* k : {"doctorName", "doctorTitle"})
-        out += std::string("<") + k + ">" + HospitalServer::escape(d[k].stringValue()) + "</" + k + ">";
+        out += std::string("<") + k + ">" + pf::escapeMarkupText(d[k].stringValue()) + "</" + k + ">";
     for (const char* k : {"doctorNote", "doctorRemark"})
-        out += std::string("<") + k + ">" + HospitalServer::escape(older[k].stringValue()) + "</" + k + ">";
+        out += std::string("<") + k + ">" + pf::escapeMarkupText(older[k].stringValue()) + "</" + k + ">";
     return out;
 }
 

@@ -19,7 +19,7 @@ std::string texts(const Value& record, const std::set<std::string>& leave) {
     std::string out;
     for (const auto& [k, v] : record.dictValue())
         if (!leave.count(k) && !v.isDict() && !v.isArray())
-            out += "<" + k + ">" + HospitalServer::escape(v.stringValue()) + "</" + k + ">";
+            out += "<" + k + ">" + pf::escapeMarkupText(v.stringValue()) + "</" + k + ">";
     return out;
 }
 
@@ -29,7 +29,7 @@ std::string element(const std::string& name, const Value& record, const std::set
 
 std::string response(int code, const std::string& desc, const std::string& list) {
     std::string out = "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
-                      HospitalServer::escape(desc) + "</ResultDesc>";
+                      pf::escapeMarkupText(desc) + "</ResultDesc>";
     if (code == 0) out += "<ResultList>" + list + "</ResultList>";
     return out + "</Response>";
 }

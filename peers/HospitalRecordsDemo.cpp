@@ -5,6 +5,7 @@
 #include "peers/HospitalServer.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
 
 namespace peers {
 
@@ -17,7 +18,7 @@ namespace {
 std::string recordElement(const std::string& name, const Value& record, const std::set<std::string>& leave = {}) {
     std::string out = "<" + name + ">";
     for (const auto& [k, v] : record.dictValue())
-        if (!leave.count(k) && v.isString()) out += "<" + k + ">" + HospitalServer::escape(v.str()) + "</" + k + ">";
+        if (!leave.count(k) && v.isString()) out += "<" + k + ">" + pf::escapeMarkupText(v.str()) + "</" + k + ">";
     return out + "</" + name + ">";
 }
 
@@ -27,7 +28,7 @@ std::string answered(const std::string& list) {
 }
 
 std::string refusedResponse(const std::string& desc) {
-    return "<Response><ResultCode>-1</ResultCode><ResultDesc>" + HospitalServer::escape(desc) +
+    return "<Response><ResultCode>-1</ResultCode><ResultDesc>" + pf::escapeMarkupText(desc) +
            "</ResultDesc></Response>";
 }
 
@@ -73,7 +74,7 @@ std::optional<std::string> HospitalRecordsDemo::answer(const std::string& code, 
         for (const Value& g : mine["guide"].arrayValue()) {
             std::string steps;
             for (const Value& s : g["steps"].arrayValue())
-                steps += "<GuidItem><itemDesc>" + HospitalServer::escape(s.str()) + "</itemDesc></GuidItem>";
+                steps += "<GuidItem><itemDesc>" + pf::escapeMarkupText(s.str()) + "</itemDesc></GuidItem>";
             std::string entry = recordElement("GuidInfo", g);
             list += entry.substr(0, entry.size() - 11) + "<GuidItemList>" + steps + "</GuidItemList></GuidInfo>";
         }

@@ -52,30 +52,6 @@ std::optional<std::string> textOf(xmlNode* n) {
     return out;
 }
 
-}  // namespace
-
-std::string HospitalServer::escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-namespace {
-
 std::string envelope(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
@@ -89,13 +65,13 @@ std::string faultEnvelope(const std::string& code, const std::string& text) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
            "<faultcode>" +
-           HospitalServer::escape(code) + "</faultcode><faultstring>" + HospitalServer::escape(text) +
+           pf::escapeMarkupText(code) + "</faultcode><faultstring>" + pf::escapeMarkupText(text) +
            "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
 }
 
 std::string resultDocument(int code, const std::string& desc) {
-    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" +
-           HospitalServer::escape(desc) + "</ResultDesc></Response>";
+    return "<Response><ResultCode>" + std::to_string(code) + "</ResultCode><ResultDesc>" + pf::escapeMarkupText(desc) +
+           "</ResultDesc></Response>";
 }
 
 const char* kHtmlPage =
@@ -257,7 +233,7 @@ struct HospitalServer::Impl {
             body = "<TestResponse xmlns=\"" + ns + "\"><TestResult>OK</TestResult></TestResponse>";
         } else {
             body = "<RequestSubmitResponse xmlns=\"" + ns + "\"><RequestSubmitResult>" +
-                   HospitalServer::escape(answerFor(r, script)) + "</RequestSubmitResult></RequestSubmitResponse>";
+                   pf::escapeMarkupText(answerFor(r, script)) + "</RequestSubmitResult></RequestSubmitResponse>";
         }
         record(r);
         res.set_content(envelope(body), "text/xml; charset=utf-8");

@@ -84,8 +84,6 @@ public:
     void releaseStalls();
 
     std::vector<Request> requests() const;
-    // "&", "<", ">" as entities: a text for an answer document.
-    static std::string escape(std::string_view text);
     void clearRequests();
 
 private:

@@ -101,6 +101,27 @@ TEST_F(NavigationTest, TheBarShowsTheTopItemAndItsBackButtonPops) {
     EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "首页");
 }
 
+TEST_F(NavigationTest, TheTitleIsCentredWhenItFitsElseMovesBesideTheItemsAndIsCutLast) {
+    auto wide = std::make_shared<UIButton>(CGRectMake(0, 0, 75, 40));
+    struct Case {
+        const char* title;
+        bool centred, whole;
+    };
+    for (const Case& c : {Case{"医院", true, true}, Case{"青禾市第一人民医院", false, true},
+                          Case{"青禾市第一人民医院青禾市第一人民医院", false, false}}) {
+        a->setTitle(c.title);
+        a->navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(wide));
+        UIEvents::settle();
+        auto bar = nav->navigationBar();
+        auto label = bar->titleLabel();
+        CGRect f = label->frame();
+        EXPECT_EQ(f.size.width >= label->sizeThatFits(CGSizeZero).width, c.whole) << c.title;
+        EXPECT_EQ(std::abs(CGRectGetMidX(f) - 160) < 0.5, c.centred) << c.title;
+        EXPECT_GE(f.origin.x, 8) << c.title;
+        EXPECT_LE(CGRectGetMaxX(f), wide->frame().origin.x - 8) << c.title << ": clear of the button";
+    }
+}
+
 TEST_F(NavigationTest, ViewsStartBelowAnOpaqueBarAndFillTheScreenWithoutOne) {
     auto b = std::make_shared<Screen>("B");
     nav->navigationBar()->setTranslucent(false);

@@ -270,9 +270,16 @@ TEST_F(TabsTest, TappingATabSelectsItThroughTheDelegate) {
     UIEvents::selectTab(tabs, 0);
     EXPECT_EQ(tabs->selectedIndex(), 1u) << "the delegate refused";
 
-    // The kind with custom images hides its bar only when told.
+    // The kind with custom images hides its bar when told, and under a
+    // screen pushed with hidesBottomBarWhenPushed until it is popped.
     meNav->pushViewController(std::make_shared<Screen>("detail"), false);
     EXPECT_FALSE(tabs->isTabBarHidden());
+    auto payPage = std::make_shared<Screen>("pay page");
+    payPage->setHidesBottomBarWhenPushed(true);
+    meNav->pushViewController(payPage, false);
+    EXPECT_TRUE(tabs->tabBar()->isHidden());
+    meNav->popViewControllerAnimated(false);
+    EXPECT_FALSE(tabs->tabBar()->isHidden());
     tabs->setTabBarHidden(true, true);
     EXPECT_TRUE(tabs->tabBar()->isHidden());
     EXPECT_EQ(tabs->tabBar()->frame().origin.y, 568);

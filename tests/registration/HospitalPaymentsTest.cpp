@@ -570,7 +570,14 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     EXPECT_FALSE(ok->isUserInteractionEnabled());
     pf::UIEvents::type(passwordField(), "123456");
     EXPECT_TRUE(ok->isUserInteractionEnabled());
-    EXPECT_EQ(ok->imageForState(pf::UIControlStateNormal)->name(), "btn_pay_ok1");
+    EXPECT_EQ(ok->backgroundImageForState(pf::UIControlStateNormal)->name(), "btn_pay_ok1");
+    // The title shows whole on its ground, and the pop-up in the screen's middle.
+    ok->layoutIfNeeded();
+    EXPECT_FALSE(ok->currentImage());
+    EXPECT_GE(ok->titleLabel()->frame().size.width, ok->titleLabel()->sizeThatFits(pf::CGSizeZero).width);
+    pf::CGRect shown = popup->view()->frame(), host = screen->view()->bounds();
+    EXPECT_NEAR(pf::CGRectGetMidX(shown), pf::CGRectGetMidX(host), 0.5);
+    EXPECT_NEAR(pf::CGRectGetMidY(shown), pf::CGRectGetMidY(host), 0.5);
     // The settlement is read whatever its element is called.
     hospital.setAnswer("20604",
                        "<Response><ResultCode>0</ResultCode><ResultDesc>ok</ResultDesc><ResultList><Settle>"

@@ -648,14 +648,19 @@ void QVKAdviceAndMedinceViewController::payMedicine(const Value& answer) {
     auto clear = screenNamed("QVKOrderClearController");
     if (!clear) return;
     auto weak = weakSelf<QVKAdviceAndMedinceViewController>();
-    clear->performSelector("payOrderSn:andPrice:andProductName:andBuyAmount:andFinishBlock:",
-                           {Value(orderText(info["orderNo"])), info["shareAmount"], Value(shown(line["goodsName"])),
-                            Value(orderText(line["buyAmount"])), BlockObject::make([weak](const Value& page) {
-                                auto self = weak.lock();
-                                if (!self) return;
-                                pushScreenNamed(self->navigationController(), "QVKwebViewController",
-                                                {{"str", page.isString() ? page : Value("")}}, true);
-                            })});
+    clear->performSelector(
+        "payOrderSn:andPrice:andProductName:andBuyAmount:andFinishBlock:",
+        {Value(orderText(info["orderNo"])), info["shareAmount"], Value(shown(line["goodsName"])),
+         Value(orderText(line["buyAmount"])), BlockObject::make([weak](const Value& page) {
+             auto self = weak.lock();
+             auto nav = self ? self->navigationController() : nullptr;
+             auto web =
+                 nav ? screenNamed("QVKwebViewController", {{"str", page.isString() ? page : Value("")}}) : nullptr;
+             if (!web) return;
+             // The tab's bar stays with the tab.
+             web->setHidesBottomBarWhenPushed(true);
+             nav->pushViewController(web, true);
+         })});
 }
 
 void QVKAdviceAndMedinceViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView& table,

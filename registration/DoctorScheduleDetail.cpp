@@ -8,6 +8,7 @@
 #include "registration/AppointmentSucess.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
+#include "registration/HospitalRecordScreens.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
 
@@ -54,10 +55,24 @@ void DoctorScheduleDetail::viewDidLoad() {
         });
     if (dictionary_["availableAppNum"] == "0") appointButton_->setHidden(true);
     if (dictionary_["availableNum"] == "0") regButton_->setHidden(true);
+    // Without a clinic period there is nothing to show or to register for.
+    if (!hasSchedule()) {
+        setTableEmptyView(*doctorDetailTableView_,
+                          tableEmptyLabel("没有查询到数据", pf::UIFont::systemFontOfSize(17), RGB(150, 150, 150)));
+        doctorDetailTableView_->reloadData();
+        regButton_->setHidden(true);
+        appointButton_->setHidden(true);
+        return;
+    }
 
     dictionary_.setObject(
         Value(pf::format("%@ %@~%@", dictionary_["sessionName"], dictionary_["startTime"], dictionary_["endTime"])),
         "sessionName");
+}
+
+bool DoctorScheduleDetail::hasSchedule() const {
+    const Value& code = dictionary_["scheduleCode"];
+    return !code.isNilOrNull() && !code.description().empty();
 }
 
 void DoctorScheduleDetail::registerAction() { regist(); }
@@ -95,7 +110,7 @@ void DoctorScheduleDetail::sendForPeriod(const char* code, const char* status, c
                                          const HospitalItems& items,
                                          std::function<std::string(const Value&, const Value&)> document,
                                          std::function<void()> done) {
-    if (busy_) return;
+    if (busy_ || !hasSchedule()) return;
     busy_ = true;
     HospitalCall call;
     call.code = code;
@@ -121,7 +136,7 @@ void DoctorScheduleDetail::sendForPeriod(const char* code, const char* status, c
 }
 
 std::int64_t DoctorScheduleDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {
-    return static_cast<std::int64_t>(std::size(kScheduleRows));
+    return hasSchedule() ? static_cast<std::int64_t>(std::size(kScheduleRows)) : 0;
 }
 
 std::shared_ptr<pf::UITableViewCell> DoctorScheduleDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,

@@ -3,7 +3,8 @@
 // one that books it (20208). A registration opens AppointmentSucess, a
 // booking RegisterSuccess (by name), each with the record just returned;
 // the button that succeeded is hidden for good. While a call runs neither
-// button starts another; an answer without a record fails.
+// button starts another; an answer without a record fails. Without a
+// schedule (no scheduleCode) it says there is nothing and sends nothing.
 #pragma once
 
 #include <functional>
@@ -34,6 +35,7 @@ public:
                                                                         const pf::NSIndexPath& indexPath) override;
 
 private:
+    bool hasSchedule() const;
     void regist();
     void appointment();
     // One call at a time for this period: `document` (from the user's phone

@@ -11,6 +11,7 @@
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalScreens.h"
 #include "registration/QVKPayDetail.h"
+#include "widgets/DotLineView.h"
 
 namespace qv {
 
@@ -198,9 +199,7 @@ pf::CGFloat MyAccountBill::layOut(pf::UITableViewCell& cell, const pf::NSIndexPa
     card->addSubview(label);
     pf::CGFloat bottom = f.origin.y + f.size.height;
     if (visit) {
-        auto dots = std::make_shared<pf::UIImageView>(pf::UIImage::imageNamed("dotted_line"));
-        dots->setFrame(pf::CGRectMake(0, bottom - 30 - 5, W, 10));
-        card->addSubview(dots);
+        card->addSubview(std::make_shared<DotLineView>(pf::CGRectMake(0, bottom - 30 - 5, W, 10)));
         auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
         button->setFrame(pf::CGRectMake(5, bottom - 25 + 12.5 - 20, W - 10, 40));
         button->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Right);

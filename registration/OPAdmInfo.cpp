@@ -280,6 +280,9 @@ void OPAdmInfo::payAction() {
         s->reloadAfterStop();
     });
     pf::UIViewController_Popup::presentPopupViewController(self<OPAdmInfo>(), popup, true);
+    // The window stands in the middle of the screen, not at its top.
+    pf::CGRect b = view()->bounds();
+    popup->view()->setCenter(pf::CGPointMake(pf::CGRectGetMidX(b), pf::CGRectGetMidY(b)));
     popupShowed_ = true;
 }
 

@@ -9,12 +9,14 @@
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/media/UIImageView+ImageDownload.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "platform/ui/kit/RichTextLabel.h"
@@ -117,6 +119,18 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointCtrl::tableViewCellForRowAtIndexP
     auto content = cell->contentView();
     switch (ip.section) {
         case 0: {
+            auto photo = std::make_shared<pf::UIImageView>(pf::CGRectMake(10, 10, 43, 45));
+            photo->layer()->cornerRadius = 6;
+            photo->setClipsToBounds(true);
+            pf::setImageWithURL(photo, textkit::textOf(doctor["upload_attachment_url"]),
+                                pf::UIImage::imageNamed("defaultImage"));
+            content->addSubview(photo);
+            auto stars = std::make_shared<pf::UIImageView>(pf::CGRectMake(10, 59, 43, 43.0 / 4));
+            if (auto star = textkit::starImageName(doctor["star_num"], true)) {
+                stars->setImage(pf::UIImage::imageNamed(*star));
+                stars->sizeToFit();
+            }
+            content->addSubview(stars);
             auto title = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(58, 10, W - 68, 22));
             title->setText(pf::replaceAll(
                 pf::format("<font  size=17 color='#000000'>%@</font><font  size=13 color='#000000'>  (%@)</font>"
@@ -209,13 +223,16 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointCtrl::sendCell() {
     pf::CGFloat W = screenWidth();
     auto cell = std::make_shared<pf::UITableViewCell>();
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
-    auto notes = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(0, 0, W, 100));
-    notes->setBackgroundColor(grey(242));
+    auto area = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, 100));
+    area->setBackgroundColor(grey(242));
+    cell->contentView()->addSubview(area);
+    auto notes = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(20, 0, W - 40, 100));
+    notes->setBackgroundColor(pf::UIColor::clearColor());
     notes->setText(
         "<br>   <font size=12 color='#414141'>温馨提示:</font><br><font size=12 color='#414141'>"
         "1、医生确认后,请到个人中心查看；</font><br><font size=12 color='#414141'>"
         "2、预约加号Qelvora不收取任何费用,审核通过后,您只需要医院支付挂号费用。</font>");
-    cell->contentView()->addSubview(notes);
+    area->addSubview(notes);
     auto send = std::make_shared<pf::UIButton>(pf::CGRectMake(10, 110, W - 20, 35));
     send->setBackgroundColor(RGB(77, 187, 254));
     send->setTitle("我要预约", pf::UIControlStateNormal);

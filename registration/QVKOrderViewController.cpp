@@ -149,6 +149,9 @@ void QVKOrderViewController::buildPayView() {
     detail->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
         pf::action(*this, "orderDetail:", [this](const auto&) { orderDetail(); })));
     payView_->addSubview(detail);
+    auto arrow = std::make_shared<pf::UIImageView>(pf::CGRectMake(W - 128, 18, 8, 14));
+    arrow->setImage(pf::UIImage::imageNamed("img_setting_arrow"));
+    payView_->addSubview(arrow);
     payView_->addSubview(action);
     view()->addSubview(payView_);
 }

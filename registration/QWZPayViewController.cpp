@@ -26,13 +26,14 @@ void QWZPayViewController::viewDidLoad() {
     const pf::CGFloat half = (W - 60) / 2;
     btnCancel_ = actionButton(*view(), "取消", pf::CGRectMake(20, 135, half, 44), [this] { cancelAction(); });
     btnOk_ = actionButton(*view(), "确认支付", pf::CGRectMake(40 + half, 135, half, 44), [this] { payAction(); });
-    btnOk_->setImage(pf::UIImage::imageNamed("btn_pay_ok"), pf::UIControlStateNormal);
+    // The pictures are the button's ground, so its title stays readable.
+    btnOk_->setBackgroundImage(pf::UIImage::imageNamed("btn_pay_ok"), pf::UIControlStateNormal);
     btnOk_->setUserInteractionEnabled(false);
 }
 
 bool QWZPayViewController::textFieldShouldChangeCharactersInRange(pf::UITextField&, pf::NSRange, const std::string&) {
     if (!charging_) btnOk_->setUserInteractionEnabled(true);
-    btnOk_->setImage(pf::UIImage::imageNamed("btn_pay_ok1"), pf::UIControlStateNormal);
+    btnOk_->setBackgroundImage(pf::UIImage::imageNamed("btn_pay_ok1"), pf::UIControlStateNormal);
     return true;
 }
 

@@ -89,12 +89,11 @@ CGFloat TabBarControllerBase::tabBarOverlap() const {
 
 void TabBarControllerBase::updateHiddenByPush() {
     bool hide = false;
-    if (hidesBarForPushedControllers())
-        if (auto nav = std::dynamic_pointer_cast<UINavigationController>(selectedViewController())) {
-            const auto& stack = nav->viewControllers();
-            hide = std::any_of(stack.begin() + (stack.empty() ? 0 : 1), stack.end(),
-                               [](const auto& vc) { return vc->hidesBottomBarWhenPushed(); });
-        }
+    if (auto nav = std::dynamic_pointer_cast<UINavigationController>(selectedViewController())) {
+        const auto& stack = nav->viewControllers();
+        hide = std::any_of(stack.begin() + (stack.empty() ? 0 : 1), stack.end(),
+                           [](const auto& vc) { return vc->hidesBottomBarWhenPushed(); });
+    }
     hiddenByPush_ = hide;
 }
 

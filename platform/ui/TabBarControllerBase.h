@@ -49,6 +49,8 @@ public:
     void setDelegate(std::weak_ptr<UITabBarControllerDelegate> d) { delegate_ = std::move(d); }
 
     // The bar moves below the screen and hides; the content takes the room.
+    // It is hidden while told so, and while the selected tab's stack holds a
+    // controller pushed with hidesBottomBarWhenPushed.
     bool isTabBarHidden() const { return hiddenByCall_ || hiddenByPush_; }
     void setTabBarHidden(bool hidden, bool animated = false);
     // How much of the content the bar covers: its height while it shows
@@ -64,10 +66,6 @@ public:
 
 protected:
     void inspect(Dict& node) const override;
-
-    // The platform's controller hides the bar while the selected tab's
-    // stack holds a controller pushed with hidesBottomBarWhenPushed.
-    virtual bool hidesBarForPushedControllers() const { return false; }
 
 private:
     friend class UITabBarButton;

@@ -1,5 +1,7 @@
 #include "platform/ui/UINavigationBar.h"
 
+#include <algorithm>
+
 #include "platform/foundation/SharedState.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -231,12 +233,14 @@ void UINavigationBar::layoutSubviews() {
         v->setFrame(CGRectMake(right, (H - s.height) / 2, s.width, s.height));
         right -= 8;
     }
-    CGFloat margin = std::max(x, W - right);
-    CGFloat room = std::max<CGFloat>(0, W - 2 * margin);
     if (titleLabel_) {
+        // Centred on the bar while it fits between the items there; a
+        // longer title moves aside into the room between them, and only a
+        // title longer than that room is cut.
         CGSize s = titleLabel_->sizeThatFits(CGSizeZero);
-        s.width = std::min(s.width, room);
-        titleLabel_->setFrame(CGRectMake((W - s.width) / 2, (H - s.height) / 2, s.width, s.height));
+        s.width = std::min(s.width, std::max<CGFloat>(0, right - x));
+        CGFloat left = std::clamp((W - s.width) / 2, x, std::max(x, right - s.width));
+        titleLabel_->setFrame(CGRectMake(left, (H - s.height) / 2, s.width, s.height));
     }
     if (titleView_) {
         CGSize s = titleView_->frame().size;

@@ -9,8 +9,6 @@ namespace pf {
 
 class UITabBarController : public TabBarControllerBase {
     PF_CLASS(UITabBarController, TabBarControllerBase)
-protected:
-    bool hidesBarForPushedControllers() const override { return true; }
 };
 
 }  // namespace pf

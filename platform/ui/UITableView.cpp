@@ -31,6 +31,17 @@ UITableView::UITableView(const CGRect& frame, UITableViewStyle style)
     setBackgroundColor(style == UITableViewStyle::Plain ? UIColor::whiteColor()
                                                         : UIColor::groupTableViewBackgroundColor());
     setAlwaysBounceVertical(true);
+    cellLayer_ = std::make_shared<UIView>();
+    cellLayer_->setHidden(true);
+    cellLayer_->setUserInteractionEnabled(false);
+    addSubview(cellLayer_);
+}
+
+std::size_t UITableView::cellLayerIndex() {
+    // Views of the table's owner may take the mark away with the rest.
+    if (cellLayer_->superviewPointer() != this) insertSubviewAtIndex(cellLayer_, backgroundView_ ? 1 : 0);
+    const auto& subs = subviews();
+    return static_cast<std::size_t>(std::find(subs.begin(), subs.end(), cellLayer_) - subs.begin());
 }
 
 void UITableView::setDataSource(std::weak_ptr<UITableViewDataSource> d) {
@@ -379,7 +390,7 @@ void UITableView::layoutSubviews() {
     }
     auto d = delegate_.lock();
     cells_.tile(
-        slots, *this, backgroundView_ ? 1 : 0,
+        slots, *this, cellLayerIndex(),
         [&](const NSIndexPath& ip) {
             // A reused cell keeps its frame, but the source may have changed
             // its labels: it lays out again before it shows.
@@ -392,6 +403,15 @@ void UITableView::layoutSubviews() {
             if (editing_) cell.setEditing(true, false);
             if (d) d->tableViewWillDisplayCell(*this, cell, ip);
         });
+    // The cells pooled while tiling took the mark down with them: a new cell
+    // that landed over it goes back beneath it.
+    const auto& subs = subviews();
+    auto indexOf = [&](const UIView* v) {
+        return static_cast<std::size_t>(
+            std::find_if(subs.begin(), subs.end(), [v](const auto& s) { return s.get() == v; }) - subs.begin());
+    };
+    for (const auto& [ip, cell] : cells_.visible())
+        if (indexOf(cell.get()) > cellLayerIndex()) insertSubviewBelowSubview(cell, cellLayer_);
     tileHeaderFooters(b);
 }
 

@@ -229,6 +229,12 @@ private:
     UIEdgeInsets separatorInset_{0, 15, 0, 0};
     bool allowsSelection_ = true, editing_ = false;
     std::shared_ptr<UIView> tableHeader_, tableFooter_, backgroundView_;
+    // Where the rows lie among the table's subviews, as the phone's row
+    // container does: new cells go just beneath this hidden mark, so a view
+    // put at the back of the table stays under the rows and one added later
+    // lies over them.
+    std::shared_ptr<UIView> cellLayer_;
+    std::size_t cellLayerIndex();
 
     bool needsLoad_ = true;
     int updateDepth_ = 0;

@@ -4,9 +4,12 @@
 // and a registration refunded from its detail; a visit's bill is paid through
 // the Alipay face too. The tab's services show their pictures with their
 // names; the diagnoses open their note by the row's control; the survey
-// (opened by the run option) is rated with its stars. Started again on the
-// self-service payment, two visits are charged to the card account and the
-// settlement covers both. Screenshots go to <build>/browser/.
+// (opened by the run option) is rated with its stars; the guide's steps
+// are numbered over their line; the schedule detail opened without a clinic
+// period says there is nothing. Started again on the self-service payment,
+// two visits are charged to the card account and the settlement covers
+// both; its windows stand where a person reads them. Screens pushed over a
+// tab leave its bar behind. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -38,6 +41,9 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await button('切换医院').first().click();
   await screen.getByText('青禾市第一人民医院', { exact: true }).click();
   await shows('青禾市第一人民医院');
+  // The title shows the name whole, beside the bar's button.
+  await screen.getByRole('navigation').getByText('青禾市第一人民医院', { exact: true }).waitFor();
+  assert.equal(await screen.getByRole('navigation').getByText(/…/).count(), 0, 'the title is not cut');
 
   // No card there for this phone: the tab offers to set one up.
   await answerAlert('还未设置就诊卡，是否前往设置？', '是');
@@ -95,6 +101,29 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await screen.getByText('心内科', { exact: true }).click();
   await shows('医生列表');
   await page.screenshot({ path: path.join(shots, 'hospital-doctor-list.png') });
+  // A doctor's period opens the order; "明细" has its arrow just right of
+  // it, and opens the fees.
+  await screen.locator('.cell').filter({ hasText: '上午' }).first().click();
+  await shows('确认订单');
+  const detail = screen.getByText('明细', { exact: true }).first();
+  // The text's own box, not its label's.
+  const text = await detail.evaluate((e) => {
+    const range = document.createRange();
+    range.selectNodeContents(e);
+    const r = range.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  const pictures = await screen.locator('.v.image:has(> img.pic)').evaluateAll(
+    (views) => views.map((v) => v.getBoundingClientRect()).map((r) => ({ x: r.x, y: r.y, width: r.width, height: r.height })));
+  assert.ok(pictures.some((r) => r.x >= text.x + text.width && r.x <= text.x + text.width + 8
+    && Math.abs(r.y + r.height / 2 - (text.y + text.height / 2)) < 3),
+  `an arrow just right of 明细: ${JSON.stringify({ text, pictures })}`);
+  await page.screenshot({ path: path.join(shots, 'hospital-order-detail-arrow.png') });
+  await detail.click();
+  await shows('挂号费');
+  await page.screenshot({ path: path.join(shots, 'hospital-order-fees.png') });
+  await button('back_up').click();
+  await shows('医生列表');
   await button('back_up').click();
   await shows('科室选择');
   await button('back_up').click();
@@ -132,6 +161,13 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await button('费用').click();
   await shows('费  用');
   await screen.getByText('立即缴费 ＞').first().waitFor();
+  // Between a visit's amount and its button a thin dashed line is drawn: no
+  // picture band across the card.
+  const card = screen.locator('.cell').filter({ hasText: '立即缴费 ＞' }).first();
+  const bands = await card.locator('.image:has(> img.pic)').evaluateAll(
+    (views) => views.map((v) => v.getBoundingClientRect()).filter((r) => r.width >= 300).map((r) => r.height));
+  assert.deepEqual(bands, [], 'no stretched picture across the card');
+  await page.screenshot({ path: path.join(shots, 'hospital-fees-line.png') });
   const paidBefore = await screen.getByText('查看详情 ＞').count();
   await screen.getByText('立即缴费 ＞').first().click();
   await shows('自助交费');
@@ -216,8 +252,42 @@ test('the services show their named pictures, a diagnosis opens its note and the
   await waitUntil('back on the list', async () => (await button('提交').count()) === 0, 10000);
   await shows('陈静');
   assert.deepEqual(await pageProblems(page), []);
-  again.app.kill('SIGTERM');
-  again.peers.kill('SIGTERM');
+
+  // The guide, by the run option: an entry's steps are numbered along the
+  // line, which runs behind the numbers.
+  let next = await restartApplication(again, { QELVORA_APP_OPENSCREEN: 'LeadingExaminingViewController' });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${next.sim}/`);
+  screen = page.locator('#screen');
+  await shows('导诊服务');
+  assert.equal(await screen.getByRole('tab').count(), 0, 'no tab bar under a pushed screen');
+  await screen.getByText('心内科', { exact: true }).click();
+  await shows('在候诊区等候叫号');
+  for (const number of ['1', '2', '3']) {
+    const label = screen.getByText(number, { exact: true }).first();
+    const box = await label.boundingBox();
+    const onTop = await page.evaluate(({ x, y }) => document.elementFromPoint(x, y)?.closest('.label')?.innerText,
+      { x: box.x + box.width / 2, y: box.y + box.height / 2 });
+    assert.equal(onTop, number, `step ${number} lies over the line`);
+  }
+  await page.screenshot({ path: path.join(shots, 'hospital-guide-steps.png') });
+  assert.deepEqual(await pageProblems(page), []);
+
+  // The schedule detail, by the run option, has no clinic period: it says
+  // so and offers nothing to send.
+  next = await restartApplication(next, { QELVORA_APP_OPENSCREEN: 'DoctorScheduleDetail' });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${next.sim}/`);
+  screen = page.locator('#screen');
+  await shows('医生排班信息');
+  await shows('没有查询到数据');
+  assert.equal(await screen.getByText(/\(null\)/).count(), 0);
+  assert.equal(await button('挂号').count() + await button('预约').count(), 0);
+  assert.equal(await screen.getByRole('tab').count(), 0, 'no tab bar under a pushed screen');
+  await page.screenshot({ path: path.join(shots, 'hospital-schedule-detail-empty.png') });
+  assert.deepEqual(await pageProblems(page), []);
+  next.app.kill('SIGTERM');
+  next.peers.kill('SIGTERM');
 });
 
 test('two visits charged to the card account show one settlement with the right balance', async () => {
@@ -238,6 +308,34 @@ test('two visits charged to the card account show one settlement with the right 
   await shows('自助缴费');
   await shows('￥105.00');
   await shows('￥45.50');
+  assert.equal(await screen.getByRole('tab').count(), 0, 'no tab bar under a pushed screen');
+  // The pop-up of "缴费" stands in the middle of the screen, its confirm
+  // button titled on its ground.
+  const phone = await screen.boundingBox();
+  const middle = async (what, box) => {
+    const content = { y: phone.y + 64, height: phone.height - 64 };
+    assert.ok(Math.abs(box.x + box.width / 2 - (phone.x + phone.width / 2)) < 2
+      && Math.abs(box.y + box.height / 2 - (content.y + content.height / 2)) < 2,
+    `${what} in the middle: ${JSON.stringify(box)} on ${JSON.stringify(phone)}`);
+  };
+  const readable = async (confirm) => {
+    const title = confirm.getByText('确认支付', { exact: true });
+    await title.waitFor();
+    const [t, b] = [await title.boundingBox(), await confirm.boundingBox()];
+    assert.ok(t.width > 0 && t.x >= b.x && t.x + t.width <= b.x + b.width, `确认支付 inside its button: ${JSON.stringify({ t, b })}`);
+  };
+  await button('缴费').click();
+  await shows('0.00元');
+  const popup = screen.locator('.v').filter({ has: page.getByText('缴费金额', { exact: true }) })
+    .filter({ has: page.getByPlaceholder('请输入卡帐户密码') }).last();
+  await middle('the pop-up', await popup.boundingBox());
+  await typeIntoField(page, popup.getByPlaceholder('请输入卡帐户密码'), '1');
+  await screen.getByRole('button', { name: 'Hide keyboard' }).click();
+  await screen.locator('.keyboard').waitFor({ state: 'detached' });
+  await readable(popup.getByRole('button', { name: '确认支付', exact: true }));
+  await page.screenshot({ path: path.join(shots, 'hospital-card-account-popup.png') });
+  await popup.getByRole('button', { name: '取消', exact: true }).click();
+  await waitUntil('the pop-up closed', async () => (await screen.getByText('缴费金额', { exact: true }).count()) === 0, 5000);
   // The first two visits for the pay window: 105.00 + 45.50.
   // The rows' elements are not in the list's order: each row by its fee.
   const choose = (fee) => screen.locator('.cell').filter({ hasText: fee })
@@ -249,6 +347,7 @@ test('two visits charged to the card account show one settlement with the right 
   await button('卡帐户支付').click();
   await shows('150.50元');
   await typeIntoField(page, screen.getByPlaceholder('请输入卡帐户密码'), '123456');
+  await readable(button('确认支付'));
   await page.screenshot({ path: path.join(shots, 'hospital-card-account-window.png') });
   await button('确认支付').click();
 

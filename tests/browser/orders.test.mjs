@@ -1,4 +1,5 @@
-// Orders in the browser against the demo servers: from the doctor's page a
+// Orders in the browser against the demo servers: the doctor's page opens
+// the appointment form with the doctor's portrait and stars; from the page a
 // free-clinic question is ordered and listed as paid in the orders tab; a
 // phone consultation waiting there is paid with Qel币, a coupon and the
 // Alipay face, and then listed as paid; an unpaid order of the records is
@@ -61,6 +62,23 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   // The doctor's page, and the picture-and-text form.
   await screen.getByText('消息', { exact: true }).click();
   await screen.getByText('医生提醒您复诊', { exact: true }).click();
+  await shows('医生主页');
+
+  // The appointment form's doctor row: portrait, and the stars under it.
+  await screen.getByText('预约加号', { exact: true }).first().click();
+  await shows('填写预约挂号');
+  const doctorRow = screen.locator('.cell').filter({ hasText: '李明华' }).first();
+  const row = await doctorRow.boundingBox();
+  const pictures = await doctorRow.locator('.v.image:has(> img.pic)').evaluateAll((views) => views.map((v) => {
+    const r = v.getBoundingClientRect();
+    const img = v.querySelector('img.pic');
+    return { x: r.x, y: r.y, width: r.width, height: r.height, loaded: img.complete && img.naturalWidth > 0 };
+  }));
+  const at = (x, y) => pictures.find((p) => Math.abs(p.x - row.x - x) < 1 && Math.abs(p.y - row.y - y) < 1);
+  assert.ok(at(10, 10)?.loaded && at(10, 10).width === 43, `the portrait: ${JSON.stringify({ row, pictures })}`);
+  assert.ok(at(10, 59)?.loaded, `the stars under it: ${JSON.stringify({ row, pictures })}`);
+  await page.screenshot({ path: path.join(shots, 'orders-appointment-form.png') });
+  await button('back_up').click();
   await shows('医生主页');
   await screen.getByText('图文咨询', { exact: true }).first().click();
   await shows('填写图文咨询');

@@ -27,6 +27,7 @@ test('a medicine order is paid at the partner\'s gateway and its parcel followed
   await button('去支付').first().click();
   await partner().getByText('订单号：M2016060101').waitFor();
   await partner().getByText('金额：¥46.50').waitFor();
+  assert.equal(await screen.getByRole('tab').count(), 0, 'the tab\'s bar stays with the tab');
   await page.screenshot({ path: path.join(shots, 'shop-partner-page.png') });
 
   // Back on the tab, the order's detail: its rows and "去结算".

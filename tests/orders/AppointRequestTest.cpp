@@ -7,6 +7,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "registration/QVKAppointCtrl.h"
 #include "registration/RegistrationClasses.h"
 #include "tests/orders/OrdersTest.h"
@@ -104,6 +105,50 @@ TEST_F(AppointRequestTest, ChecksInOrderThenSavesTheRequestAsJSON) {
     EXPECT_NE(top(), form) << "back at the root";
     ASSERT_EQ(demo.appointments("10001").count(), 1u);
     EXPECT_EQ(demo.appointments("10001")[0]["name"], "李明华");
+}
+
+// The first view within `v` (itself included) that `match` accepts.
+std::shared_ptr<pf::UIView> find(const std::shared_ptr<pf::UIView>& v,
+                                 const std::function<bool(const pf::UIView&)>& match) {
+    if (match(*v)) return v;
+    for (const auto& s : v->subviews())
+        if (auto hit = find(s, match)) return hit;
+    return nullptr;
+}
+
+TEST_F(AppointRequestTest, TheDoctorRowShowsPortraitAndStarsAndTheNotesStandInFromTheEdge) {
+    open();
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_TRUE(table);
+    auto doctor = table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(doctor);
+    auto picture = [&](const char* prefix) {
+        return std::dynamic_pointer_cast<pf::UIImageView>(find(doctor, [&](const pf::UIView& v) {
+            auto i = dynamic_cast<const pf::UIImageView*>(&v);
+            return i && i->image() && i->image()->name().starts_with(prefix);
+        }));
+    };
+    auto portrait = std::dynamic_pointer_cast<pf::UIImageView>(find(doctor, [](const pf::UIView& v) {
+        auto i = dynamic_cast<const pf::UIImageView*>(&v);
+        return i && i->frame() == pf::CGRectMake(10, 10, 43, 45);
+    }));
+    ASSERT_TRUE(portrait);
+    EXPECT_TRUE(portrait->image()) << "the portrait, or its placeholder while it loads";
+    auto stars = picture("star");
+    ASSERT_TRUE(stars);
+    EXPECT_EQ(stars->image()->name(), "star5");
+    EXPECT_EQ(stars->frame().origin, pf::CGPointMake(10, 59)) << "4 points under the portrait";
+
+    table->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 4), pf::UITableViewScrollPosition::Bottom, false);
+    table->layoutIfNeeded();
+    auto send = table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 4));
+    ASSERT_TRUE(send);
+    auto notes = find(send, [](const pf::UIView& v) {
+        auto r = dynamic_cast<const pf::RichTextLabel*>(&v);
+        return r && r->plainText().find("温馨提示") != std::string::npos;
+    });
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->convertRectToView(notes->bounds(), send.get()).origin.x, 20);
 }
 
 TEST_F(AppointRequestTest, PicturesShareTheFormsBusinessIdAndADeletionAlwaysRemoves) {

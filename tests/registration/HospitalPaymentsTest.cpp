@@ -23,6 +23,7 @@
 #include "registration/QWZPayViewController.h"
 #include "registration/TarCateItem.h"
 #include "tests/registration/HospitalTestSupport.h"
+#include "widgets/DotLineView.h"
 
 namespace {
 
@@ -128,6 +129,17 @@ TEST_F(HospitalPaymentsTest, TheFeeListLoadsPaidThenToPayOnEveryAppearanceAndOpe
     EXPECT_EQ(buttonIn(paid)->titleForState(pf::UIControlStateNormal).value_or(""), "查看详情 ＞");
     EXPECT_TRUE(toPayImage(paid)->isHidden());
     EXPECT_NE(markupOf(toPay).find("￥105.00"), std::string::npos);
+    // Between the amount and the button, the drawn dashed line, not a picture stretched to its height.
+    std::shared_ptr<pf::UIView> line;
+    for (auto& v : toPay->contentView()->subviews())
+        for (auto& inner : v->subviews()) {
+            if (std::dynamic_pointer_cast<qv::DotLineView>(inner)) line = inner;
+            if (auto picture = std::dynamic_pointer_cast<pf::UIImageView>(inner); picture && picture->image()) {
+                EXPECT_NE(picture->image()->name(), "dotted_line");
+            }
+        }
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->frame().size, pf::CGSizeMake(320, 10));
 
     // The row button and the row open the visit with the section as its kind.
     struct Case {
@@ -570,7 +582,14 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     EXPECT_FALSE(ok->isUserInteractionEnabled());
     pf::UIEvents::type(passwordField(), "123456");
     EXPECT_TRUE(ok->isUserInteractionEnabled());
-    EXPECT_EQ(ok->imageForState(pf::UIControlStateNormal)->name(), "btn_pay_ok1");
+    EXPECT_EQ(ok->backgroundImageForState(pf::UIControlStateNormal)->name(), "btn_pay_ok1");
+    // The title shows whole on its ground, and the pop-up in the screen's middle.
+    ok->layoutIfNeeded();
+    EXPECT_FALSE(ok->currentImage());
+    EXPECT_GE(ok->titleLabel()->frame().size.width, ok->titleLabel()->sizeThatFits(pf::CGSizeZero).width);
+    pf::CGRect shown = popup->view()->frame(), host = screen->view()->bounds();
+    EXPECT_NEAR(pf::CGRectGetMidX(shown), pf::CGRectGetMidX(host), 0.5);
+    EXPECT_NEAR(pf::CGRectGetMidY(shown), pf::CGRectGetMidY(host), 0.5);
     // The settlement is read whatever its element is called.
     hospital.setAnswer("20604",
                        "<Response><ResultCode>0</ResultCode><ResultDesc>ok</ResultDesc><ResultList><Settle>"

@@ -375,6 +375,26 @@ TEST_F(ScheduleDetailTest, RowsAndTheButtonsByTheCounts) {
     }
 }
 
+TEST_F(ScheduleDetailTest, WithoutASchedulePeriodItSaysSoAndSendsNothing) {
+    readyWithCards();
+    for (const Value& given : {Value::dict(), Value::dict({{"scheduleCode", ""}, {"availableNum", "5"}})}) {
+        openDetail(given);
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+        EXPECT_TRUE(pf::Inspector::viewWithText("没有查询到数据"));
+        EXPECT_FALSE(seenPart("(null)"));
+        EXPECT_FALSE(pf::Inspector::buttonWithTitle("挂号"));
+        EXPECT_FALSE(pf::Inspector::buttonWithTitle("预约"));
+        detail->registerAction();
+        detail->appointmentAction();
+        settle();
+        EXPECT_TRUE(requests("20205").empty());
+        EXPECT_TRUE(requests("20208").empty());
+        EXPECT_EQ(nav->topViewController(), detail);
+    }
+}
+
 TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
     readyWithCards();
     defaults().setObject(Value("13800138000"), "user_name");

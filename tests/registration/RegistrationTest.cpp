@@ -206,6 +206,20 @@ TEST_F(RegistrationTest, PayNowOrBookIsDecidedByTheFlagAndTheDay) {
         auto order = openOrder(schedule(c.flag), c.today);
         EXPECT_EQ(order->paysNow(), c.paysNow);
         EXPECT_TRUE(pf::Inspector::buttonWithTitle(c.button)) << c.button;
+        // "明细" with its arrow just right of the text.
+        auto detail = std::dynamic_pointer_cast<pf::UILabel>(pf::Inspector::viewWithText("明细"));
+        ASSERT_TRUE(detail);
+        pf::CGRect text = detail->textRectForBounds(detail->bounds(), 1);
+        std::shared_ptr<pf::UIImageView> arrow;
+        for (const auto& v : detail->superview()->subviews())
+            if (auto i = std::dynamic_pointer_cast<pf::UIImageView>(v);
+                i && i->image() && i->image()->name() == "img_setting_arrow")
+                arrow = i;
+        ASSERT_TRUE(arrow) << c.button;
+        pf::CGFloat gap = arrow->frame().origin.x - (detail->frame().origin.x + pf::CGRectGetMaxX(text));
+        EXPECT_GE(gap, 0);
+        EXPECT_LE(gap, 8);
+        EXPECT_NEAR(pf::CGRectGetMidY(arrow->frame()), pf::CGRectGetMidY(detail->frame()), 1);
     }
 }
 

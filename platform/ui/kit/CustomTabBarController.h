@@ -1,7 +1,8 @@
 // The tab bar controller with custom item images (a third-party kind): the
-// same tabs and bar as the platform's, but its bar shows and hides only when
-// told (setTabBarHidden), whatever the pushed controllers ask; screens find
-// it through UIViewController::customTabBarController(). It is not a
+// same tabs and bar as the platform's, its bar hidden when told
+// (setTabBarHidden) as well as under a controller pushed with
+// hidesBottomBarWhenPushed; screens find it through
+// UIViewController::customTabBarController(). It is not a
 // UITabBarController.
 #pragma once
 

@@ -101,6 +101,27 @@ TEST_F(NavigationTest, TheBarShowsTheTopItemAndItsBackButtonPops) {
     EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "首页");
 }
 
+TEST_F(NavigationTest, TheTitleIsCentredWhenItFitsElseMovesBesideTheItemsAndIsCutLast) {
+    auto wide = std::make_shared<UIButton>(CGRectMake(0, 0, 75, 40));
+    struct Case {
+        const char* title;
+        bool centred, whole;
+    };
+    for (const Case& c : {Case{"医院", true, true}, Case{"青禾市第一人民医院", false, true},
+                          Case{"青禾市第一人民医院青禾市第一人民医院", false, false}}) {
+        a->setTitle(c.title);
+        a->navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>(wide));
+        UIEvents::settle();
+        auto bar = nav->navigationBar();
+        auto label = bar->titleLabel();
+        CGRect f = label->frame();
+        EXPECT_EQ(f.size.width >= label->sizeThatFits(CGSizeZero).width, c.whole) << c.title;
+        EXPECT_EQ(std::abs(CGRectGetMidX(f) - 160) < 0.5, c.centred) << c.title;
+        EXPECT_GE(f.origin.x, 8) << c.title;
+        EXPECT_LE(CGRectGetMaxX(f), wide->frame().origin.x - 8) << c.title << ": clear of the button";
+    }
+}
+
 TEST_F(NavigationTest, ViewsStartBelowAnOpaqueBarAndFillTheScreenWithoutOne) {
     auto b = std::make_shared<Screen>("B");
     nav->navigationBar()->setTranslucent(false);
@@ -249,9 +270,16 @@ TEST_F(TabsTest, TappingATabSelectsItThroughTheDelegate) {
     UIEvents::selectTab(tabs, 0);
     EXPECT_EQ(tabs->selectedIndex(), 1u) << "the delegate refused";
 
-    // The kind with custom images hides its bar only when told.
+    // The kind with custom images hides its bar when told, and under a
+    // screen pushed with hidesBottomBarWhenPushed until it is popped.
     meNav->pushViewController(std::make_shared<Screen>("detail"), false);
     EXPECT_FALSE(tabs->isTabBarHidden());
+    auto payPage = std::make_shared<Screen>("pay page");
+    payPage->setHidesBottomBarWhenPushed(true);
+    meNav->pushViewController(payPage, false);
+    EXPECT_TRUE(tabs->tabBar()->isHidden());
+    meNav->popViewControllerAnimated(false);
+    EXPECT_FALSE(tabs->tabBar()->isHidden());
     tabs->setTabBarHidden(true, true);
     EXPECT_TRUE(tabs->tabBar()->isHidden());
     EXPECT_EQ(tabs->tabBar()->frame().origin.y, 568);

@@ -96,6 +96,28 @@ TEST_F(TableViewTest, AsksOnlyForVisibleRowsAndReusesCellsWhenScrolling) {
     EXPECT_EQ(rowsOf(screen->asked), std::set<std::int64_t>{20});
 }
 
+TEST_F(TableViewTest, AViewPutAtTheBackStaysUnderTheRowsAndOneAddedLaterLiesOverThem) {
+    // Put at the back before the rows load, as a line drawn beneath them.
+    auto table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440));
+    auto back = std::make_shared<UIView>(CGRectMake(30, 0, 2, 4400));
+    table->insertSubviewAtIndex(back, 0);
+    table->setBackgroundView(std::make_shared<UIView>());
+    table->setDataSource(screen);
+    screen->view()->addSubview(table);
+    table->layoutIfNeeded();
+    auto front = std::make_shared<UIView>(CGRectMake(0, 0, 320, 20));
+    table->addSubview(front);
+    UIEvents::scroll(table, {0, 880});
+    const auto& subs = table->subviews();
+    auto at = [&](const std::shared_ptr<UIView>& v) { return std::find(subs.begin(), subs.end(), v) - subs.begin(); };
+    ASSERT_FALSE(table->visibleCells().empty());
+    for (const auto& cell : table->visibleCells()) {
+        EXPECT_LT(at(table->backgroundView()), at(cell));
+        EXPECT_LT(at(back), at(cell)) << "row " << table->indexPathForCell(cell.get())->row;
+        EXPECT_GT(at(front), at(cell)) << "row " << table->indexPathForCell(cell.get())->row;
+    }
+}
+
 TEST_F(TableViewTest, ReloadAsksAgainOnlyForWhatIsVisible) {
     screen->asked.clear();
     screen->counts = {3};

@@ -104,7 +104,7 @@ TEST_F(OlderListsTest, NewReplyOnlyBeforeStatusSeven) {
     }
 }
 
-TEST_F(OlderListsTest, TheSummaryIndentsNameAndHospitalPastThePhoto) {
+TEST_F(OlderListsTest, TheSummaryIndentsEveryLinePastThePhoto) {
     auto screen = std::make_shared<QVKAdviceRecordViewController>();
     push(screen);
     until([&] { return requestsTo(kRest + "order/orderList/").size() == 1; }, "the list");
@@ -122,7 +122,7 @@ TEST_F(OlderListsTest, TheSummaryIndentsNameAndHospitalPastThePhoto) {
     std::vector<std::pair<std::string, double>> shown;
     for (const auto& l : lines) shown.emplace_back(l.text, l.indent);
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, double>>{
-                         {"李明华", 60}, {"心内科 青禾市第一人民医院", 60}, {" 暂无问题描述", 0}}));
+                         {"李明华", 60}, {"心内科 青禾市第一人民医院", 60}, {" 暂无问题描述", 60}}));
     // The photo's right edge, in the label's coordinates, is left of the indent.
     EXPECT_LT(15 + 40 - summary->frame().origin.x, 60);
 }

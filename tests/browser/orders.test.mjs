@@ -196,3 +196,36 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });
+
+test('a WeChat payment whose notice the server never heard is being confirmed, never failed, never offered again', async () => {
+  // WeChat Pay takes the payment, but its notice to the product server is lost.
+  const { sim, app, peers } = await startApplication({ QELVORA_WECHATPAY_NOTICEFAULT: 'dropped' });
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows, answerAlert } = on(page);
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  const question = '最近血压偏高，早上头晕。';
+  await shows(question);
+  await screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' }).click();
+  await shows('订单详情');
+  await shows('￥30.00');
+  await button('去结算').click();
+  await button('微信支付').click();
+  await button('确认支付').click();
+
+  // The user has paid: the order is being confirmed, not failed, and offers no payment.
+  await shows('支付结果确认中');
+  await page.screenshot({ path: path.join(shots, 'orders-wechat-confirming.png') });
+  await answerAlert('支付结果确认中，请稍后在“订单”中查看', '确定');
+  await shows('确认中');
+  assert.equal(await button('去结算').count(), 0);
+  assert.doesNotMatch(await screenText(page), /成功|失败/);
+  await page.screenshot({ path: path.join(shots, 'orders-wechat-unconfirmed.png') });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

@@ -39,6 +39,20 @@ function on(page) {
   return { screen, button, shows, answerAlert, scrollTo };
 }
 
+// A payment the wallet accepted and the server does not know yet: the
+// overlay says it is being confirmed, the alert says where to look, and the
+// order is neither said paid or failed nor offered for payment again.
+async function beingConfirmed(page, shotName) {
+  const { button, shows, answerAlert } = on(page);
+  await shows('支付结果确认中');
+  await page.screenshot({ path: path.join(shots, `${shotName}-confirming.png`) });
+  await answerAlert('支付结果确认中，请稍后在“订单”中查看', '确定');
+  await shows('确认中');
+  assert.equal(await button('去结算').count(), 0);
+  assert.doesNotMatch(await screenText(page), /成功|失败/);
+  await page.screenshot({ path: path.join(shots, `${shotName}-unconfirmed.png`) });
+}
+
 // On the order screen: Qel币 on, then the 10 coupon chosen and saved.
 async function qelbiAndCoupon(page, afterQelbi, afterCoupon) {
   const { screen, button, shows } = on(page);
@@ -179,13 +193,7 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   await button('确认付款').click();
 
   // Asking the server: the overlay says so and the order offers no payment.
-  await shows('支付结果确认中');
-  await page.screenshot({ path: path.join(shots, 'orders-alipay-confirming.png') });
-  await answerAlert('支付结果确认中，请稍后在“订单”中查看', '确定');
-  await shows('确认中');
-  assert.equal(await button('去结算').count(), 0);
-  assert.doesNotMatch(await screenText(page), /成功|失败/);
-  await page.screenshot({ path: path.join(shots, 'orders-alipay-unconfirmed.png') });
+  await beingConfirmed(page, 'orders-alipay');
 
   // The order is still unpaid on the server: listed under "待付款".
   await button('Rectangle 180 + Rectangle 181(1)').click();
@@ -217,13 +225,7 @@ test('a WeChat payment whose notice the server never heard is being confirmed, n
   await button('确认支付').click();
 
   // The user has paid: the order is being confirmed, not failed, and offers no payment.
-  await shows('支付结果确认中');
-  await page.screenshot({ path: path.join(shots, 'orders-wechat-confirming.png') });
-  await answerAlert('支付结果确认中，请稍后在“订单”中查看', '确定');
-  await shows('确认中');
-  assert.equal(await button('去结算').count(), 0);
-  assert.doesNotMatch(await screenText(page), /成功|失败/);
-  await page.screenshot({ path: path.join(shots, 'orders-wechat-unconfirmed.png') });
+  await beingConfirmed(page, 'orders-wechat');
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -148,3 +148,31 @@ TEST_F(OlderListsTest, ConsultationRowsOpenTheOlderOrderScreenOrTheQuickThread) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OlderListsTest, BackFromTheOrderScreenThePagesShownAreReadAgain) {
+    pf::PlaceholderViewController::registerPlaceholder("QVKOrderInfoViewController");
+    auto screen = std::make_shared<QVKAdviceRecordViewController>();
+    push(screen);
+    const auto loads = [&] { return requestsTo(kRest + "order/orderList/"); };
+    until([&] { return loads().size() == 1; }, "the list");
+    settleNetwork();
+    screen->loadMore();
+    until([&] { return loads().size() == 2; }, "the second page");
+    settleNetwork();
+    ASSERT_EQ(screen->rows().count(), 12u);
+
+    screen->tableViewDidSelectRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(1, 0));
+    ASSERT_NE(top(), screen);
+    nav_->popToViewController(screen, false);
+    finishAnimations();
+    until([&] { return loads().size() == 4; }, "both pages again");
+    settleNetwork();
+    std::vector<std::string> pages;
+    for (const auto& r : loads()) pages.push_back(queryItem(r, "pageNo"));
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "1", "2"}));
+    EXPECT_EQ(screen->rows().count(), 12u) << "read again, not added twice";
+}
+
+}  // namespace

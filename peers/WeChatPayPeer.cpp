@@ -148,7 +148,10 @@ struct WeChatPayPeer::Impl {
             // Signed with WeChat Pay's own key, which the application never holds.
             notice.setObject(Value(weChatSign(notice, weChatNoticeKey())), "sign");
         }
-        NoticeAnswer sent = postNotice(p.notifyURL, weChatXML(notice), "application/xml");
+        // The setting wechatPay.noticeFault "dropped": the payment is made,
+        // but its notice never reaches the merchant.
+        const bool dropped = pf::Settings::shared().string("wechatPay.noticeFault") == "dropped";
+        NoticeAnswer sent = dropped ? NoticeAnswer{} : postNotice(p.notifyURL, weChatXML(notice), "application/xml");
         if (sent.status == -1) return Answer::text("bad notify_url", 502);
         Value heard = sent.status != 0 ? weChatXMLFields(sent.body) : Value();
         bool ok = heard["return_code"].stringValue() == "SUCCESS";

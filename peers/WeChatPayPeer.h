@@ -7,10 +7,13 @@
 // "SUCCESS" with a prepay_id, or return_code "FAIL" with a return_msg.
 // POST "/pay/confirm" (prepay_id as a form field; the WeChat application's
 // face sends it when the user confirms) posts the signed pay notice to the
-// order's notify_url and answers with the notice page's answer. Every request
-// is recorded; tests script a refusal, a status, a stall or garbage.
+// order's notify_url and answers with the notice page's answer (502 "FAIL"
+// when the merchant did not take it). Every request is recorded; tests
+// script a refusal, a status, a stall or garbage.
 //
-// Settings: wechat.appId, wechatPay.mchId, wechatPay.apiKey.
+// Settings: wechat.appId, wechatPay.mchId, wechatPay.apiKey;
+// wechatPay.noticeFault "dropped" makes each payment without sending its
+// notice (the merchant never hears of it).
 #pragma once
 
 #include <cstdint>

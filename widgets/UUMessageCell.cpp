@@ -58,6 +58,17 @@ UUMessageCell::UUMessageCell(pf::UITableViewCellStyle style, std::string reuseId
     btnContent_->addTarget(pf::action(*this, "btnContentClick", [this](auto&) { btnContentClick(); }),
                            pf::UIControlEventTouchUpInside);
     contentView()->addSubview(btnContent_);
+
+    failMark_ = std::make_shared<pf::UILabel>();
+    failMark_->setText("!");
+    failMark_->setTextAlignment(pf::NSTextAlignment::Center);
+    failMark_->setTextColor(UIColor::whiteColor());
+    failMark_->setFont(pf::UIFont::boldSystemFontOfSize(14));
+    failMark_->setBackgroundColor(RGB(246, 60, 88));
+    failMark_->layer()->cornerRadius = 10;
+    failMark_->setClipsToBounds(true);
+    failMark_->setHidden(true);
+    contentView()->addSubview(failMark_);
     observers_.add(kVoicePlayHasInterrupt, [this](const pf::NSNotification&) { UUAVAudioPlayerDidFinishPlay(); });
     observers_.add(pf::UIDeviceProximityStateDidChangeNotification,
                    [this](const pf::NSNotification&) { sensorStateChange(); });
@@ -113,6 +124,8 @@ void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
     btnContent_->setContentEdgeInsets(mine ? pf::UIEdgeInsets{15, 15, 15, 25} : pf::UIEdgeInsets{15, 25, 15, 15});
     btnContent_->setBackgroundImage(bubble, UIControlStateNormal);
     btnContent_->setBackgroundImage(bubble, UIControlStateHighlighted);
+    failMark_->setFrame(messageFrame_->failF());
+    failMark_->setHidden(!messageFrame_->sendFailed());
 
     switch (m.type) {
         case UUMessageTypeVoice:

@@ -31,6 +31,8 @@ public:
     const std::shared_ptr<pf::UILabel>& labelTime() const { return labelTime_; }
     const std::shared_ptr<pf::UILabel>& labelNum() const { return labelNum_; }
     const std::shared_ptr<UUMessageFrame>& messageFrame() const { return messageFrame_; }
+    // The red "!" beside a bubble that could not be sent.
+    const std::shared_ptr<pf::UILabel>& failMark() const { return failMark_; }
     void setMessageFrame(std::shared_ptr<UUMessageFrame> frame);
     std::shared_ptr<UUMessageCellDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UUMessageCellDelegate> d) { delegate_ = std::move(d); }
@@ -46,7 +48,7 @@ public:
     void UUAVAudioPlayerDidFinishPlay() override;
 
 private:
-    std::shared_ptr<pf::UILabel> labelTime_, labelNum_;
+    std::shared_ptr<pf::UILabel> labelTime_, labelNum_, failMark_;
     std::shared_ptr<pf::UIButton> btnHeadImage_;
     std::shared_ptr<pf::UIView> headImageBackView_;
     std::shared_ptr<UUMessageContentButton> btnContent_;

@@ -53,6 +53,15 @@ void UUMessageFrame::setMessage(std::shared_ptr<UUMessage> message) {
     const pf::CGFloat cx = other ? CGRectGetMaxX(contentF_) + s.width : contentF_.origin.x - s.width;
     actSend_->setCenter({cx, (contentF_.origin.y + cellHeight_) / 2 - s.height / 2});
     actSend_->startAnimating();
+    // The failure mark sits where the indicator spins, on the bubble's inner side.
+    constexpr pf::CGFloat kMark = 20;
+    failF_ = CGRectMake(other ? CGRectGetMaxX(contentF_) + 8 : contentF_.origin.x - 8 - kMark,
+                        contentF_.origin.y + (contentF_.size.height - kMark) / 2, kMark, kMark);
+}
+
+void UUMessageFrame::markSendFailed() {
+    sendFailed_ = true;
+    if (actSend_) actSend_->stopAnimating();
 }
 
 }  // namespace qv

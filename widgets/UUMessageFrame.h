@@ -1,6 +1,8 @@
 // The layout of one chat row: time label, avatar, name and bubble, the row
 // height and the row's "sending" indicator, computed once when the message
-// is set (showTime must be set before).
+// is set (showTime must be set before). A message that could not be sent
+// keeps its bubble and carries a failure mark beside it (failF) instead of
+// the indicator.
 #pragma once
 
 #include <memory>
@@ -26,11 +28,16 @@ public:
     pf::CGRect contentF() const { return contentF_; }
     pf::CGFloat cellHeight() const { return cellHeight_; }
     const std::shared_ptr<pf::UIActivityIndicatorView>& actSend() const { return actSend_; }
+    bool sendFailed() const { return sendFailed_; }
+    // Stops the sending indicator; the row shows the failure mark.
+    void markSendFailed();
+    pf::CGRect failF() const { return failF_; }
 
 private:
     std::shared_ptr<UUMessage> message_;
     bool showTime_ = false;
-    pf::CGRect timeF_, iconF_, nameF_, contentF_;
+    bool sendFailed_ = false;
+    pf::CGRect timeF_, iconF_, nameF_, contentF_, failF_;
     pf::CGFloat cellHeight_ = 0;
     std::shared_ptr<pf::UIActivityIndicatorView> actSend_;
 };

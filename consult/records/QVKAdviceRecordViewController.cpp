@@ -1,5 +1,7 @@
 #include "consult/records/QVKAdviceRecordViewController.h"
 
+#include <utility>
+
 #include "consult/records/LoadedAnswer.h"
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
@@ -74,7 +76,18 @@ void QVKAdviceRecordViewController::viewDidLoad() {
     tableView_->setRefreshFooter(footer_);
 }
 
-void QVKAdviceRecordViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
+void QVKAdviceRecordViewController::viewWillAppear(bool) {
+    setRootTabBarHidden(*this, true);
+    // Back from an order screen, where the order may have been paid or
+    // refunded: the pages of consultations shown are read again, one after
+    // the other from the first.
+    if (!reloadOnReturn_) return;
+    reloadOnReturn_ = false;
+    rereadUpTo_ = advicePageNumber_;
+    isRefresh_ = false;
+    advicePageNumber_ = 1;
+    loadAdvice();
+}
 
 void QVKAdviceRecordViewController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
 
@@ -146,6 +159,7 @@ void QVKAdviceRecordViewController::afOperationAndObject(pf::HTTPRequestOperatio
                                                          const Value&) {
     endControls();
     auto loaded = loadedAnswer(data);
+    const long rereadUpTo = tag == kAdvice ? std::exchange(rereadUpTo_, 0) : 0;
     if (!loaded) return;
     const Value& answer = *loaded;
     if (tag != kAdvice && tag != kAppoint) return;
@@ -159,6 +173,12 @@ void QVKAdviceRecordViewController::afOperationAndObject(pf::HTTPRequestOperatio
     }
     tableView_->reloadData();
     isRefresh_ = false;
+    if (tag == kAdvice && advicePageNumber_ < rereadUpTo && page.isArray() && page.count() > 0) {
+        rereadUpTo_ = rereadUpTo;
+        isRefresh_ = true;
+        ++advicePageNumber_;
+        loadAdvice();
+    }
 }
 
 bool QVKAdviceRecordViewController::showsNewReply(const Value& row) {
@@ -200,7 +220,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordViewController::rowCell(pf::
     summary->setLineSpacing(3.6);
     summary->setText(
         pf::format("<p indent=60><font size=17 color='#333333'>%@</font></p><p indent=60><font size=14 "
-                   "color='#838383'>%@ %@</font></p><p><font size=15 color='#4A4A4A'> %@</font></p>",
+                   "color='#838383'>%@ %@</font></p><p indent=60><font size=15 color='#4A4A4A'> %@</font></p>",
                    textOf(row["name"]), withoutLineBreaks(textOf(row[advice ? "desc_sub" : "department"])),
                    textOf(row[advice ? "hos_name" : "hospital"]), textLine));
     pf::CGFloat fitted = summary->optimumSize().height;
@@ -274,6 +294,7 @@ void QVKAdviceRecordViewController::tableViewDidSelectRowAtIndexPath(pf::UITable
     std::string type = textOf(row["type_code"]);
     auto nav = navigationController();
     if (type == "2" || type == "3") {
+        reloadOnReturn_ = true;
         const Value& rated = row["evalute_status"];
         pushScreenNamed(nav, "QVKOrderInfoViewController",
                         {{"orderId", row["id"]},

@@ -1,8 +1,9 @@
 // An earlier form of the consultation records that no screen opens: two
 // tabs, "咨询" (consultations, paged without bound) and "预约" (appointment
 // requests, paged up to the answer's page size), with rich-text rows; a
-// phone or video consultation opens the older order screen, a quick
-// question its thread.
+// phone or video consultation opens the older order screen (back from it,
+// the pages of consultations shown are read again: the order may have been
+// paid), a quick question its thread.
 #pragma once
 
 #include <memory>
@@ -55,6 +56,8 @@ private:
     pf::Value adviceArr_ = pf::Value::array(), appointArr_ = pf::Value::array();
     long advicePageNumber_ = 1, appointPageNumber_ = 1, adviceTotalPage_ = 0, appointTotalPage_ = 0;
     bool isRefresh_ = false;
+    bool reloadOnReturn_ = false;  // an order screen was opened from a row
+    long rereadUpTo_ = 0;          // the last page to read again, while reading
     std::shared_ptr<pf::UIButton> tabs_[2];
     std::shared_ptr<pf::UITableView> tableView_;
     std::shared_ptr<pf::RefreshHeader> header_;

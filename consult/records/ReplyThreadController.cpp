@@ -256,12 +256,11 @@ void ReplyThreadController::afOperationAndObject(pf::HTTPRequestOperation&, cons
                 takeOut(frame);
                 return;
             }
-            const Value& url = files[0]["uploadAttachmentUrl"];
-            if (!url.isString()) {
-                takeOut(frame);
-                return;
-            }
-            sendText(url.str(), 1, frame);
+            // The upload service names the stored file's address either way.
+            for (const char* key : {"uploadAttachmentUrl", "fileUrl"})
+                if (hasText(files[0][key])) return sendText(files[0][key].str(), 1, frame);
+            AllMethod::showAltMsg(Value("上传失败"));
+            markFailed(frame);
             return;
         }
         default:
@@ -352,7 +351,8 @@ void ReplyThreadController::createCellContent(const Value& replyList) {
     for (const Value& record : attachArray_.arrayValue())
         chatArray_.insert(chatArray_.begin() + std::min<std::ptrdiff_t>(1, chatArray_.size()),
                           getSpecifiedItem(record));
-    // Messages on their way stay until their post is answered.
+    // Messages on their way stay until their post is answered; those that
+    // could not go stay with their mark.
     for (const auto& frame : sending_) chatArray_.push_back(frame);
 }
 
@@ -400,6 +400,13 @@ void ReplyThreadController::finishSending(const std::shared_ptr<UUMessageFrame>&
     if (!frame) return;
     if (frame->actSend()) frame->actSend()->stopAnimating();
     sending_.erase(std::remove(sending_.begin(), sending_.end(), frame), sending_.end());
+}
+
+void ReplyThreadController::markFailed(const std::shared_ptr<UUMessageFrame>& frame) {
+    // It stays among the local bubbles, so that a rebuild keeps it.
+    if (frame) frame->markSendFailed();
+    chatTableView_->reloadData();
+    tableViewScrollToBottom();
 }
 
 void ReplyThreadController::takeOut(const std::shared_ptr<UUMessageFrame>& frame) {

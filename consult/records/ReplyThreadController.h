@@ -10,9 +10,11 @@
 // poll is on its way is skipped; bubbles still being sent survive a rebuild
 // until their post is answered (or their upload failed); an empty reply list
 // rebuilds the attachments only and keeps strip, counters and button; an
-// empty text is not sent; an upload without a usable answer takes its bubble
-// out, voice included; "获取内容失败" is shown once while the attachment
-// request keeps failing, again only after a success.
+// empty text is not sent; an upload answer without files takes its bubble
+// out, voice included; one whose file has no address (read under
+// "uploadAttachmentUrl" or "fileUrl") says "上传失败" and keeps its bubble,
+// marked as failed, through rebuilds; "获取内容失败" is shown once while the
+// attachment request keeps failing, again only after a success.
 #pragma once
 
 #include <memory>
@@ -123,6 +125,9 @@ protected:
     void keyboardChange(const pf::NSNotification& notification, bool showing);
     void layoutTable();
     void takeOut(const std::shared_ptr<UUMessageFrame>& frame);
+    // A file whose upload answer names no address: said, and its bubble
+    // stays with the failure mark.
+    void markFailed(const std::shared_ptr<UUMessageFrame>& frame);
     void finishSending(const std::shared_ptr<UUMessageFrame>& frame);
     void attachmentsFailed();
     bool onNavigationStack() const;

@@ -3,8 +3,10 @@
 // and "取消". "确认支付" asks WeChat Pay's merchant interface (the setting
 // wechatPay.base) to confirm the prepay id with POST "/pay/confirm", after
 // which that interface posts the pay notice to the order's notify_url; then
-// it returns to the application through its URL with code 0 (-1 when the
-// confirmation failed). "取消" returns with -2. Off unless the application
+// it returns to the application through its URL with code 0, also when the
+// interface took the payment but the merchant did not take the notice (its
+// answer 502), and -1 when the payment was not made (no answer, or a
+// refusal). "取消" returns with -2. Off unless the application
 // turns it on (tests answer with WeChatSDK::payReturnURL).
 #pragma once
 

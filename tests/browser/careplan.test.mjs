@@ -108,6 +108,17 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
     // The visit records: the basic row and the patient's record agree.
     await button('就诊记录').click();
     await shows('高血压复诊');
+    // The red dots (the 10 × 10 pictures) are drawn on the time line, not
+    // under it: each is what shows at its centre.
+    const dotsOnTop = await screen.locator('.v.image:has(> img.pic)').evaluateAll((views) => views.filter((v) => {
+      const r = v.getBoundingClientRect();
+      return Math.round(r.width) === 10 && Math.round(r.height) === 10 && r.bottom <= innerHeight;
+    }).map((dot) => {
+      const r = dot.getBoundingClientRect();
+      return dot.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2));
+    }));
+    assert.ok(dotsOnTop.length > 0 && dotsOnTop.every(Boolean), `the dots on top: ${dotsOnTop}`);
+    await page.screenshot({ path: path.join(shots, 'careplan-visits.png') });
     const basic = screen.getByText(/^王小明\s+35岁\s+男$/).first();
     await basic.waitFor();
     await basic.click();

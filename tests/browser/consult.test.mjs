@@ -6,7 +6,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, labelLines,
+  useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
+  labelLines,
 } from './support.mjs';
 
 useBrowser();
@@ -72,4 +73,68 @@ test('records, a thread with replies, a text that stays, a rating', async () => 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
+});
+
+// The older records, opened by the run option: no line of a row's summary
+// lies under its photo; a call paid on the older order screen reads paid
+// back in the list.
+test('the older records: every line clear of the photo; a call paid there shows paid back in the list', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  await signInDemoUser(page);
+  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'QVKAdviceRecordViewController' });
+  try {
+    await page.close();
+    page = await openPage(`http://127.0.0.1:${again.sim}/`);
+    const screen = page.locator('#screen');
+    const button = (name) => screen.getByRole('button', { name, exact: true });
+    const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+    await shows('咨询记录');
+    await screen.locator('.cell').first().waitFor();
+
+    // Each row's photo is its largest picture; the lines beside it start
+    // right of it.
+    const covered = await screen.locator('.cell').evaluateAll((cells) => cells.flatMap((cell) => {
+      const pictures = [...cell.querySelectorAll('img.pic')].map((i) => i.getBoundingClientRect());
+      if (pictures.length === 0) return [];
+      const photo = pictures.reduce((a, b) => (b.width > a.width ? b : a));
+      // A line's texts, past its indent.
+      return [...cell.querySelectorAll('.rich .l > span')].filter((text) => {
+        const r = text.getBoundingClientRect();
+        return r.width > 0 && r.left < photo.right && r.top < photo.bottom && r.bottom > photo.top;
+      }).map((text) => text.textContent);
+    }));
+    assert.deepEqual(covered, [], 'no line under a photo');
+    await page.screenshot({ path: path.join(shots, 'consult-older-records.png') });
+
+    // The unpaid call further down, paid on the older order screen through the wallet.
+    const call = '用药后咳嗽。';
+    const callRow = screen.locator('.cell').filter({ hasText: call }).first();
+    const box = await screen.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = 0; i < 20 && !(await callRow.isVisible()); ++i) {
+      await page.mouse.wheel(0, 300);
+      await page.waitForTimeout(300);
+    }
+    await callRow.waitFor();
+    assert.match(await callRow.innerText(), /未缴费/);
+    await callRow.click();
+    await shows('(老版本)订单详情');
+    await button('缴费').click();
+    await button('支付宝支付').click();
+    await button('确认付款').click();
+    const alert = screen.getByRole('alertdialog').filter({ hasText: '亲，您已支付成功！' });
+    await alert.waitFor();
+    await alert.getByRole('button', { name: '确定' }).click();
+    await button('back_up').click();
+    // Back in the list, the pages shown are read again.
+    await screen.locator('.cell').filter({ hasText: call }).filter({ hasText: '已缴费' }).first().waitFor();
+    assert.doesNotMatch(await callRow.innerText(), /未缴费/);
+    await page.screenshot({ path: path.join(shots, 'consult-older-records-paid.png') });
+
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    again.app.kill('SIGTERM');
+    again.peers.kill('SIGTERM');
+  }
 });

@@ -40,6 +40,20 @@ function on(page) {
   return { screen, button, shows, answerAlert, scrollTo };
 }
 
+// A payment the wallet accepted and the server does not know yet: the
+// overlay says it is being confirmed, the alert says where to look, and the
+// order is neither said paid or failed nor offered for payment again.
+async function beingConfirmed(page, shotName) {
+  const { button, shows, answerAlert } = on(page);
+  await shows('支付结果确认中');
+  await page.screenshot({ path: path.join(shots, `${shotName}-confirming.png`) });
+  await answerAlert('支付结果确认中，请稍后在“订单”中查看', '确定');
+  await shows('确认中');
+  assert.equal(await button('去结算').count(), 0);
+  assert.doesNotMatch(await screenText(page), /成功|失败/);
+  await page.screenshot({ path: path.join(shots, `${shotName}-unconfirmed.png`) });
+}
+
 // On the order screen: Qel币 on, then the 10 coupon chosen and saved.
 async function qelbiAndCoupon(page, afterQelbi, afterCoupon) {
   const { screen, button, shows } = on(page);
@@ -197,18 +211,39 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   await button('确认付款').click();
 
   // Asking the server: the overlay says so and the order offers no payment.
-  await shows('支付结果确认中');
-  await page.screenshot({ path: path.join(shots, 'orders-alipay-confirming.png') });
-  await answerAlert('支付结果确认中，请稍后在“订单”中查看', '确定');
-  await shows('确认中');
-  assert.equal(await button('去结算').count(), 0);
-  assert.doesNotMatch(await screenText(page), /成功|失败/);
-  await page.screenshot({ path: path.join(shots, 'orders-alipay-unconfirmed.png') });
+  await beingConfirmed(page, 'orders-alipay');
 
   // The order is still unpaid on the server: listed under "待付款".
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await button('待付款').click();
   await scrollTo('血压一直偏高，想电话咨询用药。');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('a WeChat payment whose notice the server never heard is being confirmed, never failed, never offered again', async () => {
+  // WeChat Pay takes the payment, but its notice to the product server is lost.
+  const { sim, app, peers } = await startApplication({ QELVORA_WECHATPAY_NOTICEFAULT: 'dropped' });
+
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows, answerAlert } = on(page);
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  const question = '最近血压偏高，早上头晕。';
+  await shows(question);
+  await screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' }).click();
+  await shows('订单详情');
+  await shows('￥30.00');
+  await button('去结算').click();
+  await button('微信支付').click();
+  await button('确认支付').click();
+
+  // The user has paid: the order is being confirmed, not failed, and offers no payment.
+  await beingConfirmed(page, 'orders-wechat');
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -2,6 +2,8 @@
 // items of a visit (groups, times, the form page of an item).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "careplan/QVKFormDetailViewController.h"
 #include "careplan/QVKPatientMedicalInfoViewController.h"
 #include "careplan/QVKPatientMedicalItemInfoViewController.h"
@@ -49,6 +51,18 @@ protected:
             if (v->frame().size.width == 1) return v;
         return nullptr;
     }
+    // Whether the line lies under every row on screen (the red dots sit on
+    // it, not under it), once the table has laid its rows out.
+    static bool lineBehindTheRows() {
+        auto t = table();
+        t->layoutIfNeeded();
+        const auto& views = t->subviews();
+        auto line = std::find(views.begin(), views.end(), timeLine());
+        if (line == views.end() || t->visibleCells().empty()) return false;
+        for (const auto& cell : t->visibleCells())
+            if (std::find(views.begin(), views.end(), cell) < line) return false;
+        return true;
+    }
 };
 
 TEST_F(VisitRecordsTest, TheBasicRowBySexAndBirthDate) {
@@ -79,6 +93,9 @@ TEST_F(VisitRecordsTest, VisitsOnTheTimeLine) {
     EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 1)).size.height, 200);
     ASSERT_TRUE(timeLine());
     EXPECT_EQ(timeLine()->frame(), pf::CGRectMake(12, 82, 1, 400)) << "as long as the two visits";
+    EXPECT_TRUE(lineBehindTheRows());
+    table->setContentOffset({0, 200}, false);
+    EXPECT_TRUE(lineBehindTheRows()) << "rows brought on screen later";
 
     auto shortRow = screen->tableViewCellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 1));
     auto longRow = screen->tableViewCellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(1, 1));
@@ -135,6 +152,7 @@ TEST_F(VisitRecordsTest, TreatmentItemsByGroup) {
     EXPECT_EQ(table->numberOfRowsInSection(1), 0);
     ASSERT_TRUE(timeLine());
     EXPECT_EQ(timeLine()->frame(), pf::CGRectMake(11.5, 18, 1, 35 + 80 + 35)) << "two headers and a row";
+    EXPECT_TRUE(lineBehindTheRows());
     auto cell = screen->tableViewCellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(label<pf::UILabel>(cell, 2)->text(), "计划执行时间：2026-12-14");
     EXPECT_EQ(label<pf::UILabel>(cell, 3)->text(), "实际执行时间：");

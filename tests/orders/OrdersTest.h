@@ -14,6 +14,7 @@
 #include "peers/DemoSupport.h"
 #include "peers/DoctorWorldDemo.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/PlaceholderViewController.h"
 #include "platform/ui/UIButton.h"
@@ -44,6 +45,15 @@ protected:
              {"缴费", "继续缴费", "评价", "申请退费", "退费成功", "退费中", qv::PaymentConfirmation::kPending})
             if (auto b = pf::Inspector::buttonWithTitle(title)) return b;
         return nullptr;
+    }
+    // Lets a payment confirmation run its asks to the end on the virtual
+    // clock (up to four, two seconds apart).
+    void runConfirmation() {
+        for (int i = 0; i < 4; ++i) {
+            settleNetwork();
+            pf::RunLoop::main().advance(2);
+        }
+        settleNetwork();
     }
     // The bill of the last payment split, as the server recorded it.
     std::string lastBill() const {

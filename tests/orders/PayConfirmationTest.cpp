@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include "consult/records/QVKAdviceRecordViewController.h"
+#include "consult/records/RecordClasses.h"
 #include "core/PaymentConfirmation.h"
 #include "orders/OrderMoney.h"
 #include "orders/QVKAdviceOrderViewController.h"
@@ -46,13 +48,27 @@ struct Case {
     Notice notice;
 };
 
-class PayConfirmationTest : public qvtest::OrdersTest, public ::testing::WithParamInterface<Case> {
+// Asks three times, two seconds apart; the test plays the wallet's notice.
+class AlipayNoticeTest : public qvtest::OrdersTest {
 protected:
     void SetUp() override {
         OrdersTest::SetUp();
         pf::Settings::shared().set("pay.confirmTries", Value(3));
         pf::Settings::shared().set("pay.confirmInterval", Value(2));
     }
+    bool noticeSent(const std::string& bill, qv::Fen amount) {
+        httplib::Client payService("127.0.0.1", server.port());
+        auto answer = payService.Post("/duveded/pay/notify_mob_url.jsp",
+                                      peers::walletNoticeForm(Value::dict({{"out_trade_no", Value(bill)},
+                                                                           {"total_fee", Value(qv::yuanText(amount))},
+                                                                           {"trade_status", "TRADE_SUCCESS"}})),
+                                      "application/x-www-form-urlencoded");
+        return answer && answer->body == "success";
+    }
+};
+
+class PayConfirmationTest : public AlipayNoticeTest, public ::testing::WithParamInterface<Case> {
+protected:
     static std::vector<Road> roads() {
         using qv::QVKAdviceOrderViewController;
         using qv::QVKOrderInfoViewController;
@@ -79,23 +95,6 @@ protected:
              [](pf::UIViewController&) -> std::shared_ptr<pf::UIView> { return footButton(); },
              [](pf::UIViewController& s) { return dynamic_cast<QVKOrderInfoViewController&>(s).split().realCost(); }},
         };
-    }
-    // Lets the confirmation run its asks to the end on the virtual clock.
-    void runConfirmation() {
-        for (int i = 0; i < 4; ++i) {
-            settleNetwork();
-            pf::RunLoop::main().advance(2);
-        }
-        settleNetwork();
-    }
-    bool noticeSent(const std::string& bill, qv::Fen amount) {
-        httplib::Client payService("127.0.0.1", server.port());
-        auto answer = payService.Post("/duveded/pay/notify_mob_url.jsp",
-                                      peers::walletNoticeForm(Value::dict({{"out_trade_no", Value(bill)},
-                                                                           {"total_fee", Value(qv::yuanText(amount))},
-                                                                           {"trade_status", "TRADE_SUCCESS"}})),
-                                      "application/x-www-form-urlencoded");
-        return answer && answer->body == "success";
     }
 };
 
@@ -174,5 +173,64 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, PayConfirmationTest, ::testing::ValuesIn(cases()), caseName);
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlipayNoticeTest, BackFromAPaidOrderTheOlderRecordsShowItPaid) {
+    qv::registerConsultRecordClasses();
+    // The user's orders as the server holds them at each load, on one page.
+    server.route("GET", kRest + "order/orderList/{user}", [this](const peers::RecordedRequest&) {
+        return qvtest::ok(Value::dict({{"pageData", demo.orders("10001")}, {"pageSize", 1}}));
+    });
+    auto list = std::make_shared<qv::QVKAdviceRecordViewController>();
+    push(list);
+    awaitRequests(kRest + "order/orderList/", 1);
+    settleNetwork();
+    const auto rowOfTheOrder = [&] {
+        const Value& rows = list->rows();
+        for (std::size_t i = 0; i < rows.count(); ++i)
+            if (rows[i]["id"] == "AO800002") return static_cast<long>(i);
+        return -1L;
+    };
+    const long row = rowOfTheOrder();
+    ASSERT_GE(row, 0);
+    // The status line the order's row shows.
+    const auto statusShown = [&] {
+        std::string shown;
+        std::function<void(const pf::UIView&)> read = [&](const pf::UIView& v) {
+            for (const auto& sub : v.subviews()) {
+                auto l = std::dynamic_pointer_cast<pf::UILabel>(sub);
+                if (l && (l->text() == "未缴费" || l->text() == "已缴费")) shown = l->text();
+                read(*sub);
+            }
+        };
+        if (auto cell = table()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0))) read(*cell);
+        return shown;
+    };
+    EXPECT_EQ(statusShown(), "未缴费");
+
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(row, 0)));
+    auto order = std::dynamic_pointer_cast<qv::QVKOrderInfoViewController>(top());
+    ASSERT_TRUE(order);
+    awaitRequests(kRest + "orderPay/advOrderPay/", 1);
+    settleNetwork();
+    ASSERT_TRUE(pf::UIEvents::tap(footButton()));
+    awaitRequests(kRest + "orderPay/addPayList/", 1);
+    settleNetwork();
+    ASSERT_TRUE(paySheet());
+    ASSERT_TRUE(pf::UIEvents::tapText("支付宝支付"));
+    ASSERT_TRUE(noticeSent(lastBill(), order->split().realCost()));
+    pf::AlipaySDK::defaultService().finishPayment(Value::dict({{"resultStatus", "9000"}}));
+    runConfirmation();
+    ASSERT_EQ(alertMessages().back(), "亲，您已支付成功！");
+
+    nav_->popViewControllerAnimated(false);
+    finishAnimations();
+    awaitRequests(kRest + "order/orderList/", 2);
+    settleNetwork();
+    EXPECT_EQ(statusShown(), "已缴费");
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/XMLDictionary.h"
 #include "orders/QVKAdviceOrderViewController.h"
 #include "orders/WeChatPayment.h"
+#include "peers/PayNotices.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/device/CallJournal.h"
 #include "platform/device/NetworkInterfaces.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/sdk/WeChatFace.h"
 #include "platform/sdk/WeChatSDK.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "tests/orders/OrdersTest.h"
 
@@ -255,6 +257,75 @@ TEST_F(WeChatPaymentTest, ThePayRequestGoesSignedAndTheConfirmedPaymentPaysTheOr
     s->handlePayMethod(2);
     awaitUnifiedOrders(2);
     EXPECT_EQ(alertMessages().back(), "该订单已支付");
+}
+
+// The application's side of the WeChat application's return: the pay
+// responses' codes, and a paid one handed to the order screen as the
+// application delegate hands it.
+struct PayReturns : pf::UIApplicationDelegate, pf::WeChatSDKDelegate {
+    std::vector<int> codes;
+    std::weak_ptr<pf::UIViewController> screen;
+    bool applicationOpenURL(pf::UIApplication&, const std::string& url, const std::string&, const Value&) override {
+        return pf::WeChatSDK::handleOpenURL(url, this);
+    }
+    void onResp(const pf::WeChatBaseResp& resp) override {
+        codes.push_back(resp.errCode);
+        if (auto s = screen.lock(); s && resp.errCode == pf::WeChatSuccess) s->performSelector("confirmPayment");
+    }
+};
+
+TEST_F(WeChatPaymentTest, APaidOrderWhoseNoticeWasMissedIsBeingConfirmedNeverFailed) {
+    merchant.checkOrders(
+        [this](const std::string& bill, std::int64_t fen) { return demo.payableBillRefusal(bill, fen); });
+    pf::WeChatFace::setEnabled(true);
+    pf::Settings::shared().set("pay.confirmTries", Value(3));
+    auto returns = std::make_shared<PayReturns>();
+    pf::UIApplication::sharedApplication()->setDelegate(returns);
+    // The product server misses WeChat Pay's notice.
+    server.fail("POST", "/tenpay/payNotifyUrl.jsp", peers::Fault::closeConnection());
+
+    auto s = splitOrder();
+    returns->screen = s;
+    finishAnimations();
+    ASSERT_TRUE(pf::UIEvents::tapText("微信支付"));
+    awaitUnifiedOrders(1);
+    until([] { return pf::WeChatFace::window() != nullptr; }, "the WeChat face");
+    ASSERT_TRUE(pf::UIEvents::tapText("确认支付"));
+    until([] { return !pf::WeChatFace::window(); }, "the return to the application");
+    settleNetwork();
+    EXPECT_EQ(returns->codes, std::vector<int>{pf::WeChatSuccess}) << "the user has paid";
+
+    // Being confirmed: nothing said yet, and the order is not offered again.
+    auto payButton = [&] { return std::dynamic_pointer_cast<pf::UIButton>(s->bottomView()->viewWithTag(30003)); };
+    EXPECT_EQ(pf::ProgressHUD::state().status, qv::PaymentConfirmation::kPending);
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_EQ(payButton()->titleForState(pf::UIControlStateNormal), "确认中");
+    const std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
+    pf::UIEvents::tap(payButton());
+    settleNetwork();
+    EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/").size(), splits);
+
+    // Never known: the user is told where to look, never that it failed.
+    runConfirmation();
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"支付结果确认中，请稍后在“订单”中查看"});
+    EXPECT_EQ(payButton()->titleForState(pf::UIControlStateNormal), "确认中");
+
+    // WeChat Pay tells the server again: the order is paid, and shows so.
+    server.clearFaults();
+    Value notice = Value::dict({{"out_trade_no", Value(lastBill())},
+                                {"total_fee", "3800"},
+                                {"result_code", "SUCCESS"},
+                                {"return_code", "SUCCESS"}});
+    notice.setObject(Value(peers::weChatSign(notice, peers::weChatNoticeKey())), "sign");
+    httplib::Client payService("127.0.0.1", server.port());
+    auto heard = payService.Post("/tenpay/payNotifyUrl.jsp", peers::weChatXML(notice), "application/xml");
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(peers::weChatXMLFields(heard->body)["return_code"], "SUCCESS");
+    const std::size_t loads = requestsTo(kRest + "order/orderDetail/").size();
+    s->loadOrderPayDetail();
+    awaitRequests(kRest + "order/orderDetail/", loads + 1);
+    settleNetwork();
+    EXPECT_EQ(payButton()->titleForState(pf::UIControlStateNormal), "申请退费");
 }
 
 TEST_F(WeChatPaymentTest, TheOlderScreensPaymentKeepsTheOverlayWhileThePayRequestIsOut) {

@@ -104,7 +104,7 @@ TEST_F(OlderListsTest, NewReplyOnlyBeforeStatusSeven) {
     }
 }
 
-TEST_F(OlderListsTest, TheSummaryIndentsNameAndHospitalPastThePhoto) {
+TEST_F(OlderListsTest, TheSummaryIndentsEveryLinePastThePhoto) {
     auto screen = std::make_shared<QVKAdviceRecordViewController>();
     push(screen);
     until([&] { return requestsTo(kRest + "order/orderList/").size() == 1; }, "the list");
@@ -122,7 +122,7 @@ TEST_F(OlderListsTest, TheSummaryIndentsNameAndHospitalPastThePhoto) {
     std::vector<std::pair<std::string, double>> shown;
     for (const auto& l : lines) shown.emplace_back(l.text, l.indent);
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, double>>{
-                         {"李明华", 60}, {"心内科 青禾市第一人民医院", 60}, {" 暂无问题描述", 0}}));
+                         {"李明华", 60}, {"心内科 青禾市第一人民医院", 60}, {" 暂无问题描述", 60}}));
     // The photo's right edge, in the label's coordinates, is left of the indent.
     EXPECT_LT(15 + 40 - summary->frame().origin.x, 60);
 }
@@ -145,6 +145,34 @@ TEST_F(OlderListsTest, ConsultationRowsOpenTheOlderOrderScreenOrTheQuickThread) 
     screen->tableViewDidSelectRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(2, 0));
     ASSERT_TRUE(top()->isKindOfClass("QVKAdviceDetailViewController"));
     EXPECT_EQ(top()->valueForKey("orderNo"), "NO3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OlderListsTest, BackFromTheOrderScreenThePagesShownAreReadAgain) {
+    pf::PlaceholderViewController::registerPlaceholder("QVKOrderInfoViewController");
+    auto screen = std::make_shared<QVKAdviceRecordViewController>();
+    push(screen);
+    const auto loads = [&] { return requestsTo(kRest + "order/orderList/"); };
+    until([&] { return loads().size() == 1; }, "the list");
+    settleNetwork();
+    screen->loadMore();
+    until([&] { return loads().size() == 2; }, "the second page");
+    settleNetwork();
+    ASSERT_EQ(screen->rows().count(), 12u);
+
+    screen->tableViewDidSelectRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(1, 0));
+    ASSERT_NE(top(), screen);
+    nav_->popToViewController(screen, false);
+    finishAnimations();
+    until([&] { return loads().size() == 4; }, "both pages again");
+    settleNetwork();
+    std::vector<std::string> pages;
+    for (const auto& r : loads()) pages.push_back(queryItem(r, "pageNo"));
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "1", "2"}));
+    EXPECT_EQ(screen->rows().count(), 12u) << "read again, not added twice";
 }
 
 }  // namespace

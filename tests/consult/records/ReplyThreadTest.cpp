@@ -263,6 +263,50 @@ TEST_F(ReplyThreadTest, AnUploadWithoutAFileTakesPictureAndVoiceOut) {
     EXPECT_EQ(chatRows().size(), 1u);
 }
 
+TEST_F(ReplyThreadTest, TheUploadedFileIsPostedUnderEitherNameOfItsAddress) {
+    struct Case {
+        const char* key;
+        bool voice;
+    };
+    for (const Case c : {Case{"uploadAttachmentUrl", false}, Case{"fileUrl", true}}) {
+        SCOPED_TRACE(c.key);
+        auto screen = open();
+        const std::string address = std::string("http://x/stored.") + (c.voice ? "mp3" : "png");
+        server.route("POST", kRest + "attachment/upload",
+                     ok(Value::array({Value::dict({{"id", "AT9"}, {c.key, Value(address)}})})));
+        const std::size_t posts = requestsTo(kRest + "orderReply/sendreply").size();
+        if (c.voice) screen->UUInputFunctionViewSendVoice(nullptr, recordedVoice(2), 3);
+        else screen->UUInputFunctionViewSendPicture(nullptr, pictureOfSize(20, 10));
+        until([&] { return requestsTo(kRest + "orderReply/sendreply").size() == posts + 1; }, "the file reply");
+        Value body = pf::parseJSON(requestsTo(kRest + "orderReply/sendreply").back().decryptedBody.value_or(""));
+        EXPECT_EQ(body["attachmentUrl"], Value(address));
+        nav_->popViewControllerAnimated(false);
+        finishAnimations();
+    }
+}
+
+TEST_F(ReplyThreadTest, AnUploadAnswerWithoutAnAddressSaysSoAndKeepsTheBubbleMarked) {
+    auto screen = open();
+    server.route("POST", kRest + "attachment/upload",
+                 ok(Value::array({Value::dict({{"id", "AT9"}, {"businessId", "NO700001"}, {"fileUrl", ""}})})));
+    screen->UUInputFunctionViewSendPicture(nullptr, pictureOfSize(20, 10));
+    until([&] { return alertMessages().size() == 1; }, "the alert");
+    EXPECT_EQ(alertMessages().back(), "上传失败");
+    EXPECT_TRUE(requestsTo(kRest + "orderReply/sendreply").empty()) << "no reply without a file";
+    const auto markedLast = [&] {
+        auto rows = chatRows();
+        auto table = screen->chatTableView();
+        table->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<qv::UUMessageCell>(
+            table->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(static_cast<long>(rows.size()) - 1, 0)));
+        return rows.size() == 2 && rows.back()->message()->type == 1 && cell && !cell->failMark()->isHidden();
+    };
+    EXPECT_TRUE(markedLast()) << "the picture stays, marked";
+    pf::RunLoop::main().advance(10);
+    awaitPolls(2);
+    EXPECT_TRUE(markedLast()) << "and outlives the next rebuild";
+}
+
 TEST_F(ReplyThreadTest, TheLastMessageStaysAboveTheTextBarWhileTyping) {
     Value replies = Value::array();
     for (int i = 0; i < 8; ++i)

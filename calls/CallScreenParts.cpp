@@ -10,7 +10,10 @@ namespace qv {
 void CallScreenParts::loadView(pf::UIViewController& screen, std::shared_ptr<pf::UIView>& bgView) {
     auto frame = pf::UIScreen::mainScreen()->applicationFrame();
     if (pf::Value(pf::UIDevice::currentDevice()->systemVersion()).doubleValue() >= 7.0) {
-        bgView = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, frame.size.width, frame.size.height));
+        // The background keeps the application frame inside its plain view,
+        // which the full-screen presentation stretches over the whole
+        // screen: it starts under the status bar and ends at the bottom.
+        bgView = std::make_shared<pf::UIView>(frame);
         auto v = std::make_shared<pf::UIView>(frame);
         v->addSubview(bgView);
         screen.setView(v);

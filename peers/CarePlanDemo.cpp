@@ -58,18 +58,45 @@ struct CarePlanDemo::Impl {
         return host.empty() ? "" : "http://" + host + "/peers/" + url.substr(kSeedPrefix.size());
     }
 
-    std::string formPage(const std::string& name, const RecordedRequest& r) const {
+    // What the patient sent on a plan's form, by form and plan: shown in
+    // the form when it is opened again.
+    Value answers = Value::dict();
+    static std::string answersKey(const std::string& form, const RecordedRequest& r) {
+        return form + "/" + queryItem(r.query, "dto.params.planId");
+    }
+
+    // A form page; it sends its answers to its own address.
+    std::string formPage(const std::string& name, const RecordedRequest& r, const std::string& notice = {}) const {
         Value form = forms[name];
         if (!form.isDict()) return {};
+        const Value& sent = answers[answersKey(name, r)];
         std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
                            pf::escapeMarkupText(form["title"].stringValue()) + "</title></head><body><h3>" +
                            pf::escapeMarkupText(form["title"].stringValue()) + "</h3><p>计划编号：" +
                            pf::escapeMarkupText(queryItem(r.query, "dto.params.planId")) + "　随访医生：" +
-                           pf::escapeMarkupText(queryItem(r.query, "dto.params.writer")) + "</p><form>";
-        for (std::size_t i = 0; i < form["questions"].count(); ++i)
+                           pf::escapeMarkupText(queryItem(r.query, "dto.params.writer")) + "</p>";
+        if (!notice.empty()) page += "<p><strong>" + pf::escapeMarkupText(notice) + "</strong></p>";
+        page += "<form method=\"post\">";
+        for (std::size_t i = 0; i < form["questions"].count(); ++i) {
+            std::string field = "q" + std::to_string(i + 1);
             page += "<p><label>" + pf::escapeMarkupText(form["questions"][i].stringValue()) +
-                    "</label><br><input name=\"q" + std::to_string(i + 1) + "\"></p>";
+                    "</label><br><input name=\"" + field + "\" value=\"" +
+                    pf::escapeMarkupText(sent[field].stringValue()) + "\"></p>";
+        }
         return page + "<p><button type=\"submit\">提交</button></p></form></body></html>";
+    }
+
+    // A form sent (application/x-www-form-urlencoded): its answers are kept.
+    std::string sendForm(const std::string& name, const RecordedRequest& r) {
+        if (!forms[name].isDict()) return {};
+        std::string body = pf::replaceAll(r.body, "+", " ");
+        Value kept = Value::dict();
+        for (std::size_t i = 0; i < forms[name]["questions"].count(); ++i) {
+            std::string field = "q" + std::to_string(i + 1);
+            kept.setObject(Value(queryItem(body, field)), field);
+        }
+        answers.setObject(kept, answersKey(name, r));
+        return formPage(name, r, "提交成功");
     }
 };
 
@@ -219,15 +246,20 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
         return demoOk(Value::dict({{"pageData", pageData}, {"totalCount", chosen.count()}}));
     });
 
-    // The form pages under the web root.
-    on("GET", "/csm/form/{page}", [](Impl& d, const RecordedRequest& r) {
-        std::string page = d.formPage(queryItem(r.query, "form"), r);
-        return page.empty() ? htmlAnswer("<html><body>表单不存在</body></html>", 404) : htmlAnswer(page);
-    });
-    on("GET", "/csm/msg/msgCtrl.htm", [](Impl& d, const RecordedRequest& r) {
-        std::string page = d.formPage(queryItem(r.query, "BLHMI"), r);
-        return page.empty() ? htmlAnswer("<html><body>表单不存在</body></html>", 404) : htmlAnswer(page);
-    });
+    // The form pages under the web root; a form is sent to its own address.
+    auto formPages = [&](const std::string& path, std::string formParameter) {
+        auto answer = [](const std::string& page) {
+            return page.empty() ? htmlAnswer("<html><body>表单不存在</body></html>", 404) : htmlAnswer(page);
+        };
+        on("GET", path, [answer, formParameter](Impl& d, const RecordedRequest& r) {
+            return answer(d.formPage(queryItem(r.query, formParameter), r));
+        });
+        on("POST", path, [answer, formParameter](Impl& d, const RecordedRequest& r) {
+            return answer(d.sendForm(queryItem(r.query, formParameter), r));
+        });
+    };
+    formPages("/csm/form/{page}", "form");
+    formPages("/csm/msg/msgCtrl.htm", "BLHMI");
 
     // The thread's seed files.
     on("GET", "/peers/careplan/{name}", [](Impl& d, const RecordedRequest& r) {

@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/ToolbarDatePicker.h"
 #include "platform/ui/kit/UIViewHelpers.h"
 #include "registration/DoctorCell.h"
 #include "registration/HospitalCall.h"
@@ -134,7 +135,8 @@ void DoctorList::showPickerWithAnimation(bool animated) {
     view()->bringSubviewToFront(datePicker_);
     auto place = [this] {
         pf::CGRect bar = toolBar_->frame();
-        bar.origin.y = screenHeight() - (20 + kPickerHeight);
+        // Shown on the screen, whatever the view's place under the bar.
+        bar.origin.y = pf::ToolbarDatePicker::screenBottomIn(*view()) - (20 + kPickerHeight);
         toolBar_->setFrame(bar);
         datePicker_->setFrame(pf::CGRectMake(0, bar.origin.y + bar.size.height, screenWidth(), kPickerHeight));
     };

@@ -1,5 +1,6 @@
 #include "platform/sim/SimElement.h"
 
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
 
@@ -132,6 +133,16 @@ void SimElement::appendJSON(std::string& out) const {
 std::string SimElement::json() const {
     std::string out;
     appendJSON(out);
+    return out;
+}
+
+std::string randomHex(std::size_t n) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (auto b : randomBytes(n)) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
     return out;
 }
 

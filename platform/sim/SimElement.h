@@ -7,6 +7,7 @@
 // parsed as markup or script.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,5 +43,9 @@ struct SimElement {
 
 // Text escaped for HTML content and attribute values (& < > " ').
 std::string escapeHTML(std::string_view text);
+
+// n random bytes as lower-case hexadecimal: a name in an address that no
+// earlier run and no other page can have used.
+std::string randomHex(std::size_t n);
 
 }  // namespace pf

@@ -1,5 +1,6 @@
 #include "platform/sim/SimPage.h"
 
+#include "platform/foundation/Text.h"
 #include "platform/sim/SimElement.h"
 
 namespace pf {
@@ -27,6 +28,30 @@ std::string SimPage::html(const std::string& title, const std::string& run, std:
     out += screenHTML;
     out += "</main><p class=\"status\" id=\"status\" role=\"status\"></p></body></html>\n";
     return out;
+}
+
+std::string SimPage::webPage(const std::string& html, const std::string& baseURL) {
+    if (!isWebAddress(baseURL)) return html;
+    // After the doctype, so that the document keeps its mode; the first
+    // base of a document is the one that counts.
+    std::size_t at = hasPrefix(html, "\xEF\xBB\xBF") ? 3 : 0;
+    std::size_t start = html.find_first_not_of(" \t\r\n", at);
+    if (start != std::string::npos && lowercase(html.substr(start, 9)) == "<!doctype") {
+        std::size_t close = html.find('>', start);
+        if (close != std::string::npos) at = close + 1;
+    }
+    return html.substr(0, at) + "<base href=\"" + escapeHTML(baseURL) + "\">" + html.substr(at);
+}
+
+std::string SimPage::webPagePolicy(const std::string& origin) {
+    return "sandbox allow-forms allow-scripts; default-src http: https: data: blob: 'unsafe-inline' 'unsafe-eval'; "
+           "form-action http: https:; base-uri http: https:; frame-ancestors " +
+           origin;
+}
+
+bool SimPage::isWebAddress(const std::string& url) {
+    std::string l = lowercase(url.substr(0, 8));
+    return hasPrefix(l, "http://") || hasPrefix(l, "https://");
 }
 
 std::string_view SimPage::script() { return kSimScript; }

@@ -22,6 +22,16 @@ public:
     // which carry no script, are allowed for the drawing), pictures from
     // here, web views' pages in sandboxed frames, nothing else.
     static const char* contentSecurityPolicy();
+
+    // A web view's document as served to its frame: the HTML with the
+    // address it stands for (a web address) as the base of its links.
+    static std::string webPage(const std::string& html, const std::string& baseURL);
+    // Its own policy, in place of the page's: a sandbox of an opaque origin
+    // that runs scripts and sends forms, loads from the web, and may be
+    // framed by this page (origin) alone.
+    static std::string webPagePolicy(const std::string& origin);
+    // An http or https address.
+    static bool isWebAddress(const std::string& url);
 };
 
 }  // namespace pf

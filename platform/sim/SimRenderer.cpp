@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/foundation/Text.h"
+#include "platform/sim/SimPage.h"
 #include "platform/sim/SimVector.h"
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
@@ -72,11 +73,6 @@ std::string enterKeyHint(const std::string& returnKey) {
     if (returnKey == "send") return "send";
     if (returnKey == "done") return "done";
     return "enter";
-}
-
-bool isWebAddress(const std::string& url) {
-    std::string l = lowercase(url.substr(0, 8));
-    return hasPrefix(l, "http://") || hasPrefix(l, "https://");
 }
 
 // The accessible name a view gives itself: its accessibility label, else
@@ -234,11 +230,23 @@ std::string SimRenderer::imageURL(const std::string& identifier) const {
     return "/img/" + token_ + "/" + identifier + ".png";
 }
 
+// The name of the document the web view shows: the same while the view
+// shows the same load, a fresh one for each load.
+std::string SimRenderer::publishPage(const std::string& viewId, const Value& node) {
+    Published& p = published_[viewId];
+    long long load = node["load"].integerValue();
+    const std::string &html = node["html"].str(), &url = node["url"].str();
+    if (p.name.empty() || p.load != load || p.html != html || p.url != url) p = {load, html, url, randomHex(16)};
+    pages_[p.name] = {p.html, p.url};
+    return p.name;
+}
+
 SimElement SimRenderer::render() { return render(Inspector::snapshot()); }
 
 SimElement SimRenderer::render(const Value& snapshot) {
     images_.clear();
     views_.clear();
+    pages_.clear();
     auto windows = UIWindow::visibleWindows();
     std::function<void(const UIView&)> index = [&](const UIView& v) {
         views_[v.identifier()] = &v;
@@ -271,6 +279,9 @@ SimElement SimRenderer::render(const Value& snapshot) {
         drawView(w, ctx, screen);
     }
     if (!keyboardDrawn) screen.children.push_back(keyboard(boxOf(kb["frame"])));
+    // Only the documents on screen keep their names: a view that comes
+    // back loads its document anew.
+    std::erase_if(published_, [&](const auto& p) { return !pages_.count(p.second.name); });
     return screen;
 }
 
@@ -499,6 +510,10 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         area.attr("class", "in");
         area.attr("data-input", id);
         area.text = node["text"].str();
+        // A text view that shows a placeholder while empty (the inspector
+        // names it only then).
+        if (!node["placeholder"].str().empty()) area.attr("placeholder", node["placeholder"].str());
+        if (auto c = simColor(node["placeholderColor"]); !c.empty()) area.css("--placeholder", c);
         std::string name = accessibleName(node, "");
         if (!name.empty()) area.attr("aria-label", name);
         area.attr("autocomplete", "off").attr("spellcheck", "false");
@@ -520,9 +535,10 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         frame.key = id + ":f";
         position(frame, {0, 0, w, h});
         frame.attr("class", "page");
-        // The page is shown in a sandbox of its own origin: no script, no
-        // form, no way to reach this page or navigate it.
-        frame.attr("sandbox", "");
+        // The page runs its scripts and sends its forms, as on the phone,
+        // in a sandbox of its own opaque origin: no way to reach this page,
+        // its storage or its actions, or to navigate it.
+        frame.attr("sandbox", "allow-forms allow-scripts");
         frame.attr("referrerpolicy", "no-referrer");
         // A page the view fetches itself shows when its HTML has come: the
         // frame loading the same address beside it would race the fetch,
@@ -531,8 +547,11 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         const std::string& url = node["url"].str();
         bool fetching = node["fetching"].boolValue();
         if (!node["html"].str().empty()) {
-            frame.attr("srcdoc", node["html"].str());
-        } else if (isWebAddress(url) && !fetching) {
+            // A document the application holds is served at an address of
+            // its own, under its own policy (the policy of this page would
+            // refuse its styles and scripts).
+            frame.attr("src", "/page/" + publishPage(id, node));
+        } else if (SimPage::isWebAddress(url) && !fetching) {
             frame.attr("src", url);
         }
         frame.attr("data-web", id);
@@ -729,7 +748,8 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
     }
 
     if (dynamic_cast<const UITableViewCell*>(view) || dynamic_cast<const UICollectionViewCell*>(view)) {
-        addClass(node["selected"].boolValue() ? "cell selected" : "cell");
+        bool highlighted = node["selected"].boolValue() && node["selectionStyle"].str() != "none";
+        addClass(highlighted ? "cell selected" : "cell");
         el.attr("role", "button").attr("tabindex", "0");
         children();
         const std::string& accessory = node["accessory"].str();

@@ -23,6 +23,12 @@ namespace pf {
 
 class UIView;
 
+// A web view's document, as the simulator serves it to the view's frame:
+// the HTML and the address it stands for.
+struct SimWebPage {
+    std::string html, baseURL;
+};
+
 // A rectangle in points.
 struct SimRect {
     double x = 0, y = 0, w = 0, h = 0;
@@ -43,6 +49,9 @@ public:
     const std::set<std::string>& shownImages() const { return images_; }
     // The address of a picture by its identifier.
     std::string imageURL(const std::string& identifier) const;
+    // The documents of the web views the last drawing showed, by the name
+    // in their address ("/page/<name>"): a fresh random name for each load.
+    const std::map<std::string, SimWebPage>& shownPages() const { return pages_; }
 
 private:
     struct Context;
@@ -51,10 +60,18 @@ private:
     void drawImage(const Value& reference, const UIView* view, double width, double height, SimElement& el,
                    const std::string& key);
     std::string resolveImage(const Value& reference, double* pointWidth, double* pointHeight);
+    std::string publishPage(const std::string& viewId, const Value& node);
 
     std::string token_;
     std::set<std::string> images_;
     std::map<std::string, const UIView*> views_;
+    // The document each web view shows, by the view's identifier.
+    struct Published {
+        long long load = 0;
+        std::string html, url, name;
+    };
+    std::map<std::string, Published> published_;
+    std::map<std::string, SimWebPage> pages_;
 };
 
 }  // namespace pf

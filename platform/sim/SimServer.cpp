@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -9,7 +10,6 @@
 #include <set>
 #include <vector>
 
-#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
@@ -35,16 +35,7 @@ constexpr auto kWatching = std::chrono::seconds(30);
 constexpr auto kLongPoll = std::chrono::seconds(20);
 constexpr std::size_t kMaxEventBytes = 64 * 1024;
 constexpr std::size_t kMaxCachedPictures = 256;
-
-std::string hexToken() {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (auto b : randomBytes(8)) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
+constexpr std::size_t kMaxPages = 32;  // web views' documents kept besides those on screen
 
 // An answer with the headers every answer carries.
 Response answer(int status, std::string contentType = {}, std::string body = {}) {
@@ -122,7 +113,7 @@ struct PictureCache {
 
 struct SimServer::Impl {
     int port = -1;
-    std::string token = hexToken();
+    std::string token = randomHex(8);
     SimRenderer renderer{token};
     std::shared_ptr<NSTimer> timer;
 
@@ -143,6 +134,9 @@ struct SimServer::Impl {
     SimElement drawn;
     std::optional<std::string> drawnHTML;
     std::set<std::string> pictures;  // identifiers shown so far
+    // The web views' documents by name, and their names oldest first.
+    std::map<std::string, SimWebPage> pages;
+    std::deque<std::string> pageOrder;
     std::vector<Waiter> waiters;
     bool stopping = false;
     std::shared_ptr<PictureCache> pngs = std::make_shared<PictureCache>();
@@ -170,6 +164,7 @@ struct SimServer::Impl {
             std::lock_guard lock(mutex);
             for (const auto& id : renderer.shownImages())
                 if (pictures.insert(id).second) PictureCache::request(pngs, id, nullptr);
+            keepPages();
             if (json == screenJSON) return false;
             screenJSON = std::move(json);
             drawn = std::move(screen);
@@ -186,6 +181,22 @@ struct SimServer::Impl {
             for (auto& w : woken) w.reply->send(answer(200, "application/json; charset=utf-8", body));
         }
         return true;
+    }
+
+    // The documents on screen join those served; the oldest of the others
+    // go (call with the mutex held).
+    void keepPages() {
+        const auto& shown = renderer.shownPages();
+        for (const auto& [name, page] : shown)
+            if (pages.emplace(name, page).second) pageOrder.push_back(name);
+        for (auto it = pageOrder.begin(); pageOrder.size() > shown.size() + kMaxPages && it != pageOrder.end();) {
+            if (shown.count(*it)) {
+                ++it;
+                continue;
+            }
+            pages.erase(*it);
+            it = pageOrder.erase(it);
+        }
     }
 
     // The page with the drawing as it is now (call with the mutex held).
@@ -250,6 +261,7 @@ struct SimServer::Impl {
     void screen(const Request& req, const Reply& reply);
     void event(const Request& req, const Reply& reply);
     void picture(const std::string& run, const std::string& id, const Reply& reply);
+    void webPage(const Request& req, const std::string& name, const Reply& reply);
 };
 
 void SimServer::Impl::handle(const Request& req, const Reply& reply) {
@@ -275,6 +287,8 @@ void SimServer::Impl::handle(const Request& req, const Reply& reply) {
     static const std::regex picturePath(R"(/img/([0-9a-f]+)/(img[0-9]+)\.png)");
     std::smatch m;
     if (get && std::regex_match(req.path, m, picturePath)) return picture(m[1], m[2], reply);
+    static const std::regex pagePath(R"(/page/([0-9a-f]{32}))");
+    if (std::regex_match(req.path, m, pagePath)) return webPage(req, m[1], reply);
     reply->send(answer(404, "text/plain", "not found"));
 }
 
@@ -334,6 +348,40 @@ void SimServer::Impl::picture(const std::string& run, const std::string& id, con
     }
     // The address carries the run's token, so the picture never changes.
     PictureCache::request(pngs, id, reply);
+}
+
+// A web view's document, under its own policy rather than the page's: the
+// frame shows it in a sandbox of an opaque origin, so it reaches nothing of
+// this server's page. A form of the document sent to the document's own
+// address (one without an action) goes on, as sent, to the address the
+// document stands for.
+void SimServer::Impl::webPage(const Request& req, const std::string& name, const Reply& reply) {
+    std::optional<SimWebPage> page;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = pages.find(name); it != pages.end()) page = it->second;
+    }
+    if (!page) return reply->send(answer(404, "text/plain", "not found"));
+    bool get = req.method == "GET" || req.method == "HEAD";
+    Response res;
+    if (get && req.query.empty()) {
+        res.status = 200;
+        res.set("Content-Type", "text/html; charset=utf-8");
+        res.body = SimPage::webPage(page->html, page->baseURL);
+    } else if ((get || req.method == "POST") && SimPage::isWebAddress(page->baseURL)) {
+        std::string to = page->baseURL;
+        if (get) to = to.substr(0, to.find_first_of("?#")) + "?" + req.query;
+        res.status = 307;
+        res.set("Location", to);
+    } else {
+        return reply->send(answer(405, "text/plain", "not allowed"));
+    }
+    res.set("Content-Security-Policy", SimPage::webPagePolicy("http://" + req.header("Host")));
+    res.set("X-Content-Type-Options", "nosniff");
+    res.set("Referrer-Policy", "no-referrer");
+    res.set("X-Frame-Options", "SAMEORIGIN");
+    res.set("Cache-Control", "no-store");
+    reply->send(std::move(res));
 }
 
 SimServer::SimServer() : impl_(std::make_unique<Impl>()) {

@@ -5,10 +5,6 @@
 
 namespace pf {
 
-namespace {
-CGFloat screenHeight() { return UIScreen::mainScreen()->bounds().size.height; }
-}  // namespace
-
 ToolbarDatePicker::ToolbarDatePicker(std::weak_ptr<UIView> host, std::shared_ptr<UIToolbar> toolbar)
     : host_(std::move(host)), toolbar_(std::move(toolbar)) {}
 
@@ -37,18 +33,26 @@ void ToolbarDatePicker::place(CGFloat top, bool animated) {
     else apply();
 }
 
+CGFloat ToolbarDatePicker::screenBottomIn(const UIView& view) {
+    CGFloat H = UIScreen::mainScreen()->bounds().size.height;
+    return view.window() ? view.convertPointFromView(CGPointMake(0, H), nullptr).y : H;
+}
+
 void ToolbarDatePicker::show() {
     shown_ = true;
-    if (auto host = host_.lock()) {
+    auto host = host_.lock();
+    if (host) {
         host->bringSubviewToFront(toolbar_);
         host->bringSubviewToFront(datePicker());
     }
-    place(screenHeight() - kPickerHeight - 20, true);
+    CGFloat bottom = host ? screenBottomIn(*host) : UIScreen::mainScreen()->bounds().size.height;
+    place(bottom - kPickerHeight - 20, true);
 }
 
 void ToolbarDatePicker::hide(bool animated) {
     shown_ = false;
-    place(animated ? screenHeight() - 20 : screenHeight(), animated);
+    CGFloat H = UIScreen::mainScreen()->bounds().size.height;
+    place(animated ? H - 20 : H, animated);
 }
 
 }  // namespace pf

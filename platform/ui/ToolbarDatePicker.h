@@ -1,10 +1,13 @@
 // A toolbar with a date picker right below it, sliding together at the
 // bottom of a host view: shown, the bar's top edge stands 280 points above
-// the screen's height (the picker's 260 and 20); hidden without animation,
-// at the screen's height; hidden with animation, 20 points above it. Both
-// moves take 0.3 s. The picker is made on first use: date mode, white, as
-// wide as the screen, 260 points high, set to the current date; it keeps
-// the last picked date. Positions are in the host view's coordinates.
+// the screen's bottom edge (the picker's 260 and 20), taken in the host's
+// coordinates (a host under the navigation bar starts below it), so the
+// picker lies on the screen; hidden without animation, at the screen's
+// height; hidden with animation, 20 points above it. Both moves take 0.3 s.
+// The picker is made on first use: date mode, white, as wide as the
+// screen, asked for 260 points high (it keeps its own 216), set to the
+// current date; it keeps the last picked date. Positions are in the host
+// view's coordinates.
 #pragma once
 
 #include <memory>
@@ -28,6 +31,10 @@ public:
 
     void show();
     void hide(bool animated);
+
+    // The screen's bottom edge in the view's coordinates (the screen's
+    // height while the view is in no window).
+    static CGFloat screenBottomIn(const UIView& view);
 
 private:
     void place(CGFloat top, bool animated);

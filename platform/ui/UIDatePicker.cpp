@@ -33,9 +33,11 @@ std::vector<WheelKind> wheelsOf(UIDatePickerMode mode) {
 }  // namespace
 
 UIDatePicker::UIDatePicker(const CGRect& frame)
-    : UIControl(CGRectIsEmpty(frame) ? CGRect{frame.origin, {320, 216}} : frame), date_(dateNow()) {
+    : UIControl(CGRect{frame.origin, {CGRectIsEmpty(frame) ? 320 : frame.size.width, 216}}), date_(dateNow()) {
     buildWheels();
 }
+
+void UIDatePicker::setFrame(const CGRect& frame) { UIControl::setFrame({frame.origin, {frame.size.width, 216}}); }
 
 void UIDatePicker::setDatePickerMode(UIDatePickerMode m) {
     mode_ = m;

@@ -26,6 +26,9 @@ class UIDatePicker : public UIControl {
 public:
     // 320 x 216 points, showing the date of its making.
     explicit UIDatePicker(const CGRect& frame = CGRectZero);
+    // The phone's picker (of the system versions before 9) keeps its own
+    // height of 216 points, whatever frame it is given.
+    void setFrame(const CGRect& frame) override;
 
     UIDatePickerMode datePickerMode() const { return mode_; }
     void setDatePickerMode(UIDatePickerMode m);

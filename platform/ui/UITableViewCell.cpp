@@ -152,6 +152,8 @@ void UITableViewCell::inspect(Dict& node) const {
     if (accessoryType_ != UITableViewCellAccessoryType::None)
         node.set("accessory", accessories[static_cast<int>(accessoryType_)]);
     if (selected_) node.set("selected", true);
+    // A cell of no selection style looks the same selected or not.
+    if (selectionStyle_ == UITableViewCellSelectionStyle::None) node.set("selectionStyle", "none");
 }
 
 }  // namespace pf

@@ -83,6 +83,7 @@ bool UIWebView::start(const Entry& entry, UIWebViewNavigationType type, bool rec
     request_ = entry.fetched ? *entry.fetched : NSURLRequest(entry.url);
     reportedHeight_.reset();
     loading_ = true;
+    ++loads_;
     std::uint64_t gen = ++generation_;
     std::weak_ptr<UIWebView> weak = keep;
     bool isHTML = entry.isHTML;
@@ -214,6 +215,8 @@ void UIWebView::inspect(Dict& node) const {
     node.set("url", url_);
     if (!html_.empty()) node.set("html", html_);
     node.set("loading", loading_);
+    // Each load a document of its own, even of the same HTML.
+    node.set("load", static_cast<long long>(loads_));
     // The view fetches this page itself (its request's headers and body):
     // whoever shows it waits for the HTML rather than loading the URL.
     if (connection_) node.set("fetching", true);

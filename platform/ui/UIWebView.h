@@ -111,7 +111,7 @@ private:
     NSURLRequest request_;
     std::shared_ptr<NSObject> connection_;
     bool loading_ = false, scalesPageToFit_ = false;
-    std::uint64_t generation_ = 0;
+    std::uint64_t generation_ = 0, loads_ = 0;
     std::vector<Entry> history_;
     std::size_t historyIndex_ = 0;
     std::vector<std::string> scripts_;

@@ -51,6 +51,14 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   await shows('李明华');
   await shows('0571-80000001');
   await page.screenshot({ path: path.join(shots, 'call-ringing.png') });
+  // The call screen keeps the application frame under the status bar: its
+  // buttons stand 13 points above the screen's bottom, no strip below.
+  const above = async (name) => {
+    const phone = await screen.boundingBox();
+    const box = await screen.getByRole('button', { name, exact: true }).boundingBox();
+    return (phone.y + phone.height - (box.y + box.height)) * (568 / phone.height);
+  };
+  assert.ok(Math.abs((await above('接听')) - 13) < 0.5, `the answer button ${await above('接听')} points above the bottom`);
 
   await screen.getByRole('button', { name: '接听', exact: true }).click();
   await waitUntil('the call clock past 00:02', async () => {
@@ -75,6 +83,8 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   assert.equal(placed.status, 200, placed.text);
   const callid = JSON.parse(placed.text).callid;
   await shows('李明华邀请您进行视频通话');
+  assert.ok(Math.abs((await above('开始视频通话')) - 6) < 0.5, 'the video call\'s bar ends at the screen\'s bottom');
+  await page.screenshot({ path: path.join(shots, 'call-video-ringing.png') });
   await screen.getByRole('button', { name: '开始视频通话', exact: true }).click();
   const tips = screen.getByText('与李明华视频通话中', { exact: true }).first();
   await tips.waitFor();

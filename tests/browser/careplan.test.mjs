@@ -67,8 +67,22 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
   await frame.waitFor();
   assert.match(await frame.getAttribute('data-url'),
     /\/csm\/form\/plan\.htm\?form=week&dto\.params\.planId=P12&dto\.params\.flag=plan&dto\.params\.writer=%E6%9D%8E%E5%8C%BB%E7%94%9F&/);
-  await page.frameLocator('iframe[data-web]').getByText('高血压周随访表').first().waitFor();
+  const form = page.frameLocator('iframe[data-web]');
+  await form.getByText('高血压周随访表').first().waitFor();
+  // Loaded, the spinner stops.
+  await waitUntil('the spinner stopped', async () => (await screen.locator('.spinner:visible').count()) === 0, 10000);
   await page.screenshot({ path: path.join(shots, 'careplan-form.png') });
+
+  // The patient fills the form in and sends it; the page answers, and the
+  // care-plan server keeps what was sent: the form opened there shows it.
+  const answers = ['135/85', '是，每天早上', '偶有头晕'];
+  for (const [i, text] of answers.entries()) await form.locator(`input[name="q${i + 1}"]`).fill(text);
+  await form.getByRole('button', { name: '提交' }).click();
+  await form.getByText('提交成功').waitFor();
+  await page.screenshot({ path: path.join(shots, 'careplan-form-sent.png') });
+  const kept = await (await fetch(await frame.getAttribute('data-url'))).text();
+  for (const text of answers) assert.ok(kept.includes(`value="${text}"`), `the server kept "${text}"`);
+  assert.equal(await screen.locator('.spinner:visible').count(), 0, 'no spinner after the page sent its form');
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
@@ -164,6 +178,33 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
     assert.equal(await button('保存').count(), 0, 'read-only: no save button');
     await page.screenshot({ path: path.join(shots, 'careplan-cycle.png') });
 
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  }
+});
+
+// The record entry form, opened by name: its rows show no selection, so a
+// tapped row stays white.
+test('the record entry form: tapped rows stay white', async () => {
+  const { sim, app, peers } = await startApplication({ QELVORA_APP_OPENSCREEN: 'QVKAddMedicalRecordViewController' });
+  try {
+    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const screen = page.locator('#screen');
+    const text = (t) => screen.getByText(t, { exact: true }).first();
+    await text('添加病历本').waitFor();
+    const row = (label) => screen.getByRole('button').filter({ has: page.getByText(label, { exact: true }) }).last();
+    // "就诊日期" opens the date picker: the tap reached the table.
+    for (const [label, opens] of [['病历本分类', null], ['科室', null], ['就诊日期', '完成']]) {
+      await text(label).click();
+      if (opens) await text(opens).waitFor();
+      else await page.waitForTimeout(300);
+      assert.equal(await screen.locator('.cell.selected').count(), 0, `no row drawn selected after a tap on ${label}`);
+      const colour = await row(label).evaluate((c) => getComputedStyle(c).backgroundColor);
+      assert.match(colour, /^rgba?\(255, 255, 255|^rgba\(0, 0, 0, 0\)$/, `${label}: ${colour}`);
+    }
+    await page.screenshot({ path: path.join(shots, 'careplan-record-form.png') });
     assert.deepEqual(await pageProblems(page), []);
   } finally {
     app.kill('SIGTERM');

@@ -12,20 +12,27 @@ import {
 
 useBrowser();
 
+// Signed in, the message centre's doctor message opens the doctor's page,
+// whose price opens its consultation form, titled so.
+async function openForm(page, price, title) {
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+  await screen.getByText('消息', { exact: true }).click();
+  await shows('医生提醒您复诊');
+  await screen.getByText('医生提醒您复诊', { exact: true }).click();
+  await shows('医生主页');
+  await screen.getByText(price, { exact: true }).first().click();
+  await shows(title);
+}
+
 test('from the doctor page a phone consultation is ordered', async () => {
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  await signInDemoUser(page);
-
-  await screen.getByText('消息', { exact: true }).click();
-  await shows('医生提醒您复诊');
-  await screen.getByText('医生提醒您复诊', { exact: true }).click();
-  await shows('医生主页');
-  await screen.getByText('¥50/次', { exact: true }).first().click();
-  await shows('填写电话咨询');
+  await openForm(page, '¥50/次', '填写电话咨询');
   await shows('10分钟/50元');
 
   // The fee from the sheet.
@@ -61,14 +68,7 @@ test('a picture-and-text question with a picture from the library is ordered', a
   const page = await openPage(`http://127.0.0.1:${sim}/`);
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  await signInDemoUser(page);
-
-  await screen.getByText('消息', { exact: true }).click();
-  await shows('医生提醒您复诊');
-  await screen.getByText('医生提醒您复诊', { exact: true }).click();
-  await shows('医生主页');
-  await screen.getByText('¥30/次', { exact: true }).first().click();
-  await shows('填写图文咨询');
+  await openForm(page, '¥30/次', '填写图文咨询');
 
   await screen.getByText('咨询患者', { exact: true }).click();
   await shows('家庭成员');
@@ -133,4 +133,56 @@ test('the quick question\'s voice button takes a tap on first open', async () =>
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
+});
+
+// The video form's day and time pickers lie whole on the screen: the day's
+// "▼" turns to the next day and the hour's to a later time, and "完成"
+// puts them in the time row.
+test('the video form takes another day and a later time from its pickers', async () => {
+  const { sim, app, peers } = await startApplication();
+  try {
+    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const screen = page.locator('#screen');
+    await openForm(page, '¥80/次', '填写视频咨询');
+
+    const day = screen.getByText(/^\d{4}-\d\d-\d\d$/).first();
+    const start = screen.getByText(/^\d\d:\d\d$/).first();
+    const before = { day: await day.innerText(), start: await start.innerText() };
+    const phone = await screen.boundingBox();
+    // Turns the picker's wheel (counted from the left) down by steps, its
+    // "▼" in reach on the screen, and closes the picker with "完成";
+    // answers what the wheels showed.
+    const turn = async (link, wheel, steps) => {
+      await link.click();
+      const down = screen.getByText('▼', { exact: true }).nth(wheel);
+      await down.waitFor();
+      const box = await down.boundingBox();
+      assert.ok(box.y + box.height <= phone.y + phone.height + 0.5, `"▼" within the screen: ${JSON.stringify(box)}`);
+      const wheels = screen.getByText(/^\d+[年月日时分]$/);
+      for (let i = 0; i < steps; i++) {
+        const was = await wheels.nth(wheel).innerText();
+        await down.click();
+        await waitUntil('the wheel turned', async () => (await wheels.nth(wheel).innerText()) !== was, 5000);
+      }
+      await page.screenshot({ path: path.join(shots, `consult-video-picker-${wheel}.png`) });
+      const shown = await wheels.allInnerTexts();
+      await screen.getByRole('button', { name: '完成', exact: true }).click();
+      await screen.getByText('▼', { exact: true }).first().waitFor({ state: 'hidden' });
+      return shown.map((t) => t.slice(0, -1));
+    };
+    const [year, month, date] = await turn(day, 2, 1);
+    await waitUntil('another day', async () => (await day.innerText()) === `${year}-${month}-${date}`, 5000);
+    assert.ok((await day.innerText()) > before.day, `${await day.innerText()} after ${before.day}`);
+    // The picker keeps its own time: turned three hours on, it is later
+    // than the start the form chose (an hour from now).
+    const [hh, mm] = await turn(start, 0, 3);
+    await waitUntil('a later start', async () => (await start.innerText()) === `${hh}:${mm}`, 5000);
+    assert.notEqual(await start.innerText(), before.start);
+    await page.screenshot({ path: path.join(shots, 'consult-video-form.png') });
+
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  }
 });

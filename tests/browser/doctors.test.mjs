@@ -51,3 +51,32 @@ test('signed in, a doctor message opens the doctor page; clinic times, a comment
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });
+
+// A saved doctor's article: its content drawn with the content view's
+// shared styles (no margin, 5-pixel padding, 17-pixel text), which the
+// simulator's page policy does not refuse.
+test('signed in, a saved article shows its content with its styles', async () => {
+  const { sim, app, peers } = await startApplication();
+  try {
+    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const screen = page.locator('#screen');
+    const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+    await signInDemoUser(page);
+    await screen.getByText('收藏', { exact: true }).first().click();
+    await shows('我的收藏');
+    await screen.getByText('心内科的日常饮食', { exact: true }).first().click();
+    await shows('文章内容');
+    const body = page.frameLocator('iframe[data-web]').locator('body');
+    await waitUntil('the article\'s text', async () => (await body.innerText()).trim().length > 0, 10000);
+    const look = await body.evaluate((b) => {
+      const s = getComputedStyle(b);
+      return { margin: s.marginTop, padding: s.paddingLeft, size: s.fontSize };
+    });
+    assert.deepEqual(look, { margin: '0px', padding: '5px', size: '17px' });
+    await page.screenshot({ path: path.join(shots, 'saved-article.png') });
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  }
+});

@@ -5,7 +5,8 @@
 // to the heading, and a label "30个" exactly as wide as the text metric.
 // With QV_FIXTURE_SCREEN=widgets it shows the shared widgets that draw
 // themselves instead: progress rings, a star rating, a dotted line and the
-// refresh header's clock.
+// refresh header's clock; with QV_FIXTURE_SCREEN=web a web view whose page
+// styles itself and runs a script that tries to reach the page around it.
 #include <cstdlib>
 #include <cstring>
 
@@ -50,6 +51,27 @@ public:
     }
 };
 
+// What the page's script finds is written into the page, for the test to read.
+constexpr const char* kProbePage = R"(<!DOCTYPE html><html><head><style>p { color: rgb(0, 128, 0); }</style></head>
+<body><p id="styled">styled</p><p id="ran">no script</p><p id="parent">?</p><p id="screen">?</p>
+<script>
+document.getElementById('ran').textContent = 'script ran';
+try { document.getElementById('parent').textContent = 'parent: ' + parent.document.title; }
+catch (e) { document.getElementById('parent').textContent = 'parent: blocked'; }
+fetch('/screen?since=0').then((r) => r.text()).then((t) => 'screen: read ' + t.length, () => 'screen: blocked')
+  .then((t) => { document.getElementById('screen').textContent = t; });
+</script></body></html>)";
+
+class WebScreen : public pf::UIViewController {
+public:
+    void viewDidLoad() override {
+        view()->setBackgroundColor(pf::UIColor::whiteColor());
+        auto web = std::make_shared<pf::UIWebView>(pf::CGRectMake(0, 20, 320, 400));
+        view()->addSubview(web);
+        web->loadHTMLString(kProbePage, "");
+    }
+};
+
 class SimFixtureDelegate : public pf::NSObject,
                            public pf::UIApplicationDelegate,
                            public pf::UIAlertViewDelegate,
@@ -64,6 +86,11 @@ public:
         const char* which = std::getenv("QV_FIXTURE_SCREEN");
         if (which && std::strcmp(which, "widgets") == 0) {
             window->setRootViewController(std::make_shared<WidgetsScreen>());
+            window->makeKeyAndVisible();
+            return true;
+        }
+        if (which && std::strcmp(which, "web") == 0) {
+            window->setRootViewController(std::make_shared<WebScreen>());
             window->makeKeyAndVisible();
             return true;
         }

@@ -233,7 +233,8 @@ test('a frame stays loaded when a view before it goes away', async () => {
   // it at the end of the screen, then the frame without the view: fed to the
   // page's long poll in turn.
   const now = await page.evaluate(() => fetch('/screen?since=0').then((r) => r.json()));
-  const frame = { t: 'iframe', k: 'test-frame', a: { sandbox: '', srcdoc: '<p>form</p>', 'data-web': 'test' }, s: {} };
+  const frame = { t: 'iframe', k: 'test-frame', a: { src: 'http://frame.test/form', 'data-web': 'test' }, s: {} };
+  await page.route('http://frame.test/**', (route) => route.fulfill({ contentType: 'text/html', body: '<p>form</p>' }));
   const before = { t: 'div', k: 'test-before', a: { class: 'v' }, s: {} };
   const drawing = (kids, step) => ({ ...now, version: now.version + 1000 + step,
     screen: { ...now.screen, c: [...(now.screen.c || []), ...kids] } });
@@ -262,6 +263,26 @@ test('a frame stays loaded when a view before it goes away', async () => {
     async () => (await page.locator('[data-k="test-before"]').count()) === 0, 10000);
   await new Promise((r) => setTimeout(r, 300));
   assert.equal(await frameEl.evaluate((f) => f.loads), 0, 'the frame loaded its page again');
+  app.kill('SIGTERM');
+});
+
+// A web view's page is drawn with its own styles and runs its own script,
+// in a sandbox: it reaches neither the page around it nor the server's
+// drawing, and the page keeps its own strict policy.
+test('a web view\'s page styles itself and runs its script, shut out of the simulator\'s page', async () => {
+  const { app, page } = await startFixture({ QV_FIXTURE_SCREEN: 'web' });
+  const web = page.frameLocator('iframe[data-web]');
+  await web.getByText('script ran').waitFor();
+  assert.equal(await web.locator('#styled').evaluate((p) => getComputedStyle(p).color), 'rgb(0, 128, 0)');
+  await web.getByText('parent: blocked').waitFor();
+  await web.getByText('screen: blocked').waitFor();
+  const policy = await page.evaluate(() => fetch('/').then((r) => r.headers.get('content-security-policy')));
+  assert.match(policy, /style-src 'self';/);
+  assert.doesNotMatch(policy, /unsafe-eval|style-src 'unsafe-inline'/);
+  await page.screenshot({ path: path.join(shots, 'sim-web-page.png') });
+  // The frame's own failed fetch is its business: nothing else went wrong.
+  page.problems = page.problems.filter((p) => !/screen\?since=0|CORS|Access-Control/.test(p));
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
 });
 
@@ -372,6 +393,27 @@ test('views that draw themselves are vector graphics: rings, stars, a dotted lin
   await page.screenshot({ path: path.join(shots, 'simulator-widgets.png') });
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
+});
+
+// A text view with a placeholder (the feedback form, opened by name) shows
+// it, in its grey, while empty, and no more once typed into.
+test('the feedback form\'s text view shows its placeholder while empty', async () => {
+  const { sim, app, peers } = await startApplication({ QELVORA_APP_OPENSCREEN: 'QWZComplsViewController' });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  await screen.getByText('意见反馈', { exact: true }).first().waitFor();
+  const area = screen.locator('textarea[data-input]').first();
+  await waitUntil('the placeholder', async () => (await area.getAttribute('placeholder')) === '不开心，写两句', 10000);
+  const look = await area.evaluate((a) => ({ shown: a.value === '' && a.matches(':placeholder-shown'),
+    colour: getComputedStyle(a, '::placeholder').color }));
+  assert.ok(look.shown, JSON.stringify(look));
+  assert.match(look.colour, /^rgb\(170, 170, 170\)$/);
+  await page.screenshot({ path: path.join(shots, 'feedback-placeholder.png') });
+  await typeIntoField(page, area, '很好');
+  await waitUntil('the placeholder gone', async () => !(await area.getAttribute('placeholder')), 5000);
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
 });
 
 test('the application with its demo servers: four tabs, the me tab, typing, clicks past idle connections', async () => {

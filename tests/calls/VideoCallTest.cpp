@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/UIScreen.h"
 #include "tests/calls/CallsTestSupport.h"
 
 namespace {
@@ -46,6 +47,20 @@ TEST_F(VideoCallTest, AVideoCallShowsTheInvitationWithTheViewsHandedOn) {
     EXPECT_EQ(pf::CallJournal::shared().last("CloudCallManager", "selectCamera").args["fps"].intValue(), 15);
     ASSERT_TRUE(control("localVideoView"));
     EXPECT_EQ(control("localVideoView")->frame(), pf::CGRectMake(15, 330, 80, 107));
+}
+
+// Presented over the whole screen, the call keeps the application frame:
+// its bar of buttons ends at the screen's bottom, with no strip under it.
+TEST_F(VideoCallTest, TheBarOfButtonsEndsAtTheScreensBottom) {
+    ASSERT_TRUE(ring());
+    auto decline = control("decline");
+    ASSERT_TRUE(decline && decline->superview());
+    auto bar = decline->superview();
+    pf::CGRect r = bar->convertRectToView(bar->bounds(), nullptr);
+    EXPECT_EQ(pf::CGRectGetMaxY(r), pf::UIScreen::mainScreen()->bounds().size.height);
+    auto status = control("remoteVideoView");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->convertRectToView(status->bounds(), nullptr).origin.y, 20) << "under the status bar";
 }
 
 TEST_F(VideoCallTest, OnASmallScreenTheOwnPictureSitsHigher) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/UIScreen.h"
 #include "tests/calls/CallsTestSupport.h"
 
 namespace {
@@ -54,6 +55,16 @@ TEST_F(VoiceCallTest, AVoiceCallShowsTheCallerAndSetsBusy) {
     callEvent("c2", pf::CloudCallStatusReleased);  // the other call's event changes nothing
     pf::RunLoop::main().advance(2.0);
     EXPECT_EQ(presented(), screen);
+}
+
+// Presented over the whole screen, the call keeps the application frame:
+// its buttons sit 55 points above the screen's bottom, not 20 higher.
+TEST_F(VoiceCallTest, TheScreenLiesInTheApplicationFrameUnderTheStatusBar) {
+    ASSERT_TRUE(ring());
+    auto reject = control("reject");
+    ASSERT_TRUE(reject);
+    pf::CGRect r = reject->convertRectToView(reject->bounds(), nullptr);
+    EXPECT_EQ(r, pf::CGRectMake(24, pf::UIScreen::mainScreen()->bounds().size.height - 55, 127, 42));
 }
 
 TEST_F(VoiceCallTest, AnEmptyPhoneShowsTheAccount) {

@@ -7,6 +7,7 @@
 #include "core/Look.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/ui/UIScreen.h"
 #include "tests/consult/ConsultFormTest.h"
 
 using pf::NSIndexPath;
@@ -144,6 +145,9 @@ TEST_F(VideoAdviceTest, APickerReloadKeepsWhatWasEnteredAndTheRangeIsSentAsPicke
     ASSERT_TRUE(pf::UIEvents::tap(timeLabel()->linkButton("a")));
     ASSERT_TRUE(picker());
     EXPECT_EQ(picker()->datePickerMode(), pf::UIDatePickerMode::Time);
+    // The picker lies whole on the screen, so each wheel's "▼" is in reach.
+    pf::CGRect drawn = picker()->convertRectToView(picker()->bounds(), nullptr);
+    EXPECT_LE(pf::CGRectGetMaxY(drawn), pf::UIScreen::mainScreen()->bounds().size.height);
     std::string start = shown('a');
     ASSERT_TRUE(pf::UIEvents::tapText("取消"));
     EXPECT_EQ(shown('a'), start);

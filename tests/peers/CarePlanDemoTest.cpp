@@ -86,8 +86,29 @@ TEST_F(CarePlanDemoTest, EveryTaskHasAFormPage) {
         auto res = client->Get(page);
         ASSERT_TRUE(res) << page;
         EXPECT_EQ(res->status, 200) << page;
-        EXPECT_NE(res->body.find("<form>"), std::string::npos) << page;
+        EXPECT_NE(res->body.find("<form method=\"post\">"), std::string::npos) << page;
     }
+}
+
+// A form sent to its own address is kept for its plan: the form opened
+// again shows the answers; another plan's form stays empty.
+TEST_F(CarePlanDemoTest, ASentFormIsKeptForItsPlan) {
+    const std::string page = "/csm/form/plan.htm?form=week&dto.params.planId=P12&dto.params.client=qvk";
+    auto sent =
+        client->Post(page.c_str(), "q1=135%2F85+mmHg&q2=%E6%98%AF&q3=%3Cb%3E", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->status, 200);
+    EXPECT_NE(sent->body.find("提交成功"), std::string::npos);
+    auto again = client->Get(page.c_str());
+    ASSERT_TRUE(again);
+    for (const char* shown : {"value=\"135/85 mmHg\"", "value=\"是\"", "value=\"&lt;b&gt;\""})
+        EXPECT_NE(again->body.find(shown), std::string::npos) << shown;
+    auto other = client->Get("/csm/form/plan.htm?form=week&dto.params.planId=P99");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->body.find("135/85"), std::string::npos);
+    auto unknown = client->Post("/csm/form/plan.htm?form=nothing", "q1=x", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
 }
 
 }  // namespace

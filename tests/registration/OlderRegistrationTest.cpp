@@ -320,7 +320,11 @@ TEST_F(DoctorsTest, AConfirmedDateIsTheDayInChinaWhateverTheDeviceZone) {
         auto toolbar = pf::visibleViewOfClass<pf::UIToolbar>();
         ASSERT_TRUE(picker);
         ASSERT_TRUE(toolbar);
-        EXPECT_EQ(toolbar->frame().origin.y, qv::screenHeight() - 280);
+        // On the screen, whatever the view's place under the bar: the bar's
+        // top 280 points above the screen's bottom, the picker ending above it.
+        auto onScreen = [](const pf::UIView& v) { return v.convertRectToView(v.bounds(), nullptr); };
+        EXPECT_EQ(onScreen(*toolbar).origin.y, qv::screenHeight() - 280);
+        EXPECT_LE(pf::CGRectGetMaxY(onScreen(*picker)), qv::screenHeight());
         ASSERT_TRUE(pf::UIEvents::pickDate(picker, *china.dateFromString(c.picked)));
         ASSERT_TRUE(pf::UIEvents::tap(toolbar->viewForItem(*toolbar->items().back())));
         settle();

@@ -16,7 +16,8 @@
   // ---- patching ----
 
   const TAGS = new Set(['div', 'span', 'img', 'input', 'textarea', 'iframe']);
-  const ATTRIBUTE = /^(data-[a-z-]+|aria-[a-z]+|role|class|id|tabindex|alt|src|srcdoc|sandbox|referrerpolicy|placeholder|type|value|title|inputmode|enterkeyhint|autocomplete|spellcheck|readonly|draggable)$/;
+  const FRAME_SANDBOX = 'allow-forms allow-scripts';
+  const ATTRIBUTE = /^(data-[a-z-]+|aria-[a-z]+|role|class|id|tabindex|alt|src|sandbox|referrerpolicy|placeholder|type|value|title|inputmode|enterkeyhint|autocomplete|spellcheck|readonly|draggable)$/;
 
   // Vector drawing: SVG elements, each attribute with the form its value
   // must have (numbers, the screen layer's colours, references inside the
@@ -67,16 +68,18 @@
     if (!ATTRIBUTE.test(name)) return false;
     if (name === 'src') {
       if (tag === 'img') return value.startsWith('/img/');
-      if (tag === 'iframe') return /^https?:\/\//i.test(value);
+      if (tag === 'iframe') return /^https?:\/\//i.test(value) || /^\/page\/[0-9a-f]{32}$/.test(value);
       return false;
     }
-    if (name === 'srcdoc' || name === 'sandbox') return tag === 'iframe';
+    if (name === 'sandbox') return tag === 'iframe' && value === FRAME_SANDBOX;
     return true;
   }
 
   function setAttributes(el, node) {
     const tag = node.t;
-    const want = node.a || {};
+    // Every frame is sandboxed alike, whatever the drawing says: a page of
+    // its own opaque origin, never this page's.
+    const want = tag === 'iframe' ? { ...node.a, sandbox: FRAME_SANDBOX } : node.a || {};
     for (const name of el.getAttributeNames()) {
       if (name !== 'data-k' && name !== 'style' && !(name in want)) el.removeAttribute(name);
     }
@@ -91,7 +94,7 @@
       el.value = want.value;
       if (document.activeElement === el) el.setSelectionRange(el.value.length, el.value.length);
     }
-    if (tag === 'iframe' && !('srcdoc' in want) && !('src' in want) && el.hasAttribute('src')) {
+    if (tag === 'iframe' && !('src' in want) && el.hasAttribute('src')) {
       el.removeAttribute('src');
     }
   }

@@ -4,6 +4,8 @@
 // the screen, and what a screen reader needs.
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "platform/sim/SimPage.h"
 #include "platform/sim/SimRenderer.h"
 #include "platform/sim/SimVector.h"
@@ -403,7 +405,7 @@ TEST_F(SimPageTest, AWebViewIsASandboxedFrameOfItsPageAndOnlyOfWebAddresses) {
     web->loadRequest("http://127.0.0.1:8701/article/1");
     std::string frame = qvtest::openingTag(html(), web->identifier() + ":f");
     EXPECT_THAT(frame, HasSubstr("<iframe"));
-    EXPECT_THAT(frame, HasSubstr("sandbox=\"\""));
+    EXPECT_THAT(frame, HasSubstr("sandbox=\"allow-forms allow-scripts\""));
     EXPECT_THAT(frame, HasSubstr("src=\"http://127.0.0.1:8701/article/1\""));
     EXPECT_THAT(frame, HasSubstr("data-loading=\"1\""));
 
@@ -419,9 +421,59 @@ TEST_F(SimPageTest, AWebViewIsASandboxedFrameOfItsPageAndOnlyOfWebAddresses) {
     frame = qvtest::openingTag(html(), web->identifier() + ":f");
     EXPECT_THAT(frame, Not(HasSubstr("src=")));
 
+    // A document the view holds is served at an address of its own: the
+    // same while the view shows that load, another for each new load, even
+    // of the same HTML.
+    auto address = [&] {
+        std::smatch m;
+        std::string tag = qvtest::openingTag(html(), web->identifier() + ":f");
+        EXPECT_THAT(tag, Not(HasSubstr("srcdoc")));
+        return std::regex_search(tag, m, std::regex("src=\"/page/([0-9a-f]{32})\"")) ? m[1].str() : "";
+    };
     web->loadHTMLString("<p onclick=\"x()\">文章</p>", "");
-    frame = qvtest::openingTag(html(), web->identifier() + ":f");
-    EXPECT_THAT(frame, HasSubstr("srcdoc=\"&lt;p onclick=&quot;x()&quot;&gt;文章&lt;/p&gt;\""));
+    std::string first = address();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(renderer.shownPages().at(first).html, "<p onclick=\"x()\">文章</p>");
+    EXPECT_EQ(address(), first);
+    web->loadHTMLString("<p onclick=\"x()\">文章</p>", "");
+    std::string second = address();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(renderer.shownPages().count(first), 0u);
+}
+
+// A selected row is drawn grey unless its selection style is none.
+TEST_F(SimPageTest, ASelectedRowIsGreyOnlyWhenItsSelectionStyleShowsIt) {
+    const struct {
+        UITableViewCellSelectionStyle style;
+        bool selected, grey;
+    } cases[] = {{UITableViewCellSelectionStyle::Default, true, true},
+                 {UITableViewCellSelectionStyle::Gray, true, true},
+                 {UITableViewCellSelectionStyle::None, true, false},
+                 {UITableViewCellSelectionStyle::Default, false, false}};
+    for (const auto& c : cases) {
+        auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "r");
+        cell->setFrame(CGRectMake(0, 400, 320, 44));
+        cell->setSelectionStyle(c.style);
+        cell->setSelected(c.selected);
+        screen->view()->addSubview(cell);
+        std::string tag = qvtest::openingTag(html(), cell->identifier());
+        EXPECT_EQ(tag.find("cell selected") != std::string::npos, c.grey)
+            << static_cast<int>(c.style) << (c.selected ? " selected" : "");
+        cell->removeFromSuperview();
+    }
+}
+
+// A text view with a placeholder shows it while empty, in its colour.
+TEST_F(SimPageTest, ATextViewDrawsItsPlaceholderWhileEmpty) {
+    auto text = std::make_shared<PlaceholderTextView>(CGRectMake(10, 400, 300, 100));
+    text->setPlaceholder("不开心，写两句");
+    screen->view()->addSubview(text);
+    std::string area = qvtest::openingTag(html(), text->identifier() + ":in");
+    EXPECT_THAT(area, HasSubstr("<textarea"));
+    EXPECT_THAT(area, HasSubstr("placeholder=\"不开心，写两句\""));
+    EXPECT_THAT(area, HasSubstr("--placeholder:"));
+    text->setText("好");
+    EXPECT_THAT(qvtest::openingTag(html(), text->identifier() + ":in"), Not(HasSubstr("placeholder=")));
 }
 
 TEST_F(SimPageTest, TheJSONTreeCarriesTheSameElements) {

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimServer.h"
 #include "platform/ui/Typeface.h"
+#include "platform/ui/UIWebView.h"
 #include "tests/platform/sim/LoopbackClient.h"
 #include "tests/platform/sim/SimFixture.h"
 #include "tests/support/ScreenTest.h"
@@ -330,6 +331,57 @@ TEST_F(SimServerTest, ServesOnlyThePicturesOnScreen) {
     for (std::string path : {"/img/" + token + "/" + other->identifier() + ".png", "/img/0000/" + id + ".png",
                              "/img/" + token + "/../../../etc/passwd", "/img/" + token + "/%2e%2e%2fsettings.json"})
         EXPECT_EQ(get(path)->status, 404) << path;
+}
+
+// A web view's document is served at its frame's address under a policy of
+// its own: sandboxed, with its styles and scripts, framed by this page
+// alone, its links resolved against the address it stands for; a form it
+// sends to its own address goes on there as sent. Only documents shown are
+// served, and nothing else answers to the address.
+TEST_F(SimServerTest, AWebViewsDocumentIsServedSandboxedUnderItsOwnPolicy) {
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 300, 320, 200));
+    screen->view()->addSubview(web);
+    web->loadHTMLString("<!DOCTYPE html><style>p{margin:0}</style><form><p>表单</p></form>",
+                        "http://127.0.0.1:1/form.htm?plan=P1");
+    std::smatch m;
+    std::string body = get("/")->body;
+    ASSERT_TRUE(std::regex_search(body, m, std::regex("src=\"(/page/[0-9a-f]{32})\"")));
+    const std::string address = m[1];
+
+    auto page = get(address);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->body,
+              "<!DOCTYPE html><base href=\"http://127.0.0.1:1/form.htm?plan=P1\"><style>p{margin:0}</style>"
+              "<form><p>表单</p></form>");
+    std::string policy = page->get_header_value("Content-Security-Policy");
+    for (const char* part : {"sandbox allow-forms allow-scripts;", "'unsafe-inline'", "form-action http: https:;"})
+        EXPECT_THAT(policy, HasSubstr(part));
+    EXPECT_THAT(policy, HasSubstr("frame-ancestors http://127.0.0.1:" + std::to_string(port)));
+    EXPECT_THAT(policy, Not(HasSubstr("allow-same-origin")));
+    EXPECT_EQ(page->get_header_value("X-Frame-Options"), "SAMEORIGIN");
+
+    auto posted =
+        fromBrowser([&] { return client().Post(address, "q1=%E6%98%AF", "application/x-www-form-urlencoded"); });
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 307);
+    EXPECT_EQ(posted->get_header_value("Location"), "http://127.0.0.1:1/form.htm?plan=P1");
+    auto sentByGet = get(address + "?q1=x");
+    EXPECT_EQ(sentByGet->status, 307);
+    EXPECT_EQ(sentByGet->get_header_value("Location"), "http://127.0.0.1:1/form.htm?q1=x");
+
+    for (std::string other : {"/page/" + std::string(32, '0'), address + "/..", "/page/" + address.substr(6, 31)})
+        EXPECT_EQ(get(other)->status, 404) << other;
+    web->removeFromSuperview();
+    server.refresh();
+    for (int i = 0; i < 40; ++i) {  // more documents come and go
+        auto more = std::make_shared<UIWebView>(CGRectMake(0, 300, 320, 200));
+        screen->view()->addSubview(more);
+        more->loadHTMLString("<p>" + std::to_string(i) + "</p>", "");
+        server.refresh();
+        more->removeFromSuperview();
+    }
+    EXPECT_EQ(get(address)->status, 404) << "a document long gone";
 }
 
 // A picture is encoded from the frame that first shows it; pages that ask

@@ -59,9 +59,12 @@ void QVKUserViewController::viewWillAppear(bool animated) {
     // header shows who is signed in even when no answer comes to reload it
     // (after log-out the account-info answer carries no data).
     if (mainTable_) mainTable_->reloadData();
+    // Nobody signed in: there is no account to ask about (no "(null)" in
+    // the path).
     pf::Value unified = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_unifiedUserId");
-    AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified),
-                        AllMethod::GET, kAccountInfoTag, pf::Value(), true);
+    if (SignedInUserRecord::isSignedIn() && !unified.isNilOrNull() && !unified.description().empty())
+        AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified),
+                            AllMethod::GET, kAccountInfoTag, pf::Value(), true);
     loadMessage();
     setRootTabBarHidden(*this, false);
 }

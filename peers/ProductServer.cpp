@@ -94,6 +94,12 @@ Answer Answer::text(std::string body, int status) {
 Answer Answer::json(const pf::Value& value, int status) { return text(pf::toJSONString(value), status); }
 
 Fault Fault::withStatus(int status) { return {.kind = Kind::Status, .status = status}; }
+Fault Fault::errorPage(int status) {
+    return {.kind = Kind::Status,
+            .status = status,
+            .contentType = "text/html",
+            .bytes = "<html><body><h1>" + std::to_string(status) + " Internal Server Error</h1></body></html>"};
+}
 Fault Fault::withContentType(std::string type) { return {.kind = Kind::ContentType, .contentType = std::move(type)}; }
 Fault Fault::stall(double seconds) { return {.kind = Kind::Stall, .seconds = seconds}; }
 Fault Fault::closeConnection() { return {.kind = Kind::Close}; }
@@ -202,6 +208,11 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
         res.set_content(fault->bytes, "text/plain");
         return;
     }
+    if (fault && fault->kind == Fault::Kind::Status && !fault->bytes.empty()) {
+        res.status = fault->status;
+        res.set_content(fault->bytes, fault->contentType);
+        return;
+    }
 
     Answer answer =
         handler ? handler(r) : Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "no such service"}}), 404);
@@ -276,6 +287,7 @@ void ProductServer::route(const std::string& method, const std::string& pattern,
 
 void ProductServer::fail(const std::string& method, const std::string& pattern, Fault fault) {
     std::lock_guard lock(impl_->mutex);
+    if (fault.kind == Fault::Kind::Stall) impl_->stallsReleased = false;
     impl_->faults.push_back({method, pattern, splitPath(pattern), std::move(fault)});
 }
 

@@ -77,6 +77,9 @@ struct Fault {
 
     // The route's answer with this status.
     static Fault withStatus(int status);
+    // An error page (text/html) with this status in place of the route's
+    // answer, as a failing server sends.
+    static Fault errorPage(int status = 500);
     // The route's answer with this content type.
     static Fault withContentType(std::string type);
     // No answer for this many real seconds (or until the server stops or
@@ -114,6 +117,7 @@ public:
     // the same method and pattern replaces the earlier one.
     void route(const std::string& method, const std::string& pattern, Handler handler);
     void route(const std::string& method, const std::string& pattern, Answer answer);
+    // A stall told after releaseStalls stalls again.
     void fail(const std::string& method, const std::string& pattern, Fault fault);
     void clearFaults();
     void releaseStalls();

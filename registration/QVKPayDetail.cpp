@@ -21,6 +21,10 @@ constexpr const char* kPayDetailCellId = "pay_detail_cell_id";
 constexpr pf::CGFloat kBand = 44;
 constexpr const char* kFailed = "交费失败";
 
+// A payment step that brought no answer, or one that cannot be read, says
+// so in the standard failure alert ("网络异常"); the bill stays as shown.
+void saysPaymentFailed() { AllMethod::showAltMsg(Value()); }
+
 std::shared_ptr<pf::UILabel> bandLabel(pf::CGFloat width, pf::UIColor color, pf::NSTextAlignment alignment) {
     auto l = std::make_shared<pf::UILabel>(pf::CGRectMake(10, 0, width - 20, kBand));
     l->setTextColor(color);
@@ -212,6 +216,7 @@ void QVKPayDetail::getPayInfoWithFee(const Value& fee) {
         std::make_shared<pf::UIAlertView>("支付", "选择支付方式", self<QVKPayDetail>(), "取消", names)->show();
     };
     call.refused = HospitalCall::alertDesc();
+    call.onLoadFailure(saysPaymentFailed);
     call.start(shared_from_this());
 }
 
@@ -239,6 +244,7 @@ void QVKPayDetail::createTradeNo() {
         payAction();
     };
     call.refused = HospitalCall::alertDesc();
+    call.onLoadFailure(saysPaymentFailed);
     call.start(shared_from_this());
 }
 

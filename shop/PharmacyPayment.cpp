@@ -13,6 +13,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLRequest.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "shop/QVKHaoyaoSignUtil.h"
 
 namespace qv {
@@ -21,6 +22,9 @@ using pf::Value;
 
 namespace {
 std::string setting(const char* key) { return pf::Settings::shared().string(key); }
+
+// The orders tab's words for a payment that could not be started.
+void saysPayFailed() { pf::ProgressHUD::showErrorWithStatus("去支付跳转失败"); }
 }  // namespace
 
 std::string pharmacyPayAmount(const Value& yuan) {
@@ -76,11 +80,15 @@ void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManage
         [done, orderSn](pf::HTTPRequestOperation& op, const Value&) {
             const std::string& bytes = op.responseData();
             pf::logLine(pf::format("pharmacy pay page for order %@: %@ bytes", orderSn, std::to_string(bytes.size())));
-            if (done) done(pf::isValidUtf8(bytes) ? Value(bytes) : Value());
+            // No page to show (empty, or bytes that are not text) is no blank
+            // page but a failed step.
+            if (bytes.empty() || !pf::isValidUtf8(bytes)) return saysPayFailed();
+            if (done) done(Value(bytes));
         },
         [orderSn](pf::HTTPRequestOperation&, const pf::NSError& error) {
             pf::logLine(
                 pf::format("pharmacy pay request for order %@ failed: %@", orderSn, error.localizedDescription()));
+            saysPayFailed();
         });
     client->operationQueue().addOperation(operation);
 }

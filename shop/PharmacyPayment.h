@@ -32,9 +32,10 @@ pf::Value pharmacyPayParameters(const std::string& orderSn, const pf::Value& amo
 std::string pharmacyPayURL(const pf::Value& parameters);
 
 // Sends the request through the client. On a 2xx answer `done` gets the page
-// as UTF-8 text (nil when the bytes are not UTF-8); on a failure nothing is
-// called. The completion runs on the main thread and holds what `done`
-// holds until then.
+// as UTF-8 text; a failed request (no connection, another status, a
+// time-out) or an answer that is no page (empty, not UTF-8) calls nothing
+// and shows "去支付跳转失败" in the progress overlay. The completion runs on
+// the main thread and holds what `done` holds until then.
 void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManager>& client, const pf::Value& parameters,
                             std::function<void(const pf::Value& page)> done);
 

@@ -92,6 +92,9 @@ void QVKAddressListViewController::afOperationAndObject(pf::HTTPRequestOperation
         if (answer.containsKey("data") && successIsTrue(answer) && answer["data"].isArray()) {
             addressArr_ = answer["data"];
             mytableView_->reloadData();
+        } else {
+            // The addresses listed stay.
+            pf::ProgressHUD::showErrorWithStatus("加载数据失败");
         }
     } else if (tag == kDeleteTag) {
         pf::ProgressHUD::dismiss();

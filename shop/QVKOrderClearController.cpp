@@ -93,7 +93,7 @@ void QVKOrderClearController::afOperationAndObject(pf::HTTPRequestOperation&, co
     if (tag != kDetailTag) return;
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
-    if (!answer.containsKey("data") || !successIsTrue(answer)) {
+    if (!answer["data"].isDict() || !successIsTrue(answer)) {
         if (answer["status"].stringValue() == "-1") pf::logLine("order detail: status -1");
         // What the last detail showed stays; before one came, nothing is
         // drawn (no made-up amounts).

@@ -169,7 +169,7 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
     if (tag == kSubmitDetailTag) {
-        if (answer.containsKey("data") && successIsTrue(answer)) dataArray_ = Value::array({answer["data"]});
+        if (successIsTrue(answer) && answer["data"].isDict()) dataArray_ = Value::array({answer["data"]});
         else pf::ProgressHUD::showErrorWithStatus("加载数据失败");  // the form stays without a line
         computeTotals();
         mainTable_->reloadData();
@@ -177,14 +177,15 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     }
     if (tag != kOrderTag) return;
     sending_ = false;
-    if (answer.containsKey("data")) {
-        if (successIsTrue(answer)) {
-            accepted_ = true;
-            pushScreenNamed(navigationController(), "QVKOrderClearController",
-                            {{"orderSn", answer["data"]["orderNo"]}, {"orderID", answer["data"]["orderId"]}}, true);
-        } else if (answer["status"] == "301") {
-            showTitleAlert("药品库存不足");
-        }
+    if (successIsTrue(answer) && answer["data"].isDict()) {
+        accepted_ = true;
+        pushScreenNamed(navigationController(), "QVKOrderClearController",
+                        {{"orderSn", answer["data"]["orderNo"]}, {"orderID", answer["data"]["orderId"]}}, true);
+    } else if (answer.containsKey("data") && answer["status"] == "301") {
+        showTitleAlert("药品库存不足");
+    } else {
+        // Refused, failed or unreadable: said, and the form stays as filled.
+        AllMethod::showAltMsg(answer["msg"]);
     }
     updateSubmitButton();
 }

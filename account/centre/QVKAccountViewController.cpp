@@ -128,7 +128,10 @@ void QVKAccountViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
     }
     if (!kind) return;
     Value answer = pf::parseJSON(data);
-    bool ok = answer.containsKey("data") && successIsTrue(answer);
+    bool ok = successIsTrue(answer) && answer["data"]["pageData"].isArray();
+    // A page that did not come is said once (the three kinds load together);
+    // what the kind listed stays.
+    if (!ok) AllMethod::showAltMsg(Value("查询失败"));
     if (!more) {
         if (!ok) return;
         kind->records = answer["data"]["pageData"];

@@ -90,9 +90,12 @@ void QVKEditQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperatio
                                                          const Value&) {
     Value answer = pf::parseJSON(data);
     if (tag == kQuickAskListTag) {
-        if (answer.containsKey("data") && successIsTrue(answer)) {
+        if (answer.containsKey("data") && successIsTrue(answer) && answer["data"].isArray()) {
             currArr_ = answer["data"];
             mytableView_->reloadData();
+        } else {
+            // The members listed stay.
+            AllMethod::showAltMsg(Value("查询失败"));
         }
     } else if (tag == kDeleteTag) {
         bool ok = successIsTrue(answer);

@@ -137,7 +137,7 @@ void QVKTotalMessageViewController::afOperationAndObject(pf::HTTPRequestOperatio
 }
 
 void QVKTotalMessageViewController::listAnswer(const Value& answer, long page) {
-    if (successIsTrue(answer)) {
+    if (successIsTrue(answer) && answer["data"].isDict()) {
         Value data = answer["data"];
         pageSize_ = data["pageSize"].integerValue();
         loadedPageNo_ = page;
@@ -150,7 +150,10 @@ void QVKTotalMessageViewController::listAnswer(const Value& answer, long page) {
         }
         messageTableView_->reloadData();
     } else {
-        emptImageView_->setHidden(false);
+        // Said; the messages listed stay, and the empty view (a tap asks
+        // again) shows only over none.
+        AllMethod::showAltMsg(Value("获取消息失败"));
+        if (messageTotalArr_.count() == 0) emptImageView_->setHidden(false);
     }
     endRefresh();
 }

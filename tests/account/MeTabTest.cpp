@@ -43,9 +43,7 @@ TEST_F(MeTabTest, TheMeTabIsTheFourthRootAndSignedOutEveryRowButFamilyAsksForALo
     EXPECT_EQ(me()->title(), "我的个人中心");
     EXPECT_TRUE(seen("设置个人信息"));
     EXPECT_TRUE(seen("登录账号"));
-    auto info = requestsTo("/user/accountInfo/(null)");
-    ASSERT_EQ(info.size(), 1u) << "asked even with nobody signed in";
-    EXPECT_TRUE(info[0].pathWasEncrypted);
+    EXPECT_TRUE(requestsTo("/user/accountInfo").empty()) << "nobody to ask about";
     EXPECT_TRUE(requestsTo("/message/messageList").empty());
     EXPECT_EQ(badge(), "0");
     EXPECT_THAT(balances(), ElementsAre("0.0", "0.0", "0"));
@@ -67,6 +65,19 @@ TEST_F(MeTabTest, TheMeTabIsTheFourthRootAndSignedOutEveryRowButFamilyAsksForALo
     finishAnimations();
     EXPECT_TRUE(meNav()->topViewController()->isKindOfClass("QVKLoginCtrl"));
     EXPECT_TRUE(me()->hidesBottomBarWhenPushed());
+}
+
+TEST_F(MeTabTest, TheAccountIsAskedAboutOnlyOnceSomeoneSignedIn) {
+    openMeTab();
+    settleNetwork();
+    reappear();
+    EXPECT_TRUE(requestsTo("/user/accountInfo").empty());
+    signIn();
+    reappear();
+    auto info = requestsTo("/user/accountInfo");
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0].decryptedPath, "/vudadedUza/rest/user/accountInfo/U10001");
+    EXPECT_TRUE(info[0].pathWasEncrypted);
 }
 
 TEST_F(MeTabTest, SignedInTheUnreadCountGoesToTheOlderAPIWithItsParamsEscaped) {

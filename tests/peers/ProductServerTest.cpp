@@ -104,6 +104,7 @@ TEST_F(ProductServerTest, FailsRoutesAsTold) {
     server.fail("POST", "/csm/zorvApi/plan/type", Fault::withContentType("application/json"));
     server.fail("POST", "/csm/zorvApi/plan/garbage", Fault::garbage());
     server.fail("POST", "/csm/zorvApi/plan/closed", Fault::closeConnection());
+    server.fail("POST", "/csm/zorvApi/plan/page", Fault::errorPage(502));
     httplib::Headers h{{"duvededkey", "4"}};
 
     auto status = client->Post("/csm/zorvApi/plan/status", h, "", "text/plain");
@@ -121,6 +122,12 @@ TEST_F(ProductServerTest, FailsRoutesAsTold) {
 
     EXPECT_FALSE(client->Post("/csm/zorvApi/plan/closed", h, "", "text/plain"));
 
+    auto page = client->Post("/csm/zorvApi/plan/page", h, "", "text/plain");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 502);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html");
+    EXPECT_NE(page->body.find("502"), std::string::npos) << "the server's page, not the route's answer";
+
     server.fail("GET", "/zorvApi/slow", Fault::stall());
     auto started = std::chrono::steady_clock::now();
     std::thread later([&] {
@@ -133,6 +140,12 @@ TEST_F(ProductServerTest, FailsRoutesAsTold) {
     ASSERT_TRUE(slow);
     EXPECT_EQ(slow->status, 404);  // no route: the stall was all
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+
+    // A stall told after the release stalls again.
+    server.fail("GET", "/zorvApi/slow", Fault::stall(0.3));
+    started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(client->Get("/zorvApi/slow"));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
 }
 
 TEST_F(ProductServerTest, ServesTheDemoDataAndOnlyItsMounts) {

@@ -1,6 +1,7 @@
 // A load that fails (no answer, a stalled one that times out, an answer that
 // cannot be read) says so in the hospital screens' own words, once, and keeps
-// what the screen showed; no transport text in English reaches the user.
+// what the screen showed; no transport text in English reaches the user. The
+// steps of a bill's payment say it in the standard failure alert.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -66,17 +67,19 @@ TEST_F(FailedLoadsTest, EachScreenSaysItsLoadFailedOnceAndKeepsWhatItShowed) {
     auto records = [](VC & v) -> auto& { return static_cast<qv::QVKSearchRegViewController&>(v); };
     auto cards = [](VC & v) -> auto& { return static_cast<qv::QVKCardListViewController&>(v); };
     Value visit = Value::dict({{"admId", "ADM1001"}, {"needAmt", "105.00"}});
+    auto visitBill = [visit] {
+        auto d = std::make_shared<qv::QVKPayDetail>(visit);
+        d->setCurPayType(0);
+        return d;
+    };
+    auto billShown = [](VC&) { return seenPart("105.00") ? 1u : 0u; };
     const Screen screens[] = {
         {"费用", [] { return std::make_shared<qv::MyAccountBill>(); }, [&](VC& v) { bill(v).viewDidAppear(false); },
          [](VC&) { return listedRows(); }, 2, "获取失败", nullptr, false},
-        {"自助交费",
-         [visit] {
-             auto d = std::make_shared<qv::QVKPayDetail>(visit);
-             d->setCurPayType(0);
-             return d;
-         },
-         [&](VC& v) { detail(v).getPayDetail(); }, [](VC&) { return seenPart("105.00") ? 1u : 0u; }, 1, "获取失败",
-         nullptr, false},
+        {"自助交费", visitBill, [&](VC& v) { detail(v).getPayDetail(); }, billShown, 1, "获取失败", nullptr, false},
+        // Paying: the pay modes, then the hospital's trade number.
+        {"支付", visitBill, [&](VC& v) { detail(v).payBtnClicked(); }, billShown, 1, nullptr, "网络异常", false},
+        {"交费单号", visitBill, [&](VC& v) { detail(v).createTradeNo(); }, billShown, 1, nullptr, "网络异常", false},
         {"挂号记录", [] { return std::make_shared<qv::QVKSearchRegViewController>(); },
          [&](VC& v) {
              records(v).getLockList();

@@ -259,15 +259,6 @@ TEST_F(OrderDetailTest, AFailedOrRefusedPayRequestLeavesTheScreenAsItWas) {
     }
 }
 
-TEST_F(OrderDetailTest, APageThatIsNotUTF8OpensAnEmptyPage) {
-    gateway.fail(peers::Fault::garbage());
-    auto screen = openOrder("M2016060101");
-    screen->pay();
-    awaitGateway(1);
-    until([&] { return partnersPage() != nullptr; }, "the partner's page");
-    EXPECT_EQ(partnersPage()->str(), "");
-}
-
 TEST_F(OrderDetailTest, AnOrderWithoutALineSendsNoPayRequest) {
     answerDetail(Value::dict({{"orderNo", "M9"}, {"status", "0"}, {"shareAmount", "8"}}), Value::array());
     auto screen = openOrder("M9");

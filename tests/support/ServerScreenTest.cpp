@@ -1,11 +1,54 @@
 #include "tests/support/ServerScreenTest.h"
 
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/kit/ProgressHUD.h"
 
 namespace qvtest {
+
+const char* nameOf(Failure failure) {
+    switch (failure) {
+        case Failure::ServerError:
+            return "server error";
+        case Failure::NotJSON:
+            return "not JSON";
+        case Failure::WrongTypes:
+            return "wrong types";
+        case Failure::Stall:
+            return "stall";
+    }
+    return "";
+}
+
+peers::Fault faultOf(Failure failure) {
+    switch (failure) {
+        case Failure::ServerError:
+            return peers::Fault::errorPage(500);
+        case Failure::NotJSON:
+            return peers::Fault::garbage("{\"success\":\"tr");
+        case Failure::WrongTypes:
+            return peers::Fault::garbage(R"({"success":"true","data":"none","msg":7})");
+        case Failure::Stall:
+            return peers::Fault::stall();
+    }
+    return {};
+}
+
+SaidMark markSaid() { return {pf::Inspector::alertLog().size(), pf::ProgressHUD::history().size()}; }
+
+std::vector<std::string> saidSince(const SaidMark& mark) {
+    std::vector<std::string> said;
+    const auto& alerts = pf::Inspector::alertLog();
+    for (std::size_t i = mark.alerts; i < alerts.size(); ++i) said.push_back(alerts[i]["message"].stringValue());
+    const auto& h = pf::ProgressHUD::history();
+    for (std::size_t i = mark.overlay; i < h.size(); ++i)
+        if (h[i].kind == pf::ProgressHUDKind::Error) said.push_back(h[i].status);
+    return said;
+}
 
 void ServerScreenTest::SetUp() {
     ScreenTest::SetUp();
@@ -70,6 +113,14 @@ void ServerScreenTest::settleRequests(std::size_t n) {
 
 void ServerScreenTest::awaitRequests(const std::string& prefix, std::size_t n) {
     until([&] { return requestsTo(prefix).size() >= n; }, prefix.c_str());
+    settleNetwork();
+    finishAnimations();
+}
+
+void ServerScreenTest::awaitFailure(Failure failure, const std::function<std::size_t()>& seen, std::size_t n) {
+    until([&] { return seen() >= n; }, "the failing request");
+    // Past the request layer's time-out (20 s) and the HTTP client's (60 s).
+    if (failure == Failure::Stall) pf::RunLoop::main().advance(61);
     settleNetwork();
     finishAnimations();
 }

@@ -31,6 +31,24 @@ namespace qvtest {
 // The product server's REST base.
 inline const std::string kRest = "/vudadedUza/rest/";
 
+// The ways a request fails that a screen must tell from an answer: the
+// server's error, a broken answer (text that is not JSON; JSON whose values
+// are of the wrong types) and one that never comes (a stall that the
+// client's time-out ends).
+enum class Failure { ServerError, NotJSON, WrongTypes, Stall };
+inline constexpr Failure kFailures[] = {Failure::ServerError, Failure::NotJSON, Failure::WrongTypes, Failure::Stall};
+const char* nameOf(Failure failure);
+// The fault that makes a route (or a vendor's route) fail so.
+peers::Fault faultOf(Failure failure);
+
+// What the screens said since a mark: the alerts' messages, then the
+// progress overlay's error texts.
+struct SaidMark {
+    std::size_t alerts = 0, overlay = 0;
+};
+SaidMark markSaid();
+std::vector<std::string> saidSince(const SaidMark& mark);
+
 class ServerScreenTest : public ScreenTest {
 protected:
     void SetUp() override;
@@ -80,6 +98,9 @@ protected:
     // their answers were handled, animations (the progress overlay's fade)
     // over.
     void awaitRequests(const std::string& prefix, std::size_t n);
+    // Waits until `seen` reaches n, then, for a stall, runs the clock past
+    // every client's time-out; the answers handled, animations over.
+    void awaitFailure(Failure failure, const std::function<std::size_t()>& seen, std::size_t n);
 
     // The recorded requests whose decrypted path starts with the prefix.
     std::vector<peers::RecordedRequest> requestsTo(const std::string& prefix) const;

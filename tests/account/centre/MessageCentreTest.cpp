@@ -109,14 +109,27 @@ TEST_F(MessageCentreTest, AFailedPageIsAskedForAgain) {
     until([&] { return rows() == 1; }, "page 1");
     server.fail("GET", kList + "{page}", peers::Fault::closeConnection());
     pf::UIEvents::scrollToEnd(table());
-    until([&] { return emptyShown(); }, "the failure");
+    until([&] { return !alertMessages().empty(); }, "the failure");
     EXPECT_EQ(requestsTo(kList + "2").size(), 1u);
+    EXPECT_FALSE(emptyShown()) << "the listed message stays in sight";
 
     server.clearFaults();
-    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("pic_data_empty")));
-    until([&] { return rows() == 2; }, "page 2 on a tap of the empty view");
+    pf::UIEvents::chooseAlertButton("确定");
+    pf::UIEvents::scrollToEnd(table());
+    until([&] { return rows() == 2; }, "page 2 on the next pull");
     EXPECT_EQ(requestsTo(kList + "2").size(), 2u);
-    EXPECT_TRUE(!emptyShown());
+}
+
+TEST_F(MessageCentreTest, AFailedFirstPageIsAskedForAgainByATapOnTheEmptyView) {
+    server.fail("GET", kList + "{page}", peers::Fault::closeConnection());
+    serveList(Value::array({message(1, "G", 1)}), 1, 1);
+    open();
+    until([&] { return emptyShown(); }, "the failed first page");
+    server.clearFaults();
+    pf::UIEvents::chooseAlertButton("确定");
+    ASSERT_TRUE(pf::UIEvents::tap(pf::viewWithPicture("pic_data_empty")));
+    until([&] { return rows() == 1; }, "page 1 on a tap of the empty view");
+    EXPECT_FALSE(emptyShown());
 }
 
 TEST_F(MessageCentreTest, LoadMoreBeforeAnyAnswerSendsNothing) {

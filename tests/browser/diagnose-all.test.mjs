@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown, waitUntil,
-  whenStill, root,
+  whenStill, root, diagnoseFigure,
 } from './support.mjs';
 
 useBrowser();
@@ -18,18 +18,6 @@ useBrowser();
 const science = JSON.parse(fs.readFileSync(path.join(root, 'peers/data/knowledge/science.json'), 'utf8'));
 // The symptoms the list shows for a sex: "1" the woman, "2" the man.
 const symptomsOf = (bid, sex) => (science.symptoms[bid] || []).filter((t) => t.sex === '3' || t.sex === sex);
-
-// The figure's tap view, the 200 by 400 view on top of the figure.
-async function figureBox(page) {
-  const figure = await page.evaluate(() => {
-    const views = [...document.querySelectorAll('#screen [data-view-id]')]
-      .filter((e) => e.offsetWidth === 200 && e.offsetHeight === 400);
-    const r = views[views.length - 1]?.getBoundingClientRect();
-    return r && { x: r.x, y: r.y, width: r.width, height: r.height };
-  });
-  assert.ok(figure, 'the figure is drawn');
-  return figure;
-}
 
 // Brings a row of a column into the screen with the wheel over that column
 // (a table makes the cells of the rows it shows only).
@@ -128,7 +116,8 @@ test('self-diagnosis: the back of the figure, and a disease\'s detail as plain t
     const text = (t) => screen.getByText(t, { exact: true }).first();
     await openFigure(page, '2');
     await tapUntilShown(text('正'), text('反面'));
-    const figure = await figureBox(page);
+    const figure = await diagnoseFigure(page);
+    assert.ok(figure, 'the figure is drawn');
     const scale = figure.width / 200;
     await page.screenshot({ path: path.join(shots, 'diagnose-all-back.png') });
     // The waist of the back.

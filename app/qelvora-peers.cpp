@@ -4,7 +4,10 @@
 // on the port of "callService.base", WeChat Pay's merchant interface on the
 // port of "wechatPay.base", the pharmacy partner's payment gateway on the
 // port of "pharmacyPay.base", the Alipay wallet's server on the port of
-// "alipay.base", and serves until Ctrl-C.
+// "alipay.base", and serves until Ctrl-C. It prints the servers' addresses;
+// with --routes also every route of the product server's demo.
+//
+//   qelvora-peers [--routes]
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -46,7 +49,15 @@ int loopbackPort(const char* key) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool listRoutes = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--routes") listRoutes = true;
+        else {
+            std::fprintf(stderr, "usage: qelvora-peers [--routes]\n");
+            return 2;
+        }
+    }
     int productPort = loopbackPort("server.product");
     int hospitalPort = loopbackPort("server.hospitalCentral");
     if (!productPort || !hospitalPort) return 2;
@@ -196,8 +207,11 @@ int main() {
     else std::fprintf(stderr, "qelvora-peers: the Alipay wallet stand-in did not start (alipay.base)\n");
     std::printf("Serves:");
     for (const auto& m : peers::ProductServer::mounts()) std::printf(" %s...", m.c_str());
-    std::printf("\nDemo routes:\n");
-    for (const auto& r : server.routeList()) std::printf("  %s\n", r.c_str());
+    std::printf("\n");
+    if (listRoutes) {
+        std::printf("Demo routes:\n");
+        for (const auto& r : server.routeList()) std::printf("  %s\n", r.c_str());
+    }
     std::printf("Press Ctrl-C to stop.\n");
     std::fflush(stdout);
 

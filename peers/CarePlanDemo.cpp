@@ -107,6 +107,7 @@ bool CarePlanDemo::load(const std::string& jsonFile, std::string* error) {
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
+    followToday(doc);
     if (!doc["tasks"].isDict() || !doc["forms"].isDict() || !doc["threads"].isArray()) {
         if (error)
             *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no tasks, forms or threads" : why);

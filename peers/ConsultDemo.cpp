@@ -288,6 +288,7 @@ bool ConsultDemo::load(const std::string& jsonFile, std::string* error) {
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
+    followToday(doc);
     if (!doc["wallets"].isDict() || !doc["orders"].isDict()) {
         if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no wallets or orders" : why);
         return false;
@@ -462,19 +463,32 @@ void ConsultDemo::install(ProductServer& server) {
         return demoRefused("附件不存在");
     });
     on("POST", rest + "/order/saveOrder", [](Impl& d, const RecordedRequest& r) {
+        // Refusals carry an empty "data": the phone form reads the message
+        // only of an answer that has one.
+        auto refused = [](const std::string& msg) {
+            return Answer::json(Value::dict({{"success", "false"}, {"msg", msg}, {"data", Value::dict()}}));
+        };
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         const Value& order = body["advOrder"];
         std::string user = order["userId"].stringValue();
-        if (user.empty()) return demoRefused("请先登录");
-        if (order["doctorId"].isNilOrNull()) return demoRefused("医生不存在");
-        if (order["question"].stringValue().empty()) return demoRefused("请描述您的问题");
-        Value option = d.doctors
-                           ? d.doctors->serviceOption(order["doctorId"].stringValue(), order["serviceId"].stringValue())
-                           : Value();
+        if (user.empty()) return refused("请先登录");
+        if (order["doctorId"].isNilOrNull()) return refused("医生不存在");
+        if (order["question"].stringValue().empty()) return refused("请描述您的问题");
+        // A service is ordered only as its own kind: the free clinic is no
+        // phone call, a phone call no video.
+        std::string type = body["typeCode"].stringValue();
+        Value option = d.doctors ? d.doctors->serviceOption(order["doctorId"].stringValue(),
+                                                            order["serviceId"].stringValue(), type)
+                                 : Value();
+        if (d.doctors && !option.isDict()) return refused("该医生未开通此项服务");
         Value price = option["isSale"].stringValue() == "1" ? option["shareAmount"] : option["service_cost"];
         // Only a service this server prices at nothing is paid as it is made;
         // the status the request carries decides nothing.
         bool free = !price.isNilOrNull() && !price.stringValue().empty() && fen(price) == 0;
+        bool call = type == "2" || type == "3";
+        // Follow-up questions (pictures, free clinic) or minutes of the call,
+        // as the service offers them.
+        Value limit = option["service_limit_value"];
         Value stored = Value::dict({{"id", pf::format("AO%@", std::to_string(900000 + d.nextOrder))},
                                     {"order_no", pf::format("NO%@", std::to_string(700000 + d.nextOrder))},
                                     {"status", free ? "1" : "0"},
@@ -483,16 +497,16 @@ void ConsultDemo::install(ProductServer& server) {
                                     {"service_id", order["serviceId"]},
                                     {"service_cost", price.isNilOrNull() ? Value() : Value(price.stringValue())},
                                     {"total_amount", "0"},
-                                    {"limitValue", option["service_limit_value"]},
-                                    {"limitUnit", "分钟"},
-                                    {"leftTimes", 3},
-                                    {"type_code", body["typeCode"]},
+                                    {"limitValue", limit},
+                                    {"limitUnit", call ? "分钟" : "次"},
+                                    {"leftTimes", limit.integerValue()},
+                                    {"type_code", type},
                                     {"question", order["question"]},
                                     {"telephone", order["telephone"]},
                                     {"telephone_time", order["telephoneTime"]},
                                     {"patient", body["patient"]},
                                     {"name", body["patient"]["name"]},
-                                    {"add_date", "2016-06-08 10:00:00"},
+                                    {"add_date", serverNowText("yyyy-MM-dd HH:mm:ss")},
                                     {"business_id", body["fileId"]}});
         ++d.nextOrder;
         d.addDoctor(stored);
@@ -502,8 +516,7 @@ void ConsultDemo::install(ProductServer& server) {
 
     // The consultation order lists, newest first, of the type codes asked.
     on("GET", rest + "/order/orderList/{user}", [](Impl& d, const RecordedRequest& r) {
-        std::string user = r.param("user");
-        if (user.empty()) return demoRefused("请先登录");
+        std::string user = r.param("user");  // none (not signed in): no orders
         std::vector<std::string> types = commaList(queryItem(r.decryptedQuery, "typeCode"));
         Value found = Value::array();
         const Value& all = d.listOf(d.orders, user);
@@ -653,9 +666,8 @@ void ConsultDemo::install(ProductServer& server) {
 
     // Medicine orders and their actions.
     on("GET", rest + "/medicineOrder/orderList/{user}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
-        std::string user = r.param("user");
-        if (user.empty()) return demoRefused("请先登录");
-        return demoOk(pageAnswer(d.listOf(d.medicine, user), r.param("page"), r.param("size")));
+        // No user (not signed in): no orders.
+        return demoOk(pageAnswer(d.listOf(d.medicine, r.param("user")), r.param("page"), r.param("size")));
     });
     auto medicineAction = [](const char* done, std::function<bool(Value & list, std::size_t i)> change) {
         return [done, change](Impl& d, const RecordedRequest& r) {
@@ -708,7 +720,7 @@ void ConsultDemo::install(ProductServer& server) {
                                      {"patient_id", body["patientId"]},
                                      {"file_uuid", body["fileUuid"]},
                                      {"status", "0"},
-                                     {"adate", "2016-06-08 10:00:00"},
+                                     {"adate", serverNowText("yyyy-MM-dd HH:mm:ss")},
                                      {"visit_date", body["visitDate"]},
                                      {"visit_time", body["visitTime"]}});
         list.mutableArray().insert(list.mutableArray().begin(), request);
@@ -774,7 +786,7 @@ void ConsultDemo::install(ProductServer& server) {
                                     {"leftTimes", 3},
                                     {"patient_id", body["patientId"]},
                                     {"question", body["question"]},
-                                    {"add_date", "2016-06-08 10:00:00"},
+                                    {"add_date", serverNowText("yyyy-MM-dd HH:mm:ss")},
                                     {"business_id", body["fileUuid"]},
                                     {"dept", body["dept"]},
                                     {"quick", true}});

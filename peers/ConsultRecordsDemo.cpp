@@ -87,7 +87,7 @@ struct ConsultRecordsDemo::Impl {
                              {"service_cost", own("service_cost", Value(price(doctor, o["service_id"].stringValue())))},
                              {"question", o["question"]},
                              {"add_date", o["add_date"].isNil() ? Value(localTime()) : o["add_date"]},
-                             {"left_times", 3},
+                             {"left_times", own("leftTimes", Value(3))},
                              {"business_id", o["business_id"]}});
             addDoctor(row, doctor);
             (o["seeded"].boolValue() ? later : out).addObject(row);
@@ -216,6 +216,8 @@ bool ConsultRecordsDemo::load(const std::string& jsonFile, const std::string& do
     auto world = pf::readFile(doctorsFile);
     Value doc = text ? pf::parseJSON(*text) : Value();
     Value doctorWorld = world ? pf::parseJSON(*world) : Value();
+    followToday(doc);
+    followToday(doctorWorld);
     if (!doc["orders"].isDict() || !doctorWorld["doctors"].isArray()) {
         if (error) *error = (!doc["orders"].isDict() ? jsonFile : doctorsFile) + ": cannot be read";
         return false;
@@ -334,13 +336,16 @@ void ConsultRecordsDemo::install(ProductServer& server) {
     on("GET", rest + "/quickOrder/replyList", [](Impl& d, const RecordedRequest& r) {
         Value order = d.findOrder(queryItem(r.decryptedQuery, "orderNo"));
         if (order.isNil()) return demoRefused("订单不存在");
+        // A question no doctor has taken yet names no doctor: its doctor's
+        // fields are there, null.
+        auto orNull = [](const Value& v) { return v.isNil() ? Value::null() : v; };
         return demoOk(Value::dict({{"replyList", d.thread(r, order, true)},
-                                   {"isEvaluate", order["evalute_status"]},
-                                   {"doctor_name", order["name"]},
-                                   {"hos_name", order["hos_name"]},
-                                   {"title_name", order["title_name"]},
+                                   {"isEvaluate", orNull(order["evalute_status"])},
+                                   {"doctor_name", orNull(order["name"])},
+                                   {"hos_name", orNull(order["hos_name"])},
+                                   {"title_name", orNull(order["title_name"])},
                                    {"order_id", order["id"]},
-                                   {"desc_sub", order["desc_sub"]}}));
+                                   {"desc_sub", orNull(order["desc_sub"])}}));
     });
     on("POST", rest + "/quickOrder/saveReply", [](Impl& d, const RecordedRequest& r) {
         return d.reply(pf::parseJSON(r.decryptedBody.value_or(r.body)), true);

@@ -1,17 +1,62 @@
 #include "peers/DemoSupport.h"
 
 #include <algorithm>
-
+#include <cctype>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSDateFormatter.h"
-
 #include "platform/foundation/Text.h"
 
 namespace peers {
 
 using pf::Value;
+
+namespace {
+
+// The day a text starts with ("yyyy-MM-dd", no further digit); false when
+// it starts with none.
+bool startingDay(std::string_view text, std::chrono::sys_days* day) {
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    if (text.size() > 10 && std::isdigit(static_cast<unsigned char>(text[10]))) return false;
+    auto number = [&](int at, int n) { return std::stoi(std::string(text.substr(at, n))); };
+    std::chrono::year_month_day ymd{std::chrono::year(number(0, 4)), std::chrono::month(number(5, 2)),
+                                    std::chrono::day(number(8, 2))};
+    if (!ymd.ok()) return false;
+    *day = std::chrono::sys_days(ymd);
+    return true;
+}
+
+std::string dayAsText(std::chrono::sys_days day) {
+    std::chrono::year_month_day ymd(day);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
+    return buf;
+}
+
+std::chrono::sys_days clockDay() { return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()); }
+
+void moveDatesBy(Value& v, std::chrono::days by) {
+    if (v.isString()) {
+        std::chrono::sys_days day{};
+        if (startingDay(v.str(), &day)) v = Value(dayAsText(day + by) + v.str().substr(10));
+    } else if (v.isArray()) {
+        for (Value& item : v.mutableArray()) moveDatesBy(item, by);
+    } else if (v.isDict()) {
+        for (const std::string& key : v.dictValue().keys()) {
+            std::string lower = pf::lowercase(key);
+            if (lower.find("birth") != std::string::npos || lower == "dob") continue;
+            moveDatesBy(*v.mutableDict().find(key), by);
+        }
+    }
+}
+
+}  // namespace
 
 Answer demoOk(Value data, const std::string& msg) {
     Value a = Value::dict({{"success", "true"}, {"msg", msg}});
@@ -50,6 +95,19 @@ std::string queryItem(const std::string& query, const std::string& name) {
 
 std::string serverNowText(const std::string& pattern) {
     return pf::NSDateFormatter(pattern).stringFromDate(pf::Date{static_cast<double>(std::time(nullptr))});
+}
+
+std::string demoDay(std::int64_t daysFromToday) { return dayAsText(clockDay() + std::chrono::days(daysFromToday)); }
+
+std::string dayAfter(const std::string& dated, std::int64_t days) {
+    std::chrono::sys_days day{};
+    return startingDay(dated, &day) ? dayAsText(day + std::chrono::days(days)) + dated.substr(10) : dated;
+}
+
+void followToday(Value& doc) {
+    std::chrono::sys_days written{};
+    if (!startingDay(doc["writtenOn"].stringValue(), &written)) return;
+    moveDatesBy(doc, clockDay() - written);
 }
 
 }  // namespace peers

@@ -33,6 +33,18 @@ std::string yuan(std::int64_t fen);
 // (China), with a date formatter's pattern ("yyyy-MM-dd HH:mm").
 std::string serverNowText(const std::string& pattern);
 
+// Days of the demo world (days of the UTC clock): today moved
+// by that many days ("yyyy-MM-dd"); a text starting with a date moved by
+// that many days (any other text unchanged).
+std::string demoDay(std::int64_t daysFromToday);
+std::string dayAfter(const std::string& dated, std::int64_t days);
+// Makes a data file's dates follow today: a document with "writtenOn"
+// ("yyyy-MM-dd", the day its dates were written as of) has every text that
+// starts with a date moved by the days from then to today, so that what
+// was past stays past and what was to come (clinic times) is still to
+// come. Birth dates (keys naming a birth, "dob") stay as they are.
+void followToday(pf::Value& doc);
+
 // A route of a demo whose data (with a member `mutex`) the handler gets
 // locked.
 template <class Data>

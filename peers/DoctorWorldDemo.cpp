@@ -182,9 +182,22 @@ bool DoctorWorldDemo::load(const std::string& jsonFile, std::string* error) {
     auto text = pf::readFile(jsonFile);
     std::string why;
     Value doc = text ? pf::parseJSON(*text, &why) : Value();
+    followToday(doc);
     if (!doc["doctors"].isArray() || !doc["details"].isDict() || !doc["provinces"].isArray()) {
         if (error) *error = jsonFile + ": " + (!text ? "cannot be read" : why.empty() ? "no doctors" : why);
         return false;
+    }
+    // A clinic time's day as the form shows it ("12月28日"), from its date.
+    Value* details = doc.mutableDict().find("details");
+    for (const std::string& id : details->dictValue().keys()) {
+        Value* detail = details->mutableDict().find(id);
+        Value* times = detail->isDict() ? detail->mutableDict().find("yuyue") : nullptr;
+        if (!times || !times->isArray()) continue;
+        for (Value& time : times->mutableArray()) {
+            std::string date = time["schedule_date"].stringValue();
+            if (date.size() >= 10)
+                time.setObject(Value(date.substr(5, 2) + "月" + date.substr(8, 2) + "日"), "show_date");
+        }
     }
     std::lock_guard lock(impl_->mutex);
     impl_->world = doc;
@@ -215,15 +228,17 @@ Value DoctorWorldDemo::doctorRow(const std::string& doctorId) const {
     return d ? impl_->row(*d, RecordedRequest{}) : Value();
 }
 
-Value DoctorWorldDemo::serviceOption(const std::string& doctorId, const std::string& serviceId) const {
+Value DoctorWorldDemo::serviceOption(const std::string& doctorId, const std::string& serviceId,
+                                     const std::string& typeCode) const {
+    static const std::map<std::string, const char*> kinds = {
+        {"1", "tuwen"}, {"5", "yizhen"}, {"2", "phonezx"}, {"3", "videozx"}};
+    auto kind = kinds.find(typeCode);
+    if (kind == kinds.end() || serviceId.empty()) return {};
     std::lock_guard lock(impl_->mutex);
-    const Value& detail = impl_->world["details"][doctorId];
-    for (const char* kind : {"tuwen", "yizhen", "phonezx", "videozx"}) {
-        const Value& v = detail[kind];
-        if (v.isDict() && v["id"].stringValue() == serviceId) return v;
-        for (const Value& o : v.arrayValue())
-            if (o["id"].stringValue() == serviceId) return o;
-    }
+    const Value& v = impl_->world["details"][doctorId][kind->second];
+    if (v.isDict() && v["id"].stringValue() == serviceId) return v;
+    for (const Value& o : v.arrayValue())
+        if (o["id"].stringValue() == serviceId) return o;
     return {};
 }
 

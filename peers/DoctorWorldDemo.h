@@ -39,9 +39,12 @@ public:
     pf::Value ratings(const std::string& doctorId) const;
     // A doctor's search row (without the demo's own fields), or nil.
     pf::Value doctorRow(const std::string& doctorId) const;
-    // A service option of a doctor's detail (pictures, free clinic, phone,
-    // video) by its id, or nil.
-    pf::Value serviceOption(const std::string& doctorId, const std::string& serviceId) const;
+    // A service option of a doctor's detail by its id, filed under the
+    // consultation kind of the order's type code ("1" pictures, "5" free
+    // clinic, "2" phone, "3" video), or nil: an option is ordered only as
+    // its own kind.
+    pf::Value serviceOption(const std::string& doctorId, const std::string& serviceId,
+                            const std::string& typeCode) const;
 
 private:
     struct Impl;

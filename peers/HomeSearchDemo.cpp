@@ -69,12 +69,12 @@ void HomeSearchDemo::install(ProductServer& server) {
     const std::string rest = "/vudadedUza/rest";
 
     on("GET", rest + "/advertise/getAdvertise/{code}", [](Impl& d, const RecordedRequest& r) {
-        // Picture names become addresses on this server.
-        std::string host = r.header("Host");
+        // Picture and page names become addresses on this server.
+        std::string home = "http://" + r.header("Host") + "/peers/home/";
         Value out = Value::array();
         for (Value ad : d.catalogue["advertisements"][r.param("code")].arrayValue()) {
-            ad.setObject("http://" + host + "/peers/home/" + ad["upload_attachment_url"].str(),
-                         "upload_attachment_url");
+            ad.setObject(home + ad["upload_attachment_url"].str(), "upload_attachment_url");
+            if (!ad["url"].stringValue().empty()) ad.setObject(home + ad["url"].stringValue(), "url");
             out.addObject(ad);
         }
         return demoOk(out);
@@ -106,8 +106,15 @@ void HomeSearchDemo::install(ProductServer& server) {
         return Answer::json(Value::dict(
             {{"success", "true"}, {"totals", static_cast<std::int64_t>(found.count())}, {"pageData", page}}));
     });
-    on("GET", "/peers/home/{name}",
-       [](Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });
+    // The pictures, and the page of the lecture the first banner opens.
+    on("GET", "/peers/home/{name}", [](Impl& d, const RecordedRequest& r) {
+        if (r.param("name") != "lecture.html") return demoPicture(d.folder, r.param("name"));
+        auto page = pf::readFile(pf::joinPath(d.folder, "lecture.html"));
+        Answer a = page ? Answer::text(*page) : Answer::text("not found", 404);
+        a.contentType = page ? "text/html; charset=utf-8" : "text/plain";
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    });
 }
 
 std::string homeSearchDemoDataFile() { return pf::joinPath(demoDataDirectory(), "home/catalogue.json"); }

@@ -36,13 +36,6 @@ std::string weekDayOf(const std::string& date) {
     return kNames[std::chrono::weekday(std::chrono::sys_days(ymd)).c_encoding()];
 }
 
-std::string today() {
-    auto ymd = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
-    return buf;
-}
-
 }  // namespace
 
 struct HospitalDemo::Data {
@@ -149,7 +142,7 @@ std::string HospitalDemo::Data::registerNow(Hospital& h, const Value& f) {
                                       {"stateCode", "A"},
                                       {"seqCode", Value(seq)},
                                       {"admitDate", s["scheduleDate"]},
-                                      {"registerDate", Value(today())},
+                                      {"registerDate", Value(demoDay(0))},
                                       {"admitAddress", "门诊楼二层"},
                                       {"doctorName", s["doctorName"]},
                                       {"doctorSessType", s["doctorSessType"]},
@@ -212,7 +205,7 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
         // the asked department's doctors; a department without doctors, or
         // none known, has an empty list.
         std::string date = f["schDate"].stringValue();
-        if (date.empty()) date = today();
+        if (date.empty()) date = demoDay(0);
         if (weekDayOf(date).empty()) return response(-1, "日期不正确");
         for (const Value& d : world["doctors"].arrayValue()) {
             if (d["departmentCode"] != f["departmentCode"]) continue;
@@ -259,13 +252,13 @@ std::string HospitalDemo::Data::answer(Hospital& h, const std::string& code, con
     if (code == "20226") {
         Value s = schedule(f["scheduleCode"].stringValue());
         if (!s.isDict()) return response(-1, "排班不存在");
-        std::string trade = "HIS" + pf::replaceAll(today(), "-", "") + unguessable(12);
+        std::string trade = "HIS" + pf::replaceAll(demoDay(0), "-", "") + unguessable(12);
         ++h.serial;
         Value lock = Value::dict({{"patientId", f["patientId"]},
                                   {"regFee", s["feeSum"]},
                                   {"LockQueueNo", Value(std::to_string(h.serial))},
                                   {"ScheduleItemCode", s["scheduleCode"]},
-                                  {"UpdateDate", Value(today())},
+                                  {"UpdateDate", Value(demoDay(0))},
                                   {"UpdateTime", "09:00"},
                                   {"HISTradeNo", Value(trade)},
                                   {"RemaindTime", "1800"},
@@ -364,14 +357,10 @@ std::string HospitalDemo::Data::takeNumber(Hospital& h, const Value& f) {
 
 std::string HospitalDemo::Data::weekSchedule(const Value& f) const {
     std::string list;
-    auto start = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
     for (const Value& d : world["doctors"].arrayValue()) {
         if (!(d["doctorCode"] == f["doctorCode"])) continue;
         for (int k = 0; k < 7; ++k) {
-            std::chrono::year_month_day ymd(start + std::chrono::days(k));
-            char date[16];
-            std::snprintf(date, sizeof date, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
-                          unsigned(ymd.day()));
+            std::string date = demoDay(k);
             int i = 0;
             for (const Value& p : d["periods"].arrayValue()) list += element("Schedule", makeSchedule(d, p, date, i++));
         }
@@ -394,6 +383,7 @@ bool HospitalDemo::load(const std::string& demoFile, const std::string& keysFile
     auto text = pf::readFile(demoFile);
     auto keys = pf::readFile(keysFile);
     Value world = text ? pf::parseJSON(*text) : Value();
+    followToday(world);
     Value k = keys ? pf::parseJSON(*keys) : Value();
     if (!world["hospitals"].isArray() || !k.isDict()) {
         if (error) *error = "cannot read " + demoFile + " and " + keysFile;
@@ -403,7 +393,9 @@ bool HospitalDemo::load(const std::string& demoFile, const std::string& keysFile
     data_->world = world;
     data_->keys = k;
     auto records = pf::readFile(hospitalRecordsDataFile());
-    data_->records = records ? pf::parseJSON(*records)["patients"] : Value();
+    Value recordsDoc = records ? pf::parseJSON(*records) : Value();
+    followToday(recordsDoc);
+    data_->records = recordsDoc["patients"];
     return true;
 }
 
@@ -495,7 +487,7 @@ std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
              {"stateCode", "A"},
              {"seqCode", n["LockQueueNo"]},
              {"admitDate", n["admDate"]},
-             {"registerDate", Value(today())},
+             {"registerDate", Value(demoDay(0))},
              {"admitAddress", "门诊楼二层"},
              {"doctorName", n["doctorName"]},
              {"doctorSessType", n["doctorSessType"]},

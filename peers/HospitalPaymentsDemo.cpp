@@ -42,14 +42,8 @@ using hospitaldoc::element;
 using hospitaldoc::response;
 using hospitaldoc::texts;
 
-// "yyyy-MM-dd" of the day that many days before today (UTC).
-std::string daysBefore(std::int64_t days) {
-    auto day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()) - std::chrono::days(days);
-    std::chrono::year_month_day ymd(day);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()));
-    return buf;
-}
+// "yyyy-MM-dd" of the day that many days before today.
+std::string daysBefore(std::int64_t days) { return demoDay(-days); }
 
 // Amounts in fen, so sums stay exact; -1 for a text that is no amount.
 std::int64_t fen(const std::string& text) {

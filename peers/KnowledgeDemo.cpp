@@ -14,10 +14,23 @@ namespace peers {
 
 using pf::Value;
 
+namespace {
+
+// An article with its picture's name made an address on this server.
+Value withPictureAddress(Value article, const RecordedRequest& r) {
+    std::string name = article["upload_attachment_url"].stringValue();
+    if (!name.empty() && name.find('/') == std::string::npos)
+        article.setObject(Value("http://" + r.header("Host") + "/peers/knowledge/" + name), "upload_attachment_url");
+    return article;
+}
+
+}  // namespace
+
 struct KnowledgeDemo::Impl {
     std::mutex mutex;
     Value science;
     Value health;
+    std::string folder;
 
     const Value* assessment(const std::string& id) const {
         for (const auto& a : science["assessments"].arrayValue())
@@ -41,6 +54,7 @@ bool KnowledgeDemo::load(const std::string& jsonFile, std::string* error) {
     const std::string healthFile = (std::filesystem::path(jsonFile).parent_path() / "health.json").string();
     auto healthText = pf::readFile(healthFile);
     Value health = healthText ? pf::parseJSON(*healthText, &why) : Value();
+    followToday(health);
     if (!health["categories"].isArray() || !health["articles"].isArray()) {
         if (error) *error = healthFile + ": " + (!healthText ? "cannot be read" : why.empty() ? "no categories" : why);
         return false;
@@ -48,6 +62,7 @@ bool KnowledgeDemo::load(const std::string& jsonFile, std::string* error) {
     std::lock_guard lock(impl_->mutex);
     impl_->science = doc;
     impl_->health = health;
+    impl_->folder = std::filesystem::path(jsonFile).parent_path().string();
     return true;
 }
 
@@ -97,7 +112,7 @@ void KnowledgeDemo::install(ProductServer& server) {
             bool take = search         ? a["article_title"].stringValue().find(word) != std::string::npos
                         : type.empty() ? a["hot"].boolValue()
                                        : a["type_id"] == std::string_view(type);
-            if (take) found.addObject(a);
+            if (take) found.addObject(withPictureAddress(a, r));
         }
         std::int64_t page = std::max<std::int64_t>(1, Value(r.param("page")).integerValue());
         std::int64_t size = std::max<std::int64_t>(1, Value(r.param("size")).integerValue());
@@ -109,9 +124,12 @@ void KnowledgeDemo::install(ProductServer& server) {
     });
     on(health + "/healthArticle/{id}", [](Impl& d, const RecordedRequest& r) {
         for (const auto& a : d.health["articles"].arrayValue())
-            if (a["id"] == std::string_view(r.param("id"))) return demoOk(a);
+            if (a["id"] == std::string_view(r.param("id"))) return demoOk(withPictureAddress(a, r));
         return demoRefused("没有该文章");
     });
+
+    on("/peers/knowledge/{name}",
+       [](Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });
 
     const std::string evalute = "/vudadedUza/rest/evalute";
     on(evalute + "/disease/{page}/{size}", [](Impl& d, const RecordedRequest&) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "peers/DemoSupport.h"
 #include "peers/FaithfulHeadServer.h"
 #include "peers/ServerCipher.h"
 #include "platform/foundation/Files.h"
@@ -38,9 +39,12 @@ struct FaultRule {
     Fault fault;
 };
 
-std::vector<std::string> splitPath(std::string_view path) {
+// The segments of a path; `keepEmpty` keeps those between two slashes and
+// after a final one (a path "a//b" or "a/" left a parameter empty).
+std::vector<std::string> splitPath(std::string_view path, bool keepEmpty = false) {
     auto parts = pf::componentsSeparatedByString(path, "/");
-    std::erase_if(parts, [](const std::string& s) { return s.empty(); });
+    if (keepEmpty && !parts.empty() && parts.front().empty()) parts.erase(parts.begin());
+    else if (!keepEmpty) std::erase_if(parts, [](const std::string& s) { return s.empty(); });
     return parts;
 }
 
@@ -48,8 +52,8 @@ std::vector<std::string> splitPath(std::string_view path) {
 // with their percent-escapes decoded when `escaped` (a decrypted path is URL
 // text that no HTTP layer has decoded yet).
 bool matches(const std::vector<std::string>& pattern, std::string_view path, std::map<std::string, std::string>* params,
-             bool escaped = false) {
-    auto segs = splitPath(path);
+             bool escaped = false, bool keepEmpty = false) {
+    auto segs = splitPath(path, keepEmpty);
     std::map<std::string, std::string> found;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const std::string& p = pattern[i];
@@ -180,6 +184,14 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
         for (const auto& route : routes)
             if (route.method == r.method && matches(route.segments, r.decryptedPath, &r.params, r.pathWasEncrypted))
                 handler = route.handler;
+        // A path with an empty segment ("orderList//1/10", "orderList/"),
+        // as a client sends it for an empty value, fills a parameter with ""
+        // when no route takes it as it stands.
+        if (!handler)
+            for (const auto& route : routes)
+                if (route.method == r.method &&
+                    matches(route.segments, r.decryptedPath, &r.params, r.pathWasEncrypted, true))
+                    handler = route.handler;
         for (const auto& rule : faults)
             if (rule.method == r.method && matches(rule.segments, r.decryptedPath, nullptr)) fault = rule.fault;
         requests.push_back(r);
@@ -336,6 +348,7 @@ bool ProductServer::loadRoutes(const std::string& jsonFile, std::string* error) 
     if (!text) return fail("cannot be read");
     std::string why;
     pf::Value doc = pf::parseJSON(*text, &why);
+    followToday(doc);
     if (!doc["routes"].isArray()) return fail(why.empty() ? "no \"routes\" array" : why);
     for (const auto& r : doc["routes"].arrayValue()) {
         std::string method = r["method"].str(), path = r["path"].str();

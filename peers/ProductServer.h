@@ -113,8 +113,9 @@ public:
 
     // A route: the method and a pattern of the decrypted path without query,
     // where "{name}" stands for one segment and a final "*" for the rest
-    // ("/vudadedUza/rest/user/login/{phone}/{password}"). A later route for
-    // the same method and pattern replaces the earlier one.
+    // ("/vudadedUza/rest/user/login/{phone}/{password}"); a path that no
+    // route takes as it stands may leave a "{name}" empty ("a//b", "a/"). A
+    // later route for the same method and pattern replaces the earlier one.
     void route(const std::string& method, const std::string& pattern, Handler handler);
     void route(const std::string& method, const std::string& pattern, Answer answer);
     // A stall told after releaseStalls stalls again.

@@ -17,13 +17,8 @@ using pf::Value;
 
 namespace {
 
-std::string day(const std::string& date, int plus) {
-    // "2016-06-03 15:40" → the day `plus` days later, month ends kept simple:
-    // the demo's orders are made early in a month.
-    if (date.size() < 10) return date;
-    int d = std::atoi(date.substr(8, 2).c_str()) + plus;
-    return date.substr(0, 8) + (d < 10 ? "0" : "") + std::to_string(d);
-}
+// "2016-06-03 15:40" → the day `plus` days later ("2016-06-05").
+std::string day(const std::string& date, int plus) { return dayAfter(date.substr(0, 10), plus); }
 
 Value trace(const Value& order) {
     std::string made = order["createTime"].stringValue();

@@ -45,7 +45,7 @@ void QVKAdviceDetailViewController::storeThreadAnswer(const Value& data, const V
     hospitalName_ = data["hos_name"].isString() ? data["hos_name"].str() : std::string();
     titleName_ = data["title_name"].isString() ? data["title_name"].str() : std::string();
     orderId_ = textOf(data["order_id"]);
-    desc_sub_ = pf::format("%@", data["desc_sub"]);
+    desc_sub_ = data["desc_sub"].isNil() ? std::string() : pf::format("%@", data["desc_sub"]);  // nothing for none
     leftTimes_ = static_cast<long>(first["left_times"].integerValue());
     status_ = textOf(first["status"]);
 }

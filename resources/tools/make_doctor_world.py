@@ -68,6 +68,9 @@ QUESTIONS = ["孩子发烧三天，反复不退，需要去医院吗？", "最�
 RATINGS = ["医生非常耐心，讲解很清楚。", "回复及时，建议很实用。", "态度很好，谢谢医生！", "看得很仔细，放心多了。"]
 ARTICLE_TOPICS = ["日常饮食", "运动建议", "用药须知", "复查提醒", "家庭护理", "季节预防", "常见误区"]
 # Clinic times across a year end, of several kinds ("7" is none of the named).
+# The day the world's dates are written as of: the demo moves them to follow
+# today, so the clinic times are the days after it.
+WRITTEN_ON = "2016-12-27"
 SCHEDULE = [("2016-12-28", "12月28日", "上午", "0"), ("2016-12-30", "12月30日", "下午", "1"),
             ("2017-01-02", "01月02日", "上午", "2"), ("2017-01-04", "01月04日", "全天", "3"),
             ("2017-01-05", "01月05日", "下午", "5"), ("2017-01-08", "01月08日", "夜间", "7")]
@@ -179,6 +182,7 @@ def main():
                         "articles": articles, "consultations": asks, "ratings": ratings}
 
     world = {
+        "writtenOn": WRITTEN_ON,
         "provinces": [{"id": p[0], "provinceDesc": p[1]} for p in PROVINCES],
         "cities": {p[0]: [{"id": c[0], "cityDesc": c[1]} for c in p[2]] for p in PROVINCES},
         "departments": [{"id": d[0], "desc": d[1]} for d in DEPARTMENTS],

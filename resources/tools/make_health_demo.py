@@ -4,9 +4,11 @@ disease lookup and the health news: the categories are the departments of
 the demo world (peers/data/doctors/world.json), their diseases the
 specialities of each sub-department's doctors with the ids the doctor world
 files its doctors under (sub-department id and 01, 02), each disease's
-content sections as HTML; and the news types with their articles ("1" holds
-31, so that its list has three pages of 15). Texts of the self-diagnosis
-diseases come from make_knowledge_demo.py.
+content sections as plain text (and so the diseases the home search offers,
+peers/data/home/catalogue.json); and the news types with their articles
+("1" holds 31, so that its list has three pages of 15), each with its
+picture (drawn by make_knowledge_images.py). Texts of the diseases come from
+make_knowledge_demo.py.
 
     resources/tools/make_health_demo.py [output file]
 """
@@ -33,15 +35,28 @@ def html(text):
     return "<p>" + text.replace(BR, "<br>") + "</p>"
 
 
+def plain(text):
+    return text.replace(BR, "\n")
+
+
 def sections(name, start):
-    for description, symptoms, cure, prevention in [(d[2], d[3], d[5], d[6]) for d in DISEASES.values()
-                                                    if d[0] == name]:
-        parts = [("概述", description), ("症状", symptoms), ("治疗", cure), ("预防", prevention)]
-        break
-    else:
-        parts = [("概述", name + "是常见病，请在医生指导下诊治。")]
-    return [{"id": start + i, "scienceTheme": theme, "scienceContent": html(text)}
+    found = [d for d in DISEASES.values() if d[0] == name]
+    if not found:
+        sys.exit("no texts for the disease " + name)
+    description, symptoms, checkups, cure, prevention = found[0][2:7]
+    parts = [("概述", description), ("症状", symptoms), ("检查", checkups), ("治疗", cure), ("预防", prevention)]
+    return [{"id": start + i, "scienceTheme": theme, "scienceContent": plain(text)}
             for i, (theme, text) in enumerate(parts)]
+
+
+# The picture of an article: its topic's.
+def picture(title):
+    for word, name in [("饮食", "diet"), ("发热", "fever"), ("用药", "medicine"), ("作息", "rest"),
+                       ("睡眠", "sleep"), ("饮水", "water"), ("情绪", "mood"), ("晒太阳", "sun"),
+                       ("泡脚", "footbath"), ("午休", "nap"), ("散步", "walk")]:
+        if word in title:
+            return "article_%s.png" % name
+    sys.exit("no picture for the article " + title)
 
 
 def main():
@@ -62,18 +77,24 @@ def main():
                 details[disease_id] = {"diseaseId": disease_id, "name": name,
                                        "diseaseContent": sections(name, int(disease_id) * 10)}
         diseases[department["id"]] = found
+    with open(os.path.join(data, "home", "catalogue.json"), encoding="utf-8") as f:
+        for disease in json.load(f)["diseases"]:
+            if disease["diseaseId"] not in details:
+                details[disease["diseaseId"]] = {"diseaseId": disease["diseaseId"], "name": disease["name"],
+                                                 "diseaseContent": sections(disease["name"],
+                                                                            int(disease["diseaseId"]) * 10)}
     articles = [{"id": a, "type_id": t, "article_title": title, "create_time": time, "browsez_num": 100 + n,
-                 "upload_attachment_url": "", "article_content": content, "hot": True}
+                 "upload_attachment_url": picture(title), "article_content": content, "hot": True}
                 for n, (a, t, title, time, content) in enumerate(ARTICLES)]
     for n in range(4, 4 + 30):  # with A002, 31 in type "1"
         season, topic = SEASONS[n % 4], TOPICS[n % len(TOPICS)]
         articles.append({"id": "A%03d" % n, "type_id": "1", "article_title": "%s养生：说说%s" % (season, topic),
                          "create_time": "2015-04-%02d 08:00:00" % (n % 28 + 1), "browsez_num": n * 7,
-                         "upload_attachment_url": "",
+                         "upload_attachment_url": picture("%s养生：说说%s" % (season, topic)),
                          "article_content": html("%s注意%s，身体更健康。" % (season, topic)), "hot": False})
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w", encoding="utf-8") as f:
-        json.dump({"categories": categories, "diseases": diseases, "details": details,
+        json.dump({"writtenOn": "2015-05-01", "categories": categories, "diseases": diseases, "details": details,
                    "types": [{"type_id": t, "type_name": n} for t, n in TYPES], "articles": articles},
                   f, ensure_ascii=False, indent=1)
         f.write("\n")

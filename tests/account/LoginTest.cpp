@@ -176,7 +176,8 @@ TEST_F(LoginTest, AnSMSCodeLoginStoresTheRecordStartsTheSubAccountLookupAndPops)
     EXPECT_EQ(defaults().objectForKey("qwz_unifiedUserId"), "U10001");
     EXPECT_EQ(defaults().objectForKey("user_name"), "王小明");
     EXPECT_EQ(defaults().objectForKey("qwz_user_name"), "13800000000");
-    EXPECT_EQ(defaults().objectForKey("marryValue"), "未婚") << "maritalCode \"0\" at SMS-code login";
+    EXPECT_EQ(defaults().objectForKey("marryValue"), "已婚")
+        << "a maritalCode other than \"0\" unchanged at SMS-code login";
     EXPECT_EQ(defaults().objectForKey("identityCardValue"), "") << "null takes the empty text";
     EXPECT_TRUE(defaults().objectForKey("qwz_password").isNil()) << "the code is not kept in user defaults";
     EXPECT_EQ(qv::UserSecrets::password(), "123456");
@@ -323,7 +324,7 @@ TEST_F(PasswordLoginTest, APasswordLoginKeepsThePasswordOutOfDefaultsAndLogs) {
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_EQ(defaults().objectForKey("user_name"), "13800000000") << "the typed number, not the server's name";
     EXPECT_EQ(defaults().objectForKey("qwz_name"), "王小明");
-    EXPECT_EQ(defaults().objectForKey("marryValue"), "0") << "maritalCode unchanged at password login";
+    EXPECT_EQ(defaults().objectForKey("marryValue"), "已婚") << "maritalCode unchanged at password login";
     EXPECT_EQ(qv::UserSecrets::password(), "qelvora1");
     EXPECT_TRUE(defaults().objectForKey("qwz_password").isNil());
     finishAnimations();

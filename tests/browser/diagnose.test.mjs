@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown, waitUntil,
+  diagnoseFigure,
 } from './support.mjs';
 
 useBrowser();
@@ -31,13 +32,7 @@ test('self-diagnosis: the chest of the man\'s front, chest pain, a disease and i
     await shows('正面');
     await page.screenshot({ path: path.join(shots, 'diagnose-figure.png') });
 
-    // The figure's tap view is the 200 by 400 view on top of the figure.
-    const figure = await page.evaluate(() => {
-      const views = [...document.querySelectorAll('#screen [data-view-id]')]
-        .filter((e) => e.offsetWidth === 200 && e.offsetHeight === 400);
-      const r = views[views.length - 1]?.getBoundingClientRect();
-      return r && { x: r.x, y: r.y, width: r.width, height: r.height };
-    });
+    const figure = await diagnoseFigure(page);
     assert.ok(figure, 'the figure is drawn');
     const scale = figure.width / 200;
     await page.mouse.click(figure.x + 100 * scale, figure.y + 120 * scale);

@@ -3,12 +3,26 @@
 // open and close; a comment sent on the ratings list shows in it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto,
+  useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto, root,
 } from './support.mjs';
 
 useBrowser();
+
+// The clinic-times header of a doctor of the demo world: the first time's
+// year, then the year of every later time in another year, the dates moved
+// from the day the world was written as of to today (days of the UTC clock).
+function clinicYearsHeader(doctor) {
+  const world = JSON.parse(fs.readFileSync(path.join(root, 'peers/data/doctors/world.json'), 'utf8'));
+  const day = 86400000;
+  const today = Math.floor(Date.now() / day) * day;
+  const shift = today - Date.parse(`${world.writtenOn}T00:00:00Z`);
+  const years = world.details[doctor].yuyue
+    .map((t) => new Date(Date.parse(`${t.schedule_date}T00:00:00Z`) + shift).getUTCFullYear().toString());
+  return '    ' + [years[0], ...years.slice(1).filter((y) => y !== years[0])].join('-');
+}
 
 test('signed in, a doctor message opens the doctor page; clinic times, a comment listed', async () => {
   const { sim, app, peers } = await startApplication();
@@ -31,7 +45,8 @@ test('signed in, a doctor message opens the doctor page; clinic times, a comment
 
   // The clinic times, and back.
   await screen.getByText('门诊时间', { exact: true }).click();
-  await shows('    2016-2017');
+  // The header names the years of the times, which follow today.
+  await shows(clinicYearsHeader('D001'));
   await page.screenshot({ path: path.join(shots, 'doctor-clinic-times.png') });
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await shows('医生主页');

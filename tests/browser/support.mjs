@@ -517,3 +517,14 @@ export async function checkDoctorPage(page, shotName) {
   assert.equal(await textBeside(page, '医生文章', /^\d+$/), '13');
   await page.screenshot({ path: path.join(shots, shotName) });
 }
+
+// The self-diagnosis figure's tap view (the 200 by 400 view on top of the
+// figure) in page coordinates, or null while none is drawn.
+export async function diagnoseFigure(page) {
+  return page.evaluate(() => {
+    const views = [...document.querySelectorAll('#screen [data-view-id]')]
+      .filter((e) => e.offsetWidth === 200 && e.offsetHeight === 400);
+    const r = views[views.length - 1]?.getBoundingClientRect();
+    return r && { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+}

@@ -2,6 +2,7 @@
 // the order's cost and use the user's own discounts; the pay service's
 // notice marks the bill and the order paid, once and for the bill's amount.
 #include "peers/ConsultDemo.h"
+#include "peers/DemoSupport.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/PayNotices.h"
 #include "tests/peers/DemoServerTest.h"
@@ -111,28 +112,64 @@ TEST_F(ConsultDemoTest, AnAppointmentRequestIsReadAndCancelledOnce) {
 namespace {
 
 // The server prices the service itself: the request's "status" makes no
-// order paid.
-TEST_F(ConsultDemoTest, OnlyAServiceTheServerPricesAtNothingIsPaidAsItIsMade) {
+// order paid, and a service is ordered only as its own kind. The order is
+// booked today with the follow-ups or minutes the service offers.
+TEST_F(ConsultDemoTest, AServiceIsOrderedAsItsOwnKindAtTheServersPrice) {
     peers::DoctorWorldDemo doctors;
     ASSERT_TRUE(doctors.load(peers::doctorWorldDataFile()));
     demo.useDoctors(doctors);
     struct Case {
-        const char *service, *sentStatus, *stored;
+        const char *service, *typeCode, *sentStatus, *stored, *limit;  // stored nullptr: refused
     } cases[] = {
-        {"SD00120", "1", "0"},  // ¥50 phone consultation sent as free
-        {"SD00120", "0", "0"},
-        {"Y001", "1", "1"},     // the free clinic
-        {"SD99999", "1", "0"},  // a service the server does not know
+        {"SD00120", "2", "1", "0", "10"},  // ¥50 phone consultation sent as free
+        {"SD00120", "2", "0", "0", "10"},
+        {"Y001", "5", "1", "1", "1"},  // the free clinic
+        {"SD0011", "1", "0", "0", "3"},
+        {"Y001", "2", "1", nullptr, nullptr},  // the free clinic as a phone call
+        {"Y001", "3", "1", nullptr, nullptr},  // or a video
+        {"SD00120", "3", "0", nullptr, nullptr},
+        {"SD0011", "5", "0", nullptr, nullptr},
+        {"SD99999", "2", "1", nullptr, nullptr},  // a service the server does not know
     };
+    const std::string today = peers::serverNowText("yyyy-MM-dd");
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.service) + " as " + c.typeCode);
+        std::size_t before = demo.orders("10009").count();
         std::string body = std::string(R"({"advOrder":{"userId":"10009","doctorId":"D001","serviceId":")") + c.service +
-                           R"(","status":")" + c.sentStatus +
-                           R"(","question":"心慌"},"typeCode":"2","patient":{"name":"王小明"}})";
-        ASSERT_EQ(rest("POST", "order/saveOrder", body)["success"], "true") << c.service;
+                           R"(","status":")" + c.sentStatus + R"(","question":"心慌"},"typeCode":")" + c.typeCode +
+                           R"(","patient":{"name":"王小明"}})";
+        Value answer = rest("POST", "order/saveOrder", body);
+        if (!c.stored) {
+            EXPECT_EQ(answer["success"], "false");
+            EXPECT_FALSE(answer["msg"].stringValue().empty());
+            EXPECT_TRUE(answer["data"].isDict()) << "the phone form shows the message of an answer with data";
+            EXPECT_EQ(demo.orders("10009").count(), before) << "nothing stored";
+            continue;
+        }
+        ASSERT_EQ(answer["success"], "true");
         Value stored = demo.orders("10009")[demo.orders("10009").count() - 1];
-        EXPECT_EQ(stored["status"], c.stored) << c.service << " sent " << c.sentStatus;
-        EXPECT_EQ(stored["status_desc"], std::string(c.stored) == "1" ? "已缴费" : "未缴费") << c.service;
+        EXPECT_EQ(stored["status"], c.stored) << "sent " << c.sentStatus;
+        EXPECT_EQ(stored["status_desc"], std::string(c.stored) == "1" ? "已缴费" : "未缴费");
+        EXPECT_EQ(stored["type_code"], c.typeCode);
+        EXPECT_EQ(stored["leftTimes"].stringValue(), c.limit);
+        EXPECT_EQ(stored["add_date"].stringValue().substr(0, 10), today);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A client not signed in sends its lists with an empty user: no orders, and
+// a user's own lists stay theirs.
+TEST_F(ConsultDemoTest, ListsWithoutAUserAreEmpty) {
+    for (const char* tail : {"order/orderList/?pageNo=1&pageSize=300&typeCode=1,2,3,5",
+                             "medicineOrder/orderList//1/200?status=", "app/myApp//5/1"}) {
+        Value answer = rest("GET", tail);
+        EXPECT_EQ(answer["success"], "true") << tail;
+        EXPECT_EQ(answer["data"]["pageData"], Value::array()) << tail;
+    }
+    EXPECT_GT(rest("GET", "order/orderList/10001?pageNo=1&pageSize=300&typeCode=")["data"]["pageData"].count(), 0u);
 }
 
 }  // namespace

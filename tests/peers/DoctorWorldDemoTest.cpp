@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "peers/DemoSupport.h"
 #include "peers/DoctorWorldDemo.h"
 #include "peers/HospitalDemo.h"
 #include "platform/foundation/Files.h"
@@ -89,9 +90,14 @@ TEST_F(DoctorWorldDemoTest, DetailsCarryTheServicesTheScreensNeed) {
     bool onSale = false;
     for (const auto& o : d1["videozx"].arrayValue()) onSale = onSale || o["isSale"] == "1";
     EXPECT_TRUE(onSale);
-    std::set<std::string> years;
-    for (const auto& t : d1["yuyue"].arrayValue()) years.insert(t["schedule_date"].stringValue().substr(0, 4));
-    EXPECT_EQ(years.size(), 2u) << "across a year end";
+    // The clinic times follow today: all still to come, shown by their day.
+    ASSERT_GT(d1["yuyue"].count(), 0u);
+    for (const auto& t : d1["yuyue"].arrayValue()) {
+        std::string date = t["schedule_date"].stringValue();
+        EXPECT_GT(date, peers::demoDay(0));
+        EXPECT_LT(date, peers::demoDay(30));
+        EXPECT_EQ(t["show_date"].stringValue(), date.substr(5, 2) + "月" + date.substr(8, 2) + "日");
+    }
 
     Value page1 = rest("GET", "article/articleList/D001/0/1/10?acId=")["data"]["articleList"];
     Value page2 = rest("GET", "article/articleList/D001/0/2/10?acId=")["data"]["articleList"];

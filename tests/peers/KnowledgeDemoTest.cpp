@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "peers/DoctorWorldDemo.h"
+#include "peers/HomeSearchDemo.h"
 #include "peers/KnowledgeDemo.h"
 #include "tests/peers/DemoServerTest.h"
 
@@ -84,7 +85,7 @@ TEST_F(KnowledgeDemoTest, DiseaseLookupNewsAndArticlesFromTheOneWorld) {
     ASSERT_GE(diseases.count(), 2u);
     EXPECT_EQ(diseases[1]["name"], "冠心病");
     Value sections = get("health/diseaseDetail/" + diseases[1]["diseaseId"].stringValue())["data"]["diseaseContent"];
-    EXPECT_EQ(field(sections, "scienceTheme"), (std::vector<std::string>{"概述", "症状", "治疗", "预防"}));
+    EXPECT_EQ(field(sections, "scienceTheme"), (std::vector<std::string>{"概述", "症状", "检查", "治疗", "预防"}));
     Value doctorsOfIt =
         get("doctorSearch/doctorList/1/50?provinceId=0&diseaseId=" + diseases[1]["diseaseId"].stringValue() +
             "&userId=10001")["data"]["pageData"];
@@ -107,3 +108,65 @@ TEST_F(KnowledgeDemoTest, DiseaseLookupNewsAndArticlesFromTheOneWorld) {
     EXPECT_EQ(article["create_time"], article["add_date"]);
     EXPECT_EQ(get("article/articleDetail/D001/9999?userId=10001")["success"], "false");
 }
+
+namespace {
+
+// Every symptom of every body part, for either sex, has possible diseases,
+// and each of those its detail; every disease the lookup or the home search
+// offers has its sections, all plain text; every article has its picture.
+TEST_F(KnowledgeDemoTest, EveryOfferedSymptomAndDiseaseHasItsPlainTextDetail) {
+    std::size_t symptoms = 0;
+    for (int part = 0; part <= 22; ++part)
+        for (const char* sex : {"1", "2"}) {
+            Value terms = get("science/findSymptomTerm/" + std::to_string(part) + "?sexType=" + sex);
+            for (const auto& term : terms.arrayValue()) {
+                SCOPED_TRACE(term["name"].stringValue());
+                ++symptoms;
+                Value diseases = get("science/symptom/" + term["id"].stringValue())["possible_diseases"];
+                ASSERT_GT(diseases.count(), 0u);
+                for (const auto& d : diseases.arrayValue()) {
+                    EXPECT_FALSE(d["desc"].stringValue().empty()) << d["name"].stringValue();
+                    Value detail = get("science/diseasedetail/" + d["id"].stringValue());
+                    EXPECT_EQ(detail["name"], d["name"]);
+                    for (const char* key : {"description", "symptoms", "checkups", "cure", "prevention"})
+                        EXPECT_FALSE(detail[key].stringValue().empty()) << d["name"].stringValue() << " " << key;
+                }
+            }
+        }
+    EXPECT_GT(symptoms, 0u);
+
+    peers::HomeSearchDemo home;
+    ASSERT_TRUE(home.load(peers::homeSearchDemoDataFile()));
+    home.install(server);
+    Value offered = get("science/diseaseList?keyWord=&pageNo=1&pageSize=100")["pageData"];
+    ASSERT_GT(offered.count(), 0u);
+    Value categories = get("health/diseaseCategory")["data"];
+    for (const auto& category : categories.arrayValue())
+        offered.addObjectsFromArray(
+            get("health/findDiseaseList/1/100?name=&caId=" + category["id"].stringValue())["data"]["pageData"]);
+    for (const auto& d : offered.arrayValue()) {
+        SCOPED_TRACE(d["name"].stringValue());
+        Value sections = get("health/diseaseDetail/" + d["diseaseId"].stringValue())["data"]["diseaseContent"];
+        ASSERT_GE(sections.count(), 4u);
+        for (const auto& section : sections.arrayValue()) {
+            std::string text = section["scienceContent"].stringValue();
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(text.find('<'), std::string::npos) << text;
+        }
+    }
+
+    for (const char* type : {"1", "2", "3"}) {
+        Value articles = get(std::string("health/healthInfo/1/100?typeId=") + type)["data"]["pageData"];
+        for (const auto& a : articles.arrayValue()) {
+            std::string url = a["upload_attachment_url"].stringValue();
+            std::string prefix = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+            ASSERT_EQ(url.rfind(prefix, 0), 0u) << a["id"].stringValue() << " " << url;
+            auto res = client->Get(url.substr(prefix.size() - 1));
+            ASSERT_TRUE(res);
+            EXPECT_EQ(res->status, 200) << url;
+            EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+        }
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // values that travel escaped.
 #include <gtest/gtest.h>
 
+#include "peers/DemoSupport.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/ViewFinders.h"
@@ -58,7 +59,9 @@ TEST_F(LogisticsTest, FollowsThePaidOrdersParcel) {
     EXPECT_TRUE(seen("M2016060303"));
     EXPECT_TRUE(seen(pf::Settings::shared().string("service.phone")));
     ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 5);
-    EXPECT_TRUE(seen("2016-06-06 10:26:31"));
+    // Signed for three days after the order (made two days before the day
+    // the demo's orders were written as of, which follows today).
+    EXPECT_TRUE(seen(peers::demoDay(-2) + " 10:26:31"));
     // The newest entry is green and the line starts at its dot; the oldest
     // ends at its own.
     auto first = timeline(

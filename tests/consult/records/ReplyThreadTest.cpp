@@ -8,6 +8,7 @@
 #include "consult/records/QVKClinicPicturesViewController.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/RichTextLabel.h"
 #include "tests/consult/ConsultFormTest.h"
 #include "tests/widgets/ChatTestSupport.h"
 #include "widgets/KQTCustomKeyBoard.h"
@@ -402,6 +403,34 @@ TEST_F(QuickThreadTest, ItsOwnRequestsNoPriceNoButtonAndOneAlertOverFailingPolls
     }
     auto alerts = alertMessages();
     EXPECT_EQ(std::count(alerts.begin(), alerts.end(), "获取内容失败"), 1);
+}
+
+// A question no doctor has taken yet: the strip shows no made-up text for
+// the doctor's fields, whether the answer sends them null or not at all.
+TEST_F(QuickThreadTest, AnUnansweredQuestionShowsNoDoctorText) {
+    for (bool sent : {true, false}) {
+        SCOPED_TRACE(sent ? "null" : "absent");
+        Value data = Value::dict({{"replyList", Value::array({Value::dict({{"reply_content", "Q"},
+                                                                           {"reply_from", "U"},
+                                                                           {"reply_date", "2016-05-03 10:20"},
+                                                                           {"left_times", "3"},
+                                                                           {"status", "0"}})})},
+                                  {"order_id", "K1"}});
+        if (sent)
+            for (const char* key : {"doctor_name", "hos_name", "title_name", "desc_sub", "isEvaluate"})
+                data.setObject(Value::null(), key);
+        server.route("GET", kRest + "quickOrder/replyList", ok(data));
+        auto screen = std::make_shared<QVKAdviceDetailViewController>();
+        screen->setValueForKey(Value("K2016051003"), "orderNo");
+        push(screen);
+        until([&] { return requestsTo(kRest + "quickOrder/replyList").size() == (sent ? 1u : 2u); }, "the thread");
+        settleNetwork();
+        auto strip = std::dynamic_pointer_cast<pf::RichTextLabel>(screen->view()->viewWithTag(10012));
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->plainText().find("null"), std::string::npos) << strip->plainText();
+        nav_->popViewControllerAnimated(false);
+        finishAnimations();
+    }
 }
 
 }  // namespace

@@ -137,8 +137,10 @@ struct LaidOutText {
 
 std::vector<TextMetrics::Line> linesToDraw(const LaidOutText& t) {
     const double width = t.width > 0 ? t.width : TextMetrics::kUnlimited;
+    // One line is always drawn.
+    if (t.maxLines == 1) return TextMetrics::drawnLines(t.text, t.font, width, 1);
     // As many lines as the height holds, one at least.
-    auto all = TextMetrics::lines(t.text, t.font, t.maxLines == 1 ? TextMetrics::kUnlimited : width, t.maxLines);
+    auto all = TextMetrics::lines(t.text, t.font, width, t.maxLines);
     int fit = 0;
     double h = 0;
     double spacing = t.text.runs().empty() ? 0 : t.text.runs().front().attributes.lineSpacing.value_or(0);

@@ -1,6 +1,8 @@
 // The family list as a screen and as the patient picker.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/ui/TextMetrics.h"
 
 #include "tests/account/centre/FamilyFixture.h"
@@ -29,6 +31,29 @@ TEST_F(FamilyMembersTest, RowsShowTheMembersAndOnlyLaterRowsHaveButtons) {
         pf::RichTextLabel::parse(QVKEditQuickAskViewController::summaryMarkup(first, true), {}, {}, {}, 0).string(),
         "  35   13800000000")
         << "without a sex the first row leaves out 岁";
+}
+
+TEST_F(FamilyMembersTest, AnAgeThatDoesNotReadAsOneIsLeftEmpty) {
+    struct Case {
+        Value age;
+        std::string shown;
+    } cases[] = {
+        {Value(), ""},       {Value::null(), ""}, {Value("abc"), ""}, {Value("35岁"), ""}, {Value(std::nan("")), ""},
+        {Value(1e308), ""},  {Value(35.5), ""},   {Value(-1), ""},    {Value(true), ""},   {Value("35"), "35"},
+        {Value(35.0), "35"}, {Value(0), "0"},
+    };
+    for (const auto& c : cases) {
+        Value member = members()[1];
+        if (c.age.isNil()) member.removeObjectForKey("age");
+        else member.setObject(c.age, "age");
+        for (bool first : {true, false}) {
+            std::string shown =
+                pf::RichTextLabel::parse(QVKEditQuickAskViewController::summaryMarkup(member, first), {}, {}, {}, 0)
+                    .string();
+            EXPECT_EQ(shown, first ? "女  " + c.shown + "岁   13900000001" : "女  " + c.shown + "岁")
+                << c.age.description();
+        }
+    }
 }
 
 TEST_F(FamilyMembersTest, AVeryLongNameIsCutAndTheRowStillAnswers) {

@@ -486,6 +486,11 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         if (node["editing"].boolValue()) in.attr("data-editing", "1");
         if (auto c = simColor(node["textColor"]); !c.empty()) in.css("color", c);
         if (auto c = simColor(node["placeholderColor"]); !c.empty()) in.css("--placeholder", c);
+        if (const Value& f = node["placeholderFont"]; f.isDict()) {
+            in.attr("class", "in pf");
+            in.css("--placeholder-size", px(f["size"].doubleValue()));
+            in.css("--placeholder-weight", f["bold"].boolValue() ? "600" : "400");
+        }
         font(node["font"], in);
         textAlignment(node["textAlignment"], in);
         el.children.push_back(std::move(in));

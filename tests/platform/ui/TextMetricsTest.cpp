@@ -171,8 +171,9 @@ TEST(TextMetricsTest, ACutIsTheSameHoweverFarTheTextRunsOnPastTheBox) {
         {"维生素C片 每日三次，饭后服用，AVAWAY To Ty", 12, 1},
         {"AVAVAV Typography WAVE   To Ty\tLT 张三  李四", 15, 1},
         {"一二三四五六七八九十 AV AV 一二三四五六七八九十甲乙丙丁", 14, 2},
-        // Lines past the first thousand bytes: the text is shaped in pieces.
-        {repeat("AVA To WAVY 维生素 ", 70), 12, 24},
+        // Lines past the first thousand bytes: the text is shaped in pieces,
+        // the first ending inside a kerned pair ("A|V").
+        {"Typography " + repeat("AVA To WAVY 维生素 ", 70), 12, 24},
     };
     const std::string tails[] = {repeat("字", 20000), repeat("AV ", 30000), repeat(" ", 3000) + repeat("x", 3000)};
     for (const auto& c : cases) {

@@ -1,8 +1,12 @@
 #include "account/LoginControls.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
@@ -24,6 +28,14 @@ std::shared_ptr<pf::FlipView> LoginControls::inviteFlip(const pf::CGRect& frame,
     button->setImage(pf::UIImage::imageNamed(buttonImage), pf::UIControlStateNormal);
     button->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);
     button->setTitle(title, pf::UIControlStateNormal);
+    // The invitation shows whole: in the button's own size where it fits
+    // beside the picture, else in the largest whole size that does.
+    const auto picture = button->currentImage();
+    const double room = frame.size.width - (picture ? picture->size().width : 0);
+    const double perPoint = pf::TextMetrics::widthOfText(title, pf::UIFont::systemFontOfSize(1));
+    const double size = button->titleLabel()->font().pointSize;
+    if (perPoint * size > room && perPoint > 0)
+        button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(std::max(1.0, std::floor(room / perPoint))));
     button->setTitleColor(grey(140), pf::UIControlStateNormal);
     button->setBackgroundColor(pf::UIColor::whiteColor());
     button->layer()->cornerRadius = 5;

@@ -158,12 +158,12 @@ void VideoViewController::callingViewLayout() {
     tipsLabel_ = whiteLabel(pf::CGRectMake(5, 15, 140, 24));
     tipsLabel_->setText(pf::format("与%@视频通话中", callerName_));
     // The text keeps the label's width whole: it takes the largest size, from
-    // the label's own 17 points down, that fits the caller's name.
-    for (double size = 17; size >= kSmallestTips; --size) {
-        tipsLabel_->setFont(pf::UIFont::systemFontOfSize(size));
-        if (pf::TextMetrics::widthOfText(tipsLabel_->text(), tipsLabel_->font()) <= tipsLabel_->frame().size.width)
-            break;
-    }
+    // the label's own 17 points down, that fits the caller's name. A width
+    // grows with the size, so the text is measured once, at one point.
+    const double perPoint = pf::TextMetrics::widthOfText(tipsLabel_->text(), pf::UIFont::systemFontOfSize(1));
+    double size = 17;
+    while (size > kSmallestTips && perPoint * size > tipsLabel_->frame().size.width) --size;
+    tipsLabel_->setFont(pf::UIFont::systemFontOfSize(size));
     callingView_->addSubview(tipsLabel_);
     timeLabel_ = whiteLabel(pf::CGRectMake(155, 15, 60, 24));
     timeLabel_->setTextAlignment(pf::NSTextAlignment::Right);

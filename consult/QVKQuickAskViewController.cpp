@@ -164,11 +164,11 @@ std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::patientCell() {
         std::string markup =
             word.empty()
                 ? pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@   %@</font>",
-                             word, contactDic_["age"], contactDic_["telephone"])
+                             word, textkit::ageText(contactDic_["age"]), contactDic_["telephone"])
                 : pf::format(
                       "<font  size=15 color='#8C8C8C'>    %@</font><font  size=15 color='##8C8C8C'>    %@岁      "
                       "%@</font>",
-                      word, contactDic_["age"], contactDic_["telephone"]);
+                      word, textkit::ageText(contactDic_["age"]), contactDic_["telephone"]);
         patientDetailLabel_->setText(pf::replaceAll(markup, "<null>", ""));
         firstSure_ = true;
     } else {

@@ -1,11 +1,30 @@
 #include "core/TextKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/foundation/Format.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace qv::textkit {
 
 std::string textOf(const pf::Value& v) { return v.isNil() || v.isNull() ? std::string() : v.description(); }
+
+std::string ageText(const pf::Value& v) {
+    constexpr double kOldest = 999;
+    if (v.isInt()) return v.integerValue() >= 0 && v.integerValue() <= kOldest ? v.description() : std::string();
+    if (v.isDouble()) {
+        const double years = v.doubleValue();
+        if (!(years >= 0 && years <= kOldest) || std::floor(years) != years) return {};
+        return std::to_string(static_cast<int>(years));
+    }
+    if (!v.isString()) return {};
+    const std::string& text = v.str();
+    if (text.empty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    return text;
+}
 
 std::optional<std::string> starImageName(const pf::Value& v, bool missingCountsAsZero) {
     if (v.isNil() || v.isNull()) {

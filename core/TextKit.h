@@ -14,6 +14,11 @@ namespace qv::textkit {
 
 // "%@" of the value, but nothing for a missing or null one.
 std::string textOf(const pf::Value& v);
+// A person's age in years as an answer gives it: a whole number from 0 to
+// 999, as a number or a text of digits, written as it reads; nothing for a
+// value that does not read as an age (missing, null, a fraction, not a
+// number, a text of anything else).
+std::string ageText(const pf::Value& v);
 // "star0" to "star5" by the integer value; none for any other value. A
 // missing or null value is none, or "star0" when it counts as 0.
 std::optional<std::string> starImageName(const pf::Value& v, bool missingCountsAsZero = false);

@@ -1,9 +1,12 @@
 #include "registration/QVKResultViewController.h"
 
+#include <cmath>
+
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
+#include "platform/ui/TextMetrics.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalScreens.h"
 
@@ -65,13 +68,16 @@ void QVKResultViewController::buildOrderView() {
     label(pf::CGRectMake(20, 90, W - 40, 25), field("doctorName"), 18);
     label(pf::CGRectMake(20, 120, W - 40, 20), hospitalName_, 15);
     label(pf::CGRectMake(20, 145, W - 40, 20), field("doctorSessType"), 16);
-    // The period: date, weekday, session, start "-" end, each its own label.
+    // The period: date, weekday, session, start "-" end, each its own label
+    // as wide as its text, a little apart.
+    constexpr pf::CGFloat kApart = 6;
+    const pf::UIFont periodFont = AllMethod::getFontWithSize(14);
     pf::CGFloat x = 20;
     for (const std::string& part : {field("scheduleDate"), field("weekDay"), field("sessionName"), field("startTime"),
                                     std::string("-"), field("endTime")}) {
-        pf::CGFloat w = part == "-" ? 10 : part.size() > 6 ? 85 : 45;
+        const pf::CGFloat w = std::ceil(pf::TextMetrics::widthOfText(part, periodFont));
         label(pf::CGRectMake(x, 170, w, 20), part, 14);
-        x += w + 2;
+        x += w + kApart;
     }
 
     auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);

@@ -108,8 +108,10 @@ void QVKContactPerFormViewController::initTextField() {
         nameTextField_->setPlaceholder("请输入家庭成员姓名");
         telTextField_->setPlaceholder("请输入");
         cardTextField_->setPlaceholder("请输入");
-        for (auto& f : {nameTextField_, telTextField_, cardTextField_})
+        for (auto& f : {nameTextField_, telTextField_, cardTextField_}) {
             f->setPlaceholderColor(pf::UIColor::colorWithWhite(0.471, 1));
+            f->setPlaceholderFont(AllMethod::getFontWithSize(12, true));
+        }
         segmentedControl_->setSelectedSegmentIndex(0);
         sexIndex_ = "1";
         birthdayBtn_->setTitle("请输入", pf::UIControlStateNormal);

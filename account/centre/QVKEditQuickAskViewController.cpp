@@ -9,6 +9,7 @@
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
+#include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
@@ -119,17 +120,19 @@ std::string QVKEditQuickAskViewController::genderText(const Value& record) {
 
 std::string QVKEditQuickAskViewController::summaryMarkup(const Value& record, bool firstSection) {
     std::string gender = genderText(record);
+    // An age that does not read as one is left out, not written as it came.
+    std::string age = textkit::ageText(record["age"]);
     std::string markup;
     if (!firstSection)
         markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁</font>",
-                            gender, record["age"]);
+                            gender, age);
     else if (gender.empty())
         markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@   %@</font>",
-                            gender, record["age"], record["telephone"]);
+                            gender, age, record["telephone"]);
     else
         markup =
             pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁   %@</font>",
-                       gender, record["age"], record["telephone"]);
+                       gender, age, record["telephone"]);
     return pf::replaceAll(markup, "<null>", "");
 }
 

@@ -2,8 +2,15 @@
 
 #include "core/Look.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace qv {
+
+namespace {
+// A label's text and the room on each side of it.
+const pf::UIFont kFont = pf::UIFont::systemFontOfSize(12);
+constexpr pf::CGFloat kInset = 6;
+}  // namespace
 
 void QVKTagView::setDataList(std::vector<std::string> list) {
     auto old = subviews();
@@ -18,7 +25,7 @@ void QVKTagView::createUI() {
     pf::CGFloat budget = W, x = 0, y = 0;
     long line = 0;
     for (std::size_t i = 0; i < dataList_.size(); ++i) {
-        const pf::CGFloat width = 15.0 * static_cast<pf::CGFloat>(pf::utf16Length(dataList_[i]));
+        const pf::CGFloat width = pf::TextMetrics::widthOfText(dataList_[i], kFont) + 2 * kInset;
         if (i > 0) {
             if (budget - width - 5 > 0) {
                 x += 5;
@@ -34,7 +41,7 @@ void QVKTagView::createUI() {
         button->setFrame(pf::CGRectMake(x, y, width, 20));
         button->setTag(static_cast<long>(2000 + i));
         button->setTitle(dataList_[i], pf::UIControlStateNormal);
-        button->titleLabel()->setFont(pf::UIFont::systemFontOfSize(12));
+        button->titleLabel()->setFont(kFont);
         button->setTitleColor(grey(140), pf::UIControlStateNormal);
         button->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateSelected);
         button->setBackgroundColor(pf::UIColor::whiteColor());

@@ -133,8 +133,10 @@ struct LaidOutText {
 
 std::vector<TextMetrics::Line> linesToDraw(const LaidOutText& t) {
     const double width = t.width > 0 ? t.width : TextMetrics::kUnlimited;
+    // One line is always drawn.
+    if (t.maxLines == 1) return TextMetrics::drawnLines(t.text, t.font, width, 1);
     // As many lines as the height holds, one at least.
-    auto all = TextMetrics::lines(t.text, t.font, t.maxLines == 1 ? TextMetrics::kUnlimited : width, t.maxLines);
+    auto all = TextMetrics::lines(t.text, t.font, width, t.maxLines);
     int fit = 0;
     double h = 0;
     double spacing = t.text.runs().empty() ? 0 : t.text.runs().front().attributes.lineSpacing.value_or(0);
@@ -495,6 +497,11 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         if (node["editing"].boolValue()) in.attr("data-editing", "1");
         if (auto c = simColor(node["textColor"]); !c.empty()) in.css("color", c);
         if (auto c = simColor(node["placeholderColor"]); !c.empty()) in.css("--placeholder", c);
+        if (const Value& f = node["placeholderFont"]; f.isDict()) {
+            in.attr("class", "in pf");
+            in.css("--placeholder-size", px(f["size"].doubleValue()));
+            in.css("--placeholder-weight", f["bold"].boolValue() ? "600" : "400");
+        }
         font(node["font"], in);
         textAlignment(node["textAlignment"], in);
         el.children.push_back(std::move(in));

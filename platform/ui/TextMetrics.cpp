@@ -20,6 +20,8 @@ struct Glyph {
     CGFloat size;
 };
 
+constexpr const char* kEllipsis = "\u2026";
+
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
 bool isWide(char32_t c) {
@@ -57,72 +59,133 @@ TextMetrics::Line finish(std::string_view whole, const std::vector<Glyph>& glyph
     return line;
 }
 
-// The glyphs of the text, run by run, with each run's font.
-void glyphsOf(const NSAttributedString& text, const UIFont& defaultFont, std::vector<Glyph>& out,
-              std::vector<CGFloat>& indents) {
-    const std::string& s = text.string();
-    const Typeface& face = Typeface::shared();
-    std::size_t byte = 0, unit = 0;
-    auto takeRun = [&](std::size_t unitsEnd, const TextAttributes& attributes) {
-        std::size_t from = byte;
-        std::size_t u = unit;
-        while (byte < s.size() && u < unitsEnd) {
-            auto lead = static_cast<unsigned char>(s[byte]);
-            std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            u += len == 4 ? 2 : 1;
-            byte = std::min(s.size(), byte + len);
+// The glyphs of a text, run by run with each run's font, shaped only as far
+// as they are asked for: a long text costs what its first lines show, not
+// its length. A run is shaped in pieces from its start that double in
+// length; a piece's last few characters, whose kerning with what follows is
+// not known yet, are taken from the next piece. A run shorter than the first
+// piece is shaped whole, as one text.
+class GlyphSource {
+public:
+    GlyphSource(const NSAttributedString& text, const UIFont& defaultFont)
+        : s_(text.string()), defaultFont_(defaultFont) {
+        if (text.runs().empty()) runs_.push_back({text.length(), nullptr});
+        for (const auto& run : text.runs()) runs_.push_back({run.range.location + run.range.length, &run.attributes});
+    }
+
+    // Whether glyph i exists; shapes further when it is not there yet.
+    bool has(std::size_t i) {
+        while (i >= glyphs.size() && more()) {}
+        return i < glyphs.size();
+    }
+    const Glyph& operator[](std::size_t i) const { return glyphs[i]; }
+    CGFloat indent(std::size_t i) const { return indents[i]; }
+    // Every glyph, shaped to the end.
+    const std::vector<Glyph>& all() {
+        while (more()) {}
+        return glyphs;
+    }
+
+    std::vector<Glyph> glyphs;  // shaped so far
+    std::vector<CGFloat> indents;
+
+private:
+    static constexpr std::size_t kFirstPiece = 1024;  // bytes
+    static constexpr std::size_t kUnsure = 4;         // characters at a piece's end
+
+    struct Run {
+        std::size_t unitsEnd;
+        const TextAttributes* attributes;
+    };
+
+    // Shapes the next piece; false at the end of the text.
+    bool more() {
+        while (run_ < runs_.size()) {
+            if (!runOpen_) {
+                runFrom_ = byte_, taken_ = 0, piece_ = kFirstPiece, runOpen_ = true;
+            }
+            // Reach the piece's end, or the run's.
+            const std::size_t unitsEnd = runs_[run_].unitsEnd;
+            while (byte_ < s_.size() && unit_ < unitsEnd && byte_ - runFrom_ < piece_) {
+                auto lead = static_cast<unsigned char>(s_[byte_]);
+                std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+                unit_ += len == 4 ? 2 : 1;
+                byte_ = std::min(s_.size(), byte_ + len);
+            }
+            const bool whole = byte_ >= s_.size() || unit_ >= unitsEnd;
+            const std::size_t added = takePiece(whole);
+            if (whole) {
+                runOpen_ = false;
+                ++run_;
+            } else {
+                piece_ *= 2;
+            }
+            if (added > 0) return true;
         }
-        unit = u;
-        if (byte == from) return;
-        const UIFont& font = attributes.font ? *attributes.font : defaultFont;
+        return false;
+    }
+
+    // The glyphs of the run's piece [runFrom_, byte_) not taken yet; all of
+    // them when the piece is the whole run, else all but its last few.
+    std::size_t takePiece(bool whole) {
+        if (byte_ == runFrom_) return 0;
+        const TextAttributes* attributes = runs_[run_].attributes;
+        const UIFont& font = attributes && attributes->font ? *attributes->font : defaultFont_;
         const CGFloat size = font.pointSize, height = font.lineHeight();
-        const CGFloat indent = attributes.headIndent.value_or(0);
-        auto advances = face.advances(std::string_view(s).substr(from, byte - from));
+        const CGFloat indent = attributes ? attributes->headIndent.value_or(0) : 0;
+        auto advances = Typeface::shared().advances(std::string_view(s_).substr(runFrom_, byte_ - runFrom_));
         const auto& all = *advances;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            auto at = static_cast<std::uint32_t>(from + all[i].offset);
-            auto next = static_cast<std::uint32_t>(i + 1 < all.size() ? from + all[i + 1].offset : byte);
-            out.push_back({at, next, all[i].c, all[i].advance * size, all[i].alone * size, height, size});
+        const std::size_t upTo = whole ? all.size() : all.size() > kUnsure ? all.size() - kUnsure : 0;
+        const std::size_t from = taken_;
+        for (std::size_t i = taken_; i < upTo; ++i) {
+            auto at = static_cast<std::uint32_t>(runFrom_ + all[i].offset);
+            auto next = static_cast<std::uint32_t>(i + 1 < all.size() ? runFrom_ + all[i + 1].offset : byte_);
+            glyphs.push_back({at, next, all[i].c, all[i].advance * size, all[i].alone * size, height, size});
             indents.push_back(indent);
         }
-    };
-    if (text.runs().empty()) {
-        takeRun(text.length(), {});
-        return;
+        taken_ = std::max(taken_, upTo);
+        return taken_ - from;
     }
-    for (const auto& run : text.runs()) takeRun(run.range.location + run.range.length, run.attributes);
-}
+
+    std::string_view s_;
+    const UIFont& defaultFont_;
+    std::vector<Run> runs_;
+    std::size_t run_ = 0, byte_ = 0, unit_ = 0;
+    bool runOpen_ = false;
+    std::size_t runFrom_ = 0, taken_ = 0, piece_ = kFirstPiece;
+};
 }  // namespace
 
 CGFloat TextMetrics::widthOfText(std::string_view text, const UIFont& font) {
     return Typeface::shared().width(text) * font.pointSize;
 }
 
-std::vector<TextMetrics::Line> TextMetrics::lines(const NSAttributedString& text, const UIFont& defaultFont,
-                                                  CGFloat maxWidth, int maxLines) {
-    std::vector<Glyph> glyphs;
-    std::vector<CGFloat> indents;
-    glyphsOf(text, defaultFont, glyphs, indents);
-    const std::string_view whole = text.string();
-
-    std::vector<Line> out;
+namespace {
+// The lines of the text within maxWidth, at most maxLines (0: any). Where
+// the last line it may make grows past stopWidth (only a line with no width
+// to wrap at can), it ends there, less its trailing blanks, and `stopped` is
+// set: the line is wanted only to be cut.
+std::vector<TextMetrics::Line> layOut(GlyphSource& glyphs, std::string_view whole, const UIFont& defaultFont,
+                                      CGFloat maxWidth, int maxLines, CGFloat stopWidth, bool* stopped) {
+    std::vector<TextMetrics::Line> out;
     auto limitReached = [&] { return maxLines > 0 && static_cast<int>(out.size()) >= maxLines; };
+    auto lastLine = [&] { return maxLines > 0 && static_cast<int>(out.size()) + 1 == maxLines; };
     // The indent of the line under way: its paragraph's, taken at its first
     // character.
     std::optional<CGFloat> indent;
     auto push = [&](std::size_t begin, std::size_t end, std::size_t emptyAt) {
         if (limitReached()) return;
-        out.push_back(finish(whole, glyphs, begin, end, defaultFont.lineHeight(), emptyAt));
+        out.push_back(finish(whole, glyphs.glyphs, begin, end, defaultFont.lineHeight(), emptyAt));
         out.back().indent = indent.value_or(0);
     };
 
     std::size_t begin = 0;  // the line under way: glyphs[begin, i)
     CGFloat width = 0;      // its glyphs' advances
     bool pendingBreak = false;
-    for (std::size_t i = 0; i < glyphs.size() && !limitReached(); ++i) {
+    for (std::size_t i = 0; !limitReached() && glyphs.has(i); ++i) {
         const Glyph& g = glyphs[i];
         if (g.c == '\n') {
-            if (!indent) indent = indents[i];
+            if (!indent) indent = glyphs.indent(i);
             push(begin, i, g.from);
             begin = i + 1, width = 0;
             indent.reset();
@@ -130,7 +193,7 @@ std::vector<TextMetrics::Line> TextMetrics::lines(const NSAttributedString& text
             continue;
         }
         pendingBreak = false;
-        if (!indent) indent = indents[i];
+        if (!indent) indent = glyphs.indent(i);
         if (i > begin && !isBlank(g.c) && width + g.alone > maxWidth - *indent + 1e-9) {
             // Break at the last opportunity on the line, else before g.
             std::size_t cut = i;
@@ -144,11 +207,28 @@ std::vector<TextMetrics::Line> TextMetrics::lines(const NSAttributedString& text
             begin = cut;
             width = 0;
             for (std::size_t k = begin; k < i; ++k) width += glyphs[k].advance;
+            if (limitReached()) break;
+        }
+        // A blank never ends the line early: trailing blanks take no room.
+        // The point to spare keeps a line that only just fits whole.
+        if (lastLine() && i > begin && !isBlank(g.c) && width > stopWidth - *indent + 1) {
+            out.push_back(finish(whole, glyphs.glyphs, begin, i, defaultFont.lineHeight(), g.from));
+            out.back().indent = *indent;
+            *stopped = true;
+            return out;
         }
         width += g.advance;
     }
-    if (!limitReached() && (begin < glyphs.size() || pendingBreak)) push(begin, glyphs.size(), whole.size());
+    if (!limitReached() && (begin < glyphs.all().size() || pendingBreak))
+        push(begin, glyphs.glyphs.size(), whole.size());
     return out;
+}
+}  // namespace
+
+std::vector<TextMetrics::Line> TextMetrics::lines(const NSAttributedString& text, const UIFont& defaultFont,
+                                                  CGFloat maxWidth, int maxLines) {
+    GlyphSource glyphs(text, defaultFont);
+    return layOut(glyphs, text.string(), defaultFont, maxWidth, maxLines, kUnlimited, nullptr);
 }
 
 std::vector<TextMetrics::Line> TextMetrics::lines(std::string_view text, const UIFont& font, CGFloat maxWidth,
@@ -158,50 +238,53 @@ std::vector<TextMetrics::Line> TextMetrics::lines(std::string_view text, const U
 
 std::vector<TextMetrics::Line> TextMetrics::drawnLines(const NSAttributedString& text, const UIFont& defaultFont,
                                                        CGFloat maxWidth, int maxLines) {
-    // One line takes the whole text on it, to be cut where the box ends.
-    auto out = lines(text, defaultFont, maxLines == 1 ? kUnlimited : maxWidth, maxLines);
+    // One line takes the whole text on it, to be cut where the box ends; it
+    // is measured only as far as the box: past that it is cut anyway.
+    GlyphSource glyphs(text, defaultFont);
+    const std::string_view whole = text.string();
+    bool stopped = false;
+    auto out = layOut(glyphs, whole, defaultFont, maxLines == 1 ? kUnlimited : maxWidth, maxLines, maxWidth, &stopped);
     if (out.empty()) return out;
     Line& last = out.back();
-    std::string_view whole = text.string();
-    std::size_t rest = last.to;
-    while (rest < whole.size() && (whole[rest] == ' ' || whole[rest] == '\t' || whole[rest] == '\n')) ++rest;
-    bool more = rest < whole.size();
-    if (!more && last.indent + last.width <= maxWidth + 1e-9) return out;
-
-    // Characters come off the end until the line and "…" fit; the "…" is
-    // in the last character's font.
-    std::vector<Glyph> glyphs;
-    std::vector<CGFloat> indents;
-    glyphsOf(text, defaultFont, glyphs, indents);
-    std::size_t begin = 0, end = 0;
-    while (begin < glyphs.size() && glyphs[begin].from < last.from) ++begin;
-    end = begin;
-    while (end < glyphs.size() && glyphs[end].to <= last.to) ++end;
-    const char* kEllipsis = "\u2026";
-    while (true) {
-        std::size_t kept = end;
-        while (kept > begin && isBlank(glyphs[kept - 1].c)) --kept;
-        CGFloat size = kept > begin ? glyphs[kept - 1].size : defaultFont.pointSize;
-        CGFloat w = kept > begin ? widthOf(glyphs.data() + begin, kept - begin) : 0;
-        w += Typeface::shared().width(kEllipsis) * size;
-        if (last.indent + w > maxWidth + 1e-9 && kept == begin) {
-            // Not even "…" fits: the line draws nothing, as the phone's
-            // truncation then gives no line at all.
-            last.to = last.from;
-            last.text.clear();
-            last.width = 0;
-            return out;
-        }
-        if (last.indent + w <= maxWidth + 1e-9) {
-            last.to = kept > begin ? glyphs[kept - 1].to : last.from;
-            last.text.assign(whole.substr(last.from, last.to - last.from));
-            last.text += kEllipsis;
-            last.width = w;
-            last.ellipsis = true;
-            return out;
-        }
-        end = kept - 1;
+    if (!stopped) {
+        std::size_t rest = last.to;
+        while (rest < whole.size() && (whole[rest] == ' ' || whole[rest] == '\t' || whole[rest] == '\n')) ++rest;
+        bool more = rest < whole.size();
+        if (!more && last.indent + last.width <= maxWidth + 1e-9) return out;
     }
+
+    // The longest start of the line that fits with "…" after it, the "…" in
+    // the last kept character's font; blanks before the "…" are dropped. One
+    // pass with a running width: advances are never negative, so once the
+    // kept glyphs alone pass the box no longer start can fit.
+    std::size_t begin = 0;
+    while (glyphs.has(begin) && glyphs[begin].from < last.from) ++begin;
+    const CGFloat ellipsis = Typeface::shared().width(kEllipsis);
+    auto fits = [&](CGFloat w, CGFloat size) { return last.indent + (w + ellipsis * size) <= maxWidth + 1e-9; };
+    std::size_t kept = begin;
+    CGFloat keptWidth = 0;
+    bool any = fits(0, defaultFont.pointSize);
+    CGFloat run = 0;  // the advances of glyphs[begin, k)
+    for (std::size_t k = begin; glyphs.has(k) && glyphs[k].to <= last.to && last.indent + run <= maxWidth + 1; ++k) {
+        const Glyph& g = glyphs[k];
+        if (!isBlank(g.c) && fits(run + g.alone, g.size)) kept = k + 1, keptWidth = run + g.alone, any = true;
+        run += g.advance;
+    }
+    if (!any) {
+        // Not even "…" fits: the line draws nothing, as the phone's
+        // truncation then gives no line at all.
+        last.to = last.from;
+        last.text.clear();
+        last.width = 0;
+        return out;
+    }
+    const CGFloat size = kept > begin ? glyphs[kept - 1].size : defaultFont.pointSize;
+    last.to = kept > begin ? glyphs[kept - 1].to : last.from;
+    last.text.assign(whole.substr(last.from, last.to - last.from));
+    last.text += kEllipsis;
+    last.width = keptWidth + ellipsis * size;
+    last.ellipsis = true;
+    return out;
 }
 
 namespace {

@@ -123,7 +123,9 @@ void UITextField::layoutSubviews() {
 }
 
 CGSize UITextField::sizeThatFits(CGSize) const {
-    CGSize s = TextMetrics::sizeOfText(text_.empty() ? placeholder_ : text_, font_);
+    const bool placeholder = text_.empty();
+    CGSize s = TextMetrics::sizeOfText(placeholder ? placeholder_ : text_,
+                                       placeholder && placeholderFont_ ? *placeholderFont_ : font_);
     return {s.width + 14, std::max<CGFloat>(font_.lineHeight(), 30)};
 }
 
@@ -151,6 +153,7 @@ void UITextField::inspect(Dict& node) const {
     node.set("text", isSecureTextEntry() ? maskedText() : text_);
     if (!placeholder_.empty()) node.set("placeholder", placeholder_);
     if (placeholderColor_) node.set("placeholderColor", placeholderColor_->description());
+    if (placeholderFont_) node.set("placeholderFont", placeholderFont_->toValue());
     node.set("font", font_.toValue());
     node.set("textColor", textColor_.description());
     node.set("textAlignment", NSTextAlignmentName(alignment_));

@@ -50,6 +50,10 @@ public:
     void setPlaceholder(std::string p) { placeholder_ = std::move(p); }
     const std::optional<UIColor>& placeholderColor() const { return placeholderColor_; }
     void setPlaceholderColor(std::optional<UIColor> c) { placeholderColor_ = std::move(c); }
+    // The placeholder's own font (the attributed placeholder's); the field's
+    // font when none.
+    const std::optional<UIFont>& placeholderFont() const { return placeholderFont_; }
+    void setPlaceholderFont(std::optional<UIFont> f) { placeholderFont_ = std::move(f); }
     const UIFont& font() const { return font_; }
     void setFont(UIFont f) { font_ = std::move(f); }
     const UIColor& textColor() const { return textColor_; }
@@ -112,6 +116,7 @@ private:
     bool sideViewShown(UITextFieldViewMode mode) const;
     std::string text_, placeholder_;
     std::optional<UIColor> placeholderColor_;
+    std::optional<UIFont> placeholderFont_;
     UIFont font_ = UIFont::systemFontOfSize(17);
     UIColor textColor_ = UIColor::blackColor();
     NSTextAlignment alignment_ = NSTextAlignment::Left;

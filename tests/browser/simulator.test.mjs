@@ -20,6 +20,7 @@ import fs from 'node:fs';
 import {
   build, shots, scratch, freePort, run, waitUntil, listening, openPage, pageProblems, idleConnections,
   startApplication, screenText, useBrowser, signInDemoUser, typeInto as typeIntoField, expectPlaceholders,
+  addFamilyMember, deleteFamilyMember,
 } from './support.mjs';
 
 useBrowser();
@@ -586,12 +587,6 @@ test('signed in, a family member is added, listed and deleted', async () => {
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   const typeInto = (box, text) => typeIntoField(page, box, text);
-  const acceptAlert = async (message) => {
-    const alert = screen.getByRole('alertdialog');
-    await alert.getByText(message).waitFor();
-    await alert.getByRole('button', { name: '确定' }).click();
-    await alert.waitFor({ state: 'detached' });
-  };
 
   // The demo's user signs in with the password.
   await signInDemoUser(page);
@@ -602,21 +597,10 @@ test('signed in, a family member is added, listed and deleted', async () => {
   await shows('李芳');
 
   // A new member.
-  await button('+ 添加成员').click();
-  await shows('添加成员');
-  await typeInto(screen.getByRole('textbox', { name: '请输入家庭成员姓名', exact: true }), '张三丰');
-  await button('女').click();
-  await button('请输入').click();
-  await screen.getByLabel('上一年', { exact: true }).click();
-  await screen.locator('xpath=//*[@aria-label="上一年"]/ancestor::*[.//*[@role="button" and @aria-label="确定"]][1]' +
-    '//*[@role="button" and @aria-label="确定"]').click();
-  await waitUntil('a birth date', async () => (await screen.getByRole('button', { name: /^\d{4}-\d{2}-\d{2}$/ }).count()) === 1, 5000);
-  // The form's rows are found by their titles.
-  const rowField = (title) => screen.getByRole('button').filter({ hasText: title }).getByRole('textbox');
-  await typeInto(rowField('手机号'), '13700000000');
-  await page.screenshot({ path: path.join(shots, 'family-add-form.png') });
-  await button('确定').first().click();
-  await acceptAlert('保存家庭成员成功');
+  await addFamilyMember(page, async (name) => {
+    await typeInto(name, '张三丰');
+    await button('女').click();
+  }, '13700000000', () => page.screenshot({ path: path.join(shots, 'family-add-form.png') }));
 
   // Back on the list, which shows it.
   const row = screen.getByRole('button').filter({ hasText: '张三丰' });
@@ -625,8 +609,7 @@ test('signed in, a family member is added, listed and deleted', async () => {
   await page.screenshot({ path: path.join(shots, 'family-list-added.png') });
 
   // Deleted again.
-  await row.first().getByText('删除', { exact: true }).click();
-  await acceptAlert('删除成功');
+  await deleteFamilyMember(page, row.first());
   await waitUntil('the member gone', async () => (await screen.getByText('张三丰', { exact: true }).count()) === 0, 5000);
   await shows('李芳');
   await page.screenshot({ path: path.join(shots, 'family-list-deleted.png') });

@@ -377,6 +377,36 @@ export async function signInDemoUser(page) {
   await screen.getByText('138*****00', { exact: true }).first().waitFor();
 }
 
+// On the family list: a member added through its form, the name entered by
+// enterName (given the name field), a birth date a year back chosen on the
+// picker and the mobile number typed; beforeSave runs on the filled form.
+// The form is saved and its alert answered.
+export async function addFamilyMember(page, enterName, phone, beforeSave = async () => {}) {
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  await button('+ 添加成员').click();
+  await screen.getByText('添加成员', { exact: true }).first().waitFor();
+  await enterName(screen.getByRole('textbox', { name: '请输入家庭成员姓名', exact: true }));
+  await button('请输入').click();
+  await screen.getByLabel('上一年', { exact: true }).click();
+  await screen.locator('xpath=//*[@aria-label="上一年"]/ancestor::*[.//*[@role="button" and @aria-label="确定"]][1]' +
+    '//*[@role="button" and @aria-label="确定"]').click();
+  await waitUntil('a birth date', async () => (await screen.getByRole('button', { name: /^\d{4}-\d{2}-\d{2}$/ }).count()) === 1, 5000);
+  // The form's rows are found by their titles.
+  const rowField = (title) => screen.getByRole('button').filter({ hasText: title }).getByRole('textbox');
+  await typeInto(page, rowField('手机号'), phone);
+  await beforeSave();
+  await button('确定').first().click();
+  await answerAlert(page, '保存家庭成员成功', '确定');
+}
+
+// On the family list: the member of the row deleted by its button, and the
+// report answered.
+export async function deleteFamilyMember(page, row) {
+  await row.getByText('删除', { exact: true }).click();
+  await answerAlert(page, '删除成功', '确定');
+}
+
 export function useBrowser() {
   before(async () => {
   fs.mkdirSync(shots, { recursive: true });

@@ -4,6 +4,7 @@
 #include "core/AllMethod.h"
 #include "platform/media/CGBitmapContext.h"
 #include "platform/sdk/SQLiteDatabase.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/core/FrameTestSupport.h"
 
 namespace {
@@ -73,9 +74,10 @@ TEST_F(ScreenUtilitiesTest, BarButtonsAreSizedByTheirTitle) {
         std::string title;
     } cases[] = {
         {AllMethod::getButtonBarItemWithImageName("back_up", pf::TargetAction{nullptr, "back", count}), 32, ""},
-        {AllMethod::getButtonBarItemWithTitle("保存", pf::TargetAction{nullptr, "save", count}), 17 * 2 + 10, "保存"},
+        {AllMethod::getButtonBarItemWithTitle("保存", pf::TargetAction{nullptr, "save", count}),
+         pf::TextMetrics::widthOfText("保存", pf::UIFont::systemFontOfSize(16)) + 10, "保存"},
         {AllMethod::getButtonBarItemWithImageNameAndTitle("back_up", "返回", pf::TargetAction{nullptr, "back", count}),
-         17 * 2 + 32, "  返回"},
+         pf::TextMetrics::widthOfText("返回", pf::UIFont::systemFontOfSize(16)) + 32, "  返回"},
     };
     for (const auto& c : cases) {
         auto button = std::dynamic_pointer_cast<pf::UIButton>(c.item->customView());

@@ -1,6 +1,10 @@
 // The family list as a screen and as the patient picker.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/ui/TextMetrics.h"
+
 #include "tests/account/centre/FamilyFixture.h"
 
 using namespace qvtest;
@@ -27,6 +31,62 @@ TEST_F(FamilyMembersTest, RowsShowTheMembersAndOnlyLaterRowsHaveButtons) {
         pf::RichTextLabel::parse(QVKEditQuickAskViewController::summaryMarkup(first, true), {}, {}, {}, 0).string(),
         "  35   13800000000")
         << "without a sex the first row leaves out 岁";
+}
+
+TEST_F(FamilyMembersTest, AnAgeThatDoesNotReadAsOneIsLeftEmpty) {
+    struct Case {
+        Value age;
+        std::string shown;
+    } cases[] = {
+        {Value(), ""},       {Value::null(), ""}, {Value("abc"), ""}, {Value("35岁"), ""}, {Value(std::nan("")), ""},
+        {Value(1e308), ""},  {Value(35.5), ""},   {Value(-1), ""},    {Value(true), ""},   {Value("35"), "35"},
+        {Value(35.0), "35"}, {Value(0), "0"},
+    };
+    for (const auto& c : cases) {
+        Value member = members()[1];
+        if (c.age.isNil()) member.removeObjectForKey("age");
+        else member.setObject(c.age, "age");
+        for (bool first : {true, false}) {
+            std::string shown =
+                pf::RichTextLabel::parse(QVKEditQuickAskViewController::summaryMarkup(member, first), {}, {}, {}, 0)
+                    .string();
+            EXPECT_EQ(shown, first ? "女  " + c.shown + "岁   13900000001" : "女  " + c.shown + "岁")
+                << c.age.description();
+        }
+    }
+}
+
+TEST_F(FamilyMembersTest, AVeryLongNameIsCutAndTheRowStillAnswers) {
+    const std::string name = [] {
+        std::string s;
+        for (int i = 0; i < 20000; ++i) s += i % 3 ? "名" : "A";
+        return s;
+    }();
+    Value data = members();
+    data.mutableArray()[1].setObject(name, "name");
+    server.route("GET", kList, Answer::json(Value::dict({{"success", "true"}, {"data", data}})));
+    server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}",
+                 Answer::text(R"({"success":"true","msg":"删除成功"})"));
+    open();
+    auto cell = row(1);
+    std::shared_ptr<pf::UILabel> label;
+    for (const auto& v : cell->contentView()->subviews())
+        if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v); l && l->text() == name) label = l;
+    ASSERT_TRUE(label) << "the whole name is the label's";
+    auto drawn = pf::TextMetrics::drawnLines(pf::NSAttributedString(label->text()), label->font(),
+                                             label->frame().size.width, label->numberOfLines());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(drawn[0].ellipsis);
+    EXPECT_EQ(drawn[0].text.rfind(name.substr(0, drawn[0].text.size() - 3), 0), 0u) << drawn[0].text;
+    EXPECT_LE(drawn[0].width, label->frame().size.width);
+
+    ASSERT_TRUE(pf::UIEvents::tap(button(row(1), "删除")));
+    until([&] { return requestsTo(kList).size() == 2; }, "the reload after the delete");
+    EXPECT_EQ(requestsTo("/vudadedUza/rest/userFamily/deleteFamilyUser/").at(0).decryptedPath,
+              "/vudadedUza/rest/userFamily/deleteFamilyUser/2");
+    pf::UIEvents::chooseAlertButton("确定");
+    ASSERT_TRUE(pf::UIEvents::tap(list->navigationItem()->leftBarButtonItem()->customView()));
+    EXPECT_NE(top(), list) << "back closes the list";
 }
 
 TEST_F(FamilyMembersTest, ChoosingAMemberNotifiesCallsTheBlockAndCloses) {

@@ -3,6 +3,7 @@
 
 #include "consult/records/QVKEvaluateViewController.h"
 #include "consult/records/QVKStarView.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIApplication.h"
 #include "tests/consult/ConsultFormTest.h"
 
@@ -98,16 +99,20 @@ TEST_F(EvaluateTest, StarsChosenBeforeTheQuestionnaireShowTheirLabelsWhenItArriv
     EXPECT_EQ(shownLabels(), (std::vector<std::string>{"太慢", "敷衍"}));
 }
 
-TEST_F(EvaluateTest, LabelsAreFifteenPointsACharacterAndWrapOnTheBudget) {
-    // A one-character label leaves width − 25; a four-character label (60)
-    // stays only while more than 65 is left.
-    for (auto [width, wraps] : {std::pair{90.0, true}, {91.0, false}}) {
+TEST_F(EvaluateTest, LabelsAreAsWideAsTheirTextAndWrapOnTheBudget) {
+    // Each label is its text in 12 points with 6 on each side. The first
+    // leaves width − (its width + 10); the second stays on the line only
+    // while more than its width + 5 is left.
+    const pf::UIFont font = pf::UIFont::systemFontOfSize(12);
+    const double first = pf::TextMetrics::widthOfText("好", font) + 12,
+                 second = pf::TextMetrics::widthOfText("非常耐心W", font) + 12;
+    for (auto [width, wraps] : {std::pair{first + second + 14.5, true}, {first + second + 15.5, false}}) {
         auto field = std::make_shared<QVKTagView>(pf::CGRectMake(0, 0, width, 100));
-        field->setDataList({"好", "非常耐心"});
-        auto second = field->buttons()[1]->frame();
-        EXPECT_EQ(second.size.width, 60);
-        EXPECT_EQ(second.origin.y, wraps ? 25 : 0) << width;
-        EXPECT_EQ(second.origin.x, wraps ? 0 : 20) << width;
+        field->setDataList({"好", "非常耐心W"});
+        auto frame = field->buttons()[1]->frame();
+        EXPECT_EQ(frame.size.width, second);
+        EXPECT_EQ(frame.origin.y, wraps ? 25 : 0) << width;
+        EXPECT_EQ(frame.origin.x, wraps ? 0 : first + 5) << width;
     }
 }
 

@@ -152,4 +152,51 @@ TEST(TextMetricsTest, DrawnLinesEndWithAnEllipsisWhereTextIsLeftOver) {
     EXPECT_EQ(two[1].text, "四五…");
 }
 
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST(TextMetricsTest, ACutIsTheSameHoweverFarTheTextRunsOnPastTheBox) {
+    // A text cut in its box is measured only as far as the box shows: the
+    // lines of a short text and of the same start run on for tens of
+    // thousands of characters are the same, at every box width, in one line
+    // or the last of two, with kerning pairs and blanks at the cut.
+    struct Case {
+        std::string start;
+        double size;
+        int lines;
+    } cases[] = {
+        {"维生素C片 每日三次，饭后服用，AVAWAY To Ty", 12, 1},
+        {"AVAVAV Typography WAVE   To Ty\tLT 张三  李四", 15, 1},
+        {"一二三四五六七八九十 AV AV 一二三四五六七八九十甲乙丙丁", 14, 2},
+        // Lines past the first thousand bytes: the text is shaped in pieces,
+        // the first ending inside a kerned pair ("A|V").
+        {"Typography " + repeat("AVA To WAVY 维生素 ", 70), 12, 24},
+    };
+    const std::string tails[] = {repeat("字", 20000), repeat("AV ", 30000), repeat(" ", 3000) + repeat("x", 3000)};
+    for (const auto& c : cases) {
+        const UIFont font = UIFont::systemFontOfSize(c.size);
+        const double whole = TextMetrics::widthOfText(c.start, font);
+        for (double box = 4; box < whole / c.lines; box += 3) {
+            const auto expected = TextMetrics::drawnLines(NSAttributedString(c.start + "x"), font, box, c.lines);
+            for (const auto& tail : tails) {
+                const auto got = TextMetrics::drawnLines(NSAttributedString(c.start + tail), font, box, c.lines);
+                ASSERT_EQ(got.size(), expected.size()) << c.start << " in " << box;
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    EXPECT_EQ(got[i].text, expected[i].text) << c.start << " in " << box;
+                    EXPECT_DOUBLE_EQ(got[i].width, expected[i].width) << c.start << " in " << box;
+                    // Measured as the line's text alone is.
+                    if (!got[i].ellipsis) {
+                        EXPECT_NEAR(got[i].width, TextMetrics::widthOfText(got[i].text, font), 1e-6) << got[i].text;
+                    }
+                }
+                EXPECT_TRUE(got.back().text.empty() || got.back().ellipsis) << c.start << " in " << box;
+                EXPECT_LE(got.back().width, box + 1e-9) << got.back().text;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -32,10 +32,6 @@ std::shared_ptr<pf::UIView> insertTimeLine(pf::UITableView& table, const std::sh
     return line;
 }
 
-void keepTimeLineBehindRows(pf::UITableView& table, const std::shared_ptr<pf::UIView>& line) {
-    if (line && line->superview().get() == &table) table.sendSubviewToBack(line);
-}
-
 std::string sexText(const pf::Value& code) {
     if (code == "1") return "男";
     if (code == "2") return "女";

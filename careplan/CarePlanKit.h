@@ -23,9 +23,6 @@ void addCardAndDot(pf::UIView& view, pf::CGRect card, pf::CGRect dotFrame);
 // the rows of the table (it replaces the line of the previous answer).
 std::shared_ptr<pf::UIView> insertTimeLine(pf::UITableView& table, const std::shared_ptr<pf::UIView>& previous,
                                            pf::CGRect frame);
-// The table puts each row it brings on screen at the bottom of its views:
-// called as a row is displayed, this sends the line back behind it again.
-void keepTimeLineBehindRows(pf::UITableView& table, const std::shared_ptr<pf::UIView>& line);
 
 // The patient record's sex code as text: "男" for "1", "女" for "2", else
 // "" (an unknown sex is left blank, not guessed).

@@ -88,11 +88,6 @@ pf::CGFloat QVKPatientMedicalInfoViewController::tableViewHeightForRowAtIndexPat
     return ip.section == 0 ? kBasicHeight : kVisitHeight;
 }
 
-void QVKPatientMedicalInfoViewController::tableViewWillDisplayCell(pf::UITableView& tableView, pf::UITableViewCell&,
-                                                                   const pf::NSIndexPath&) {
-    keepTimeLineBehindRows(tableView, timeLine_);
-}
-
 std::shared_ptr<pf::UITableViewCell> QVKPatientMedicalInfoViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
     const pf::CGFloat W = screenWidth();

@@ -30,8 +30,6 @@ public:
                                                                         const pf::NSIndexPath& indexPath) override;
     pf::CGFloat tableViewHeightForRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(pf::UITableView& tableView, const pf::NSIndexPath& indexPath) override;
-    void tableViewWillDisplayCell(pf::UITableView& tableView, pf::UITableViewCell& cell,
-                                  const pf::NSIndexPath& indexPath) override;
     void afOperation(pf::HTTPRequestOperation& operation, const std::string& data, long tag) override;
 
 private:

@@ -136,11 +136,9 @@ std::shared_ptr<pf::UITableViewCell> QVKPatientMedicalItemInfoViewController::ta
     return cell;
 }
 
-void QVKPatientMedicalItemInfoViewController::tableViewWillDisplayCell(pf::UITableView& tableView,
-                                                                       pf::UITableViewCell& cell,
+void QVKPatientMedicalItemInfoViewController::tableViewWillDisplayCell(pf::UITableView&, pf::UITableViewCell& cell,
                                                                        const pf::NSIndexPath&) {
     cell.setBackgroundColor(pf::UIColor::clearColor());
-    keepTimeLineBehindRows(tableView, timeLine_);
 }
 
 void QVKPatientMedicalItemInfoViewController::swipeableTableViewCellDidTriggerRightUtilityButtonWithIndex(

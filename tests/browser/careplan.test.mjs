@@ -141,7 +141,7 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
       (inputs) => inputs.map((i) => i.value));
     await waitUntil('the record filled', async () => (await fields()).includes('王小明'), 10000);
     const record = await fields();
-    for (const value of ['王小明', '13800000000', '男', '1991-01-01', '未婚', '青禾市第一人民医院', '心内科'])
+    for (const value of ['王小明', '13800000000', '男', '1991-01-01', '已婚', '青禾市第一人民医院', '心内科'])
       assert.ok(record.includes(value), `the record shows ${value}: ${record}`);
     assert.ok(!record.includes('女'), `no made-up sex: ${record}`);
     await page.screenshot({ path: path.join(shots, 'careplan-patient.png') });

@@ -47,6 +47,7 @@ public:
                                                                            const pf::NSIndexPath& indexPath) override;
     void tableViewCommitEditingStyle(pf::UITableView& tableView, pf::UITableViewCellEditingStyle style,
                                      const pf::NSIndexPath& indexPath) override;
+    bool tableViewCommitsEditingStyle(pf::UITableView&) override { return true; }
 
 private:
     pf::Value arrList_ = pf::Value::array();

@@ -77,12 +77,27 @@ bool SimInput::apply(const Value& event) {
     CGPoint at{event["x"].doubleValue(), event["y"].doubleValue()};
     bool hasPoint = finite(event["x"]) && finite(event["y"]);
 
-    if (type == "tap") return hasPoint && UIEvents::tapAt(at);
+    // The finger on a control, followed as it goes down and moves; its
+    // lift comes as the tap, long press or drag the page saw.
+    if (type == "touchDown") return hasPoint && UIEvents::touchDownAt(at);
+    if (type == "touchMove") return hasPoint && UIEvents::dragTouchAt(at);
+    if (type == "touchCancel") return UIEvents::cancelTouch();
+    if (type == "tap") {
+        if (!hasPoint) return false;
+        return UIEvents::isTouchHeld() ? UIEvents::touchUpAt(at) : UIEvents::tapAt(at);
+    }
     if (type == "longPress") {
         if (!hasPoint) return false;
         UIEvents::settle();
         auto v = UIEvents::hitView(at);
-        if (v && UIEvents::longPress(v)) return true;
+        bool held = UIEvents::isTouchHeld();
+        // A long press recogniser there takes a held finger from its
+        // control, as on the phone.
+        if (v && UIEvents::longPress(v)) {
+            if (held) UIEvents::cancelTouch();
+            return true;
+        }
+        if (held) return UIEvents::touchUpAt(at);
         // Nothing there takes a long press: a finger held and lifted in
         // place is a tap, as a button's or a row's touch-up is on the phone
         // (and a page that runs behind its events reads a click as held).
@@ -90,7 +105,15 @@ bool SimInput::apply(const Value& event) {
     }
     if (type == "scroll") {
         if (!hasPoint || !finite(event["dx"]) || !finite(event["dy"])) return false;
-        return scrollAt(at, event["dx"].doubleValue(), event["dy"].doubleValue(), event["drag"].boolValue());
+        CGFloat dx = event["dx"].doubleValue(), dy = event["dy"].doubleValue();
+        bool drag = event["drag"].boolValue();
+        // A finger still on a control lifts where the drag ended, unless a
+        // swipe recogniser takes it.
+        if (drag && UIEvents::isTouchHeld()) {
+            if (swipeAt(at, dx, dy)) return UIEvents::cancelTouch(), true;
+            return UIEvents::touchUpAt({at.x - dx, at.y - dy});
+        }
+        return scrollAt(at, dx, dy, drag);
     }
     if (type == "type" || type == "paste") {
         auto v = viewOnScreen(event["id"]);

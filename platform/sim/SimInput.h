@@ -1,11 +1,17 @@
 // A person's actions in the simulator's page, turned into the screen
 // layer's injected events (UIEvents) on the main thread:
-//   {"type": "tap", "x", "y"}              a click at a screen point
+//   {"type": "touchDown", "x", "y"}        a finger put down: a control there
+//                                          takes it (touch down), else false
+//   {"type": "touchMove", "x", "y"}        the finger on a control moved
+//   {"type": "touchCancel"}                the page lost the finger
+//   {"type": "tap", "x", "y"}              a click at a screen point (or the
+//                                          lift of a finger on a control)
 //   {"type": "longPress", "x", "y"}        a press held on the point
 //   {"type": "scroll", "x", "y", "dx", "dy", "drag"}
 //        the wheel or a drag over the point moves the innermost scroll
 //        view there that can move that way; a drag may pull past the top
-//        (pull to refresh), the wheel stays inside the content
+//        (pull to refresh), the wheel stays inside the content; a drag
+//        that began on a control lifts the finger where it ends
 //   {"type": "type", "id", "text"}         typing into a field or text view
 //   {"type": "paste", "id", "text"}        the whole text at once
 //   {"type": "delete", "id", "count"}      the delete key

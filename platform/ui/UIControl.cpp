@@ -1,5 +1,7 @@
 #include "platform/ui/UIControl.h"
 
+#include <utility>
+
 namespace pf {
 
 void UIControl::addTarget(const std::shared_ptr<NSObject>& target, std::string selector, UIAction action,
@@ -28,8 +30,11 @@ UIControlState UIControl::state() const {
 bool UIControl::handleTap(const UITouch&) {
     if (!enabled_) return true;
     auto keep = self<UIControl>();
-    setHighlighted(true);
-    sendActionsForControlEvents(UIControlEventTouchDown);
+    bool wentDown = std::exchange(tracking_, false);
+    if (!wentDown) {
+        setHighlighted(true);
+        sendActionsForControlEvents(UIControlEventTouchDown);
+    }
     setHighlighted(false);
     sendActionsForControlEvents(UIControlEventTouchUpInside);
     return true;

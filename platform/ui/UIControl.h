@@ -1,6 +1,8 @@
 // Controls: enabled, selected and highlighted state, and target-action per
 // control event. A tap from the event layer is a touch down followed by a
-// touch up inside; a disabled control takes the tap and does nothing.
+// touch up inside (only the touch up when the finger that lifts went down
+// on the control before: it is tracking); a disabled control takes the tap
+// and does nothing.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +72,8 @@ public:
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted);
     UIControlState state() const;
+    // Whether a finger put down on the control is still on it.
+    bool isTracking() const { return tracking_; }
 
     UIControlContentHorizontalAlignment contentHorizontalAlignment() const { return hAlign_; }
     void setContentHorizontalAlignment(UIControlContentHorizontalAlignment a) { hAlign_ = a, setNeedsLayout(); }
@@ -84,8 +88,9 @@ protected:
     void inspect(Dict& node) const override;
 
 private:
+    friend class UIEvents;
     TargetActionList targets_;
-    bool enabled_ = true, selected_ = false, highlighted_ = false;
+    bool enabled_ = true, selected_ = false, highlighted_ = false, tracking_ = false;
     UIControlContentHorizontalAlignment hAlign_ = UIControlContentHorizontalAlignment::Center;
     UIControlContentVerticalAlignment vAlign_ = UIControlContentVerticalAlignment::Center;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/UIEvents.h"
 
 #include <functional>
+#include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -192,30 +193,54 @@ bool continuous(const std::shared_ptr<UIView>& view, std::size_t steps,
 namespace {
 struct HeldTouch {
     std::weak_ptr<UIControl> control;
+    // The view the finger went down on (the control or a view inside it).
+    std::weak_ptr<UIView> hit;
     bool inside = true;
 };
 HeldTouch& heldTouch() {
     static HeldTouch held;
     return held;
 }
+
+// A finger this far outside a control is still on it, as on the phone.
+constexpr CGFloat kTouchSlop = 70;
+
+bool withinControl(const UIControl& control, CGPoint p) {
+    if (!control.window()) return false;
+    CGRect r = control.convertRectToView(control.bounds(), nullptr);
+    CGPoint origin = control.window()->frame().origin;
+    r = CGRectOffset(r, origin.x, origin.y);
+    return CGRectContainsPoint(CGRectInset(r, -kTouchSlop, -kTouchSlop), p);
+}
 }  // namespace
 
-bool UIEvents::touchDown(const std::shared_ptr<UIView>& view) {
-    auto h = hitOn(view);
-    if (!h) return false;
+bool UIEvents::beginTouch(const std::shared_ptr<UIView>& hit) {
     std::shared_ptr<UIControl> control;
-    for (auto v = h->view; v && !control; v = v->superview()) control = std::dynamic_pointer_cast<UIControl>(v);
-    if (!control) {
-        logLine("UIEvents: no control under the finger on " + describe(*view));
-        return false;
-    }
-    heldTouch() = {control, true};
+    for (auto v = hit; v && !control; v = v->superview()) control = std::dynamic_pointer_cast<UIControl>(v);
+    if (!control) return false;
+    if (heldTouch().control.lock()) endTouch(true);
+    heldTouch() = {control, hit, true};
     if (control->isEnabled()) {
+        control->tracking_ = true;
         control->setHighlighted(true);
         control->sendActionsForControlEvents(UIControlEventTouchDown);
     }
     settle();
     return true;
+}
+
+bool UIEvents::touchDown(const std::shared_ptr<UIView>& view) {
+    auto h = hitOn(view);
+    if (!h) return false;
+    if (beginTouch(h->view)) return true;
+    logLine("UIEvents: no control under the finger on " + describe(*view));
+    return false;
+}
+
+bool UIEvents::touchDownAt(CGPoint point) {
+    settle();
+    auto hit = hitAt(point);
+    return hit && beginTouch(hit);
 }
 
 bool UIEvents::dragTouch(bool insideControl) {
@@ -234,13 +259,28 @@ bool UIEvents::dragTouch(bool insideControl) {
     return true;
 }
 
-namespace {
-// Lifts the held finger, sending the event that ends the touch.
-bool endTouch(bool cancelled) {
+bool UIEvents::dragTouchAt(CGPoint point) {
+    auto control = heldTouch().control.lock();
+    if (!control) return false;
+    // A scroll view around the control that can move takes the moving
+    // finger from it.
+    for (UIView* v = control->superviewPointer(); v; v = v->superviewPointer())
+        if (auto* sv = dynamic_cast<UIScrollView*>(v); sv && sv->isScrollEnabled()) {
+            CGPoint min = sv->minimumContentOffset(), max = sv->maximumContentOffset();
+            if (max.x > min.x || max.y > min.y || sv->alwaysBounceVertical() || sv->alwaysBounceHorizontal()) {
+                endTouch(true);
+                return false;
+            }
+        }
+    return dragTouch(withinControl(*control, point));
+}
+
+bool UIEvents::endTouch(bool cancelled) {
     auto held = heldTouch();
     heldTouch() = {};
     auto control = held.control.lock();
     if (!control) return false;
+    control->tracking_ = false;
     if (control->isEnabled()) {
         control->setHighlighted(false);
         control->sendActionsForControlEvents(cancelled     ? UIControlEventTouchCancel
@@ -250,9 +290,26 @@ bool endTouch(bool cancelled) {
     UIEvents::settle();
     return true;
 }
-}  // namespace
 
 bool UIEvents::touchUp() { return endTouch(false); }
+
+bool UIEvents::touchUpAt(CGPoint point) {
+    auto held = heldTouch();
+    auto control = held.control.lock();
+    auto hit = held.hit.lock();
+    if (!control) return false;
+    // A control taken off the screen meanwhile loses the finger.
+    if (!hit || !hit->window() || !control->window()) return endTouch(true);
+    heldTouch().inside = withinControl(*control, point);
+    if (!heldTouch().inside || !control->isEnabled()) return endTouch(false);
+    // Lifted on the control: the tap the phone would see there, from the
+    // view the finger went down on (the control sends only its touch up).
+    heldTouch() = {};
+    deliverTap(hit, point);
+    if (std::exchange(control->tracking_, false)) control->setHighlighted(false);
+    settle();
+    return true;
+}
 
 bool UIEvents::cancelTouch() { return endTouch(true); }
 
@@ -337,6 +394,11 @@ bool recognizeSwipe(const std::shared_ptr<UISwipeGestureRecognizer>& r, CGPoint 
     return true;
 }
 
+bool recognizeRowSwipe(bool done) {
+    if (done) UIEvents::settle();
+    return done;
+}
+
 bool swipes(UISwipeGestureRecognizer& s, UISwipeGestureRecognizerDirection direction) {
     return (s.direction & direction) != 0;
 }
@@ -374,6 +436,15 @@ bool UIEvents::swipeAt(CGPoint point, UISwipeGestureRecognizerDirection directio
             if (auto s = std::dynamic_pointer_cast<UISwipeGestureRecognizer>(r);
                 s && swipes(*s, direction) && s->receivesTouch(touch))
                 return recognizeSwipe(s, point);
+        // A sideways swipe on a table row shows or hides its delete button.
+        bool sideways = direction & (UISwipeGestureRecognizerDirectionLeft | UISwipeGestureRecognizerDirectionRight);
+        if (auto* table = dynamic_cast<UITableView*>(v); table && table->indexPathForDeleteConfirmation())
+            return recognizeRowSwipe(table->hideDeleteConfirmation());
+        if (auto* cell = dynamic_cast<UITableViewCell*>(v); cell && sideways)
+            if (auto* table = dynamic_cast<UITableView*>(cell->superviewPointer()))
+                if (auto ip = table->indexPathForCell(cell))
+                    if (table->userSwipeRow(*ip, direction & UISwipeGestureRecognizerDirectionLeft))
+                        return recognizeRowSwipe(true);
         if (auto* sv = dynamic_cast<UIScrollView*>(v); sv && scrollsAlong(*sv, direction)) return false;
     }
     return false;
@@ -486,11 +557,37 @@ bool UIEvents::selectRow(const std::shared_ptr<UITableView>& table, const NSInde
     return tapCell(table->cellForRowAtIndexPath(row), *table);
 }
 
+namespace {
+// A point of the view that a touch there reaches (the view or one inside
+// it): its centre, else the first of a few points across its height, as a
+// person touches the part of a row that shows under a bar.
+std::optional<CGPoint> reachablePoint(const UIView& view) {
+    if (!view.window()) return std::nullopt;
+    CGRect r = view.convertRectToView(view.bounds(), nullptr);
+    CGPoint origin = view.window()->frame().origin;
+    for (CGFloat k : {0.5, 0.75, 0.9, 0.25, 0.1}) {
+        CGPoint p{CGRectGetMidX(r) + origin.x, r.origin.y + r.size.height * k + origin.y};
+        if (auto hit = hitAt(p); hit && hit->isDescendantOfView(&view)) return p;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 bool UIEvents::deleteRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row) {
     settle();
-    bool ok = table && table->userDeleteRow(row);
+    if (!table || !table->window() || row.row >= table->numberOfRowsInSection(row.section)) return false;
+    table->scrollToRowAtIndexPath(row, UITableViewScrollPosition::None, false);
     settle();
-    return ok;
+    auto cell = table->cellForRowAtIndexPath(row);
+    auto at = cell ? reachablePoint(*cell) : std::nullopt;
+    if (!at || !swipeAt(*at, UISwipeGestureRecognizerDirectionLeft)) {
+        logLine("UIEvents: a swipe on row " + row.description() + " of " + describe(*table) +
+                " showed no delete button");
+        return false;
+    }
+    auto button = cell->deleteConfirmationButton();
+    auto press = button ? reachablePoint(*button) : std::nullopt;
+    return press && tapAt(*press);
 }
 
 bool UIEvents::selectItem(const std::shared_ptr<UICollectionView>& grid, const NSIndexPath& item) {
@@ -504,6 +601,11 @@ bool UIEvents::selectItem(const std::shared_ptr<UICollectionView>& grid, const N
 bool UIEvents::scroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {
     settle();
     if (!sv || !sv->isScrollEnabled()) return false;
+    // A drag on a table whose delete button shows only hides the button.
+    if (auto table = std::dynamic_pointer_cast<UITableView>(sv); table && table->hideDeleteConfirmation()) {
+        settle();
+        return true;
+    }
     sv->dragTo(offset);
     settle();
     return true;

@@ -67,6 +67,8 @@ public:
     // A swipe at the screen point: the first swipe recogniser for the
     // direction on the view there or an ancestor takes it, unless a scroll
     // view that can move that way comes first (it takes the drag: false).
+    // Sideways on a table row, it shows the row's delete button (to the
+    // left) or hides it; on a table showing one, it hides it.
     static bool swipeAt(CGPoint point, UISwipeGestureRecognizerDirection direction);
     // A finger put down on the view, moved and lifted (or taken away by
     // the system: cancelled), for views that follow touches themselves;
@@ -85,6 +87,17 @@ public:
     static bool touchUp();
     static bool cancelTouch();
     static bool isTouchHeld();
+    // The same finger at points of the screen, as a person's pointer moves:
+    // put down where a control takes it (false, and nothing held, where
+    // none does); moved, on the control while within 70 points of it (a
+    // scroll view around it that can move takes the finger: touch cancel,
+    // false); and
+    // lifted: on the control, the tap there from the view it went down on
+    // (the control's touch down is not sent again), else touch up outside;
+    // a control that left the screen meanwhile gets touch cancel.
+    static bool touchDownAt(CGPoint point);
+    static bool dragTouchAt(CGPoint point);
+    static bool touchUpAt(CGPoint point);
     // Typing into a text field or text view: it is tapped first when it is
     // not being edited. Answers whether every character went in.
     static bool type(const std::shared_ptr<UIView>& input, const std::string& text);
@@ -102,7 +115,8 @@ public:
     // A swipe on the row and a tap on its delete button.
     static bool deleteRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row);
     static bool selectItem(const std::shared_ptr<UICollectionView>& grid, const NSIndexPath& item);
-    // A drag that ends at the content offset.
+    // A drag that ends at the content offset (on a table whose delete
+    // button shows, it only hides the button).
     static bool scroll(const std::shared_ptr<UIScrollView>& scrollView, CGPoint offset);
     // A drag to the offset with the finger still down (a pull held before
     // letting go); a following scroll goes on with it and lets go.
@@ -131,6 +145,9 @@ public:
     static bool openURL(const std::string& url, const std::string& sourceApplication);
 
 private:
+    // The finger down on the control under the hit view, if any.
+    static bool beginTouch(const std::shared_ptr<UIView>& hit);
+    static bool endTouch(bool cancelled);
     // A tap at the point that reached the view: its recognisers, the
     // control, the row or item of a list, else the view's own touches.
     static void deliverTap(const std::shared_ptr<UIView>& hit, CGPoint p);

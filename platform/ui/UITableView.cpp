@@ -95,6 +95,7 @@ void UITableView::registerCell(const std::string& identifier,
 // ---- data ----
 
 void UITableView::reloadData() {
+    hideDeleteConfirmation();
     needsLoad_ = true;
     cells_.enqueueAll();
     dropSectionViews();
@@ -174,6 +175,7 @@ void UITableView::update(const char* what, const std::vector<std::int64_t>& expe
         pendingWhat_ = what;
         return;
     }
+    hideDeleteConfirmation();
     needsLoad_ = true;
     loadIfNeeded();
     auto now = counts();
@@ -401,6 +403,7 @@ void UITableView::layoutSubviews() {
         [&](UITableViewCell& cell, const NSIndexPath& ip) {
             cell.setSelected(selected_ == ip, false);
             if (editing_) cell.setEditing(true, false);
+            if (deleteConfirmation_ != ip) cell.hideDeleteConfirmation();
             if (d) d->tableViewWillDisplayCell(*this, cell, ip);
         });
     // The cells pooled while tiling took the mark down with them: a new cell
@@ -497,18 +500,52 @@ bool UITableView::userSelectRow(const NSIndexPath& ip) {
     return true;
 }
 
-bool UITableView::userDeleteRow(const NSIndexPath& ip) {
+bool UITableView::offersDelete(const NSIndexPath& ip) {
     loadIfNeeded();
     auto ds = dataSource_.lock();
-    if (!ds || !validIndexPath(ip)) return false;
+    if (editing_ || !ds || !validIndexPath(ip) || !ds->tableViewCommitsEditingStyle(*this)) return false;
+    if (!ds->tableViewCanEditRowAtIndexPath(*this, ip)) return false;
+    auto d = delegate_.lock();
+    return !d || d->tableViewEditingStyleForRowAtIndexPath(*this, ip) == UITableViewCellEditingStyle::Delete;
+}
+
+bool UITableView::userSwipeRow(const NSIndexPath& ip, bool left) {
+    if (!left || deleteConfirmation_) return hideDeleteConfirmation();
+    if (!offersDelete(ip)) return false;
     auto keep = self<UITableView>();
     auto d = delegate_.lock();
-    if (!ds->tableViewCanEditRowAtIndexPath(*this, ip)) return false;
-    auto style = d ? d->tableViewEditingStyleForRowAtIndexPath(*this, ip) : UITableViewCellEditingStyle::Delete;
-    if (style != UITableViewCellEditingStyle::Delete) return false;
-    ds->tableViewCommitEditingStyle(*this, UITableViewCellEditingStyle::Delete, ip);
+    std::string title = d ? d->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(*this, ip) : "删除";
+    deleteConfirmation_ = ip;
+    if (auto cell = cellForRowAtIndexPath(ip)) {
+        std::weak_ptr<UITableView> weak = keep;
+        cell->showDeleteConfirmation(title, [weak, ip] {
+            auto table = weak.lock();
+            if (!table || table->deleteConfirmation_ != ip) return;
+            table->hideDeleteConfirmation();
+            auto ds = table->dataSource_.lock();
+            if (ds && table->validIndexPath(ip))
+                ds->tableViewCommitEditingStyle(*table, UITableViewCellEditingStyle::Delete, ip);
+        });
+    }
     return true;
 }
+
+bool UITableView::hideDeleteConfirmation() {
+    if (!deleteConfirmation_) return false;
+    deleteConfirmation_.reset();
+    for (auto& [ip, cell] : cells_.visible()) cell->hideDeleteConfirmation();
+    return true;
+}
+
+std::shared_ptr<UIView> UITableView::hitTest(CGPoint p) {
+    auto hit = UIScrollView::hitTest(p);
+    if (!hit || !deleteConfirmation_) return hit;
+    auto cell = cellForRowAtIndexPath(*deleteConfirmation_);
+    auto button = cell ? cell->deleteConfirmationButton() : nullptr;
+    return button && hit->isDescendantOfView(button.get()) ? hit : self<UIView>();
+}
+
+bool UITableView::handleTap(const UITouch&) { return hideDeleteConfirmation(); }
 
 void UITableView::inspect(Dict& node) const {
     UIScrollView::inspect(node);

@@ -10,6 +10,13 @@
 // Cells are laid out at the display pass; the queries (visibleCells,
 // cellForRowAtIndexPath, ...) lay out first.
 //
+// A swipe to the left on a row that can be deleted (the source commits
+// edits, the row can be edited, its editing style is delete) shows the
+// delete button at the row's right edge, titled by the delegate; its tap
+// commits the deletion. While it shows, the table takes every other touch
+// on it, and a tap, a swipe or a drag only hides the button; a reload hides
+// it too.
+//
 // Row updates (reload, insert, delete of rows or sections) take effect as
 // a fresh load of the counts and heights and new cells for the visible rows.
 // Counts that do not match the update are logged and handled as a full
@@ -51,6 +58,9 @@ public:
     virtual bool tableViewCanEditRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) { return true; }
     virtual void tableViewCommitEditingStyle(UITableView& tableView, UITableViewCellEditingStyle style,
                                              const NSIndexPath& indexPath) {}
+    // Whether this source commits edits (it overrides the call above): only
+    // then does a swipe on a row offer its delete button, as on the phone.
+    virtual bool tableViewCommitsEditingStyle(UITableView& tableView) { return false; }
 };
 
 class UITableViewDelegate : public UIScrollViewDelegate {
@@ -191,8 +201,13 @@ public:
     void selectRowAtIndexPath(const std::optional<NSIndexPath>& ip, bool animated, UITableViewScrollPosition position);
     void deselectRowAtIndexPath(const NSIndexPath& ip, bool animated);
 
+    // The row whose delete button shows, if any.
+    std::optional<NSIndexPath> indexPathForDeleteConfirmation() const { return deleteConfirmation_; }
+
     void layoutSubviews() override;
     void setBounds(const CGRect& bounds) override;
+    std::shared_ptr<UIView> hitTest(CGPoint point) override;
+    bool handleTap(const UITouch& touch) override;
 
 protected:
     void inspect(Dict& node) const override;
@@ -202,8 +217,12 @@ private:
     // A person's tap on a row: willSelect, the previous row's deselection,
     // didSelect. Answers whether the row exists.
     bool userSelectRow(const NSIndexPath& ip);
-    // A person's swipe on a row and tap on its delete button.
-    bool userDeleteRow(const NSIndexPath& ip);
+    // A person's swipe on a row, to the left or back: shows or hides its
+    // delete button; answers whether it did either.
+    bool userSwipeRow(const NSIndexPath& ip, bool left);
+    bool offersDelete(const NSIndexPath& ip);
+    // Answers whether a delete button showed.
+    bool hideDeleteConfirmation();
 
     struct Section {
         CGFloat headerY = 0, headerH = 0, footerY = 0, footerH = 0;
@@ -243,7 +262,7 @@ private:
     std::vector<Section> sections_;
     ReusableCells<UITableViewCell> cells_;
     std::map<std::int64_t, std::shared_ptr<UIView>> headers_, footers_;
-    std::optional<NSIndexPath> selected_;
+    std::optional<NSIndexPath> selected_, deleteConfirmation_;
 };
 
 }  // namespace pf

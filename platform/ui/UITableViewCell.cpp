@@ -17,6 +17,26 @@ UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseId
     addSubview(contentView_);
 }
 
+void UITableViewCell::showDeleteConfirmation(const std::string& title, std::function<void()> commit) {
+    hideDeleteConfirmation();
+    deleteButton_ = UIButton::buttonWithType(UIButtonType::Custom);
+    deleteButton_->setBackgroundColor(UIColor::rgb255(255, 59, 48));
+    deleteButton_->setTitle(title, UIControlStateNormal);
+    deleteButton_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    deleteButton_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    deleteButton_->addTarget(
+        nullptr, "commitDelete:", [commit = std::move(commit)](const auto&) { commit(); }, UIControlEventTouchUpInside);
+    addSubview(deleteButton_);
+    setNeedsLayout();
+}
+
+void UITableViewCell::hideDeleteConfirmation() {
+    if (!deleteButton_) return;
+    deleteButton_->removeFromSuperview();
+    deleteButton_.reset();
+    setNeedsLayout();
+}
+
 std::shared_ptr<UILabel> UITableViewCell::textLabel() {
     if (!textLabel_) {
         textLabel_ = std::make_shared<UILabel>();
@@ -96,7 +116,16 @@ void UITableViewCell::layoutSubviews() {
     } else if (accessoryType_ != UITableViewCellAccessoryType::None) {
         accessoryWidth = 33;
     }
-    contentView_->setFrame(CGRectMake(0, 0, b.size.width - accessoryWidth, b.size.height));
+    // The delete button takes the right edge; the content and accessory
+    // move left by its width.
+    CGFloat shift = 0;
+    if (deleteButton_) {
+        shift = deleteButton_->sizeThatFits(b.size).width + 2 * kMargin;
+        deleteButton_->setFrame(CGRectMake(b.size.width - shift, 0, shift, b.size.height));
+        bringSubviewToFront(deleteButton_);
+        if (accessoryView_) accessoryView_->setFrame(CGRectOffset(accessoryView_->frame(), -shift, 0));
+    }
+    contentView_->setFrame(CGRectMake(-shift, 0, b.size.width - accessoryWidth, b.size.height));
 
     CGFloat W = contentView_->bounds().size.width, H = b.size.height, x = kMargin;
     if (imageView_ && imageView_->image()) {

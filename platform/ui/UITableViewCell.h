@@ -1,10 +1,13 @@
 // A table row's cell: a content view, the style's labels and image view
-// (made on first use), an accessory, selection and highlight.
+// (made on first use), an accessory, selection and highlight, and the
+// delete button a swipe shows (the table puts it there).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIView.h"
 
 namespace pf {
@@ -58,6 +61,12 @@ public:
     bool isEditing() const { return editing_; }
     virtual void setEditing(bool editing, bool animated) { editing_ = editing; }
 
+    // The delete button at the right edge, the content moved aside to make
+    // room; its tap runs the commit. Null while none shows.
+    const std::shared_ptr<UIButton>& deleteConfirmationButton() const { return deleteButton_; }
+    void showDeleteConfirmation(const std::string& title, std::function<void()> commit);
+    void hideDeleteConfirmation();
+
     // Called before the table hands the cell out again.
     virtual void prepareForReuse() {}
 
@@ -74,6 +83,7 @@ private:
     std::shared_ptr<UIImageView> imageView_;
     UITableViewCellAccessoryType accessoryType_ = UITableViewCellAccessoryType::None;
     std::shared_ptr<UIView> accessoryView_, backgroundView_, selectedBackgroundView_;
+    std::shared_ptr<UIButton> deleteButton_;
     UITableViewCellSelectionStyle selectionStyle_ = UITableViewCellSelectionStyle::Default;
     UIEdgeInsets separatorInset_{0, 15, 0, 0};
     bool selected_ = false, highlighted_ = false, editing_ = false;

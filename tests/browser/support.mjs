@@ -339,8 +339,9 @@ export async function answerAlert(page, message, choice) {
 }
 
 // In the hospital tab: the first demo hospital chosen and 张三's card
-// bound there and current, as the tab's own road sets them.
-export async function bindDemoCard(page) {
+// bound there and current, as the tab's own road sets them; with `also`,
+// those records' cards too, and with `stay`, the walk ends on the card list.
+export async function bindDemoCard(page, { also = [], stay = false } = {}) {
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -355,8 +356,10 @@ export async function bindDemoCard(page) {
   await button('查询').click();
   await shows('张小明');
   await switchOn(screen, '张三');
+  for (const name of also) await switchOn(screen, name);
   await button('绑定').click();
   await shows('就诊卡列表');
+  if (stay) return;
   await button('back_up').click();
   await shows('张三   就诊卡600001234');
 }

@@ -261,17 +261,24 @@
   const pageName = Array.from(crypto.getRandomValues(new Uint8Array(8)), (b) => b.toString(16).padStart(2, '0')).join('');
   let queue = Promise.resolve();
 
-  function send(event) {
+  // The event may be a function that makes it when its turn comes (null:
+  // nothing to send); heard(ok) learns whether the action reached something.
+  function send(event, heard) {
     queue = queue.then(async () => {
+      const body = typeof event === 'function' ? event() : event;
+      if (!body) return;
       try {
         const res = await fetch('/event?page=' + pageName, {
           method: 'POST',
           headers: { 'Content-Type': 'application/json' },
-          body: JSON.stringify(event),
+          body: JSON.stringify(body),
           cache: 'no-store',
         });
-        if (res.ok) await show(await res.json());
-        else await catchUp();
+        if (res.ok) {
+          const answer = await res.json();
+          if (heard) heard(answer.ok === true);
+          await show(answer);
+        } else await catchUp();
       } catch (e) {
         status.textContent = 'The application does not answer.';
         await catchUp();
@@ -329,21 +336,41 @@
   const DRAG = 6;
   const LONG = 500;
 
+  // The finger goes to the application as it goes down (a control there
+  // takes it: held) and, while held, as it moves, one move at a time with
+  // the latest place; its lift is the tap, long press or drag below.
+  function onScreenPoint(target) {
+    return !target.closest('[data-action],.keyboard,[data-alert-index]');
+  }
+
   phone.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || !e.target.closest('#screen')) return;
     // Held how long is read from the events' own times, when the finger went
     // down and up: a page busy drawing may run the handlers much later.
-    press = { id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target: e.target, drag: false };
+    const p = { id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target: e.target, drag: false };
+    press = p;
+    if (!onScreenPoint(e.target)) return;
+    p.held = null;
+    send({ type: 'touchDown', ...pointOf(e.clientX, e.clientY) }, (ok) => { p.held = ok; });
   });
 
   phone.addEventListener('pointermove', (e) => {
-    if (!press || press.id !== e.pointerId) return;
-    if (!press.drag && Math.hypot(e.clientX - press.x, e.clientY - press.y) > DRAG) {
-      press.drag = true;
+    const p = press;
+    if (!p || p.id !== e.pointerId) return;
+    if (!p.drag && Math.hypot(e.clientX - p.x, e.clientY - p.y) > DRAG) {
+      p.drag = true;
       try {
         phone.setPointerCapture(e.pointerId);
       } catch (_) { /* the pointer is gone */ }
     }
+    if (!p.drag || p.held === false || p.held === undefined) return;
+    p.last = { x: e.clientX, y: e.clientY };
+    if (p.moving) return;
+    p.moving = true;
+    send(() => {
+      p.moving = false;
+      return press === p && p.held ? { type: 'touchMove', ...pointOf(p.last.x, p.last.y) } : null;
+    }, (ok) => { p.held = ok; });
   });
 
   phone.addEventListener('pointerup', (e) => {
@@ -372,8 +399,11 @@
     else send({ type: 'tap', x: start.x, y: start.y });
   });
 
-  phone.addEventListener('pointercancel', () => {
+  phone.addEventListener('pointercancel', (e) => {
+    if (!press || press.id !== e.pointerId) return;
+    const p = press;
     press = null;
+    if (p.held !== undefined) send(() => (p.held === false ? null : { type: 'touchCancel' }));
   });
 
   // The wheel: turns close together go as one scroll.

@@ -147,6 +147,86 @@ TEST_F(SimServerTest, AHeldClickWhereNothingTakesALongPressIsATap) {
     EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped", "row 1"));
 }
 
+TEST_F(SimServerTest, AFingerOnAControlIsFollowedFromDownToLift) {
+    std::vector<std::string> events;
+    const std::vector<std::pair<UIControlEvents, std::string>> names = {{UIControlEventTouchDown, "down"},
+                                                                        {UIControlEventTouchDragExit, "exit"},
+                                                                        {UIControlEventTouchDragEnter, "enter"},
+                                                                        {UIControlEventTouchUpInside, "up inside"},
+                                                                        {UIControlEventTouchUpOutside, "up outside"},
+                                                                        {UIControlEventTouchCancel, "cancel"}};
+    for (const auto& [event, name] : names)
+        screen->button->addTarget(
+            nullptr, name, [&events, name](auto&) { events.push_back(name); }, event);
+    auto point = [](const char* type, double x, double y) { return Value::dict({{"type", type}, {"x", x}, {"y", y}}); };
+    auto drag = [](double x, double y, double dx, double dy) {
+        return Value::dict({{"type", "scroll"}, {"x", x}, {"y", y}, {"dx", dx}, {"dy", dy}, {"drag", true}});
+    };
+    // The button spans (10, 80)-(110, 120); 300 points down is far off it.
+    const Value down = point("touchDown", 60, 100);
+    struct Case {
+        const char* what;
+        std::vector<Value> actions;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"a click", {down, point("tap", 60, 100)}, {"down", "up inside"}},
+        {"held long", {down, point("longPress", 60, 100)}, {"down", "up inside"}},
+        {"dragged off, back and off again, lifted there",
+         {down, point("touchMove", 60, 400), point("touchMove", 70, 110), point("touchMove", 60, 400),
+          drag(60, 100, 0, -300)},
+         {"down", "exit", "enter", "exit", "up outside"}},
+        {"dragged a little, lifted on it",
+         {down, point("touchMove", 90, 100), drag(60, 100, -30, 0)},
+         {"down", "up inside"}},
+        {"lost by the page", {down, Value::dict({{"type", "touchCancel"}})}, {"down", "cancel"}},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        screen->heard.clear();
+        for (const auto& a : c.actions) act(a);
+        EXPECT_EQ(events, c.heard) << c.what;
+        EXPECT_FALSE(UIEvents::isTouchHeld()) << c.what;
+        EXPECT_FALSE(screen->button->isHighlighted()) << c.what;
+    }
+    // Held, the button shows highlighted in the answer; the tap that lifts it acts once.
+    events.clear();
+    Value answer = act(down);
+    EXPECT_TRUE(answer["ok"].boolValue());
+    EXPECT_TRUE(screen->button->isHighlighted());
+    act(point("tap", 60, 100));
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped"));
+
+    // Where no control is, nothing is held and a click is the tap it was.
+    EXPECT_FALSE(act(point("touchDown", 100, 130 + 44 + 20))["ok"].boolValue());
+    EXPECT_FALSE(act(point("touchMove", 100, 300))["ok"].boolValue());
+    act(point("tap", 100, 130 + 44 + 20));
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped", "row 1"));
+}
+
+TEST_F(SimServerTest, AControlInAScrollViewLosesTheMovingFingerToIt) {
+    auto scroller = std::make_shared<UIScrollView>(CGRectMake(0, 350, 320, 100));
+    scroller->setContentSize(CGSizeMake(320, 400));
+    auto inner = UIButton::buttonWithType(UIButtonType::Custom);
+    inner->setFrame(CGRectMake(10, 10, 100, 40));
+    std::vector<std::string> events;
+    inner->addTarget(
+        nullptr, "down", [&](auto&) { events.push_back("down"); }, UIControlEventTouchDown);
+    inner->addTarget(
+        nullptr, "cancel", [&](auto&) { events.push_back("cancel"); }, UIControlEventTouchCancel);
+    inner->addTarget(
+        nullptr, "up", [&](auto&) { events.push_back("up"); },
+        UIControlEventAllTouchEvents & ~(UIControlEventTouchDown | UIControlEventTouchCancel));
+    scroller->addSubview(inner);
+    screen->view()->addSubview(scroller);
+    UIEvents::settle();
+    act(Value::dict({{"type", "touchDown"}, {"x", 60}, {"y", 380}}));
+    EXPECT_FALSE(act(Value::dict({{"type", "touchMove"}, {"x", 60}, {"y", 340}}))["ok"].boolValue());
+    act(Value::dict({{"type", "scroll"}, {"x", 60}, {"y", 380}, {"dx", 0}, {"dy", 40}, {"drag", true}}));
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "cancel"}));
+    EXPECT_EQ(scroller->contentOffset().y, 40) << "the drag scrolled";
+}
+
 TEST_F(SimServerTest, TypingGoesThroughTheFieldsDelegate) {
     std::string id = screen->field->identifier();
     Value answer = act(Value::dict({{"type", "type"}, {"id", id}, {"text", "13x8"}}));

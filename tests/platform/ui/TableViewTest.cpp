@@ -2,6 +2,7 @@
 // rows are selected, updated and refreshed as on the phone.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 #include "platform/foundation/Format.h"
@@ -22,6 +23,9 @@ public:
     std::vector<std::string> events;      // selection calls
     std::optional<NSIndexPath> redirect;  // what willSelect answers instead
     std::shared_ptr<UITableView> table;
+    bool commits = false;           // rows can be deleted
+    std::set<std::int64_t> locked;  // rows that cannot be edited
+    std::vector<NSIndexPath> deleted;
 
     void viewDidLoad() override {
         table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440));
@@ -48,6 +52,16 @@ public:
     }
     void tableViewDidDeselectRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
         events.push_back("didDeselect " + ip.description());
+    }
+    bool tableViewCommitsEditingStyle(UITableView&) override { return commits; }
+    bool tableViewCanEditRowAtIndexPath(UITableView&, const NSIndexPath& ip) override { return !locked.count(ip.row); }
+    std::string tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(UITableView&, const NSIndexPath&) override {
+        return "移除";
+    }
+    void tableViewCommitEditingStyle(UITableView& tv, UITableViewCellEditingStyle, const NSIndexPath& ip) override {
+        deleted.push_back(ip);
+        --counts[ip.section];
+        tv.deleteRowsAtIndexPaths({ip}, UITableViewRowAnimation::Fade);
     }
 };
 
@@ -190,6 +204,66 @@ TEST_F(TableViewTest, InsertsAndDeletesFollowTheDataSourceAndSurviveAMismatch) {
     screen->table->deleteRowsAtIndexPaths({{0, 0}}, UITableViewRowAnimation::Automatic);
     EXPECT_EQ(screen->table->numberOfRowsInSection(0), 4);
     EXPECT_EQ(screen->table->visibleCells().size(), 4u);
+}
+
+TEST_F(TableViewTest, ASwipeShowsTheDeleteButtonOfARowThatCanGoAndItsTapDeletesIt) {
+    screen->counts = {5};
+    screen->table->reloadData();
+    auto& table = screen->table;
+    auto at = [&](std::int64_t row) {
+        CGRect r = table->convertRectToView(table->rectForRowAtIndexPath({0, row}), nullptr);
+        return CGPoint{CGRectGetMidX(r), CGRectGetMidY(r)};
+    };
+    auto swipe = [&](std::int64_t row, bool left = true) {
+        return UIEvents::swipeAt(at(row),
+                                 left ? UISwipeGestureRecognizerDirectionLeft : UISwipeGestureRecognizerDirectionRight);
+    };
+    auto button = [&](std::int64_t row) { return table->cellForRowAtIndexPath({0, row})->deleteConfirmationButton(); };
+
+    // A source that deletes nothing, and a row that cannot be edited, offer no button.
+    EXPECT_FALSE(swipe(2));
+    screen->commits = true;
+    screen->locked = {1};
+    EXPECT_FALSE(swipe(1));
+    EXPECT_FALSE(button(1));
+
+    ASSERT_TRUE(swipe(2));
+    ASSERT_TRUE(button(2));
+    EXPECT_EQ(button(2)->currentTitle(), "移除");
+    EXPECT_TRUE(Inspector::isOnScreen(*button(2)));
+    auto cell = table->cellForRowAtIndexPath({0, 2});
+    EXPECT_EQ(cell->contentView()->frame().origin.x, -button(2)->frame().size.width) << "the content moves aside";
+
+    // A tap on another row, a swipe back, a drag: each only hides the button.
+    const std::vector<std::function<bool()>> hiders = {
+        [&] { return UIEvents::tapAt(at(0)); },
+        [&] { return swipe(2, false); },
+        [&] {
+            return UIEvents::scroll(table, {0, 40});
+        },
+    };
+    for (std::size_t i = 0; i < hiders.size(); ++i) {
+        if (i > 0) {
+            ASSERT_TRUE(swipe(2));
+        }
+        ASSERT_EQ(UIEvents::hitView(at(0)), table) << "the table takes the touch";
+        EXPECT_TRUE(hiders[i]()) << i;
+        EXPECT_FALSE(table->indexPathForDeleteConfirmation()) << i;
+        EXPECT_FALSE(button(2)) << i;
+        EXPECT_EQ(cell->contentView()->frame().origin.x, 0) << i;
+    }
+    EXPECT_THAT(screen->events, ElementsAre()) << "no row was selected";
+    EXPECT_EQ(table->contentOffset().y, 0) << "nothing scrolled";
+    EXPECT_TRUE(screen->deleted.empty());
+
+    // Its tap deletes the row; so does the injected swipe and tap.
+    ASSERT_TRUE(swipe(2));
+    ASSERT_TRUE(UIEvents::tap(button(2)));
+    ASSERT_TRUE(UIEvents::deleteRow(table, {0, 3}));
+    EXPECT_THAT(screen->deleted, ElementsAre(NSIndexPath{0, 2}, NSIndexPath{0, 3}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_FALSE(table->indexPathForDeleteConfirmation());
+    for (auto& c : table->visibleCells()) EXPECT_FALSE(c->deleteConfirmationButton());
 }
 
 TEST_F(TableViewTest, SelectingARowScrollsItIntoViewAndTellsTheDelegate) {

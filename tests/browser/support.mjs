@@ -308,15 +308,26 @@ export async function typeInto(page, box, text) {
 
 // Taps the target until what it leads to shows. A tap that lands while the
 // page is still redrawing (a table reloading on a loaded machine) does not
-// reach the view it was meant for: it is given again.
+// reach the view it was meant for: it is given again. A target that has
+// left the screen took its tap (its screen went on to the next, whose
+// answer is slow on a loaded machine): that tap is waited for, never given
+// again on whatever stands there now.
 export async function tapUntilShown(target, shown, tries = 3) {
   for (let attempt = 1; ; attempt++) {
-    await target.click();
+    try {
+      await target.click(attempt === 1 ? {} : { timeout: 10000 });
+    } catch (e) {
+      if (attempt === 1 || (await target.isVisible())) throw e;
+    }
     try {
       await shown.waitFor({ timeout: 10000 });
       return;
     } catch (e) {
       if (attempt === tries) throw e;
+    }
+    if (!(await target.isVisible())) {
+      await shown.waitFor();
+      return;
     }
   }
 }

@@ -12,7 +12,7 @@ namespace qv {
 namespace {
 
 // A text button's title; the button is as wide as the title plus its margins.
-const pf::UIFont kTitleFont = AllMethod::getFontWithSize(16, false);
+pf::UIFont titleFont() { return AllMethod::getFontWithSize(16, false); }
 
 std::shared_ptr<pf::UIButton> barButton(double width, pf::TargetAction action) {
     auto button = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
@@ -25,7 +25,7 @@ std::shared_ptr<pf::UIButton> barButton(double width, pf::TargetAction action) {
 void setWhiteTitle(pf::UIButton& button, const std::string& title) {
     button.setTitle(title, pf::UIControlStateNormal);
     button.setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
-    button.titleLabel()->setFont(kTitleFont);
+    button.titleLabel()->setFont(titleFont());
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageName(co
 
 std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithTitle(const std::string& title,
                                                                           pf::TargetAction action) {
-    auto button = barButton(pf::TextMetrics::widthOfText(title, kTitleFont) + 10, std::move(action));
+    auto button = barButton(pf::TextMetrics::widthOfText(title, titleFont()) + 10, std::move(action));
     setWhiteTitle(*button, title);
     button->titleLabel()->sizeToFit();
     return std::make_shared<pf::UIBarButtonItem>(button);
@@ -48,7 +48,7 @@ std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithTitle(const 
 std::shared_ptr<pf::UIBarButtonItem> AllMethod::getButtonBarItemWithImageNameAndTitle(const std::string& imageName,
                                                                                       const std::string& title,
                                                                                       pf::TargetAction action) {
-    auto button = barButton(pf::TextMetrics::widthOfText(title, kTitleFont) + 32, std::move(action));
+    auto button = barButton(pf::TextMetrics::widthOfText(title, titleFont()) + 32, std::move(action));
     button->setImage(pf::UIImage::imageNamed(imageName), pf::UIControlStateNormal);
     setWhiteTitle(*button, pf::format("  %@", title));
     button->setContentHorizontalAlignment(pf::UIControlContentHorizontalAlignment::Left);

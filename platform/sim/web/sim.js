@@ -351,7 +351,10 @@
     press = p;
     if (!onScreenPoint(e.target)) return;
     p.held = null;
-    send({ type: 'touchDown', ...pointOf(e.clientX, e.clientY) }, (ok) => { p.held = ok; });
+    // A finger already lifted when its turn comes goes as its lift alone
+    // (the tap below): a quick click costs one round trip, not two.
+    const down = pointOf(e.clientX, e.clientY);
+    send(() => (press === p ? { type: 'touchDown', ...down } : null), (ok) => { p.held = ok; });
   });
 
   phone.addEventListener('pointermove', (e) => {

@@ -52,9 +52,11 @@ public:
         if (!cell->reuseIdentifier().empty()) pools_[cell->reuseIdentifier()].push_back(cell);
     }
 
-    // Every visible cell goes to its pool.
+    // Every visible cell goes to its pool, the last row's first: tiled
+    // again in order, each row gets back the cell it had, so a reload of
+    // the same rows moves no cell and a cell under the finger keeps its row.
     void enqueueAll() {
-        for (auto& [ip, cell] : visible_) enqueue(cell);
+        for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) enqueue(it->second);
         visible_.clear();
     }
     void enqueueAt(const NSIndexPath& ip) {

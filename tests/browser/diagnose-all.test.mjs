@@ -57,6 +57,21 @@ async function openFigure(page, sex) {
   if (sex === '1') await screen.getByText('女', { exact: true }).first().click();
 }
 
+// The texts of the symptom column, top to bottom, as far as it shows.
+function symptomColumn(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const box = screen.getBoundingClientRect();
+    const k = box.width / screen.offsetWidth;
+    return [...screen.querySelectorAll('*')]
+      .filter((el) => el.children.length === 0 && el.textContent.trim())
+      .map((el) => ({ text: el.textContent.trim(), r: el.getBoundingClientRect() }))
+      .filter(({ r }) => r.width > 0 && r.left >= box.left + 115 * k && r.top >= box.top + 64 * k && r.bottom <= box.bottom)
+      .sort((a, b) => a.r.top - b.r.top)
+      .map(({ text }) => text);
+  });
+}
+
 // Every part of "全部部位", every symptom of it for the sex: its diseases.
 async function walkAllParts(page, sex) {
   const screen = page.locator('#screen');
@@ -74,7 +89,13 @@ async function walkAllParts(page, sex) {
     const symptoms = symptomsOf(String(bid), sex);
     const partRow = text(name);
     await reveal(page, partRow, leftColumn);
-    await tapUntilShown(partRow, text(symptoms[0].name));
+    // The first part is chosen as the list opens: a tap on it would only
+    // load its symptoms again, while the walk goes on.
+    if (bid !== order[0]) await tapUntilShown(partRow, text(symptoms[0].name));
+    await waitUntil(`the symptoms of ${name}`, async () => {
+      const shown = await symptomColumn(page);
+      return shown.length > 0 && shown.join() === symptoms.slice(0, shown.length).map((t) => t.name).join();
+    });
     for (const symptom of symptoms) {
       const row = text(symptom.name);
       await reveal(page, row, rightColumn);
@@ -93,12 +114,8 @@ async function walkAllParts(page, sex) {
   }
 }
 
-// The whole-body walks run only when asked (QV_WHOLE_BODY=1): in the run of
-// every step, the application sometimes stops answering the page part-way
-// through one, and a later tap then lands on another row.
-const wholeBody = process.env.QV_WHOLE_BODY === '1' ? {} : { skip: 'QV_WHOLE_BODY=1 runs it' };
 for (const [sex, who] of [['2', 'the man'], ['1', 'the woman']]) {
-  test(`self-diagnosis: every symptom of ${who} leads to its possible diseases`, wholeBody, async () => {
+  test(`self-diagnosis: every symptom of ${who} leads to its possible diseases`, async () => {
     const { sim, app, peers } = await startApplication();
     try {
       const page = await openPage(`http://127.0.0.1:${sim}/`);

@@ -140,6 +140,12 @@ TEST_F(TableViewTest, ReloadAsksAgainOnlyForWhatIsVisible) {
     EXPECT_EQ(rowsOf(screen->asked), range(0, 3));
     EXPECT_EQ(screen->table->visibleCells().size(), 3u);
 
+    // Reloaded again, each row keeps its cell: nothing moves on screen.
+    auto before = screen->table->visibleCells();
+    screen->table->reloadData();
+    UIEvents::settle();
+    EXPECT_EQ(screen->table->visibleCells(), before);
+
     // A row reload asks for that row alone.
     screen->asked.clear();
     screen->table->reloadRowsAtIndexPaths({{0, 1}}, UITableViewRowAnimation::None);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using qvbench::timeOf;
+using qvbench::timeAgainst;
 
 // The lookup's queries, prepared once: the part's symptom links, each
 // term for the sex, and the part's name.
@@ -70,17 +70,18 @@ int main() {
         std::fprintf(stderr, "bench_diagnose: the symptom database gave no terms\n");
         return 1;
     }
-    double lookup = timeOf([&] {
-        std::size_t n = 0;
-        for (const auto& id : ids) n += qv::AllMethod::getAllTermsWithBid(id, 2)["term"].count();
-        if (n != terms) status = 1;
-    });
     Prepared prepared(pf::joinPath(qv::AllMethod::applicationDocumentsDirectory(), "symptom_sqlite3.db"));
-    double queries = timeOf([&] {
-        std::size_t n = 0;
-        for (const auto& id : ids) n += prepared.lookUp(id, 2);
-        if (n != terms) status = 1;
-    });
+    auto [lookup, queries] = timeAgainst(
+        [&] {
+            std::size_t n = 0;
+            for (const auto& id : ids) n += qv::AllMethod::getAllTermsWithBid(id, 2)["term"].count();
+            if (n != terms) status = 1;
+        },
+        [&] {
+            std::size_t n = 0;
+            for (const auto& id : ids) n += prepared.lookUp(id, 2);
+            if (n != terms) status = 1;
+        });
     std::printf(
         "all-parts lookup of %zu parts (%zu terms): %.1f us; the queries prepared once: %.1f us; "
         "ratio %.2f (target 3)\n",
@@ -92,13 +93,14 @@ int main() {
         std::fprintf(stderr, "bench_diagnose: the chest was not hit\n");
         return 1;
     }
-    double hit = timeOf([&] {
-        if (screen->partsAtPoint({100, 120}).size() != 3) status = 1;
-    });
     const std::string map = pf::resourcePath("images/body_man_front_color.png");
-    double decode = timeOf([&] {
-        if (!pf::UIImage::imageWithContentsOfFile(map)) status = 1;
-    });
+    auto [hit, decode] = timeAgainst(
+        [&] {
+            if (screen->partsAtPoint({100, 120}).size() != 3) status = 1;
+        },
+        [&] {
+            if (!pf::UIImage::imageWithContentsOfFile(map)) status = 1;
+        });
     std::printf("hit test on the %gx%g colour map: %.1f us; decoding the map alone: %.1f us; ratio %.2f (target 2)\n",
                 qv::QWZDiagnoseCtrl::kFigureWidth, qv::QWZDiagnoseCtrl::kFigureHeight, hit, decode, hit / decode);
     pf::removeItem(home);

@@ -21,8 +21,11 @@ namespace {
 // collection is the proportional one.
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr long kFaceIndex = 0;
-// Texts kept with their advances before the store starts again.
+// Texts kept with their advances before the store starts again: so many
+// texts, or so many bytes of texts and advances (a long text typed into
+// key by key leaves a new text of its whole length at every key).
 constexpr std::size_t kKeptTexts = 20000;
+constexpr std::size_t kKeptBytes = 16 * 1024 * 1024;
 constexpr int kTabBlanks = 8;
 
 [[noreturn]] void fail(const std::string& what) {
@@ -107,6 +110,7 @@ struct Typeface::Impl {
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, std::shared_ptr<const Advances>, Hash, std::equal_to<>> kept;
+    std::size_t keptBytes = 0;
 
     Advances shape(std::string_view text) const {
         Advances out;
@@ -195,9 +199,21 @@ std::shared_ptr<const Typeface::Advances> Typeface::advances(std::string_view te
     auto it = impl_->kept.find(text);
     if (it != impl_->kept.end()) return it->second;
     auto shaped = std::make_shared<const Advances>(impl_->shape(text));
-    if (impl_->kept.size() >= kKeptTexts) impl_->kept.clear();
-    impl_->kept.emplace(std::string(text), shaped);
+    const std::size_t bytes = text.size() + shaped->size() * sizeof(Advance);
+    if (impl_->kept.size() >= kKeptTexts || impl_->keptBytes + bytes > kKeptBytes) {
+        impl_->kept.clear();
+        impl_->keptBytes = 0;
+    }
+    if (bytes <= kKeptBytes) {
+        impl_->kept.emplace(std::string(text), shaped);
+        impl_->keptBytes += bytes;
+    }
     return shaped;
+}
+
+std::size_t Typeface::keptBytes() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->keptBytes;
 }
 
 double Typeface::width(std::string_view text) const {

@@ -49,6 +49,8 @@ public:
     // return and other control characters take no room; a tab takes the
     // room of eight blanks, as the page draws it. Kept per text.
     std::shared_ptr<const Advances> advances(std::string_view text) const;
+    // What the texts kept with their advances take, in bytes (bounded).
+    std::size_t keptBytes() const;
     // The width of the text on one line, in ems.
     double width(std::string_view text) const;
     // A line's height, in ems: the face's ascender, descender and line gap.

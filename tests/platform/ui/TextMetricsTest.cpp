@@ -200,3 +200,18 @@ TEST(TextMetricsTest, ACutIsTheSameHoweverFarTheTextRunsOnPastTheBox) {
 }
 
 }  // namespace
+
+// A long text typed into key by key is measured anew at every key: the
+// shapes kept for measuring again stay within their bound however many
+// such texts go by, and a kept text still measures as before.
+TEST(TextMetricsTest, ShapesKeptForLongTextsStayBounded) {
+    const Typeface& face = Typeface::shared();
+    std::string text(40000, 'a');
+    double width = face.width(text);
+    for (int key = 0; key < 600; ++key) {
+        text += 'b';
+        face.advances(text);
+    }
+    EXPECT_LE(face.keptBytes(), 16u * 1024 * 1024);
+    EXPECT_EQ(face.width(std::string(40000, 'a')), width);
+}

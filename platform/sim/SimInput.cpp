@@ -122,10 +122,12 @@ bool SimInput::apply(const Value& event) {
         return type == "type" ? UIEvents::type(v, text) : UIEvents::paste(v, text);
     }
     if (type == "delete") {
+        // The delete key: the character before the caret, or a selected
+        // text of `count` characters, taken away at once.
         auto v = viewOnScreen(event["id"]);
-        std::int64_t n =
-            std::clamp<std::int64_t>(event["count"].isNumber() ? event["count"].integerValue() : 1, 1, 10000);
-        return v && UIEvents::deleteBackward(v, static_cast<int>(n));
+        std::int64_t n = event["count"].isNumber() ? std::max<std::int64_t>(1, event["count"].integerValue()) : 1;
+        if (!v) return false;
+        return n == 1 ? UIEvents::deleteBackward(v) : UIEvents::deleteSelectionBefore(v, static_cast<std::size_t>(n));
     }
     if (type == "return") {
         auto v = viewOnScreen(event["id"]);

@@ -527,6 +527,18 @@ bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count) {
     return any;
 }
 
+bool UIEvents::deleteSelectionBefore(const std::shared_ptr<UIView>& input, std::size_t units) {
+    settle();
+    auto* ti = textInput(input);
+    if (!ti || !focus(input)) return false;
+    NSRange caret = ti->selectedRange();
+    std::size_t n = std::min(units, caret.location);
+    if (n == 0) return false;
+    bool ok = ti->replaceRange({caret.location - n, n}, "");
+    settle();
+    return ok;
+}
+
 bool UIEvents::pressReturn(const std::shared_ptr<UIView>& input) {
     auto* ti = textInput(input);
     if (!ti || !input->isFirstResponder()) return false;

@@ -104,6 +104,9 @@ public:
     // The whole text as one change (pasting).
     static bool paste(const std::shared_ptr<UIView>& input, const std::string& text);
     static bool deleteBackward(const std::shared_ptr<UIView>& input, int count = 1);
+    // The selection of `units` (UTF-16) before the caret deleted as one
+    // change, as the delete key takes a selected text away.
+    static bool deleteSelectionBefore(const std::shared_ptr<UIView>& input, std::size_t units);
     static bool pressReturn(const std::shared_ptr<UIView>& input);
     // The text field's clear button.
     static bool clearText(const std::shared_ptr<UITextField>& field);

@@ -397,7 +397,8 @@ test('views that draw themselves are vector graphics: rings, stars, a dotted lin
 });
 
 // A text view with a placeholder (the feedback form, opened by name) shows
-// it, in its grey, while empty, and no more once typed into.
+// it, in its grey, while empty, and no more once typed into; a long text
+// put in at once, and taken away with one delete key.
 test('the feedback form\'s text view shows its placeholder while empty', async () => {
   const { sim, app, peers } = await startApplication({ QELVORA_APP_OPENSCREEN: 'QWZComplsViewController' });
   const page = await openPage(`http://127.0.0.1:${sim}/`);
@@ -412,6 +413,14 @@ test('the feedback form\'s text view shows its placeholder while empty', async (
   await page.screenshot({ path: path.join(shots, 'feedback-placeholder.png') });
   await typeIntoField(page, area, '很好');
   await waitUntil('the placeholder gone', async () => !(await area.getAttribute('placeholder')), 5000);
+  // A long text put in at once goes in whole, at once; selected, one delete
+  // key takes it all away.
+  await page.keyboard.insertText('长'.repeat(20000));
+  await waitUntil('the long text', async () => (await area.inputValue()).length === 20002, 10000);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Backspace');
+  await waitUntil('the text gone', async () => (await area.inputValue()) === '', 10000);
+  await waitUntil('the placeholder back', async () => (await area.getAttribute('placeholder')) === '不开心，写两句', 5000);
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');

@@ -447,7 +447,13 @@
   });
 
   // Typing goes through the application's field; the field shows what the
-  // application kept.
+  // application kept. A key is typed; a longer string at once (a composed
+  // word, a text put in by the browser) goes in whole, as the phone's
+  // keyboard commits it.
+  function typed(id, text) {
+    return { type: [...text].length > 1 ? 'paste' : 'type', id, text };
+  }
+
   phone.addEventListener('beforeinput', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
@@ -456,7 +462,7 @@
       case 'insertText':
       case 'insertReplacementText':
         e.preventDefault();
-        if (e.data) send({ type: 'type', id, text: e.data });
+        if (e.data) send(typed(id, e.data));
         break;
       case 'insertFromPaste':
       case 'insertFromDrop': {
@@ -492,7 +498,7 @@
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
     el.composing = false;
-    if (e.data) send({ type: 'type', id: el.getAttribute('data-input'), text: e.data });
+    if (e.data) send(typed(el.getAttribute('data-input'), e.data));
   });
 
   // A web view's page has arrived in its frame.

@@ -239,6 +239,12 @@ TEST_F(SimServerTest, TypingGoesThroughTheFieldsDelegate) {
     EXPECT_EQ(screen->field->text(), "1");
     act(Value::dict({{"type", "paste"}, {"id", id}, {"text", "3800000000"}}));
     EXPECT_EQ(screen->field->text(), "13800000000");
+
+    // A selected text, however long, goes with one delete key.
+    act(Value::dict({{"type", "paste"}, {"id", id}, {"text", std::string(30000, '9')}}));
+    act(Value::dict({{"type", "delete"}, {"id", id}, {"count", 30011}}));
+    EXPECT_EQ(screen->field->text(), "");
+    act(Value::dict({{"type", "paste"}, {"id", id}, {"text", "13800000000"}}));
     EXPECT_TRUE(act(Value::dict({{"type", "dismissKeyboard"}}))["ok"].boolValue());
     EXPECT_FALSE(screen->field->isFirstResponder());
 }

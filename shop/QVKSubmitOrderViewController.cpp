@@ -215,8 +215,15 @@ void QVKSubmitOrderViewController::buttonClick(QVKSubmitOrderTableViewCell1& cel
             if (line["medicineId"].integerValue() != medicineID) continue;
             line.setObject(Value(std::to_string(num)), "buyAmount");
             line.setObject(Value(amount), "totalPrice");
-            if (dataArray_[i].containsKey("buyAmount")) dataArray_.mutableArray()[i] = line;
-            else dataArray_ = Value::array({line});  // the detail record gives way to a line with a quantity
+            if (dataArray_[i].containsKey("buyAmount")) {
+                dataArray_.mutableArray()[i] = line;
+            } else {
+                // The detail record gives way to a line with a quantity. Its pictures go: a line cell
+                // that sees them shows the detail's quantity of one, and the cell is built again
+                // whenever the table is (the invoice row coming or going, a scroll).
+                line.removeObjectForKey("images");
+                dataArray_ = Value::array({line});
+            }
             break;
         }
     computeTotals();

@@ -8,6 +8,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/UISwitch.h"
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "shop/QVKAddressListViewController.h"
@@ -210,6 +211,12 @@ TEST_F(OrderFormTest, DirectPathOrdersTheMedicineWithTheChangedQuantity) {
     EXPECT_EQ(line["totalPrice"], "73.5");
     EXPECT_EQ(line["goodsName"], "布洛芬缓释胶囊");
     EXPECT_EQ(totalShown(), "81.5");
+    // The invoice row coming and going builds the line again: it still shows the quantity ordered.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(pf::UIEvents::tap(pf::visibleViewOfClass<pf::UISwitch>()));
+        EXPECT_EQ(lineCell(0)->numText()->text(), "3");
+        EXPECT_EQ(lineCell(0)->priceLable()->text(), "73.5");
+    }
 
     form->sureOrder();
     EXPECT_EQ(alertTitles().back(), "请选择收货地址");

@@ -35,6 +35,10 @@ std::shared_ptr<UILabel> line(CGFloat y, const std::string& text, double size, c
     l->setFont(UIFont::systemFontOfSize(size));
     l->setTextColor(colour);
     l->setTextAlignment(NSTextAlignment::Center);
+    // An order's body may run to several lines: the label is as tall as
+    // they need, so none is cut.
+    CGFloat needed = l->sizeThatFits(CGSizeMake(W - 40, 10000)).height;
+    if (needed > l->frame().size.height) l->setFrame(CGRectMake(20, y, W - 40, needed));
     return l;
 }
 }  // namespace

@@ -3,6 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sdk/AlipayFace.h"
+#include "platform/ui/Inspector.h"
+#include "platform/ui/UIEvents.h"
+#include "platform/ui/UILabel.h"
 #include "tests/platform/sdk/SDKTestSupport.h"
 
 namespace {
@@ -96,6 +100,19 @@ TEST_F(SDKTest, AlipayPaymentCanFinishWhileTheApplicationRuns) {
     EXPECT_TRUE(alipay.finishPayment(pf::Value::dict({{"resultStatus", pf::Value("6001")}})));
     EXPECT_EQ(status, "6001");
     EXPECT_EQ(pf::CallJournal::shared().calls("AlipaySDK"), (std::vector<std::string>{"payOrder", "payCallback"}));
+}
+
+TEST_F(SDKTest, AlipayFaceShowsEveryLineOfTheOrderBody) {
+    pf::AlipayFace::setEnabled(true);
+    const std::string body = "挂号日期:2026-12-17 \n 金额:15.00 \n 联系电话:13800138000";
+    pf::AlipayFace::show("subject=\"挂号费\"&body=\"" + body + "\"&total_fee=\"15.00\"", "qelvora");
+    auto label = std::dynamic_pointer_cast<pf::UILabel>(pf::Inspector::viewWithText(body));
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->frame().size.height, label->sizeThatFits(pf::CGSizeMake(label->frame().size.width, 10000)).height);
+    // Cancelled, the face goes.
+    EXPECT_TRUE(pf::UIEvents::tapText("取消"));
+    EXPECT_FALSE(pf::AlipayFace::window());
+    pf::AlipayFace::setEnabled(false);
 }
 
 }  // namespace

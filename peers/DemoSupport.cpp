@@ -110,4 +110,13 @@ void followToday(Value& doc) {
     moveDatesBy(doc, clockDay() - written);
 }
 
+std::int64_t daysSinceWritten(const std::string& writtenOn) {
+    std::chrono::sys_days written{};
+    return startingDay(writtenOn, &written) ? (clockDay() - written).count() : 0;
+}
+
+std::string asShownToday(const std::string& dated, const std::string& writtenOn) {
+    return dayAfter(dated, daysSinceWritten(writtenOn));
+}
+
 }  // namespace peers

@@ -44,6 +44,10 @@ std::string dayAfter(const std::string& dated, std::int64_t days);
 // was past stays past and what was to come (clinic times) is still to
 // come. Birth dates (keys naming a birth, "dob") stay as they are.
 void followToday(pf::Value& doc);
+// The days a file written on `writtenOn` has its dates moved by today, and
+// a date of it ("yyyy-MM-dd…") as the demo shows it today.
+std::int64_t daysSinceWritten(const std::string& writtenOn);
+std::string asShownToday(const std::string& dated, const std::string& writtenOn);
 
 // A route of a demo whose data (with a member `mutex`) the handler gets
 // locked.

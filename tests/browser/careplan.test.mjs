@@ -8,8 +8,11 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto, tapUntilShown,
-  whenStill,
+  whenStill, asShownToday,
 } from './support.mjs';
+
+// The care-plan demo's dates were written as of this day; they follow today.
+const shown = (dated) => asShownToday(dated, '2026-12-15');
 
 useBrowser();
 
@@ -115,7 +118,7 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
     await whenStill(followUp);
     await tapUntilShown(followUp, text('我的任务'));
     await shows('高血压周随访表');
-    await shows('计划执行时间：2026-12-14');
+    await shows(`计划执行时间：${shown('2026-12-14')}`);
     assert.doesNotMatch(await screen.innerText(), /<null>|\(null\)/);
     await page.screenshot({ path: path.join(shots, 'careplan-tasks.png') });
 
@@ -155,7 +158,7 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
       return el.contains(document.elementFromPoint(r.x + 10, r.y + r.height / 2));
     });
     assert.ok(onTop, 'the second item\'s title is not under the first item\'s card');
-    await shows('计划执行时间：2026-12-01');
+    await shows(`计划执行时间：${shown('2026-12-01')}`);
     await page.screenshot({ path: path.join(shots, 'careplan-items.png') });
 
     // A swipe to the left on the first item shows its rule button.
@@ -172,7 +175,7 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
     await page.screenshot({ path: path.join(shots, 'careplan-item-swiped.png') });
     await button('plan_cycle').click();
     await shows('周期');
-    await waitUntil('the rule shown', async () => (await fields()).includes('2026-11-30'), 10000);
+    await waitUntil('the rule shown', async () => (await fields()).includes(shown('2026-11-30')), 10000);
     const rule = await fields();
     assert.ok(rule.includes('7') && rule.includes('8'), `the period and executions: ${rule}`);
     assert.equal(await button('保存').count(), 0, 'read-only: no save button');

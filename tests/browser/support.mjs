@@ -46,6 +46,16 @@ export function run(program, env) {
   return child;
 }
 
+// A date of a demo data file written on `writtenOn` ("yyyy-MM-dd…"), as the
+// demo servers show it today: they move every date by the days since then
+// (days of the UTC clock).
+export function asShownToday(dated, writtenOn) {
+  const day = (text) => Date.UTC(+text.slice(0, 4), +text.slice(5, 7) - 1, +text.slice(8, 10));
+  const today = Math.floor(Date.now() / 86400000) * 86400000;
+  const moved = new Date(day(dated) + (today - day(writtenOn)));
+  return moved.toISOString().slice(0, 10) + dated.slice(10);
+}
+
 export async function waitUntil(what, check, ms = 20000) {
   const end = Date.now() + ms;
   for (;;) {

@@ -4,6 +4,7 @@
 #include "careplan/QVKMedicalRecoderViewController.h"
 #include "core/Look.h"
 #include "peers/CarePlanDemo.h"
+#include "peers/DemoSupport.h"
 #include "platform/ui/Inspector.h"
 #include "tests/careplan/CarePlanTest.h"
 
@@ -69,7 +70,9 @@ TEST_F(RecordBookTest, GroupsThenTheFirstPageOfTheChosenGroup) {
     settleRequests(4);
     ASSERT_EQ(requestsTo(kList + "G2/create_time/1/15").size(), 1u);
     ASSERT_EQ(screen->numberOfSectionsInTableView(*table()), 2);
-    EXPECT_EQ(row(*screen, 0), (std::vector<std::string>{"王乐乐", "2026-10-20 15:10", "急性支气管炎，咳嗽三天"}));
+    EXPECT_EQ(row(*screen, 0),
+              (std::vector<std::string>{"王乐乐", peers::asShownToday("2026-10-20 15:10", "2026-12-15"),
+                                        "急性支气管炎，咳嗽三天"}));
     EXPECT_EQ(row(*screen, 1)[0], "王建国");
 }
 

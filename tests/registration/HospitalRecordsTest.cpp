@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/Look.h"
+#include "peers/DemoSupport.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/ViewFinders.h"
@@ -33,6 +34,10 @@ namespace hospitalrecordstest {
 using namespace hospitaltest;
 using pf::NSIndexPath;
 using pf::Value;
+
+// The demo hospital's records were written as of this day; they follow today.
+const std::string kWritten = "2026-12-15";
+std::string shown(const std::string& dated) { return peers::asShownToday(dated, kWritten); }
 
 class HospitalRecordsTest : public HospitalTest {
 protected:
@@ -178,8 +183,8 @@ TEST_F(HospitalRecordsTest, ImagingReportsWithoutStatusOrReviewer) {
     EXPECT_EQ(detail->title(), "检查报告明细");
     ASSERT_EQ(table()->numberOfSections(), 2);
     // No reviewer: two blanks before the review date.
-    EXPECT_EQ(richText(table(), row(1, 1)),
-              "<font size=16 color='#4a4a4a'></font><font size=16 color='#4a4a4a'>  2026-12-12</font>");
+    EXPECT_EQ(richText(table(), row(1, 1)), "<font size=16 color='#4a4a4a'></font><font size=16 color='#4a4a4a'>  " +
+                                                shown("2026-12-12") + "</font>");
     EXPECT_EQ(table()->numberOfRowsInSection(0), 5);
 }
 
@@ -217,18 +222,20 @@ TEST_F(HospitalRecordsTest, ReportDateSearchNeedsBothDates) {
     auto screen = open<qv::QVKReportCtrl>();
     auto lis = screen->lisList();
     hospital.clearRequests();
-    pickDay("开始日期", pf::Date(1796740200));  // 2026-12-08 22:30 at UTC+8
+    // 2026-12-08 22:30 at UTC+8, in the demo's days.
+    const pf::Date day(1796740200 + 86400.0 * static_cast<double>(peers::daysSinceWritten(kWritten)));
+    pickDay("开始日期", day);
     finish();
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("查询")));
     finish();
     EXPECT_TRUE(codes().empty());
     EXPECT_EQ(hudError(), "请选择日期");
-    pickDay("结束日期", pf::Date(1796740200));
+    pickDay("结束日期", day);
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("查询")));
     finish();
     ASSERT_EQ(codes(), std::vector<std::string>{"20301"});
-    EXPECT_EQ(field("20301", "startDate"), "2026-12-08");
-    EXPECT_EQ(field("20301", "endDate"), "2026-12-08");
+    EXPECT_EQ(field("20301", "startDate"), shown("2026-12-08"));
+    EXPECT_EQ(field("20301", "endDate"), shown("2026-12-08"));
     EXPECT_EQ(lis->myTable()->numberOfRowsInSection(0), 1);
 }
 
@@ -241,7 +248,7 @@ TEST_F(HospitalRecordsTest, PrescriptionsOpenTheirDrugLines) {
     // No orderLoc: the doctor and a blank; the date never shows.
     const std::string second = richText(table(), row(1));
     EXPECT_NE(second.find(">严志强 </font>"), std::string::npos);
-    EXPECT_EQ(second.find("2026-12-10"), std::string::npos);
+    EXPECT_EQ(second.find(shown("2026-12-10")), std::string::npos);
 
     defaults().setObject(Value("user-typed"), "user_name");
     pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), row(0));
@@ -278,7 +285,7 @@ TEST_F(HospitalRecordsTest, DiagnosisRowsOpenIndependently) {
     for (auto& v : header->subviews()[0]->subviews())
         if (auto l = std::dynamic_pointer_cast<pf::RichTextLabel>(v)) label = l;
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->plainText(), "李明华\n2026-12-08 09:30");
+    EXPECT_EQ(label->plainText(), "李明华\n" + shown("2026-12-08 09:30"));
 
     struct Row {
         int section;

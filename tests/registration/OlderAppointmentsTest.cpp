@@ -5,6 +5,7 @@
 
 #include "core/Look.h"
 #include "core/ScreenByName.h"
+#include "peers/DemoSupport.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/ViewFinders.h"
@@ -296,7 +297,7 @@ TEST_F(AppointmentsTest, TheListAndItsSheetCancelOrNumberOnlyOpenAppointments) {
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->sortNumberLabel->text(), "5号");
     EXPECT_EQ(cell->priceLabel->text(), "15.00元");
-    EXPECT_EQ(cell->timeLabel->text(), "2026-12-18下午13:30-17:00");
+    EXPECT_EQ(cell->timeLabel->text(), peers::asShownToday("2026-12-18", "2026-12-15") + "下午13:30-17:00");
 
     // Every button of a closed appointment's sheet, 取消 too, says "预约".
     for (const char* button : {"取消预约", "取号", "取消"}) {

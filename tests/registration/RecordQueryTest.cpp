@@ -3,6 +3,7 @@
 // date helpers.
 #include <gtest/gtest.h>
 
+#include "peers/DemoSupport.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/kit/ProgressHUD.h"
@@ -65,17 +66,18 @@ TEST_F(RecordQueryTest, SegmentsLoadTheirListsAndAnEmptyListSaysSo) {
               "terminalType><hospitalId>H001</hospitalId><patientCard>600001234</patientCard><patientId>0000123456</"
               "patientId><startDate></startDate><endDate></endDate></Request>");
     ASSERT_EQ(table()->numberOfRowsInSection(0), 2);
-    EXPECT_NE(rowText(table(), 0).find("8号 2026-12-10 08:00-11:30"), std::string::npos);
+    EXPECT_NE(rowText(table(), 0).find("8号 " + peers::asShownToday("2026-12-10 08:00-11:30", "2026-12-15")),
+              std::string::npos);
     EXPECT_EQ(nav->topViewController()->title(), "记录查询");
 
     struct Case {
         std::int64_t segment;
         const char* code;
         std::int64_t rows;
-        const char* text;
+        std::string text;
     };
-    for (const Case& c : {Case{1, "20209", 2, "2026-12-18 下午 13:30-17:00"}, Case{2, "20709", 1, "1800分钟"},
-                          Case{0, "20206", 2, "门诊楼二层"}}) {
+    for (const Case& c : {Case{1, "20209", 2, peers::asShownToday("2026-12-18 下午 13:30-17:00", "2026-12-15")},
+                          Case{2, "20709", 1, "1800分钟"}, Case{0, "20206", 2, "门诊楼二层"}}) {
         hospital.clearRequests();
         pf::UIEvents::chooseSegment(kinds(), c.segment);
         settle();

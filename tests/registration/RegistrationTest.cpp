@@ -7,6 +7,7 @@
 
 #include "core/RegistrationPayment.h"
 #include "peers/AlipayPeer.h"
+#include "peers/DemoSupport.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -389,7 +390,8 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     ASSERT_TRUE(alipay.hasPendingPayment());
     std::string payment = alipay.pendingOrderString();
     EXPECT_NE(payment.find("&out_trade_no=\"HIS20261213001\""), std::string::npos);
-    EXPECT_NE(payment.find("&body=\"挂号日期:2026-12-15 \n 金额:15.00\"&total_fee=\"15.00\""), std::string::npos);
+    EXPECT_NE(payment.find("&body=\"挂号日期:" + peers::demoDay(0) + " \n 金额:15.00\"&total_fee=\"15.00\""),
+              std::string::npos);
     // The payment service tells the hospital, then Alipay returns.
     EXPECT_EQ(walletPaid("HIS20261213001", "15.00"), "success");
     hospital.clearRequests();
@@ -424,7 +426,8 @@ TEST_P(AlipayFaceTest, TheFaceHandsThePaymentToTheWalletAndTheRecordsWaitForTheH
     settle();
     auto face = pf::AlipayFace::window();
     ASSERT_TRUE(face);
-    for (const char* text : {"支付宝", "挂号费", "挂号日期:2026-12-15 \n 金额:15.00", "￥15.00"})
+    for (const std::string& text : {std::string("支付宝"), std::string("挂号费"),
+                                    "挂号日期:" + peers::demoDay(0) + " \n 金额:15.00", std::string("￥15.00")})
         EXPECT_TRUE(pf::Inspector::viewWithText(text)) << text;
     hospital.clearRequests();
     const std::size_t alerts = alertMessages().size();

@@ -33,7 +33,7 @@ using Reply = std::shared_ptr<SimHTTPServer::Reply>;
 constexpr double kRefreshInterval = 0.1;  // while a page watches
 constexpr auto kWatching = std::chrono::seconds(30);
 constexpr auto kLongPoll = std::chrono::seconds(20);
-constexpr std::size_t kMaxEventBytes = 64 * 1024;
+constexpr std::size_t kMaxEventBytes = 1024 * 1024;  // a pasted text of some 300,000 characters
 constexpr std::size_t kMaxCachedPictures = 256;
 constexpr std::size_t kMaxPages = 32;  // web views' documents kept besides those on screen
 

@@ -278,7 +278,11 @@
           const answer = await res.json();
           if (heard) heard(answer.ok === true);
           await show(answer);
-        } else await catchUp();
+        } else {
+          status.textContent = res.status === 413 ? 'That was too long to send to the application.'
+            : 'The application did not take that.';
+          await catchUp();
+        }
       } catch (e) {
         status.textContent = 'The application does not answer.';
         await catchUp();

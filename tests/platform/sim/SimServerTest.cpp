@@ -241,8 +241,9 @@ TEST_F(SimServerTest, TypingGoesThroughTheFieldsDelegate) {
     EXPECT_EQ(screen->field->text(), "13800000000");
 
     // A selected text, however long, goes with one delete key.
-    act(Value::dict({{"type", "paste"}, {"id", id}, {"text", std::string(30000, '9')}}));
-    act(Value::dict({{"type", "delete"}, {"id", id}, {"count", 30011}}));
+    act(Value::dict({{"type", "paste"}, {"id", id}, {"text", std::string(300000, '9')}}));
+    EXPECT_EQ(screen->field->text().size(), 300011u);
+    act(Value::dict({{"type", "delete"}, {"id", id}, {"count", 300011}}));
     EXPECT_EQ(screen->field->text(), "");
     act(Value::dict({{"type", "paste"}, {"id", id}, {"text", "13800000000"}}));
     EXPECT_TRUE(act(Value::dict({{"type", "dismissKeyboard"}}))["ok"].boolValue());

@@ -16,6 +16,9 @@ import {
 
 useBrowser();
 
+// The demo records' unpaid picture-and-text question, first in "待付款".
+const unpaidQuestion = '最近血压偏高，早上头晕。';
+
 // What a person does on the page: buttons, texts, alerts and scrolling.
 function on(page) {
   const screen = page.locator('#screen');
@@ -27,6 +30,12 @@ function on(page) {
     await alert.getByRole('button', { name: choice }).click();
     await alert.waitFor({ state: 'detached' });
   };
+  // The orders tab, on its consultation orders.
+  const consultOrders = async () => {
+    await screen.getByRole('tab', { name: '订单' }).click();
+    await shows('去买药');
+    await screen.getByText('咨询订单', { exact: true }).click();
+  };
   // Turns the wheel over the screen until the text shows.
   const scrollTo = async (text) => {
     const box = await screen.boundingBox();
@@ -37,7 +46,7 @@ function on(page) {
     }
     await shows(text);
   };
-  return { screen, button, shows, answerAlert, scrollTo };
+  return { screen, button, shows, answerAlert, scrollTo, consultOrders };
 }
 
 // A payment the wallet accepted and the server does not know yet: the
@@ -70,7 +79,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const { screen, button, shows, answerAlert, scrollTo } = on(page);
+  const { screen, button, shows, answerAlert, scrollTo, consultOrders } = on(page);
   await signInDemoUser(page);
 
   // The doctor's page, and the picture-and-text form.
@@ -109,9 +118,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
 
   // Back to the root, then the orders tab: the question is under "已付款".
   await button('Rectangle 180 + Rectangle 181(1)').click();
-  await screen.getByRole('tab', { name: '订单' }).click();
-  await shows('去买药');
-  await screen.getByText('咨询订单', { exact: true }).click();
+  await consultOrders();
   await screen.getByText('已付款', { exact: true }).click();
   await shows('最近心慌气短');
   await page.screenshot({ path: path.join(shots, 'orders-tab-free-clinic.png') });
@@ -151,15 +158,13 @@ test('an order of the records is paid with Qel币, a coupon and the WeChat face'
   const { sim, app, peers } = await startApplication();
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const { screen, button, shows, answerAlert } = on(page);
+  const { screen, button, shows, answerAlert, consultOrders } = on(page);
   await signInDemoUser(page);
 
   // The orders tab; the records' unpaid picture-and-text question, 30.00.
-  await screen.getByRole('tab', { name: '订单' }).click();
-  await shows('去买药');
-  await screen.getByText('咨询订单', { exact: true }).click();
+  await consultOrders();
   // The newest unpaid order of the records, first in "待付款".
-  const question = '最近血压偏高，早上头晕。';
+  const question = unpaidQuestion;
   await shows(question);
   await page.screenshot({ path: path.join(shots, 'orders-tab-to-pay.png') });
   await screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' }).click();
@@ -194,11 +199,9 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   const { sim, app, peers } = await startApplication({ QELVORA_ALIPAY_NOTICEFAULT: 'dropped' });
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const { screen, button, shows, answerAlert, scrollTo } = on(page);
+  const { screen, button, shows, answerAlert, scrollTo, consultOrders } = on(page);
   await signInDemoUser(page);
-  await screen.getByRole('tab', { name: '订单' }).click();
-  await shows('去买药');
-  await screen.getByText('咨询订单', { exact: true }).click();
+  await consultOrders();
   // The segment "待付款" (a button; a row's status may read the same and comes first on the page).
   await button('待付款').click();
   await scrollTo('血压一直偏高，想电话咨询用药。');
@@ -228,12 +231,10 @@ test('a WeChat payment whose notice the server never heard is being confirmed, n
   const { sim, app, peers } = await startApplication({ QELVORA_WECHATPAY_NOTICEFAULT: 'dropped' });
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const { screen, button, shows, answerAlert } = on(page);
+  const { screen, button, shows, answerAlert, consultOrders } = on(page);
   await signInDemoUser(page);
-  await screen.getByRole('tab', { name: '订单' }).click();
-  await shows('去买药');
-  await screen.getByText('咨询订单', { exact: true }).click();
-  const question = '最近血压偏高，早上头晕。';
+  await consultOrders();
+  const question = unpaidQuestion;
   await shows(question);
   await screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' }).click();
   await shows('订单详情');

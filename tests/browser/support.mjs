@@ -11,6 +11,7 @@ import path from 'node:path';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { startFaultProxy } from './faultproxy.mjs';
 
 export const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
@@ -21,6 +22,7 @@ const FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', 
   '--disable-component-update', '--disable-sync', '--disable-quic'];
 
 const children = [];
+const proxyList = [];
 const pages = [];
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'qelvora-browser-'));
 let context;
@@ -199,17 +201,22 @@ export async function idleConnections(port, count) {
 // ephemeral port) before the server binds it: then all start again on new
 // ports. `extra` adds settings in the environment of both (the demo servers'
 // faults: QELVORA_ALIPAY_NOTICEFAULT...).
-export async function startApplication(extra = {}) {
+//
+// With `{ proxied: true }`, the application reaches the product server, the
+// hospitals' service and the pharmacy's payment through fault proxies
+// (faultproxy.mjs), answered as `started.proxies.product.set({ mode: 'delay',
+// ms: 4000 })` and so on: slow, failing or garbled servers.
+export async function startApplication(extra = {}, { proxied = false } = {}) {
   for (let attempt = 1; ; attempt++) {
     try {
-      return await startOnFreePorts(extra);
+      return await startOnFreePorts(extra, proxied);
     } catch (e) {
       if (attempt === 3 || !/cannot listen|the demo servers/.test(e.message)) throw e;
     }
   }
 }
 
-async function startOnFreePorts(extra) {
+async function startOnFreePorts(extra, proxied) {
   const [product, hospital, callService, weChatPay, pharmacyPay, alipay, sim] =
     await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort(), freePort(), freePort()]);
   const env = {
@@ -232,13 +239,24 @@ async function startOnFreePorts(extra) {
       peers.kill('SIGTERM');
       throw new Error(e.message + '\n' + peers.output);
     });
-  const app = run(path.join(build, 'app/qelvora'), env);
+  const proxies = {};
+  const appEnv = { ...env };
+  if (proxied) {
+    const fronted = { product: ['QELVORA_SERVER_PRODUCT', 'QELVORA_SERVER_LOCALTEST'],
+      hospital: ['QELVORA_SERVER_HOSPITALCENTRAL'], pharmacyPay: ['QELVORA_PHARMACYPAY_BASE'] };
+    for (const [name, keys] of Object.entries(fronted)) {
+      proxies[name] = await startFaultProxy(0, env[keys[0]]);
+      proxyList.push(proxies[name]);
+      for (const key of keys) appEnv[key] = `http://127.0.0.1:${proxies[name].port}`;
+    }
+  }
+  const app = run(path.join(build, 'app/qelvora'), appEnv);
   await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
     app.kill('SIGTERM');
     peers.kill('SIGTERM');
     throw new Error(e.message + '\n' + app.output);
   });
-  return { sim, app, peers, callService, env };
+  return { sim, app, peers, callService, env: appEnv, proxies };
 }
 
 // The application started again over the same home and demo servers, with
@@ -481,6 +499,7 @@ after(async () => {
   }
   if (context) await context.close();
   for (const child of children) child.kill('SIGTERM');
+  await Promise.all(proxyList.map((p) => p.close()));
   fs.rmSync(scratch, { recursive: true, force: true });
   if (missing.length) throw new Error([...new Set(missing)].join('\n'));
 });

@@ -1,7 +1,9 @@
 #include "platform/ui/UIApplication.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -34,6 +36,12 @@ std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
         return made;
     }();
     return *app;
+}
+
+bool UIApplication::isIgnoringInteractionEvents() const { return ignoring_ > 0 || clockNow() < ignoreUntil_; }
+
+void UIApplication::ignoreInteractionEventsFor(double seconds) {
+    ignoreUntil_ = std::max(ignoreUntil_, clockNow() + seconds);
 }
 
 std::shared_ptr<UIWindow> UIApplication::keyWindow() const { return UIWindow::keyWindow(); }
@@ -153,6 +161,8 @@ void UIApplication::reset() {
     app->badge_ = 0;
     app->statusBarHidden_ = app->networkActivity_ = app->idleTimerDisabled_ = false;
     app->remoteCalls_.clear();
+    app->ignoring_ = 0;
+    app->ignoreUntil_ = 0;
 }
 
 int UIApplicationMain(int, char**, const std::string& delegateClassName) {

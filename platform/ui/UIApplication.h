@@ -92,6 +92,16 @@ public:
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool on) { idleTimerDisabled_ = on; }
 
+    // Touches: ignored between begin and end (counted), as on the phone,
+    // and while a screen slides in or out or an alert appears
+    // (ignoreInteractionEventsFor). What a person does then (UIEvents) does
+    // nothing.
+    void beginIgnoringInteractionEvents() { ++ignoring_; }
+    void endIgnoringInteractionEvents() { ignoring_ -= ignoring_ > 0; }
+    bool isIgnoringInteractionEvents() const;
+    // Touches are ignored from now for the time, on the main run loop's clock.
+    void ignoreInteractionEventsFor(double seconds);
+
     // Remote notifications: each call is recorded as {"call": name,
     // "types": bits} for the device layer and tests; a token or a failure
     // comes back through the receive... operations.
@@ -116,6 +126,11 @@ public:
     bool receiveOpenURL(const std::string& url, const std::string& sourceApplication, const Value& annotation = {});
 
 private:
+    friend class UIEvents;
+    // Ends the time of ignored touches that transitions and alerts began:
+    // the person of tests, who waits for the screen to come to rest.
+    void endTimedIgnoring() { ignoreUntil_ = 0; }
+
     // Drops the delegate, hides the windows, drops the first responder and
     // any pending transition; the application's reset (SharedState).
     static void reset();
@@ -127,6 +142,8 @@ private:
     std::int64_t badge_ = 0;
     bool statusBarHidden_ = false, networkActivity_ = false, idleTimerDisabled_ = false;
     Array remoteCalls_;
+    int ignoring_ = 0;
+    double ignoreUntil_ = 0;
 };
 
 // Makes the delegate of the named class (from the class registry), launches

@@ -144,6 +144,7 @@
     spare.delete(node.k);
     el.composing = false;
     update(el, node);
+    startFrom(el, node);
     return el;
   }
 
@@ -153,7 +154,36 @@
       : document.createElement(TAGS.has(node.t) ? node.t : 'div');
     el.setAttribute('data-k', node.k);
     update(el, { ...node, t: el.localName });
+    startFrom(el, node);
     return el;
+  }
+
+  // A view that fades or moves in as it comes: its element, made now, first
+  // shows the values the animation starts from (node.f); once the browser
+  // has drawn them (playEntering, after the patch), it takes its own, and
+  // its transition plays the change. An element the page has shows where
+  // the change starts already.
+  let entering = [];
+
+  function startFrom(el, node) {
+    if (!node.f) return;
+    for (const [p, v] of Object.entries(node.f)) el.style.setProperty(p, String(v));
+    entering.push([el, Object.keys(node.f)]);
+  }
+
+  function playEntering() {
+    if (!entering.length) return;
+    const started = entering;
+    entering = [];
+    // One style computation for them all: the values they start from.
+    for (const [el] of started) getComputedStyle(el).getPropertyValue('opacity');
+    for (const [el, properties] of started) {
+      const own = el.sim_style || {};
+      for (const p of properties) {
+        if (p in own) el.style.setProperty(p, own[p]);
+        else el.style.removeProperty(p);
+      }
+    }
   }
 
   function update(el, node) {
@@ -237,6 +267,7 @@
     const screen = document.getElementById('screen');
     if (screen) update(screen, answer.screen);
     else phone.appendChild(create(answer.screen));
+    playEntering();
     phone.dataset.version = String(version);
     followFocus();
   }

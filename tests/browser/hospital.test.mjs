@@ -16,7 +16,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, switchOn, startApplication,
-  typeInto as typeIntoField, useBrowser,
+  typeInto as typeIntoField, useBrowser, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -275,6 +275,7 @@ test('the services show their named pictures, a diagnosis opens its note and the
   assert.equal(await screen.getByRole('tab').count(), 0, 'no tab bar under a pushed screen');
   await screen.getByText('心内科', { exact: true }).click();
   await shows('在候诊区等候叫号');
+  await atRest(page);
   for (const number of ['1', '2', '3']) {
     const label = screen.getByText(number, { exact: true }).first();
     const box = await label.boundingBox();

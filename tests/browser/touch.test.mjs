@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, waitUntil, bindDemoCard,
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, waitUntil, bindDemoCard, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -15,6 +15,7 @@ useBrowser();
 // Holds the mouse on the element's centre for the time, calling whileHeld()
 // once the finger is down; answers when it is lifted.
 async function hold(page, element, ms, whileHeld = async () => {}) {
+  await atRest(page);
   const box = await element.boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   const down = Date.now();
@@ -101,6 +102,7 @@ test('a patient card is deleted by a swipe on its row, and the hospital forgets 
   // A swipe to the left on the second card's row shows its delete button;
   // a tap elsewhere hides it, and nothing is deleted.
   const swipe = async (row, dx) => {
+    await atRest(page);
     const box = await row.boundingBox();
     const y = box.y + box.height / 2;
     await page.mouse.move(box.x + box.width / 2, y);

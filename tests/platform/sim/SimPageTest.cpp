@@ -229,6 +229,22 @@ TEST_F(SimPageTest, FadesAndMovesArePlayedOverTheirAnimationsTime) {
     EXPECT_THAT(button->from, ::testing::Contains(std::pair<std::string, std::string>("top", "80px")));
     EXPECT_EQ(drawn.attribute("aria-busy"), nullptr);
 
+    // Rows that come into view in a layout the animation runs show in
+    // place: only the table grows.
+    RunLoop::main().advance(0.6);
+    screen->table->setFrame(CGRectMake(0, 130, 320, 44));
+    UIEvents::settle();
+    UIView::animateWithDuration(0.3, [&] {
+        screen->table->setFrame(CGRectMake(0, 130, 320, 132));
+        screen->table->layoutIfNeeded();
+    });
+    drawn = renderer.render();
+    auto cells = screen->table->visibleCells();
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_NE(qvtest::findElement(drawn, screen->table->identifier())->styleValue("transition"), nullptr);
+    EXPECT_EQ(qvtest::findElement(drawn, cells[2]->identifier())->styleValue("transition"), nullptr);
+    EXPECT_EQ(qvtest::findElement(drawn, cells[2]->textLabel()->identifier())->styleValue("transition"), nullptr);
+
     RunLoop::main().advance(0.6);
     drawn = renderer.render();
     for (const auto& view : {screen->title->identifier(), screen->button->identifier()}) {

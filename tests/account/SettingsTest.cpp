@@ -145,7 +145,10 @@ TEST_F(SettingsTest, LogOutLeavesNothingOfTheUserOnTheMeTabOrOnTheDevice) {
     pf::writeFileAtomically(voice, "voice");
     makeCaches({"a.png", "dir/", "dir/b.png"});
 
-    // Answers for the user that come only after the sign-out.
+    // A screen left open on another tab, and answers for the user that come
+    // only after the sign-out.
+    auto homeNav = std::dynamic_pointer_cast<pf::UINavigationController>(tabs()->viewControllers()[0]);
+    homeNav->pushViewController(std::make_shared<pf::UIViewController>(), false);
     server.fail("GET", "/vudadedUza/rest/user/accountInfo/{id}", peers::Fault::stall());
     server.fail("GET", "/duveded/zorvApi/message/messageList/{pageSize}/{pageNo}", peers::Fault::stall());
     meNav()->pushViewController(std::make_shared<pf::UIViewController>(), false);
@@ -187,6 +190,7 @@ TEST_F(SettingsTest, LogOutLeavesNothingOfTheUserOnTheMeTabOrOnTheDevice) {
     settleNetwork();
     EXPECT_EQ(requestsTo("/user/accountInfo").size(), 2u);
     EXPECT_EQ(meNav()->viewControllers().size(), 1u);
+    EXPECT_EQ(homeNav->viewControllers().size(), 1u) << "every tab back at its root";
     EXPECT_FALSE(tabs()->isTabBarHidden());
     EXPECT_TRUE(top<qv::QVKUserViewController>());
     // As at a first launch: nobody's header, no balances, no badge.

@@ -129,7 +129,7 @@ void QVKConversationViewController::viewDidLoad() {
     sendButton_->setFrame(pf::CGRectMake(W - 62, 10, 54, 35));
     sendButton_->setTitle("发送", pf::UIControlStateNormal);
     sendButton_->setBackgroundColor(RGB(255, 146, 104));
-    onTap(sendButton_, "sendAction:", [](auto& s) { s.sendAction(); });
+    onTap(sendButton_, "sendAction:", [](auto& s) { s.sendTap_.run([&s] { s.sendAction(); }); });
     bottomView_->addSubview(sendButton_);
     auto menuButton = [&](const char* title, const char* image, std::int64_t tag, pf::CGFloat x) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
@@ -182,7 +182,7 @@ void QVKConversationViewController::getReplyList() {
 void QVKConversationViewController::sendAction() { sendReply(); }
 
 bool QVKConversationViewController::textFieldShouldReturn(pf::UITextField&) {
-    sendReply();
+    sendTap_.run([this] { sendReply(); });
     return true;
 }
 

@@ -451,7 +451,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceAndMedinceViewController::tableVie
 std::shared_ptr<pf::UIButton> QVKAdviceAndMedinceViewController::rowButton(const pf::CGRect& frame, const char* title,
                                                                            std::int64_t tag,
                                                                            const pf::UIColor& colour) {
-    auto b = orderButton(frame, title, tag, [this](const auto& sender) { orderAction(sender); });
+    auto b = orderButton(frame, title, tag, rowTap_.action([this](const auto& sender) { orderAction(sender); }));
     b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
     b->setTitleColor(colour, pf::UIControlStateNormal);
     b->layer()->borderColor = colour;

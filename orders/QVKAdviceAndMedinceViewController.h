@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/OneTap.h"
 #include "orders/OrderLists.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
@@ -98,6 +99,8 @@ private:
     std::vector<std::shared_ptr<pf::UIButton>> statusButtons_;
     std::shared_ptr<pf::UIView> indicator_;
     std::shared_ptr<pf::UITableView> myTableView_, appointTableView_;
+    // The rows' buttons (cancel, delete, pay, receipt), made anew with their rows.
+    OneTap rowTap_;
     std::shared_ptr<pf::RefreshFooter> footer_, appointFooter_;
     std::shared_ptr<pf::RefreshHeader> header_, appointHeader_;
     std::shared_ptr<pf::UIView> emptImageView_;

@@ -161,12 +161,11 @@ std::shared_ptr<pf::UIButton> QVKEditQuickAskViewController::rowButton(const std
                                                                        const std::string& selector) {
     auto button = entryRowButton(word, image, x, 45, ip);
     bool edit = selector == "editTap:";
-    button->addTarget(pf::action(*this, selector,
-                                 [this, edit](const auto& sender) {
-                                     auto b = std::dynamic_pointer_cast<pf::UIButton>(sender);
-                                     edit ? editTap(b) : delTap(b);
-                                 }),
-                      pf::UIControlEventTouchUpInside);
+    auto tap = pf::action(*this, selector, [this, edit](const auto& sender) {
+        auto b = std::dynamic_pointer_cast<pf::UIButton>(sender);
+        edit ? editTap(b) : delTap(b);
+    });
+    button->addTarget(edit ? tap : deleteTap_.action(tap), pf::UIControlEventTouchUpInside);
     return button;
 }
 

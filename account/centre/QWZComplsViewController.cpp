@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "platform/foundation/Format.h"
@@ -71,8 +72,9 @@ void QWZComplsViewController::viewDidLoad() {
     commitButton_->setTitle("提交", pf::UIControlStateNormal);
     commitButton_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(16));
     commitButton_->setTitleColor(pf::UIColor::lightGrayColor(), pf::UIControlStateNormal);
-    commitButton_->addTarget(pf::action(*this, "commitAction:", [this](const auto& sender) { commitAction(sender); }),
-                             pf::UIControlEventTouchDown);
+    commitButton_->addTarget(
+        oneTap(pf::action(*this, "commitAction:", [this](const auto& sender) { commitAction(sender); })),
+        pf::UIControlEventTouchDown);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(commitButton_));
     commitButton_->setEnabled(false);
 }

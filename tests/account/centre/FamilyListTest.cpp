@@ -131,6 +131,8 @@ TEST_F(FamilyMembersTest, DeletingAMemberReportsReloadsAndNotifies) {
 
     server.route("GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}", Answer::text(R"({"success":"false"})"));
     pf::UIEvents::chooseAlertButton("确定");
+    // The reload the deletion brought is part of it: the next 删除 once it is in.
+    settleNetwork();
     until([&] { return listedMembers() == 3; }, "the list");
     ASSERT_TRUE(pf::UIEvents::tap(button(row(2), "删除")));
     until([&] { return alertMessages().size() == 2; }, "the refusal");

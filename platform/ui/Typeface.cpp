@@ -142,8 +142,9 @@ struct Face {
         hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
         hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
         for (unsigned g = 0; g < count; ++g) {
-            auto at = std::lower_bound(points.begin(), points.end(), info[g].cluster,
-                                       [](const Typeface::Advance& a, std::uint32_t offset) { return a.offset < offset; });
+            auto at =
+                std::lower_bound(points.begin(), points.end(), info[g].cluster,
+                                 [](const Typeface::Advance& a, std::uint32_t offset) { return a.offset < offset; });
             if (at == points.end()) continue;
             at->advance += static_cast<float>(pos[g].x_advance) / em;
             if (pos[g].x_advance != 0)
@@ -159,8 +160,8 @@ struct Face {
 
 struct Typeface::Impl {
     FT_Library library = nullptr;
-    Face text;
-    Face emoji;  // opened when a text first needs it
+    Face textFace;
+    Face emojiFace;  // opened when a text first needs it
     bool emojiTried = false;
     UBreakIterator* characters = nullptr;
     float blank = 0;
@@ -177,7 +178,8 @@ struct Typeface::Impl {
     // The emoji face at its one strike; its advances are the strike's, in
     // 1/64 pixels, as the browser scales them (not the face's nominal
     // widths, which differ slightly).
-    const Face& emojiFace() {
+    const Face& openEmojiFace() {
+        Face& emoji = emojiFace;
         if (emojiTried) return emoji;
         emojiTried = true;
         if (FT_New_Face(library, kEmojiPath, 0, &emoji.face) != 0) fail("the emoji font cannot be read", kEmojiPath);
@@ -226,7 +228,7 @@ struct Typeface::Impl {
             U8_NEXT(text.data(), i, n, c);
             points.push_back({static_cast<std::uint32_t>(start), static_cast<char32_t>(c < 0 ? 0xFFFD : c), 0, 0});
         }
-        this->text.shape(text, 0, static_cast<std::uint32_t>(n), points);
+        textFace.shape(text, 0, static_cast<std::uint32_t>(n), points);
         const auto starts = characterStarts(text, points);
         auto endOf = [&](std::size_t k) { return k + 1 < starts.size() ? starts[k + 1] : points.size(); };
 
@@ -241,7 +243,7 @@ struct Typeface::Impl {
                 asks = asks || points[i].c == 0xFE0F;
             }
             if (!lacks && !asks) continue;
-            const Face& face = emojiFace();
+            const Face& face = openEmojiFace();
             bool whole = true;
             for (std::size_t i = starts[k]; whole && i < endOf(k); ++i)
                 whole = face.has(points[i].c) ||
@@ -258,7 +260,7 @@ struct Typeface::Impl {
                 while (end < starts.size() && emojis[end] == emojis[k]) ++end;
                 const auto from = points[starts[k]].offset;
                 const auto to = end < starts.size() ? points[starts[end]].offset : static_cast<std::uint32_t>(n);
-                (emojis[k] ? emoji : this->text).shape(text, from, to, points);
+                (emojis[k] ? emojiFace : textFace).shape(text, from, to, points);
                 k = end;
             }
         }
@@ -292,7 +294,7 @@ const Typeface& Typeface::shared() {
 
 Typeface::Typeface() : impl_(std::make_unique<Impl>()), path_(kFontPath) {
     if (FT_Init_FreeType(&impl_->library) != 0) fail("FreeType does not start", kFontPath);
-    Face& text = impl_->text;
+    Face& text = impl_->textFace;
     if (FT_New_Face(impl_->library, kFontPath, kFaceIndex, &text.face) != 0) fail("the font cannot be read", kFontPath);
     FT_Face face = text.face;
     text.em = face->units_per_EM > 0 ? face->units_per_EM : 1000;
@@ -316,7 +318,7 @@ Typeface::Typeface() : impl_(std::make_unique<Impl>()), path_(kFontPath) {
 const std::string& Typeface::fontData() const {
     std::call_once(impl_->written, [this] {
         std::lock_guard lock(impl_->mutex);
-        impl_->fontData = singleFontFile(impl_->text.face);
+        impl_->fontData = singleFontFile(impl_->textFace.face);
     });
     return impl_->fontData;
 }
@@ -333,8 +335,8 @@ const std::string& Typeface::emojiFontData() const {
 const char* Typeface::emojiPath() { return kEmojiPath; }
 
 Typeface::~Typeface() {
-    impl_->emoji.close();
-    impl_->text.close();
+    impl_->emojiFace.close();
+    impl_->textFace.close();
     if (impl_->characters) ubrk_close(impl_->characters);
     FT_Done_FreeType(impl_->library);
 }

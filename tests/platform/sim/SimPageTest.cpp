@@ -295,7 +295,8 @@ TEST_F(SimPageTest, TextsAreDrawnInTheLinesTheMetricLaidOutAndCutWithAnEllipsis)
     screen->view()->addSubview(tall);
 
     const auto cutLabel = label("30个", -0.5), exact = label("30个", 0), roomy = label("30个", 0.5),
-               twoLines = label("30个", 0, 2), emoji = label("好\U0001F600\U000F0001", 0), tab = label("张三\t就诊卡", 0);
+               twoLines = label("30个", 0, 2), emoji = label("好\U0001F600\U000F0001", 0),
+               tab = label("张三\t就诊卡", 0);
 
     // The lines drawn in the element of the key: their texts and widths.
     SimElement drawn = renderer.render();

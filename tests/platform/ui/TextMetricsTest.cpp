@@ -83,13 +83,13 @@ TEST(TextMetricsTest, EmojiTakeTheEmojiFacesAdvanceAsOneCharacterEach) {
     } cases[] = {
         {"\U0001F64F", "", 1, 0},
         {"好\U0001F44D", "好", 1, 0},
-        {"\U0001F44D\U0001F3FD", "", 1, 0},                                // with a skin tone
-        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "", 1, 0},         // a joined sequence
-        {"\U0001F1EF\U0001F1F5", "", 1, 0},                                // a flag
-        {"\u2764\uFE0F好", "好", 1, 0},                                     // asked for the emoji look
-        {"\u2665 \u2665\uFE0F", "\u2665 ", 1, 0},                          // the text face's own, unless asked
-        {"好\u200D", "好", 0, 0},                                           // a joiner takes no room
-        {"a\U000F0001", "a", 0, 1},                                        // in neither face: one em
+        {"\U0001F44D\U0001F3FD", "", 1, 0},                        // with a skin tone
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "", 1, 0},  // a joined sequence
+        {"\U0001F1EF\U0001F1F5", "", 1, 0},                        // a flag
+        {"\u2764\uFE0F好", "好", 1, 0},                            // asked for the emoji look
+        {"\u2665 \u2665\uFE0F", "\u2665 ", 1, 0},                  // the text face's own, unless asked
+        {"好\u200D", "好", 0, 0},                                  // a joiner takes no room
+        {"a\U000F0001", "a", 0, 1},                                // in neither face: one em
     };
     for (const auto& c : cases) {
         for (double size : {12.0, 17.0}) {
@@ -110,7 +110,8 @@ TEST(TextMetricsTest, EmojiTakeTheEmojiFacesAdvanceAsOneCharacterEach) {
         std::vector<std::string> expected;
     } breaks[] = {
         {"ab\U0001F600cd", TextMetrics::widthOfText("ab", font) + e + 0.5, {"ab\U0001F600", "cd"}},
-        {"\U0001F468\u200D\U0001F469\U0001F44D\U0001F3FD", 1.5 * e,
+        {"\U0001F468\u200D\U0001F469\U0001F44D\U0001F3FD",
+         1.5 * e,
          {"\U0001F468\u200D\U0001F469", "\U0001F44D\U0001F3FD"}},
         {"\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8", 1.5 * e, {"\U0001F1EF\U0001F1F5", "\U0001F1FA\U0001F1F8"}},
     };

@@ -558,7 +558,8 @@ void QVKConversationViewController::updatePlayProgress() {
 void QVKConversationViewController::touchImage(const std::shared_ptr<pf::UIImageView>& pictureView) {
     auto nav = navigationController();
     if (!nav) return;
-    viewerBackground_ = std::make_shared<pf::UIView>(view()->bounds());
+    // Over the whole screen, the navigation bar and the input bar too.
+    viewerBackground_ = std::make_shared<pf::UIView>(screenBounds());
     viewerBackground_->setBackgroundColor(pf::UIColor::blackColor());
     nav->view()->addSubview(viewerBackground_);
     auto cropper = std::make_shared<ImageCropperView>(screenBounds());

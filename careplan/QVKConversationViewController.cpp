@@ -277,6 +277,7 @@ std::shared_ptr<pf::UITableViewCell> QVKConversationViewController::tableViewCel
         content->addSubview(text);
         auto picture = std::make_shared<pf::UIImageView>();
         picture->setTag(kPictureViewTag);
+        picture->setAccessibilityIdentifier("pictureAttachment");
         auto weak = weakSelf<QVKConversationViewController>();
         std::weak_ptr<pf::UIImageView> weakPicture = picture;
         picture->addGestureRecognizer(

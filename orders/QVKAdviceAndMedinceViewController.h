@@ -3,7 +3,8 @@
 // first two split into "待付款", "已付款" and "已完成", with each row's
 // actions and the screens a row opens. The list requests go out on every
 // appearance; segment changes, status buttons and row taps push the login
-// when nobody is signed in.
+// when nobody is signed in. A sign-out empties the lists, and a list asked
+// for a user no longer signed in is not shown.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "orders/OrderLists.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -68,6 +70,8 @@ private:
     void answerAppointments(const pf::Value& answer);
     void stopControls();
     void showEmptyIf(bool empty);
+    // The signed-out user's orders and requests dropped, pages back at 1.
+    void forgetUser();
     // A row's action button, outlined in its colour, sent to orderAction.
     std::shared_ptr<pf::UIButton> rowButton(const pf::CGRect& frame, const char* title, std::int64_t tag,
                                             const pf::UIColor& colour);
@@ -97,6 +101,7 @@ private:
     std::shared_ptr<pf::RefreshFooter> footer_, appointFooter_;
     std::shared_ptr<pf::RefreshHeader> header_, appointHeader_;
     std::shared_ptr<pf::UIView> emptImageView_;
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -277,7 +277,7 @@ SimElement SimRenderer::render(const Value& snapshot) {
     const Value& kb = snapshot["keyboard"];
     bool keyboardDrawn = !kb["visible"].boolValue();
     for (const auto& w : snapshot["windows"].arrayValue()) {
-        if (!keyboardDrawn && w["windowLevel"].doubleValue() >= UIWindowLevelAlert) {
+        if (!keyboardDrawn && w["windowLevel"].doubleValue() >= ProgressHUD::kWindowLevel) {
             screen.children.push_back(keyboard(boxOf(kb["frame"])));
             keyboardDrawn = true;
         }

@@ -199,15 +199,16 @@ void putText(SimElement& e, std::string text) {
 std::string alignmentCSS(const std::string& a) { return a == "center" || a == "right" ? a : "left"; }
 
 // The keyboard while it is up, for the look: typing comes from the
-// person's own keyboard.
-SimElement keyboard(const SimRect& kf) {
+// person's own keyboard. Where an input view (a wheel) stands in place of
+// the keys, only the bar above it with the button that hides it.
+SimElement keyboard(const SimRect& kf, bool keys) {
     SimElement k;
     k.key = "keyboard";
     k.attr("class", "keyboard").attr("aria-hidden", "false");
     position(k, kf);
     const int rows[] = {10, 9, 7, 1};
     double keyH = (kf.h - 50) / 4, gap = 6, unit = (kf.w - gap) / 10;
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < 4 && keys; ++r) {
         double width = r == 3 ? unit * 5 : unit, left = (kf.w - rows[r] * width) / 2;
         for (int i = 0; i < rows[r]; ++i) {
             SimElement key;
@@ -274,11 +275,16 @@ SimElement SimRenderer::render(const Value& snapshot) {
     screen.css("height", px(snapshot["screen"]["height"].doubleValue()));
     // The keyboard sits above the application's windows and under the
     // alerts, sheets and the overlay, which stay in reach while it is up.
+    // An input view in place of the keys is a window of the application's
+    // own; the bar above it is drawn.
     const Value& kb = snapshot["keyboard"];
-    bool keyboardDrawn = !kb["visible"].boolValue();
+    SimRect kf = boxOf(kb["frame"]);
+    const bool keys = !kb["inputView"].isArray();
+    if (!keys) kf.h = boxOf(kb["inputView"]).y - kf.y;
+    bool keyboardDrawn = !kb["visible"].boolValue() || kf.h <= 0;
     for (const auto& w : snapshot["windows"].arrayValue()) {
         if (!keyboardDrawn && w["windowLevel"].doubleValue() >= ProgressHUD::kWindowLevel) {
-            screen.children.push_back(keyboard(boxOf(kb["frame"])));
+            screen.children.push_back(keyboard(kf, keys));
             keyboardDrawn = true;
         }
         Context ctx;
@@ -290,7 +296,7 @@ SimElement SimRenderer::render(const Value& snapshot) {
         }
         drawView(w, ctx, screen);
     }
-    if (!keyboardDrawn) screen.children.push_back(keyboard(boxOf(kb["frame"])));
+    if (!keyboardDrawn) screen.children.push_back(keyboard(kf, keys));
     // Only the documents on screen keep their names: a view that comes
     // back loads its document anew.
     std::erase_if(published_, [&](const auto& p) { return !pages_.count(p.second.name); });
@@ -500,10 +506,12 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         if (!node["placeholder"].str().empty()) in.attr("placeholder", node["placeholder"].str());
         std::string name = accessibleName(node, node["placeholder"].str());
         if (!name.empty()) in.attr("aria-label", name);
-        in.attr("inputmode", inputMode(node["keyboardType"].str()));
+        // A field edited on its own input view (a wheel) takes no keys.
+        const bool keyless = node["inputView"].boolValue();
+        in.attr("inputmode", keyless ? "none" : inputMode(node["keyboardType"].str()));
         in.attr("enterkeyhint", enterKeyHint(node["returnKeyType"].str()));
         in.attr("autocomplete", "off").attr("spellcheck", "false");
-        if (node["enabled"].isBool() || !field->isUserInteractionEnabled()) in.attr("readonly", "");
+        if (node["enabled"].isBool() || !field->isUserInteractionEnabled() || keyless) in.attr("readonly", "");
         if (node["editing"].boolValue()) in.attr("data-editing", "1");
         if (auto c = simColor(node["textColor"]); !c.empty()) in.css("color", c);
         if (auto c = simColor(node["placeholderColor"]); !c.empty()) in.css("--placeholder", c);

@@ -166,6 +166,14 @@ bool focus(const std::shared_ptr<UIView>& input) {
     return input->isFirstResponder();
 }
 
+// The input focused for the keys, when it has them: one whose input view
+// stands in place of the keyboard is focused, and nothing is typed.
+UITextInput* focusForKeys(const std::shared_ptr<UIView>& input) {
+    auto* ti = textInput(input);
+    if (!ti || !focus(input) || ti->inputView()) return nullptr;
+    return ti;
+}
+
 // Drives a continuous gesture from the hit: Began at the start, Changed at
 // each step, Ended at the last place.
 template <class R>
@@ -526,8 +534,8 @@ bool UIEvents::swipeBack(const std::shared_ptr<UINavigationController>& nav) {
 
 bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& text) {
     settle();
-    auto* ti = textInput(input);
-    if (!ti || !focus(input)) return false;
+    auto* ti = focusForKeys(input);
+    if (!ti) return false;
     bool all = true;
     for (const auto& c : characters(text)) {
         if (c == "\n" && dynamic_cast<UITextField*>(input.get())) ti->pressReturnKey();
@@ -539,8 +547,8 @@ bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& tex
 
 bool UIEvents::paste(const std::shared_ptr<UIView>& input, const std::string& text) {
     settle();
-    auto* ti = textInput(input);
-    if (!ti || !focus(input)) return false;
+    auto* ti = focusForKeys(input);
+    if (!ti) return false;
     bool ok = ti->insertText(text);
     settle();
     return ok;
@@ -548,8 +556,8 @@ bool UIEvents::paste(const std::shared_ptr<UIView>& input, const std::string& te
 
 bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count) {
     settle();
-    auto* ti = textInput(input);
-    if (!ti || !focus(input)) return false;
+    auto* ti = focusForKeys(input);
+    if (!ti) return false;
     bool any = false;
     for (int i = 0; i < count; ++i) any = ti->deleteBackward() || any;
     settle();
@@ -558,8 +566,8 @@ bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count) {
 
 bool UIEvents::deleteSelectionBefore(const std::shared_ptr<UIView>& input, std::size_t units) {
     settle();
-    auto* ti = textInput(input);
-    if (!ti || !focus(input)) return false;
+    auto* ti = focusForKeys(input);
+    if (!ti) return false;
     NSRange caret = ti->selectedRange();
     std::size_t n = std::min(units, caret.location);
     if (n == 0) return false;

@@ -103,7 +103,9 @@ public:
     static bool dragTouchAt(CGPoint point);
     static bool touchUpAt(CGPoint point);
     // Typing into a text field or text view: it is tapped first when it is
-    // not being edited. Answers whether every character went in.
+    // not being edited. Answers whether every character went in. An input
+    // whose input view (a wheel) stands in place of the keyboard takes no
+    // typing, pasting or deleting: it is tapped, and its view shows.
     static bool type(const std::shared_ptr<UIView>& input, const std::string& text);
     // The whole text as one change (pasting).
     static bool paste(const std::shared_ptr<UIView>& input, const std::string& text);

@@ -6,6 +6,7 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Clock.h"
@@ -46,9 +47,9 @@ void QVKPerfectInfoViewController::viewDidLoad() {
     setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     auto weak = weakSelf<QVKPerfectInfoViewController>();
     auto save = std::make_shared<pf::UIBarButtonItem>("保存", pf::UIBarButtonItemStyle::Done, shared_from_this(),
-                                                      "saveAction", [weak](auto&) {
+                                                      "saveAction", oneTap([weak](auto&) {
                                                           if (auto s = weak.lock()) s->saveAction();
-                                                      });
+                                                      }));
     save->setTintColor(pf::UIColor::whiteColor());
     navigationItem()->setRightBarButtonItem(save);
     fillForm();

@@ -149,21 +149,23 @@ std::vector<TextMetrics::Line> linesToDraw(const LaidOutText& t) {
     return TextMetrics::drawnLines(t.text, t.font, width, maxLines);
 }
 
-// A piece of a line's text. A character the typeface lacks, and a tab, go
+// A piece of a line's text. A character neither face has, and a tab, go
 // in a box (class "x") as wide as the application measured them (one em;
 // eight blanks), the first drawn with whatever font the browser has for
-// it; the rest is the typeface's, drawn as it comes.
+// it; characters of the emoji face go in a piece of that face (class "e"),
+// shaped by the browser as the application shaped them; the rest is the
+// text face's, drawn as it comes.
 void putText(SimElement& e, std::string text) {
     auto advances = Typeface::shared().advances(text);
     const auto& all = *advances;
     auto boxed = [](const Typeface::Advance& a) { return a.missing || a.c == '\t'; };
-    if (std::none_of(all.begin(), all.end(), boxed)) {
+    if (std::none_of(all.begin(), all.end(), [&](const auto& a) { return boxed(a) || a.emoji; })) {
         e.text = std::move(text);
         return;
     }
     e.text.clear();
     std::size_t from = 0;
-    auto add = [&](std::size_t to, const Typeface::Advance* box) {
+    auto add = [&](std::size_t to, const Typeface::Advance* box, bool emoji) {
         if (to <= from) return;
         SimElement piece;
         piece.tag = "span";
@@ -173,17 +175,25 @@ void putText(SimElement& e, std::string text) {
             char em[32];
             std::snprintf(em, sizeof em, "%.4fem", static_cast<double>(box->alone));
             piece.attr("class", "x").css("width", em);
+        } else if (emoji) {
+            piece.attr("class", "e");
         }
         piece.text = text.substr(from, to - from);
         e.children.push_back(std::move(piece));
         from = to;
     };
+    auto endOf = [&](std::size_t i) { return i + 1 < all.size() ? all[i + 1].offset : text.size(); };
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!boxed(all[i])) continue;
-        add(all[i].offset, nullptr);
-        add(i + 1 < all.size() ? all[i + 1].offset : text.size(), &all[i]);
+        if (boxed(all[i])) {
+            add(all[i].offset, nullptr, false);
+            add(endOf(i), &all[i], false);
+        } else if (all[i].emoji) {
+            add(all[i].offset, nullptr, false);
+            while (i + 1 < all.size() && all[i + 1].emoji) ++i;
+            add(endOf(i), nullptr, true);
+        }
     }
-    add(text.size(), nullptr);
+    add(text.size(), nullptr, false);
 }
 
 std::string alignmentCSS(const std::string& a) { return a == "center" || a == "right" ? a : "left"; }
@@ -273,7 +283,7 @@ SimElement SimRenderer::render(const Value& snapshot) {
     if (!keys) kf.h = boxOf(kb["inputView"]).y - kf.y;
     bool keyboardDrawn = !kb["visible"].boolValue() || kf.h <= 0;
     for (const auto& w : snapshot["windows"].arrayValue()) {
-        if (!keyboardDrawn && w["windowLevel"].doubleValue() >= UIWindowLevelAlert) {
+        if (!keyboardDrawn && w["windowLevel"].doubleValue() >= ProgressHUD::kWindowLevel) {
             screen.children.push_back(keyboard(kf, keys));
             keyboardDrawn = true;
         }

@@ -84,6 +84,7 @@ void QVKAdviceRecordViewController::viewWillAppear(bool) {
     if (!reloadOnReturn_) return;
     reloadOnReturn_ = false;
     rereadUpTo_ = advicePageNumber_;
+    rereadArr_ = pf::Value::array();
     isRefresh_ = false;
     advicePageNumber_ = 1;
     loadAdvice();
@@ -160,12 +161,13 @@ void QVKAdviceRecordViewController::afOperationAndObject(pf::HTTPRequestOperatio
     endControls();
     auto loaded = loadedAnswer(data);
     const long rereadUpTo = tag == kAdvice ? std::exchange(rereadUpTo_, 0) : 0;
-    if (!loaded) return;
-    const Value& answer = *loaded;
-    if (tag != kAdvice && tag != kAppoint) return;
-    long total = static_cast<long>(answer["data"]["pageSize"].integerValue());
-    (tag == kAdvice ? adviceTotalPage_ : appointTotalPage_) = total;
-    const Value& page = answer["data"]["pageData"];
+    const bool answered = loaded && (tag == kAdvice || tag == kAppoint);
+    if (answered)
+        (tag == kAdvice ? adviceTotalPage_ : appointTotalPage_) =
+            static_cast<long>((*loaded)["data"]["pageSize"].integerValue());
+    const Value page = answered ? (*loaded)["data"]["pageData"] : Value();
+    if (rereadUpTo > 0) return readAgain(rereadUpTo, page);
+    if (!answered) return;
     if (page.isArray()) {
         Value& list = tag == kAdvice ? adviceArr_ : appointArr_;
         if (isRefresh_) list.addObjectsFromArray(page);
@@ -173,12 +175,26 @@ void QVKAdviceRecordViewController::afOperationAndObject(pf::HTTPRequestOperatio
     }
     tableView_->reloadData();
     isRefresh_ = false;
-    if (tag == kAdvice && advicePageNumber_ < rereadUpTo && page.isArray() && page.count() > 0) {
-        rereadUpTo_ = rereadUpTo;
-        isRefresh_ = true;
+}
+
+void QVKAdviceRecordViewController::readAgain(long upTo, const Value& page) {
+    if (!page.isArray()) {
+        // A failed reading keeps the list shown, and the pages it holds.
+        rereadArr_ = Value::array();
+        advicePageNumber_ = upTo;
+        return;
+    }
+    rereadArr_.addObjectsFromArray(page);
+    if (advicePageNumber_ < upTo && page.count() > 0) {
+        rereadUpTo_ = upTo;
         ++advicePageNumber_;
         loadAdvice();
+        return;
     }
+    // The pages read again replace the list at once, whole: meanwhile the
+    // list shown keeps its rows and its place.
+    adviceArr_ = std::exchange(rereadArr_, Value::array());
+    tableView_->reloadData();
 }
 
 bool QVKAdviceRecordViewController::showsNewReply(const Value& row) {

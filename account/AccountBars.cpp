@@ -1,6 +1,7 @@
 #include "account/AccountBars.h"
 
 #include "core/AllMethod.h"
+#include "core/OneTap.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UILabel.h"
@@ -18,9 +19,9 @@ std::shared_ptr<pf::UIButton> AccountBars::setRightButton(pf::UIViewController& 
     button->setTintColor(pf::UIColor::whiteColor());
     button->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     button->titleLabel()->setFont(font);
-    button->addTarget(
-        controller.shared_from_this(), selector, [handler = std::move(handler)](auto&) { handler(); },
-        pf::UIControlEventTouchUpInside);
+    // The forms' step: a check, a code sent, an account made or changed.
+    button->addTarget(controller.shared_from_this(), selector,
+                      oneTap([handler = std::move(handler)](auto&) { handler(); }), pf::UIControlEventTouchUpInside);
     controller.navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(button));
     return button;
 }

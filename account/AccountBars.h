@@ -13,7 +13,8 @@ namespace qv {
 
 class AccountBars {
 public:
-    // Right item: a button with white tint and a bold title.
+    // Right item: a button with white tint and a bold title; one tap
+    // (core/OneTap.h) until what the handler sent has answered.
     static std::shared_ptr<pf::UIButton> setRightButton(pf::UIViewController& controller, const std::string& title,
                                                         const std::string& selector, std::function<void()> handler);
 };

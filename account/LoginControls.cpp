@@ -5,6 +5,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIImageView.h"
@@ -84,7 +85,7 @@ std::shared_ptr<pf::FlipView> LoginControls::loginFlip(const pf::CGRect& frame, 
     active->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     active->setBackgroundColor(RGB(98, 188, 121));
     active->layer()->cornerRadius = cornerRadius;
-    active->addTarget(target, selector, std::move(handler), pf::UIControlEventTouchUpInside);
+    active->addTarget(target, selector, oneTap(std::move(handler)), pf::UIControlEventTouchUpInside);
 
     flip->setFrontView(inactive);
     flip->setBackView(active);

@@ -32,7 +32,8 @@ public:
     static std::shared_ptr<pf::AnimatedStatusIcon> statusIcon(const pf::UITextField& field);
 
     // The login control: front face an inactive label "马上登录" on a white
-    // view, back face the active button "马上登录" sending the action.
+    // view, back face the active button "马上登录" sending the action, one
+    // tap (core/OneTap.h) until the sign-in has answered.
     static std::shared_ptr<pf::FlipView> loginFlip(const pf::CGRect& frame, double cornerRadius,
                                                    const std::shared_ptr<pf::NSObject>& target,
                                                    const std::string& selector, pf::UIAction handler);

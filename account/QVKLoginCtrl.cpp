@@ -5,6 +5,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
@@ -86,12 +87,10 @@ void QVKLoginCtrl::buildLoginView() {
     sendMsgBtn_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     sendMsgBtn_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
     sendMsgBtn_->setTitle(std::string("获取验证码"), pf::UIControlStateNormal);
-    sendMsgBtn_->addTarget(
-        shared_from_this(), "sendMsgPwd",
-        [weak](auto&) {
-            if (auto s = weak.lock()) s->sendMsgPwd();
-        },
-        pf::UIControlEventTouchUpInside);
+    sendMsgBtn_->addTarget(shared_from_this(), "sendMsgPwd", oneTap([weak](auto&) {
+                               if (auto s = weak.lock()) s->sendMsgPwd();
+                           }),
+                           pf::UIControlEventTouchUpInside);
     view()->addSubview(sendMsgBtn_);
 
     cmsLoginBtn_ =

@@ -6,9 +6,10 @@
 
 namespace qv {
 
-QVKPersonalMessageTableViewCell::QVKPersonalMessageTableViewCell(std::int64_t count)
+QVKPersonalMessageTableViewCell::QVKPersonalMessageTableViewCell(std::optional<std::int64_t> count)
     : pf::UITableViewCell(pf::UITableViewCellStyle::Default, {}) {
     QVKPersonalVIPTableViewCell::addIconAndTitle(*contentView(), "消息icon copy", "消息");
+    if (!count) return;
     const double W = screenWidth();
     badge_ = std::make_shared<pf::UILabel>(pf::CGRectMake(W - 53.5, 13, 15, 15));
     badge_->layer()->cornerRadius = 7.5;
@@ -17,7 +18,7 @@ QVKPersonalMessageTableViewCell::QVKPersonalMessageTableViewCell(std::int64_t co
     badge_->setTextColor(pf::UIColor::whiteColor());
     badge_->setFont(pf::UIFont::systemFontOfSize(9));
     badge_->setTextAlignment(pf::NSTextAlignment::Center);
-    badge_->setText(pf::format("%ld", count));
+    badge_->setText(pf::format("%ld", *count));
     contentView()->addSubview(badge_);
 }
 

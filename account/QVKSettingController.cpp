@@ -162,7 +162,7 @@ void QVKSettingController::settingBtn() {
 void QVKSettingController::alertViewClickedButtonAtIndex(pf::UIAlertView& alert, std::int64_t buttonIndex) {
     if (buttonIndex == 0) return alert.removeFromSuperview();
     if (alert.tag() == kLogOutAlert) {
-        SignedInUserRecord::removeSignedInKeys();
+        SignedInUserRecord::signOut();
         emptyCaches();
         if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
         alert.removeFromSuperview();

@@ -50,6 +50,11 @@ void QVKUserViewController::viewDidLoad() {
     mainTable_->setShowsVerticalScrollIndicator(false);
     mainTable_->setTableFooterView(std::make_shared<pf::UIView>());
     view()->addSubview(mainTable_);
+    observers_.add(kUserSignedOutNotification, [this](const pf::NSNotification&) {
+        yhjDict_ = pf::Value();
+        totalsCount_ = 0;
+        mainTable_->reloadData();
+    });
     loadMessage();
 }
 
@@ -64,7 +69,7 @@ void QVKUserViewController::viewWillAppear(bool animated) {
     pf::Value unified = pf::NSUserDefaults::standardUserDefaults().objectForKey("qwz_unifiedUserId");
     if (SignedInUserRecord::isSignedIn() && !unified.isNilOrNull() && !unified.description().empty())
         AllMethod::postData(pf::Value(), shared_from_this(), pf::format("%@/user/accountInfo/%@", restBase(), unified),
-                            AllMethod::GET, kAccountInfoTag, pf::Value(), true);
+                            AllMethod::GET, kAccountInfoTag, SignedInUserRecord::userId(), true);
     loadMessage();
     setRootTabBarHidden(*this, false);
 }
@@ -76,11 +81,12 @@ void QVKUserViewController::loadMessage() {
     params_ = pf::toJSONString(query, true);
     std::string url = pf::format("%@/message/messageList/1/1?params=%@", messageBase(), params_);
     AllMethod::postData(pf::Value(), shared_from_this(), pf::addingPercentEscapes(url), AllMethod::GET,
-                        kMessageCountTag, pf::Value(), false);
+                        kMessageCountTag, SignedInUserRecord::userId(), false);
 }
 
 void QVKUserViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
-                                                 const pf::Value&) {
+                                                 const pf::Value& askedFor) {
+    if (!SignedInUserRecord::isCurrentUser(askedFor)) return;
     pf::Value answer = pf::parseJSON(data);
     if (tag == kMessageCountTag) {
         int n = answer["data"]["totals"].intValue();
@@ -124,7 +130,9 @@ std::shared_ptr<pf::UITableViewCell> QVKUserViewController::tableViewCellForRowA
             QVKPersonalVIPTableViewCell::addIconAndTitle(*cell->contentView(), "icon_family", "家庭成员");
         }
     } else {
-        if (ip.section == 1 && ip.row == 0) cell = std::make_shared<QVKPersonalMessageTableViewCell>(totalsCount_);
+        if (ip.section == 1 && ip.row == 0)
+            cell = std::make_shared<QVKPersonalMessageTableViewCell>(
+                SignedInUserRecord::isSignedIn() ? std::optional(totalsCount_) : std::nullopt);
         else if (ip.section == 1 && ip.row == 1) cell = std::make_shared<QVKPersonalAskTableViewCell>();
         else if (ip.section == 1) cell = std::make_shared<QVKPersonalVIPTableViewCell>("购物车", "购物车icon copy");
         else if (ip.section == 2) cell = std::make_shared<QVKPersonalVIPTableViewCell>("收藏", "收藏icon copy");

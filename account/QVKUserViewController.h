@@ -2,7 +2,9 @@
 // the rows to messages, consultations, family members, the cart, saved
 // articles and settings. Every appearance asks for the balances and, for a
 // signed-in user, the number of unread messages. Rows about the user's own
-// data open the login screen when nobody is signed in.
+// data open the login screen when nobody is signed in. A sign-out takes the
+// balances and the badge away at once, as a first launch shows the tab, and
+// an answer asked for a user no longer signed in is not shown.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
@@ -49,6 +52,7 @@ private:
     std::int64_t totalsCount_ = 0;
     std::string params_;
     pf::Value yhjDict_;
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
@@ -40,12 +41,11 @@ void QWZRegister2ViewController::viewDidLoad() {
         AccountForms::field(pf::CGRectMake(20, 50, W - 170, 40), "请输入验证码", pf::UIKeyboardType::NumberPad);
     view()->addSubview(verifyNumberTextField_);
     timeButton_ = AccountForms::resendButton(pf::CGRectMake(W - 140, 50, 120, 40));
-    timeButton_->addTarget(
-        shared_from_this(), "resendVerifyNumber:",
-        [weak](const std::shared_ptr<pf::NSObject>& sender) {
-            if (auto s = weak.lock()) s->resendVerifyNumber(sender);
-        },
-        pf::UIControlEventTouchUpInside);
+    timeButton_->addTarget(shared_from_this(),
+                           "resendVerifyNumber:", oneTap([weak](const std::shared_ptr<pf::NSObject>& sender) {
+                               if (auto s = weak.lock()) s->resendVerifyNumber(sender);
+                           }),
+                           pf::UIControlEventTouchUpInside);
     view()->addSubview(timeButton_);
 
     headLabel_->setText(pf::format("已经向%@发送了短信验证码", phoneNumber_));

@@ -7,6 +7,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
@@ -41,12 +42,11 @@ void QWZResetPasswordViewController2::viewDidLoad() {
         view()->addSubview(field);
     }
     timeButton_ = AccountForms::resendButton(pf::CGRectMake(W - 120, 20, 100, 40));
-    timeButton_->addTarget(
-        shared_from_this(), "resendVerifyCodeAction:",
-        [weak](const std::shared_ptr<pf::NSObject>& sender) {
-            if (auto s = weak.lock()) s->resendVerifyCodeAction(sender);
-        },
-        pf::UIControlEventTouchUpInside);
+    timeButton_->addTarget(shared_from_this(),
+                           "resendVerifyCodeAction:", oneTap([weak](const std::shared_ptr<pf::NSObject>& sender) {
+                               if (auto s = weak.lock()) s->resendVerifyCodeAction(sender);
+                           }),
+                           pf::UIControlEventTouchUpInside);
     view()->addSubview(timeButton_);
 
     timeButton_->setTitleColor(appGreen(), pf::UIControlStateNormal);

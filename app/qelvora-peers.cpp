@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
     }
     consults.useDoctors(doctors);
     consults.install(server);
+    // One wallet per user in the demo world: the me tab's balances are the
+    // wallet the payments change.
+    accounts.useWallets([&consults](const std::string& userId) { return consults.wallet(userId); });
     // The medicine orders' detail, delivery and the pharmacy partner's
     // notice and return pages.
     peers::ShopPaymentDemo shopPayment(consults);

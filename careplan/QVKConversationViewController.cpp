@@ -129,7 +129,7 @@ void QVKConversationViewController::viewDidLoad() {
     sendButton_->setFrame(pf::CGRectMake(W - 62, 10, 54, 35));
     sendButton_->setTitle("发送", pf::UIControlStateNormal);
     sendButton_->setBackgroundColor(RGB(255, 146, 104));
-    onTap(sendButton_, "sendAction:", [](auto& s) { s.sendAction(); });
+    onTap(sendButton_, "sendAction:", [](auto& s) { s.sendTap_.run([&s] { s.sendAction(); }); });
     bottomView_->addSubview(sendButton_);
     auto menuButton = [&](const char* title, const char* image, std::int64_t tag, pf::CGFloat x) {
         auto b = pf::UIButton::buttonWithType(pf::UIButtonType::Custom);
@@ -182,7 +182,7 @@ void QVKConversationViewController::getReplyList() {
 void QVKConversationViewController::sendAction() { sendReply(); }
 
 bool QVKConversationViewController::textFieldShouldReturn(pf::UITextField&) {
-    sendReply();
+    sendTap_.run([this] { sendReply(); });
     return true;
 }
 
@@ -277,6 +277,7 @@ std::shared_ptr<pf::UITableViewCell> QVKConversationViewController::tableViewCel
         content->addSubview(text);
         auto picture = std::make_shared<pf::UIImageView>();
         picture->setTag(kPictureViewTag);
+        picture->setAccessibilityIdentifier("pictureAttachment");
         auto weak = weakSelf<QVKConversationViewController>();
         std::weak_ptr<pf::UIImageView> weakPicture = picture;
         picture->addGestureRecognizer(
@@ -558,7 +559,8 @@ void QVKConversationViewController::updatePlayProgress() {
 void QVKConversationViewController::touchImage(const std::shared_ptr<pf::UIImageView>& pictureView) {
     auto nav = navigationController();
     if (!nav) return;
-    viewerBackground_ = std::make_shared<pf::UIView>(view()->bounds());
+    // Over the whole screen, the navigation bar and the input bar too.
+    viewerBackground_ = std::make_shared<pf::UIView>(screenBounds());
     viewerBackground_->setBackgroundColor(pf::UIColor::blackColor());
     nav->view()->addSubview(viewerBackground_);
     auto cropper = std::make_shared<ImageCropperView>(screenBounds());

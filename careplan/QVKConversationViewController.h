@@ -15,6 +15,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AVAudioPlayer.h"
@@ -97,6 +98,7 @@ private:
     std::shared_ptr<pf::UIView> bottomView_;
     std::shared_ptr<pf::UITextField> inputTextField_;
     std::shared_ptr<pf::UIButton> sendButton_, addFileButton_, photoButton_, albumButton_, voiceButton_;
+    OneTap sendTap_;  // the send button and the keyboard's return key
 
     std::shared_ptr<VoiceRecordingOverlay> overlay_;
     std::shared_ptr<void> overlayReceiver_;

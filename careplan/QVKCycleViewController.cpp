@@ -4,6 +4,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
@@ -62,12 +63,10 @@ void QVKCycleViewController::viewDidLoad() {
         saveButton_->setTitle("保存", pf::UIControlStateNormal);
         saveButton_->setTitleColor(RGB(136, 214, 90), pf::UIControlStateNormal);
         saveButton_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
-        saveButton_->addTarget(
-            nullptr, "saveAction",
-            [weak](const auto&) {
-                if (auto s = weak.lock()) s->saveAction();
-            },
-            pf::UIControlEventTouchUpInside);
+        saveButton_->addTarget(nullptr, "saveAction", oneTap([weak](const auto&) {
+                                   if (auto s = weak.lock()) s->saveAction();
+                               }),
+                               pf::UIControlEventTouchUpInside);
         navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(saveButton_));
     }
     dateTextField_->setDelegate(self<QVKCycleViewController>());

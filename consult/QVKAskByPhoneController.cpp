@@ -7,6 +7,7 @@
 #include "core/BarItems.h"
 #include "core/BlockObject.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
@@ -94,12 +95,10 @@ void QVKAskByPhoneController::buildBottomBar() {
     submitButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     submitButton_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(18));
     auto weak = weakSelf<QVKAskByPhoneController>();
-    submitButton_->addTarget(
-        nullptr, "submitOrder",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->submitOrder();
-        },
-        pf::UIControlEventTouchUpInside);
+    submitButton_->addTarget(nullptr, "submitOrder", oneTap([weak](const auto&) {
+                                 if (auto s = weak.lock()) s->submitOrder();
+                             }),
+                             pf::UIControlEventTouchUpInside);
     bar->addSubview(submitButton_);
     pf::UIColor red = pf::UIColor::rgb255(247, 116, 116);
     bar->addSubview(label(pf::CGRectMake(14, 17, 56, 15), "实付款：", 14, pf::UIColor::blackColor()));
@@ -276,7 +275,6 @@ void QVKAskByPhoneController::deletePhoto(QVKTextFiledCell&, const std::shared_p
 }
 
 void QVKAskByPhoneController::submitOrder() {
-    if (sending_) return;
     std::string question = textCell_ ? textCell_->textFile()->text() : std::string();
     if (question.empty()) {
         AllMethod::showAltMsg(Value(kEmptyQuestionMessage));
@@ -292,7 +290,6 @@ void QVKAskByPhoneController::submitOrder() {
     in.telephone = Value(!phoneNumber_.empty() ? phoneNumber_ : userDefaultText("qwz_telephone"));
     in.hasPictures = photoArray_.count() > 0;
     in.fileId = fileId_;
-    sending_ = true;
     sendConsultOrder(consultOrderBody(in), shared_from_this());
 }
 
@@ -300,7 +297,6 @@ void QVKAskByPhoneController::afOperationAndObject(pf::HTTPRequestOperation&, co
                                                    const Value&) {
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
-    if (tag == kOrder) sending_ = false;
     if (answer["data"].isNilOrNull()) {
         // A failed order is told; the other answers without data are not.
         if (tag == kOrder) AllMethod::showAltMsg(answer["msg"]);

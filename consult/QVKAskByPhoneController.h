@@ -86,7 +86,6 @@ private:
     int imageCount_ = 0;
     std::string resultText_, dictationBase_;
     std::string lb_;
-    bool sending_ = false;
 
     std::shared_ptr<pf::UITableView> tableView_;
     std::shared_ptr<QVKTextFiledCell> textCell_;

@@ -75,11 +75,13 @@ bool QVKInfoEvalCtrl::textFieldShouldReturn(pf::UITextField& field) {
         return true;
     }
     field.resignFirstResponder();
-    AllMethod::postData(
-        Value(), shared_from_this(),
-        pf::format("%@/adv/evaluteOrder/%@/%@?result=%@&items=", restBase(), SignedInUserRecord::userIdText(),
-                   textOf(dicItem_["doctor"]["doctor_id"]), escapedComment(text)),
-        AllMethod::POST, kComment, Value(text), true);
+    commentTap_.run([&] {
+        AllMethod::postData(
+            Value(), shared_from_this(),
+            pf::format("%@/adv/evaluteOrder/%@/%@?result=%@&items=", restBase(), SignedInUserRecord::userIdText(),
+                       textOf(dicItem_["doctor"]["doctor_id"]), escapedComment(text)),
+            AllMethod::POST, kComment, Value(text), true);
+    });
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -50,6 +51,7 @@ private:
     pf::Value infoEvalArry_ = pf::Value::array();
     std::shared_ptr<pf::UITextField> searchBar_;
     std::shared_ptr<pf::UITableView> myTableView_;
+    OneTap commentTap_;  // the comment sent from the keyboard's return key
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/BlockObject.h"
+#include "core/OneTap.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/TextKit.h"
@@ -206,12 +207,10 @@ std::shared_ptr<pf::UITableViewCell> QVKPictureAdviceViewController::submitCell(
     submitButton_->setTitle("提交订单", pf::UIControlStateNormal);
     submitButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     auto weak = weakSelf<QVKPictureAdviceViewController>();
-    submitButton_->addTarget(
-        nullptr, "submitOrder:",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->submit();
-        },
-        pf::UIControlEventTouchUpInside);
+    submitButton_->addTarget(nullptr, "submitOrder:", oneTap([weak](const auto&) {
+                                 if (auto s = weak.lock()) s->submit();
+                             }),
+                             pf::UIControlEventTouchUpInside);
     cell->contentView()->addSubview(submitButton_);
     return cell;
 }
@@ -268,13 +267,11 @@ void QVKPictureAdviceViewController::onResultIsLast(const std::string& piece, bo
 }
 
 void QVKPictureAdviceViewController::submit() {
-    if (sending_) return;
     std::string question = questionView_->text();
     if (question.empty()) {
         AllMethod::showAltMsg(Value(kEmptyQuestionMessage));
         return;
     }
-    sending_ = true;
     sendConsultOrder(consultOrderBody(orderInput(question)), shared_from_this());
 }
 
@@ -296,7 +293,6 @@ ConsultOrderInput QVKPictureAdviceViewController::orderInput(const std::string& 
 void QVKPictureAdviceViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                           const Value& object) {
     pf::ProgressHUD::dismiss();
-    if (tag == kOrder) sending_ = false;
     Value answer = pf::parseJSON(data);
     if (!successIsTrueInAnyCase(answer)) {
         AllMethod::showAltMsg(answer["msg"]);

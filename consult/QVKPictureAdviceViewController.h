@@ -105,7 +105,6 @@ protected:
     std::string currentUserId_;
     std::string resultText_;
     std::string dictationBase_;
-    bool sending_ = false;
 
     std::shared_ptr<pf::UITableView> tableView_;
     std::map<RowKey, std::shared_ptr<pf::UITableViewCell>> cells_;

@@ -5,6 +5,7 @@
 #include "core/BarItems.h"
 #include "core/FamilyMemberNotifications.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -55,12 +56,10 @@ void QVKQuickAskViewController::viewDidLoad() {
     submitButton_->setTitle("提交", pf::UIControlStateNormal);
     submitButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     submitButton_->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
-    submitButton_->addTarget(
-        nullptr, "rightButtonAction",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->rightButtonAction();
-        },
-        pf::UIControlEventTouchUpInside);
+    submitButton_->addTarget(nullptr, "rightButtonAction", oneTap([weak](const auto&) {
+                                 if (auto s = weak.lock()) s->rightButtonAction();
+                             }),
+                             pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(submitButton_));
 
     tableView_ = std::make_shared<pf::UITableView>(pf::CGRectMake(0, 0, W, 290));
@@ -158,17 +157,18 @@ std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::patientCell() {
     if (contactPerArry_.count() > 0) {
         if (initCome_) contactDic_ = contactPerArry_[0];
         patientId_ = textOf(contactDic_["id"]);
-        patientNameLabel_->setText(textOf(contactDic_["name"]));
+        const Value& name = contactDic_["name"];
+        patientNameLabel_->setText(name.isString() ? name.str() : std::string());
         const Value& gender = contactDic_["gender_code"];
         std::string word = gender.isNull() ? "" : textOf(gender) == "1" ? "男" : "女";
         std::string markup =
             word.empty()
                 ? pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@   %@</font>",
-                             word, textkit::ageText(contactDic_["age"]), contactDic_["telephone"])
+                             word, textkit::ageText(contactDic_["age"]), textkit::phoneText(contactDic_["telephone"]))
                 : pf::format(
                       "<font  size=15 color='#8C8C8C'>    %@</font><font  size=15 color='##8C8C8C'>    %@岁      "
                       "%@</font>",
-                      word, textkit::ageText(contactDic_["age"]), contactDic_["telephone"]);
+                      word, textkit::ageText(contactDic_["age"]), textkit::phoneText(contactDic_["telephone"]));
         patientDetailLabel_->setText(pf::replaceAll(markup, "<null>", ""));
         firstSure_ = true;
     } else {
@@ -283,12 +283,10 @@ std::string QVKQuickAskViewController::questionBody() const {
 }
 
 void QVKQuickAskViewController::rightButtonAction() {
-    if (sending_) return;
     if (!firstSure_) {
         AllMethod::showAltMsg(Value("请添加就诊人"));
         return;
     }
-    sending_ = true;
     pf::ProgressHUD::showWithStatus("正在提交", pf::ProgressHUDMaskType::Clear);
     AllMethod::postData(Value(questionBody()), shared_from_this(), restBase() + "/quickOrder/save", AllMethod::POST,
                         kSave, Value(), true);
@@ -304,7 +302,6 @@ void QVKQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
         tableView_->reloadData();
         return;
     }
-    if (tag == kSave) sending_ = false;
     if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return;

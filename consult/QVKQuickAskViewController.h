@@ -87,7 +87,6 @@ private:
     pf::Value contactDic_;
     bool initCome_ = true;
     bool firstSure_ = false;
-    bool sending_ = false;
     std::string patientId_, question_, dept_;
     std::optional<std::string> desc_;
     pf::Value imageArr_ = pf::Value::array();

@@ -5,6 +5,7 @@
 #include "core/AllMethodDelegate.h"
 #include "core/NSData+AES256.h"
 #include "core/NSString+ToJSON.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Dispatch.h"
@@ -117,9 +118,13 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
             break;
     }
 
-    auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm](
-                       HTTPRequestOperation& op, bool decrypt) {
-        callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm, FormOrder::ShortThenLong);
+    // A request sent by a tap's change holds the tap until its answer is in.
+    auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm,
+                    part = OneTap::join()](HTTPRequestOperation& op, bool decrypt) {
+        OneTap::answer(part, [&] {
+            callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm,
+                      FormOrder::ShortThenLong);
+        });
     };
     bool decryptSuccess = style.decryptEverySuccess || requestType != AllMethod::GET || isEncrypt;
     auto success = [deliver, decryptSuccess](HTTPRequestOperation& op, const Value&) { deliver(op, decryptSuccess); };
@@ -214,9 +219,11 @@ void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, 
     // The progress overlay shows the fraction sent; once the answer is in,
     // it goes, unless something else has taken its place meanwhile.
     auto shown = std::make_shared<std::optional<pf::ProgressHUDState>>();
-    auto deliver = [delegate, tag, handedBack, shown](HTTPRequestOperation& op) {
-        if (*shown && pf::ProgressHUD::state() == **shown) pf::ProgressHUD::dismiss();
-        callForms(delegate, op, answerText(op, false), tag, handedBack, true, true, FormOrder::LongThenShort);
+    auto deliver = [delegate, tag, handedBack, shown, part = OneTap::join()](HTTPRequestOperation& op) {
+        OneTap::answer(part, [&] {
+            if (*shown && pf::ProgressHUD::state() == **shown) pf::ProgressHUD::dismiss();
+            callForms(delegate, op, answerText(op, false), tag, handedBack, true, true, FormOrder::LongThenShort);
+        });
     };
     auto op = manager->POSTConstructingBodyWithBlock(
         url, Value(),
@@ -245,9 +252,11 @@ void AllMethod::postFile(const pf::Bytes& data, const Value& para, const Delegat
     headers.setValue(displayName(), "uuid");
     headers.setValue(shortVersion(), "version");
 
-    auto deliver = [delegate, tag, index](HTTPRequestOperation& op) {
-        if (auto* d = dynamic_cast<AFOperationIndexDelegate*>(delegate.get()))
-            d->afOperationAndIndex(op, answerText(op, false), tag, index);
+    auto deliver = [delegate, tag, index, part = OneTap::join()](HTTPRequestOperation& op) {
+        OneTap::answer(part, [&] {
+            if (auto* d = dynamic_cast<AFOperationIndexDelegate*>(delegate.get()))
+                d->afOperationAndIndex(op, answerText(op, false), tag, index);
+        });
     };
     manager->POSTConstructingBodyWithBlock(
         url, para,

@@ -66,6 +66,8 @@ pf::Value CallServiceSubAccount::storedSubAccount() {
     return record;
 }
 
+void CallServiceSubAccount::forgetStoredSecrets() { pf::SecureStore::shared().remove(kSecretService, kSecretAccount); }
+
 CallServiceSubAccount::CallServiceSubAccount(bool logSignInOutcome) : logSignInOutcome_(logSignInOutcome) {}
 
 CallServiceSubAccount::~CallServiceSubAccount() = default;

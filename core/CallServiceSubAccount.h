@@ -46,6 +46,9 @@ public:
     // store. A record that still carries its secrets (an earlier version
     // kept them there) has them moved to the secure store first.
     static pf::Value storedSubAccount();
+    // Forgets the secrets kept in the secure store (the sign-out, once
+    // voip_subaccount is gone from user defaults).
+    static void forgetStoredSecrets();
 
     // The signature and the Authorization value of the current lookup.
     const std::string& sigString() const { return sigString_; }

@@ -2,6 +2,7 @@
 
 #include "core/Look.h"
 #include "core/ScreenByName.h"
+#include "core/SignedInUserRecord.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UINavigationController.h"
@@ -29,6 +30,13 @@ constexpr Tab kTabs[] = {
 void QVKRootTabViewController::viewDidLoad() {
     pf::CustomTabBarController::viewDidLoad();
     setupViewControllers();
+    // The tab shown (the me tab's settings) goes back to its root itself.
+    observers_.add(kUserSignedOutNotification, [this](const pf::NSNotification&) {
+        const auto& tabs = viewControllers();
+        for (std::size_t i = 0; i < tabs.size(); ++i)
+            if (auto nav = std::dynamic_pointer_cast<pf::UINavigationController>(tabs[i]); nav && i != selectedIndex())
+                nav->popToRootViewControllerAnimated(false);
+    });
 }
 
 void QVKRootTabViewController::setupViewControllers() {

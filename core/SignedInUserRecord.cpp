@@ -1,8 +1,11 @@
 #include "core/SignedInUserRecord.h"
 
 #include "core/AllMethod.h"
+#include "core/CallServiceSubAccount.h"
 #include "core/UserSecrets.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 
 namespace qv {
@@ -10,6 +13,23 @@ namespace qv {
 namespace {
 
 pf::NSUserDefaults& defaults() { return pf::NSUserDefaults::standardUserDefaults(); }
+
+// The user-defaults keys a user leaves behind, removed at sign-out.
+constexpr const char* kUserKeys[] = {
+    // the record
+    "qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name", "qwz_unifiedUserId", "ziXun",
+    "telephone", "marryValue", "identityCardValue", "qwz_telephone", "genderCode", "birthDate", "user_info",
+    UserSecrets::kSlotKey,
+    // the call service's sub-account
+    "voip_subaccount",
+    // the hospital tab's patient and cards
+    "patient", "band_phone", "band_id", "band_name", "patientCardInfo",
+    // the shop's recent searches
+    "recentArr"};
+
+// The voice recordings of the chat kit and of the follow-up conversation,
+// under the home folder: the last one sent stays there until the next.
+constexpr const char* kVoiceFiles[] = {"tmp/tmp.caf", "tmp/mp3.caf", "Documents/MySound.caf", "Documents/MySound.mp3"};
 
 // The record's changes from one answer, written as one batch.
 class RecordChanges {
@@ -88,15 +108,18 @@ bool SignedInUserRecord::storeLoginAnswer(const pf::Value& data, const std::stri
     return true;
 }
 
-void SignedInUserRecord::removeSignedInKeys() {
+void SignedInUserRecord::signOut() {
     pf::NSUserDefaults::Batch gone;
-    for (const char* key :
-         {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name", "qwz_unifiedUserId", "ziXun",
-          "telephone", "marryValue", "identityCardValue", UserSecrets::kSlotKey})
-        gone.emplace_back(key, pf::Value());
-    // The secret goes once no record on disk names it.
-    if (defaults().setValuesInBatch(gone)) UserSecrets::forgetAllBut({});
-    else pf::logLine("log-out: the record is not yet removed from the disk");
+    for (const char* key : kUserKeys) gone.emplace_back(key, pf::Value());
+    // The secrets go once no record on disk names them.
+    if (defaults().setValuesInBatch(gone)) {
+        UserSecrets::forgetAllBut({});
+        CallServiceSubAccount::forgetStoredSecrets();
+    } else {
+        pf::logLine("sign-out: the record is not yet removed from the disk");
+    }
+    for (const char* file : kVoiceFiles) pf::removeItem(pf::joinPath(pf::Home::root(), file));
+    pf::NSNotificationCenter::defaultCenter().postNotificationName(kUserSignedOutNotification);
 }
 
 }  // namespace qv

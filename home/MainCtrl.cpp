@@ -53,6 +53,10 @@ void MainCtrl::viewDidLoad() {
     loadViewItemData();
     buildNavigation();
     buildTable();
+    observers_.add(kUserSignedOutNotification, [this](const pf::NSNotification&) {
+        totals_ = Value();
+        badge_->setHidden(true);
+    });
     send(pf::format("%@/advertise/getAdvertise/%@", restBase(), "APP004"), kBarImage, true);
     send(pf::format("%@/doctorSearch/getIndexInfo/%@/%@", restBase(), "APP002", "APP003"), kDoctors, true);
 }
@@ -130,18 +134,19 @@ void MainCtrl::buildTable() {
     send(pf::format("%@/advertise/getAdvertise/%@", restBase(), "APP001"), kCarousel, true);
 }
 
-void MainCtrl::send(const std::string& url, long tag, bool encrypted) {
-    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, tag, Value(), encrypted);
+void MainCtrl::send(const std::string& url, long tag, bool encrypted, const Value& object) {
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, tag, object, encrypted);
 }
 
 void MainCtrl::requestBadge() {
     Value userId = SignedInUserRecord::userId();
     if (!userId.isString()) return;
     Value params = Value::dict({{"status", "0"}, {"user_id", userId}, {"enable", "0"}});
-    send(messageListURL(1, 1, pf::toJSONString(params, true)), kBadge, false);
+    send(messageListURL(1, 1, pf::toJSONString(params, true)), kBadge, false, userId);
 }
 
-void MainCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag, const Value&) {
+void MainCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag, const Value& object) {
+    if (tag == kBadge && !SignedInUserRecord::isCurrentUser(object)) return;
     Value answer = pf::parseJSON(data);
     if (!successIsTrueInAnyCase(answer)) {
         AllMethod::showAltMsg(answer["msg"]);

@@ -2,7 +2,8 @@
 // with its page dots), the advertisement carousel, the two fixed rows and
 // the recommended doctors; the message button with its unread badge and
 // the search button on the bar, whose background picture the server
-// chooses and a small database keeps.
+// chooses and a small database keeps. A sign-out takes the badge away, and
+// a count asked for a user no longer signed in is not shown.
 //
 // The grid: eight tiles a page in two rows of four, the add tile after the
 // last; a long press enters edit mode and drags a tile, which swaps with
@@ -16,6 +17,7 @@
 #include "core/AllMethodDelegate.h"
 #include "home/FZViewItem.h"
 #include "home/QVKGreenPageControl.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/media/ImageCarouselView.h"
 #include "platform/ui/UIKit.h"
 
@@ -80,7 +82,7 @@ private:
     void saveTiles(const pf::Value& takenOff);
     void removeTileAt(long k);
     std::shared_ptr<FZViewItem> makeTile(long index, const pf::Value& record);
-    void send(const std::string& url, long tag, bool encrypted);
+    void send(const std::string& url, long tag, bool encrypted, const pf::Value& object = {});
     void requestBadge();
     void applyBadge(const pf::Value& data);
     void applyBarImage(const pf::Value& data);
@@ -101,6 +103,7 @@ private:
     std::shared_ptr<pf::ImageCarouselView> carousel_;
     std::shared_ptr<pf::UIButton> messageButton_, searchButton_;
     std::shared_ptr<pf::UILabel> badge_;
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

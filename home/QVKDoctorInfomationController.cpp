@@ -176,18 +176,17 @@ void QVKDoctorInfomationController::concernButtonClick(pf::UITableViewCell&,
         pushScreenNamed(navigationController(), "QVKLoginCtrl", {}, true);
         return;
     }
-    if (followInFlight_) return;
-    followInFlight_ = true;
-    std::string user = SignedInUserRecord::userIdText(), id = textOf(docID_);
-    if (button->currentTitle() == "关注") {
-        send(pf::format("%@/attention/addDocAttention/%@/U/%@/%@", restBase(), user, id, "AD"), kFollow);
-    } else {
-        send(pf::format("%@/attention/cancelAttention/%@/%@/%@", restBase(), user, id, "AD"), kUnfollow);
-    }
+    followTap_.run([&] {
+        std::string user = SignedInUserRecord::userIdText(), id = textOf(docID_);
+        if (button->currentTitle() == "关注") {
+            send(pf::format("%@/attention/addDocAttention/%@/U/%@/%@", restBase(), user, id, "AD"), kFollow);
+        } else {
+            send(pf::format("%@/attention/cancelAttention/%@/%@/%@", restBase(), user, id, "AD"), kUnfollow);
+        }
+    });
 }
 
 void QVKDoctorInfomationController::followAnswer(const Value& answer, long tag) {
-    followInFlight_ = false;
     if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return;

@@ -20,6 +20,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 #include "widgets/DoctorRowDelegates.h"
 
@@ -82,7 +83,7 @@ private:
     pf::Value askArray_ = pf::Value::array();
     long pageNo_ = 2;
     bool moreInFlight_ = false;
-    bool followInFlight_ = false;
+    OneTap followTap_;  // the head row's 关注 / 已关注
     std::shared_ptr<pf::UITableView> doctorTableView_;
     std::shared_ptr<pf::AnimatedRefreshFooter> footer_;
 };

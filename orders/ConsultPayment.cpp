@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/RegistrationPayment.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -22,7 +23,7 @@ PaySheet PaySheet::make(const std::function<void(std::int64_t)>& choose, const s
     const char* titles[] = {"支付宝支付", "微信支付"};
     for (int i = 0; i < 2; ++i) {
         auto button = orderButton(pf::CGRectMake(0, 40 * i, W - 20, 40), "", i + 1,
-                                  [choose](const auto& b) { choose(b->tag()); });
+                                  oneTap([choose](const auto& b) { choose(b->tag()); }));
         button->setTitle(std::nullopt, pf::UIControlStateNormal);
         button->setBackgroundColor(pf::UIColor::whiteColor());
         auto icon = std::make_shared<pf::UIImageView>(pf::CGRectMake((W - 20) / 2 - 60, 7.5, 25, 25));

@@ -124,6 +124,17 @@ void QVKAdviceAndMedinceViewController::viewDidLoad() {
     empty->setHidden(true);
     emptImageView_ = empty;
     view()->addSubview(emptImageView_);
+    observers_.add(kUserSignedOutNotification, [this](const pf::NSNotification&) { forgetUser(); });
+}
+
+void QVKAdviceAndMedinceViewController::forgetUser() {
+    advicePageNumber_ = medincePageNumber_ = appointPageNumber_ = 1;
+    adviceTotalPageNumber_ = medinceTotalPageNumber_ = appointTotalPageNumber_ = 0;
+    adviceTotals_ = medinceTotals_ = 0;
+    totalAdviceArr_ = currentArr_ = totalMedinceArr_ = currentMedinceArr_ = totalAppointArr_ = Value::array();
+    adviceLists_ = medicineLists_ = StatusLists{Value::array(), Value::array(), Value::array()};
+    myTableView_->reloadData();
+    appointTableView_->reloadData();
 }
 
 void QVKAdviceAndMedinceViewController::viewWillAppear(bool) {
@@ -156,16 +167,16 @@ void QVKAdviceAndMedinceViewController::loadData() {
 
 void QVKAdviceAndMedinceViewController::loadAdviceList() {
     emptImageView_->setHidden(true);
-    send(adviceListURL(advicePageNumber_, filterType_), AllMethod::GET, kAdviceListTag);
+    send(adviceListURL(advicePageNumber_, filterType_), AllMethod::GET, kAdviceListTag, SignedInUserRecord::userId());
 }
 
 void QVKAdviceAndMedinceViewController::loadOrderList() {
     emptImageView_->setHidden(true);
-    send(medicineListURL(medincePageNumber_), AllMethod::GET, kMedicineListTag);
+    send(medicineListURL(medincePageNumber_), AllMethod::GET, kMedicineListTag, SignedInUserRecord::userId());
 }
 
 void QVKAdviceAndMedinceViewController::loadAppointList() {
-    send(appointListURL(appointPageNumber_), AllMethod::GET, kAppointListTag);
+    send(appointListURL(appointPageNumber_), AllMethod::GET, kAppointListTag, SignedInUserRecord::userId());
 }
 
 void QVKAdviceAndMedinceViewController::segControlAction(std::int64_t segment) {
@@ -295,8 +306,13 @@ void QVKAdviceAndMedinceViewController::stopControls() {
 void QVKAdviceAndMedinceViewController::showEmptyIf(bool empty) { emptImageView_->setHidden(!empty); }
 
 void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data,
-                                                             long tag, const Value&) {
+                                                             long tag, const Value& object) {
     pf::ProgressHUD::dismiss();
+    const bool list = tag == kAdviceListTag || tag == kMedicineListTag || tag == kAppointListTag;
+    if (list && !SignedInUserRecord::isCurrentUser(object)) {
+        isRefresh_ = false;
+        return stopControls();
+    }
     emptImageView_->setHidden(true);
     Value answer = pf::parseJSON(data);
     bool ok = successIsTrue(answer);
@@ -435,7 +451,7 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceAndMedinceViewController::tableVie
 std::shared_ptr<pf::UIButton> QVKAdviceAndMedinceViewController::rowButton(const pf::CGRect& frame, const char* title,
                                                                            std::int64_t tag,
                                                                            const pf::UIColor& colour) {
-    auto b = orderButton(frame, title, tag, [this](const auto& sender) { orderAction(sender); });
+    auto b = orderButton(frame, title, tag, rowTap_.action([this](const auto& sender) { orderAction(sender); }));
     b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
     b->setTitleColor(colour, pf::UIControlStateNormal);
     b->layer()->borderColor = colour;

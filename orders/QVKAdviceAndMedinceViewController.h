@@ -3,14 +3,17 @@
 // first two split into "待付款", "已付款" and "已完成", with each row's
 // actions and the screens a row opens. The list requests go out on every
 // appearance; segment changes, status buttons and row taps push the login
-// when nobody is signed in.
+// when nobody is signed in. A sign-out empties the lists, and a list asked
+// for a user no longer signed in is not shown.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/OneTap.h"
 #include "orders/OrderLists.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -68,6 +71,8 @@ private:
     void answerAppointments(const pf::Value& answer);
     void stopControls();
     void showEmptyIf(bool empty);
+    // The signed-out user's orders and requests dropped, pages back at 1.
+    void forgetUser();
     // A row's action button, outlined in its colour, sent to orderAction.
     std::shared_ptr<pf::UIButton> rowButton(const pf::CGRect& frame, const char* title, std::int64_t tag,
                                             const pf::UIColor& colour);
@@ -94,9 +99,12 @@ private:
     std::vector<std::shared_ptr<pf::UIButton>> statusButtons_;
     std::shared_ptr<pf::UIView> indicator_;
     std::shared_ptr<pf::UITableView> myTableView_, appointTableView_;
+    // The rows' buttons (cancel, delete, pay, receipt), made anew with their rows.
+    OneTap rowTap_;
     std::shared_ptr<pf::RefreshFooter> footer_, appointFooter_;
     std::shared_ptr<pf::RefreshHeader> header_, appointHeader_;
     std::shared_ptr<pf::UIView> emptImageView_;
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
@@ -99,8 +100,9 @@ void QVKAdviceOrderViewController::viewDidLoad() {
     titleLabel_->setTag(kTitleTag);
     amountLabel_ = orderLabel(pf::CGRectMake(15, 34, 150, 20), "", 14, RGB(246, 60, 88));
     amountLabel_->setTag(kAmountTag);
+    // Paying, settling and asking for a refund take one tap until answered.
     payButton_ = orderButton(pf::CGRectMake(W - 100, 0, 100, kBarHeight), "", kButtonTag,
-                             [this](const auto&) { payButtonAction(); });
+                             oneTap([this](const auto&) { payButtonAction(); }));
     bottomView_->addSubview(titleLabel_);
     bottomView_->addSubview(amountLabel_);
     bottomView_->addSubview(payButton_);

@@ -99,7 +99,8 @@ void QVKOrderInfoViewController::viewDidLoad() {
     myTable_->setDataSource(self<QVKOrderInfoViewController>());
     myTable_->setDelegate(self<QVKOrderInfoViewController>());
     view()->addSubview(myTable_);
-    btnPay_ = orderButton(pf::CGRectMake(0, H - 64 - 50, W, 50), "", 0, [this](const auto&) { payBtnClicked(); });
+    btnPay_ = orderButton(pf::CGRectMake(0, H - 64 - 50, W, 50), "", 0,
+                          payTap_.action([this](const auto&) { payBtnClicked(); }));
     btnPay_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     btnPay_->setHidden(true);
     view()->addSubview(btnPay_);
@@ -300,11 +301,13 @@ void QVKOrderInfoViewController::payBtnClicked() {
 
 void QVKOrderInfoViewController::alertViewClickedButtonAtIndex(pf::UIAlertView&, std::int64_t buttonIndex) {
     if (buttonIndex != 1) return;
-    pf::ProgressHUD::show();
-    request(pf::format("%@/zorvApi/adv/returnAdvOrder/%@/%@/%@/%@", restBase(), SignedInUserRecord::userIdText(),
-                       userDefaultText("qwz_unifiedUserId"), orderText(dicDetail_["order_no"]),
-                       status_ == "14" ? "1" : "0"),
-            AllMethod::GET, kRefundTag);
+    payTap_.run([this] {
+        pf::ProgressHUD::show();
+        request(pf::format("%@/zorvApi/adv/returnAdvOrder/%@/%@/%@/%@", restBase(), SignedInUserRecord::userIdText(),
+                           userDefaultText("qwz_unifiedUserId"), orderText(dicDetail_["order_no"]),
+                           status_ == "14" ? "1" : "0"),
+                AllMethod::GET, kRefundTag);
+    });
 }
 
 std::int64_t QVKOrderInfoViewController::numberOfSectionsInTableView(pf::UITableView&) {

@@ -22,6 +22,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "orders/ConsultPayment.h"
 #include "orders/OrderMoney.h"
 #include "orders/PassValueDelegate.h"
@@ -119,6 +120,7 @@ private:
 
     std::shared_ptr<pf::UITableView> myTable_;
     std::shared_ptr<pf::UIButton> btnPay_;
+    OneTap payTap_;  // the bottom button, and the refund its alert confirms
     std::shared_ptr<CNImageCollectionView> grid_;
     std::vector<std::shared_ptr<pf::UITableViewCell>> discountCells_;
     PaySheet sheet_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AllMethod.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/XMLDictionary.h"
 #include "platform/device/NetworkInterfaces.h"
@@ -78,15 +79,20 @@ void WeChatPayment::wxPayGetPrepayID(Fen amount, const std::string& billId) {
     request.setValue("application/xml", "Accept");
     request.setHTTPBody(xmlStringWithDictionary(params));
     std::weak_ptr<WeChatPayment> weak = self<WeChatPayment>();
+    auto part = OneTap::join();
     auto operation = client_->HTTPRequestOperationWithRequest(
         request,
-        [weak](pf::HTTPRequestOperation& op, const Value&) {
-            if (auto s = weak.lock()) s->answered(op.responseString().value_or(""));
+        [weak, part](pf::HTTPRequestOperation& op, const Value&) {
+            OneTap::answer(part, [&] {
+                if (auto s = weak.lock()) s->answered(op.responseString().value_or(""));
+            });
         },
-        [weak](pf::HTTPRequestOperation& op, const pf::NSError&) {
-            if (!weak.lock()) return;
-            pf::ProgressHUD::dismiss();
-            AllMethod::showAltMsg(Value(op.responseString().value_or("")));
+        [weak, part](pf::HTTPRequestOperation& op, const pf::NSError&) {
+            OneTap::answer(part, [&] {
+                if (!weak.lock()) return;
+                pf::ProgressHUD::dismiss();
+                AllMethod::showAltMsg(Value(op.responseString().value_or("")));
+            });
         });
     client_->operationQueue().addOperation(operation);
 }

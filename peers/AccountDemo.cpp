@@ -48,6 +48,17 @@ Value loginData(const Value& user) {
     return data;
 }
 
+// The account answer of a wallet {coin, points, couponList}: nothing for a
+// user without one.
+Value accountOf(const Value& wallet) {
+    if (!wallet.isDict())
+        return Value::dict({{"lb", Value::dict({{"balance", 0}})}, {"jf", Value::dict({{"balance", 0}})}, {"yhj", 0}});
+    return Value::dict(
+        {{"lb", Value::dict({{"balance", wallet["coin"].isNilOrNull() ? Value(0) : wallet["coin"]}})},
+         {"jf", Value::dict({{"balance", wallet["points"].isNilOrNull() ? Value(0) : wallet["points"]}})},
+         {"yhj", Value(std::to_string(wallet["couponList"].count()))}});
+}
+
 }  // namespace
 
 struct AccountDemo::Impl {
@@ -56,6 +67,7 @@ struct AccountDemo::Impl {
     std::vector<Value> users;
     std::map<std::string, std::string> sentCodes;  // telephone -> code
     int nextId = 20001;
+    Wallets wallets;
 
     // Index of the user with the value under the key, or -1.
     int find(const char* key, const std::string& value) const {
@@ -77,10 +89,7 @@ struct AccountDemo::Impl {
                                      {"birthDate", Value::null()},
                                      {"identityCardValue", Value::null()},
                                      {"maritalCode", Value::null()},
-                                     {"unread", 0},
-                                     {"account", Value::dict({{"lb", Value::dict({{"balance", 0}})},
-                                                              {"jf", Value::dict({{"balance", 0}})},
-                                                              {"yhj", 0}})}}));
+                                     {"unread", 0}}));
         return users.back();
     }
 };
@@ -106,6 +115,11 @@ Value AccountDemo::user(const std::string& telephone) const {
     std::lock_guard lock(impl_->mutex);
     int i = impl_->find("telephone", telephone);
     return i < 0 ? Value() : impl_->users[i];
+}
+
+void AccountDemo::useWallets(Wallets wallets) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->wallets = std::move(wallets);
 }
 
 void AccountDemo::install(ProductServer& server) {
@@ -157,7 +171,7 @@ void AccountDemo::install(ProductServer& server) {
     on("GET", rest + "/user/accountInfo/{unifiedUserId}", [](Impl& d, const RecordedRequest& r) {
         int i = d.find("unifiedUserId", r.param("unifiedUserId"));
         if (i < 0) return refused("用户不存在");
-        return ok(d.users[i]["account"]);
+        return ok(accountOf(d.wallets ? d.wallets(d.users[i]["id"].stringValue()) : Value()));
     });
     on("POST", rest + "/user/maintainUserInfo", [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));

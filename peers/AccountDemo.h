@@ -1,7 +1,8 @@
 // The accounts of the product server's demo: a small in-memory user base
 // behind the sign-in, registration, password reset, personal information,
 // balances and unread-count services, so that a person can register, sign
-// in, edit the profile and log out against the stand-in.
+// in, edit the profile and log out against the stand-in. The balances are
+// the user's wallet of the demo world (useWallets).
 //
 // It starts from a data file ({"smsCode", "users": [...]}; peers/data/
 // account/users.json for the demo) and keeps every change in memory only.
@@ -11,6 +12,7 @@
 // Handlers run on the server's threads; the user base is guarded.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,14 @@ public:
 
     // The user of a phone number as the demo keeps it (nil when unknown).
     pf::Value user(const std::string& telephone) const;
+
+    // The demo world keeps one wallet per user (the consultation orders',
+    // whose payments change it): the account answer's balances (Qel币 "lb",
+    // points "jf", the number of coupons "yhj") are read from the user's
+    // wallet {coin, points, couponList} by user id; without wallets, or for
+    // a user without one, they are nothing.
+    using Wallets = std::function<pf::Value(const std::string& userId)>;
+    void useWallets(Wallets wallets);
 
 private:
     struct Impl;

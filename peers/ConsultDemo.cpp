@@ -25,6 +25,8 @@ using pf::Value;
 
 namespace {
 
+// A bill or a settlement for an order that is paid already.
+constexpr const char* kPaidAlready = "该订单已支付";
 
 std::vector<std::string> commaList(const std::string& text) {
     std::vector<std::string> out;
@@ -32,6 +34,10 @@ std::vector<std::string> commaList(const std::string& text) {
         if (!piece.empty()) out.push_back(piece);
     return out;
 }
+
+// The name of the patient an order was booked for: the user or one of the
+// family members. An order's own "name" is its doctor's.
+Value patientName(const Value& order) { return order["patient"]["name"]; }
 
 // One page of a list: {pageData, pageSize, totals}.
 Value pageAnswer(const Value& list, const std::string& pageText, const std::string& sizeText) {
@@ -57,7 +63,7 @@ void addOlderPayFields(Value& data, const Impl& d, const Value& order, const Rec
     bool call = type == "2" || type == "3";
     // The order's "name" is its doctor's (the lists show it); the patient
     // is "uname".
-    const Value& name = order["uname"].isString() ? order["uname"] : order["patient"]["name"];
+    const Value name = patientName(order);
     std::string host = r.header("Host");
     Value attachments = Value::array();
     for (const Value& a : order["attachments"].arrayValue()) {
@@ -114,6 +120,7 @@ void installOlderOrderRoutes(On& on, const std::string& rest) {
         std::string owner, user = r.param("user");
         Value* order = d.findOrder("id", r.param("orderId"), &owner);
         if (!order || owner != user) return demoRefused("订单不存在");
+        if ((*order)["status"].stringValue() != "0") return demoRefused(kPaidAlready);
         if (fen((*order)["service_cost"]) != 0) return demoRefused("支付方式有误");
         typename std::remove_reference_t<decltype(d.bills)>::value_type b;
         b.orderId = r.param("orderId");
@@ -214,9 +221,17 @@ struct ConsultDemo::Impl {
         for (const char* key : {"name", "title_name", "desc_sub", "hos_name"})
             if (!row[key].isNilOrNull()) order.setObject(row[key], key);
     }
+    // The order of a bill is still waiting for its payment (status "0").
+    bool awaitingPayment(const std::string& orderId) {
+        Value* order = findOrder("id", orderId);
+        return order && (*order)["status"].stringValue() == "0";
+    }
     // A bill paid: its order is paid and the wallet gives up the discounts.
-    void settle(Bill& b) {
-        if (b.paid) return;
+    // An order is settled once: a bill of an order paid meanwhile (by
+    // another bill of it) is not settled and takes nothing; false then.
+    bool settle(Bill& b) {
+        if (b.paid) return true;
+        if (!awaitingPayment(b.orderId)) return false;
         b.paid = true;
         if (Value* order = findOrder("id", b.orderId)) {
             order->setObject(Value("1"), "status");
@@ -224,7 +239,7 @@ struct ConsultDemo::Impl {
             order->setObject(Value(yuan(fen((*order)["service_cost"]))), "total_amount");
         }
         Value& w = wallets[b.userId];
-        if (!w.isDict()) return;
+        if (!w.isDict()) return true;
         w.setObject(Value(yuan(fen(w["coin"]) - b.coin)), "coin");
         std::int64_t pointsUsed = b.points / 10;
         w.setObject(Value(w["points"].integerValue() - pointsUsed), "points");
@@ -235,6 +250,7 @@ struct ConsultDemo::Impl {
                 if (c[0].stringValue() != b.couponId) kept.addObject(c);
             w.setObject(kept, "couponList");
         }
+        return true;
     }
     // A bill no one can guess.
     static std::string newBillId() { return "UB" + unguessable(20); }
@@ -246,8 +262,7 @@ struct ConsultDemo::Impl {
         Bill* b = walletNotices.refusal(fields).empty() && walletTradePaid(fields)
                       ? bill(fields["out_trade_no"].stringValue())
                       : nullptr;
-        bool ok = b && b->remainder > 0 && fen(fields["total_fee"]) == b->remainder;
-        if (ok) settle(*b);
+        bool ok = b && b->remainder > 0 && fen(fields["total_fee"]) == b->remainder && settle(*b);
         Answer answer = Answer::text(ok ? "success" : "fail");
         answer.cipher = Answer::Cipher::Never;
         return answer;
@@ -261,8 +276,7 @@ struct ConsultDemo::Impl {
                   fields["sign"].stringValue() == weChatSign(fields, weChatNoticeKey()) &&
                   fields["result_code"].stringValue() == "SUCCESS";
         Bill* b = ok ? bill(fields["out_trade_no"].stringValue()) : nullptr;
-        ok = b && fields["total_fee"].stringValue() == std::to_string(b->remainder);
-        if (ok) settle(*b);
+        ok = b && fields["total_fee"].stringValue() == std::to_string(b->remainder) && settle(*b);
         Answer answer = Answer::text(
             weChatXML(Value::dict({{"return_code", ok ? "SUCCESS" : "FAIL"}, {"return_msg", ok ? "OK" : "FAIL"}})));
         answer.cipher = Answer::Cipher::Never;
@@ -368,7 +382,7 @@ std::string ConsultDemo::payableBillRefusal(const std::string& billId, std::int6
     std::lock_guard lock(impl_->mutex);
     const Impl::Bill* b = impl_->bill(billId);
     if (!b) return "订单不存在";
-    if (b->paid) return "该订单已支付";
+    if (b->paid || !impl_->awaitingPayment(b->orderId)) return kPaidAlready;
     if (b->remainder != fen) return "订单金额不符";
     return {};
 }
@@ -505,7 +519,6 @@ void ConsultDemo::install(ProductServer& server) {
                                     {"telephone", order["telephone"]},
                                     {"telephone_time", order["telephoneTime"]},
                                     {"patient", body["patient"]},
-                                    {"name", body["patient"]["name"]},
                                     {"add_date", serverNowText("yyyy-MM-dd HH:mm:ss")},
                                     {"business_id", body["fileId"]}});
         ++d.nextOrder;
@@ -554,7 +567,7 @@ void ConsultDemo::install(ProductServer& server) {
                                    {"status", o["status"].integerValue()},
                                    {"typeCode", o["type_code"].integerValue()},
                                    {"total_amount", o["total_amount"]},
-                                   {"name", o["name"]},
+                                   {"name", patientName(o)},
                                    {"addDate", o["add_date"]},
                                    {"telephone", o["telephone"]},
                                    {"question", o["question"]},
@@ -569,6 +582,7 @@ void ConsultDemo::install(ProductServer& server) {
         std::string owner, user = r.param("user");
         Value* order = d.findOrder("id", r.param("orderId"), &owner);
         if (!order || owner != user) return demoRefused("订单不存在");
+        if ((*order)["status"].stringValue() != "0") return demoRefused(kPaidAlready);
         std::vector<std::string> modes = commaList(r.param("modes")), amounts = commaList(r.param("amounts"));
         if (modes.empty() || modes.size() != amounts.size()) return demoRefused("支付方式有误");
         Impl::Bill b;
@@ -609,7 +623,7 @@ void ConsultDemo::install(ProductServer& server) {
         Impl::Bill* b = d.bill(r.param("bill"));
         if (!b) return demoRefused("账单不存在");
         if (b->remainder > 0) return demoRefused("账单尚未支付");
-        d.settle(*b);
+        if (!d.settle(*b)) return demoRefused(kPaidAlready);
         return demoOk(Value(), "支付成功");
     });
     on("POST", rest + "/orderPay/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}",

@@ -85,19 +85,27 @@ void AppointmentQuery::createAppointmentList() {
 }
 
 void AppointmentQuery::cancelAppointment() {
-    HospitalCall call = appointmentCall("20210", "AppointmentQuery", "cancelAppointment", "正在取消预约",
-                                        Value::dict({{"appId", currSelectedDic_["appId"]}}));
-    call.succeeded = [](const HospitalAnswer&, const Value&) { pf::ProgressHUD::showSuccessWithStatus("取消成功"); };
-    call.unreadable = HospitalCall::errorText("取消失败");
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = appointmentCall("20210", "AppointmentQuery", "cancelAppointment", "正在取消预约",
+                                            Value::dict({{"appId", currSelectedDic_["appId"]}}));
+        call.succeeded = [](const HospitalAnswer&, const Value&) {
+            pf::ProgressHUD::showSuccessWithStatus("取消成功");
+        };
+        call.unreadable = HospitalCall::errorText("取消失败");
+        call.start(shared_from_this());
+    });
 }
 
 void AppointmentQuery::getAppointmentNumber() {
-    HospitalCall call = appointmentCall("20211", "AppointmentQuery", "cancelAppoint", "正在取号...",
-                                        Value::dict({{"appId", currSelectedDic_["appId"]}}));
-    call.succeeded = [](const HospitalAnswer&, const Value&) { pf::ProgressHUD::showSuccessWithStatus("取号成功"); };
-    call.unreadable = HospitalCall::errorText("取号失败");
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = appointmentCall("20211", "AppointmentQuery", "cancelAppoint", "正在取号...",
+                                            Value::dict({{"appId", currSelectedDic_["appId"]}}));
+        call.succeeded = [](const HospitalAnswer&, const Value&) {
+            pf::ProgressHUD::showSuccessWithStatus("取号成功");
+        };
+        call.unreadable = HospitalCall::errorText("取号失败");
+        call.start(shared_from_this());
+    });
 }
 
 void AppointmentQuery::backAction() {
@@ -203,31 +211,35 @@ void AppointmentQueryDetail::alertViewClickedButtonAtIndex(pf::UIAlertView&, std
 void AppointmentQueryDetail::getNumber() { getNum(); }
 
 void AppointmentQueryDetail::cancelApp() {
-    HospitalCall call = appointmentCall("20210", "AppointmentQueryDetail", "cancelAppoint", "正在取消预约...",
-                                        Value::dict({{"appId", dictionary_["appId"]}}));
-    call.succeeded = [this](const HospitalAnswer&, const Value&) {
-        pf::ProgressHUD::showSuccessWithStatus("取消成功");
-        cancelButton_->setHidden(true);
-    };
-    call.unreadable = HospitalCall::errorText("取消失败");
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = appointmentCall("20210", "AppointmentQueryDetail", "cancelAppoint", "正在取消预约...",
+                                            Value::dict({{"appId", dictionary_["appId"]}}));
+        call.succeeded = [this](const HospitalAnswer&, const Value&) {
+            pf::ProgressHUD::showSuccessWithStatus("取消成功");
+            cancelButton_->setHidden(true);
+        };
+        call.unreadable = HospitalCall::errorText("取消失败");
+        call.start(shared_from_this());
+    });
 }
 
 void AppointmentQueryDetail::getNum() {
-    HospitalCall call = appointmentCall("20211", "AppointmentQueryDetail", "cancelAppoint", "正在取号...",
-                                        Value::dict({{"appId", dictionary_["appId"]}}));
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
-        for (const Value& r : records.arrayValue()) getNumberList_.addObject(r);
-        getNumberButton_->setHidden(true);
-        pf::ProgressHUD::showSuccessWithStatus("取号成功");
-        // A number taken without a record to show stays on this screen.
-        if (getNumberList_.count() == 0) return;
-        auto info = std::make_shared<GetNumberInfo>();
-        info->setDictionary(getNumberList_[0]);
-        if (auto nav = navigationController()) nav->pushViewController(info, true);
-    };
-    call.unreadable = HospitalCall::errorText("取号失败");
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = appointmentCall("20211", "AppointmentQueryDetail", "cancelAppoint", "正在取号...",
+                                            Value::dict({{"appId", dictionary_["appId"]}}));
+        call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+            for (const Value& r : records.arrayValue()) getNumberList_.addObject(r);
+            getNumberButton_->setHidden(true);
+            pf::ProgressHUD::showSuccessWithStatus("取号成功");
+            // A number taken without a record to show stays on this screen.
+            if (getNumberList_.count() == 0) return;
+            auto info = std::make_shared<GetNumberInfo>();
+            info->setDictionary(getNumberList_[0]);
+            if (auto nav = navigationController()) nav->pushViewController(info, true);
+        };
+        call.unreadable = HospitalCall::errorText("取号失败");
+        call.start(shared_from_this());
+    });
 }
 
 std::int64_t AppointmentQueryDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {

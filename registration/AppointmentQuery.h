@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 #include "registration/RecordScreen.h"
 
@@ -46,6 +47,7 @@ private:
     pf::Value userName_, strUDID_;
     std::shared_ptr<pf::UITableView> appointmentTableView_;
     std::shared_ptr<pf::UILabel> noReLabel_;
+    OneTap changeTap_;  // the sheet's 取消预约 and 取号: one at a time
 };
 
 class AppointmentQueryDetail : public RecordScreen<AppointmentQueryDetail>, public pf::UIAlertViewDelegate {
@@ -73,6 +75,7 @@ private:
     pf::Value getNumberList_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> appointDetailTV_;
     std::shared_ptr<pf::UIButton> cancelButton_, getNumberButton_;
+    OneTap changeTap_;  // 取消预约 (after its alert) and 取号: one at a time
 };
 
 }  // namespace qv

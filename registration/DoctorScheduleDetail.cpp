@@ -110,29 +110,29 @@ void DoctorScheduleDetail::sendForPeriod(const char* code, const char* status, c
                                          const HospitalItems& items,
                                          std::function<std::string(const Value&, const Value&)> document,
                                          std::function<void()> done) {
-    if (busy_ || !hasSchedule()) return;
-    busy_ = true;
-    HospitalCall call;
-    call.code = code;
-    call.label = "appointment";
-    call.status = status;
-    call.document = [document = std::move(document), schedule = dictionary_["scheduleCode"]] {
-        Value phone(pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"));
-        return document(phone, schedule);
-    };
-    call.reader = HospitalCall::items(items);
-    call.succeeded = [this, failure, done = std::move(done)](const HospitalAnswer&, const Value& records) {
-        if (records.count() == 0) {
-            pf::ProgressHUD::showErrorWithStatus(failure);
-            return;
-        }
-        infoList_ = records;
-        done();
-    };
-    call.refused = HospitalCall::errorDesc();
-    call.unreadable = HospitalCall::errorText(failure);
-    call.ended = [this] { busy_ = false; };
-    call.start(shared_from_this());
+    if (!hasSchedule()) return;
+    bookTap_.run([&] {
+        HospitalCall call;
+        call.code = code;
+        call.label = "appointment";
+        call.status = status;
+        call.document = [document = std::move(document), schedule = dictionary_["scheduleCode"]] {
+            Value phone(pf::NSUserDefaults::standardUserDefaults().objectForKey("user_name"));
+            return document(phone, schedule);
+        };
+        call.reader = HospitalCall::items(items);
+        call.succeeded = [this, failure, done = std::move(done)](const HospitalAnswer&, const Value& records) {
+            if (records.count() == 0) {
+                pf::ProgressHUD::showErrorWithStatus(failure);
+                return;
+            }
+            infoList_ = records;
+            done();
+        };
+        call.refused = HospitalCall::errorDesc();
+        call.unreadable = HospitalCall::errorText(failure);
+        call.start(shared_from_this());
+    });
 }
 
 std::int64_t DoctorScheduleDetail::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {

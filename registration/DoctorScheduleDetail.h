@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 #include "registration/RecordScreen.h"
 
@@ -47,7 +48,7 @@ private:
                        std::function<void()> done);
 
     pf::Value infoList_ = pf::Value::array();
-    bool busy_ = false;
+    OneTap bookTap_;  // booking or registering the period
     std::shared_ptr<pf::UITableView> doctorDetailTableView_;
     std::shared_ptr<pf::UIButton> regButton_, appointButton_;
 };

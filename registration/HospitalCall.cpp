@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/AllMethod.h"
+#include "core/OneTap.h"
 #include "core/PublicServiceSoap.h"
 #include "core/PublicServiceSvc.h"
 #include "core/PublicServiceSvc_RequestSubmit.h"
@@ -161,15 +162,20 @@ void HospitalCall::start(std::shared_ptr<void> holder) const {
     if (status) pf::ProgressHUD::showWithStatus(*status);
     auto call = std::make_shared<HospitalCall>(*this);
     ++running;
-    pf::DispatchQueue::createSerial(label)->async([call, holder = std::move(holder)]() mutable {
-        call->runHere([&call](std::function<void()> step) {
+    // A call of a tap's change holds the tap until its main-queue step is done.
+    auto part = OneTap::join();
+    pf::DispatchQueue::createSerial(label)->async([call, holder = std::move(holder), part = std::move(part)]() mutable {
+        call->runHere([&call, &part](std::function<void()> step) {
             pf::dispatchSyncMain([&] {
-                step();
-                if (call->ended) call->ended();
+                OneTap::answer(part, [&] {
+                    step();
+                    if (call->ended) call->ended();
+                });
             });
         });
         // The screen and the call's handlers go on the main queue.
-        pf::dispatchAsyncMain([holder = std::move(holder), call = std::move(call)] { --running; });
+        pf::dispatchAsyncMain(
+            [holder = std::move(holder), call = std::move(call), part = std::move(part)] { --running; });
     });
 }
 

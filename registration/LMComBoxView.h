@@ -1,8 +1,9 @@
 // The patient-card drop-down at the top of the hospital tab: its bar shows
 // the current card ("name   就诊卡number"); a tap opens the list of the
 // owner's cards over a dimming layer, the current card marked. Reloading or
-// setting the title to an index stores that card as the current card; a
-// choice is told to the delegate, which makes it current.
+// setting the title to an index stores that card as the current card (a
+// reload of no cards empties the bar); a choice is told to the delegate,
+// which makes it current.
 #pragma once
 
 #include <functional>

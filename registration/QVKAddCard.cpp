@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "platform/foundation/Text.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
@@ -42,7 +43,7 @@ void QVKAddCard::viewDidLoad() {
     setTitle("添加就诊卡");
     setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
     navigationItem()->setRightBarButtonItem(AllMethod::getButtonBarItemWithTitle(
-        "提交", pf::action(*this, "submitData", [this](const auto&) { submitData(); })));
+        "提交", oneTap(pf::action(*this, "submitData", [this](const auto&) { submitData(); }))));
     buildHeadView();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
@@ -24,7 +25,7 @@ void QVKAddCardViewController::viewDidLoad() {
     bindButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(20, 20, W - 40, 40));
     bindButton_->setTitle("绑定", pf::UIControlStateNormal);
     bindButton_->setBackgroundColor(RGB(96, 145, 234));
-    bindButton_->addTarget(pf::action(*this, "bundingCard:", [this](const auto&) { bundingCard(); }),
+    bindButton_->addTarget(oneTap(pf::action(*this, "bundingCard:", [this](const auto&) { bundingCard(); })),
                            pf::UIControlEventTouchUpInside);
     footer->addSubview(bindButton_);
     myTable_->setTableFooterView(footer);

@@ -239,12 +239,10 @@ std::shared_ptr<pf::UITableViewCell> QVKAppointCtrl::sendCell() {
     send->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     send->titleLabel()->setFont(AllMethod::getFontWithSize(14, true));
     auto weak = weakSelf<QVKAppointCtrl>();
-    send->addTarget(
-        nullptr, "appointTap:",
-        [weak](const auto&) {
-            if (auto s = weak.lock()) s->appointTap();
-        },
-        pf::UIControlEventTouchUpInside);
+    send->addTarget(nullptr, "appointTap:", saveTap_.action([weak](const auto&) {
+        if (auto s = weak.lock()) s->appointTap();
+    }),
+                    pf::UIControlEventTouchUpInside);
     cell->contentView()->addSubview(send);
     return cell;
 }
@@ -348,12 +346,10 @@ Value QVKAppointCtrl::requestBody() const {
 
 void QVKAppointCtrl::appointTap() {
     if (txtDesc_) dieaseDesc_ = txtDesc_->text();
-    if (sending_) return;
     if (sid_.empty()) return AllMethod::showAltMsg(Value("请选择预约时间"));
     if (patientId_.empty()) return AllMethod::showAltMsg(Value("请选择咨询患者"));
     if (dieaseDesc_.empty()) return AllMethod::showAltMsg(Value("请描述您的病情"));
     pf::ProgressHUD::showWithShimmeringStatus("正在预约", pf::ProgressHUDMaskType::Clear);
-    sending_ = true;
     std::string url = pf::addingPercentEscapes(pf::format("%@/app/saveAppRecord/%@", restBase(), sid_));
     AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(requestBody())), shared_from_this(), url,
                         AllMethod::POST, kSave, Value(), true);
@@ -381,7 +377,6 @@ void QVKAppointCtrl::afOperationAndObject(pf::HTTPRequestOperation&, const std::
         return;
     }
     pf::ProgressHUD::dismiss();
-    sending_ = false;
     if (!ok) return AllMethod::showAltMsg(answer["msg"]);
     AllMethod::showAltMsg(Value("保存成功"));
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);

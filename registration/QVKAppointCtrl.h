@@ -14,6 +14,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/media/UIImagePickerController.h"
 #include "platform/sdk/RecognizerDialog.h"
@@ -80,7 +81,7 @@ private:
     std::shared_ptr<pf::UILabel> placeholder_;
     std::shared_ptr<CNImageCollectionView> imageCV_;
     std::shared_ptr<pf::RecognizerDialog> recognizerDialog_;
-    bool sending_ = false;
+    OneTap saveTap_;  // 我要预约, its button made anew with its row
     // Last, so that it goes first: no notification reaches a half-gone object.
     pf::NotificationObservers observers_;
 };

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
@@ -59,8 +60,9 @@ void QVKAppointOrderViewController::viewDidLoad() {
     rightButton_->setTitle("取消预约", pf::UIControlStateNormal);
     rightButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     rightButton_->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
-    rightButton_->addTarget(pf::action(*this, "rightButtonAction", [this](const auto&) { rightButtonAction(); }),
-                            pf::UIControlEventTouchUpInside);
+    rightButton_->addTarget(
+        oneTap(pf::action(*this, "rightButtonAction", [this](const auto&) { rightButtonAction(); })),
+        pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(rightButton_));
 }
 

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/SignedInUserRecord.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
@@ -43,6 +44,11 @@ void QVKHostipalCtrl::viewDidLoad() {
     change->addTarget(pf::action(*this, "selectHospital", [this](const auto&) { selectHospital(); }),
                       pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(change));
+    observers_.add(kUserSignedOutNotification, [this](const pf::NSNotification&) {
+        *cards_ = Value::array();
+        combox_->reloadData();
+        combox_->setHidden(true);
+    });
 }
 
 void QVKHostipalCtrl::buildComBox() {
@@ -103,7 +109,8 @@ void QVKHostipalCtrl::searchCard() {
     if (!HospitalContext::hasHospital()) return;
     *cards_ = Value::array();
     HospitalCall call = HospitalCall::cardListCall();
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+    call.succeeded = [this, askedFor = SignedInUserRecord::userId()](const HospitalAnswer&, const Value& records) {
+        if (!SignedInUserRecord::isCurrentUser(askedFor)) return;
         *cards_ = records;
         Value stored = HospitalContext::patient();
         for (std::size_t i = 0; i < records.count(); ++i)

@@ -1,11 +1,14 @@
 // "医院", the second root tab (the home tab's registration tile pushes it
 // too): the chosen hospital, the switch of hospital, the account holder's
 // patient cards at it in a drop-down whose choice is the current card, and
-// the services for that card. It keeps the hospital context up to date.
+// the services for that card. It keeps the hospital context up to date. A
+// sign-out takes the cards away (the hospital stays chosen), and cards
+// asked for a user no longer signed in are not shown.
 #pragma once
 
 #include <memory>
 
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 #include "registration/LMComBoxView.h"
 #include "registration/QVKHostipalList.h"
@@ -50,6 +53,7 @@ private:
     std::shared_ptr<LMComBoxView> combox_;
     std::shared_ptr<pf::RichTextLabel> footLabel_;
     pf::CGFloat gridBottom_ = 0;
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -218,43 +218,42 @@ Value QVKOrderViewController::cardValues(std::initializer_list<std::pair<std::st
 }
 
 void QVKOrderViewController::appointment() {
-    if (busy_) return;
-    busy_ = true;
-    HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20208", "QVKOrderViewController"),
-                                            cardValues({{"scheduleCode", dicData_["scheduleCode"]}}));
-    call.label = "appointment";
-    call.succeeded = [this](const HospitalAnswer&, const Value&) { pushResult(false); };
-    call.refused = HospitalCall::alertDesc();
-    call.unreadable = HospitalCall::alertText("预约失败");
-    call.ended = [this] { busy_ = false; };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20208", "QVKOrderViewController"),
+                                                cardValues({{"scheduleCode", dicData_["scheduleCode"]}}));
+        call.label = "appointment";
+        call.succeeded = [this](const HospitalAnswer&, const Value&) { pushResult(false); };
+        call.refused = HospitalCall::alertDesc();
+        call.unreadable = HospitalCall::alertText("预约失败");
+        call.start(shared_from_this());
+    });
 }
 
 void QVKOrderViewController::getPayTypeAction() {
     // Not while the hospital has not confirmed this screen's payment.
-    if (busy_ || PaymentConfirmation::isPending(pendingBill_)) return;
-    busy_ = true;
-    arrPayMode_ = Value::array();
-    dicLockOrder_ = Value();
-    HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20224", "QVKOrderViewController"),
-                                            cardValues({{"payFee", dicData_["feeSum"]}}));
-    call.label = "appointment";
-    call.succeeded = [this](const HospitalAnswer&, const Value& modes) {
-        arrPayMode_ = modes;
-        if (modes.count() == 0) {
-            AllMethod::showAltMsg(Value("未获取到支付方式"));
-            return;
-        }
-        payView_->setHidden(true);
-        auto sheet =
-            std::make_shared<pf::UIActionSheet>("", self<QVKOrderViewController>(), "", "", std::vector<std::string>{});
-        sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
-        for (const Value& m : modes.arrayValue()) sheet->addButtonWithTitle(m["payModeDesc"].stringValue());
-        sheet->showInView(view());
-    };
-    call.refused = HospitalCall::alertDesc();
-    call.ended = [this] { busy_ = false; };
-    call.start(shared_from_this());
+    if (PaymentConfirmation::isPending(pendingBill_)) return;
+    changeTap_.run([&] {
+        arrPayMode_ = Value::array();
+        dicLockOrder_ = Value();
+        HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20224", "QVKOrderViewController"),
+                                                cardValues({{"payFee", dicData_["feeSum"]}}));
+        call.label = "appointment";
+        call.succeeded = [this](const HospitalAnswer&, const Value& modes) {
+            arrPayMode_ = modes;
+            if (modes.count() == 0) {
+                AllMethod::showAltMsg(Value("未获取到支付方式"));
+                return;
+            }
+            payView_->setHidden(true);
+            auto sheet = std::make_shared<pf::UIActionSheet>("", self<QVKOrderViewController>(), "", "",
+                                                             std::vector<std::string>{});
+            sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
+            for (const Value& m : modes.arrayValue()) sheet->addButtonWithTitle(m["payModeDesc"].stringValue());
+            sheet->showInView(view());
+        };
+        call.refused = HospitalCall::alertDesc();
+        call.start(shared_from_this());
+    });
 }
 
 void QVKOrderViewController::actionSheetClickedButtonAtIndex(pf::UIActionSheet&, std::int64_t buttonIndex) {
@@ -266,23 +265,22 @@ void QVKOrderViewController::actionSheetClickedButtonAtIndex(pf::UIActionSheet&,
 }
 
 void QVKOrderViewController::lockAction() {
-    if (busy_) return;
-    busy_ = true;
-    HospitalCall call = HospitalCall::ofRow(
-        HospitalCatalogue::row("20226", "QVKOrderViewController"),
-        cardValues({{"departmentCode", Value(departmentCode_)}, {"scheduleCode", dicData_["scheduleCode"]}}));
-    call.label = "appointment";
-    call.succeeded = [this](const HospitalAnswer& answer, const Value& locks) {
-        if (locks.count() == 0) {
-            AllMethod::showAltMsg(Value(answer.desc()));
-            return;
-        }
-        dicLockOrder_ = locks[locks.count() - 1];
-        payLockedNumber();
-    };
-    call.refused = HospitalCall::alertDesc();
-    call.ended = [this] { busy_ = false; };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = HospitalCall::ofRow(
+            HospitalCatalogue::row("20226", "QVKOrderViewController"),
+            cardValues({{"departmentCode", Value(departmentCode_)}, {"scheduleCode", dicData_["scheduleCode"]}}));
+        call.label = "appointment";
+        call.succeeded = [this](const HospitalAnswer& answer, const Value& locks) {
+            if (locks.count() == 0) {
+                AllMethod::showAltMsg(Value(answer.desc()));
+                return;
+            }
+            dicLockOrder_ = locks[locks.count() - 1];
+            payLockedNumber();
+        };
+        call.refused = HospitalCall::alertDesc();
+        call.start(shared_from_this());
+    });
 }
 
 void QVKOrderViewController::payLockedNumber() {

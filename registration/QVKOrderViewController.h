@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 #include "registration/QVKChangeUserViewController.h"
 
@@ -67,7 +68,7 @@ private:
     pf::Value isPay_, phoneNo_, patientCard_, patientId_, patientName_, hospitalId_;
     pf::Value arrPayMode_ = pf::Value::array();
     pf::Value dicCurPay_, dicLockOrder_;
-    bool busy_ = false;
+    OneTap changeTap_;         // booking, the pay modes, the lock: one at a time
     std::string pendingBill_;  // the payment waiting for the hospital
     std::shared_ptr<pf::UITableView> myTable_;
     std::shared_ptr<pf::UIView> payView_, orderDetailView_;

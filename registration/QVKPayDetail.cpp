@@ -47,7 +47,7 @@ void QVKPayDetail::loadView() {
     btnPay_->setTitle("支付", pf::UIControlStateNormal);
     btnPay_->setAccessibilityIdentifier("btnPay");
     btnPay_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleWidth | pf::UIViewAutoresizingFlexibleTopMargin);
-    btnPay_->addTarget(pf::action(*this, "payBtnClicked:", [this](const auto&) { payBtnClicked(); }),
+    btnPay_->addTarget(payTap_.action(pf::action(*this, "payBtnClicked:", [this](const auto&) { payBtnClicked(); })),
                        pf::UIControlEventTouchUpInside);
     view()->addSubview(btnPay_);
 }
@@ -228,24 +228,26 @@ void QVKPayDetail::alertViewClickedButtonAtIndex(pf::UIAlertView&, std::int64_t 
 }
 
 void QVKPayDetail::createTradeNo() {
-    // Each payment starts without a trade: an answer without one pays nothing.
-    dicOrder_ = Value();
-    HospitalCall call =
-        HospitalCall::ofRow(HospitalCatalogue::row("20712", "QVKPayDetail"),
-                            Value::dict({{"admId", dicPay_["admId"]}, {"payFee", dicPayDetail_["AmtSum"]}}));
-    call.label = "appointment";
-    call.status = "Loading...";
-    call.succeeded = [this](const HospitalAnswer& answer, const Value& trades) {
-        if (trades.count() == 0) {
-            AllMethod::showAltMsg(Value(answer.desc()));
-            return;
-        }
-        dicOrder_ = trades[trades.count() - 1];
-        payAction();
-    };
-    call.refused = HospitalCall::alertDesc();
-    call.onLoadFailure(saysPaymentFailed);
-    call.start(shared_from_this());
+    payTap_.run([&] {
+        // Each payment starts without a trade: an answer without one pays nothing.
+        dicOrder_ = Value();
+        HospitalCall call =
+            HospitalCall::ofRow(HospitalCatalogue::row("20712", "QVKPayDetail"),
+                                Value::dict({{"admId", dicPay_["admId"]}, {"payFee", dicPayDetail_["AmtSum"]}}));
+        call.label = "appointment";
+        call.status = "Loading...";
+        call.succeeded = [this](const HospitalAnswer& answer, const Value& trades) {
+            if (trades.count() == 0) {
+                AllMethod::showAltMsg(Value(answer.desc()));
+                return;
+            }
+            dicOrder_ = trades[trades.count() - 1];
+            payAction();
+        };
+        call.refused = HospitalCall::alertDesc();
+        call.onLoadFailure(saysPaymentFailed);
+        call.start(shared_from_this());
+    });
 }
 
 void QVKPayDetail::payAction() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "core/OneTap.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
@@ -76,6 +77,7 @@ private:
     bool paying_ = false;
     std::shared_ptr<pf::UITableView> myTable_;
     std::shared_ptr<pf::UIButton> btnPay_;
+    OneTap payTap_;  // 支付, and the trade its chosen mode makes
     std::shared_ptr<pf::RichTextLabel> labHead_;
     // Last, so that it goes first: no notification reaches a half-gone object.
     pf::NotificationObservers observers_;

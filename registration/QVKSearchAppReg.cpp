@@ -110,36 +110,44 @@ void QVKSearchAppReg::block(const Value& record) {
 }
 
 void QVKSearchAppReg::cancelRegist() {
-    HospitalCall call = RecordRequests::withdraw(Screen::Older, dicCurrentSelect_["registerId"]);
-    call.succeeded = [this](const HospitalAnswer&, const Value&) {
-        AllMethod::showAltMsg(Value("退号成功,费用已退回"));
-        getRegList();
-    };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = RecordRequests::withdraw(Screen::Older, dicCurrentSelect_["registerId"]);
+        call.succeeded = [this](const HospitalAnswer&, const Value&) {
+            AllMethod::showAltMsg(Value("退号成功,费用已退回"));
+            getRegList();
+        };
+        call.start(shared_from_this());
+    });
 }
 
 void QVKSearchAppReg::cancelAppointment() {
-    HospitalCall call = RecordRequests::cancelAppointment(dicCurrentSelect_["appId"]);
-    call.succeeded = [this](const HospitalAnswer&, const Value&) {
-        AllMethod::showAltMsg(Value("取消成功"));
-        getAppointMentList();
-    };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = RecordRequests::cancelAppointment(dicCurrentSelect_["appId"]);
+        call.succeeded = [this](const HospitalAnswer&, const Value&) {
+            AllMethod::showAltMsg(Value("取消成功"));
+            getAppointMentList();
+        };
+        call.start(shared_from_this());
+    });
 }
 
 void QVKSearchAppReg::getAppointmentNumber() {
-    HospitalCall call = RecordRequests::takeNumber(dicCurrentSelect_["appId"]);
-    call.succeeded = [this](const HospitalAnswer&, const Value&) {
-        AllMethod::showAltMsg(Value("取号成功"));
-        getAppointMentList();
-    };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = RecordRequests::takeNumber(dicCurrentSelect_["appId"]);
+        call.succeeded = [this](const HospitalAnswer&, const Value&) {
+            AllMethod::showAltMsg(Value("取号成功"));
+            getAppointMentList();
+        };
+        call.start(shared_from_this());
+    });
 }
 
 void QVKSearchAppReg::getPayInfoWithFee(const Value& fee) {
-    RecordRequests::payModes(Screen::Older, fee, [this](const Value& mode) {
-        payWithPayMode(mode);
-    }).start(shared_from_this());
+    changeTap_.run([&] {
+        RecordRequests::payModes(Screen::Older, fee, [this](const Value& mode) {
+            payWithPayMode(mode);
+        }).start(shared_from_this());
+    });
 }
 
 void QVKSearchAppReg::payWithPayMode(const Value& mode) {

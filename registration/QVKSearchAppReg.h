@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/OneTap.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 #include "registration/HospitalCall.h"
@@ -69,6 +70,7 @@ private:
     bool paying_ = false;
     bool appeared_ = false;
     std::shared_ptr<pf::UITableView> myTable_;
+    OneTap changeTap_;  // the sheets' 退号, 取号, 取消预约, 继续交费: one at a time
     // Last, so that it goes first: no notification reaches a half-gone object.
     pf::NotificationObservers observers_;
 };

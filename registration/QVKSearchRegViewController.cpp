@@ -103,27 +103,33 @@ void QVKSearchRegViewController::gotoPayEvent(const Value& record) {
 }
 
 void QVKSearchRegViewController::cancelRegist() {
-    HospitalCall call = RecordRequests::withdraw(Screen::Records, dicCurrentSelect_["registerId"]);
-    call.succeeded = [this](const HospitalAnswer&, const Value&) {
-        AllMethod::showAltMsg(Value("退号成功,费用已退回"));
-        getRegList();
-    };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = RecordRequests::withdraw(Screen::Records, dicCurrentSelect_["registerId"]);
+        call.succeeded = [this](const HospitalAnswer&, const Value&) {
+            AllMethod::showAltMsg(Value("退号成功,费用已退回"));
+            getRegList();
+        };
+        call.start(shared_from_this());
+    });
 }
 
 void QVKSearchRegViewController::cancelAppointment() {
-    HospitalCall call = RecordRequests::cancelAppointment(dicCurrentSelect_["appId"]);
-    call.succeeded = [this](const HospitalAnswer&, const Value&) {
-        AllMethod::showAltMsg(Value("取消成功"));
-        getAppointMentList();
-    };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call = RecordRequests::cancelAppointment(dicCurrentSelect_["appId"]);
+        call.succeeded = [this](const HospitalAnswer&, const Value&) {
+            AllMethod::showAltMsg(Value("取消成功"));
+            getAppointMentList();
+        };
+        call.start(shared_from_this());
+    });
 }
 
 void QVKSearchRegViewController::getPayInfoWithFee(const Value& fee) {
-    RecordRequests::payModes(Screen::Records, fee, [this](const Value& mode) {
-        payWithPayMode(mode);
-    }).start(shared_from_this());
+    changeTap_.run([&] {
+        RecordRequests::payModes(Screen::Records, fee, [this](const Value& mode) {
+            payWithPayMode(mode);
+        }).start(shared_from_this());
+    });
 }
 
 void QVKSearchRegViewController::payWithPayMode(const Value& mode) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 #include "registration/HospitalCall.h"
 #include "registration/QVKOrderDetailViewController.h"
@@ -65,6 +66,7 @@ private:
     bool isApp_ = false;
     std::string hospitalName_;
     std::shared_ptr<pf::UITableView> myTableView_;
+    OneTap changeTap_;  // the rows' 退款, 取消预约, 去支付: one at a time
 };
 
 }  // namespace qv

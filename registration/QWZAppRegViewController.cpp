@@ -137,25 +137,24 @@ void QWZAppRegViewController::setValueOfViews() {
 }
 
 void QWZAppRegViewController::getPayTypeAction() {
-    if (busy_) return;
-    busy_ = true;
-    arrPayMode_ = Value::array();
-    HospitalCall call;
-    call.code = "20224";
-    call.label = "appointment";
-    call.status = "Laoding...";
-    Value fee(totalFee_);
-    call.document = [fee] {
-        return HospitalCatalogue::row("20224", "QWZAppRegViewController").document(Value::dict({{"payFee", fee}}));
-    };
-    call.reader = HospitalCall::items(hospital::payModeItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& modes) {
-        arrPayMode_ = modes;
-        showPayModes();
-    };
-    call.refused = HospitalCall::alertDesc();
-    call.ended = [this] { busy_ = false; };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        arrPayMode_ = Value::array();
+        HospitalCall call;
+        call.code = "20224";
+        call.label = "appointment";
+        call.status = "Laoding...";
+        Value fee(totalFee_);
+        call.document = [fee] {
+            return HospitalCatalogue::row("20224", "QWZAppRegViewController").document(Value::dict({{"payFee", fee}}));
+        };
+        call.reader = HospitalCall::items(hospital::payModeItems());
+        call.succeeded = [this](const HospitalAnswer&, const Value& modes) {
+            arrPayMode_ = modes;
+            showPayModes();
+        };
+        call.refused = HospitalCall::alertDesc();
+        call.start(shared_from_this());
+    });
 }
 
 void QWZAppRegViewController::showPayModes() {
@@ -184,7 +183,7 @@ void QWZAppRegViewController::showPayModes() {
 
 void QWZAppRegViewController::payModeBtnClicked(std::int64_t tag) {
     // Not while the hospital has not confirmed this pop-up's payment.
-    if (busy_ || tag < 0 || PaymentConfirmation::isPending(pendingBill_)) return;
+    if (changeTap_.held() || tag < 0 || PaymentConfirmation::isPending(pendingBill_)) return;
     Value mode = arrPayMode_[static_cast<std::size_t>(tag)];
     if (!mode.isDict()) return;
     dicCurPay_ = mode;
@@ -194,32 +193,31 @@ void QWZAppRegViewController::payModeBtnClicked(std::int64_t tag) {
 }
 
 void QWZAppRegViewController::lockAction() {
-    if (busy_) return;
-    busy_ = true;
-    HospitalCall call;
-    call.code = "20226";
-    call.label = "appointment";
-    call.status = "正在挂号...";
-    Value department = dicDocInfo_["dep_code"], schedule = dic_["scheduleCode"];
-    call.document = [department, schedule] {
-        return HospitalCatalogue::row("20226", "QWZAppRegViewController")
-            .document(Value::dict({{"departmentCode", department}, {"scheduleCode", schedule}}));
-    };
-    call.reader = HospitalCall::items(hospital::lockOrderItems());
-    call.succeeded = [this](const HospitalAnswer& answer, const Value& locks) {
-        if (locks.count() == 0) {
-            AllMethod::showAltMsg(Value(answer.desc()));
-            return;
-        }
-        dicLockOrder_ = locks[locks.count() - 1];
-        auto weak = weakSelf<QWZAppRegViewController>();
-        paying_ = RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, [weak](const Value& result) {
-            if (auto s = weak.lock()) s->payResultWithObject(result);
-        });
-    };
-    call.refused = HospitalCall::alertDesc();
-    call.ended = [this] { busy_ = false; };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call;
+        call.code = "20226";
+        call.label = "appointment";
+        call.status = "正在挂号...";
+        Value department = dicDocInfo_["dep_code"], schedule = dic_["scheduleCode"];
+        call.document = [department, schedule] {
+            return HospitalCatalogue::row("20226", "QWZAppRegViewController")
+                .document(Value::dict({{"departmentCode", department}, {"scheduleCode", schedule}}));
+        };
+        call.reader = HospitalCall::items(hospital::lockOrderItems());
+        call.succeeded = [this](const HospitalAnswer& answer, const Value& locks) {
+            if (locks.count() == 0) {
+                AllMethod::showAltMsg(Value(answer.desc()));
+                return;
+            }
+            dicLockOrder_ = locks[locks.count() - 1];
+            auto weak = weakSelf<QWZAppRegViewController>();
+            paying_ = RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, [weak](const Value& result) {
+                if (auto s = weak.lock()) s->payResultWithObject(result);
+            });
+        };
+        call.refused = HospitalCall::alertDesc();
+        call.start(shared_from_this());
+    });
 }
 
 void QWZAppRegViewController::payResultWithObject(const Value& result) {
@@ -257,42 +255,41 @@ void QWZAppRegViewController::closePopup() {
 }
 
 void QWZAppRegViewController::regAppAction() {
-    if (busy_) return;
-    busy_ = true;
-    HospitalCall call;
-    call.label = "appointment";
-    Value schedule = dic_["scheduleCode"], fee(totalFee_);
-    if (actionType_ == "register") {
-        call.code = "20205";
-        call.status = "正在挂号...";
-        call.document = [schedule, fee] {
-            return HospitalCatalogue::row("20205", "QWZAppRegViewController")
-                .document(Value::dict({{"scheduleCode", schedule}, {"payFee", fee}}));
-        };
-        call.reader = HospitalCall::items(hospital::queueNumberItems());
-        call.succeeded = [this](const HospitalAnswer&, const Value& records) {
-            if (records.count() == 0) {
-                pf::ProgressHUD::showErrorWithStatus("挂号失败");
-                return;
-            }
-            AllMethod::showAltMsg(Value(pf::format("挂号成功,排队序号为%@", records[0]["seqCode"])));
-            closePopup();
-            if (auto d = delegate_.lock()) d->didPaySuccess();
-        };
-        call.unreadable = HospitalCall::errorText("挂号失败");
-    } else {
-        call.code = "20208";
-        call.status = "正在预约...";
-        call.document = [schedule] {
-            return HospitalCatalogue::row("20208", "QWZAppRegViewController")
-                .document(Value::dict({{"scheduleCode", schedule}}));
-        };
-        call.succeeded = [](const HospitalAnswer&, const Value&) { AllMethod::showAltMsg(Value("预约成功")); };
-        call.unreadable = HospitalCall::errorText("预约失败");
-    }
-    call.refused = HospitalCall::alertDesc();
-    call.ended = [this] { busy_ = false; };
-    call.start(shared_from_this());
+    changeTap_.run([&] {
+        HospitalCall call;
+        call.label = "appointment";
+        Value schedule = dic_["scheduleCode"], fee(totalFee_);
+        if (actionType_ == "register") {
+            call.code = "20205";
+            call.status = "正在挂号...";
+            call.document = [schedule, fee] {
+                return HospitalCatalogue::row("20205", "QWZAppRegViewController")
+                    .document(Value::dict({{"scheduleCode", schedule}, {"payFee", fee}}));
+            };
+            call.reader = HospitalCall::items(hospital::queueNumberItems());
+            call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+                if (records.count() == 0) {
+                    pf::ProgressHUD::showErrorWithStatus("挂号失败");
+                    return;
+                }
+                AllMethod::showAltMsg(Value(pf::format("挂号成功,排队序号为%@", records[0]["seqCode"])));
+                closePopup();
+                if (auto d = delegate_.lock()) d->didPaySuccess();
+            };
+            call.unreadable = HospitalCall::errorText("挂号失败");
+        } else {
+            call.code = "20208";
+            call.status = "正在预约...";
+            call.document = [schedule] {
+                return HospitalCatalogue::row("20208", "QWZAppRegViewController")
+                    .document(Value::dict({{"scheduleCode", schedule}}));
+            };
+            call.succeeded = [](const HospitalAnswer&, const Value&) { AllMethod::showAltMsg(Value("预约成功")); };
+            call.unreadable = HospitalCall::errorText("预约失败");
+        }
+        call.refused = HospitalCall::alertDesc();
+        call.start(shared_from_this());
+    });
 }
 
 }  // namespace qv

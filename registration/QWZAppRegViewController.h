@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
@@ -69,7 +70,7 @@ private:
     std::string totalFee_;
     pf::Value arrPayMode_ = pf::Value::array();
     pf::Value dicCurPay_, dicLockOrder_;
-    bool busy_ = false;
+    OneTap changeTap_;  // the pay modes, registering, booking, the lock: one at a time
     bool paying_ = false;
     std::string pendingBill_;  // the payment waiting for the hospital
     std::shared_ptr<pf::UILabel> timeLabel_, registerFeeLabel_, checkFeeLabel_;

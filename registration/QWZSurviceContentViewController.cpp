@@ -5,6 +5,7 @@
 
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/kit/ProgressHUD.h"
@@ -43,7 +44,7 @@ void QWZSurviceContentViewController::loadView() {
     commitButton_->setTitle("提交", pf::UIControlStateNormal);
     commitButton_->setBackgroundColor(appBlue());
     commitButton_->addTarget(
-        pf::action(*this, "commitButtonOnPressed:", [this](const auto&) { commitButtonOnPressed(); }),
+        oneTap(pf::action(*this, "commitButtonOnPressed:", [this](const auto&) { commitButtonOnPressed(); })),
         pf::UIControlEventTouchUpInside);
     view()->addSubview(commitButton_);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalScreens.h"
 #include "registration/RecordRequests.h"
@@ -42,7 +43,7 @@ void RegisterDetail::loadView() {
     cancelButton_->setAutoresizingMask(pf::UIViewAutoresizingFlexibleTopMargin);
     cancelButton_->setTitle("退号", pf::UIControlStateNormal);
     cancelButton_->setBackgroundColor(RGB(251, 86, 106));
-    cancelButton_->addTarget(pf::action(*this, "cancelRegAction:", [this](const auto&) { cancelRegAction(); }),
+    cancelButton_->addTarget(oneTap(pf::action(*this, "cancelRegAction:", [this](const auto&) { cancelRegAction(); })),
                              pf::UIControlEventTouchUpInside);
     view()->addSubview(cancelButton_);
 }

@@ -111,11 +111,13 @@ void RegisterQuery::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf:
 
 void RegisterQuery::actionSheetClickedButtonAtIndex(pf::UIActionSheet&, std::int64_t index) {
     if (index != 0) return;
-    HospitalCall call = RecordRequests::queryWithdraw(currentDic_["registerId"]);
-    call.succeeded = [](const HospitalAnswer&, const Value&) {
-        pf::ProgressHUD::showSuccessWithStatus("退号成功，费用已退回");
-    };
-    call.start(shared_from_this());
+    withdrawTap_.run([&] {
+        HospitalCall call = RecordRequests::queryWithdraw(currentDic_["registerId"]);
+        call.succeeded = [](const HospitalAnswer&, const Value&) {
+            pf::ProgressHUD::showSuccessWithStatus("退号成功，费用已退回");
+        };
+        call.start(shared_from_this());
+    });
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 #include "registration/HospitalRecordScreens.h"
 
@@ -37,6 +38,7 @@ private:
     pf::Value registerList_ = pf::Value::array();
     pf::Value currentDic_;
     std::shared_ptr<pf::UITableView> registerTableView_;
+    OneTap withdrawTap_;  // the sheet's 退号
     std::unique_ptr<DateSearchBar> bar_;
 };
 

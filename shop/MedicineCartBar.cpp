@@ -1,6 +1,7 @@
 #include "shop/MedicineCartBar.h"
 
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
@@ -54,8 +55,9 @@ std::shared_ptr<MedicineCartBar> MedicineCartBar::install(pf::UIViewController& 
     cart->addSubview(bar->badge_);
     strip->addSubview(cart);
     pf::CGFloat half = (W - cartWidth) / 2;
+    // A piece joins the cart once per answered tap.
     strip->addSubview(barButton(pf::CGRectMake(cartWidth, 0, half, look.height), "加入购物车", RGB(254, 180, 70),
-                                "intoCar", std::move(actions.intoCar)));
+                                "intoCar", oneTap(std::move(actions.intoCar))));
     strip->addSubview(barButton(pf::CGRectMake(cartWidth + half, 0, half, look.height), "立即购买", RGB(241, 84, 89),
                                 "BuyNow", std::move(actions.buyNow)));
     screen.view()->addSubview(strip);

@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/MoneyText.h"
+#include "core/OneTap.h"
 #include "core/PaymentConfirmation.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -75,20 +76,26 @@ void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManage
     pf::NSURLRequest request(pharmacyPayURL(parameters));
     request.setHTTPMethod("POST");
     std::string orderSn = parameters["orderSn"].stringValue();
+    auto part = OneTap::join();
     auto operation = client->HTTPRequestOperationWithRequest(
         request,
-        [done, orderSn](pf::HTTPRequestOperation& op, const Value&) {
-            const std::string& bytes = op.responseData();
-            pf::logLine(pf::format("pharmacy pay page for order %@: %@ bytes", orderSn, std::to_string(bytes.size())));
-            // No page to show (empty, or bytes that are not text) is no blank
-            // page but a failed step.
-            if (bytes.empty() || !pf::isValidUtf8(bytes)) return saysPayFailed();
-            if (done) done(Value(bytes));
+        [done, orderSn, part](pf::HTTPRequestOperation& op, const Value&) {
+            OneTap::answer(part, [&] {
+                const std::string& bytes = op.responseData();
+                pf::logLine(
+                    pf::format("pharmacy pay page for order %@: %@ bytes", orderSn, std::to_string(bytes.size())));
+                // No page to show (empty, or bytes that are not text) is no
+                // blank page but a failed step.
+                if (bytes.empty() || !pf::isValidUtf8(bytes)) return saysPayFailed();
+                if (done) done(Value(bytes));
+            });
         },
-        [orderSn](pf::HTTPRequestOperation&, const pf::NSError& error) {
-            pf::logLine(
-                pf::format("pharmacy pay request for order %@ failed: %@", orderSn, error.localizedDescription()));
-            saysPayFailed();
+        [orderSn, part](pf::HTTPRequestOperation&, const pf::NSError& error) {
+            OneTap::answer(part, [&] {
+                pf::logLine(
+                    pf::format("pharmacy pay request for order %@ failed: %@", orderSn, error.localizedDescription()));
+                saysPayFailed();
+            });
         });
     client->operationQueue().addOperation(operation);
 }

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
@@ -55,7 +56,7 @@ void QVKAddressFormViewController::initTableView() {
     saveButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     saveButton_->setTitleColor(pf::UIColor::greenColor(), pf::UIControlStateHighlighted);
     saveButton_->setBackgroundColor(RGB(59, 170, 255));
-    saveButton_->addTarget(pf::action(*this, "saveBtnAction", [this](const auto&) { saveBtnAction(); }),
+    saveButton_->addTarget(oneTap(pf::action(*this, "saveBtnAction", [this](const auto&) { saveBtnAction(); })),
                            pf::UIControlEventTouchUpInside);
     view()->addSubview(saveButton_);
 }

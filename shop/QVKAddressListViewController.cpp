@@ -129,13 +129,11 @@ std::shared_ptr<pf::UIButton> QVKAddressListViewController::rowButton(const std:
                                                                       pf::CGFloat x, const pf::NSIndexPath& ip,
                                                                       bool edit) {
     auto button = entryRowButton(word, image, x, 66, ip);
-    button->addTarget(
-        shared_from_this(), edit ? "editTap:" : "delTap:",
-        [this, edit](const auto& sender) {
-            auto b = std::dynamic_pointer_cast<pf::UIButton>(sender);
-            edit ? editTap(b) : delTap(b);
-        },
-        pf::UIControlEventTouchUpInside);
+    auto tap = pf::action(*this, edit ? "editTap:" : "delTap:", [this, edit](const auto& sender) {
+        auto b = std::dynamic_pointer_cast<pf::UIButton>(sender);
+        edit ? editTap(b) : delTap(b);
+    });
+    button->addTarget(edit ? tap : deleteTap_.action(tap), pf::UIControlEventTouchUpInside);
     return button;
 }
 

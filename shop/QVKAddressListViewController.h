@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/AllMethodDelegate.h"
+#include "core/OneTap.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
@@ -58,6 +59,7 @@ private:
 
     pf::Value addressArr_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> mytableView_;
+    OneTap deleteTap_;  // the rows' 删除, made anew with their rows
     // Last, so that it goes first: no notification reaches a half-gone object.
     pf::NotificationObservers observers_;
 };

@@ -144,12 +144,10 @@ void QVKOrderClearController::creatOrderView() {
     barButton_->setTitle(title, pf::UIControlStateNormal);
     if (title == "去结算") {
         auto weak = weakSelf<QVKOrderClearController>();
-        barButton_->addTarget(
-            shared_from_this(), "pay",
-            [weak](const auto&) {
-                if (auto self = weak.lock()) self->pay();
-            },
-            pf::UIControlEventTouchUpInside);
+        barButton_->addTarget(shared_from_this(), "pay", payTap_.action([weak](const auto&) {
+            if (auto self = weak.lock()) self->pay();
+        }),
+                              pf::UIControlEventTouchUpInside);
     }
     bar_->addSubview(barButton_);
     view()->addSubview(bar_);

@@ -20,6 +20,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/ui/UIKit.h"
 
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<pf::UIView> bar_;
     std::shared_ptr<pf::UILabel> label2_;
     std::shared_ptr<pf::UIButton> barButton_;
+    OneTap payTap_;  // 去结算, its button made anew with each detail
 };
 
 }  // namespace qv

@@ -255,8 +255,11 @@ void QVKShopCarViewController::deleteButtonClicked(QVKShopCarTableViewCell2&, co
         openLoginWithoutUser(*this);
         return;
     }
-    AllMethod::postData(Value(), shared_from_this(), pf::format("%@/cart/delete/%@?id=%@", restBase(), *user, carID),
-                        AllMethod::GET, kCartDeleteTag, Value(), true);
+    deleteTap_.run([&] {
+        AllMethod::postData(Value(), shared_from_this(),
+                            pf::format("%@/cart/delete/%@?id=%@", restBase(), *user, carID), AllMethod::GET,
+                            kCartDeleteTag, Value(), true);
+    });
 }
 
 void QVKShopCarViewController::btnClicked() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 #include "shop/QVKShopCarTableViewCell2.h"
 
@@ -64,6 +65,7 @@ private:
     std::shared_ptr<pf::UIButton> accountBtn_;
     std::shared_ptr<pf::UIButton> changeBtn_;
     std::shared_ptr<pf::UITableView> mainTableView_;
+    OneTap deleteTap_;  // the lines' delete, made anew with their rows
     std::shared_ptr<pf::UIImageView> emptImageView_;
     bool loginOpened_ = false;
 };

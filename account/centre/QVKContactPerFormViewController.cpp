@@ -41,7 +41,7 @@ void QVKContactPerFormViewController::initNavgationBar() {
     done->setTitle("确定", pf::UIControlStateNormal);
     done->setTintColor(pf::UIColor::whiteColor());
     done->titleLabel()->setFont(AllMethod::getFontWithSize(16, true));
-    done->addTarget(pf::action(*this, "rightBtnAction", [this](const auto&) { rightBtnAction(); }),
+    done->addTarget(saveTap_.action(pf::action(*this, "rightBtnAction", [this](const auto&) { rightBtnAction(); })),
                     pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(done));
 }
@@ -68,8 +68,9 @@ void QVKContactPerFormViewController::initTableView() {
     bottomButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     bottomButton_->setTitleColor(pf::UIColor::greenColor(), pf::UIControlStateHighlighted);
     bottomButton_->setBackgroundColor(bottomButtonColor());
-    bottomButton_->addTarget(pf::action(*this, "rightBtnAction", [this](const auto&) { rightBtnAction(); }),
-                             pf::UIControlEventTouchUpInside);
+    bottomButton_->addTarget(
+        saveTap_.action(pf::action(*this, "rightBtnAction", [this](const auto&) { rightBtnAction(); })),
+        pf::UIControlEventTouchUpInside);
     view()->addSubview(bottomButton_);
 }
 

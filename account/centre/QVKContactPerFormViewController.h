@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/kit/DatePickerSheet.h"
 
@@ -68,6 +69,7 @@ private:
     std::shared_ptr<pf::UIButton> birthdayBtn_, bottomButton_;
     std::shared_ptr<pf::DatePickerSheet> datePicker_;
     std::shared_ptr<pf::UITableView> mytableView_;
+    OneTap saveTap_;  // the bar's and the bottom's 确定
 };
 
 }  // namespace qv

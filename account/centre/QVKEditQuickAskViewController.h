@@ -12,6 +12,7 @@
 #include "core/AllMethodDelegate.h"
 #include "core/FamilyMemberNotifications.h"
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
@@ -67,6 +68,7 @@ private:
     pf::Value currArr_ = pf::Value::array();
     TransValueBlock transValueBlock_;
     std::shared_ptr<pf::UITableView> mytableView_;
+    OneTap deleteTap_;  // the rows' 删除, made anew with their rows
     // Last, so that it goes first: no notification reaches a half-gone object.
     pf::NotificationObservers observers_;
 };

@@ -84,6 +84,7 @@ void QVKAdviceRecordViewController::viewWillAppear(bool) {
     if (!reloadOnReturn_) return;
     reloadOnReturn_ = false;
     rereadUpTo_ = advicePageNumber_;
+    rereadArr_ = pf::Value::array();
     isRefresh_ = false;
     advicePageNumber_ = 1;
     loadAdvice();
@@ -160,12 +161,13 @@ void QVKAdviceRecordViewController::afOperationAndObject(pf::HTTPRequestOperatio
     endControls();
     auto loaded = loadedAnswer(data);
     const long rereadUpTo = tag == kAdvice ? std::exchange(rereadUpTo_, 0) : 0;
-    if (!loaded) return;
-    const Value& answer = *loaded;
-    if (tag != kAdvice && tag != kAppoint) return;
-    long total = static_cast<long>(answer["data"]["pageSize"].integerValue());
-    (tag == kAdvice ? adviceTotalPage_ : appointTotalPage_) = total;
-    const Value& page = answer["data"]["pageData"];
+    const bool answered = loaded && (tag == kAdvice || tag == kAppoint);
+    if (answered)
+        (tag == kAdvice ? adviceTotalPage_ : appointTotalPage_) =
+            static_cast<long>((*loaded)["data"]["pageSize"].integerValue());
+    const Value page = answered ? (*loaded)["data"]["pageData"] : Value();
+    if (rereadUpTo > 0) return readAgain(rereadUpTo, page);
+    if (!answered) return;
     if (page.isArray()) {
         Value& list = tag == kAdvice ? adviceArr_ : appointArr_;
         if (isRefresh_) list.addObjectsFromArray(page);
@@ -173,12 +175,26 @@ void QVKAdviceRecordViewController::afOperationAndObject(pf::HTTPRequestOperatio
     }
     tableView_->reloadData();
     isRefresh_ = false;
-    if (tag == kAdvice && advicePageNumber_ < rereadUpTo && page.isArray() && page.count() > 0) {
-        rereadUpTo_ = rereadUpTo;
-        isRefresh_ = true;
+}
+
+void QVKAdviceRecordViewController::readAgain(long upTo, const Value& page) {
+    if (!page.isArray()) {
+        // A failed reading keeps the list shown, and the pages it holds.
+        rereadArr_ = Value::array();
+        advicePageNumber_ = upTo;
+        return;
+    }
+    rereadArr_.addObjectsFromArray(page);
+    if (advicePageNumber_ < upTo && page.count() > 0) {
+        rereadUpTo_ = upTo;
         ++advicePageNumber_;
         loadAdvice();
+        return;
     }
+    // The pages read again replace the list at once, whole: meanwhile the
+    // list shown keeps its rows and its place.
+    adviceArr_ = std::exchange(rereadArr_, Value::array());
+    tableView_->reloadData();
 }
 
 bool QVKAdviceRecordViewController::showsNewReply(const Value& row) {
@@ -216,12 +232,17 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordViewController::rowCell(pf::
     } else {
         textLine = nonEmptyText(row["disease_desc"]) ? row["disease_desc"].str() : "暂无问题描述";
     }
+    // A question no doctor has taken yet keeps the doctor's line, blank, so
+    // that its text starts below the status rather than across it.
+    static const std::string kBlankLine = " ";
+    const std::string name = textOf(row["name"]);
+    const std::string& doctor = name.empty() ? kBlankLine : name;
     auto summary = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(10, 10, W - 20, 0));
     summary->setLineSpacing(3.6);
     summary->setText(
         pf::format("<p indent=60><font size=17 color='#333333'>%@</font></p><p indent=60><font size=14 "
                    "color='#838383'>%@ %@</font></p><p indent=60><font size=15 color='#4A4A4A'> %@</font></p>",
-                   textOf(row["name"]), withoutLineBreaks(textOf(row[advice ? "desc_sub" : "department"])),
+                   doctor, withoutLineBreaks(textOf(row[advice ? "desc_sub" : "department"])),
                    textOf(row[advice ? "hos_name" : "hospital"]), textLine));
     pf::CGFloat fitted = summary->optimumSize().height;
     summary->setFrame(pf::CGRectMake(10, 10, W - 20, fitted > 110 ? 95 : fitted));

@@ -48,6 +48,9 @@ private:
     void loadAdvice();
     void loadAppoint();
     void endControls();
+    // One answer of the consultations read again from the first page up to
+    // the page given.
+    void readAgain(long upTo, const pf::Value& page);
     // The row of the shown tab (reused from the table when one is given) and
     // its height.
     std::shared_ptr<pf::UITableViewCell> rowCell(pf::UITableView* tableView, long index, pf::CGFloat* height);
@@ -58,6 +61,7 @@ private:
     bool isRefresh_ = false;
     bool reloadOnReturn_ = false;  // an order screen was opened from a row
     long rereadUpTo_ = 0;          // the last page to read again, while reading
+    pf::Value rereadArr_ = pf::Value::array();  // the pages read again so far
     std::shared_ptr<pf::UIButton> tabs_[2];
     std::shared_ptr<pf::UITableView> tableView_;
     std::shared_ptr<pf::RefreshHeader> header_;

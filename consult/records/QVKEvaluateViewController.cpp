@@ -4,6 +4,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/TextKit.h"
@@ -68,7 +69,7 @@ void QVKEvaluateViewController::viewDidLoad() {
     commitButton_->setBackgroundColor(RGB(254, 183, 65));
     commitButton_->setTitle("提交评价", pf::UIControlStateNormal);
     commitButton_->titleLabel()->setFont(pf::UIFont::systemFontOfSize(14));
-    commitButton_->addTarget(pf::action(*this, "commitAction:", [this](const auto&) { commitAction(); }),
+    commitButton_->addTarget(oneTap(pf::action(*this, "commitAction:", [this](const auto&) { commitAction(); })),
                              pf::UIControlEventTouchUpInside);
     footer->addSubview(commitButton_);
     buildCells();

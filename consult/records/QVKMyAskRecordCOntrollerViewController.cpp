@@ -251,17 +251,18 @@ void QVKMyAskRecordCOntrollerViewController::tableViewDidSelectRowAtIndexPath(pf
 void QVKMyAskRecordCOntrollerViewController::rowAction(const Value& r, long action) {
     auto nav = navigationController();
     switch (action) {
-        case QVKMyAskRecordCell::kDelete: {
-            pf::ProgressHUD::showWithStatus("加载中...");
-            bool quick = kind_ == 1 && r["type_code"].integerValue() == 6;
-            std::string url =
-                quick ? pf::format("%@/quickOrder/deleteOrder/%@", restBase(), textOf(r["id"]))
-                      : pf::format("%@/order/deleteAdvOrder/%@/%@", restBase(), textOf(r["id"]),
-                                   pf::NSUserDefaults::standardUserDefaults().stringForKey("qwz_unifiedUserId"));
-            AllMethod::postData(Value(), shared_from_this(), pf::replacingPercentEscapes(url),
-                                quick ? AllMethod::POST : AllMethod::GET, kDelete, Value(), true);
+        case QVKMyAskRecordCell::kDelete:
+            deleteTap_.run([&] {
+                pf::ProgressHUD::showWithStatus("加载中...");
+                bool quick = kind_ == 1 && r["type_code"].integerValue() == 6;
+                std::string url =
+                    quick ? pf::format("%@/quickOrder/deleteOrder/%@", restBase(), textOf(r["id"]))
+                          : pf::format("%@/order/deleteAdvOrder/%@/%@", restBase(), textOf(r["id"]),
+                                       pf::NSUserDefaults::standardUserDefaults().stringForKey("qwz_unifiedUserId"));
+                AllMethod::postData(Value(), shared_from_this(), pf::replacingPercentEscapes(url),
+                                    quick ? AllMethod::POST : AllMethod::GET, kDelete, Value(), true);
+            });
             return;
-        }
         case QVKMyAskRecordCell::kPay:
         case QVKMyAskRecordCell::kRefund:
             pushScreenNamed(nav, "QVKAdviceOrderViewController",

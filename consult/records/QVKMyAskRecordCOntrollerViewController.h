@@ -16,6 +16,7 @@
 
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
+#include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/kit/RefreshFooter.h"
 #include "platform/ui/kit/RefreshHeader.h"
@@ -72,6 +73,7 @@ private:
     pf::Value lists_[4] = {pf::Value::array(), pf::Value::array(), pf::Value::array(), pf::Value::array()};
     long counters_[4] = {2, 2, 2, 1};
     std::shared_ptr<pf::UITableView> recordTableView_;
+    OneTap deleteTap_;  // the rows' delete, made anew with their rows
     std::shared_ptr<pf::UIView> blueLine_;
     std::shared_ptr<pf::UIButton> kindButtons_[4];
     std::shared_ptr<pf::RefreshHeader> header_;

@@ -14,6 +14,7 @@
 #include "account/QWZLoginViewController.h"
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
+#include "peers/ConsultDemo.h"
 #include "peers/ProductServer.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -33,6 +34,9 @@ protected:
         pf::Settings::shared().set("server.product", pf::Value(server.baseURL()));
         ASSERT_TRUE(accounts.load(peers::accountDemoDataFile()));
         accounts.install(server);
+        // The wallets of the demo world behind the account's balances.
+        ASSERT_TRUE(wallets.load(peers::consultDemoDataFile()));
+        accounts.useWallets([this](const std::string& userId) { return wallets.wallet(userId); });
         ASSERT_TRUE(calls.start());
         pf::Settings::shared().set("callService.base", pf::Value(calls.baseURL()));
     }
@@ -137,6 +141,7 @@ protected:
     }
 
     peers::ProductServer server;
+    peers::ConsultDemo wallets;
     peers::AccountDemo accounts;
     peers::CallServicePeer calls;
     std::shared_ptr<qv::AppDelegate> delegate;

@@ -45,7 +45,7 @@ TEST_F(MeTabTest, TheMeTabIsTheFourthRootAndSignedOutEveryRowButFamilyAsksForALo
     EXPECT_TRUE(seen("登录账号"));
     EXPECT_TRUE(requestsTo("/user/accountInfo").empty()) << "nobody to ask about";
     EXPECT_TRUE(requestsTo("/message/messageList").empty());
-    EXPECT_EQ(badge(), "0");
+    EXPECT_EQ(badge(), "") << "no badge while nobody is signed in";
     EXPECT_THAT(balances(), ElementsAre("0.0", "0.0", "0"));
 
     struct Row {

@@ -8,6 +8,7 @@
 #include "account/QVKUserViewController.h"
 #include "account/QWZAbout.h"
 #include "account/QWZAboutViewController.h"
+#include "core/CallServiceSubAccount.h"
 #include "core/SignedInUserRecord.h"
 #include "core/UserSecrets.h"
 #include "platform/foundation/Files.h"
@@ -107,8 +108,18 @@ TEST_F(SettingsTest, TheCacheCountLeavesOneEntryOutAndClearingEmptiesTheFolder) 
     EXPECT_EQ(top<qv::QVKSettingController>(), settings);
 }
 
-TEST_F(SettingsTest, LogOutRemovesTheUserAndTheCachesAndReturnsToTheTabRoot) {
-    auto settings = openSettings();
+// The demo user's balances and unread count on the me tab, a whole record,
+// a hospital card, recent searches and a voice recording on the device;
+// the tab's next answers held up by the server until after the sign-out.
+TEST_F(SettingsTest, LogOutLeavesNothingOfTheUserOnTheMeTabOrOnTheDevice) {
+    signIn();
+    openMeTab();
+    settleNetwork();
+    EXPECT_EQ(textBeside("Qel币"), "12.0");
+    EXPECT_EQ(textBeside("积分"), "35.0");
+    EXPECT_EQ(textBeside("优惠券"), "3");
+    EXPECT_EQ(textBeside("消息"), "3");
+
     qv::SignedInUserRecord::storeLoginAnswer(pf::Value::dict({{"id", "10001"},
                                                               {"unifiedUserId", "U10001"},
                                                               {"name", "王小明"},
@@ -119,8 +130,31 @@ TEST_F(SettingsTest, LogOutRemovesTheUserAndTheCachesAndReturnsToTheTabRoot) {
                                                               {"maritalCode", "0"}}),
                                              "13800000000", "123456", qv::SignedInUserRecord::Login::SMSCode);
     defaults().setObject(pf::Value("问题"), "ziXun");
-    defaults().setObject(pf::Value::dict({{"voipAccount", "8001"}}), "voip_subaccount");
+    defaults().setObject(pf::Value::dict({{"voipAccount", "8001"}, {"voipPwd", "pw"}, {"subToken", "tk"}}),
+                         "voip_subaccount");
+    ASSERT_EQ(qv::CallServiceSubAccount::storedSubAccount()["voipPwd"], "pw");  // its secrets to the secure store
+    const pf::Value card = pf::Value::dict({{"patientName", "张三"}, {"patientCard", "600001234"}});
+    defaults().setObject(card, "patient");
+    defaults().setObject(pf::Value::array({card}), "patientCardInfo");
+    for (const char* key : {"band_phone", "band_id", "band_name"}) defaults().setObject(pf::Value("x"), key);
+    defaults().setObject(pf::Value::array({"阿莫西林"}), "recentArr");
+    const pf::Value hospital = pf::Value::dict({{"hospitalId", "H001"}, {"internet", "http://h/"}});
+    defaults().setObject(hospital, "hostipal");
+    defaults().setObject(pf::Value("青禾"), "city");
+    const std::string voice = pf::joinPath(pf::Home::documents(), "MySound.mp3");
+    pf::writeFileAtomically(voice, "voice");
     makeCaches({"a.png", "dir/", "dir/b.png"});
+
+    // A screen left open on another tab, and answers for the user that come
+    // only after the sign-out.
+    auto homeNav = std::dynamic_pointer_cast<pf::UINavigationController>(tabs()->viewControllers()[0]);
+    homeNav->pushViewController(std::make_shared<pf::UIViewController>(), false);
+    server.fail("GET", "/vudadedUza/rest/user/accountInfo/{id}", peers::Fault::stall());
+    server.fail("GET", "/duveded/zorvApi/message/messageList/{pageSize}/{pageNo}", peers::Fault::stall());
+    meNav()->pushViewController(std::make_shared<pf::UIViewController>(), false);
+    meNav()->popViewControllerAnimated(false);
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {3, 0}));
+    finishAnimations();
 
     // The button is wider than the screen; above it, the row takes no tap.
     ASSERT_TRUE(pf::UIEvents::tapAt({160, 64 + 5 * 45.5 + 1.5}));
@@ -134,23 +168,39 @@ TEST_F(SettingsTest, LogOutRemovesTheUserAndTheCachesAndReturnsToTheTabRoot) {
 
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("退出登录")));
     ASSERT_TRUE(answerAlert(2, "确定退出"));
-    for (const char* gone : {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name",
-                             "qwz_unifiedUserId", "ziXun", "telephone", "marryValue", "identityCardValue"})
+    defaults().reload();  // as the next launch finds it
+    for (const char* gone :
+         {"qwz_password",      "qwz_id",    "qwz_user_name", "qwz_name",        "user_id",           "user_name",
+          "qwz_unifiedUserId", "ziXun",     "telephone",     "marryValue",      "identityCardValue", "qwz_telephone",
+          "genderCode",        "birthDate", "user_info",     "voip_subaccount", "patient",           "patientCardInfo",
+          "band_phone",        "band_id",   "band_name",     "recentArr"})
         EXPECT_TRUE(defaults().objectForKey(gone).isNil()) << gone;
-    for (const char* kept : {"qwz_telephone", "genderCode", "birthDate", "user_info", "voip_subaccount"})
-        EXPECT_FALSE(defaults().objectForKey(kept).isNil()) << kept;
+    EXPECT_EQ(defaults().objectForKey("hostipal"), hospital) << "not the user's";
+    EXPECT_EQ(defaults().objectForKey("city"), "青禾");
     EXPECT_TRUE(qv::UserSecrets::password().isNil());
+    defaults().setObject(pf::Value::dict({{"voipAccount", "8001"}}), "voip_subaccount");
+    EXPECT_TRUE(qv::CallServiceSubAccount::storedSubAccount()["voipPwd"].isNil()) << "the secrets went too";
+    defaults().removeObjectForKey("voip_subaccount");
+    EXPECT_FALSE(pf::fileExists(voice));
     EXPECT_EQ(cacheEntries(), 0u);
     EXPECT_EQ(pf::Inspector::alertLog().size(), 2u) << "no message";
 
     finishAnimations();
+    server.releaseStalls();
     settleNetwork();
+    EXPECT_EQ(requestsTo("/user/accountInfo").size(), 2u);
     EXPECT_EQ(meNav()->viewControllers().size(), 1u);
+    EXPECT_EQ(homeNav->viewControllers().size(), 1u) << "every tab back at its root";
     EXPECT_FALSE(tabs()->isTabBarHidden());
     EXPECT_TRUE(top<qv::QVKUserViewController>());
+    // As at a first launch: nobody's header, no balances, no badge.
     EXPECT_NE(pf::Inspector::viewWithText("设置个人信息"), nullptr);
     EXPECT_NE(pf::Inspector::viewWithText("登录账号"), nullptr);
-    ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {3, 0}));
+    EXPECT_EQ(textBeside("Qel币"), "0.0");
+    EXPECT_EQ(textBeside("积分"), "0.0");
+    EXPECT_EQ(textBeside("优惠券"), "0");
+    EXPECT_EQ(textBeside("消息"), "");
+    ASSERT_TRUE(pf::UIEvents::selectRow(table(), {3, 0}));
     finishAnimations();
     EXPECT_TRUE(meNav()->topViewController()->isKindOfClass("QVKLoginCtrl"));
 }

@@ -88,7 +88,7 @@ TEST_F(QuickAskTest, TheBodyIsSentAsWrittenAndParses) {
     server.fail("POST", kRest + "quickOrder/save", peers::Fault::stall());
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交")));
     EXPECT_TRUE(pf::ProgressHUD::isVisible()) << "the overlay blocks the screen while it goes";
-    screen->rightButtonAction();
+    pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交"));
     until([&] { return !savedBodies().empty(); }, "the question");
     server.clearFaults();
     server.releaseStalls();

@@ -1,5 +1,5 @@
 // The signed-in user record written from a login answer and removed at
-// log-out: nulls, missing members, the two logins' differences, and a
+// sign-out: nulls, missing members, the two logins' differences, and a
 // process killed in the middle; the user id read back.
 #include <gtest/gtest.h>
 
@@ -90,18 +90,16 @@ TEST_F(SignedInUserRecordTest, NullsTakeTheirFallbackOrKeepTheKeyAndMissingMembe
     EXPECT_TRUE(get("identityCardValue").isNil());
 }
 
-TEST_F(SignedInUserRecordTest, LogOutRemovesTheElevenKeysAndThePasswordOnly) {
+TEST_F(SignedInUserRecordTest, SignOutRemovesTheWholeRecordAndThePassword) {
     SignedInUserRecord::storeLoginAnswer(answerData(), "13900000007", "secret", Login::Password);
     defaults.setObject("还没发出的问题", "ziXun");
-    defaults.setObject(Value::dict({{"voipAccount", "8001"}}), "voip_subaccount");
     defaults.setObject("legacy", "qwz_password");
-    SignedInUserRecord::removeSignedInKeys();
+    SignedInUserRecord::signOut();
 
-    for (const char* gone : {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name",
-                             "qwz_unifiedUserId", "ziXun", "telephone", "marryValue", "identityCardValue"})
+    for (const char* gone :
+         {"qwz_password", "qwz_id", "qwz_user_name", "qwz_name", "user_id", "user_name", "qwz_unifiedUserId", "ziXun",
+          "telephone", "marryValue", "identityCardValue", "qwz_telephone", "genderCode", "birthDate", "user_info"})
         EXPECT_TRUE(get(gone).isNil()) << gone;
-    for (const char* kept : {"qwz_telephone", "genderCode", "birthDate", "user_info", "voip_subaccount"})
-        EXPECT_FALSE(get(kept).isNil()) << kept;
     EXPECT_TRUE(qv::UserSecrets::password().isNil());
     EXPECT_FALSE(SignedInUserRecord::isSignedIn());
 
@@ -144,7 +142,7 @@ TEST_F(SignedInUserRecordTest, AKillAtAnyMomentLeavesOneWholeRecord) {
     };
     auto run = [&](const Step& step) {
         if (*step.name) SignedInUserRecord::storeLoginAnswer(step.data, step.phone, step.secret, step.login);
-        else SignedInUserRecord::removeSignedInKeys();
+        else SignedInUserRecord::signOut();
     };
     // The record as the next launch finds it: every key but the slot's
     // name, which alternates, and the password.

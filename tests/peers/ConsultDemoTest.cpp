@@ -63,6 +63,38 @@ TEST_F(ConsultDemoTest, TheNoticeMarksTheBillAndItsOrderPaid) {
     EXPECT_EQ(list["data"]["pageData"][0]["status_desc"], "已缴费");
 }
 
+TEST_F(ConsultDemoTest, AnOrderIsSettledOnceAndASecondBillOrSettlementTakesNothing) {
+    // AO800007 costs 20.00: Qel币 10 and the 10 coupon Y1 pay it whole. Two
+    // splits made before either is settled (a double tap) are both bills.
+    const std::string whole = "orderPay/addPayList/AO800007/10001/,C,D/,10.00,Y1_10.00";
+    std::string first = rest("POST", whole)["data"]["userBillId"].stringValue();
+    std::string second = rest("POST", whole)["data"]["userBillId"].stringValue();
+    std::string withRemainder =
+        rest("POST", "orderPay/addPayList/AO800007/10001/,A,C/,10.00,10.00")["data"]["userBillId"].stringValue();
+    ASSERT_FALSE(first.empty() || second.empty() || withRemainder.empty());
+
+    EXPECT_EQ(rest("POST", "orderPay/updateOrderLedPay/" + first)["success"], "true");
+    auto holds = [&] {
+        Value w = demo.wallet("10001");
+        return pf::toJSONString(Value::array({w["coin"], Value(static_cast<std::int64_t>(w["couponList"].count()))}));
+    };
+    EXPECT_EQ(holds(), R"(["2.00",2])");
+
+    // The order is paid: the other bills settle nothing and take nothing.
+    Value again = rest("POST", "orderPay/updateOrderLedPay/" + second);
+    EXPECT_EQ(again["success"], "false");
+    EXPECT_EQ(again["msg"], "该订单已支付");
+    EXPECT_EQ(notice(withRemainder, "10.00"), "fail");
+    EXPECT_EQ(demo.payableBillRefusal(withRemainder, 1000), "该订单已支付");
+    EXPECT_EQ(rest("POST", whole)["success"], "false") << "no new bill for a paid order";
+    EXPECT_EQ(holds(), R"(["2.00",2])");
+    EXPECT_EQ(rest("GET", "orderPay/advOrderPay/AO800007/10001")["data"]["coin"], "2.00");
+    std::size_t paid = 0;
+    Value bills = demo.bills();
+    for (const Value& b : bills.arrayValue()) paid += b["paid"].boolValue();
+    EXPECT_EQ(paid, 1u);
+}
+
 }  // namespace
 
 namespace {

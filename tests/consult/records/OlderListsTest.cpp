@@ -162,13 +162,20 @@ TEST_F(OlderListsTest, BackFromTheOrderScreenThePagesShownAreReadAgain) {
     until([&] { return loads().size() == 2; }, "the second page");
     settleNetwork();
     ASSERT_EQ(screen->rows().count(), 12u);
+    const pf::CGFloat place = 300;
+    pf::UIEvents::scroll(table(), {0, place});
+    ASSERT_EQ(table()->contentOffset().y, place);
 
     screen->tableViewDidSelectRowAtIndexPath(*table(), pf::NSIndexPath::indexPathForRow(1, 0));
     ASSERT_NE(top(), screen);
     nav_->popToViewController(screen, false);
     finishAnimations();
+    until([&] { return loads().size() == 3; }, "the first page again");
+    settleNetwork();
+    EXPECT_EQ(screen->rows().count(), 12u) << "the list shown stays whole while it is read again";
     until([&] { return loads().size() == 4; }, "both pages again");
     settleNetwork();
+    EXPECT_EQ(table()->contentOffset().y, place) << "and keeps its place";
     std::vector<std::string> pages;
     for (const auto& r : loads()) pages.push_back(queryItem(r, "pageNo"));
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "1", "2"}));

@@ -1,0 +1,152 @@
+// One tap, one change, against a product server whose answers take 4 s: a
+// person taps 去结算 twice 0.4 s apart on an order that Qel币 and a coupon
+// pay whole, and the server sees one split and one settlement, the alert
+// says paid once, and the me tab then shows what the wallet holds; 马上登录
+// tapped twice sends one sign-in. What reached the server is counted on the
+// proxy in front of it (the paths are enciphered as the application sends
+// them). Screenshots go to <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
+} from './support.mjs';
+
+useBrowser();
+
+// The text cipher of the product server's paths (settings cipher.key and
+// cipher.iv): AES-128-CBC, PKCS7, upper-case hexadecimal.
+const settings = JSON.parse(fs.readFileSync(path.join(root, 'resources/settings.json'), 'utf8'));
+function enciphered(text) {
+  const c = crypto.createCipheriv('aes-128-cbc', Buffer.from(settings['cipher.key']), Buffer.from(settings['cipher.iv']));
+  return Buffer.concat([c.update(text, 'utf8'), c.final()]).toString('hex').toUpperCase();
+}
+// The POSTs the proxy passed whose enciphered path starts as `tail` does:
+// with a fixed IV, the first block of ciphertext stands for the first 16
+// characters of the path.
+function posts(proxy, tail) {
+  const head = `POST /vudadedUza/rest/${enciphered(tail).slice(0, 32)}`;
+  return proxy.seen.filter((line) => line.startsWith(head)).length;
+}
+
+// Two taps 0.4 s apart on the middle of a control, as a finger does.
+async function doubleTap(page, control) {
+  const box = await control.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForTimeout(400);
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// The me tab's Qel币 and coupons, once its Qel币 reads as expected (the
+// tab shows what it had until the account's answer is in), or as they
+// stand after 15 s.
+async function balances(page, qelbi) {
+  let shown = null;
+  await waitUntil('the me tab\'s balances', async () => {
+    shown = [await textBeside(page, 'Qel币', /^\d/, 2000), await textBeside(page, '优惠券', /^\d/, 2000)];
+    return shown[0] === qelbi;
+  }, 15000).catch(() => {});
+  return shown;
+}
+
+function on(page) {
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text, timeout = 30000) => screen.getByText(text, { exact: true }).first().waitFor({ timeout });
+  const alerts = (message) => screen.getByRole('alertdialog').filter({ hasText: message });
+  return { screen, button, shows, alerts };
+}
+
+test('去结算 tapped twice against a slow server pays once, and the me tab shows what is left', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows, alerts } = on(page);
+  await signInDemoUser(page);
+  assert.deepEqual(await balances(page, '12.0'), ['12.0', '3']);
+
+  // The unpaid picture-and-text question of 20.00, from the orders tab.
+  const question = '宝宝湿疹反复，用什么药膏比较好？';
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  await button('待付款').click();
+  await shows(question);
+  // Its row is further down: the list is turned with the wheel until its
+  // button is well inside the screen.
+  const pay = screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' });
+  const phone = await screen.boundingBox();
+  await page.mouse.move(phone.x + phone.width / 2, phone.y + phone.height / 2);
+  for (let i = 0; i < 12; ++i) {
+    const box = await pay.boundingBox();
+    if (box && box.y + box.height < phone.y + phone.height - 80) break;
+    await page.mouse.wheel(0, 200);
+    await page.waitForTimeout(300);
+  }
+  await pay.click();
+  await shows('订单详情');
+  await shows('￥20.00');
+  // Qel币 12 leave 8.00; with the 10 coupon, Qel币 10 and the coupon pay it whole.
+  await button('coupon_unsel').click();
+  await shows('￥8.00');
+  await screen.getByText('优惠方式', { exact: true }).click();
+  await screen.getByText('优惠券', { exact: true }).first().click();
+  await screen.getByText('有效期至2030-12-31', { exact: true }).click();
+  await button('保存').click();
+  await shows('￥0.00');
+  await page.screenshot({ path: path.join(shots, 'one-tap-whole-by-discounts.png') });
+
+  proxies.product.set({ mode: 'delay', ms: 4000 });
+  const splitsBefore = posts(proxies.product, 'orderPay/addPayList/');
+  const settledBefore = posts(proxies.product, 'orderPay/updateOrderLedPay/');
+  await doubleTap(page, button('去结算'));
+  await alerts('亲，您已支付成功！').waitFor({ timeout: 30000 });
+  await page.screenshot({ path: path.join(shots, 'one-tap-paid.png') });
+  await alerts('亲，您已支付成功！').getByRole('button', { name: '确定' }).click();
+  await shows('申请退费');
+  // Any second payment would have been asked for by now.
+  await page.waitForTimeout(1000);
+  assert.equal(await alerts('亲，您已支付成功！').count(), 0, 'said paid once');
+  assert.equal(posts(proxies.product, 'orderPay/addPayList/') - splitsBefore, 1, 'one split');
+  assert.equal(posts(proxies.product, 'orderPay/updateOrderLedPay/') - settledBefore, 1, 'one settlement');
+
+  // The me tab asks the server for the account, which reads the same wallet.
+  proxies.product.set({ mode: 'pass' });
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await screen.getByRole('tab', { name: '我的' }).click();
+  await shows('138*****00');
+  assert.deepEqual(await balances(page, '2.0'), ['2.0', '2']);
+  await page.screenshot({ path: path.join(shots, 'one-tap-me-tab-after.png') });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('马上登录 tapped twice against a slow server signs in once', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows } = on(page);
+  await screen.getByRole('tab', { name: '我的' }).click();
+  await screen.getByText('设置', { exact: true }).click();
+  await screen.getByText('密码登录', { exact: true }).click();
+  const inputs = screen.locator('input[data-input]:visible');
+  await button('填写手机号登录').click();
+  await typeInto(page, inputs.nth(0), '13800000000');
+  await button('填写密码').click();
+  await typeInto(page, inputs.nth(1), 'qelvora1');
+
+  proxies.product.set({ mode: 'delay', ms: 4000 });
+  const signIn = 'user/login/13800000000/qelvora1';
+  const before = posts(proxies.product, signIn);
+  await doubleTap(page, button('马上登录'));
+  await shows('138*****00');
+  await page.screenshot({ path: path.join(shots, 'one-tap-signed-in.png') });
+  await page.waitForTimeout(1000);
+  assert.equal(posts(proxies.product, signIn) - before, 1, 'one sign-in');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

@@ -199,6 +199,7 @@ bool continuous(const std::optional<Hit>& h, std::size_t steps,
 // The hit at a point of the screen.
 std::optional<Hit> hitAtPoint(CGPoint p) {
     UIEvents::settle();
+    if (!UIEvents::takesTouches()) return std::nullopt;
     auto hit = hitAt(p);
     if (!hit) return std::nullopt;
     return Hit{hit, p};

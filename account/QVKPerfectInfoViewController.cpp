@@ -9,6 +9,7 @@
 #include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -27,6 +28,11 @@ namespace qv {
 namespace {
 constexpr long kUserInfoSaveTag = 1;
 enum Tag { kName = 1, kSex = 2, kBirth = 3, kCard = 6, kMarriage = 7 };
+
+// The day a "yyyy-MM-dd" text names; today when it names none.
+pf::Date dayOrToday(const std::string& text) {
+    return pf::NSDateFormatter("yyyy-MM-dd").dateFromString(text).value_or(pf::dateNow());
+}
 }  // namespace
 
 void QVKPerfectInfoViewController::viewDidLoad() {
@@ -149,6 +155,8 @@ bool QVKPerfectInfoViewController::textFieldShouldBeginEditing(pf::UITextField& 
                 datePicker_->setTitle("日期");
                 datePicker_->setBackgroundColor(pf::UIColor::whiteColor());
             }
+            // The wheels open on the date the field holds.
+            datePicker_->datePicker()->setDate(dayOrToday(birthdayTextField_->text()));
             datePicker_->showInView(view());
             return false;
         case kSex:

@@ -277,6 +277,7 @@ std::shared_ptr<pf::UITableViewCell> QVKConversationViewController::tableViewCel
         content->addSubview(text);
         auto picture = std::make_shared<pf::UIImageView>();
         picture->setTag(kPictureViewTag);
+        picture->setAccessibilityIdentifier("pictureAttachment");
         auto weak = weakSelf<QVKConversationViewController>();
         std::weak_ptr<pf::UIImageView> weakPicture = picture;
         picture->addGestureRecognizer(
@@ -558,7 +559,8 @@ void QVKConversationViewController::updatePlayProgress() {
 void QVKConversationViewController::touchImage(const std::shared_ptr<pf::UIImageView>& pictureView) {
     auto nav = navigationController();
     if (!nav) return;
-    viewerBackground_ = std::make_shared<pf::UIView>(view()->bounds());
+    // Over the whole screen, the navigation bar and the input bar too.
+    viewerBackground_ = std::make_shared<pf::UIView>(screenBounds());
     viewerBackground_->setBackgroundColor(pf::UIColor::blackColor());
     nav->view()->addSubview(viewerBackground_);
     auto cropper = std::make_shared<ImageCropperView>(screenBounds());

@@ -157,17 +157,18 @@ std::shared_ptr<pf::UITableViewCell> QVKQuickAskViewController::patientCell() {
     if (contactPerArry_.count() > 0) {
         if (initCome_) contactDic_ = contactPerArry_[0];
         patientId_ = textOf(contactDic_["id"]);
-        patientNameLabel_->setText(textOf(contactDic_["name"]));
+        const Value& name = contactDic_["name"];
+        patientNameLabel_->setText(name.isString() ? name.str() : std::string());
         const Value& gender = contactDic_["gender_code"];
         std::string word = gender.isNull() ? "" : textOf(gender) == "1" ? "男" : "女";
         std::string markup =
             word.empty()
                 ? pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@   %@</font>",
-                             word, textkit::ageText(contactDic_["age"]), contactDic_["telephone"])
+                             word, textkit::ageText(contactDic_["age"]), textkit::phoneText(contactDic_["telephone"]))
                 : pf::format(
                       "<font  size=15 color='#8C8C8C'>    %@</font><font  size=15 color='##8C8C8C'>    %@岁      "
                       "%@</font>",
-                      word, textkit::ageText(contactDic_["age"]), contactDic_["telephone"]);
+                      word, textkit::ageText(contactDic_["age"]), textkit::phoneText(contactDic_["telephone"]));
         patientDetailLabel_->setText(pf::replaceAll(markup, "<null>", ""));
         firstSure_ = true;
     } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/foundation/Format.h"
 #include "platform/ui/TextMetrics.h"
@@ -23,6 +24,25 @@ std::string ageText(const pf::Value& v) {
     if (text.empty() || text.size() > 3 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return {};
+    return text;
+}
+
+std::string phoneText(const pf::Value& v) {
+    constexpr std::int64_t kLongest = 999'999'999'999'999;  // 15 digits
+    if (v.isInt()) return v.integerValue() >= 0 && v.integerValue() <= kLongest ? v.description() : std::string();
+    if (v.isDouble()) {
+        const double n = v.doubleValue();
+        if (!(n >= 0 && n <= static_cast<double>(kLongest)) || std::floor(n) != n) return {};
+        return std::to_string(static_cast<std::int64_t>(n));
+    }
+    if (!v.isString()) return {};
+    const std::string& text = v.str();
+    if (text.size() > 20 || std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= '9') || c == ' ' || c == '-' || (c == '+' && i == 0))) return {};
+    }
     return text;
 }
 

@@ -19,6 +19,11 @@ std::string textOf(const pf::Value& v);
 // value that does not read as an age (missing, null, a fraction, not a
 // number, a text of anything else).
 std::string ageText(const pf::Value& v);
+// A telephone number as an answer gives it: a text of digits, blanks, "-"
+// and a leading "+" (at most 20 characters), or a whole number of at most
+// 15 digits, written as it reads; nothing for anything else (missing, null,
+// a fraction, a number out of sense such as 1e308, other text).
+std::string phoneText(const pf::Value& v);
 // "star0" to "star5" by the integer value; none for any other value. A
 // missing or null value is none, or "star0" when it counts as 0.
 std::optional<std::string> starImageName(const pf::Value& v, bool missingCountsAsZero = false);

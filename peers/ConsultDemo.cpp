@@ -35,6 +35,10 @@ std::vector<std::string> commaList(const std::string& text) {
     return out;
 }
 
+// The name of the patient an order was booked for: the user or one of the
+// family members. An order's own "name" is its doctor's.
+Value patientName(const Value& order) { return order["patient"]["name"]; }
+
 // One page of a list: {pageData, pageSize, totals}.
 Value pageAnswer(const Value& list, const std::string& pageText, const std::string& sizeText) {
     std::int64_t page = std::max<std::int64_t>(1, Value(pageText).integerValue());
@@ -59,7 +63,7 @@ void addOlderPayFields(Value& data, const Impl& d, const Value& order, const Rec
     bool call = type == "2" || type == "3";
     // The order's "name" is its doctor's (the lists show it); the patient
     // is "uname".
-    const Value& name = order["uname"].isString() ? order["uname"] : order["patient"]["name"];
+    const Value name = patientName(order);
     std::string host = r.header("Host");
     Value attachments = Value::array();
     for (const Value& a : order["attachments"].arrayValue()) {
@@ -515,7 +519,6 @@ void ConsultDemo::install(ProductServer& server) {
                                     {"telephone", order["telephone"]},
                                     {"telephone_time", order["telephoneTime"]},
                                     {"patient", body["patient"]},
-                                    {"name", body["patient"]["name"]},
                                     {"add_date", serverNowText("yyyy-MM-dd HH:mm:ss")},
                                     {"business_id", body["fileId"]}});
         ++d.nextOrder;
@@ -564,7 +567,7 @@ void ConsultDemo::install(ProductServer& server) {
                                    {"status", o["status"].integerValue()},
                                    {"typeCode", o["type_code"].integerValue()},
                                    {"total_amount", o["total_amount"]},
-                                   {"name", o["name"]},
+                                   {"name", patientName(o)},
                                    {"addDate", o["add_date"]},
                                    {"telephone", o["telephone"]},
                                    {"question", o["question"]},

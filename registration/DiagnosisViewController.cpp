@@ -60,10 +60,10 @@ void DiagnosisViewController::viewDidLoad() {
     tvList_->setBackgroundColor(pf::UIColor::clearColor());
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, true);
     arrList_ = Value::array();
+    emptyLabel_ = tableEmptyLabel("没有查询到数据", AllMethod::getFontWithSize(15, false), RGB(200, 200, 200));
+    setTableEmptyView(*tvList_, emptyLabel_);
     loadDatalist();
     setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
-    setTableEmptyView(*tvList_,
-                      tableEmptyLabel("没有查询到数据", AllMethod::getFontWithSize(15, false), RGB(200, 200, 200)));
 }
 
 void DiagnosisViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
@@ -71,7 +71,7 @@ void DiagnosisViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, 
 void DiagnosisViewController::loadDatalist() {
     arrList_ = Value::array();
     dicConfig_ = Value::dict();
-    diagnosesCall("DiagnosisViewController", arrList_, tvList_).start(shared_from_this());
+    diagnosesCall("DiagnosisViewController", arrList_, tvList_, emptyLabel_).start(shared_from_this());
 }
 
 void DiagnosisViewController::expandAction(const pf::NSIndexPath& ip) {

@@ -1,7 +1,9 @@
 // "诊断信息": the card's diagnoses (20701), one section each: a header with
 // the doctor, date and time, and one row with the admission type (or the
 // diagnosis) that its button opens to show the note and closes again; rows
-// open independently. Open rows are kept by "section,row" key.
+// open independently. Open rows are kept by "section,row" key. The empty
+// list's "没有查询到数据" shows only once the hospital answered; a failed
+// load says "信息获取失败" there instead.
 #pragma once
 
 #include "platform/foundation/Value.h"
@@ -40,6 +42,7 @@ public:
 private:
     pf::Value arrList_ = pf::Value::array(), dicConfig_ = pf::Value::dict();
     std::shared_ptr<pf::UITableView> tvList_;
+    std::shared_ptr<pf::UILabel> emptyLabel_;
 };
 
 }  // namespace qv

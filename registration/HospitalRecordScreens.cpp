@@ -37,7 +37,8 @@ std::shared_ptr<pf::UITableView> filledTable(pf::UIView& host, pf::UITableViewSt
     return table;
 }
 
-HospitalCall diagnosesCall(const std::string& sender, pf::Value& into, const std::shared_ptr<pf::UITableView>& table) {
+HospitalCall diagnosesCall(const std::string& sender, pf::Value& into, const std::shared_ptr<pf::UITableView>& table,
+                           const std::shared_ptr<pf::UILabel>& emptyLabel) {
     HospitalCall call = recordCall("20701", sender, "_LOAD_DATA_LIST", "信息获取失败");
     call.status = "正在获取信息...";
     call.refused = HospitalCall::errorDesc();
@@ -45,7 +46,35 @@ HospitalCall diagnosesCall(const std::string& sender, pf::Value& into, const std
         for (const pf::Value& r : records.arrayValue()) into.addObject(r);
         if (into.count() > 0) table->reloadData();
     };
+    tellEmptyList(call, emptyLabel, "没有查询到数据", "信息获取失败");
     return call;
+}
+
+void tellEmptyList(HospitalCall& call, const std::shared_ptr<pf::UILabel>& label, const std::string& noData,
+                   const std::string& failure) {
+    label->setText("");
+    auto say = [weak = std::weak_ptr<pf::UILabel>(label)](const std::string& text) {
+        if (auto l = weak.lock()) l->setText(text);
+    };
+    call.succeeded = [say, noData, then = std::move(call.succeeded)](const HospitalAnswer& a, const pf::Value& r) {
+        say(noData);
+        if (then) then(a, r);
+    };
+    auto presentation = [say](const std::string& text, HospitalCall::Presentation then) {
+        return [say, text, then = std::move(then)](const HospitalAnswer* a, const std::string& problem) {
+            say(text);
+            if (then) then(a, problem);
+        };
+    };
+    call.refused = presentation(noData, std::move(call.refused));
+    call.unreadable = presentation(failure, std::move(call.unreadable));
+    // Set, the handler stands in for the call's standard alert: it keeps it.
+    call.noAnswer = [say, failure, then = std::move(call.noAnswer),
+                     alert = call.alertNoAnswer](const std::string& why) {
+        say(failure);
+        if (then) then(why);
+        else if (alert) HospitalCall::alertWhy()(why);
+    };
 }
 
 namespace {

@@ -21,8 +21,20 @@ std::shared_ptr<pf::UITableView> filledTable(pf::UIView& host,
 
 // The diagnoses of the current card (20701) as that screen sends them: the
 // records of a success are appended to `into`, and the table is reloaded
-// when it then holds any.
-HospitalCall diagnosesCall(const std::string& sender, pf::Value& into, const std::shared_ptr<pf::UITableView>& table);
+// when it then holds any. The empty list's label says the outcome
+// (tellEmptyList): "没有查询到数据" once the hospital answered, "信息获取失败"
+// when no readable answer came.
+HospitalCall diagnosesCall(const std::string& sender, pf::Value& into, const std::shared_ptr<pf::UITableView>& table,
+                           const std::shared_ptr<pf::UILabel>& emptyLabel);
+
+// The label a list shows while it has no rows says only what is known of
+// its load: nothing until the hospital answers, `noData` once it answered
+// (a refusal included: the hospital said so in its own words), `failure`
+// when no readable answer came, so that a failure never reads as an empty
+// list. Wraps the call's handlers, which run after the label is set; the
+// label is held weakly.
+void tellEmptyList(HospitalCall& call, const std::shared_ptr<pf::UILabel>& label, const std::string& noData,
+                   const std::string& failure);
 
 // A centred label as wide as the screen and 100 points high.
 std::shared_ptr<pf::UILabel> tableEmptyLabel(const std::string& text, const pf::UIFont& font, pf::UIColor color);

@@ -22,6 +22,8 @@ using pf::Value;
 
 namespace {
 constexpr std::int64_t kContainerTag = 100;
+constexpr const char* kNoVisits = "没有待缴费的就诊记录";
+constexpr const char* kListFailed = "获取失败";
 
 bool holds(const Value& list, const Value& row) {
     const auto& a = list.arrayValue();
@@ -51,7 +53,7 @@ void OPAdmInfo::loadView() {
     myTable_->setTableFooterView(std::make_shared<pf::UIView>());
     view()->addSubview(myTable_);
     noReLabel_ = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 100, W, 40));
-    noReLabel_->setText("没有待缴费的就诊记录");
+    noReLabel_->setText(kNoVisits);
     noReLabel_->setTextAlignment(pf::NSTextAlignment::Center);
     noReLabel_->setTextColor(RGB(150, 150, 150));
     view()->addSubview(noReLabel_);
@@ -118,15 +120,27 @@ void OPAdmInfo::getOPAList() {
     HospitalCall call = HospitalCall::ofRow(HospitalCatalogue::row("20601", "OPAdmInfo"));
     call.label = "get_lisreport";
     call.status = "正在获取信息...";
-    call.refused = HospitalCall::errorText("获取失败");
-    call.unreadable = HospitalCall::errorText("获取失败");
+    noReLabel_->setHidden(true);
+    // A refusal, an unreadable answer and none at all (a failed transport, a
+    // stall ended by its time-out) are said alike, in the overlay and in
+    // place of the list, which is not left to read as empty.
+    call.refused = [this](const HospitalAnswer*, const std::string&) { listFailed(); };
+    call.onLoadFailure([this] { listFailed(); });
     // The rows come to the main queue whole.
     call.succeeded = [this](const HospitalAnswer&, const Value& visits) {
         arrList_ = visits;
+        noReLabel_->setText(kNoVisits);
         noReLabel_->setHidden(arrList_.count() > 0);
         myTable_->reloadData();
     };
     call.start(shared_from_this());
+}
+
+void OPAdmInfo::listFailed() {
+    pf::ProgressHUD::showErrorWithStatus(kListFailed);
+    noReLabel_->setText(kListFailed);
+    noReLabel_->setHidden(false);
+    myTable_->reloadData();
 }
 
 std::int64_t OPAdmInfo::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {

@@ -3,7 +3,9 @@
 // (the "缴费" bar button opens the confirmation pop-up for them) and the
 // select-all and per-row toggles (the pay button opens the pay window with
 // the password field). A row opens its charge categories (TarCateItem).
-// No screen opens this one; the simulator opens it by name.
+// No screen opens this one; the simulator opens it by name. A list that
+// could not be had (refused, unreadable, no answer) says "获取失败" in the
+// overlay and in place of the rows, never an empty list without a word.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,8 @@ public:
 private:
     void buildPayWindow();
     void showSettlement(const pf::Value& records);
+    // The list could not be had: said in the overlay and in place of the rows.
+    void listFailed();
     // After a charge that stopped with some visits paid: the choices go and
     // the list is asked again.
     void reloadAfterStop();

@@ -28,15 +28,15 @@ void QWZhistoryViewController::viewDidLoad() {
     tvList_->setDelegate(self<QWZhistoryViewController>());
     if (auto nav = navigationController()) nav->setNavigationBarHidden(false, true);
     arrList_ = Value::array();
+    emptyLabel_ = tableEmptyLabel("没有查询到数据", AllMethod::getFontWithSize(22), RGB(150, 150, 150));
+    setTableEmptyView(*tvList_, emptyLabel_, false);
     loadDatalist();
     setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
-    setTableEmptyView(*tvList_, tableEmptyLabel("没有查询到数据", AllMethod::getFontWithSize(22), RGB(150, 150, 150)),
-                      false);
 }
 
 void QWZhistoryViewController::loadDatalist() {
     arrList_ = Value::array();
-    diagnosesCall("QWZhistoryViewController", arrList_, tvList_).start(shared_from_this());
+    diagnosesCall("QWZhistoryViewController", arrList_, tvList_, emptyLabel_).start(shared_from_this());
 }
 
 void QWZhistoryViewController::extend(pf::UIButton& button, const pf::NSIndexPath& ip) {

@@ -1,6 +1,8 @@
 // "历次诊断": the card's diagnoses (20701), one row each (doctor, date,
 // diagnosis); the row whose button was tapped last is the open row and
-// shows the note. Rows are 95 points high, the open one 145.
+// shows the note. Rows are 95 points high, the open one 145. While there
+// are no rows, "没有查询到数据" shows only once the hospital answered; a
+// failed load says "信息获取失败" there instead, and nothing shows before.
 #pragma once
 
 #include <optional>
@@ -32,6 +34,7 @@ private:
     pf::Value arrList_ = pf::Value::array();
     std::optional<pf::NSIndexPath> oldIndexPath_;
     std::shared_ptr<pf::UITableView> tvList_;
+    std::shared_ptr<pf::UILabel> emptyLabel_;
 };
 
 }  // namespace qv

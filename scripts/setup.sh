@@ -10,8 +10,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   lame mpg123 curl ca-certificates
   libsecret-1-dev
-  # Texts are measured and drawn with one font file, shaped by HarfBuzz.
-  libfreetype-dev libharfbuzz-dev fonts-wqy-microhei
+  # Texts are measured and drawn with one font file, and emoji with the colour
+  # emoji font, shaped by HarfBuzz.
+  libfreetype-dev libharfbuzz-dev fonts-wqy-microhei fonts-noto-color-emoji
   # A real secret service for the secure store's tests, in a private D-Bus
   # session (tests/support/with-secret-service.sh).
   gnome-keyring dbus-daemon dbus-bin

@@ -20,6 +20,8 @@ using pf::Value;
 
 namespace {
 constexpr long kSubmitDetailTag = 1, kOrderTag = 2;
+constexpr const char* kDetailFailed = "加载数据失败";
+constexpr pf::CGFloat kFailedRowHeight = 60;
 
 void showTitleAlert(const std::string& title) {
     std::make_shared<pf::UIAlertView>(title, "", std::weak_ptr<pf::UIAlertViewDelegate>{}, "确定")->show();
@@ -50,12 +52,17 @@ void QVKSubmitOrderViewController::viewDidLoad() {
     receipt_ = Value::array({Value("1")});
     isOpen_ = false;
     if (medicineID_ != 0) {
+        loadingDetail_ = true;
         pf::ProgressHUD::show();
         AllMethod::postData(Value(), shared_from_this(),
                             pf::format("%@/medicineSearch/medicineDetail/%d", restBase(), medicineID_), AllMethod::GET,
                             kSubmitDetailTag, Value(), true);
     }
     createUI();
+}
+
+void QVKSubmitOrderViewController::viewWillAppear(bool) {
+    if (loadingDetail_) pf::ProgressHUD::show();
 }
 
 void QVKSubmitOrderViewController::viewWillDisappear(bool) { pf::ProgressHUD::dismiss(); }
@@ -169,8 +176,14 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
     if (tag == kSubmitDetailTag) {
-        if (successIsTrue(answer) && answer["data"].isDict()) dataArray_ = Value::array({answer["data"]});
-        else pf::ProgressHUD::showErrorWithStatus("加载数据失败");  // the form stays without a line
+        loadingDetail_ = false;
+        if (successIsTrue(answer) && answer["data"].isDict()) {
+            dataArray_ = Value::array({answer["data"]});
+        } else {
+            // The form stays without a line, and says why.
+            detailFailed_ = true;
+            pf::ProgressHUD::showErrorWithStatus(kDetailFailed);
+        }
         computeTotals();
         mainTable_->reloadData();
         return;
@@ -311,7 +324,7 @@ void QVKSubmitOrderViewController::pushView() {
 std::int64_t QVKSubmitOrderViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
     if (section == 0) return 1;
     if (section == 2) return static_cast<std::int64_t>(receipt_.count());
-    if (!dataArray_.isArray()) return 0;
+    if (!dataArray_.isArray()) return detailFailed_ ? 1 : 0;
     return dataArray_.count() == 0 ? 1 : static_cast<std::int64_t>(dataArray_.count()) + 1;
 }
 
@@ -319,6 +332,7 @@ pf::CGFloat QVKSubmitOrderViewController::tableViewHeightForRowAtIndexPath(pf::U
                                                                            const pf::NSIndexPath& ip) {
     if (ip.section == 0) return addressDic_.isDict() ? 60.5 : 39.5;
     if (ip.section == 2) return ip.row == 0 ? 40 : 150;
+    if (!dataArray_.isArray()) return kFailedRowHeight;
     return ip.row < static_cast<std::int64_t>(std::max<std::size_t>(dataArray_.count(), 1)) ? 115 : 37.5;
 }
 
@@ -360,6 +374,18 @@ std::shared_ptr<pf::UITableViewCell> QVKSubmitOrderViewController::tableViewCell
         auto cell = QVKSubmitOrderTableViewCell4::init();
         cell->setDelegate(self<QVKSubmitOrderViewController>());
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+        return cell;
+    }
+    if (!dataArray_.isArray()) {
+        // The detail that failed, in place of its line.
+        auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, "");
+        cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
+        auto said = std::make_shared<pf::UILabel>(pf::CGRectMake(0, 0, screenWidth(), kFailedRowHeight));
+        said->setText(kDetailFailed);
+        said->setTextAlignment(pf::NSTextAlignment::Center);
+        said->setFont(pf::UIFont::systemFontOfSize(15));
+        said->setTextColor(grey(150));
+        cell->contentView()->addSubview(said);
         return cell;
     }
     std::size_t lines = dataArray_.count();

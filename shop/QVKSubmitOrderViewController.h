@@ -10,7 +10,10 @@
 // Amounts are reckoned in whole fen. "提交订单" is disabled while the form
 // has no line, while an order is out and once an order was accepted, so a
 // double tap makes one order. Without a signed-in user nothing is sent and
-// the login opens.
+// the login opens. While the medicine's detail loads the overlay shows (put
+// up again when the form appears: the screen it was pushed from takes the
+// overlay down as it goes); a detail that failed says "加载数据失败" in the
+// overlay and stays said in the line section.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +55,7 @@ public:
     void setDataDict(const pf::Value& line) { dataDict_ = line; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void createUI();
     void resfreshDetail_Notification(const pf::NSNotification& notification);
@@ -103,6 +107,9 @@ private:
     bool isOpen_ = false;
     Fen goodsFen_ = 0, transFen_ = 0;
     bool sending_ = false, accepted_ = false;
+    // The medicine's detail (buy at once): asked and not answered yet, or
+    // failed, which the line section then says in place of a line.
+    bool loadingDetail_ = false, detailFailed_ = false;
 
     std::shared_ptr<pf::UILabel> sumPriceLable_;
     std::shared_ptr<pf::UIButton> submitButton_;

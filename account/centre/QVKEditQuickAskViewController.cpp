@@ -120,19 +120,21 @@ std::string QVKEditQuickAskViewController::genderText(const Value& record) {
 
 std::string QVKEditQuickAskViewController::summaryMarkup(const Value& record, bool firstSection) {
     std::string gender = genderText(record);
-    // An age that does not read as one is left out, not written as it came.
+    // An age or a number that does not read as one is left out, not written
+    // as it came (no "(null)", no 1e+308).
     std::string age = textkit::ageText(record["age"]);
+    std::string phone = textkit::phoneText(record["telephone"]);
     std::string markup;
     if (!firstSection)
         markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁</font>",
                             gender, age);
     else if (gender.empty())
         markup = pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@   %@</font>",
-                            gender, age, record["telephone"]);
+                            gender, age, phone);
     else
         markup =
             pf::format("<font  size=15 color='#8C8C8C'>%@</font><font  size=15 color='##8C8C8C'>  %@岁   %@</font>",
-                       gender, age, record["telephone"]);
+                       gender, age, phone);
     return pf::replaceAll(markup, "<null>", "");
 }
 
@@ -179,7 +181,7 @@ std::shared_ptr<pf::UITableViewCell> QVKEditQuickAskViewController::tableViewCel
 
     auto name = std::make_shared<pf::UILabel>(pf::CGRectMake(15, 5, 70, 30));
     name->setFont(AllMethod::getFontWithSize(16, false));
-    name->setText(record["name"].stringValue());
+    name->setText(record["name"].isString() ? record["name"].str() : std::string());
     content->addSubview(name);
 
     auto summary = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(85, 10, 100, 30));
@@ -189,7 +191,7 @@ std::shared_ptr<pf::UITableViewCell> QVKEditQuickAskViewController::tableViewCel
     auto phone = std::make_shared<pf::UILabel>(pf::CGRectMake(185, 5, W - 17 - 185, 30));
     phone->setTextAlignment(pf::NSTextAlignment::Right);
     phone->setFont(AllMethod::getFontWithSize(15, false));
-    phone->setText(record["telephone"].stringValue());
+    phone->setText(textkit::phoneText(record["telephone"]));
     content->addSubview(phone);
 
     if (first) {

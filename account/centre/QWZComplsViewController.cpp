@@ -1,10 +1,13 @@
 #include "account/centre/QWZComplsViewController.h"
 
+#include <algorithm>
+
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -110,10 +113,9 @@ void QWZComplsViewController::afOperationAndObject(pf::HTTPRequestOperation&, co
                                                    const Value&) {
     if (tag != kComplaintSaveTag) return;
     pf::ProgressHUD::dismiss();
-    // The answer's success is read and nothing else is done with it: the
-    // form stays open with its text.
-    Value answer = pf::parseJSON(data);
-    (void)answer["success"];
+    // Said either way (a refusal or failure in the standard alert, with the
+    // server's message or "网络异常"); the form stays open with its text.
+    if (successfulAnswer(data)) pf::ProgressHUD::showSuccessWithStatus("提交成功");
 }
 
 void QWZComplsViewController::keyboardWillShow(const pf::NSNotification&) {
@@ -154,12 +156,22 @@ bool QWZComplsViewController::textFieldShouldReturn(pf::UITextField& field) {
     return true;
 }
 
-void QWZComplsViewController::animateTextView(pf::UITextView&, bool up) {
+void QWZComplsViewController::animateTextView(pf::UITextView& textView, bool up) {
     constexpr double kMovement = 55;
     auto scroll = mainScrollView_;
-    pf::UIView::animateWithDuration(0.3, 0, pf::UIViewAnimationOptionBeginFromCurrentState, [scroll, up] {
+    // Up by 55 points at most, and never so far that the text view's top
+    // goes under the top of the form (the navigation bar): the first lines
+    // typed stay in sight. Down by what it went up.
+    double by = movedBy_;
+    if (up) {
+        double room = textView.frame().origin.y - (scroll->contentOffset().y + scroll->contentInset().top);
+        by = movedBy_ = std::clamp(room, 0.0, kMovement);
+    } else {
+        movedBy_ = 0;
+    }
+    pf::UIView::animateWithDuration(0.3, 0, pf::UIViewAnimationOptionBeginFromCurrentState, [scroll, up, by] {
         pf::CGPoint offset = scroll->contentOffset();
-        offset.y += up ? kMovement : -kMovement;
+        offset.y += up ? by : -by;
         scroll->setContentOffset(offset);
     });
 }

@@ -1,6 +1,9 @@
 // The feedback form "意见反馈": a text (required) and an optional contact
 // number, sent with complaint/saveComp. No screen of the application opens
-// it yet; a caller pushes it made with a plain init.
+// it yet; a caller pushes it made with a plain init. Where the phone said
+// nothing after a send, the form says "提交成功" in the overlay, or the
+// server's message in the standard alert ("网络异常" without one); editing
+// moves the form up without taking the text view under the bar.
 #pragma once
 
 #include <memory>
@@ -44,6 +47,7 @@ private:
     std::shared_ptr<pf::UITextField> contactTel_;
     std::shared_ptr<pf::UIButton> commitButton_;
     std::shared_ptr<pf::UITapGestureRecognizer> tapGesture_;
+    double movedBy_ = 0;  // how far the form went up while the text view edits
     // Last, so that it goes first: no notification reaches a half-gone object.
     pf::NotificationObservers observers_;
 };

@@ -216,12 +216,17 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceRecordViewController::rowCell(pf::
     } else {
         textLine = nonEmptyText(row["disease_desc"]) ? row["disease_desc"].str() : "暂无问题描述";
     }
+    // A question no doctor has taken yet keeps the doctor's line, blank, so
+    // that its text starts below the status rather than across it.
+    static const std::string kBlankLine = " ";
+    const std::string name = textOf(row["name"]);
+    const std::string& doctor = name.empty() ? kBlankLine : name;
     auto summary = std::make_shared<pf::RichTextLabel>(pf::CGRectMake(10, 10, W - 20, 0));
     summary->setLineSpacing(3.6);
     summary->setText(
         pf::format("<p indent=60><font size=17 color='#333333'>%@</font></p><p indent=60><font size=14 "
                    "color='#838383'>%@ %@</font></p><p indent=60><font size=15 color='#4A4A4A'> %@</font></p>",
-                   textOf(row["name"]), withoutLineBreaks(textOf(row[advice ? "desc_sub" : "department"])),
+                   doctor, withoutLineBreaks(textOf(row[advice ? "desc_sub" : "department"])),
                    textOf(row[advice ? "hos_name" : "hospital"]), textLine));
     pf::CGFloat fitted = summary->optimumSize().height;
     summary->setFrame(pf::CGRectMake(10, 10, W - 20, fitted > 110 ? 95 : fitted));

@@ -38,6 +38,15 @@ constexpr int kPollMillis = 4;
 // to run, waits awake for the next request before it sleeps (see loop()).
 constexpr std::chrono::microseconds kLinger{200};
 
+// The most an answer's body may hold. Every answer of every request comes
+// through here (JSON, hospital documents, pages, pictures, voice files):
+// the largest of them, a picture, is a few megabytes, so the bound is far
+// above any real answer, and what comes beyond it (a server gone wrong, a
+// page of garbage) ends the transfer with NSURLErrorDataLengthExceedsMaximum
+// rather than filling memory and handing a receiver tens of megabytes to
+// parse. An answer that announces a greater length is refused at its head.
+constexpr std::int64_t kMaxAnswerBytes = 16 * 1024 * 1024;
+
 // Easy handles kept for the next transfers once theirs have ended: making
 // and freeing one is about a tenth of this thread's work for a small
 // exchange. A few cover the transfers an application runs at once.
@@ -56,6 +65,9 @@ struct Transfer {
     bool responseSent = false;
     bool calledSinceFlush = false;
     bool refusedDowngrade = false;  // a redirect from https to http, or to a refused http host, came
+    std::int64_t received = 0;      // body bytes of the final answer
+    bool head = false;              // a HEAD request: a length announced, no body
+    bool tooLarge = false;          // the answer was longer than kMaxAnswerBytes
     std::vector<std::string> cleartextHosts;
     std::string caFile;
     // What the network thread makes the easy handle of; dropped once it has.
@@ -121,6 +133,7 @@ size_t onHeader(char* buf, size_t size, size_t n, void* ud) {
     if (line.starts_with("HTTP/")) {
         // A new head: an interim answer or a redirect came before.
         t->lines.clear();
+        t->received = 0;
         auto sp = line.find(' ');
         t->status = sp == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
         return size * n;
@@ -134,12 +147,23 @@ size_t onHeader(char* buf, size_t size, size_t n, void* ud) {
         t->refusedDowngrade = true;
         return 0;  // ends the transfer
     }
+    if (!t->head && (t->status < 300 || t->status >= 400) &&
+        headerNameEquals(t->lines.back().first, "Content-Length") &&
+        std::strtoll(t->lines.back().second.c_str(), nullptr, 10) > kMaxAnswerBytes) {
+        t->tooLarge = true;
+        return 0;
+    }
     return size * n;
 }
 
 size_t onBody(char* buf, size_t size, size_t n, void* ud) {
     auto* t = static_cast<Transfer*>(ud);
     t->lastActivity = clockNow();
+    t->received += static_cast<std::int64_t>(size * n);
+    if (t->received > kMaxAnswerBytes) {
+        t->tooLarge = true;
+        return 0;  // ends the transfer
+    }
     t->sendResponse();
     t->calledSinceFlush = true;
     if (t->handlers.data) t->handlers.data(std::string(buf, size * n));
@@ -349,6 +373,7 @@ std::optional<NSError> CurlEngine::Impl::prepare(Transfer& t) {
     if (method == "GET") {
         curl.easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
+        t.head = true;
         curl.easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
         if (method != "POST") curl.easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
@@ -496,6 +521,9 @@ void CurlEngine::Impl::loop() {
                 finish(*t, std::nullopt);
             } else if (t->refusedDowngrade) {
                 finish(*t, makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, t->url));
+            } else if (t->tooLarge) {
+                logLine("network: an answer longer than " + std::to_string(kMaxAnswerBytes) + " bytes was refused");
+                finish(*t, makeURLError(NSURLErrorDataLengthExceedsMaximum, t->url));
             } else {
                 // The error says only that the secure connection failed;
                 // the transport's own reason (a handshake cut short, a
@@ -570,6 +598,9 @@ NSError makeURLError(int code, const std::string& failingURL) {
             break;
         case NSURLErrorServerCertificateUntrusted:
             text = "The certificate for this server is invalid.";
+            break;
+        case NSURLErrorDataLengthExceedsMaximum:
+            text = "resource exceeds maximum size";
             break;
         case NSURLErrorAppTransportSecurityRequiresSecureConnection:
             text =

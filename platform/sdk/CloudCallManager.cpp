@@ -2,6 +2,7 @@
 
 #include "platform/device/CallJournal.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/UILabel.h"
 
 namespace pf {
@@ -26,7 +27,12 @@ void drawPicture(const std::shared_ptr<UIView>& view, const std::string& text, c
     label->setBackgroundColor(colour);
     label->setTextColor(UIColor::whiteColor());
     label->setTextAlignment(NSTextAlignment::Center);
-    label->setNumberOfLines(0);
+    // One line across the picture, smaller where the picture is narrow.
+    UIFont font = label->font();
+    const CGFloat room = view->bounds().size.width - 8;
+    while (font.pointSize > 9 && TextMetrics::widthOfText(text, font) > room)
+        font = font.fontWithSize(font.pointSize - 1);
+    label->setFont(font);
     label->setText(text);
     view->insertSubviewAtIndex(label, 0);
 }

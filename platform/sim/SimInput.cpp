@@ -6,8 +6,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/UIEvents.h"
+#include "platform/ui/UIPanGestureRecognizer.h"
+#include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWebView.h"
+#include "platform/ui/WheelColumn.h"
 #include "platform/ui/kit/RefreshHeader.h"
 
 namespace pf {
@@ -43,19 +46,44 @@ CGPoint wheelOnPages(const UIScrollView& sv, CGPoint from, CGPoint to) {
     return {axis(from.x, to.x, page.width, min.x, max.x), axis(from.y, to.y, page.height, min.y, max.y)};
 }
 
-// The wheel or a drag at the point: the innermost scroll view under it
-// that can move along the delta takes it.
-bool scrollAt(CGPoint p, CGFloat dx, CGFloat dy, bool drag) {
+// Whether the view follows gestures of the kind (an edge pan is the
+// navigation's, not the view's).
+template <class R>
+bool follows(const UIView& v) {
+    return std::any_of(v.gestureRecognizers().begin(), v.gestureRecognizers().end(), [](const auto& r) {
+        return r->isEnabled() && dynamic_cast<const R*>(r.get()) &&
+               !r->isKindOfClass("UIScreenEdgePanGestureRecognizer");
+    });
+}
+
+// The zoom of a wheel turn on a view that follows a pinch: a pinch on a
+// trackpad comes as the wheel with ctrl, in finer steps than a mouse's
+// notches. Down zooms out, up zooms in.
+CGFloat wheelScale(CGFloat dy, bool pinch) { return std::exp(-dy / (pinch ? 100.0 : 500.0)); }
+
+// The wheel or a drag at the point: the innermost view under it that takes
+// it. A view that follows a pan takes a drag, one that follows a pinch the
+// wheel; a scroll view that can move along the delta scrolls (a picker's
+// wheel at its end keeps the turn: it stops there). A pinch on a trackpad
+// reaches only a view that follows pinches.
+bool scrollAt(CGPoint p, CGFloat dx, CGFloat dy, bool drag, bool pinch) {
     UIEvents::settle();
     if (drag && swipeAt(p, dx, dy)) return true;
     for (auto v = UIEvents::hitView(p); v; v = v->superview()) {
+        if (drag && follows<UIPanGestureRecognizer>(*v) && UIEvents::panAt(p, {{-dx, -dy}})) return true;
+        if (!drag && dy != 0 && follows<UIPinchGestureRecognizer>(*v) &&
+            UIEvents::pinchAt(p, {1, wheelScale(dy, pinch)}))
+            return true;
         auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
-        if (!sv || !sv->isScrollEnabled()) continue;
+        if (pinch || !sv || !sv->isScrollEnabled()) continue;
         CGPoint o = sv->contentOffset(), min = sv->minimumContentOffset(), max = sv->maximumContentOffset();
         CGPoint to{std::clamp(o.x + dx, min.x, max.x), std::clamp(o.y + dy, min.y, max.y)};
         // A drag down at the top pulls past it, where a refresh header waits.
         bool pull = drag && dy < 0 && o.y <= min.y && sv->refreshHeader();
-        if (to.x == o.x && to.y == o.y && !pull) continue;
+        if (to.x == o.x && to.y == o.y && !pull) {
+            if (dy != 0 && std::dynamic_pointer_cast<WheelColumn>(sv)) return true;
+            continue;
+        }
         if (pull) return UIEvents::pullToRefresh(sv);
         if (!drag && sv->isPagingEnabled()) return UIEvents::scroll(sv, wheelOnPages(*sv, o, to));
         return UIEvents::scroll(sv, to);
@@ -107,13 +135,16 @@ bool SimInput::apply(const Value& event) {
         if (!hasPoint || !finite(event["dx"]) || !finite(event["dy"])) return false;
         CGFloat dx = event["dx"].doubleValue(), dy = event["dy"].doubleValue();
         bool drag = event["drag"].boolValue();
-        // A finger still on a control lifts where the drag ended, unless a
-        // swipe recogniser takes it.
+        // A finger still on a control moves to where the drag ended and
+        // lifts there, unless a swipe recogniser takes it, or a scroll view
+        // around it that can move (a page that lifted the finger before it
+        // heard the control took it sends no moves).
         if (drag && UIEvents::isTouchHeld()) {
             if (swipeAt(at, dx, dy)) return UIEvents::cancelTouch(), true;
-            return UIEvents::touchUpAt({at.x - dx, at.y - dy});
+            CGPoint end{at.x - dx, at.y - dy};
+            if (UIEvents::dragTouchAt(end)) return UIEvents::touchUpAt(end);
         }
-        return scrollAt(at, dx, dy, drag);
+        return scrollAt(at, dx, dy, drag, event["pinch"].boolValue());
     }
     if (type == "type" || type == "paste") {
         auto v = viewOnScreen(event["id"]);

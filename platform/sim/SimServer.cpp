@@ -282,6 +282,12 @@ void SimServer::Impl::handle(const Request& req, const Reply& reply) {
         res.set("Cache-Control", "max-age=86400");
         return reply->send(std::move(res));
     }
+    if (get && req.path == "/font/emoji.ttf") {
+        // The emoji face, asked for only by a page that draws an emoji.
+        Response res = answer(200, "font/ttf", Typeface::shared().emojiFontData());
+        res.set("Cache-Control", "max-age=86400");
+        return reply->send(std::move(res));
+    }
     if (get && req.path == "/screen") return screen(req, reply);
     if (req.method == "POST" && req.path == "/event") return event(req, reply);
     static const std::regex picturePath(R"(/img/([0-9a-f]+)/(img[0-9]+)\.png)");

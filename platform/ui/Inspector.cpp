@@ -66,8 +66,10 @@ Value Inspector::snapshot() {
     Value windows = Value::array();
     for (auto& w : UIWindow::visibleWindows()) windows.addObject(describeView(*w));
     root.set("windows", windows);
-    root.set("keyboard",
-             Value::dict({{"visible", UIKeyboard::isVisible()}, {"frame", arrayOfRect(UIKeyboard::frame())}}));
+    Value keyboard =
+        Value::dict({{"visible", UIKeyboard::isVisible()}, {"frame", arrayOfRect(UIKeyboard::frame())}});
+    if (auto f = UIKeyboard::inputViewFrame()) keyboard.setObject(arrayOfRect(*f), "inputView");
+    root.set("keyboard", keyboard);
     ProgressHUDState h = ProgressHUD::state();
     const char* kinds[] = {"spinner", "progress", "success", "error", "info"};
     root.set("hud", Value::dict({{"visible", h.visible},

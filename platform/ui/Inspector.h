@@ -3,7 +3,8 @@
 // snapshot() is the screen as a value tree:
 //   {"screen":   {"width", "height", "scale"},
 //    "windows":  [view node, ...]   visible windows, lowest level first,
-//    "keyboard": {"visible", "frame"},
+//    "keyboard": {"visible", "frame", "inputView" (the frame of an input
+//                view in place of the keys)},
 //    "hud":      {"visible", "kind", "status", "progress", "maskType",
 //                "shimmering"},
 //    "alerts":   [record, ...]      alerts and sheets on screen, front last,

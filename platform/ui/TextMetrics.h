@@ -3,13 +3,15 @@
 // text, the simulator's lines).
 //
 //   - a text is as wide as the advances of the one typeface (Typeface),
-//     shaped with its kerning, times the font size; bold takes the room of
-//     the regular face; a line feed and other control characters take none;
+//     shaped with its kerning, and of its emoji face for emoji, times the
+//     font size; bold takes the room of the regular face; a line feed and
+//     other control characters take none;
 //   - a line is as high as the face's line (ascender, descender and gap)
 //     at the largest font size on it, plus the line spacing between lines;
 //   - lines break at a line feed, and where a line would grow past the
 //     width: after a blank, around a wide character, or else before the
-//     character that does not fit. Trailing blanks take no room;
+//     character that does not fit, never inside a character a person sees
+//     as one (an emoji sequence, a flag). Trailing blanks take no room;
 //   - a paragraph's head indent moves each of its lines right by that much
 //     and leaves that much less of the width.
 #pragma once

@@ -1,8 +1,10 @@
-// The one typeface every text is measured and drawn with: a font file from
-// the system's fonts (WenQuanYi Micro Hei, Debian's fonts-wqy-microhei),
-// opened once with FreeType and shaped with HarfBuzz (kerning and the
-// font's default features). The simulator's page is served the same face
-// (fontData) and draws every label with it alone.
+// The typeface every text is measured and drawn with: a font file from the
+// system's fonts (WenQuanYi Micro Hei, Debian's fonts-wqy-microhei), opened
+// once with FreeType and shaped with HarfBuzz (kerning and the font's
+// default features), and for what it lacks the colour emoji face (Noto
+// Color Emoji, Debian's fonts-noto-color-emoji), opened only when a text
+// first needs it. The simulator's page is served both (fontData,
+// emojiFontData) and draws every label with them alone.
 //
 // Advances are in ems: a width in points is the advance times the size.
 // Shaping is done in font units, without hinting, so a text's advances are
@@ -10,12 +12,18 @@
 // after). Bold is the regular face emboldened by the drawing (the face has
 // no bold of its own), which leaves the advances as they are.
 //
-// A character the face lacks (an emoji, a rare symbol) takes one fallback
-// width, one em (kMissingAdvance), whatever draws it: the page draws each
-// such character in a box of that width with whichever font the browser
-// has for it (SimRenderer), so the width is the same on both sides even
-// where the shape is not. Characters that are never drawn (a joiner, a
-// variation selector) take no room.
+// A text is measured character by character, a character being what a
+// person sees as one (a grapheme cluster: a letter with its marks, an
+// emoji with its variation selector, skin tone or joined sequence, a
+// flag), so that a line is never broken nor cut inside one. A character
+// goes to the emoji face when the text face lacks part of it or it asks
+// for the emoji look (U+FE0F), and the emoji face has it all; its advance
+// is the emoji face's (a bitmap face: its strike's advance scaled to the
+// size, as the browser scales it), and the page draws it with that face.
+// A character neither face has takes one fallback width, one em
+// (kMissingAdvance): the page draws it in a box of that width with
+// whichever font the browser has. Characters that are never drawn (a
+// joiner, a variation selector) take no room.
 #pragma once
 
 #include <cstdint>
@@ -31,16 +39,17 @@ public:
     // The face, opened on first use (once a process).
     static const Typeface& shared();
 
-    // One code point of a shaped text: where it starts in the text (bytes),
-    // its advance on the line (kerning with the character after it
-    // included) and its own advance (what it takes when a line ends with
-    // it), in ems.
+    // One character of a shaped text: where it starts in the text (bytes),
+    // its first code point, its advance on the line (kerning with the
+    // character after it included) and its own advance (what it takes when
+    // a line ends with it), in ems.
     struct Advance {
         std::uint32_t offset = 0;
         char32_t c = 0;
         float advance = 0;
         float alone = 0;
-        bool missing = false;  // not in the face: kMissingAdvance wide
+        bool missing = false;  // in neither face: kMissingAdvance wide
+        bool emoji = false;    // drawn with the emoji face
     };
     static constexpr float kMissingAdvance = 1;
     using Advances = std::vector<Advance>;
@@ -61,6 +70,9 @@ public:
     // first use, not at start-up.
     const std::string& fontData() const;
     const std::string& path() const { return path_; }
+    // The emoji face's font file as it is, read on first use.
+    const std::string& emojiFontData() const;
+    static const char* emojiPath();
 
     Typeface(const Typeface&) = delete;
     Typeface& operator=(const Typeface&) = delete;

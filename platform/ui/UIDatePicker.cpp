@@ -1,9 +1,9 @@
 #include "platform/ui/UIDatePicker.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSDateFormatter.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UILabel.h"
 #include "platform/ui/WheelColumn.h"
 
 namespace pf {
@@ -79,22 +79,60 @@ void UIDatePicker::buildWheels() {
     wheels_.clear();
     for (const WheelKind& kind : wheelsOf(mode_)) {
         NSCalendarUnit unit = kind.unit;
-        WheelColumn c = makeWheelColumn(kind.name, [this, unit](int step) {
-            userPickDate(NSCalendar::currentCalendar().dateByAddingUnit(unit, step, date_));
-        });
-        Wheel w{kind.unit, c.column, c.value};
-        addSubview(w.column);
-        wheels_.push_back(std::move(w));
+        const char* shown = kind.format;
+        auto column = std::make_shared<WheelColumn>(
+            kind.name,
+            [this, unit](int step) { userPickDate(NSCalendar::currentCalendar().dateByAddingUnit(unit, step, date_)); },
+            [this, unit, shown](std::int64_t row) { return format(shown, rowsOf(unit).first + row); },
+            [this, unit](std::int64_t row) {
+                NSCalendar calendar;
+                std::int64_t value = rowsOf(unit).first + row;
+                userPickDate(calendar.dateByAddingUnit(unit, value - calendar.component(unit, date_), date_));
+                // A date out of the bounds, or a disabled picker, turns the wheel back.
+                showDate();
+            });
+        addSubview(column);
+        wheels_.push_back({kind.unit, std::move(column)});
     }
     showDate();
     setNeedsLayout();
 }
 
-void UIDatePicker::showDate() {
-    auto kinds = wheelsOf(mode_);
+std::pair<std::int64_t, std::int64_t> UIDatePicker::rowsOf(NSCalendarUnit unit) const {
     NSCalendar calendar;
-    for (std::size_t i = 0; i < wheels_.size() && i < kinds.size(); ++i)
-        wheels_[i].value->setText(format(kinds[i].format, calendar.component(kinds[i].unit, date_)));
+    switch (unit) {
+        case NSCalendarUnitYear: {
+            // The years within the bounds; without them, those of four digits.
+            std::int64_t year = calendar.component(unit, date_);
+            std::int64_t first = std::min(year, minimum_ ? calendar.component(unit, *minimum_) : 1);
+            std::int64_t last = std::max(year, maximum_ ? calendar.component(unit, *maximum_) : 9999);
+            return {first, last - first + 1};
+        }
+        case NSCalendarUnitMonth:
+            return {1, 12};
+        case NSCalendarUnitDay: {
+            // The days of the month shown: the day before the first of the next.
+            NSDateComponents next = calendar.components(NSCalendarUnitYear | NSCalendarUnitMonth, date_);
+            next.month += 1;
+            next.day = 1;
+            auto first = calendar.dateFromComponents(next);
+            if (!first) return {1, 31};
+            return {1, calendar.component(NSCalendarUnitDay, calendar.dateByAddingUnit(NSCalendarUnitDay, -1, *first))};
+        }
+        case NSCalendarUnitHour:
+            return {0, 24};
+        default:
+            return {0, 60};
+    }
+}
+
+void UIDatePicker::showDate() {
+    NSCalendar calendar;
+    for (auto& w : wheels_) {
+        auto [first, count] = rowsOf(w.unit);
+        w.column->setNumberOfRows(count);
+        w.column->showRow(calendar.component(w.unit, date_) - first);
+    }
 }
 
 void UIDatePicker::layoutSubviews() {
@@ -102,8 +140,7 @@ void UIDatePicker::layoutSubviews() {
     if (wheels_.empty()) return;
     CGFloat w = b.size.width / static_cast<CGFloat>(wheels_.size());
     for (std::size_t i = 0; i < wheels_.size(); ++i)
-        layoutWheelColumn({wheels_[i].column, wheels_[i].value},
-                          {{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
+        wheels_[i].column->setFrame({{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
 }
 
 std::string UIDatePicker::dateText() const {

@@ -1,14 +1,20 @@
 // The date picker: a date on wheels, in time, date, date and time or
 // countdown mode, kept within an optional minimum and maximum. Each wheel
 // (year, month, day, hour, minute as the mode shows them) is drawn as its
-// value between a "▲" and a "▼" button that turn it by one step, so a
-// person in the simulator can turn it too; UIEvents::pickDate turns the
-// wheels to a whole date at once. A turn by a person sends ValueChanged;
-// setting the date in code sends nothing.
+// value between a "▲" and a "▼" button that turn it by one step, and turns
+// by the wheel or a drag as a scroll view does, settling on a value
+// (WheelColumn), so a person in the simulator can turn it too;
+// UIEvents::pickDate turns the wheels to a whole date at once. The year
+// wheel runs over the years of the bounds (without them, the years of four
+// digits), the month's from 1 to 12, the day's over the days of the month
+// shown, the hour's and the minute's round the clock; each stops at its
+// ends, and a value out of the bounds turns back to them. A turn by a
+// person sends ValueChanged; setting the date in code sends nothing.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/NSCalendar.h"
@@ -16,8 +22,7 @@
 
 namespace pf {
 
-class UIButton;
-class UILabel;
+class WheelColumn;
 
 enum class UIDatePickerMode { Time = 0, Date = 1, DateAndTime = 2, CountDownTimer = 3 };
 
@@ -55,10 +60,12 @@ private:
 
     struct Wheel {
         NSCalendarUnit unit;
-        std::shared_ptr<UIView> column;
-        std::shared_ptr<UILabel> value;
+        std::shared_ptr<WheelColumn> column;
     };
     Date clamp(Date d) const;
+    // The value of the wheel's first row and the number of its rows, for
+    // the date shown.
+    std::pair<std::int64_t, std::int64_t> rowsOf(NSCalendarUnit unit) const;
     void buildWheels();
     void showDate();
     UIDatePickerMode mode_ = UIDatePickerMode::DateAndTime;

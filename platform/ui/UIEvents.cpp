@@ -166,14 +166,21 @@ bool focus(const std::shared_ptr<UIView>& input) {
     return input->isFirstResponder();
 }
 
-// Drives a continuous gesture: Began at the start, Changed at each step,
-// Ended at the last place.
+// The input focused for the keys, when it has them: one whose input view
+// stands in place of the keyboard is focused, and nothing is typed.
+UITextInput* focusForKeys(const std::shared_ptr<UIView>& input) {
+    auto* ti = textInput(input);
+    if (!ti || !focus(input) || ti->inputView()) return nullptr;
+    return ti;
+}
+
+// Drives a continuous gesture from the hit: Began at the start, Changed at
+// each step, Ended at the last place.
 template <class R>
-bool continuous(const std::shared_ptr<UIView>& view, std::size_t steps,
+bool continuous(const std::optional<Hit>& h, std::size_t steps,
                 const std::function<CGPoint(R&, std::size_t, CGPoint)>& step,
                 const std::function<bool(R&)>& accept = {}) {
-    auto h = hitOn(view);
-    if (!h) return false;
+    if (!h || !h->view) return false;
     UITouch touch{h->point, h->view, 1, UITouchPhase::Began};
     auto r = findRecognizer<R>(h->view, touch, accept);
     if (!r) return false;
@@ -187,6 +194,35 @@ bool continuous(const std::shared_ptr<UIView>& view, std::size_t steps,
     r->transition(State::Ended, at);
     UIEvents::settle();
     return true;
+}
+
+// The hit at a point of the screen.
+std::optional<Hit> hitAtPoint(CGPoint p) {
+    UIEvents::settle();
+    auto hit = hitAt(p);
+    if (!hit) return std::nullopt;
+    return Hit{hit, p};
+}
+
+bool notEdgePan(UIPanGestureRecognizer& r) { return !r.isKindOfClass("UIScreenEdgePanGestureRecognizer"); }
+
+bool panFrom(const std::optional<Hit>& h, const std::vector<CGPoint>& translations) {
+    return continuous<UIPanGestureRecognizer>(
+        h, translations.size() + 1,
+        [&](UIPanGestureRecognizer& r, std::size_t i, CGPoint start) {
+            CGPoint t = i == 0 ? CGPointZero : translations[i - 1];
+            r.setTranslation(t, nullptr);
+            return CGPoint{start.x + t.x, start.y + t.y};
+        },
+        notEdgePan);
+}
+
+bool pinchFrom(const std::optional<Hit>& h, const std::vector<CGFloat>& scales) {
+    return continuous<UIPinchGestureRecognizer>(h, scales.size(),
+                                                [&](UIPinchGestureRecognizer& r, std::size_t i, CGPoint start) {
+                                                    r.scale = scales[i];
+                                                    return start;
+                                                });
 }
 }  // namespace
 
@@ -262,9 +298,12 @@ bool UIEvents::dragTouch(bool insideControl) {
 bool UIEvents::dragTouchAt(CGPoint point) {
     auto control = heldTouch().control.lock();
     if (!control) return false;
-    // A scroll view around the control that can move takes the moving
-    // finger from it.
-    for (UIView* v = control->superviewPointer(); v; v = v->superviewPointer())
+    // A scroll view around the control, or around the view the finger went
+    // down on inside it (a date picker's wheel), that can move takes the
+    // moving finger from it.
+    auto hit = heldTouch().hit.lock();
+    UIView* from = hit && hit.get() != control.get() ? hit.get() : control->superviewPointer();
+    for (UIView* v = from; v; v = v->superviewPointer())
         if (auto* sv = dynamic_cast<UIScrollView*>(v); sv && sv->isScrollEnabled()) {
             CGPoint min = sv->minimumContentOffset(), max = sv->maximumContentOffset();
             if (max.x > min.x || max.y > min.y || sv->alwaysBounceVertical() || sv->alwaysBounceHorizontal()) {
@@ -355,30 +394,28 @@ bool UIEvents::tapText(const std::string& text) {
 
 bool UIEvents::longPress(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& moves) {
     return continuous<UILongPressGestureRecognizer>(
-        view, moves.size() + 1, [&](auto&, std::size_t i, CGPoint start) { return i == 0 ? start : moves[i - 1]; });
+        hitOn(view), moves.size() + 1,
+        [&](auto&, std::size_t i, CGPoint start) { return i == 0 ? start : moves[i - 1]; });
 }
 
 bool UIEvents::pan(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& translations) {
-    return continuous<UIPanGestureRecognizer>(
-        view, translations.size() + 1,
-        [&](UIPanGestureRecognizer& r, std::size_t i, CGPoint start) {
-            CGPoint t = i == 0 ? CGPointZero : translations[i - 1];
-            r.setTranslation(t, nullptr);
-            return CGPoint{start.x + t.x, start.y + t.y};
-        },
-        [](UIPanGestureRecognizer& r) { return !r.isKindOfClass("UIScreenEdgePanGestureRecognizer"); });
+    return panFrom(hitOn(view), translations);
+}
+
+bool UIEvents::panAt(CGPoint point, const std::vector<CGPoint>& translations) {
+    return panFrom(hitAtPoint(point), translations);
 }
 
 bool UIEvents::pinch(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& scales) {
-    return continuous<UIPinchGestureRecognizer>(view, scales.size(),
-                                                [&](UIPinchGestureRecognizer& r, std::size_t i, CGPoint start) {
-                                                    r.scale = scales[i];
-                                                    return start;
-                                                });
+    return pinchFrom(hitOn(view), scales);
+}
+
+bool UIEvents::pinchAt(CGPoint point, const std::vector<CGFloat>& scales) {
+    return pinchFrom(hitAtPoint(point), scales);
 }
 
 bool UIEvents::rotate(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& angles) {
-    return continuous<UIRotationGestureRecognizer>(view, angles.size(),
+    return continuous<UIRotationGestureRecognizer>(hitOn(view), angles.size(),
                                                    [&](UIRotationGestureRecognizer& r, std::size_t i, CGPoint start) {
                                                        r.rotation = angles[i];
                                                        return start;
@@ -497,8 +534,8 @@ bool UIEvents::swipeBack(const std::shared_ptr<UINavigationController>& nav) {
 
 bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& text) {
     settle();
-    auto* ti = textInput(input);
-    if (!ti || !focus(input)) return false;
+    auto* ti = focusForKeys(input);
+    if (!ti) return false;
     bool all = true;
     for (const auto& c : characters(text)) {
         if (c == "\n" && dynamic_cast<UITextField*>(input.get())) ti->pressReturnKey();
@@ -510,8 +547,8 @@ bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& tex
 
 bool UIEvents::paste(const std::shared_ptr<UIView>& input, const std::string& text) {
     settle();
-    auto* ti = textInput(input);
-    if (!ti || !focus(input)) return false;
+    auto* ti = focusForKeys(input);
+    if (!ti) return false;
     bool ok = ti->insertText(text);
     settle();
     return ok;
@@ -519,8 +556,8 @@ bool UIEvents::paste(const std::shared_ptr<UIView>& input, const std::string& te
 
 bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count) {
     settle();
-    auto* ti = textInput(input);
-    if (!ti || !focus(input)) return false;
+    auto* ti = focusForKeys(input);
+    if (!ti) return false;
     bool any = false;
     for (int i = 0; i < count; ++i) any = ti->deleteBackward() || any;
     settle();
@@ -529,8 +566,8 @@ bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count) {
 
 bool UIEvents::deleteSelectionBefore(const std::shared_ptr<UIView>& input, std::size_t units) {
     settle();
-    auto* ti = textInput(input);
-    if (!ti || !focus(input)) return false;
+    auto* ti = focusForKeys(input);
+    if (!ti) return false;
     NSRange caret = ti->selectedRange();
     std::size_t n = std::min(units, caret.location);
     if (n == 0) return false;

@@ -62,6 +62,10 @@ public:
     static bool longPress(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& moves = {});
     static bool pan(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& translations);
     static bool pinch(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& scales);
+    // The same at a point of the screen: the first pan (not an edge pan) or
+    // pinch recogniser of the view there or an ancestor takes it.
+    static bool panAt(CGPoint point, const std::vector<CGPoint>& translations);
+    static bool pinchAt(CGPoint point, const std::vector<CGFloat>& scales);
     static bool rotate(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& angles);
     static bool swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecognizerDirection direction);
     // A swipe at the screen point: the first swipe recogniser for the
@@ -90,8 +94,8 @@ public:
     // The same finger at points of the screen, as a person's pointer moves:
     // put down where a control takes it (false, and nothing held, where
     // none does); moved, on the control while within 70 points of it (a
-    // scroll view around it that can move takes the finger: touch cancel,
-    // false); and
+    // scroll view around it, or inside it around where the finger went
+    // down, that can move takes the finger: touch cancel, false); and
     // lifted: on the control, the tap there from the view it went down on
     // (the control's touch down is not sent again), else touch up outside;
     // a control that left the screen meanwhile gets touch cancel.
@@ -99,7 +103,9 @@ public:
     static bool dragTouchAt(CGPoint point);
     static bool touchUpAt(CGPoint point);
     // Typing into a text field or text view: it is tapped first when it is
-    // not being edited. Answers whether every character went in.
+    // not being edited. Answers whether every character went in. An input
+    // whose input view (a wheel) stands in place of the keyboard takes no
+    // typing, pasting or deleting: it is tapped, and its view shows.
     static bool type(const std::shared_ptr<UIView>& input, const std::string& text);
     // The whole text as one change (pasting).
     static bool paste(const std::shared_ptr<UIView>& input, const std::string& text);

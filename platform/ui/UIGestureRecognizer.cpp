@@ -25,6 +25,9 @@ CGPoint UIGestureRecognizer::locationInView(const UIView* view) const {
 
 bool UIGestureRecognizer::receivesTouch(const UITouch& touch) {
     if (!enabled_ || !view_) return false;
+    // A recogniser that has not begun is where the touch is, so its delegate
+    // asked whether it should begin sees the place.
+    if (state_ == UIGestureRecognizerState::Possible) location_ = touch.windowLocation;
     auto d = delegate_.lock();
     return !d || d->gestureRecognizerShouldReceiveTouch(*this, touch);
 }

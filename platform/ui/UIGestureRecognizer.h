@@ -64,7 +64,8 @@ public:
     int numberOfTouches() const { return state_ == UIGestureRecognizerState::Possible ? 0 : touches_; }
 
     // Driven by the event layer.
-    // Enabled, on a view, and the delegate lets it have the touch.
+    // Enabled, on a view, and the delegate lets it have the touch; one not
+    // begun takes the touch's place as its location.
     bool receivesTouch(const UITouch& touch);
     // The delegate lets it begin (or, for a discrete kind, recognise).
     bool shouldBegin();

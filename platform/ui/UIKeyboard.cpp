@@ -47,7 +47,10 @@ void showInputView(const std::shared_ptr<UIView>& inputView, const CGRect& frame
     if (!inputView) return;
     auto w = std::make_shared<UIWindow>(frame);
     w->setWindowLevel(UIWindowLevelStatusBar - 1);
-    inputView->setFrame(CGRectMake(0, 0, frame.size.width, inputView->frame().size.height));
+    // The keyboard's plate under a view that draws no background of its own.
+    w->setBackgroundColor(UIColor::rgb255(209, 213, 219));
+    CGFloat h = inputView->frame().size.height;
+    inputView->setFrame(CGRectMake(0, frame.size.height - h, frame.size.width, h));
     w->addSubview(inputView);
     w->setHidden(false);
     keyboardState().inputWindow = w;
@@ -79,6 +82,12 @@ void postKeyboardNotices(const char* will, const char* did, const CGRect& from, 
 
 bool UIKeyboard::isVisible() { return keyboardState().visible; }
 CGRect UIKeyboard::frame() { return keyboardState().visible ? keyboardState().frame : CGRectZero; }
+std::optional<CGRect> UIKeyboard::inputViewFrame() {
+    const auto& w = keyboardState().inputWindow;
+    if (!keyboardState().visible || !w || w->subviews().empty()) return std::nullopt;
+    CGRect f = w->subviews().front()->frame();
+    return CGRectOffset(f, w->frame().origin.x, w->frame().origin.y);
+}
 
 void UIKeyboard::inputDidBegin(const UIView& input) {
     CGRect screen = UIScreen::mainScreen()->bounds();

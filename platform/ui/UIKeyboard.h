@@ -7,9 +7,12 @@
 //
 // The keyboard is 216 points high, plus the field's input accessory view
 // (or the keyboard manager's 44-point toolbar when that is on); a field's
-// input view replaces it and shows at the keyboard's place, in a window of
-// its own, so a person (or UIEvents) can use it.
+// input view replaces the keys and shows at the bottom of the keyboard's
+// place, under the accessory's room, in a window of its own, so a person
+// (or UIEvents) can use it.
 #pragma once
+
+#include <optional>
 
 #include "platform/ui/Geometry.h"
 
@@ -35,6 +38,11 @@ public:
     static bool isVisible();
     // The keyboard's frame in window coordinates while it is up.
     static CGRect frame();
+    // The input's own input view, at the bottom of the keyboard's frame in
+    // place of the keys (the accessory or the keyboard manager's bar above
+    // it): there is nothing to type with. Its frame in window coordinates,
+    // or nothing.
+    static std::optional<CGRect> inputViewFrame();
 
     // Told by text inputs.
     static void inputDidBegin(const UIView& input);

@@ -29,17 +29,19 @@ void UIPickerView::reloadAllComponents() {
     }
     while (static_cast<std::int64_t>(wheels_.size()) < count) {
         auto component = static_cast<std::int64_t>(wheels_.size());
-        WheelColumn c = makeWheelColumn(
-            "项", [this, component](int step) { userSelectRow(selectedRowInComponent(component) + step, component); });
-        Wheel w{0, -1, c.column, c.value};
-        addSubview(w.column);
-        wheels_.push_back(std::move(w));
+        auto column = std::make_shared<WheelColumn>(
+            "项", [this, component](int step) { userSelectRow(selectedRowInComponent(component) + step, component); },
+            [this, component](std::int64_t row) { return titleForRow(row, component); },
+            [this, component](std::int64_t row) { userSelectRow(row, component); });
+        addSubview(column);
+        wheels_.push_back({0, -1, std::move(column)});
     }
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         auto& w = wheels_[i];
         w.rows =
             std::max<std::int64_t>(0, source->pickerViewNumberOfRowsInComponent(*this, static_cast<std::int64_t>(i)));
         w.selected = w.rows == 0 ? -1 : std::clamp<std::int64_t>(w.selected, 0, w.rows - 1);
+        w.column->setNumberOfRows(w.rows);
         showRow(i);
     }
     setNeedsLayout();
@@ -71,23 +73,22 @@ bool UIPickerView::userSelectRow(std::int64_t row, std::int64_t component) {
 
 std::string UIPickerView::shownTitle(std::int64_t component) const {
     if (component < 0 || component >= numberOfComponents()) return "";
-    return wheels_[static_cast<std::size_t>(component)].title->text();
+    return wheels_[static_cast<std::size_t>(component)].column->valueLabel()->text();
 }
 
-void UIPickerView::showRow(std::size_t component) {
-    auto& w = wheels_[component];
+std::string UIPickerView::titleForRow(std::int64_t row, std::int64_t component) {
     auto d = delegate_.lock();
-    w.title->setText(
-        d && w.selected >= 0 ? d->pickerViewTitleForRow(*this, w.selected, static_cast<std::int64_t>(component)) : "");
+    return d ? d->pickerViewTitleForRow(*this, row, component) : "";
 }
+
+void UIPickerView::showRow(std::size_t component) { wheels_[component].column->showRow(wheels_[component].selected); }
 
 void UIPickerView::layoutSubviews() {
     CGRect b = bounds();
     if (wheels_.empty()) return;
     CGFloat w = b.size.width / static_cast<CGFloat>(wheels_.size());
     for (std::size_t i = 0; i < wheels_.size(); ++i)
-        layoutWheelColumn({wheels_[i].column, wheels_[i].title},
-                          {{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
+        wheels_[i].column->setFrame({{w * static_cast<CGFloat>(i), 0}, {w, b.size.height}});
 }
 
 void UIPickerView::inspect(Dict& node) const {

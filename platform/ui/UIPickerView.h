@@ -1,9 +1,11 @@
 // The picker view: one or more wheels of rows whose counts and titles come
 // from a data source and a delegate. Each wheel is drawn as the title of its
-// chosen row between a "▲" and a "▼" button that turn it by one row, so a
-// person in the simulator can turn it too; UIEvents::pickRow turns a wheel
-// to a row at once. A turn by a person tells the delegate
-// (pickerViewDidSelectRow); choosing a row in code tells nobody.
+// chosen row between a "▲" and a "▼" button that turn it by one row, and
+// turns by the wheel or a drag as a scroll view does, settling on a row
+// (WheelColumn), so a person in the simulator can turn it too;
+// UIEvents::pickRow turns a wheel to a row at once. A turn by a person tells
+// the delegate (pickerViewDidSelectRow) once the wheel rests on another row;
+// choosing a row in code tells nobody.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +17,8 @@
 
 namespace pf {
 
-class UILabel;
 class UIPickerView;
+class WheelColumn;
 
 class UIPickerViewDataSource {
 public:
@@ -69,9 +71,9 @@ private:
 
     struct Wheel {
         std::int64_t rows = 0, selected = -1;
-        std::shared_ptr<UIView> column;
-        std::shared_ptr<UILabel> title;
+        std::shared_ptr<WheelColumn> column;
     };
+    std::string titleForRow(std::int64_t row, std::int64_t component);
     void showRow(std::size_t component);
 
     std::weak_ptr<UIPickerViewDataSource> dataSource_;

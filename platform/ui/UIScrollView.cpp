@@ -36,8 +36,12 @@ void UIScrollView::forEachObserver(F&& f) {
 
 void UIScrollView::setContentSize(CGSize size) {
     if (size == contentSize_) return;
+    bool shrank = size.width < contentSize_.width || size.height < contentSize_.height;
     contentSize_ = size;
     forEachObserver([this](ScrollObserver& o) { o.scrollViewDidChangeContentSize(*this); });
+    // At rest, content that became shorter than the offset leaves no empty
+    // area in view: the offset comes back within the content.
+    if (shrank) keepOffsetInRange();
 }
 
 void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
@@ -61,6 +65,10 @@ void UIScrollView::setContentInset(UIEdgeInsets insets) {
     contentInset_ = insets;
     setNeedsLayout();
     // At rest, content that the new insets leave out of range slides back.
+    keepOffsetInRange();
+}
+
+void UIScrollView::keepOffsetInRange() {
     if (dragging_ || decelerating_ || settling_) return;
     CGPoint o = contentOffset(), min = minimumContentOffset(), max = maximumContentOffset();
     CGPoint in{std::clamp(o.x, min.x, max.x), std::clamp(o.y, min.y, max.y)};

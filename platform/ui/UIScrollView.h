@@ -9,7 +9,8 @@
 // drag ends out of range, observers see the offset once more as the
 // content starts to settle, before it moves; at rest, insets that leave the
 // offset out of range move it back into range, as the phone's scroll view
-// does.
+// does, and so does content that becomes shorter (a table reloaded with
+// fewer rows): the offset stays within the content.
 //
 // From the start of a drag to its end the main run loop runs in the
 // tracking mode, so timers of the default mode wait for the release.
@@ -144,6 +145,10 @@ private:
     template <class F>
     void forEachObserver(F&& f);
     CGPoint settledOffset(CGPoint offset) const;
+    // At rest, an offset out of range (after new insets or shorter
+    // content) moves back into range; a drag or its settling decides it
+    // itself.
+    void keepOffsetInRange();
     // The drag's start and end; while it lasts the main loop runs in the
     // tracking mode.
     void setDragging(bool on);

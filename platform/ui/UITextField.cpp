@@ -160,6 +160,7 @@ void UITextField::inspect(Dict& node) const {
     if (borderStyle_ != UITextBorderStyle::None) node.set("borderStyle", static_cast<int>(borderStyle_));
     if (isSecureTextEntry()) node.set("secure", true);
     node.set("keyboardType", keyboardTypeName(keyboardType()));
+    if (inputView()) node.set("inputView", true);
     node.set("returnKeyType", returnKeyTypeName(returnKeyType()));
     if (isEditing()) node.set("editing", true);
     CGRect t = convertRectToView(textRect(), nullptr);

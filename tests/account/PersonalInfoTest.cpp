@@ -148,6 +148,8 @@ TEST_F(PersonalInfoTest, MenusAndTheDateSheetFillTheFieldsAndTheSaveSendsTheExac
     auto sheet = pf::visibleViewOfClass<pf::DatePickerSheet>();
     ASSERT_TRUE(sheet && sheet->isShown());
     EXPECT_EQ(sheet->title(), "日期");
+    EXPECT_EQ(pf::NSDateFormatter("yyyy-MM-dd").stringFromDate(sheet->datePicker()->date()), "1991-01-01")
+        << "the wheels open on the stored date";
     pf::NSDateFormatter local("yyyy-MM-dd HH:mm");  // the device's zone, Shanghai
     ASSERT_TRUE(pf::UIEvents::pickDate(sheet->datePicker(), *local.dateFromString("1990-03-04 23:30")));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确定")));

@@ -1,6 +1,7 @@
 // The follow-up conversation in the browser: signed in, the message
 // centre's "随访消息" opens the thread with 李医生 (text, a picture, a voice);
-// a text reply shows at the bottom; a voice recorded through the menu is
+// the picture opens over the whole screen, zoomed by the wheel and moved by
+// a drag; a text reply shows at the bottom; a voice recorded through the menu is
 // converted, uploaded and sent, shows in the thread and plays; "随访表单"
 // opens the plan's form page from the care-plan web root.
 import { test } from 'node:test';
@@ -40,6 +41,34 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
   await shows('王小明您好，我是李医生。最近血压控制得怎么样？');
   await shows('语音里说了用药的调整，按时服药，下周再量一次血压发给我。');
   await page.screenshot({ path: path.join(shots, 'careplan-thread.png') });
+
+  // The picture opens over the whole screen: the wheel zooms it, a drag
+  // moves it, a tap closes it.
+  const viewed = () => page.evaluate(() => {
+    const boxes = [...document.querySelectorAll('#screen img')].map((i) => i.getBoundingClientRect())
+      .filter((r) => r.width >= 300 && r.height >= 200);
+    const r = boxes[boxes.length - 1];
+    return r ? { x: r.x, y: r.y, width: r.width } : null;
+  });
+  await screen.locator('[data-ax-id="pictureAttachment"]:visible').first().click();
+  await waitUntil('the viewer', async () => (await viewed()) !== null, 5000);
+  const opened = await viewed();
+  const phone = await screen.boundingBox();
+  const middle = { x: phone.x + phone.width / 2, y: phone.y + phone.height / 2 };
+  await page.mouse.move(middle.x, middle.y);
+  await page.mouse.wheel(0, -300);
+  await waitUntil('zoomed in', async () => (await viewed()).width > opened.width * 1.5, 5000);
+  const zoomed = await viewed();
+  await page.mouse.down();
+  await page.mouse.move(middle.x + 40, middle.y + 60, { steps: 5 });
+  await page.mouse.up();
+  await waitUntil('moved', async () => {
+    const now = await viewed();
+    return now.x > zoomed.x + 30 && now.y > zoomed.y + 30;
+  }, 5000);
+  await page.screenshot({ path: path.join(shots, 'careplan-picture.png') });
+  await page.mouse.click(middle.x, middle.y);
+  await waitUntil('the viewer closed', async () => (await viewed()) === null, 5000);
 
   // A text reply, sent with the return key, shows at the bottom.
   const field = screen.locator('input[data-input]:visible').first();

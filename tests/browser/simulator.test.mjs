@@ -57,7 +57,7 @@ test('the page draws the screen and takes clicks and typing, over the keyboard t
       font: getComputedStyle(l).fontFamily };
   });
   assert.equal(drawn.text, '30个');
-  assert.equal(drawn.font, '"Qelvora Text"');
+  assert.equal(drawn.font, '"Qelvora Text", "Qelvora Emoji"');
   assert.ok(Math.abs(drawn.width - drawn.measured) <= 0.5, JSON.stringify(drawn));
 
   // Typing goes through the field's delegate, which refuses "x".
@@ -609,7 +609,23 @@ test('signed in, a family member is added, listed and deleted', async () => {
   await addFamilyMember(page, async (name) => {
     await typeInto(name, '张三丰');
     await button('女').click();
-  }, '13700000000', () => page.screenshot({ path: path.join(shots, 'family-add-form.png') }));
+  }, '13700000000', async () => {
+    // The birth date's month turned by the mouse wheel to one end (December
+    // or January) and to the other; the date confirmed shows it.
+    await screen.getByRole('button', { name: /^\d{4}-\d{2}-\d{2}$/ }).click();
+    const month = screen.getByText(/^\d\d月$/).first();
+    await month.hover();
+    const ends = [[2000, '12'], [-2000, '01']];
+    if ((await month.innerText()) === '12月') ends.reverse();
+    for (const [turn, shown] of ends) {
+      await page.mouse.wheel(0, turn);
+      await waitUntil(`${shown}月`, async () => (await month.innerText()) === `${shown}月`, 5000);
+    }
+    await screen.locator('xpath=//*[@aria-label="上一年"]/ancestor::*[.//*[@role="button" and @aria-label="确定"]][1]' +
+      '//*[@role="button" and @aria-label="确定"]').click();
+    await screen.getByRole('button', { name: new RegExp(`^\\d{4}-${ends[1][1]}-\\d{2}$`) }).waitFor();
+    await page.screenshot({ path: path.join(shots, 'family-add-form.png') });
+  });
 
   // Back on the list, which shows it.
   const row = screen.getByRole('button').filter({ hasText: '张三丰' });

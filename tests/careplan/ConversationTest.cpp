@@ -438,7 +438,7 @@ TEST_F(VoiceTest, PlayPauseResumeAndAnotherVoice) {
     EXPECT_EQ(ring(2)->progress(), 0);
 }
 
-TEST_F(ConversationTest, ThePictureViewerShowsThePlaceholderWhileLoading) {
+TEST_F(ConversationTest, ThePictureViewerShowsThePlaceholderWhileLoadingOverTheWholeScreen) {
     server.fail("GET", "/peers/pictures/slow.png", Fault::stall());
     openThread(Value::array({reply("U", "", server.baseURL() + "/peers/pictures/slow.png", "I")}));
     auto picture = std::static_pointer_cast<pf::UIImageView>(row(0)->contentView()->viewWithTag(3));
@@ -446,6 +446,10 @@ TEST_F(ConversationTest, ThePictureViewerShowsThePlaceholderWhileLoading) {
     auto cropper = pf::visibleViewOfClass<qv::ImageCropperView>();
     ASSERT_TRUE(cropper && cropper->image());
     EXPECT_EQ(cropper->image()->name(), "attach_placeholder");
+    // The input bar lies under the viewer, out of reach.
+    auto black = cropper->superview();
+    EXPECT_EQ(black->convertRectToView(black->bounds(), nullptr), pf::UIScreen::mainScreen()->bounds());
+    EXPECT_FALSE(pf::UIEvents::tap(sendButton()));
     ASSERT_TRUE(pf::UIEvents::tap(cropper));
     EXPECT_FALSE(pf::visibleViewOfClass<qv::ImageCropperView>());
     server.releaseStalls();

@@ -100,6 +100,10 @@ TEST_F(DiseaseCourseTest, TheDayAndKindWheelsAndThePlaceholder) {
     ASSERT_TRUE(UIEvents::tap(field(true)));
     finishAnimations();
     EXPECT_EQ(wheel(true)->shownTitle(0), dayText(0, "yyyy.MM.dd"));
+    EXPECT_TRUE(pf::Inspector::isOnScreen(*wheel(true)));
+    EXPECT_FALSE(UIEvents::type(field(true), "2099"));
+    EXPECT_FALSE(UIEvents::deleteBackward(field(true)));
+    EXPECT_EQ(field(true)->text(), dayText(0, "yyyy-MM-dd")) << "no keys: the day comes from the wheel alone";
     for (auto [row, offset] : {std::pair{0, -1095}, {1459, 364}, {1094, -1}}) {
         ASSERT_TRUE(UIEvents::pickRow(wheel(true), row));
         EXPECT_EQ(field(true)->text(), dayText(offset, "yyyy.MM.dd")) << row;

@@ -8,10 +8,13 @@
 #include <functional>
 
 #include "platform/ui/UILabel.h"
+#include "registration/DiagnosisViewController.h"
 #include "registration/MyAccountBill.h"
+#include "registration/OPAdmInfo.h"
 #include "registration/QVKCardListViewController.h"
 #include "registration/QVKPayDetail.h"
 #include "registration/QVKSearchRegViewController.h"
+#include "registration/QWZhistoryViewController.h"
 #include "tests/registration/HospitalTestSupport.h"
 
 namespace {
@@ -28,6 +31,10 @@ protected:
         // The demo's answers, or an answer that is not a document at all.
         hospital.setHandler([this](const auto& r) -> std::optional<std::string> {
             if (garbage) return std::string("<<oops");
+            if (nothingListed)
+                return std::string(
+                    "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc>"
+                    "<ResultList></ResultList></Response>");
             Value a = demo.answer(r.path, r.requestCode.value_or(""), r.requestFields);
             return a.isString() ? std::optional<std::string>(a.str()) : std::nullopt;
         });
@@ -45,7 +52,7 @@ protected:
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
         return false;
     }
-    std::atomic<bool> garbage{false};
+    std::atomic<bool> garbage{false}, nothingListed{false};
 };
 
 enum class Failure { NoAnswer, TimedOut, Unreadable };
@@ -134,6 +141,59 @@ TEST_F(FailedLoadsTest, EachScreenSaysItsLoadFailedOnceAndKeepsWhatItShowed) {
             while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
             hospital.releaseStalls();
             settle();
+        }
+    }
+}
+
+// A list that could not be had says the failure and nothing else; its
+// "no data" shows only once the hospital answered that it has none, and
+// neither shows while the answer is awaited.
+TEST_F(FailedLoadsTest, AListSaysNoDataOnlyWhenTheHospitalAnsweredSo) {
+    struct Screen {
+        const char* name;
+        std::function<std::shared_ptr<pf::UIViewController>()> make;
+        const char *noData, *failure;
+    };
+    const Screen screens[] = {
+        {"历次诊断", [] { return std::make_shared<qv::QWZhistoryViewController>(); }, "没有查询到数据", "信息获取失败"},
+        {"诊断信息", [] { return std::make_shared<qv::DiagnosisViewController>(); }, "没有查询到数据", "信息获取失败"},
+        {"自助缴费", [] { return std::make_shared<qv::OPAdmInfo>(); }, "没有待缴费的就诊记录", "获取失败"},
+    };
+    enum class Outcome { Failed, Unreadable, Waiting, NothingListed };
+    auto showing = [](const std::string& text) {
+        for (const auto& label : pf::Inspector::visibleViewsOfClass<pf::UILabel>())
+            if (label->text() == text) return true;
+        return false;
+    };
+    for (const Screen& s : screens) {
+        for (Outcome o : {Outcome::Failed, Outcome::Unreadable, Outcome::Waiting, Outcome::NothingListed}) {
+            SCOPED_TRACE(std::string(s.name) + " " + std::to_string(static_cast<int>(o)));
+            hospital.setMode(o == Outcome::Failed    ? Mode::HtmlNotFound
+                             : o == Outcome::Waiting ? Mode::Stall
+                                                     : Mode::Answer);
+            garbage = o == Outcome::Unreadable;
+            nothingListed = o == Outcome::NothingListed;
+            std::size_t hud = pf::ProgressHUD::history().size();
+            showInNavigation(std::make_shared<pf::UIViewController>());
+            nav->pushViewController(s.make(), false);
+            if (o == Outcome::Waiting) {
+                ASSERT_TRUE(qvtest::waitFor([&] { return !hospital.requests().empty(); }));
+                pf::RunLoop::main().runFor(0.05);
+                pf::UIEvents::settle();
+                EXPECT_FALSE(showing(s.noData));
+                EXPECT_FALSE(showing(s.failure));
+                hospital.releaseStalls();
+                hospital.setMode(Mode::Answer);
+                finish();
+                hospital.clearRequests();
+                continue;
+            }
+            finish();
+            const bool failed = o != Outcome::NothingListed;
+            EXPECT_EQ(showing(s.failure), failed);
+            EXPECT_EQ(showing(s.noData), !failed);
+            EXPECT_EQ(hudErrorsSince(hud), failed ? std::vector<std::string>{s.failure} : std::vector<std::string>{});
+            hospital.clearRequests();
         }
     }
 }

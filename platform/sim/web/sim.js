@@ -413,7 +413,9 @@
     if (p.held !== undefined) send(() => (p.held === false ? null : { type: 'touchCancel' }));
   });
 
-  // The wheel: turns close together go as one scroll.
+  // The wheel: turns close together go as one scroll. A pinch on a
+  // trackpad comes as the wheel with ctrl (the browser's own zoom is kept
+  // off): it goes as a pinch.
   let wheel = null;
   phone.addEventListener('wheel', (e) => {
     if (!e.target.closest('#screen')) return;
@@ -421,15 +423,16 @@
     const k = e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? 400 : 1;
     if (!wheel) {
       const p = pointOf(e.clientX, e.clientY);
-      wheel = { x: p.x, y: p.y, dx: 0, dy: 0 };
+      wheel = { x: p.x, y: p.y, dx: 0, dy: 0, pinch: false };
       setTimeout(() => {
         const w = wheel;
         wheel = null;
-        send({ type: 'scroll', x: w.x, y: w.y, dx: w.dx, dy: w.dy });
+        send({ type: 'scroll', x: w.x, y: w.y, dx: w.dx, dy: w.dy, pinch: w.pinch });
       }, 50);
     }
     wheel.dx += e.deltaX * k;
     wheel.dy += e.deltaY * k;
+    wheel.pinch = wheel.pinch || e.ctrlKey;
   }, { passive: false });
 
   // Keyboard users: Enter or Space on a button taps its centre.

@@ -74,7 +74,7 @@ void ProgressHUD::present(ProgressHUDState s) {
     ++generation_;
     if (!window_) {
         window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window_->setWindowLevel(UIWindowLevelAlert + 1);
+        window_->setWindowLevel(kWindowLevel);
         window_->addSubview(keep);
     }
     arrange();

@@ -4,7 +4,9 @@
 // by itself (after 0.06 s a character plus 0.5 s, at least 1.5 s and at
 // most 5 s). A second show replaces the first; a waiting text may shimmer.
 // The mask decides the touches: None lets them through to the screen, the
-// others stop them (Black and Gradient also dim the screen).
+// others stop them (Black and Gradient also dim the screen). Its window
+// stands above the application's windows and the keyboard and under the
+// alerts and sheets: a spinner of a reload never covers an alert's text.
 //
 // Its state can be read at any time, and every show is kept in history()
 // for tests.
@@ -15,10 +17,10 @@
 #include <vector>
 
 #include "platform/ui/UIView.h"
+#include "platform/ui/UIWindow.h"
 
 namespace pf {
 
-class UIWindow;
 class UILabel;
 class UIImageView;
 class UIActivityIndicatorView;
@@ -39,6 +41,9 @@ struct ProgressHUDState {
 class ProgressHUD : public UIView {
     PF_CLASS(ProgressHUD, UIView)
 public:
+    // The level of the overlay's window: just under the alerts'.
+    static constexpr UIWindowLevel kWindowLevel = UIWindowLevelAlert - 1;
+
     static void show();
     static void showWithMaskType(ProgressHUDMaskType mask);
     static void showWithStatus(const std::string& status);

@@ -1,6 +1,7 @@
 // The family list as a screen and as the patient picker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/TextMetrics.h"
@@ -53,6 +54,44 @@ TEST_F(FamilyMembersTest, AnAgeThatDoesNotReadAsOneIsLeftEmpty) {
             EXPECT_EQ(shown, first ? "女  " + c.shown + "岁   13900000001" : "女  " + c.shown + "岁")
                 << c.age.description();
         }
+    }
+}
+
+// A member's values that make no sense (missing, a number where a text
+// belongs, a number out of sense) leave their place empty on every row:
+// never "(null)", "<null>" or a raw number such as 1e+308.
+TEST_F(FamilyMembersTest, JunkValuesLeaveTheirPlaceEmpty) {
+    struct Case {
+        const char* key;
+        Value value;  // nil: the key missing
+        std::string phoneShown;
+    } cases[] = {
+        {"telephone", Value(), ""},
+        {"telephone", Value::null(), ""},
+        {"telephone", Value(1e308), ""},
+        {"telephone", Value(-5), ""},
+        {"telephone", Value("(null)"), ""},
+        {"telephone", Value(13800000000), "13800000000"},
+        {"name", Value(1e308), "13800000000"},
+        {"name", Value(), "13800000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value.description());
+        startAfresh();
+        Value data = members();
+        Value& first = data.mutableArray()[0];
+        if (c.value.isNil()) first.removeObjectForKey(c.key);
+        else first.setObject(c.value, c.key);
+        server.route("GET", kList, Answer::json(Value::dict({{"success", "true"}, {"data", data}})));
+        open();
+        std::vector<std::string> texts{summary(row(0))};
+        for (const auto& v : row(0)->contentView()->subviews())
+            if (auto l = std::dynamic_pointer_cast<pf::UILabel>(v)) texts.push_back(l->text());
+        for (const auto& t : texts)
+            for (const char* junk : {"null", "e+", "inf", "nan", "-5"}) EXPECT_EQ(t.find(junk), std::string::npos) << t;
+        EXPECT_EQ(summary(row(0)), "男  35岁   " + c.phoneShown);
+        const bool named = std::string(c.key) != "name";
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "王小明"), named ? 1 : 0);
     }
 }
 

@@ -1,10 +1,13 @@
-// The feedback form: the send button follows the text, and the body on the
-// wire with and without a signed-in user.
+// The feedback form: the send button follows the text, the body on the wire
+// with and without a signed-in user, and what is said of the send.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "account/centre/QWZComplsViewController.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "tests/account/centre/CentreTest.h"
 
 using peers::Answer;
@@ -21,8 +24,12 @@ protected:
         push(form);
     }
     std::string sentBody() {
-        until([&] { return !server.requests().empty() && !pf::Inspector::hud().visible; }, "the answer");
+        until([&] { return !server.requests().empty() && !sending(); }, "the answer");
         return server.requests().back().decryptedBody.value_or("(none)");
+    }
+    // The overlay's "正在提交" shows.
+    static bool sending() {
+        return pf::Inspector::hud().visible && pf::Inspector::hud().kind == pf::ProgressHUDKind::Spinner;
     }
     // The form's text box, its one phone field, the button that sends it.
     static std::shared_ptr<pf::PlaceholderTextView> content() {
@@ -62,7 +69,7 @@ TEST_F(FeedbackTest, SignedOutSendsNoUserAndAnEmptyContactSendsNoNumber) {
     EXPECT_EQ(r.decryptedPath, "/vudadedUza/rest/complaint/saveComp");
     EXPECT_EQ(top(), form) << "the form stays open";
     EXPECT_EQ(content()->text(), "第一行\n第二行\t完");
-    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_TRUE(alertMessages().empty()) << "taken: said in the overlay, not in an alert";
 }
 
 TEST_F(FeedbackTest, SignedInSendsTheUserAndTheContactNumber) {
@@ -73,12 +80,58 @@ TEST_F(FeedbackTest, SignedInSendsTheUserAndTheContactNumber) {
               Value::dict({{"userId", "10001"}, {"contactTel", "13700000000"}, {"complsContent", "建议"}}));
 }
 
+// Whatever came of a send is said; the form stays open with its text.
+TEST_F(FeedbackTest, TheSendSaysWhetherTheServerTookIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        std::vector<std::string> said;  // alerts, then the overlay's errors
+        const char* success;            // the overlay's success text, or none
+    } cases[] = {
+        {"taken", [] {}, {}, "提交成功"},
+        {"refused",
+         [this] {
+             server.route("POST", "/vudadedUza/rest/complaint/saveComp",
+                          Answer::text(R"({"success":"false","msg":"内容过长"})"));
+         },
+         {"内容过长"},
+         nullptr},
+        {"failed",
+         [this] {
+             server.fail("POST", "/vudadedUza/rest/complaint/saveComp", qvtest::faultOf(qvtest::Failure::ServerError));
+         },
+         {"网络异常"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answer();
+        pf::UIEvents::type(content(), "建议");
+        const qvtest::SaidMark mark = qvtest::markSaid();
+        const std::size_t hud = pf::ProgressHUD::history().size();
+        ASSERT_TRUE(pf::UIEvents::tap(send()));
+        until([&] { return !sending(); }, "the answer");
+        EXPECT_EQ(qvtest::saidSince(mark), c.said);
+        std::string success;
+        for (std::size_t i = hud; i < pf::ProgressHUD::history().size(); ++i)
+            if (pf::ProgressHUD::history()[i].kind == pf::ProgressHUDKind::Success)
+                success = pf::ProgressHUD::history()[i].status;
+        EXPECT_EQ(success, c.success ? c.success : "");
+        EXPECT_EQ(top(), form);
+        while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+        server.clearFaults();
+    }
+}
+
 TEST_F(FeedbackTest, ReturnEndsEditingWithoutALineBreak) {
     auto area = [] { return std::dynamic_pointer_cast<pf::UIScrollView>(content()->superview()); };
     ASSERT_TRUE(area());
     pf::UIEvents::type(content(), "a");
     EXPECT_TRUE(content()->isEditing());
-    EXPECT_DOUBLE_EQ(area()->contentOffset().y, 55);
+    // The form goes up only as far as the text view's top stays below the
+    // bar (it stands 10 points down): the first line typed stays in sight.
+    EXPECT_DOUBLE_EQ(area()->contentOffset().y, 10);
+    EXPECT_GE(content()->frame().origin.y - area()->contentOffset().y, 0);
     pf::UIEvents::pressReturn(content());
     EXPECT_FALSE(content()->isEditing());
     EXPECT_EQ(content()->text(), "a");

@@ -192,6 +192,34 @@ TEST_F(NSURLConnectionTest, TransportFailuresComeAsURLErrors) {
     }
 }
 
+// Every answer passes one bound, far above any real one: a picture of a few
+// megabytes comes whole, while a body past 16 MB, announced or not, ends the
+// transfer with the platform's error and reaches the receiver as no answer.
+TEST_F(NSURLConnectionTest, AnAnswerPastTheSizeBoundIsRefused) {
+    const std::size_t bound = 16 * 1024 * 1024;
+    const std::string picture(4 * 1024 * 1024, 'p');
+    RawServer pictures([&](const std::string&) { return httpAnswer(200, {"Content-Type: image/png"}, picture); });
+    // The length announced, and only a little of it sent.
+    RawServer announced([&](const std::string&) -> std::optional<std::string> {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bound + 1) + "\r\nConnection: close\r\n\r\nxxxx";
+    });
+    // No length: the body runs on until the server closes.
+    RawServer endless([&](const std::string&) -> std::optional<std::string> {
+        return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(bound + 1, 'x');
+    });
+
+    auto rec = load(NSURLRequest(pictures.url()));
+    EXPECT_FALSE(rec->error);
+    EXPECT_EQ(rec->body.size(), picture.size());
+    for (const auto* server : {&announced, &endless}) {
+        rec = load(NSURLRequest(server->url()));
+        ASSERT_TRUE(rec->error) << server->url();
+        EXPECT_EQ(rec->error->code(), NSURLErrorDataLengthExceedsMaximum);
+        EXPECT_EQ(rec->error->localizedDescription(), "resource exceeds maximum size");
+        EXPECT_LE(rec->body.size(), bound);
+    }
+}
+
 TEST_F(NSURLConnectionTest, TimeOutIsMeasuredOnTheApplicationClock) {
     RawServer server([](const std::string&) { return httpAnswer(200, {}, "late"); });
     server.hold();

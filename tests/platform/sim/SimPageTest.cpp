@@ -295,7 +295,8 @@ TEST_F(SimPageTest, TextsAreDrawnInTheLinesTheMetricLaidOutAndCutWithAnEllipsis)
     screen->view()->addSubview(tall);
 
     const auto cutLabel = label("30个", -0.5), exact = label("30个", 0), roomy = label("30个", 0.5),
-               twoLines = label("30个", 0, 2), emoji = label("好\U0001F600", 0), tab = label("张三\t就诊卡", 0);
+               twoLines = label("30个", 0, 2), emoji = label("好\U0001F600\U000F0001", 0),
+               tab = label("张三\t就诊卡", 0);
 
     // The lines drawn in the element of the key: their texts and widths.
     SimElement drawn = renderer.render();
@@ -326,16 +327,21 @@ TEST_F(SimPageTest, TextsAreDrawnInTheLinesTheMetricLaidOutAndCutWithAnEllipsis)
               (Lines{{"一二三", w("一二三")}, {"四五六", w("四五六")}, {"七", w("七")}}));
     // Two lines do not fit 20 points: the first ends with "…".
     EXPECT_EQ(linesOf(tall->identifier()), (Lines{{"一二…", w("一二…")}}));
-    // A character the typeface lacks takes one em, in a box of its own
-    // that the page draws that wide.
+    // An emoji is drawn in a piece of the emoji face, as wide as that face
+    // made it; a character neither face has takes one em, in a box of its
+    // own that the page draws that wide.
     EXPECT_EQ(linesOf(emoji->identifier()),
-              (Lines{{"好\U0001F600", simNumber(TextMetrics::widthOfText("好", UIFont::systemFontOfSize(14)) + 14)}}));
+              (Lines{{"好\U0001F600\U000F0001",
+                      simNumber(TextMetrics::widthOfText("好\U0001F600", UIFont::systemFontOfSize(14)) + 14)}}));
     const SimElement* emojiLine = qvtest::findElement(drawn, emoji->identifier() + ":l0");
-    ASSERT_TRUE(emojiLine && emojiLine->children.size() == 2);
-    EXPECT_EQ(emojiLine->children[1].text, "\U0001F600");
-    EXPECT_EQ(*emojiLine->children[1].attribute("class"), "x");
+    ASSERT_TRUE(emojiLine && emojiLine->children.size() == 3);
     EXPECT_EQ(emojiLine->children[0].attribute("class"), nullptr);
-    EXPECT_EQ(*emojiLine->children[1].styleValue("width"), "1.0000em");
+    EXPECT_EQ(emojiLine->children[1].text, "\U0001F600");
+    EXPECT_EQ(*emojiLine->children[1].attribute("class"), "e");
+    EXPECT_EQ(emojiLine->children[1].styleValue("width"), nullptr);
+    EXPECT_EQ(emojiLine->children[2].text, "\U000F0001");
+    EXPECT_EQ(*emojiLine->children[2].attribute("class"), "x");
+    EXPECT_EQ(*emojiLine->children[2].styleValue("width"), "1.0000em");
     // So does a tab, eight blanks wide, wherever it stands on the line.
     EXPECT_EQ(linesOf(tab->identifier()), (Lines{{"张三\t就诊卡", w("张三\t就诊卡")}}));
     const SimElement* tabLine = qvtest::findElement(drawn, tab->identifier() + ":l0");

@@ -15,6 +15,7 @@
 #include "platform/sim/SimServer.h"
 #include "platform/ui/Typeface.h"
 #include "platform/ui/UIWebView.h"
+#include "platform/ui/WheelColumn.h"
 #include "tests/platform/sim/LoopbackClient.h"
 #include "tests/platform/sim/SimFixture.h"
 #include "tests/support/ScreenTest.h"
@@ -316,6 +317,92 @@ TEST_F(SimServerTest, AWheelTurnFlicksAPagedViewOntoTheNextPageAndItSettles) {
         EXPECT_EQ(pages->contentOffset().x, t.offset) << t.dx;
         EXPECT_EQ(watcher->settled, t.settled) << t.dx;
     }
+}
+
+// A view that follows a pan and a pinch, in a scroll view that could move:
+// a drag on it pans it, the wheel (or a trackpad's pinch) pinches it, and
+// the scroll view stays; a trackpad's pinch elsewhere scrolls nothing.
+TEST_F(SimServerTest, ADragPansAndTheWheelPinchesAViewThatFollowsThem) {
+    auto scroller = std::make_shared<UIScrollView>(CGRectMake(0, 350, 320, 100));
+    scroller->setContentSize(CGSizeMake(320, 400));
+    auto picture = std::make_shared<UIView>(CGRectMake(0, 0, 320, 100));
+    std::vector<std::string> heard;
+    auto pan = std::make_shared<UIPanGestureRecognizer>(nullptr, "moved", [&](const auto& r) {
+        auto& p = static_cast<UIPanGestureRecognizer&>(*r);
+        CGPoint t = p.translationInView(nullptr);
+        if (p.state() == UIGestureRecognizerState::Ended) heard.push_back(format("moved %.0f %.0f", t.x, t.y));
+    });
+    auto pinch = std::make_shared<UIPinchGestureRecognizer>(nullptr, "zoomed", [&](const auto& r) {
+        auto& p = static_cast<UIPinchGestureRecognizer&>(*r);
+        if (p.state() == UIGestureRecognizerState::Ended) heard.push_back(format("zoomed %.3f", p.scale));
+    });
+    picture->addGestureRecognizer(pan);
+    picture->addGestureRecognizer(pinch);
+    scroller->addSubview(picture);
+    screen->view()->addSubview(scroller);
+    UIEvents::settle();
+    auto scroll = [&](double x, double y, double dx, double dy, bool drag, bool trackpad = false) {
+        return act(Value::dict({{"type", "scroll"},
+                                {"x", x},
+                                {"y", y},
+                                {"dx", dx},
+                                {"dy", dy},
+                                {"drag", drag},
+                                {"pinch", trackpad}}))["ok"]
+            .boolValue();
+    };
+    EXPECT_TRUE(scroll(100, 400, -30, -20, true));  // the finger moved right and down
+    EXPECT_TRUE(scroll(100, 400, 0, -100, false));  // the wheel up: in
+    EXPECT_TRUE(scroll(100, 400, 0, 100, false));   // down: out
+    EXPECT_TRUE(scroll(100, 400, 0, -10, false, true));
+    EXPECT_THAT(heard, ::testing::ElementsAre("moved 30 20", "zoomed 1.221", "zoomed 0.819", "zoomed 1.105"));
+    EXPECT_EQ(scroller->contentOffset().y, 0);
+
+    EXPECT_FALSE(scroll(100, 150, 0, 30, false, true)) << "a pinch on the table";
+    EXPECT_EQ(screen->table->contentOffset().y, 0);
+}
+
+class AreaRows : public UIPickerViewDataSource, public UIPickerViewDelegate {
+public:
+    std::vector<std::int64_t> heard;
+    std::int64_t numberOfComponentsInPickerView(UIPickerView&) override { return 2; }
+    std::int64_t pickerViewNumberOfRowsInComponent(UIPickerView&, std::int64_t) override { return 5; }
+    std::string pickerViewTitleForRow(UIPickerView&, std::int64_t row, std::int64_t) override {
+        return std::to_string(row);
+    }
+    void pickerViewDidSelectRow(UIPickerView&, std::int64_t row, std::int64_t) override { heard.push_back(row); }
+};
+
+// A picker in a scroll view that can move: the wheel and a drag on a wheel
+// turn it, and at its ends it keeps the turn rather than scrolling the view
+// around it.
+TEST_F(SimServerTest, TheWheelAndADragTurnAPickersWheelToItsEnds) {
+    auto scroller = std::make_shared<UIScrollView>(CGRectMake(0, 300, 320, 216));
+    scroller->setContentSize(CGSizeMake(320, 600));
+    auto rows = std::make_shared<AreaRows>();
+    auto picker = std::make_shared<UIPickerView>(CGRectMake(0, 0, 320, 216));
+    picker->setDataSource(rows);
+    picker->setDelegate(rows);
+    scroller->addSubview(picker);
+    screen->view()->addSubview(scroller);
+    UIEvents::settle();
+    const double row = WheelColumn::kRowHeight;
+    // The left wheel's middle, between its buttons; then the right wheel's "▼".
+    auto scroll = [&](double x, double y, double dy, bool drag) {
+        act(Value::dict({{"type", "touchDown"}, {"x", x}, {"y", y}}));
+        act(Value::dict({{"type", "scroll"}, {"x", x}, {"y", y}, {"dx", 0}, {"dy", dy}, {"drag", drag}}));
+    };
+    scroll(80, 410, 2 * row, false);
+    scroll(80, 410, 40 * row, false);
+    scroll(80, 410, -1.6 * row, true);  // the finger down by a row and a half
+    scroll(80, 410, -40 * row, true);
+    scroll(80, 410, -row, false);  // at the top
+    scroll(240, 500, 3.4 * row, true);
+    EXPECT_THAT(rows->heard, ::testing::ElementsAre(2, 4, 2, 0, 3));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 3);
+    EXPECT_EQ(scroller->contentOffset().y, 0);
+    EXPECT_FALSE(UIEvents::isTouchHeld());
 }
 
 TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertGoes) {

@@ -1,12 +1,13 @@
 // The third-party kinds the sign-in and profile screens use: the flip view,
-// the animated status icon, the date picker sheet and the pop-over menu; and
-// the web view of a local file.
+// the animated status icon, the date picker sheet and the pop-over menu; the
+// pickers' wheels turned by scrolling; and the web view of a local file.
 #include <gmock/gmock.h>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UISearchDisplayController.h"
+#include "platform/ui/WheelColumn.h"
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
@@ -117,6 +118,120 @@ TEST_F(KitsTest, TheDatePickerSheetHandsOverThePickedDateOnConfirm) {
     EXPECT_EQ(owner->cancelled, 1);
     EXPECT_FALSE(sheet->isShown());
     EXPECT_FALSE(UIEvents::pickDate(sheet->datePicker(), picked)) << "a hidden picker cannot be turned";
+}
+
+class WheelRows : public UIPickerViewDataSource, public UIPickerViewDelegate {
+public:
+    std::vector<std::int64_t> heard;
+    std::int64_t numberOfComponentsInPickerView(UIPickerView&) override { return 1; }
+    std::int64_t pickerViewNumberOfRowsInComponent(UIPickerView&, std::int64_t) override { return 10; }
+    std::string pickerViewTitleForRow(UIPickerView&, std::int64_t row, std::int64_t) override {
+        return "第" + std::to_string(row) + "行";
+    }
+    void pickerViewDidSelectRow(UIPickerView&, std::int64_t row, std::int64_t) override { heard.push_back(row); }
+};
+
+// A picker's wheel scrolls as a scroll view does; where it comes to rest it
+// settles on the nearest row, within its rows, and only then is it heard.
+TEST_F(KitsTest, APickersWheelTurnedByScrollingSettlesOnARowAndStopsAtItsEnds) {
+    auto root = std::make_shared<UIViewController>();
+    show(root);
+    auto rows = std::make_shared<WheelRows>();
+    auto picker = std::make_shared<UIPickerView>(CGRectMake(0, 300, 320, 216));
+    picker->setDelegate(rows);
+    picker->setDataSource(rows);
+    root->view()->addSubview(picker);
+    auto wheel = Inspector::visibleViewsOfClass<WheelColumn>().at(0);
+    const CGFloat row = WheelColumn::kRowHeight;
+
+    // Held between rows, the title is the row's under it; nobody hears yet.
+    ASSERT_TRUE(UIEvents::holdScroll(wheel, {0, 5.2 * row}));
+    EXPECT_EQ(picker->shownTitle(0), "第5行");
+    EXPECT_TRUE(rows->heard.empty());
+
+    struct Case {
+        CGFloat offset;
+        std::int64_t rests;
+        std::vector<std::int64_t> heard;
+    } cases[] = {
+        {2.4 * row, 2, {2}},    // lifted nearer the row above
+        {2.6 * row, 3, {3}},    // nearer the row below
+        {3 * row + 5, 3, {}},   // back onto the same row: nothing new
+        {-400, 0, {0}},         // past the top: the first row
+        {100 * row, 9, {9}},    // past the end: the last
+        {9 * row + 40, 9, {}},  // at the end it stays
+    };
+    for (const auto& c : cases) {
+        rows->heard.clear();
+        ASSERT_TRUE(UIEvents::scroll(wheel, {0, c.offset}));
+        EXPECT_EQ(picker->selectedRowInComponent(0), c.rests) << c.offset;
+        EXPECT_EQ(wheel->contentOffset().y, c.rests * row) << c.offset;
+        EXPECT_EQ(picker->shownTitle(0), "第" + std::to_string(c.rests) + "行") << c.offset;
+        EXPECT_EQ(rows->heard, c.heard) << c.offset;
+    }
+    // Chosen in code, the wheel turns there and tells nobody.
+    rows->heard.clear();
+    picker->selectRow(4, 0);
+    EXPECT_EQ(wheel->contentOffset().y, 4 * row);
+    EXPECT_TRUE(rows->heard.empty());
+}
+
+// A date picker's wheels: the month's from January to December, the day's
+// over the days of the month shown, the year's within the bounds; a date
+// out of the bounds turns back to them.
+TEST_F(KitsTest, ADatePickersWheelsTurnByScrollingToTheirEnds) {
+    auto root = std::make_shared<UIViewController>();
+    show(root);
+    NSDateFormatter f("yyyy-MM-dd");
+    auto picker = std::make_shared<UIDatePicker>(CGRectMake(0, 300, 320, 216));
+    picker->setDatePickerMode(UIDatePickerMode::Date);
+    picker->setMinimumDate(f.dateFromString("2020-03-10"));
+    picker->setMaximumDate(f.dateFromString("2024-10-20"));
+    picker->setDate(*f.dateFromString("2023-05-31"));
+    int changed = 0;
+    picker->addTarget(
+        nullptr, "changed", [&](auto&) { ++changed; }, UIControlEventValueChanged);
+    root->view()->addSubview(picker);
+    auto wheels = Inspector::visibleViewsOfClass<WheelColumn>();
+    ASSERT_EQ(wheels.size(), 3u);
+    std::sort(wheels.begin(), wheels.end(), [](auto& a, auto& b) { return a->frame().origin.x < b->frame().origin.x; });
+    auto &year = wheels[0], &month = wheels[1], &day = wheels[2];
+    EXPECT_EQ(year->numberOfRows(), 5);
+    EXPECT_EQ(day->numberOfRows(), 31);
+    const CGFloat row = WheelColumn::kRowHeight;
+    auto turn = [&](const std::shared_ptr<WheelColumn>& wheel, CGFloat by) {
+        return UIEvents::scroll(wheel, {0, wheel->contentOffset().y + by});
+    };
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<WheelColumn> wheel;
+        CGFloat by;
+        const char* date;
+        std::int64_t days;
+    } cases[] = {
+        {"the month down two rows", month, 2 * row, "2023-07-31", 31},
+        {"the month far down: December", month, 50 * row, "2023-12-31", 31},
+        {"far up: January", month, -50 * row, "2023-01-31", 31},
+        {"a month of fewer days keeps its last", month, row, "2023-02-28", 28},
+        {"the day far up: the first", day, -100 * row, "2023-02-01", 28},
+        {"far down: the last of February", day, 100 * row, "2023-02-28", 28},
+        {"the year far up: the minimum's, where the date turns back to it", year, -20 * row, "2020-03-10", 31},
+        {"far down: the maximum's", year, 20 * row, "2024-03-10", 31},
+        {"the month past the maximum turns back to it", month, 9 * row, "2024-10-20", 31},
+    };
+    for (const auto& c : cases) {
+        int before = changed;
+        ASSERT_TRUE(turn(c.wheel, c.by)) << c.what;
+        EXPECT_EQ(picker->dateText(), c.date) << c.what;
+        EXPECT_EQ(changed, before + 1) << c.what;
+        EXPECT_EQ(day->numberOfRows(), c.days) << c.what;
+        std::string d = c.date;
+        EXPECT_EQ(year->valueLabel()->text(), d.substr(0, 4) + "年") << c.what;
+        EXPECT_EQ(month->valueLabel()->text(), d.substr(5, 2) + "月") << c.what;
+        EXPECT_EQ(day->valueLabel()->text(), d.substr(8, 2) + "日") << c.what;
+        EXPECT_EQ(day->contentOffset().y, (std::stoi(d.substr(8, 2)) - 1) * row) << c.what;
+    }
 }
 
 class MenuOwner : public PopoverMenuDelegate {

@@ -153,6 +153,51 @@ TEST_F(TableViewTest, ReloadAsksAgainOnlyForWhatIsVisible) {
     EXPECT_THAT(screen->asked, ElementsAre(NSIndexPath{0, 1}));
 }
 
+TEST_F(TableViewTest, AReloadToShorterContentKeepsTheOffsetWithinIt) {
+    // 440 points of view over 44-point rows; insets as a bar above and
+    // below would leave them.
+    struct Case {
+        const char* what;
+        UIEdgeInsets insets;
+        std::int64_t rows;
+        CGFloat scrolledTo, offsetAfter;
+    };
+    const Case cases[] = {
+        {"longer than the view: its last screenful", {0, 0, 0, 0}, 20, 3000, 880 - 440},
+        {"shorter than the view: its top", {0, 0, 0, 0}, 3, 3000, 0},
+        {"no rows: its top", {0, 0, 0, 0}, 0, 3000, 0},
+        {"the bottom inset counts", {64, 0, 49, 0}, 20, 3000, 880 + 49 - 440},
+        {"the top inset counts", {64, 0, 49, 0}, 3, 3000, -64},
+        {"an offset still within it stays", {0, 0, 0, 0}, 20, 100, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen->counts = {100};
+        screen->table->setContentInset(c.insets);
+        screen->table->reloadData();
+        UIEvents::scroll(screen->table, {0, c.scrolledTo});
+        ASSERT_EQ(screen->table->contentOffset().y, c.scrolledTo);
+        screen->counts = {c.rows};
+        screen->table->reloadData();
+        UIEvents::settle();
+        EXPECT_EQ(screen->table->contentOffset().y, c.offsetAfter);
+        EXPECT_EQ(screen->table->visibleCells().empty(), c.rows == 0) << "rows in view, not an empty area";
+    }
+
+    // Under the finger the offset is the drag's; it settles within the
+    // shorter content once the finger lifts.
+    screen->table->setContentInset(UIEdgeInsetsZero);
+    screen->counts = {100};
+    screen->table->reloadData();
+    UIEvents::holdScroll(screen->table, {0, 2000});
+    screen->counts = {20};
+    screen->table->reloadData();
+    UIEvents::settle();
+    EXPECT_EQ(screen->table->contentOffset().y, 2000);
+    UIEvents::scroll(screen->table, {0, 2000});
+    EXPECT_EQ(screen->table->contentOffset().y, 440);
+}
+
 namespace {
 
 // A row whose value comes later: the source sets it on the cell it reused.

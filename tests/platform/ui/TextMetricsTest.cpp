@@ -1,5 +1,7 @@
 // The text metric against HarfBuzz's own shaping of the font file, and the
 // line breaking on the measured advances.
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <hb.h>
 
@@ -54,30 +56,75 @@ TEST(TextMetricsTest, WidthsAreTheFontsShapedAdvances) {
     EXPECT_NEAR(TextMetrics::widthOfText("AV", UIFont::systemFontOfSize(100)), harfBuzzWidth("AV", 100), 0.01);
 }
 
-TEST(TextMetricsTest, CharactersTheFaceLacksTakeOneEmAndThoseNeverDrawnNone) {
-    const double em = Typeface::kMissingAdvance;
+// The advance of the emoji face's picture of the character, in ems: its
+// one strike's advance over the strike's size, as the browser scales it.
+double emojiAdvance(char32_t c) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    double em = 0;
+    if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, Typeface::emojiPath(), 0, &face) == 0 &&
+        face->num_fixed_sizes > 0 && FT_Select_Size(face, 0) == 0 &&
+        FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_COLOR) == 0)
+        em = face->glyph->advance.x / 64.0 / face->size->metrics.x_ppem;
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return em;
+}
+
+TEST(TextMetricsTest, EmojiTakeTheEmojiFacesAdvanceAsOneCharacterEach) {
+    const double emoji = emojiAdvance(U'\U0001F64F');
+    ASSERT_GT(emoji, 0.5) << "the emoji font is missing: " << Typeface::emojiPath() << " (scripts/setup.sh)";
+    EXPECT_NEAR(emojiAdvance(U'\U0001F44D'), emoji, 1e-9);
     struct Case {
         std::string text;
-        std::string drawn;  // what the face draws of it
-        double missing;     // characters it lacks
+        std::string drawn;  // what the text face draws of it
+        double emoji;       // characters of the emoji face
+        double missing;     // characters neither face has
     } cases[] = {
-        {"\U0001F600", "", 1},
-        {"好\U0001F600", "好", 1},
-        {"\U0001F468\u200D\U0001F469", "", 2},  // the joiner takes no room
-        {"\u2764\uFE0F好", "好", 1},            // nor does the selector of an emoji's look
+        {"\U0001F64F", "", 1, 0},
+        {"好\U0001F44D", "好", 1, 0},
+        {"\U0001F44D\U0001F3FD", "", 1, 0},                        // with a skin tone
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", "", 1, 0},  // a joined sequence
+        {"\U0001F1EF\U0001F1F5", "", 1, 0},                        // a flag
+        {"\u2764\uFE0F好", "好", 1, 0},                            // asked for the emoji look
+        {"\u2665 \u2665\uFE0F", "\u2665 ", 1, 0},                  // the text face's own, unless asked
+        {"好\u200D", "好", 0, 0},                                  // a joiner takes no room
+        {"a\U000F0001", "a", 0, 1},                                // in neither face: one em
     };
     for (const auto& c : cases) {
         for (double size : {12.0, 17.0}) {
             EXPECT_NEAR(TextMetrics::widthOfText(c.text, UIFont::systemFontOfSize(size)),
-                        harfBuzzWidth(c.drawn, size) + c.missing * em * size, 0.01)
+                        harfBuzzWidth(c.drawn, size) + (c.emoji * emoji + c.missing * Typeface::kMissingAdvance) * size,
+                        0.01)
                 << c.text << " at " << size;
         }
     }
-    // As wide characters, lacking ones are where a line may break.
-    auto lines = TextMetrics::lines("ab\U0001F600cd", UIFont::systemFontOfSize(10),
-                                    TextMetrics::widthOfText("ab", UIFont::systemFontOfSize(10)) + 10.5);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, "ab\U0001F600");
+
+    // A line breaks between characters, never inside one, even where one
+    // does not fit on a line of its own.
+    const UIFont font = UIFont::systemFontOfSize(10);
+    const double e = emoji * 10;
+    struct Break {
+        std::string text;
+        double width;
+        std::vector<std::string> expected;
+    } breaks[] = {
+        {"ab\U0001F600cd", TextMetrics::widthOfText("ab", font) + e + 0.5, {"ab\U0001F600", "cd"}},
+        {"\U0001F468\u200D\U0001F469\U0001F44D\U0001F3FD",
+         1.5 * e,
+         {"\U0001F468\u200D\U0001F469", "\U0001F44D\U0001F3FD"}},
+        {"\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8", 1.5 * e, {"\U0001F1EF\U0001F1F5", "\U0001F1FA\U0001F1F8"}},
+    };
+    for (const auto& b : breaks) {
+        std::vector<std::string> texts;
+        for (const auto& l : TextMetrics::lines(b.text, font, b.width)) texts.push_back(l.text);
+        EXPECT_EQ(texts, b.expected) << b.text;
+    }
+    // Nor is one cut in two to end a line with "…".
+    auto cut = TextMetrics::drawnLines(NSAttributedString("\U0001F468\u200D\U0001F469好"), font,
+                                       TextMetrics::widthOfText("\U0001F468…", font) + 0.5, 1);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].text, "…");
 }
 
 TEST(TextMetricsTest, LinesBreakAfterBlanksAroundWideCharactersAndBeforeWhatDoesNotFit) {

@@ -87,7 +87,9 @@ public:
                 ++it;
             }
         }
-        for (const auto& [ip, frame] : wanted) {
+        for (const auto& slot : wanted) {
+            const NSIndexPath& ip = slot.first;
+            const CGRect& frame = slot.second;
             auto it = visible_.find(ip);
             if (it != visible_.end()) {
                 it->second->setFrame(frame);

@@ -66,8 +66,7 @@ Value Inspector::snapshot() {
     Value windows = Value::array();
     for (auto& w : UIWindow::visibleWindows()) windows.addObject(describeView(*w));
     root.set("windows", windows);
-    Value keyboard =
-        Value::dict({{"visible", UIKeyboard::isVisible()}, {"frame", arrayOfRect(UIKeyboard::frame())}});
+    Value keyboard = Value::dict({{"visible", UIKeyboard::isVisible()}, {"frame", arrayOfRect(UIKeyboard::frame())}});
     if (auto f = UIKeyboard::inputViewFrame()) keyboard.setObject(arrayOfRect(*f), "inputView");
     root.set("keyboard", keyboard);
     ProgressHUDState h = ProgressHUD::state();

@@ -59,8 +59,8 @@ private:
     pf::Value adviceArr_ = pf::Value::array(), appointArr_ = pf::Value::array();
     long advicePageNumber_ = 1, appointPageNumber_ = 1, adviceTotalPage_ = 0, appointTotalPage_ = 0;
     bool isRefresh_ = false;
-    bool reloadOnReturn_ = false;  // an order screen was opened from a row
-    long rereadUpTo_ = 0;          // the last page to read again, while reading
+    bool reloadOnReturn_ = false;               // an order screen was opened from a row
+    long rereadUpTo_ = 0;                       // the last page to read again, while reading
     pf::Value rereadArr_ = pf::Value::array();  // the pages read again so far
     std::shared_ptr<pf::UIButton> tabs_[2];
     std::shared_ptr<pf::UITableView> tableView_;

@@ -38,10 +38,21 @@ std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
     return *app;
 }
 
-bool UIApplication::isIgnoringInteractionEvents() const { return ignoring_ > 0 || clockNow() < ignoreUntil_; }
+bool UIApplication::isIgnoringInteractionEvents() const {
+    return ignoring_ > 0 || startingIgnore_ > 0 || clockNow() < ignoreUntil_;
+}
 
 void UIApplication::ignoreInteractionEventsFor(double seconds) {
-    ignoreUntil_ = std::max(ignoreUntil_, clockNow() + seconds);
+    if (seconds <= 0) return;
+    bool first = startingIgnore_ == 0;
+    startingIgnore_ = std::max(startingIgnore_, seconds);
+    if (!first) return;
+    RunLoop::main().post([] {
+        auto app = sharedApplication();
+        if (app->startingIgnore_ <= 0) return;
+        app->ignoreUntil_ = std::max(app->ignoreUntil_, clockNow() + app->startingIgnore_);
+        app->startingIgnore_ = 0;
+    });
 }
 
 std::shared_ptr<UIWindow> UIApplication::keyWindow() const { return UIWindow::keyWindow(); }
@@ -162,7 +173,7 @@ void UIApplication::reset() {
     app->statusBarHidden_ = app->networkActivity_ = app->idleTimerDisabled_ = false;
     app->remoteCalls_.clear();
     app->ignoring_ = 0;
-    app->ignoreUntil_ = 0;
+    app->ignoreUntil_ = app->startingIgnore_ = 0;
 }
 
 int UIApplicationMain(int, char**, const std::string& delegateClassName) {

@@ -99,7 +99,10 @@ public:
     void beginIgnoringInteractionEvents() { ++ignoring_; }
     void endIgnoringInteractionEvents() { ignoring_ -= ignoring_ > 0; }
     bool isIgnoringInteractionEvents() const;
-    // Touches are ignored from now for the time, on the main run loop's clock.
+    // Touches are ignored from now until the time has passed since the work
+    // at hand ended (the run loop's turn that began a transition), on the
+    // main run loop's clock: a screen slides in once it is drawn, however
+    // long making it took, and a touch that waited for it is ignored.
     void ignoreInteractionEventsFor(double seconds);
 
     // Remote notifications: each call is recorded as {"call": name,
@@ -129,7 +132,7 @@ private:
     friend class UIEvents;
     // Ends the time of ignored touches that transitions and alerts began:
     // the person of tests, who waits for the screen to come to rest.
-    void endTimedIgnoring() { ignoreUntil_ = 0; }
+    void endTimedIgnoring() { ignoreUntil_ = startingIgnore_ = 0; }
 
     // Drops the delegate, hides the windows, drops the first responder and
     // any pending transition; the application's reset (SharedState).
@@ -144,6 +147,7 @@ private:
     Array remoteCalls_;
     int ignoring_ = 0;
     double ignoreUntil_ = 0;
+    double startingIgnore_ = 0;  // a time that starts when the turn ends
 };
 
 // Makes the delegate of the named class (from the class registry), launches

@@ -82,6 +82,8 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
   const voices = async () => (await screen.locator('[data-ax-id="voiceAttachment"]:visible').count());
   const before = await voices();
   await screen.locator('[data-ax-id="addFileButton"]').click();
+  // The menu slides up; a click lands where its button stands at rest.
+  await whenStill(button('语音'));
   await button('语音').click();
   await shows('开始录音');
   await page.waitForTimeout(1500);

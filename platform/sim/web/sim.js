@@ -378,6 +378,16 @@
     return !target.closest('[data-action],.keyboard,[data-alert-index]');
   }
 
+  // A click waits for the answers to the clicks before it. When its turn
+  // comes, what it was aimed at may be gone: a double click's first click
+  // opened another screen, whose drawing (and its pictures) the second one
+  // waited for, or the screen now slides or an alert appears, when the
+  // application takes no touches. Such a click reaches nothing, as the
+  // second tap of a double tap does on the phone.
+  function aimedAtWhatIsGone(p) {
+    return !p.target.isConnected || document.querySelector('#screen[aria-busy="true"]') !== null;
+  }
+
   phone.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || !e.target.closest('#screen')) return;
     // Held how long is read from the events' own times, when the finger went
@@ -389,7 +399,7 @@
     // A finger already lifted when its turn comes goes as its lift alone
     // (the tap below): a quick click costs one round trip, not two.
     const down = pointOf(e.clientX, e.clientY);
-    send(() => (press === p ? { type: 'touchDown', ...down } : null), (ok) => { p.held = ok; });
+    send(() => (press === p && !aimedAtWhatIsGone(p) ? { type: 'touchDown', ...down } : null), (ok) => { p.held = ok; });
   });
 
   phone.addEventListener('pointermove', (e) => {
@@ -433,8 +443,9 @@
       send({ type: 'alertButton', index: Number(alertButton.getAttribute('data-alert-index')) });
       return;
     }
-    if (e.timeStamp - p.at >= LONG) send({ type: 'longPress', x: start.x, y: start.y });
-    else send({ type: 'tap', x: start.x, y: start.y });
+    const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';
+    // A finger the application holds is lifted whatever came meanwhile.
+    send(() => (p.held || !aimedAtWhatIsGone(p) ? { type, x: start.x, y: start.y } : null));
   });
 
   phone.addEventListener('pointercancel', (e) => {

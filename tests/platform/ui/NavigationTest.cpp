@@ -2,6 +2,7 @@
 // calls, bars, and what the person sees on top.
 #include <gmock/gmock.h>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "tests/support/ScreenTest.h"
 
@@ -200,7 +201,8 @@ TEST_F(NavigationTest, PresentingCoversTheScreenAndDismissingRunsTheCompletion) 
 
 // A person who clicks twice in a row: the second click lands while the
 // pushed screen slides in, or the alert the first raised appears, and does
-// nothing; once they are in place, clicks work again.
+// nothing; once they are in place, clicks work again. The slide starts when
+// the screen has been made, however long that took.
 TEST_F(NavigationTest, TouchesDoNothingWhileAScreenSlidesInOrAnAlertAppears) {
     UIEvents::setWaitsForRest(false);
     std::vector<std::string> heard;
@@ -220,7 +222,10 @@ TEST_F(NavigationTest, TouchesDoNothingWhileAScreenSlidesInOrAnAlertAppears) {
     };
     auto alert = std::make_shared<UIAlertView>("提示", "是否要取消预约", std::weak_ptr<UIAlertViewDelegate>(), "否",
                                                std::vector<std::string>{"是"});
-    button(*a->view(), "open", [&] { nav->pushViewController(b, true); });
+    button(*a->view(), "open", [&] {
+        nav->pushViewController(b, true);
+        setVirtualNow(clockNow() + 2 * kTransitionDuration);  // a screen slow to make
+    });
     button(*b->view(), "cancel", [&] { alert->show(); });
     const CGPoint at{160, 222};
 

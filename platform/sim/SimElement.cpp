@@ -41,6 +41,11 @@ SimElement& SimElement::css(std::string property, std::string value) {
     return *this;
 }
 
+SimElement& SimElement::startFrom(std::string property, std::string value) {
+    from.emplace_back(std::move(property), std::move(value));
+    return *this;
+}
+
 const std::string* SimElement::attribute(std::string_view name) const {
     for (const auto& [n, v] : attributes)
         if (n == name) return &v;
@@ -92,6 +97,11 @@ Value SimElement::toValue() const {
         for (const auto& [p, v] : style) s.set(p, v);
         d.set("s", Value(std::move(s)));
     }
+    if (!from.empty()) {
+        Dict f;
+        for (const auto& [p, v] : from) f.set(p, v);
+        d.set("f", Value(std::move(f)));
+    }
     if (!text.empty()) d.set("x", text);
     if (!children.empty()) {
         Array c;
@@ -114,6 +124,10 @@ void SimElement::appendJSON(std::string& out) const {
     if (!style.empty()) {
         out += ",\"s\":";
         appendJSONObject(out, style);
+    }
+    if (!from.empty()) {
+        out += ",\"f\":";
+        appendJSONObject(out, from);
     }
     if (!text.empty()) {
         out += ",\"x\":";

@@ -21,19 +21,24 @@ struct SimElement {
     std::string key;  // unique in the page, stable while the view lives
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<std::pair<std::string, std::string>> style;
+    // Where a transition of the style starts when the page makes the
+    // element now (a view that fades or moves in as it comes); an element
+    // the page has already starts where it shows. Only in the JSON.
+    std::vector<std::pair<std::string, std::string>> from;
     std::string text;
     std::vector<SimElement> children;
 
     SimElement& attr(std::string name, std::string value);
     SimElement& css(std::string property, std::string value);
+    SimElement& startFrom(std::string property, std::string value);
     const std::string* attribute(std::string_view name) const;
     const std::string* styleValue(std::string_view property) const;
 
     // HTML with every text and attribute value escaped.
     std::string html() const;
     void appendHTML(std::string& out) const;
-    // {"t": tag, "k": key, "a": {...}, "s": {...}, "x": text, "c": [...]},
-    // empty members left out.
+    // {"t": tag, "k": key, "a": {...}, "s": {...}, "f": {...}, "x": text,
+    // "c": [...]}, empty members left out.
     Value toValue() const;
     // toValue() as compact JSON (the same text toJSONString gives), written
     // straight from the tree.

@@ -14,6 +14,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Typeface.h"
 #include "platform/ui/UIActivityIndicatorView.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionViewCell.h"
 #include "platform/ui/UIImage.h"
@@ -100,8 +101,44 @@ SimRect placeImage(int mode, double vw, double vh, double iw, double ih) {
     return {x, y, iw, ih};
 }
 
+// An alpha as the page's opacity, to a thousandth.
+std::string opacity(double alpha) { return describeNumber(std::round(alpha * 1000) / 1000); }
+
 void position(SimElement& el, const SimRect& b) {
     el.css("left", px(b.x)).css("top", px(b.y)).css("width", px(b.w)).css("height", px(b.h));
+}
+
+// A fade or a move that an animation plays: the page takes the element
+// from the values before it (when it makes the element now; one it has
+// shows them already) to the new ones over the animation's delay and
+// duration, on its curve, as the phone plays it. The frame is played only
+// where it nests (no transform on the way).
+void playAnimation(const Value& animation, const SimRect& parentFrame, bool transformed, SimElement& el) {
+    std::string transition;
+    auto add = [&](const char* property, const Value& t) {
+        const std::string& c = t["curve"].str();
+        const char* curve = c == "linear"    ? "linear"
+                            : c == "easeIn"  ? "ease-in"
+                            : c == "easeOut" ? "ease-out"
+                                             : "ease-in-out";
+        if (!transition.empty()) transition += ", ";
+        transition += std::string(property) + " " + simNumber(t["duration"].doubleValue()) + "s " + curve + " " +
+                      simNumber(t["delay"].doubleValue()) + "s";
+    };
+    if (const Value& a = animation["alpha"]; a.isDict()) {
+        add("opacity", a);
+        el.startFrom("opacity", opacity(a["from"].doubleValue()));
+    }
+    if (const Value& f = animation["frame"]; f.isDict() && !transformed) {
+        SimRect from = boxOf(f["from"]);
+        const std::pair<const char*, double> sides[] = {
+            {"left", from.x - parentFrame.x}, {"top", from.y - parentFrame.y}, {"width", from.w}, {"height", from.h}};
+        for (const auto& [side, value] : sides) {
+            add(side, f);
+            el.startFrom(side, px(value));
+        }
+    }
+    if (!transition.empty()) el.css("transition", transition);
 }
 
 // Room a segment's title leaves on each side.
@@ -273,6 +310,9 @@ SimElement SimRenderer::render(const Value& snapshot) {
     screen.attr("id", "screen").attr("class", "screen").attr("role", "application");
     screen.css("width", px(snapshot["screen"]["width"].doubleValue()));
     screen.css("height", px(snapshot["screen"]["height"].doubleValue()));
+    // While a screen slides in or an alert appears the application ignores
+    // touches; the page takes no clicks meanwhile.
+    if (UIApplication::sharedApplication()->isIgnoringInteractionEvents()) screen.attr("aria-busy", "true");
     // The keyboard sits above the application's windows and under the
     // alerts, sheets and the overlay, which stay in reach while it is up.
     // An input view in place of the keys is a window of the application's
@@ -346,8 +386,8 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
         std::string colour = simColor(node["borderColor"]);
         el.css("border", px(bw) + " solid " + (colour.empty() ? "rgba(0,0,0,1)" : colour));
     }
-    if (node.containsKey("alpha"))
-        el.css("opacity", describeNumber(std::round(node["alpha"].doubleValue() * 1000) / 1000));
+    if (node.containsKey("alpha")) el.css("opacity", opacity(node["alpha"].doubleValue()));
+    if (const Value& a = node["animation"]; a.isDict()) playAnimation(a, parent.frame, transformed, el);
     if (node["clips"].boolValue()) classes += " clip";
     if (const Value& t = node["transform"]; t.isArray())
         el.css("transform", "matrix(" + describeNumber(t[0].doubleValue()) + "," + describeNumber(t[1].doubleValue()) +

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/SharedState.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -100,6 +101,9 @@ void AlertPopup::present(UIView*) {
     arrange(screen);
     willPresent();
     window_->setHidden(false);
+    // While it appears the application takes no touches: a second click
+    // of the one that raised it never lands on one of its buttons.
+    UIApplication::sharedApplication()->ignoreInteractionEventsFor(kAppearDuration);
     logIndex_ = AlertQueue::didShow(keep);
     didPresent();
 }

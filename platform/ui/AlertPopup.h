@@ -1,8 +1,9 @@
 // What the alert view and the action sheet share: a title, a message,
 // buttons by index with the cancel and destructive ones marked, and
 // showing in a window of their own above the application's, over a dimmed
-// screen. A person's tap on a button (or UIEvents::chooseAlertButton) tells
-// the delegate which button was clicked, then dismisses with it.
+// screen (touches are ignored while it appears). A person's tap on a
+// button (or UIEvents::chooseAlertButton) tells the delegate which button
+// was clicked, then dismisses with it.
 //
 // Every popup shown is recorded in AlertQueue's log for tests.
 #pragma once
@@ -22,6 +23,10 @@ class UIWindow;
 class AlertPopup : public UIView {
     PF_CLASS(AlertPopup, UIView)
 public:
+    // How long the phone takes to bring an alert in or slide a sheet up;
+    // touches are ignored meanwhile.
+    static constexpr double kAppearDuration = 0.3;
+
     const std::string& title() const { return title_; }
     void setTitle(std::string t) { title_ = std::move(t); }
     const std::string& message() const { return message_; }

@@ -87,22 +87,31 @@ public:
                 ++it;
             }
         }
-        for (const auto& [ip, frame] : wanted) {
+        for (const auto& slot : wanted) {
+            const NSIndexPath& ip = slot.first;
+            const CGRect& frame = slot.second;
             auto it = visible_.find(ip);
             if (it != visible_.end()) {
                 it->second->setFrame(frame);
                 continue;
             }
-            auto cell = make(ip);
-            if (!cell) {
-                // The phone stops here; an empty cell keeps the list usable.
-                logLine("cell source gave no cell for " + ip.description());
-                cell = std::make_shared<Cell>();
-            }
-            cell->setFrame(frame);
-            parent.insertSubviewAtIndex(cell, std::min(insertAt, parent.subviews().size()));
-            visible_[ip] = cell;
-            if (willDisplay) willDisplay(*cell, ip);
+            // A cell that comes into view is made, placed and laid out
+            // without animation, as the phone prepares it: in a layout an
+            // animation runs it shows in place rather than growing from
+            // nothing.
+            UIView::performWithoutAnimation([&] {
+                auto cell = make(ip);
+                if (!cell) {
+                    // The phone stops here; an empty cell keeps the list usable.
+                    logLine("cell source gave no cell for " + ip.description());
+                    cell = std::make_shared<Cell>();
+                }
+                cell->setFrame(frame);
+                parent.insertSubviewAtIndex(cell, std::min(insertAt, parent.subviews().size()));
+                visible_[ip] = cell;
+                if (willDisplay) willDisplay(*cell, ip);
+                cell->layoutIfNeeded();
+            });
         }
     }
 

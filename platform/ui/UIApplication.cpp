@@ -1,7 +1,9 @@
 #include "platform/ui/UIApplication.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -34,6 +36,23 @@ std::shared_ptr<UIApplication> UIApplication::sharedApplication() {
         return made;
     }();
     return *app;
+}
+
+bool UIApplication::isIgnoringInteractionEvents() const {
+    return ignoring_ > 0 || startingIgnore_ > 0 || clockNow() < ignoreUntil_;
+}
+
+void UIApplication::ignoreInteractionEventsFor(double seconds) {
+    if (seconds <= 0) return;
+    bool first = startingIgnore_ == 0;
+    startingIgnore_ = std::max(startingIgnore_, seconds);
+    if (!first) return;
+    RunLoop::main().post([] {
+        auto app = sharedApplication();
+        if (app->startingIgnore_ <= 0) return;
+        app->ignoreUntil_ = std::max(app->ignoreUntil_, clockNow() + app->startingIgnore_);
+        app->startingIgnore_ = 0;
+    });
 }
 
 std::shared_ptr<UIWindow> UIApplication::keyWindow() const { return UIWindow::keyWindow(); }
@@ -153,6 +172,8 @@ void UIApplication::reset() {
     app->badge_ = 0;
     app->statusBarHidden_ = app->networkActivity_ = app->idleTimerDisabled_ = false;
     app->remoteCalls_.clear();
+    app->ignoring_ = 0;
+    app->ignoreUntil_ = app->startingIgnore_ = 0;
 }
 
 int UIApplicationMain(int, char**, const std::string& delegateClassName) {

@@ -92,6 +92,19 @@ public:
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool on) { idleTimerDisabled_ = on; }
 
+    // Touches: ignored between begin and end (counted), as on the phone,
+    // and while a screen slides in or out or an alert appears
+    // (ignoreInteractionEventsFor). What a person does then (UIEvents) does
+    // nothing.
+    void beginIgnoringInteractionEvents() { ++ignoring_; }
+    void endIgnoringInteractionEvents() { ignoring_ -= ignoring_ > 0; }
+    bool isIgnoringInteractionEvents() const;
+    // Touches are ignored from now until the time has passed since the work
+    // at hand ended (the run loop's turn that began a transition), on the
+    // main run loop's clock: a screen slides in once it is drawn, however
+    // long making it took, and a touch that waited for it is ignored.
+    void ignoreInteractionEventsFor(double seconds);
+
     // Remote notifications: each call is recorded as {"call": name,
     // "types": bits} for the device layer and tests; a token or a failure
     // comes back through the receive... operations.
@@ -116,6 +129,11 @@ public:
     bool receiveOpenURL(const std::string& url, const std::string& sourceApplication, const Value& annotation = {});
 
 private:
+    friend class UIEvents;
+    // Ends the time of ignored touches that transitions and alerts began:
+    // the person of tests, who waits for the screen to come to rest.
+    void endTimedIgnoring() { ignoreUntil_ = startingIgnore_ = 0; }
+
     // Drops the delegate, hides the windows, drops the first responder and
     // any pending transition; the application's reset (SharedState).
     static void reset();
@@ -127,6 +145,9 @@ private:
     std::int64_t badge_ = 0;
     bool statusBarHidden_ = false, networkActivity_ = false, idleTimerDisabled_ = false;
     Array remoteCalls_;
+    int ignoring_ = 0;
+    double ignoreUntil_ = 0;
+    double startingIgnore_ = 0;  // a time that starts when the turn ends
 };
 
 // Makes the delegate of the named class (from the class registry), launches

@@ -59,7 +59,7 @@ struct Hit {
 // control that holds it; else nothing (logged).
 std::optional<Hit> hitOn(const std::shared_ptr<UIView>& view) {
     UIEvents::settle();
-    if (!view) return std::nullopt;
+    if (!view || !UIEvents::takesTouches()) return std::nullopt;
     auto window = view->window();
     if (!window || window->isHidden()) {
         logLine("UIEvents: " + describe(*view) + " is not on screen");
@@ -199,6 +199,7 @@ bool continuous(const std::optional<Hit>& h, std::size_t steps,
 // The hit at a point of the screen.
 std::optional<Hit> hitAtPoint(CGPoint p) {
     UIEvents::settle();
+    if (!UIEvents::takesTouches()) return std::nullopt;
     auto hit = hitAt(p);
     if (!hit) return std::nullopt;
     return Hit{hit, p};
@@ -275,6 +276,7 @@ bool UIEvents::touchDown(const std::shared_ptr<UIView>& view) {
 
 bool UIEvents::touchDownAt(CGPoint point) {
     settle();
+    if (!takesTouches()) return false;
     auto hit = hitAt(point);
     return hit && beginTouch(hit);
 }
@@ -362,6 +364,23 @@ void UIEvents::settle() {
     UIWindow::runDisplayPass();
 }
 
+namespace {
+bool waitsForRest = false;
+}
+
+void UIEvents::setWaitsForRest(bool waits) { waitsForRest = waits; }
+
+bool UIEvents::takesTouches() {
+    auto app = UIApplication::sharedApplication();
+    if (!app->isIgnoringInteractionEvents()) return true;
+    if (waitsForRest) {
+        app->endTimedIgnoring();
+        if (!app->isIgnoringInteractionEvents()) return true;
+    }
+    logLine("UIEvents: a touch while the application ignores touches does nothing");
+    return false;
+}
+
 bool UIEvents::tap(const std::shared_ptr<UIView>& view) {
     auto h = hitOn(view);
     if (!h) return false;
@@ -372,6 +391,7 @@ bool UIEvents::tap(const std::shared_ptr<UIView>& view) {
 
 bool UIEvents::tapAt(CGPoint p) {
     settle();
+    if (!takesTouches()) return false;
     auto hit = hitAt(p);
     if (!hit) return false;
     deliverTap(hit, p);
@@ -465,6 +485,7 @@ bool UIEvents::swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecogniz
 
 bool UIEvents::swipeAt(CGPoint point, UISwipeGestureRecognizerDirection direction) {
     settle();
+    if (!takesTouches()) return false;
     auto hit = hitAt(point);
     if (!hit) return false;
     UITouch touch{point, hit, 1, UITouchPhase::Ended};
@@ -489,7 +510,7 @@ bool UIEvents::swipeAt(CGPoint point, UISwipeGestureRecognizerDirection directio
 
 bool UIEvents::touch(const std::shared_ptr<UIView>& view, const std::vector<CGPoint>& points, bool cancelled) {
     settle();
-    if (!view || points.empty() || !view->window()) return false;
+    if (!view || points.empty() || !view->window() || !takesTouches()) return false;
     auto toScreen = [&](CGPoint p) {
         CGPoint w = view->convertPointToView(p, nullptr);
         CGPoint origin = view->window()->frame().origin;
@@ -519,7 +540,7 @@ bool UIEvents::touch(const std::shared_ptr<UIView>& view, const std::vector<CGPo
 
 bool UIEvents::swipeBack(const std::shared_ptr<UINavigationController>& nav) {
     settle();
-    if (!nav || nav->viewControllers().size() < 2 || !nav->isViewLoaded()) return false;
+    if (!nav || nav->viewControllers().size() < 2 || !nav->isViewLoaded() || !takesTouches()) return false;
     auto r = nav->interactivePopGestureRecognizer();
     CGRect b = nav->view()->convertRectToView(nav->view()->bounds(), nullptr);
     CGPoint p{b.origin.x + 5, CGRectGetMidY(b)};
@@ -600,7 +621,8 @@ bool UIEvents::dismissKeyboard() {
 
 bool UIEvents::selectRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row) {
     settle();
-    if (!table || !table->window() || row.row >= table->numberOfRowsInSection(row.section)) return false;
+    if (!table || !table->window() || row.row >= table->numberOfRowsInSection(row.section) || !takesTouches())
+        return false;
     table->scrollToRowAtIndexPath(row, UITableViewScrollPosition::None, false);
     settle();
     return tapCell(table->cellForRowAtIndexPath(row), *table);
@@ -624,7 +646,8 @@ std::optional<CGPoint> reachablePoint(const UIView& view) {
 
 bool UIEvents::deleteRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row) {
     settle();
-    if (!table || !table->window() || row.row >= table->numberOfRowsInSection(row.section)) return false;
+    if (!table || !table->window() || row.row >= table->numberOfRowsInSection(row.section) || !takesTouches())
+        return false;
     table->scrollToRowAtIndexPath(row, UITableViewScrollPosition::None, false);
     settle();
     auto cell = table->cellForRowAtIndexPath(row);
@@ -641,7 +664,8 @@ bool UIEvents::deleteRow(const std::shared_ptr<UITableView>& table, const NSInde
 
 bool UIEvents::selectItem(const std::shared_ptr<UICollectionView>& grid, const NSIndexPath& item) {
     settle();
-    if (!grid || !grid->window() || item.row >= grid->numberOfItemsInSection(item.section)) return false;
+    if (!grid || !grid->window() || item.row >= grid->numberOfItemsInSection(item.section) || !takesTouches())
+        return false;
     grid->scrollToItemAtIndexPath(item, UICollectionViewScrollPosition::None, false);
     settle();
     return tapCell(grid->cellForItemAtIndexPath(item), *grid);
@@ -649,7 +673,7 @@ bool UIEvents::selectItem(const std::shared_ptr<UICollectionView>& grid, const N
 
 bool UIEvents::scroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {
     settle();
-    if (!sv || !sv->isScrollEnabled()) return false;
+    if (!sv || !sv->isScrollEnabled() || !takesTouches()) return false;
     // A drag on a table whose delete button shows only hides the button.
     if (auto table = std::dynamic_pointer_cast<UITableView>(sv); table && table->hideDeleteConfirmation()) {
         settle();
@@ -662,7 +686,7 @@ bool UIEvents::scroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {
 
 bool UIEvents::holdScroll(const std::shared_ptr<UIScrollView>& sv, CGPoint offset) {
     settle();
-    if (!sv || !sv->isScrollEnabled()) return false;
+    if (!sv || !sv->isScrollEnabled() || !takesTouches()) return false;
     sv->holdDragAt(offset);
     settle();
     return true;
@@ -714,6 +738,7 @@ bool UIEvents::pickRow(const std::shared_ptr<UIPickerView>& picker, std::int64_t
 
 bool UIEvents::chooseAlertButton(std::int64_t index) {
     settle();
+    if (!takesTouches()) return false;
     auto front = AlertQueue::front();
     bool ok = front && front->clickButtonAtIndex(index);
     settle();

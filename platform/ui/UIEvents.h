@@ -45,6 +45,15 @@ public:
     // main run loop, without moving the clock.
     static void settle();
 
+    // Whether a touch reaches the application now: not while it ignores
+    // touches (a screen sliding in or out, an alert appearing), when every
+    // touch below answers false and does nothing. A person who waits for
+    // the screen to come to rest (tests' fixture: setWaitsForRest(true))
+    // ends that time first without moving the clock; the simulator's person
+    // does not wait, so a double click's second click does nothing.
+    static bool takesTouches();
+    static void setWaitsForRest(bool waits);
+
     // The view a touch at the screen point reaches: hit-tested from the
     // topmost visible window that takes it; null when none does.
     static std::shared_ptr<UIView> hitView(CGPoint point);

@@ -452,9 +452,15 @@ void UITableView::tileHeaderFooters(const CGRect& visible) {
                 continue;
             }
             if (it == views.end()) {
-                auto v = makeHeaderFooter(section, header);
-                it = views.emplace(section, v).first;
-                if (v) addSubview(v);
+                // Made and placed without animation, as a new cell is.
+                performWithoutAnimation([&] {
+                    auto v = makeHeaderFooter(section, header);
+                    it = views.emplace(section, v).first;
+                    if (!v) return;
+                    addSubview(v);
+                    v->setFrame(r);
+                    v->layoutIfNeeded();
+                });
             }
             if (it->second) it->second->setFrame(r);
         }

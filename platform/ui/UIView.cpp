@@ -61,7 +61,7 @@ void UIView::setFrame(const CGRect& f) {
 void UIView::setBounds(const CGRect& b) {
     if (b == bounds_) return;
     CGSize old = bounds_.size;
-    ViewAnimations::propertyWillChange(id_, ViewAnimations::Bounds);
+    ViewAnimations::propertyWillChange(*this, ViewAnimations::Bounds);
     bounds_ = b;
     if (old != b.size) {
         needsDisplay_ = true;
@@ -72,13 +72,13 @@ void UIView::setBounds(const CGRect& b) {
 
 void UIView::setCenter(CGPoint c) {
     if (c == center_) return;
-    ViewAnimations::propertyWillChange(id_, ViewAnimations::Position);
+    ViewAnimations::propertyWillChange(*this, ViewAnimations::Position);
     center_ = c;
 }
 
 void UIView::setTransform(const CGAffineTransform& t) {
     if (t == transform_) return;
-    ViewAnimations::propertyWillChange(id_, ViewAnimations::Transform);
+    ViewAnimations::propertyWillChange(*this, ViewAnimations::Transform);
     transform_ = t;
 }
 
@@ -257,13 +257,13 @@ void UIView::setHidden(bool hidden) { hidden_ = hidden; }
 void UIView::setAlpha(double alpha) {
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha == alpha_) return;
-    ViewAnimations::propertyWillChange(id_, ViewAnimations::Alpha);
+    ViewAnimations::propertyWillChange(*this, ViewAnimations::Alpha);
     alpha_ = alpha;
 }
 
 void UIView::setBackgroundColor(std::optional<UIColor> color) {
     if (color == backgroundColor_) return;
-    ViewAnimations::propertyWillChange(id_, ViewAnimations::BackgroundColor);
+    ViewAnimations::propertyWillChange(*this, ViewAnimations::BackgroundColor);
     backgroundColor_ = std::move(color);
 }
 
@@ -412,14 +412,15 @@ bool UIView::endEditing(bool) {
 
 // ---- animations ----
 
-void UIView::animateWithDuration(double duration, double delay, UIViewAnimationOptions,
+void UIView::animateWithDuration(double duration, double delay, UIViewAnimationOptions options,
                                  const std::function<void()>& animations, std::function<void(bool)> completion) {
-    ViewAnimations::animate(duration, delay, animations, std::move(completion));
+    auto curve = static_cast<AnimationCurve>((options >> 16) & 3);
+    ViewAnimations::animate(duration, delay, curve, animations, std::move(completion));
 }
 
 void UIView::animateWithDuration(double duration, const std::function<void()>& animations,
                                  std::function<void(bool)> completion) {
-    ViewAnimations::animate(duration, 0, animations, std::move(completion));
+    ViewAnimations::animate(duration, 0, AnimationCurve::EaseInOut, animations, std::move(completion));
 }
 
 void UIView::transitionWithView(const std::shared_ptr<UIView>&, double duration, UIViewAnimationOptions,
@@ -495,6 +496,34 @@ void UIView::inspect(Dict& node) const {
     if (!accessibilityIdentifier_.empty()) node.set("accessibilityIdentifier", accessibilityIdentifier_);
     if (!accessibilityLabel_.empty()) node.set("accessibilityLabel", accessibilityLabel_);
     if (CGDrawing d = visibleDrawing(); !d.empty()) node.set("drawing", CGDrawingToValue(d));
+    if (Value a = runningAnimation(); a.isDict()) node.set("animation", std::move(a));
+}
+
+Value UIView::runningAnimation() const {
+    using A = ViewAnimations;
+    auto timing = [](const A::Change& c, Value from) {
+        static const char* curves[] = {"easeInOut", "easeIn", "easeOut", "linear"};
+        return Value::dict({{"duration", c.duration},
+                            {"delay", c.delay},
+                            {"curve", curves[static_cast<int>(c.curve)]},
+                            {"from", std::move(from)}});
+    };
+    auto played = [](const std::optional<A::Change>& c) { return c && c->duration + c->delay > 0; };
+    Value out;
+    if (auto alpha = A::running(id_, A::Alpha); played(alpha)) out.setObject(timing(*alpha, alpha->alpha), "alpha");
+    // A move or a resize: the frame before it, in window coordinates as the
+    // node's frame is.
+    auto moved = A::running(id_, A::Position), resized = A::running(id_, A::Bounds);
+    if ((played(moved) || played(resized)) && superview_ && CGAffineTransformIsIdentity(transform_)) {
+        CGPoint c = moved ? moved->center : center_;
+        CGSize size = resized ? resized->bounds.size : bounds_.size;
+        CGRect f = superview_->convertRectToView(
+            CGRectMake(c.x - size.width / 2, c.y - size.height / 2, size.width, size.height), nullptr);
+        out.setObject(timing(played(moved) ? *moved : *resized,
+                             Value::array({f.origin.x, f.origin.y, f.size.width, f.size.height})),
+                      "frame");
+    }
+    return out;
 }
 
 }  // namespace pf

@@ -59,7 +59,9 @@ inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleTopMargin = 1 << 3
 inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleHeight = 1 << 4;
 inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleBottomMargin = 1 << 5;
 
-// Options are kept for the reader; every curve lands its end state alike.
+// Every curve lands its end state alike; the curve is how the simulator's
+// page plays the change (ViewAnimations.h). The other options are kept for
+// the reader.
 using UIViewAnimationOptions = std::uint64_t;
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionBeginFromCurrentState = 1 << 2;
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionAllowUserInteraction = 1 << 1;
@@ -223,6 +225,11 @@ protected:
     // inspector asks.
     friend class Inspector;
     virtual void inspect(Dict& node) const;
+    // The view's fade and move while an animation plays them, for the
+    // inspector's node: {"alpha": {"duration", "delay", "curve", "from"},
+    // "frame": {..., "from": [x, y, w, h] in window coordinates}}; nil when
+    // none runs.
+    Value runningAnimation() const;
 
     // Puts a view this one owns into a slot (a table's header, a field's
     // side view): the slot's old view leaves, the new one goes in at the

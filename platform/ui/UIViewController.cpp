@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIScreen.h"
@@ -252,6 +253,7 @@ void UIViewController::runTransition(bool animated, std::function<void()> finish
         if (finish) finish();
         return;
     }
+    UIApplication::sharedApplication()->ignoreInteractionEventsFor(kTransitionDuration);
     static std::uint64_t nextToken = 1;
     std::uint64_t token = nextToken++;
     pending() = {std::move(finish), token};

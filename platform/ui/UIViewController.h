@@ -6,8 +6,9 @@
 // appear or disappear and, when the transition is over, that they did.
 // A transition without animation is over at once; an animated one after
 // kTransitionDuration on the main run loop, with its end state (stacks,
-// views, frames) in place from the start. A new transition first completes
-// one still pending. Order of a push from A to B: B viewDidLoad (first
+// views, frames) in place from the start; the application ignores touches
+// meanwhile, as the phone does. A new transition first completes one still
+// pending. Order of a push from A to B: B viewDidLoad (first
 // time), A viewWillDisappear, B viewWillAppear, then A viewDidDisappear,
 // B viewDidAppear.
 #pragma once

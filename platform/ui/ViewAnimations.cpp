@@ -2,16 +2,21 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIView.h"
 
 namespace pf {
 
 namespace {
+using Key = std::pair<std::uint64_t, int>;
+
 struct Animation {
-    std::set<std::pair<std::uint64_t, int>> touched;
+    double duration = 0, delay = 0;
+    AnimationCurve curve = AnimationCurve::EaseInOut;
+    // The properties it changed, each with the view's values before it.
+    std::map<Key, ViewAnimations::Change> touched;
     bool interrupted = false;
 };
 
@@ -19,7 +24,6 @@ struct AnimationState {
     // Weak: a run loop reset (between tests) drops the pending completions.
     std::map<std::uint64_t, std::weak_ptr<Animation>> running;
     std::vector<Animation*> open;  // animations blocks being run, innermost last
-    int suppressed = 0;            // inside performWithoutAnimation
     std::uint64_t nextID = 1;
 };
 
@@ -29,10 +33,11 @@ AnimationState& animationState() {
 }
 }  // namespace
 
-void ViewAnimations::animate(double duration, double delay, const std::function<void()>& animations,
-                             std::function<void(bool)> completion) {
+void ViewAnimations::animate(double duration, double delay, AnimationCurve curve,
+                             const std::function<void()>& animations, std::function<void(bool)> completion) {
     auto& s = animationState();
     auto anim = std::make_shared<Animation>();
+    anim->duration = duration, anim->delay = delay, anim->curve = curve;
     std::uint64_t id = s.nextID++;
     s.open.push_back(anim.get());
     if (animations) animations();
@@ -49,22 +54,23 @@ void ViewAnimations::performWithoutAnimation(const std::function<void()>& action
     auto& s = animationState();
     auto saved = std::move(s.open);
     s.open.clear();
-    ++s.suppressed;
     actions();
-    --s.suppressed;
     s.open = std::move(saved);
 }
 
-void ViewAnimations::propertyWillChange(std::uint64_t viewID, Property property) {
+void ViewAnimations::propertyWillChange(const UIView& view, Property property) {
     auto& s = animationState();
     if (s.open.empty()) return;  // a change outside an animation leaves running ones alone
     Animation* current = s.open.back();
-    std::pair<std::uint64_t, int> key{viewID, property};
+    Key key{view.viewID(), property};
     for (auto& [id, weak] : s.running) {
         auto anim = weak.lock();
         if (anim && anim.get() != current && anim->touched.erase(key)) anim->interrupted = true;
     }
-    current->touched.insert(key);
+    // The values before the animation: a second change in the same block
+    // keeps those of the first.
+    current->touched.try_emplace(
+        key, Change{current->duration, current->delay, current->curve, view.alpha(), view.center(), view.bounds()});
 }
 
 void ViewAnimations::interruptView(std::uint64_t viewID) {
@@ -73,7 +79,7 @@ void ViewAnimations::interruptView(std::uint64_t viewID) {
         if (!anim) continue;
         bool hit = false;
         for (auto it = anim->touched.begin(); it != anim->touched.end();) {
-            if (it->first == viewID) it = anim->touched.erase(it), hit = true;
+            if (it->first.first == viewID) it = anim->touched.erase(it), hit = true;
             else ++it;
         }
         if (hit) anim->interrupted = true;
@@ -84,6 +90,16 @@ int ViewAnimations::runningCount() {
     auto& running = animationState().running;
     std::erase_if(running, [](const auto& e) { return e.second.expired(); });
     return static_cast<int>(running.size());
+}
+
+std::optional<ViewAnimations::Change> ViewAnimations::running(std::uint64_t viewID, Property property) {
+    for (const auto& [id, weak] : animationState().running) {
+        auto anim = weak.lock();
+        if (!anim) continue;
+        auto it = anim->touched.find({viewID, property});
+        if (it != anim->touched.end()) return it->second;
+    }
+    return std::nullopt;
 }
 
 }  // namespace pf

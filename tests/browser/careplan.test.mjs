@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto, tapUntilShown,
-  whenStill, asShownToday,
+  whenStill, asShownToday, atRest,
 } from './support.mjs';
 
 // The care-plan demo's dates were written as of this day; they follow today.
@@ -82,6 +82,8 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
   const voices = async () => (await screen.locator('[data-ax-id="voiceAttachment"]:visible').count());
   const before = await voices();
   await screen.locator('[data-ax-id="addFileButton"]').click();
+  // The menu slides up; a click lands where its button stands at rest.
+  await whenStill(button('语音'));
   await button('语音').click();
   await shows('开始录音');
   await page.waitForTimeout(1500);
@@ -156,6 +158,7 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
     await shows('高血压复诊');
     // The red dots (the 10 × 10 pictures) are drawn on the time line, not
     // under it: each is what shows at its centre.
+    await atRest(page);
     const dotsOnTop = await screen.locator('.v.image:has(> img.pic)').evaluateAll((views) => views.filter((v) => {
       const r = v.getBoundingClientRect();
       return Math.round(r.width) === 10 && Math.round(r.height) === 10 && r.bottom <= innerHeight;
@@ -182,6 +185,7 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
     // A visit's items: the second item of a group is not under the first one's card.
     await tapUntilShown(text('高血压复诊'), text('治疗项目'));
     await shows('用药情况问卷');
+    await atRest(page);
     const onTop = await text('用药情况问卷').evaluate((el) => {
       const r = el.getBoundingClientRect();
       return el.contains(document.elementFromPoint(r.x + 10, r.y + r.height / 2));

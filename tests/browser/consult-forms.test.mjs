@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, waitUntil, tapTile,
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, waitUntil, tapTile, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -121,6 +121,7 @@ test('the quick question\'s voice button takes a tap on first open', async () =>
   // The bottom bar lies on the screen's bottom edge: its left half is the
   // voice button, and a tap there opens the speech dialog.
   const box = await screen.boundingBox();
+  await atRest(page);
   await page.mouse.click(box.x + box.width / 4, box.y + box.height - 20);
   await shows('说完了');
   const heard = screen.getByRole('textbox', { name: '听到的话' });

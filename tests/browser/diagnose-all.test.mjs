@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown, waitUntil,
-  whenStill, root, diagnoseFigure,
+  whenStill, root, diagnoseFigure, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -142,6 +142,7 @@ test('self-diagnosis: the back of the figure, and a disease\'s detail as plain t
     const scale = figure.width / 200;
     await page.screenshot({ path: path.join(shots, 'diagnose-all-back.png') });
     // The waist of the back.
+    await atRest(page);
     await page.mouse.click(figure.x + 100 * scale, figure.y + 170 * scale);
     await text('查疾病').waitFor();
     await page.screenshot({ path: path.join(shots, 'diagnose-all-back-parts.png') });

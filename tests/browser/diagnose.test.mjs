@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown, waitUntil,
-  diagnoseFigure,
+  diagnoseFigure, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -35,6 +35,7 @@ test('self-diagnosis: the chest of the man\'s front, chest pain, a disease and i
     const figure = await diagnoseFigure(page);
     assert.ok(figure, 'the figure is drawn');
     const scale = figure.width / 200;
+    await atRest(page);
     await page.mouse.click(figure.x + 100 * scale, figure.y + 120 * scale);
 
     await shows('查疾病');

@@ -1,7 +1,8 @@
 // The hospital tab in a real browser, against the demo servers: a hospital
 // is chosen, the demo person is looked up and both cards bound, the
 // drop-down switches between them; a locked number is paid through the Alipay face
-// and a registration refunded from its detail; a visit's bill is paid through
+// and a registration refunded from its detail (a double click opens one
+// screen and answers no question); a visit's bill is paid through
 // the Alipay face too. The tab's services show their pictures with their
 // names; the diagnoses open their note by the row's control; the survey
 // (opened by the run option) is rated with its stars; the guide's steps
@@ -15,7 +16,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, switchOn, startApplication,
-  typeInto as typeIntoField, useBrowser,
+  typeInto as typeIntoField, useBrowser, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -141,10 +142,21 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await answerAlert('交费成功', '确定');
   await waitUntil('the locked number gone', async () => (await screen.getByText('待付款', { exact: true }).count()) === 0, 10000);
 
-  // A registration is refunded from its detail.
-  await screen.getByRole('button').filter({ hasText: '已挂号' }).first().click();
+  // A registration is refunded from its detail. A person who double-clicks
+  // opens one screen, and the second click on 申请退款 (a little right of
+  // its centre, where the alert's 是 comes) does not answer the question.
+  await screen.getByRole('button').filter({ hasText: '已挂号' }).first().dblclick();
   await shows('详情');
-  await button('申请退款').click();
+  await page.waitForTimeout(500);
+  assert.equal(await screen.getByRole('alertdialog').count(), 0, 'the second click on the detail did nothing');
+  const refund = button('申请退款');
+  const box = await refund.boundingBox();
+  await refund.dblclick({ position: { x: box.width * 0.75, y: box.height / 2 } });
+  await screen.getByRole('alertdialog').filter({ hasText: '是否要申请退款' }).waitFor();
+  await page.waitForTimeout(500);
+  assert.equal(await screen.getByRole('alertdialog').filter({ hasText: '是否要申请退款' }).count(), 1,
+    'the question still waits for its answer');
+  await page.screenshot({ path: path.join(shots, 'hospital-refund-double-click.png') });
   await answerAlert('是否要申请退款', '是');
   await answerAlert('退号成功,费用已退回', '确定');
   await shows('已退号');
@@ -263,6 +275,7 @@ test('the services show their named pictures, a diagnosis opens its note and the
   assert.equal(await screen.getByRole('tab').count(), 0, 'no tab bar under a pushed screen');
   await screen.getByText('心内科', { exact: true }).click();
   await shows('在候诊区等候叫号');
+  await atRest(page);
   for (const number of ['1', '2', '3']) {
     const label = screen.getByText(number, { exact: true }).first();
     const box = await label.boundingBox();

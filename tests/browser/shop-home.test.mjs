@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, shots, signInDemoUser, tapTile, waitUntil, pageProblems, oneLine,
+  useBrowser, startApplication, openPage, shots, signInDemoUser, tapTile, waitUntil, pageProblems, oneLine, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -36,6 +36,7 @@ test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a
   await page.screenshot({ path: path.join(shots, 'shop-medicine-vitamin.png') });
   // Its back item, at the bar's left end.
   const bar = await screen.boundingBox();
+  await atRest(page);
   await page.mouse.click(bar.x + 20, bar.y + 42);
   await screen.getByText('药品详情', { exact: true }).waitFor({ state: 'detached' });
 

@@ -193,12 +193,19 @@ async function clickTimes(count) {
     setTimeout(() => reject(new Error(`${what}: no new screen`)), 10000);
     click(el);
   });
+  // A person clicks once the screen has come to rest: while a screen
+  // slides in or out the application takes no touches.
+  const rest = async () => {
+    while (screen.getAttribute('aria-busy') === 'true') await new Promise((r) => setTimeout(r, 10));
+  };
   const clicks = [];
   const still = [];
   try {
     for (let i = 0; i < count; ++i) {
       const [what, target, done] = steps[i % steps.length];
+      await rest();
       clicks.push({ what, ms: await timed(what, target(), done) });
+      await rest();
       const title = [...screen.querySelectorAll('[role=navigation]')].filter(visible).pop();
       still.push(await timed('the title', title, () => true));
     }

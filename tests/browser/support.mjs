@@ -79,15 +79,20 @@ export const listening = (port) => new Promise((resolve) => {
 // the width the application measured (data-w), on one line, and within its
 // label, so nothing is cut off, spills over or wraps otherwise than the
 // application broke it. Lines in a transformed view are left out (their
-// boxes are turned). Answers a description of each line drawn otherwise.
+// boxes are turned), and so are those in a view that is moving (a
+// transition playing an animation: checked when it has come to rest).
+// Answers a description of each line drawn otherwise.
 function textsOff() {
   const off = [];
   const screen = document.getElementById('screen');
   if (!screen || document.fonts.status !== 'loaded') return off;
+  const moving = document.getAnimations().filter((a) => a instanceof CSSTransition && a.playState === 'running')
+    .map((a) => a.effect.target);
   const k = screen.offsetWidth / (screen.getBoundingClientRect().width || 1);
   const range = document.createRange();
   for (const line of screen.querySelectorAll('.t > .l')) {
     if (!line.textContent || line.closest('[style*="transform"]')) continue;
+    if (moving.some((view) => view.contains(line))) continue;
     const labelView = line.closest('[data-view-id]');
     const label = line.parentElement.parentElement.getBoundingClientRect();
     if (label.width === 0) continue;
@@ -124,6 +129,10 @@ function watchScreens(checkTexts, checkPictures) {
     timer = 0;
     for (const c of checkTexts()) cut.add(c);
     for (const name of checkPictures()) missing.add(name);
+    // Views still moving are checked again once they have come to rest.
+    if (document.getAnimations().some((a) => a instanceof CSSTransition && a.playState === 'running')) {
+      timer = setTimeout(run, 100);
+    }
   };
   new MutationObserver(() => {
     if (!timer) timer = setTimeout(run, 30);
@@ -506,6 +515,12 @@ after(async () => {
 }
 
 
+// Waits until the screen is at rest: no screen sliding in or out and no
+// alert appearing, while which the application takes no touches and the
+// page's screen takes no pointer (what lies under a point is then none of
+// its views).
+export const atRest = (page) => page.locator('#screen:not([aria-busy="true"])').waitFor();
+
 // Waits until what the locator finds stands still: after the wheel, turns
 // already sent may still move it, and a tap goes to a point of the screen,
 // so one given while it moves lands on what comes there next (or only ends
@@ -534,6 +549,7 @@ export async function tapSecondPageTile(page, title) {
 // Taps the icon of the home grid's tile with that title: the title sits
 // under the icon, which alone takes the tap.
 export async function tapTile(page, title) {
+  await atRest(page);
   const box = await page.locator('#screen').getByText(title, { exact: true }).first().boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y - 20);
 }

@@ -1,13 +1,14 @@
 // A person's finger in the browser, followed as it goes down, moves and
-// lifts: a voice reply held for two seconds in a consultation thread (the
-// recording overlay shows while the button is held) and sent; a disease
-// course voice note recorded, and one held too briefly; a patient card
-// deleted by a swipe on its row, which the hospital then no longer lists.
+// lifts: a consultation thread opened by a double click, a voice reply held
+// there for two seconds (the recording overlay shows while the button is
+// held) and sent; a disease course voice note recorded, and one held too
+// briefly; a patient card deleted by a swipe on its row, which the hospital
+// then no longer lists.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, waitUntil, bindDemoCard,
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, waitUntil, bindDemoCard, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -15,6 +16,7 @@ useBrowser();
 // Holds the mouse on the element's centre for the time, calling whileHeld()
 // once the finger is down; answers when it is lifted.
 async function hold(page, element, ms, whileHeld = async () => {}) {
+  await atRest(page);
   const box = await element.boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
   const down = Date.now();
@@ -46,8 +48,18 @@ test('a voice reply held for two seconds is recorded and sent in the thread', ()
 }) => {
   await signInDemoUser(page);
   await screen.getByText('咨询', { exact: true }).first().click();
-  await screen.getByText(/^孩子咳嗽三天，夜里加重，.*…$/).first().click();
+  // A person who double-clicks the row opens the thread once: the second
+  // click, aimed at the row, does not open the thread's picture that comes
+  // under the pointer.
+  await atRest(page);
+  await screen.getByText(/^孩子咳嗽三天，夜里加重，.*…$/).first().dblclick();
   await shows('咨询详情');
+  await page.waitForTimeout(800);
+  // The picture viewer lies on a dark veil over the whole screen.
+  const veils = () => page.evaluate(() => [...document.querySelectorAll('#screen .v')]
+    .filter((v) => getComputedStyle(v).backgroundColor === 'rgba(0, 0, 0, 0.7)').length);
+  await page.screenshot({ path: path.join(shots, 'touch-thread-double-click.png') });
+  assert.equal(await veils(), 0, 'no picture viewer over the thread');
 
   const voices = () => screen.getByText(/^\d+"$/).count();
   const before = await voices();
@@ -101,6 +113,7 @@ test('a patient card is deleted by a swipe on its row, and the hospital forgets 
   // A swipe to the left on the second card's row shows its delete button;
   // a tap elsewhere hides it, and nothing is deleted.
   const swipe = async (row, dx) => {
+    await atRest(page);
     const box = await row.boundingBox();
     const y = box.y + box.height / 2;
     await page.mouse.move(box.x + box.width / 2, y);

@@ -7,6 +7,11 @@
 
 namespace qvtest {
 
+void ScreenTest::SetUp() {
+    AppTest::SetUp();
+    pf::UIEvents::setWaitsForRest(true);
+}
+
 void ScreenTest::TearDown() {
     // Whatever the test showed asked for no picture that is not there: the
     // simulator would draw a labelled grey box in its place.

@@ -27,6 +27,9 @@ namespace qvtest {
 
 class ScreenTest : public AppTest {
 protected:
+    // A test's person waits for a screen to come to rest before touching
+    // it (UIEvents::setWaitsForRest).
+    void SetUp() override;
     void TearDown() override;
 
     // Makes a key window of the screen's size showing the controller.

@@ -144,6 +144,7 @@
     spare.delete(node.k);
     el.composing = false;
     update(el, node);
+    startFrom(el, node);
     return el;
   }
 
@@ -153,7 +154,36 @@
       : document.createElement(TAGS.has(node.t) ? node.t : 'div');
     el.setAttribute('data-k', node.k);
     update(el, { ...node, t: el.localName });
+    startFrom(el, node);
     return el;
+  }
+
+  // A view that fades or moves in as it comes: its element, made now, first
+  // shows the values the animation starts from (node.f); once the browser
+  // has drawn them (playEntering, after the patch), it takes its own, and
+  // its transition plays the change. An element the page has shows where
+  // the change starts already.
+  let entering = [];
+
+  function startFrom(el, node) {
+    if (!node.f) return;
+    for (const [p, v] of Object.entries(node.f)) el.style.setProperty(p, String(v));
+    entering.push([el, Object.keys(node.f)]);
+  }
+
+  function playEntering() {
+    if (!entering.length) return;
+    const started = entering;
+    entering = [];
+    // One style computation for them all: the values they start from.
+    for (const [el] of started) getComputedStyle(el).getPropertyValue('opacity');
+    for (const [el, properties] of started) {
+      const own = el.sim_style || {};
+      for (const p of properties) {
+        if (p in own) el.style.setProperty(p, own[p]);
+        else el.style.removeProperty(p);
+      }
+    }
   }
 
   function update(el, node) {
@@ -237,6 +267,7 @@
     const screen = document.getElementById('screen');
     if (screen) update(screen, answer.screen);
     else phone.appendChild(create(answer.screen));
+    playEntering();
     phone.dataset.version = String(version);
     followFocus();
   }
@@ -347,6 +378,16 @@
     return !target.closest('[data-action],.keyboard,[data-alert-index]');
   }
 
+  // A click waits for the answers to the clicks before it. When its turn
+  // comes, what it was aimed at may be gone: a double click's first click
+  // opened another screen, whose drawing (and its pictures) the second one
+  // waited for, or the screen now slides or an alert appears, when the
+  // application takes no touches. Such a click reaches nothing, as the
+  // second tap of a double tap does on the phone.
+  function aimedAtWhatIsGone(p) {
+    return !p.target.isConnected || document.querySelector('#screen[aria-busy="true"]') !== null;
+  }
+
   phone.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || !e.target.closest('#screen')) return;
     // Held how long is read from the events' own times, when the finger went
@@ -358,7 +399,7 @@
     // A finger already lifted when its turn comes goes as its lift alone
     // (the tap below): a quick click costs one round trip, not two.
     const down = pointOf(e.clientX, e.clientY);
-    send(() => (press === p ? { type: 'touchDown', ...down } : null), (ok) => { p.held = ok; });
+    send(() => (press === p && !aimedAtWhatIsGone(p) ? { type: 'touchDown', ...down } : null), (ok) => { p.held = ok; });
   });
 
   phone.addEventListener('pointermove', (e) => {
@@ -402,8 +443,9 @@
       send({ type: 'alertButton', index: Number(alertButton.getAttribute('data-alert-index')) });
       return;
     }
-    if (e.timeStamp - p.at >= LONG) send({ type: 'longPress', x: start.x, y: start.y });
-    else send({ type: 'tap', x: start.x, y: start.y });
+    const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';
+    // A finger the application holds is lifted whatever came meanwhile.
+    send(() => (p.held || !aimedAtWhatIsGone(p) ? { type, x: start.x, y: start.y } : null));
   });
 
   phone.addEventListener('pointercancel', (e) => {

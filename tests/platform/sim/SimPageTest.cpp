@@ -6,6 +6,7 @@
 
 #include <regex>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimPage.h"
 #include "platform/sim/SimRenderer.h"
 #include "platform/sim/SimVector.h"
@@ -205,6 +206,59 @@ TEST_F(SimPageTest, AnAlertIsDrawnOverTheScreenWithItsButtonsByIndex) {
         rest = m.suffix().str();
     }
     EXPECT_THAT(indexes, ::testing::UnorderedElementsAre("0 取消", "1 确定"));
+}
+
+// A fade or a move lands at once in the application; the page is told to
+// play it over the animation's time, on its curve, from where it was (for an
+// element it makes now), until the animation is over. While an alert
+// appears the page takes no clicks.
+TEST_F(SimPageTest, FadesAndMovesArePlayedOverTheirAnimationsTime) {
+    UIView::animateWithDuration(0.6, 0, UIViewAnimationOptionCurveLinear, [&] { screen->title->setAlpha(0); });
+    UIView::animateWithDuration(0.3, 0.1, 0, [&] { screen->button->setFrame(CGRectMake(10, 180, 100, 40)); });
+    SimElement drawn = renderer.render();
+    const SimElement* title = qvtest::findElement(drawn, screen->title->identifier());
+    const SimElement* button = qvtest::findElement(drawn, screen->button->identifier());
+    ASSERT_TRUE(title && button);
+    EXPECT_EQ(*title->styleValue("opacity"), "0");
+    EXPECT_EQ(*title->styleValue("transition"), "opacity 0.6s linear 0s");
+    EXPECT_THAT(title->json(), HasSubstr("\"f\":{\"opacity\":\"1\"}"));
+    EXPECT_EQ(*button->styleValue("top"), "180px");
+    EXPECT_EQ(*button->styleValue("transition"),
+              "left 0.3s ease-in-out 0.1s, top 0.3s ease-in-out 0.1s, "
+              "width 0.3s ease-in-out 0.1s, height 0.3s ease-in-out 0.1s");
+    EXPECT_THAT(button->from, ::testing::Contains(std::pair<std::string, std::string>("top", "80px")));
+    EXPECT_EQ(drawn.attribute("aria-busy"), nullptr);
+
+    // Rows that come into view in a layout the animation runs show in
+    // place: only the table grows.
+    RunLoop::main().advance(0.6);
+    screen->table->setFrame(CGRectMake(0, 130, 320, 44));
+    UIEvents::settle();
+    UIView::animateWithDuration(0.3, [&] {
+        screen->table->setFrame(CGRectMake(0, 130, 320, 132));
+        screen->table->layoutIfNeeded();
+    });
+    drawn = renderer.render();
+    auto cells = screen->table->visibleCells();
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_NE(qvtest::findElement(drawn, screen->table->identifier())->styleValue("transition"), nullptr);
+    EXPECT_EQ(qvtest::findElement(drawn, cells[2]->identifier())->styleValue("transition"), nullptr);
+    EXPECT_EQ(qvtest::findElement(drawn, cells[2]->textLabel()->identifier())->styleValue("transition"), nullptr);
+
+    RunLoop::main().advance(0.6);
+    drawn = renderer.render();
+    for (const auto& view : {screen->title->identifier(), screen->button->identifier()}) {
+        EXPECT_EQ(qvtest::findElement(drawn, view)->styleValue("transition"), nullptr) << view;
+        EXPECT_TRUE(qvtest::findElement(drawn, view)->from.empty()) << view;
+    }
+
+    auto alert = std::make_shared<UIAlertView>("提示", "是否要取消预约", screen, "否", std::vector<std::string>{"是"});
+    alert->show();
+    drawn = renderer.render();
+    ASSERT_NE(drawn.attribute("aria-busy"), nullptr);
+    EXPECT_EQ(*drawn.attribute("aria-busy"), "true");
+    RunLoop::main().advance(AlertPopup::kAppearDuration);
+    EXPECT_EQ(renderer.render().attribute("aria-busy"), nullptr);
 }
 
 TEST_F(SimPageTest, FieldsAreEditableInputsAndTheKeyboardShowsWhileEditing) {

@@ -2,6 +2,7 @@
 // calls, bars, and what the person sees on top.
 #include <gmock/gmock.h>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "tests/support/ScreenTest.h"
 
@@ -196,6 +197,50 @@ TEST_F(NavigationTest, PresentingCoversTheScreenAndDismissingRunsTheCompletion) 
     EXPECT_THAT(calls, ElementsAre("M willDisappear", "A willAppear", "M didDisappear", "A didAppear"));
     EXPECT_FALSE(a->presentedViewController());
     EXPECT_EQ(Inspector::topViewController(), a);
+}
+
+// A person who clicks twice in a row: the second click lands while the
+// pushed screen slides in, or the alert the first raised appears, and does
+// nothing; once they are in place, clicks work again. The slide starts when
+// the screen has been made, however long that took.
+TEST_F(NavigationTest, TouchesDoNothingWhileAScreenSlidesInOrAnAlertAppears) {
+    UIEvents::setWaitsForRest(false);
+    std::vector<std::string> heard;
+    const CGRect place = CGRectMake(100, 200, 120, 44);
+    auto b = std::make_shared<Screen>("B");
+    auto button = [&](UIView& on, std::string name, std::function<void()> then) {
+        auto made = UIButton::buttonWithType(UIButtonType::Custom);
+        made->setFrame(place);
+        made->addTarget(
+            nullptr, "tapped",
+            [&heard, name, then](auto&) {
+                heard.push_back(name);
+                then();
+            },
+            UIControlEventTouchUpInside);
+        on.addSubview(made);
+    };
+    auto alert = std::make_shared<UIAlertView>("提示", "是否要取消预约", std::weak_ptr<UIAlertViewDelegate>(), "否",
+                                               std::vector<std::string>{"是"});
+    button(*a->view(), "open", [&] {
+        nav->pushViewController(b, true);
+        setVirtualNow(clockNow() + 2 * kTransitionDuration);  // a screen slow to make
+    });
+    button(*b->view(), "cancel", [&] { alert->show(); });
+    const CGPoint at{160, 222};
+
+    ASSERT_TRUE(UIEvents::tapAt(at));
+    EXPECT_FALSE(UIEvents::tapAt(at)) << "the second click of a double click";
+    EXPECT_THAT(heard, ElementsAre("open"));
+    RunLoop::main().advance(kTransitionDuration);
+    ASSERT_TRUE(UIEvents::tapAt(at));
+    EXPECT_THAT(heard, ElementsAre("open", "cancel"));
+    EXPECT_FALSE(UIEvents::chooseAlertButton("是"));
+    EXPECT_FALSE(UIEvents::tapAt(at));
+    EXPECT_TRUE(alert->isVisible());
+    RunLoop::main().advance(AlertPopup::kAppearDuration);
+    EXPECT_TRUE(UIEvents::chooseAlertButton("是"));
+    EXPECT_FALSE(alert->isVisible());
 }
 
 // Tabs: the platform's controller and the one with custom item images.

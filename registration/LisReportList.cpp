@@ -22,6 +22,7 @@ void LisReportList::getListWithDate(bool flag, const std::string& start, const s
                    Value::dict({{"startDate", Value(flag ? start : "")}, {"endDate", Value(flag ? end : "")}}));
     call.refused = HospitalCall::errorText("获取失败");
     call.succeeded = [this](const HospitalAnswer&, const Value& rows) { replaceList(rows); };
+    tellOutcome(call, "获取失败");
     call.start(shared_from_this());
 }
 

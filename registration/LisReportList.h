@@ -1,6 +1,8 @@
 // The lab reports of the current card (20301), first page of the report
 // screen ("检验报告"). A refused or unreadable answer shows "获取失败" and
-// keeps the rows held; a row opens the lab report.
+// keeps the rows held; an empty list says "获取失败" when no readable answer
+// came, "没有查询到检验报告" once the hospital answered. A row opens the lab
+// report.
 #pragma once
 
 #include "registration/ReportListPage.h"

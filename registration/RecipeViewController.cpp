@@ -35,10 +35,10 @@ void RecipeViewController::viewDidLoad() {
     recipeTableView_->setDataSource(self<RecipeViewController>());
     recipeTableView_->setSeparatorStyle(pf::UITableViewCellSeparatorStyle::None);
     bar_->dates->hideDatePickerWithAnimation(false);
+    emptyLabel_ = tableEmptyLabel("没有查询到数据", AllMethod::getFontWithSize(15), RGB(150, 150, 150));
+    setTableEmptyView(*recipeTableView_, emptyLabel_);
     getRecipeList("", "");
     setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
-    setTableEmptyView(*recipeTableView_,
-                      tableEmptyLabel("没有查询到数据", AllMethod::getFontWithSize(15), RGB(150, 150, 150)));
 }
 
 void RecipeViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
@@ -52,6 +52,7 @@ void RecipeViewController::getRecipeList(const std::string& start, const std::st
         for (const Value& r : rows.arrayValue()) recipeList_.addObject(r);
         recipeTableView_->reloadData();
     };
+    tellEmptyList(call, emptyLabel_, "没有查询到数据", "信息获取失败");
     call.start(shared_from_this());
 }
 

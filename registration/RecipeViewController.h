@@ -1,6 +1,7 @@
 // "我的处方": the card's prescriptions (20501), of all dates when the screen
-// loads, then of a picked range (a search empties the list first). A row
-// opens the prescription's drug lines.
+// loads, then of a picked range (a search empties the list first). An empty
+// list says "信息获取失败" when no readable answer came, "没有查询到数据" once
+// the hospital answered. A row opens the prescription's drug lines.
 #pragma once
 
 #include <memory>
@@ -38,6 +39,7 @@ private:
     pf::Value recipeList_ = pf::Value::array();
     std::unique_ptr<DateSearchBar> bar_;
     std::shared_ptr<pf::UITableView> recipeTableView_;
+    std::shared_ptr<pf::UILabel> emptyLabel_;
 };
 
 }  // namespace qv

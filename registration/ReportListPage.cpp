@@ -28,7 +28,9 @@ void ReportListPage::setUpPage(const std::string& emptyText, const pf::UIFont& e
     myTable_->setDataSource(self<ReportListPage>());
     myTable_->setDelegate(self<ReportListPage>());
     bar_->dates->hideDatePickerWithAnimation(false);
-    setTableEmptyView(*myTable_, tableEmptyLabel(emptyText, emptyFont, RGB(150, 150, 150)));
+    emptyText_ = emptyText;
+    emptyLabel_ = tableEmptyLabel(emptyText, emptyFont, RGB(150, 150, 150));
+    setTableEmptyView(*myTable_, emptyLabel_);
 }
 
 void ReportListPage::searchBtnClicked() {

@@ -43,6 +43,12 @@ public:
 protected:
     // The page's own set-up after the shared one: title, empty view, first load.
     void setUpPage(const std::string& emptyText, const pf::UIFont& emptyFont);
+    // The empty list says the load's outcome: the page's empty text once the
+    // hospital answered, `failure` when no readable answer came (call it
+    // once the call's own handlers are set).
+    void tellOutcome(HospitalCall& call, const std::string& failure) {
+        tellEmptyList(call, emptyLabel_, emptyText_, failure);
+    }
     // The second line of a row's title, its reuse identifier, the view on
     // its right for a row of that height and the report it opens.
     virtual std::string subtitleOf(const pf::Value& row) const = 0;
@@ -60,6 +66,8 @@ private:
     std::shared_ptr<pf::UITableView> myTable_;
     std::weak_ptr<pf::UINavigationController> navCtrl_;
     std::vector<pf::CGFloat> heights_;  // of each row's label, measured once per list
+    std::shared_ptr<pf::UILabel> emptyLabel_;
+    std::string emptyText_;
 };
 
 // A status badge the user cannot touch: a white title of size 14 on `color`.

@@ -38,6 +38,7 @@ void RisReportList::getRistWithDate(bool flag, const std::string& start, const s
         noReLabel_->setHidden(rows.count() > 0);
         replaceList(rows);
     };
+    tellOutcome(call, "获取失败");
     call.start(shared_from_this());
 }
 

@@ -2,7 +2,8 @@
 // report screen ("检查报告"): loads when its view is set up and at every
 // selection. An item without one of its required elements, a refusal or an
 // unreadable answer show "获取失败"; `noReLabel` shows while the last
-// answer held no rows. A row without `reportStatus` reads "未发布".
+// answer held no rows, and an empty list says "获取失败" when no readable
+// answer came, "没有查询到检查报告" once the hospital answered. A row without `reportStatus` reads "未发布".
 #pragma once
 
 #include "registration/ReportListPage.h"

@@ -13,8 +13,11 @@
 #include "registration/OPAdmInfo.h"
 #include "registration/QVKCardListViewController.h"
 #include "registration/QVKPayDetail.h"
+#include "registration/QVKReportCtrl.h"
 #include "registration/QVKSearchRegViewController.h"
 #include "registration/QWZhistoryViewController.h"
+#include "registration/RecipeViewController.h"
+#include "registration/RisReportList.h"
 #include "tests/registration/HospitalTestSupport.h"
 
 namespace {
@@ -158,6 +161,9 @@ TEST_F(FailedLoadsTest, AListSaysNoDataOnlyWhenTheHospitalAnsweredSo) {
         {"历次诊断", [] { return std::make_shared<qv::QWZhistoryViewController>(); }, "没有查询到数据", "信息获取失败"},
         {"诊断信息", [] { return std::make_shared<qv::DiagnosisViewController>(); }, "没有查询到数据", "信息获取失败"},
         {"自助缴费", [] { return std::make_shared<qv::OPAdmInfo>(); }, "没有待缴费的就诊记录", "获取失败"},
+        {"我的处方", [] { return std::make_shared<qv::RecipeViewController>(); }, "没有查询到数据", "信息获取失败"},
+        {"检验报告", [] { return std::make_shared<qv::QVKReportCtrl>(); }, "没有查询到检验报告", "获取失败"},
+        {"检查报告", [] { return std::make_shared<qv::RisReportList>(); }, "没有查询到检查报告", "获取失败"},
     };
     enum class Outcome { Failed, Unreadable, Waiting, NothingListed };
     auto showing = [](const std::string& text) {
@@ -192,7 +198,10 @@ TEST_F(FailedLoadsTest, AListSaysNoDataOnlyWhenTheHospitalAnsweredSo) {
             const bool failed = o != Outcome::NothingListed;
             EXPECT_EQ(showing(s.failure), failed);
             EXPECT_EQ(showing(s.noData), !failed);
-            EXPECT_EQ(hudErrorsSince(hud), failed ? std::vector<std::string>{s.failure} : std::vector<std::string>{});
+            // The report screen loads both its pages: each says its failure.
+            const std::vector<std::string> errors = hudErrorsSince(hud);
+            EXPECT_EQ(errors.empty(), !failed);
+            for (const auto& e : errors) EXPECT_EQ(e, s.failure);
             hospital.clearRequests();
         }
     }

@@ -440,7 +440,8 @@
     if (p.target.closest('.keyboard')) return;
     const alertButton = p.target.closest('[data-alert-index]');
     if (alertButton) {
-      send({ type: 'alertButton', index: Number(alertButton.getAttribute('data-alert-index')) });
+      const index = Number(alertButton.getAttribute('data-alert-index'));
+      send(() => (aimedAtWhatIsGone(p) ? null : { type: 'alertButton', index }));
       return;
     }
     const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';

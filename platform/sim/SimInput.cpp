@@ -91,6 +91,23 @@ bool scrollAt(CGPoint p, CGFloat dx, CGFloat dy, bool drag, bool pinch) {
     return false;
 }
 
+// A drag that no control holds, as the finger moves: a view that follows a
+// pan takes it there and then, where a drag would reach it (before any
+// scroll view around it), and follows each move; anything else hears the
+// drag once, when the finger lifts.
+bool dragMoveAt(CGPoint p, CGFloat dx, CGFloat dy) {
+    if (!UIEvents::isPanning()) {
+        UIEvents::settle();
+        bool pans = false;
+        for (auto v = UIEvents::hitView(p); v && !pans; v = v->superview()) {
+            if (follows<UIPanGestureRecognizer>(*v)) pans = true;
+            else if (auto sv = std::dynamic_pointer_cast<UIScrollView>(v); sv && sv->isScrollEnabled()) return false;
+        }
+        if (!pans || !UIEvents::beginPanAt(p)) return false;
+    }
+    return UIEvents::movePan({-dx, -dy});
+}
+
 std::shared_ptr<UIView> viewOnScreen(const Value& id) {
     UIEvents::settle();
     auto v = Inspector::viewWithIdentifier(id.str());
@@ -107,7 +124,14 @@ bool SimInput::apply(const Value& event) {
 
     // The finger on a control, followed as it goes down and moves; its
     // lift comes as the tap, long press or drag the page saw.
+    // A pan the page lost the lift of ends where it was.
+    if (UIEvents::isPanning() && type != "dragMove" && !(type == "scroll" && event["drag"].boolValue()))
+        UIEvents::endPan(UIEvents::panTranslation());
     if (type == "touchDown") return hasPoint && UIEvents::touchDownAt(at);
+    if (type == "dragMove") {
+        if (!hasPoint || !finite(event["dx"]) || !finite(event["dy"])) return false;
+        return dragMoveAt(at, event["dx"].doubleValue(), event["dy"].doubleValue());
+    }
     if (type == "touchMove") return hasPoint && UIEvents::dragTouchAt(at);
     if (type == "touchCancel") return UIEvents::cancelTouch();
     if (type == "tap") {
@@ -135,6 +159,8 @@ bool SimInput::apply(const Value& event) {
         if (!hasPoint || !finite(event["dx"]) || !finite(event["dy"])) return false;
         CGFloat dx = event["dx"].doubleValue(), dy = event["dy"].doubleValue();
         bool drag = event["drag"].boolValue();
+        // The lift of a pan followed as the finger moved.
+        if (drag && UIEvents::isPanning()) return UIEvents::endPan({-dx, -dy});
         // A finger still on a control moves to where the drag ended and
         // lifts there, unless a swipe recogniser takes it, or a scroll view
         // around it that can move (a page that lifted the finger before it

@@ -218,6 +218,17 @@ bool panFrom(const std::optional<Hit>& h, const std::vector<CGPoint>& translatio
         notEdgePan);
 }
 
+// The pan a finger is moving (UIEvents::beginPanAt), and where it began.
+struct LivePan {
+    std::weak_ptr<UIPanGestureRecognizer> recognizer;
+    CGPoint start;
+    CGPoint translation;
+};
+LivePan& livePan() {
+    static LivePan pan;
+    return pan;
+}
+
 bool pinchFrom(const std::optional<Hit>& h, const std::vector<CGFloat>& scales) {
     return continuous<UIPinchGestureRecognizer>(h, scales.size(),
                                                 [&](UIPinchGestureRecognizer& r, std::size_t i, CGPoint start) {
@@ -424,6 +435,49 @@ bool UIEvents::pan(const std::shared_ptr<UIView>& view, const std::vector<CGPoin
 
 bool UIEvents::panAt(CGPoint point, const std::vector<CGPoint>& translations) {
     return panFrom(hitAtPoint(point), translations);
+}
+
+bool UIEvents::beginPanAt(CGPoint point) {
+    if (isPanning()) endPan(livePan().translation);
+    auto h = hitAtPoint(point);
+    if (!h || !h->view) return false;
+    UITouch touch{h->point, h->view, 1, UITouchPhase::Began};
+    auto r = findRecognizer<UIPanGestureRecognizer>(h->view, touch, notEdgePan);
+    if (!r) return false;
+    if (!r->shouldBegin()) {
+        r->transition(State::Failed, h->point);
+        return false;
+    }
+    livePan() = {r, h->point, CGPointZero};
+    r->setTranslation(CGPointZero, nullptr);
+    r->transition(State::Began, h->point);
+    settle();
+    return true;
+}
+
+bool UIEvents::isPanning() { return !livePan().recognizer.expired(); }
+
+CGPoint UIEvents::panTranslation() { return livePan().translation; }
+
+bool UIEvents::movePan(CGPoint t) {
+    auto r = livePan().recognizer.lock();
+    if (!r) return false;
+    livePan().translation = t;
+    r->setTranslation(t, nullptr);
+    r->transition(State::Changed, {livePan().start.x + t.x, livePan().start.y + t.y});
+    settle();
+    return true;
+}
+
+bool UIEvents::endPan(CGPoint t) {
+    auto r = livePan().recognizer.lock();
+    if (!r) return false;
+    if (t != livePan().translation) movePan(t);
+    CGPoint start = livePan().start;
+    livePan() = {};
+    r->transition(State::Ended, {start.x + t.x, start.y + t.y});
+    settle();
+    return true;
 }
 
 bool UIEvents::pinch(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& scales) {

@@ -75,6 +75,15 @@ public:
     // pinch recogniser of the view there or an ancestor takes it.
     static bool panAt(CGPoint point, const std::vector<CGPoint>& translations);
     static bool pinchAt(CGPoint point, const std::vector<CGFloat>& scales);
+    // A pan that follows the finger as it moves: begun at a point of the
+    // screen as panAt begins one (false when nothing there takes a pan),
+    // moved to each translation from there, and ended at the last. One at a
+    // time; a new one ends the one before where it was.
+    static bool beginPanAt(CGPoint point);
+    static bool movePan(CGPoint translation);
+    static bool endPan(CGPoint translation);
+    static bool isPanning();
+    static CGPoint panTranslation();
     static bool rotate(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& angles);
     static bool swipe(const std::shared_ptr<UIView>& view, UISwipeGestureRecognizerDirection direction);
     // A swipe at the screen point: the first swipe recogniser for the

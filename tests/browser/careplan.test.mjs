@@ -59,13 +59,18 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
   await page.mouse.wheel(0, -300);
   await waitUntil('zoomed in', async () => (await viewed()).width > opened.width * 1.5, 5000);
   const zoomed = await viewed();
+  // The picture follows the finger while it is down, and stays where it
+  // was let go.
   await page.mouse.down();
   await page.mouse.move(middle.x + 40, middle.y + 60, { steps: 5 });
-  await page.mouse.up();
   await waitUntil('moved', async () => {
     const now = await viewed();
     return now.x > zoomed.x + 30 && now.y > zoomed.y + 30;
   }, 5000);
+  const held = await viewed();
+  await page.mouse.up();
+  await page.waitForTimeout(300);
+  assert.deepEqual(await viewed(), held, 'where it was let go');
   await page.screenshot({ path: path.join(shots, 'careplan-picture.png') });
   await page.mouse.click(middle.x, middle.y);
   await waitUntil('the viewer closed', async () => (await viewed()) === null, 5000);

@@ -411,7 +411,24 @@
         phone.setPointerCapture(e.pointerId);
       } catch (_) { /* the pointer is gone */ }
     }
-    if (!p.drag || p.held === false || p.held === undefined) return;
+    if (!p.drag || p.held === undefined) return;
+    // Nothing holds the finger: a view that follows a pan there follows the
+    // drag as it goes (the first move learns whether one does); for anything
+    // else the drag goes once, as the finger lifts.
+    if (p.held === false) {
+      if (p.pans === false) return;
+      p.last = { x: e.clientX, y: e.clientY };
+      if (p.moving) return;
+      p.moving = true;
+      send(() => {
+        p.moving = false;
+        if (press !== p || p.pans === false) return null;
+        const s = pointOf(p.x, p.y);
+        const t = pointOf(p.last.x, p.last.y);
+        return { type: 'dragMove', x: s.x, y: s.y, dx: s.x - t.x, dy: s.y - t.y };
+      }, (ok) => { p.pans = ok; });
+      return;
+    }
     p.last = { x: e.clientX, y: e.clientY };
     if (p.moving) return;
     p.moving = true;

@@ -174,20 +174,29 @@ UITextInput* focusForKeys(const std::shared_ptr<UIView>& input) {
     return ti;
 }
 
+// The recogniser of the kind at the hit that begins a gesture there, if
+// one does (one whose delegate refuses fails).
+template <class R>
+std::shared_ptr<R> recognizerToBegin(const std::optional<Hit>& h, const std::function<bool(R&)>& accept = {}) {
+    if (!h || !h->view) return nullptr;
+    UITouch touch{h->point, h->view, 1, UITouchPhase::Began};
+    auto r = findRecognizer<R>(h->view, touch, accept);
+    if (!r) return nullptr;
+    if (!r->shouldBegin()) {
+        r->transition(State::Failed, h->point);
+        return nullptr;
+    }
+    return r;
+}
+
 // Drives a continuous gesture from the hit: Began at the start, Changed at
 // each step, Ended at the last place.
 template <class R>
 bool continuous(const std::optional<Hit>& h, std::size_t steps,
                 const std::function<CGPoint(R&, std::size_t, CGPoint)>& step,
                 const std::function<bool(R&)>& accept = {}) {
-    if (!h || !h->view) return false;
-    UITouch touch{h->point, h->view, 1, UITouchPhase::Began};
-    auto r = findRecognizer<R>(h->view, touch, accept);
+    auto r = recognizerToBegin<R>(h, accept);
     if (!r) return false;
-    if (!r->shouldBegin()) {
-        r->transition(State::Failed, h->point);
-        return false;
-    }
     CGPoint at = steps > 0 ? step(*r, 0, h->point) : h->point;
     r->transition(State::Began, at);
     for (std::size_t i = 1; i < steps; ++i) r->transition(State::Changed, at = step(*r, i, h->point));
@@ -440,14 +449,8 @@ bool UIEvents::panAt(CGPoint point, const std::vector<CGPoint>& translations) {
 bool UIEvents::beginPanAt(CGPoint point) {
     if (isPanning()) endPan(livePan().translation);
     auto h = hitAtPoint(point);
-    if (!h || !h->view) return false;
-    UITouch touch{h->point, h->view, 1, UITouchPhase::Began};
-    auto r = findRecognizer<UIPanGestureRecognizer>(h->view, touch, notEdgePan);
+    auto r = recognizerToBegin<UIPanGestureRecognizer>(h, notEdgePan);
     if (!r) return false;
-    if (!r->shouldBegin()) {
-        r->transition(State::Failed, h->point);
-        return false;
-    }
     livePan() = {r, h->point, CGPointZero};
     r->setTranslation(CGPointZero, nullptr);
     r->transition(State::Began, h->point);

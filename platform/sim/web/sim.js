@@ -292,34 +292,44 @@
   const pageName = Array.from(crypto.getRandomValues(new Uint8Array(8)), (b) => b.toString(16).padStart(2, '0')).join('');
   let queue = Promise.resolve();
 
+  let pending = 0;  // events sent or waiting to be, not yet answered
+
   // The event may be a function that makes it when its turn comes (null:
   // nothing to send); heard(ok) learns whether the action reached something.
   function send(event, heard) {
+    pending += 1;
     queue = queue.then(async () => {
-      const body = typeof event === 'function' ? event() : event;
-      if (!body) return;
       try {
-        const res = await fetch('/event?page=' + pageName, {
-          method: 'POST',
-          headers: { 'Content-Type': 'application/json' },
-          body: JSON.stringify(body),
-          cache: 'no-store',
-        });
-        if (res.ok) {
-          const answer = await res.json();
-          if (heard) heard(answer.ok === true);
-          await show(answer);
-        } else {
-          status.textContent = res.status === 413 ? 'That was too long to send to the application.'
-            : 'The application did not take that.';
-          await catchUp();
-        }
-      } catch (e) {
-        status.textContent = 'The application does not answer.';
-        await catchUp();
+        await deliver(typeof event === 'function' ? event() : event, heard);
+      } finally {
+        pending -= 1;
       }
     });
     return queue;
+  }
+
+  async function deliver(body, heard) {
+    if (!body) return;
+    try {
+      const res = await fetch('/event?page=' + pageName, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify(body),
+        cache: 'no-store',
+      });
+      if (res.ok) {
+        const answer = await res.json();
+        if (heard) heard(answer.ok === true);
+        await show(answer);
+      } else {
+        status.textContent = res.status === 413 ? 'That was too long to send to the application.'
+          : 'The application did not take that.';
+        await catchUp();
+      }
+    } catch (e) {
+      status.textContent = 'The application does not answer.';
+      await catchUp();
+    }
   }
 
   // The screen as it is now, asked for at once when an action's answer is
@@ -378,21 +388,25 @@
     return !target.closest('[data-action],.keyboard,[data-alert-index]');
   }
 
-  // A click waits for the answers to the clicks before it. When its turn
-  // comes, what it was aimed at may be gone: a double click's first click
-  // opened another screen, whose drawing (and its pictures) the second one
-  // waited for, or the screen now slides or an alert appears, when the
-  // application takes no touches. Such a click reaches nothing, as the
-  // second tap of a double tap does on the phone.
+  // A click made while the page still waited for the answers to earlier
+  // ones goes after them. When its turn comes, what it was aimed at may be
+  // gone: a double click's first click opened another screen, whose drawing
+  // (and its pictures) the second one waited for, or the screen now slides
+  // or an alert appears, when the application takes no touches. Such a
+  // click reaches nothing, as the second tap of a double tap does on the
+  // phone. (A click made with nothing pending goes to its point whatever
+  // the server redrew meanwhile: a list that reloads keeps its place.)
   function aimedAtWhatIsGone(p) {
-    return !p.target.isConnected || document.querySelector('#screen[aria-busy="true"]') !== null;
+    return p.behind && (!p.target.isConnected || document.querySelector('#screen[aria-busy="true"]') !== null);
   }
 
   phone.addEventListener('pointerdown', (e) => {
     if (e.button !== 0 || !e.target.closest('#screen')) return;
     // Held how long is read from the events' own times, when the finger went
     // down and up: a page busy drawing may run the handlers much later.
-    const p = { id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target: e.target, drag: false };
+    const p = {
+      id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target: e.target, drag: false, behind: pending > 0,
+    };
     press = p;
     if (!onScreenPoint(e.target)) return;
     p.held = null;

@@ -110,36 +110,21 @@ void QVKSearchAppReg::block(const Value& record) {
 }
 
 void QVKSearchAppReg::cancelRegist() {
-    changeTap_.run([&] {
-        HospitalCall call = RecordRequests::withdraw(Screen::Older, dicCurrentSelect_["registerId"]);
-        call.succeeded = [this](const HospitalAnswer&, const Value&) {
-            AllMethod::showAltMsg(Value("退号成功,费用已退回"));
-            getRegList();
-        };
-        call.start(shared_from_this());
-    });
+    RecordRequests::sendChange(
+        changeTap_, RecordRequests::withdraw(Screen::Older, dicCurrentSelect_["registerId"]), "退号成功,费用已退回",
+        [this] { getRegList(); }, shared_from_this());
 }
 
 void QVKSearchAppReg::cancelAppointment() {
-    changeTap_.run([&] {
-        HospitalCall call = RecordRequests::cancelAppointment(dicCurrentSelect_["appId"]);
-        call.succeeded = [this](const HospitalAnswer&, const Value&) {
-            AllMethod::showAltMsg(Value("取消成功"));
-            getAppointMentList();
-        };
-        call.start(shared_from_this());
-    });
+    RecordRequests::sendChange(
+        changeTap_, RecordRequests::cancelAppointment(dicCurrentSelect_["appId"]), "取消成功",
+        [this] { getAppointMentList(); }, shared_from_this());
 }
 
 void QVKSearchAppReg::getAppointmentNumber() {
-    changeTap_.run([&] {
-        HospitalCall call = RecordRequests::takeNumber(dicCurrentSelect_["appId"]);
-        call.succeeded = [this](const HospitalAnswer&, const Value&) {
-            AllMethod::showAltMsg(Value("取号成功"));
-            getAppointMentList();
-        };
-        call.start(shared_from_this());
-    });
+    RecordRequests::sendChange(
+        changeTap_, RecordRequests::takeNumber(dicCurrentSelect_["appId"]), "取号成功",
+        [this] { getAppointMentList(); }, shared_from_this());
 }
 
 void QVKSearchAppReg::getPayInfoWithFee(const Value& fee) {

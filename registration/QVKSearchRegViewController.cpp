@@ -103,25 +103,15 @@ void QVKSearchRegViewController::gotoPayEvent(const Value& record) {
 }
 
 void QVKSearchRegViewController::cancelRegist() {
-    changeTap_.run([&] {
-        HospitalCall call = RecordRequests::withdraw(Screen::Records, dicCurrentSelect_["registerId"]);
-        call.succeeded = [this](const HospitalAnswer&, const Value&) {
-            AllMethod::showAltMsg(Value("退号成功,费用已退回"));
-            getRegList();
-        };
-        call.start(shared_from_this());
-    });
+    RecordRequests::sendChange(
+        changeTap_, RecordRequests::withdraw(Screen::Records, dicCurrentSelect_["registerId"]), "退号成功,费用已退回",
+        [this] { getRegList(); }, shared_from_this());
 }
 
 void QVKSearchRegViewController::cancelAppointment() {
-    changeTap_.run([&] {
-        HospitalCall call = RecordRequests::cancelAppointment(dicCurrentSelect_["appId"]);
-        call.succeeded = [this](const HospitalAnswer&, const Value&) {
-            AllMethod::showAltMsg(Value("取消成功"));
-            getAppointMentList();
-        };
-        call.start(shared_from_this());
-    });
+    RecordRequests::sendChange(
+        changeTap_, RecordRequests::cancelAppointment(dicCurrentSelect_["appId"]), "取消成功",
+        [this] { getAppointMentList(); }, shared_from_this());
 }
 
 void QVKSearchRegViewController::getPayInfoWithFee(const Value& fee) {

@@ -123,6 +123,15 @@ HospitalCall RecordRequests::cancelAppointment(const Value& appId) {
     return appointmentAct("20210", "cancelAppointment", "正在取消预约", "取消失败", appId);
 }
 
+void RecordRequests::sendChange(const OneTap& tap, HospitalCall call, const std::string& said,
+                                std::function<void()> then, std::shared_ptr<void> holder) {
+    call.succeeded = [said, then = std::move(then)](const HospitalAnswer&, const Value&) {
+        AllMethod::showAltMsg(Value(said));
+        if (then) then();
+    };
+    tap.run([&] { call.start(std::move(holder)); });
+}
+
 HospitalCall RecordRequests::takeNumber(const Value& appId) {
     HospitalCall c = appointmentAct("20211", "cancelAppoint", "正在取号...", "取号失败", appId);
     c.reader = HospitalCall::items(hospital::takenNumberItems());

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "core/OneTap.h"
 #include "platform/foundation/Value.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "registration/HospitalCall.h"
@@ -39,6 +40,11 @@ public:
     static HospitalCall withdraw(Screen screen, const pf::Value& registerId);
     static HospitalCall cancelAppointment(const pf::Value& appId);
     static HospitalCall takeNumber(const pf::Value& appId);
+    // A change to a record (one of the three above), started on the tap
+    // that asked for it: once the hospital has taken it, `said` shows in an
+    // alert and `then` runs (the list loads again).
+    static void sendChange(const OneTap& tap, HospitalCall call, const std::string& said, std::function<void()> then,
+                           std::shared_ptr<void> holder);
 
     // The pay modes for a fee: none → "未获取到支付方式"; the first Alipay
     // mode goes to `pay`; no Alipay mode ends silently.

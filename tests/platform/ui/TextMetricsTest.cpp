@@ -147,6 +147,12 @@ TEST(TextMetricsTest, LinesBreakAfterBlanksAroundWideCharactersAndBeforeWhatDoes
         {"维生素C片", width("维生素C片"), 0, {"维生素C片"}},                 // exactly its width: one line
         {"维生素C片", width("维生素C片") - 0.1, 0, {"维生素C", "片"}},
         {"价格Qel币100", width("价格Q") + 0.1, 0, {"价格", "Qel币", "100"}},  // around the wide 币
+        // No line starts with closing punctuation nor ends with an opening one.
+        {"一二三；四五", width("一二三") + 0.5, 0, {"一二", "三；四", "五"}},
+        {"体温38.5℃，咳嗽。", width("体温38.5℃") + 0.5, 0, {"体温", "38.5℃，咳", "嗽。"}},
+        {"一二（三）", width("一二（") + 0.5, 0, {"一二", "（三）"}},
+        {"他说“好”", width("他说“好") + 0.5, 0, {"他说", "“好”"}},
+        {"一二——三", width("一二—") + 0.5, 0, {"一二", "——三"}},  // a dash kept whole
     };
     for (const auto& c : cases) {
         auto lines = TextMetrics::lines(c.text, UIFont::systemFontOfSize(10),

@@ -283,6 +283,8 @@ std::string QVKQuickAskViewController::questionBody() const {
 }
 
 void QVKQuickAskViewController::rightButtonAction() {
+    // The question as it stands, typed with the keyboard still up or not.
+    if (questionView_) question_ = questionView_->text();
     if (!firstSure_) {
         AllMethod::showAltMsg(Value("请添加就诊人"));
         return;

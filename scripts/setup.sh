@@ -10,9 +10,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   lame mpg123 curl ca-certificates
   libsecret-1-dev
-  # Texts are measured and drawn with one font file, and emoji with the colour
-  # emoji font, shaped by HarfBuzz.
-  libfreetype-dev libharfbuzz-dev fonts-wqy-microhei fonts-noto-color-emoji
+  # Texts are measured and drawn with one font file, emoji with the colour
+  # emoji font and the symbols the first lacks with DejaVu Sans, shaped by
+  # HarfBuzz.
+  libfreetype-dev libharfbuzz-dev fonts-wqy-microhei fonts-noto-color-emoji fonts-dejavu-core
   # A real secret service for the secure store's tests, in a private D-Bus
   # session (tests/support/with-secret-service.sh).
   gnome-keyring dbus-daemon dbus-bin

@@ -263,6 +263,8 @@ void QVKShopCarViewController::deleteButtonClicked(QVKShopCarTableViewCell2&, co
 }
 
 void QVKShopCarViewController::btnClicked() {
+    // A quantity still being typed is taken (and sent) before the lines go.
+    view()->endEditing(true);
     if (!accountBtn_->isSelected()) return;
     Value chosen = Value::array();
     for (const auto& line : dataArray_.arrayValue())

@@ -156,6 +156,8 @@ Value QVKSubmitOrderViewController::orderObject() const {
 }
 
 void QVKSubmitOrderViewController::sureOrder() {
+    // A quantity or an invoice title still being typed counts as typed.
+    view()->endEditing(true);
     if (sending_ || accepted_ || !hasLines()) return;
     if (!addressDic_.isDict()) {
         showTitleAlert("请选择收货地址");

@@ -11,6 +11,7 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/WheelColumn.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "platform/ui/kit/RefreshHeader.h"
 
 namespace pf {
@@ -177,6 +178,13 @@ bool SimInput::apply(const Value& event) {
         const std::string& text = event["text"].str();
         if (!v || text.empty()) return false;
         return type == "type" ? UIEvents::type(v, text) : UIEvents::paste(v, text);
+    }
+    if (type == "pasteRefused") {
+        // A pasted text too long for the page to carry: said on the screen
+        // of the field it was meant for.
+        if (!viewOnScreen(event["id"])) return false;
+        ProgressHUD::showInfoWithStatus("粘贴的内容太长，未能粘贴");
+        return true;
     }
     if (type == "delete") {
         // The delete key: the character before the caret, or a selected

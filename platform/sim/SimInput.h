@@ -14,6 +14,8 @@
 //        that began on a control lifts the finger where it ends
 //   {"type": "type", "id", "text"}         typing into a field or text view
 //   {"type": "paste", "id", "text"}        the whole text at once
+//   {"type": "pasteRefused", "id"}         a paste too long for the page to
+//                                          send: the overlay says so
 //   {"type": "delete", "id", "count"}      the delete key
 //   {"type": "return", "id"}               the return key
 //   {"type": "alertButton", "index"}       a button of the frontmost alert

@@ -1,7 +1,10 @@
 #include "platform/sim/SimPage.h"
 
+#include <cstdio>
+
 #include "platform/foundation/Text.h"
 #include "platform/sim/SimElement.h"
+#include "platform/ui/Typeface.h"
 
 namespace pf {
 
@@ -55,7 +58,35 @@ bool SimPage::isWebAddress(const std::string& url) {
 }
 
 std::string_view SimPage::script() { return kSimScript; }
-std::string_view SimPage::style() { return kSimStyle; }
+namespace {
+// The text face's declaration, its range leaving out the characters it has
+// only blank and the symbols face draws: a text the browser lays out
+// itself (a field's) takes them from the symbols face, as labels do.
+std::string textFaceRule() {
+    std::string range;
+    auto add = [&](char32_t from, char32_t to) {
+        if (from > to) return;
+        char piece[32];
+        std::snprintf(piece, sizeof piece, "%sU+%X-%X", range.empty() ? "" : ", ", static_cast<unsigned>(from),
+                      static_cast<unsigned>(to));
+        range += piece;
+    };
+    char32_t from = 0;
+    for (char32_t c : Typeface::shared().blanksTheSymbolsFaceDraws()) {
+        add(from, c - 1);
+        from = c + 1;
+    }
+    add(from, 0x10FFFF);
+    return "@font-face {\n  font-family: \"Qelvora Text\"; src: url(\"/font/text.ttf\") format(\"truetype\");\n"
+           "  font-weight: normal; font-style: normal; font-display: block;\n  unicode-range: " +
+           range + ";\n}\n";
+}
+}  // namespace
+
+const std::string& SimPage::style() {
+    static const std::string style = textFaceRule() + kSimStyle;
+    return style;
+}
 
 const char* SimPage::contentSecurityPolicy() {
     return "default-src 'none'; script-src 'self'; style-src 'self'; style-src-attr 'unsafe-inline'; "

@@ -17,7 +17,8 @@ public:
     static std::string html(const std::string& title, const std::string& run, std::uint64_t version,
                             const std::string& screenHTML);
     static std::string_view script();
-    static std::string_view style();
+    // The style sheet, after the text face's declaration (written once).
+    static const std::string& style();
     // Scripts and styles from this server only (inline style attributes,
     // which carry no script, are allowed for the drawing), pictures from
     // here, web views' pages in sandboxed frames, nothing else.

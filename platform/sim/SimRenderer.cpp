@@ -186,23 +186,25 @@ std::vector<TextMetrics::Line> linesToDraw(const LaidOutText& t) {
     return TextMetrics::drawnLines(t.text, t.font, width, maxLines);
 }
 
-// A piece of a line's text. A character neither face has, and a tab, go
-// in a box (class "x") as wide as the application measured them (one em;
-// eight blanks), the first drawn with whatever font the browser has for
-// it; characters of the emoji face go in a piece of that face (class "e"),
-// shaped by the browser as the application shaped them; the rest is the
-// text face's, drawn as it comes.
+// A piece of a line's text. A character no face has, and a tab, go in a
+// box (class "x") as wide as the application measured them (one em; eight
+// blanks), the first drawn with whatever font the browser has for it;
+// characters of the emoji face go in a piece of that face (class "e"),
+// those of the symbols face in one of that face (class "s"), shaped by the
+// browser as the application shaped them; the rest is the text face's,
+// drawn as it comes.
 void putText(SimElement& e, std::string text) {
+    using Face = Typeface::Face;
     auto advances = Typeface::shared().advances(text);
     const auto& all = *advances;
     auto boxed = [](const Typeface::Advance& a) { return a.missing || a.c == '\t'; };
-    if (std::none_of(all.begin(), all.end(), [&](const auto& a) { return boxed(a) || a.emoji; })) {
+    if (std::none_of(all.begin(), all.end(), [&](const auto& a) { return boxed(a) || a.face != Face::text; })) {
         e.text = std::move(text);
         return;
     }
     e.text.clear();
     std::size_t from = 0;
-    auto add = [&](std::size_t to, const Typeface::Advance* box, bool emoji) {
+    auto add = [&](std::size_t to, const Typeface::Advance* box, Face face) {
         if (to <= from) return;
         SimElement piece;
         piece.tag = "span";
@@ -212,8 +214,8 @@ void putText(SimElement& e, std::string text) {
             char em[32];
             std::snprintf(em, sizeof em, "%.4fem", static_cast<double>(box->alone));
             piece.attr("class", "x").css("width", em);
-        } else if (emoji) {
-            piece.attr("class", "e");
+        } else if (face != Face::text) {
+            piece.attr("class", face == Face::emoji ? "e" : "s");
         }
         piece.text = text.substr(from, to - from);
         e.children.push_back(std::move(piece));
@@ -222,15 +224,15 @@ void putText(SimElement& e, std::string text) {
     auto endOf = [&](std::size_t i) { return i + 1 < all.size() ? all[i + 1].offset : text.size(); };
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (boxed(all[i])) {
-            add(all[i].offset, nullptr, false);
-            add(endOf(i), &all[i], false);
-        } else if (all[i].emoji) {
-            add(all[i].offset, nullptr, false);
-            while (i + 1 < all.size() && all[i + 1].emoji) ++i;
-            add(endOf(i), nullptr, true);
+            add(all[i].offset, nullptr, Face::text);
+            add(endOf(i), &all[i], Face::text);
+        } else if (const Face face = all[i].face; face != Face::text) {
+            add(all[i].offset, nullptr, Face::text);
+            while (i + 1 < all.size() && all[i + 1].face == face && !boxed(all[i + 1])) ++i;
+            add(endOf(i), nullptr, face);
         }
     }
-    add(text.size(), nullptr, false);
+    add(text.size(), nullptr, Face::text);
 }
 
 std::string alignmentCSS(const std::string& a) { return a == "center" || a == "right" ? a : "left"; }

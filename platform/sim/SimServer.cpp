@@ -275,18 +275,21 @@ void SimServer::Impl::handle(const Request& req, const Reply& reply) {
         res.set("Cache-Control", "no-cache");
         return reply->send(std::move(res));
     }
-    if (get && req.path == "/font/text.ttf") {
-        // The typeface the application measures with, taken out of its
-        // collection once; the same for the whole run.
-        Response res = answer(200, "font/ttf", Typeface::shared().fontData());
-        res.set("Cache-Control", "max-age=86400");
-        return reply->send(std::move(res));
-    }
-    if (get && req.path == "/font/emoji.ttf") {
-        // The emoji face, asked for only by a page that draws an emoji.
-        Response res = answer(200, "font/ttf", Typeface::shared().emojiFontData());
-        res.set("Cache-Control", "max-age=86400");
-        return reply->send(std::move(res));
+    if (get && req.path.starts_with("/font/")) {
+        // The faces the application measures with, the same for the whole
+        // run: the text face taken out of its collection once, the emoji
+        // and symbols faces as they are, each asked for only by a page that
+        // draws one of its characters.
+        const Typeface& faces = Typeface::shared();
+        const std::string* data = req.path == "/font/text.ttf"      ? &faces.fontData()
+                                  : req.path == "/font/emoji.ttf"   ? &faces.emojiFontData()
+                                  : req.path == "/font/symbols.ttf" ? &faces.symbolsFontData()
+                                                                    : nullptr;
+        if (data) {
+            Response res = answer(200, "font/ttf", *data);
+            res.set("Cache-Control", "max-age=86400");
+            return reply->send(std::move(res));
+        }
     }
     if (get && req.path == "/screen") return screen(req, reply);
     if (req.method == "POST" && req.path == "/event") return event(req, reply);

@@ -29,8 +29,36 @@ bool isWide(char32_t c) {
     return w == U_EA_WIDE || w == U_EA_FULLWIDTH;
 }
 
-// Break allowed between glyph a and the glyph b that follows it.
+// What never starts a line: closing brackets and quotes, the stops and
+// marks that follow a word (，。、；：？！), the ellipsis.
+bool closes(char32_t c) {
+    switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+        case U_LB_CLOSE_PUNCTUATION:
+        case U_LB_CLOSE_PARENTHESIS:
+        case U_LB_EXCLAMATION:
+        case U_LB_INFIX_NUMERIC:
+        case U_LB_NONSTARTER:
+        case U_LB_INSEPARABLE:
+            return true;
+        default:
+            return u_charType(static_cast<UChar32>(c)) == U_FINAL_PUNCTUATION;
+    }
+}
+
+// What never ends a line: opening brackets and quotes.
+bool opens(char32_t c) {
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_OPEN_PUNCTUATION ||
+           u_charType(static_cast<UChar32>(c)) == U_INITIAL_PUNCTUATION;
+}
+
+bool isDash(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_BREAK_BOTH; }
+
+// Break allowed between glyph a and the glyph b that follows it: after a
+// blank or around a wide character, as the language's rules allow (no line
+// starts with closing punctuation or ends with an opening one, and a dash
+// of two is kept whole).
 bool breakBetween(const Glyph& a, const Glyph& b) {
+    if (closes(b.c) || opens(a.c) || (isDash(a.c) && isDash(b.c))) return false;
     if (isBlank(a.c)) return !isBlank(b.c);
     return isWide(a.c) || isWide(b.c);
 }

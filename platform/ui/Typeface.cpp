@@ -30,6 +30,9 @@ constexpr long kFaceIndex = 0;
 // in one strike, with the joined sequences, skin tones and flags as
 // ligatures.
 constexpr const char* kEmojiPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+// Installed by scripts/setup.sh (fonts-dejavu-core): outlines for the
+// symbols the text face lacks or has blank (℃, ℉, Å, pinyin's tone marks).
+constexpr const char* kSymbolsPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Texts kept with their advances before the store starts again: so many
 // texts, or so many bytes of texts and advances (a long text typed into
 // key by key leaves a new text of its whole length at every key).
@@ -104,6 +107,14 @@ std::string singleFontFile(FT_Face face) {
 
 bool takesNoRoom(char32_t c) { return c < 0x20 || c == 0x7F; }
 
+// Whether the character has ink of its own: not a blank, a control, a
+// format character or one that is never drawn.
+bool hasInk(char32_t c) {
+    const auto u = static_cast<UChar32>(c);
+    return !takesNoRoom(c) && !u_isUWhiteSpace(u) && !u_hasBinaryProperty(u, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) &&
+           u_charType(u) != U_FORMAT_CHAR && u_charType(u) != U_SPACE_SEPARATOR;
+}
+
 // Whether the code point may belong to the character before it (a mark, a
 // joiner, a variation selector, a skin tone, a regional indicator, a
 // Hangul jamo): only a text with one is looked at for its characters.
@@ -114,14 +125,36 @@ bool mayJoin(char32_t c) {
 
 // A face opened by FreeType and shaped by HarfBuzz, with its advances in
 // units of which an em holds `em`.
-struct Face {
+struct OpenFace {
     FT_Face face = nullptr;
     hb_font_t* font = nullptr;
     float em = 1000;
+    // Per glyph of an outline face: 0 not looked at yet, 1 inked, 2 blank.
+    mutable std::vector<std::uint8_t> blanks;
 
     bool has(char32_t c) const {
         hb_codepoint_t glyph = 0;
         return hb_font_get_nominal_glyph(font, c, &glyph);
+    }
+    // Whether the glyph has no outline (a bitmap face's glyphs all count
+    // as inked).
+    bool isBlank(hb_codepoint_t glyph) const {
+        if (!FT_IS_SCALABLE(face) || FT_HAS_COLOR(face) || glyph >= static_cast<hb_codepoint_t>(face->num_glyphs))
+            return false;
+        if (blanks.empty()) blanks.assign(static_cast<std::size_t>(face->num_glyphs), 0);
+        std::uint8_t& known = blanks[glyph];
+        if (known == 0) {
+            bool blank = FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) == 0 &&
+                         face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_contours == 0;
+            known = blank ? 2 : 1;
+        }
+        return known == 2;
+    }
+    // Whether the face has the character with ink where it has some.
+    bool inks(char32_t c) const {
+        hb_codepoint_t glyph = 0;
+        if (!hb_font_get_nominal_glyph(font, c, &glyph)) return false;
+        return !hasInk(c) || !isBlank(glyph);
     }
     void close() {
         if (font) hb_font_destroy(font);
@@ -152,22 +185,35 @@ struct Face {
             // The missing glyph: HarfBuzz has already given the characters
             // that are never drawn no glyph of their own and no room.
             if (info[g].codepoint == 0) at->missing = true;
+            else if (hasInk(at->c) && isBlank(info[g].codepoint)) at->blank = true;
         }
         hb_buffer_destroy(buffer);
     }
 };
+
+// An outline face shaped in its own units.
+void openOutlineFace(FT_Library library, const char* path, long index, OpenFace& out) {
+    if (FT_New_Face(library, path, index, &out.face) != 0) fail("the font cannot be read", path);
+    out.em = out.face->units_per_EM > 0 ? out.face->units_per_EM : 1000;
+    hb_face_t* hbFace = hb_ft_face_create_referenced(out.face);
+    out.font = hb_font_create(hbFace);
+    hb_face_destroy(hbFace);
+    auto upem = static_cast<int>(out.em);
+    hb_font_set_scale(out.font, upem, upem);
+}
 }  // namespace
 
 struct Typeface::Impl {
     FT_Library library = nullptr;
-    Face textFace;
-    Face emojiFace;  // opened when a text first needs it
-    bool emojiTried = false;
+    OpenFace textFace;
+    OpenFace emojiFace;    // opened when a text first needs it
+    OpenFace symbolsFace;  // likewise
+    bool emojiTried = false, symbolsTried = false;
     UBreakIterator* characters = nullptr;
     float blank = 0;
     std::mutex mutex;
-    std::once_flag written, emojiRead;
-    std::string fontData, emojiFontData;
+    std::once_flag written, emojiRead, symbolsRead;
+    std::string fontData, emojiFontData, symbolsFontData;
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -178,8 +224,8 @@ struct Typeface::Impl {
     // The emoji face at its one strike; its advances are the strike's, in
     // 1/64 pixels, as the browser scales them (not the face's nominal
     // widths, which differ slightly).
-    const Face& openEmojiFace() {
-        Face& emoji = emojiFace;
+    const OpenFace& openEmojiFace() {
+        OpenFace& emoji = emojiFace;
         if (emojiTried) return emoji;
         emojiTried = true;
         if (FT_New_Face(library, kEmojiPath, 0, &emoji.face) != 0) fail("the emoji font cannot be read", kEmojiPath);
@@ -191,6 +237,25 @@ struct Typeface::Impl {
         hb_ft_font_set_load_flags(emoji.font, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY);
         hb_font_set_scale(emoji.font, em, em);
         return emoji;
+    }
+
+    // The symbols face, in its own units, as the text face.
+    const OpenFace& openSymbolsFace() {
+        if (symbolsTried) return symbolsFace;
+        symbolsTried = true;
+        openOutlineFace(library, kSymbolsPath, 0, symbolsFace);
+        return symbolsFace;
+    }
+
+    // Whether the face has every code point of the character, those with
+    // ink inked.
+    static bool hasWhole(const OpenFace& face, const Advances& points, std::size_t from, std::size_t to, bool inked) {
+        for (std::size_t i = from; i < to; ++i) {
+            const auto c = static_cast<UChar32>(points[i].c);
+            if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
+            if (!(inked ? face.inks(points[i].c) : face.has(points[i].c))) return false;
+        }
+        return true;
     }
 
     // Where each character of the text starts among its code points: a
@@ -232,35 +297,36 @@ struct Typeface::Impl {
         const auto starts = characterStarts(text, points);
         auto endOf = [&](std::size_t k) { return k + 1 < starts.size() ? starts[k + 1] : points.size(); };
 
-        // The characters the emoji face draws: those the text face lacks
-        // part of, or that ask for the emoji look, when it has them whole.
-        std::vector<bool> emojis(starts.size(), false);
-        bool anyEmoji = false;
+        // The face of each character: the emoji face draws those the text
+        // face lacks part of (or has blank), or that ask for the emoji look,
+        // when it has them whole; the symbols face those the emoji face
+        // lacks, when it inks them whole.
+        std::vector<Face> faces(starts.size(), Face::text);
+        bool another = false;
         for (std::size_t k = 0; k < starts.size(); ++k) {
             bool lacks = false, asks = false;
             for (std::size_t i = starts[k]; i < endOf(k); ++i) {
-                lacks = lacks || (points[i].missing && !takesNoRoom(points[i].c));
+                lacks = lacks || ((points[i].missing || points[i].blank) && !takesNoRoom(points[i].c));
                 asks = asks || points[i].c == 0xFE0F;
             }
             if (!lacks && !asks) continue;
-            const Face& face = openEmojiFace();
-            bool whole = true;
-            for (std::size_t i = starts[k]; whole && i < endOf(k); ++i)
-                whole = face.has(points[i].c) ||
-                        u_hasBinaryProperty(static_cast<UChar32>(points[i].c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
-            emojis[k] = whole;
-            anyEmoji = anyEmoji || whole;
+            if (hasWhole(openEmojiFace(), points, starts[k], endOf(k), false)) faces[k] = Face::emoji;
+            else if (lacks && hasWhole(openSymbolsFace(), points, starts[k], endOf(k), true)) faces[k] = Face::symbols;
+            another = another || faces[k] != Face::text;
         }
-        if (anyEmoji) {
+        if (another) {
             // Each run of one face shaped on its own, as the page's browser
             // shapes them.
-            for (auto& p : points) p.advance = p.alone = 0, p.missing = false;
+            for (auto& p : points) p.advance = p.alone = 0, p.missing = p.blank = false;
             for (std::size_t k = 0; k < starts.size();) {
                 std::size_t end = k + 1;
-                while (end < starts.size() && emojis[end] == emojis[k]) ++end;
+                while (end < starts.size() && faces[end] == faces[k]) ++end;
                 const auto from = points[starts[k]].offset;
                 const auto to = end < starts.size() ? points[starts[end]].offset : static_cast<std::uint32_t>(n);
-                (emojis[k] ? emojiFace : textFace).shape(text, from, to, points);
+                const OpenFace& face = faces[k] == Face::emoji     ? emojiFace
+                                       : faces[k] == Face::symbols ? symbolsFace
+                                                                   : textFace;
+                face.shape(text, from, to, points);
                 k = end;
             }
         }
@@ -279,7 +345,7 @@ struct Typeface::Impl {
                 a.advance += points[i].advance;
                 a.missing = a.missing || points[i].missing;
             }
-            a.emoji = emojis[k] && !a.missing;
+            a.face = a.missing ? Face::text : faces[k];
             if (a.missing) a.advance = a.alone = kMissingAdvance;
             out.push_back(a);
         }
@@ -294,10 +360,9 @@ const Typeface& Typeface::shared() {
 
 Typeface::Typeface() : impl_(std::make_unique<Impl>()), path_(kFontPath) {
     if (FT_Init_FreeType(&impl_->library) != 0) fail("FreeType does not start", kFontPath);
-    Face& text = impl_->textFace;
-    if (FT_New_Face(impl_->library, kFontPath, kFaceIndex, &text.face) != 0) fail("the font cannot be read", kFontPath);
+    OpenFace& text = impl_->textFace;
+    openOutlineFace(impl_->library, kFontPath, kFaceIndex, text);
     FT_Face face = text.face;
-    text.em = face->units_per_EM > 0 ? face->units_per_EM : 1000;
     // The line: the horizontal header's ascender, descender and gap, as
     // the page's browser takes them for the same face.
     auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
@@ -305,11 +370,6 @@ Typeface::Typeface() : impl_(std::make_unique<Impl>()), path_(kFontPath) {
     double descender = hhea ? -hhea->Descender : -face->descender;
     double gap = hhea ? hhea->Line_Gap : 0;
     lineHeight_ = (ascender + descender + gap) / text.em;
-    hb_face_t* hbFace = hb_ft_face_create_referenced(face);
-    text.font = hb_font_create(hbFace);
-    hb_face_destroy(hbFace);
-    auto upem = static_cast<int>(text.em);
-    hb_font_set_scale(text.font, upem, upem);
     hb_codepoint_t space = 0;
     if (hb_font_get_nominal_glyph(text.font, ' ', &space))
         impl_->blank = static_cast<float>(hb_font_get_glyph_h_advance(text.font, space)) / text.em;
@@ -323,18 +383,45 @@ const std::string& Typeface::fontData() const {
     return impl_->fontData;
 }
 
-const std::string& Typeface::emojiFontData() const {
-    std::call_once(impl_->emojiRead, [this] {
-        auto data = readFile(kEmojiPath);
-        if (!data) fail("the emoji font cannot be read", kEmojiPath);
-        impl_->emojiFontData = std::move(*data);
+namespace {
+// A font file as it is, read on first use.
+const std::string& readOnce(std::once_flag& once, std::string& data, const char* path) {
+    std::call_once(once, [&] {
+        auto read = readFile(path);
+        if (!read) fail("the font cannot be read", path);
+        data = std::move(*read);
     });
-    return impl_->emojiFontData;
+    return data;
+}
+}  // namespace
+
+const std::string& Typeface::emojiFontData() const {
+    return readOnce(impl_->emojiRead, impl_->emojiFontData, kEmojiPath);
 }
 
 const char* Typeface::emojiPath() { return kEmojiPath; }
 
+const std::string& Typeface::symbolsFontData() const {
+    return readOnce(impl_->symbolsRead, impl_->symbolsFontData, kSymbolsPath);
+}
+
+const char* Typeface::symbolsPath() { return kSymbolsPath; }
+
+std::vector<char32_t> Typeface::blanksTheSymbolsFaceDraws() const {
+    std::lock_guard lock(impl_->mutex);
+    const OpenFace& text = impl_->textFace;
+    const OpenFace& symbols = impl_->openSymbolsFace();
+    std::vector<char32_t> out;
+    FT_UInt glyph = 0;
+    for (FT_ULong c = FT_Get_First_Char(text.face, &glyph); glyph != 0; c = FT_Get_Next_Char(text.face, c, &glyph)) {
+        const auto u = static_cast<char32_t>(c);
+        if (hasInk(u) && text.isBlank(glyph) && symbols.inks(u)) out.push_back(u);
+    }
+    return out;
+}
+
 Typeface::~Typeface() {
+    impl_->symbolsFace.close();
     impl_->emojiFace.close();
     impl_->textFace.close();
     if (impl_->characters) ubrk_close(impl_->characters);

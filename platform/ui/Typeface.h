@@ -2,9 +2,10 @@
 // system's fonts (WenQuanYi Micro Hei, Debian's fonts-wqy-microhei), opened
 // once with FreeType and shaped with HarfBuzz (kerning and the font's
 // default features), and for what it lacks the colour emoji face (Noto
-// Color Emoji, Debian's fonts-noto-color-emoji), opened only when a text
-// first needs it. The simulator's page is served both (fontData,
-// emojiFontData) and draws every label with them alone.
+// Color Emoji, Debian's fonts-noto-color-emoji) and the symbols face
+// (DejaVu Sans, Debian's fonts-dejavu-core), each opened only when a text
+// first needs it. The simulator's page is served the three (fontData,
+// emojiFontData, symbolsFontData) and draws every label with them alone.
 //
 // Advances are in ems: a width in points is the advance times the size.
 // Shaping is done in font units, without hinting, so a text's advances are
@@ -20,10 +21,14 @@
 // for the emoji look (U+FE0F), and the emoji face has it all; its advance
 // is the emoji face's (a bitmap face: its strike's advance scaled to the
 // size, as the browser scales it), and the page draws it with that face.
-// A character neither face has takes one fallback width, one em
-// (kMissingAdvance): the page draws it in a box of that width with
-// whichever font the browser has. Characters that are never drawn (a
-// joiner, a variation selector) take no room.
+// The text face lacks a character it has only as a blank glyph where the
+// character has ink (the face's "℃"). One the emoji face lacks goes to
+// the symbols face when that face has it all, inked. A character no face
+// has takes one fallback width, one em (kMissingAdvance): the page draws
+// it in a box of that width with whichever font the browser has. One the
+// text face has only blank, and no other face inks, stays the text
+// face's. Characters that are never drawn (a joiner, a variation
+// selector) take no room.
 #pragma once
 
 #include <cstdint>
@@ -43,13 +48,16 @@ public:
     // its first code point, its advance on the line (kerning with the
     // character after it included) and its own advance (what it takes when
     // a line ends with it), in ems.
+    // The face a character is drawn with.
+    enum class Face : std::uint8_t { text, emoji, symbols };
     struct Advance {
         std::uint32_t offset = 0;
         char32_t c = 0;
         float advance = 0;
         float alone = 0;
-        bool missing = false;  // in neither face: kMissingAdvance wide
-        bool emoji = false;    // drawn with the emoji face
+        bool missing = false;  // in no face: kMissingAdvance wide
+        bool blank = false;    // the face has it only as a blank glyph
+        Face face = Face::text;
     };
     static constexpr float kMissingAdvance = 1;
     using Advances = std::vector<Advance>;
@@ -73,6 +81,14 @@ public:
     // The emoji face's font file as it is, read on first use.
     const std::string& emojiFontData() const;
     static const char* emojiPath();
+    // The symbols face's font file as it is, read on first use.
+    const std::string& symbolsFontData() const;
+    static const char* symbolsPath();
+    // The characters the text face has only as a blank glyph and the
+    // symbols face draws, sorted: the page leaves them out of the text
+    // face's range, so that a text the browser lays out itself (a field's)
+    // draws them with the symbols face too.
+    std::vector<char32_t> blanksTheSymbolsFaceDraws() const;
 
     Typeface(const Typeface&) = delete;
     Typeface& operator=(const Typeface&) = delete;

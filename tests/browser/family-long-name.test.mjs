@@ -6,23 +6,15 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  addFamilyMember, deleteFamilyMember, shots, waitUntil, openPage, pageProblems, startApplication, signInDemoUser,
-  useBrowser,
+  addFamilyMember, deleteFamilyMember, shots, waitUntil, openPage, pageProblems, pasteInto, startApplication,
+  signInDemoUser, useBrowser,
 } from './support.mjs';
 
 useBrowser();
 
-// Pasting into a field of the page, as a person's paste reaches it.
-async function paste(box, text) {
-  await box.click();
-  await waitUntil('the field edited', async () => (await box.getAttribute('data-editing')) === '1', 5000);
-  await box.evaluate((e, t) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', t);
-    e.dispatchEvent(new InputEvent('beforeinput', {
-      inputType: 'insertFromPaste', dataTransfer: data, bubbles: true, cancelable: true,
-    }));
-  }, text);
+// Pasted as a person pastes it, whole.
+async function paste(page, box, text) {
+  await pasteInto(page, box, text);
   await waitUntil('the text pasted', async () => [...(await box.inputValue())].length === [...text].length, 20000);
 }
 
@@ -39,7 +31,7 @@ test('a member with a 20,000-character name is listed cut to its row, and the li
   await shows('+ 添加成员');
 
   // The member is added with the name pasted.
-  await addFamilyMember(page, (box) => paste(box, name), '13700000000',
+  await addFamilyMember(page, (box) => paste(page, box, name), '13700000000',
     () => page.screenshot({ path: path.join(shots, 'family-add-form-long-name.png') }));
 
   // The list shows the row, the name cut with "…" within its label.

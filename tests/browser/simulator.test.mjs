@@ -57,7 +57,7 @@ test('the page draws the screen and takes clicks and typing, over the keyboard t
       font: getComputedStyle(l).fontFamily };
   });
   assert.equal(drawn.text, '30个');
-  assert.equal(drawn.font, '"Qelvora Text", "Qelvora Emoji"');
+  assert.equal(drawn.font, '"Qelvora Text", "Qelvora Emoji", "Qelvora Symbols"');
   assert.ok(Math.abs(drawn.width - drawn.measured) <= 0.5, JSON.stringify(drawn));
 
   // Typing goes through the field's delegate, which refuses "x".

@@ -326,6 +326,19 @@ export async function labelLines(page, text) {
 // loaded machine, would be lost. A field already being edited is not tapped
 // again: the keyboard may cover it by then, as on the phone. A field that
 // did not take the keys is emptied and typed into again.
+// Pasting into a field as a person does: the text put on the clipboard,
+// the field clicked into, Ctrl+V pressed.
+export async function pasteInto(page, box, text) {
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
+  await page.bringToFront();
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  const editing = async () => (await box.getAttribute('data-editing')) === '1'
+    && box.evaluate((e) => e === document.activeElement);
+  if (!(await editing().catch(() => false))) await box.click();
+  await waitUntil('the field edited', editing, 5000);
+  await page.keyboard.press('Control+V');
+}
+
 export async function typeInto(page, box, text) {
   const editing = async () => (await box.getAttribute('data-editing')) === '1'
     && box.evaluate((e) => e === document.activeElement);
@@ -415,15 +428,28 @@ export async function bindDemoCard(page, { also = [], stay = false } = {}) {
 // The demo's user signs in with the password from the me tab, which then
 // shows the number.
 export async function signInDemoUser(page) {
+  const { phone, password } = await openPasswordSignIn(page);
+  await typeInto(page, phone, '13800000000');
+  await signInWithPassword(page, password);
+}
+
+// The me tab's password sign-in, its phone number field in editing: the
+// number field and the password field.
+export async function openPasswordSignIn(page) {
   const screen = page.locator('#screen');
   await screen.getByRole('tab', { name: '我的' }).click();
   await screen.getByText('设置', { exact: true }).click();
   await screen.getByText('密码登录', { exact: true }).click();
   const inputs = screen.locator('input[data-input]:visible');
   await screen.getByRole('button', { name: '填写手机号登录' }).click();
-  await typeInto(page, inputs.nth(0), '13800000000');
+  return { phone: inputs.nth(0), password: inputs.nth(1) };
+}
+
+// The demo user's password typed and sent, with the number entered: signed in.
+export async function signInWithPassword(page, password) {
+  const screen = page.locator('#screen');
   await screen.getByRole('button', { name: '填写密码' }).click();
-  await typeInto(page, inputs.nth(1), 'qelvora1');
+  await typeInto(page, password, 'qelvora1');
   await screen.getByRole('button', { name: '马上登录', exact: true }).click();
   await screen.getByText('138*****00', { exact: true }).first().waitFor();
 }

@@ -111,6 +111,18 @@ TEST_F(QuickAskTest, TheBodyIsSentAsWrittenAndParses) {
     EXPECT_EQ(stored[0]["patient_id"], "10001");
 }
 
+TEST_F(QuickAskTest, AQuestionSentWithTheKeyboardUpGoesWhole) {
+    open();
+    ASSERT_TRUE(pf::UIEvents::type(questionView(), "发烧38.5℃两天"));
+    ASSERT_TRUE(questionView()->isFirstResponder());
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交")));
+    until([&] { return !savedBodies().empty(); }, "the question");
+    EXPECT_EQ(pf::parseJSON(savedBodies()[0])["question"], "发烧38.5℃两天");
+    settleNetwork();
+    ASSERT_EQ(demo.quickQuestions("10001").count(), 1u);
+    EXPECT_EQ(demo.quickQuestions("10001")[0]["question"], "发烧38.5℃两天");
+}
+
 TEST_F(QuickAskTest, EveryPictureOfTheFormIsDrawn) {
     open();
     EXPECT_EQ(missingPictures(*nav_->view()), std::set<std::string>{});

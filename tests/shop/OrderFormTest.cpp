@@ -86,6 +86,16 @@ protected:
         return "";
     }
     static std::shared_ptr<pf::UIButton> submitButton() { return pf::Inspector::buttonWithTitle("提交订单"); }
+    // The invoice row's switch, and the invoice's choices under it while on.
+    static std::shared_ptr<qv::QVKSubmitOrderTableViewCell3> invoiceSwitch() {
+        return std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(
+            pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 0}));
+    }
+    static std::shared_ptr<qv::QVKSubmitOrderTableViewCell4> invoiceChoices() {
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        table->scrollToRowAtIndexPath({2, 1}, pf::UITableViewScrollPosition::Bottom, false);
+        return std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell4>(table->cellForRowAtIndexPath({2, 1}));
+    }
     void typeQuantity(int row, const std::string& text) {
         auto cell = lineCell(row);
         cell->numText()->setText("");
@@ -149,22 +159,16 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
     pf::UIEvents::tap(buttonTitled(*lineCell(1), "+"));
 
     // Invoice: on, 增值税发票, 单位 with a typed title, then off again.
-    auto sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(
-        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 0}));
-    ASSERT_TRUE(pf::UIEvents::tap(switchIn(*sw)));
+    ASSERT_TRUE(pf::UIEvents::tap(switchIn(*invoiceSwitch())));
     ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(2), 2);
-    pf::visibleViewOfClass<pf::UITableView>()->scrollToRowAtIndexPath({2, 1}, pf::UITableViewScrollPosition::Bottom,
-                                                                      false);
-    auto invoice = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell4>(
-        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 1}));
+    auto invoice = invoiceChoices();
     ASSERT_TRUE(invoice);
     pf::UIEvents::tap(invoice->zengBtn());
     pf::UIEvents::tap(invoice->companyBtn());
     ASSERT_TRUE(invoice->companyText());
     pf::UIEvents::type(invoice->companyText(), "青禾\"科技\"");
     pf::UIEvents::dismissKeyboard();
-    sw = std::dynamic_pointer_cast<qv::QVKSubmitOrderTableViewCell3>(
-        pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({2, 0}));
+    auto sw = invoiceSwitch();
     ASSERT_TRUE(sw && sw->isOpen());
     ASSERT_TRUE(pf::UIEvents::tap(switchIn(*sw)));
     EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(2), 1);
@@ -190,6 +194,35 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
     form->sureOrder();
     settleNetwork();
     EXPECT_EQ(requestsTo(kSaveOrder).size(), 1u);
+}
+
+TEST_F(OrderFormTest, AQuantityAndATitleTypedWithTheKeyboardUpAreOrdered) {
+    server.route("POST", kSaveOrder,
+                 peers::Answer::text(R"({"success":"true","data":{"orderNo":"M2026121401","orderId":"MO101"}})"));
+    openCart(Value::array({cartLine("C1", 42, "12.5", 2)}));
+    chooseAddress();
+    ASSERT_TRUE(pf::UIEvents::tap(switchIn(*invoiceSwitch())));
+    auto invoice = invoiceChoices();
+    ASSERT_TRUE(invoice);
+    pf::UIEvents::tap(invoice->companyBtn());
+    ASSERT_TRUE(invoice->companyText());
+    ASSERT_TRUE(pf::UIEvents::type(invoice->companyText(), "青禾科技"));
+    ASSERT_TRUE(invoice->companyText()->isFirstResponder());
+    ASSERT_TRUE(pf::UIEvents::tap(submitButton()));
+    until([&] { return !requestsTo(kSaveOrder).empty(); }, "the order");
+    EXPECT_EQ(pf::parseJSON(bodyOf(requestsTo(kSaveOrder)[0]))["invoiceTitle"], "青禾科技");
+
+    // A quantity still being typed.
+    finishAnimations();
+    openCart(Value::array({cartLine("C1", 42, "12.5", 2)}));
+    chooseAddress();
+    lineCell(0)->numText()->setText("");
+    ASSERT_TRUE(pf::UIEvents::type(lineCell(0)->numText(), "4"));
+    ASSERT_TRUE(lineCell(0)->numText()->isFirstResponder());
+    ASSERT_TRUE(pf::UIEvents::tap(submitButton()));
+    until([&] { return requestsTo(kSaveOrder).size() == 2; }, "the second order");
+    EXPECT_EQ(pf::toJSONString(pf::parseJSON(bodyOf(requestsTo(kSaveOrder)[1]))["orderDetail"]),
+              R"([{"medicineId":42,"buyAmount":"4","id":"C1"}])");
 }
 
 TEST_F(OrderFormTest, DirectPathOrdersTheMedicineWithTheChangedQuantity) {

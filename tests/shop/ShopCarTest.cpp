@@ -177,6 +177,21 @@ TEST_F(ShopCarTest, QuantitiesStayWithinOneTo99AndEveryChangeIsSent) {
     EXPECT_EQ(cellAt(cart, 2)->numText()->text(), "99");
 }
 
+TEST_F(ShopCarTest, AnAmountTypedWithTheKeyboardUpIsSentAndCheckedOut) {
+    answerCart(Value::array({line("7", "1001", "12.5", 2)}));
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", qvtest::ok(Value()));
+    auto cart = openCart();
+    pf::UIEvents::clearText(cellAt(cart, 0)->numText());
+    ASSERT_TRUE(pf::UIEvents::type(cellAt(cart, 0)->numText(), "5"));
+    ASSERT_TRUE(pf::UIEvents::tap(checkout()));
+    awaitShopRequests("cart/updateBuyAmount/", 1);
+    EXPECT_EQ(updates().back(), Value::array({Value::dict({{"id", "7"}, {"buyAmount", 5}})}));
+    auto form = std::dynamic_pointer_cast<qv::QVKSubmitOrderViewController>(top());
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->dataArray().count(), 1u);
+    EXPECT_EQ(form->dataArray()[0]["buyAmount"], "5");
+}
+
 TEST_F(ShopCarTest, ARefusedUpdateReloadsTheCartFromTheServer) {
     auto cart = openCart();  // the demo's cart: 维生素C片 × 2, 连花清瘟胶囊 × 1
     ASSERT_EQ(cart->dataArray().count(), 2u);

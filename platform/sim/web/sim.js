@@ -321,6 +321,9 @@
         const answer = await res.json();
         if (heard) heard(answer.ok === true);
         await show(answer);
+      } else if (res.status === 413 && body.type === 'paste') {
+        // A text too long to carry: the application says so, in its words.
+        await deliver({ type: 'pasteRefused', id: body.id });
       } else {
         status.textContent = res.status === 413 ? 'That was too long to send to the application.'
           : 'The application did not take that.';
@@ -547,8 +550,10 @@
         break;
       case 'insertFromPaste':
       case 'insertFromDrop': {
+        // A field's text comes in data (Chromium), an editable element's
+        // in dataTransfer.
         e.preventDefault();
-        const text = e.dataTransfer ? e.dataTransfer.getData('text/plain') : '';
+        const text = e.data || (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
         if (text) send({ type: 'paste', id, text });
         break;
       }

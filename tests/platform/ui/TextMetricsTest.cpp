@@ -4,7 +4,14 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <hb.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "platform/foundation/Files.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Typeface.h"
 #include "platform/ui/UILabel.h"
@@ -13,10 +20,11 @@ using namespace pf;
 
 namespace {
 
-// The width HarfBuzz gives the text, shaped alone from the font file with
-// its default features, at the size (in 1/1024 points).
-double harfBuzzWidth(const std::string& text, double size) {
-    hb_blob_t* blob = hb_blob_create_from_file(Typeface::shared().path().c_str());
+// The width HarfBuzz gives the text, shaped alone from the font file (the
+// text face's unless named) with its default features, at the size (in
+// 1/1024 points).
+double harfBuzzWidth(const std::string& text, double size, const std::string& path = Typeface::shared().path()) {
+    hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
     hb_face_t* face = hb_face_create(blob, 0);
     hb_font_t* font = hb_font_create(face);
     int scale = static_cast<int>(size * 1024);
@@ -147,6 +155,12 @@ TEST(TextMetricsTest, LinesBreakAfterBlanksAroundWideCharactersAndBeforeWhatDoes
         {"维生素C片", width("维生素C片"), 0, {"维生素C片"}},                 // exactly its width: one line
         {"维生素C片", width("维生素C片") - 0.1, 0, {"维生素C", "片"}},
         {"价格Qel币100", width("价格Q") + 0.1, 0, {"价格", "Qel币", "100"}},  // around the wide 币
+        // No line starts with closing punctuation nor ends with an opening one.
+        {"一二三；四五", width("一二三") + 0.5, 0, {"一二", "三；四", "五"}},
+        {"体温38.5℃，咳嗽。", width("体温38.5℃") + 0.5, 0, {"体温", "38.5℃，咳", "嗽。"}},
+        {"一二（三）", width("一二（") + 0.5, 0, {"一二", "（三）"}},
+        {"他说“好”", width("他说“好") + 0.5, 0, {"他说", "“好”"}},
+        {"一二——三", width("一二—") + 0.5, 0, {"一二", "——三"}},  // a dash kept whole
     };
     for (const auto& c : cases) {
         auto lines = TextMetrics::lines(c.text, UIFont::systemFontOfSize(10),
@@ -246,7 +260,89 @@ TEST(TextMetricsTest, ACutIsTheSameHoweverFarTheTextRunsOnPastTheBox) {
     }
 }
 
+// A character the text face has only as a blank glyph (its "℃") is
+// measured, shaped and drawn with the symbols face, beside the text face's
+// own.
+TEST(TextMetricsTest, ACharacterTheTextFaceHasBlankTakesTheSymbolsFace) {
+    const std::string symbols = Typeface::symbolsPath();
+    for (double size : {12.0, 17.0}) {
+        EXPECT_NEAR(TextMetrics::widthOfText("体温38.5℃时", UIFont::systemFontOfSize(size)),
+                    harfBuzzWidth("体温38.5", size) + harfBuzzWidth("℃", size, symbols) + harfBuzzWidth("时", size),
+                    0.01)
+            << size;
+    }
+    auto all = Typeface::shared().advances("38.5℃");
+    EXPECT_EQ(all->back().face, Typeface::Face::symbols);
+    EXPECT_FALSE(all->back().missing);
+    EXPECT_EQ(all->front().face, Typeface::Face::text);
+}
+
+// Whether the font file's glyph for the code point has ink: an outline
+// with contours, or a colour bitmap.
+class Inks {
+public:
+    Inks() { FT_Init_FreeType(&library_); }
+    ~Inks() {
+        for (auto& [path, face] : faces_) FT_Done_Face(face);
+        FT_Done_FreeType(library_);
+    }
+    bool operator()(const std::string& path, char32_t c) {
+        FT_Face& face = faces_[path];
+        if (!face && FT_New_Face(library_, path.c_str(), 0, &face) != 0) return false;
+        FT_UInt glyph = FT_Get_Char_Index(face, c);
+        if (glyph == 0) return false;
+        if (FT_HAS_COLOR(face)) return true;
+        return FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) == 0 && face->glyph->outline.n_contours > 0;
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    std::map<std::string, FT_Face> faces_;
+};
+
 }  // namespace
+
+// Every character of the demo's texts is drawn with ink, by the face the
+// application measured it with.
+TEST(TextMetricsTest, EveryCharacterOfTheDemoTextsIsInkedByItsFace) {
+    const Typeface& typeface = Typeface::shared();
+    Inks inks;
+    std::set<std::string> blank;
+    std::size_t seen = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QV_DEMO_DATA_DIR)) {
+        const auto ext = entry.path().extension();
+        if (ext != ".json" && ext != ".html" && ext != ".xml") continue;
+        auto text = pf::readFile(entry.path().string());
+        ASSERT_TRUE(text) << entry.path();
+        std::size_t from = 0;
+        while (from < text->size()) {
+            std::size_t end = std::min(text->find('\n', from), text->size());
+            const std::string line = text->substr(from, end - from);
+            from = end + 1;
+            auto all = typeface.advances(line);
+            for (std::size_t k = 0; k < all->size(); ++k) {
+                const auto& a = (*all)[k];
+                const std::size_t stop = k + 1 < all->size() ? (*all)[k + 1].offset : line.size();
+                const std::string path = a.face == Typeface::Face::emoji     ? Typeface::emojiPath()
+                                         : a.face == Typeface::Face::symbols ? Typeface::symbolsPath()
+                                                                             : typeface.path();
+                // Each code point of the character that has ink of its own.
+                for (auto i = static_cast<std::int32_t>(a.offset); i < static_cast<std::int32_t>(stop);) {
+                    UChar32 c = 0;
+                    U8_NEXT(line.data(), i, static_cast<std::int32_t>(stop), c);
+                    if (c < 0x20 || u_isUWhiteSpace(c) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+                        continue;
+                    ++seen;
+                    if (a.missing || !inks(path, static_cast<char32_t>(c)))
+                        blank.insert(line.substr(a.offset, stop - a.offset) + " in " +
+                                     entry.path().filename().string());
+                }
+            }
+        }
+    }
+    EXPECT_GT(seen, 0u) << "the demo's texts at " << QV_DEMO_DATA_DIR;
+    EXPECT_EQ(blank, std::set<std::string>{});
+}
 
 // A long text typed into key by key is measured anew at every key: the
 // shapes kept for measuring again stay within their bound however many

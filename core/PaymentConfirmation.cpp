@@ -12,6 +12,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
@@ -27,10 +28,25 @@ struct Run {
     double interval = 2;
 };
 
+// The bills being confirmed live in the user defaults (bill → end of its
+// wait, seconds since 1970), so that a restart keeps them; the asks that
+// run live here. Both are read and changed under the book's mutex.
+constexpr const char* kPendingKey = "paymentsBeingConfirmed";
+
 struct Book {
     std::mutex mutex;
-    std::map<std::string, pf::TimeInterval> pendingUntil;  // bill → end of its wait
     std::map<std::string, std::shared_ptr<Run>> running;
+
+    static pf::Value pending() {
+        pf::Value kept = pf::NSUserDefaults::standardUserDefaults().dictionaryForKey(kPendingKey);
+        return kept.isDict() ? kept : pf::Value::dict();
+    }
+    static void setPending(const std::string& bill, const pf::Value& until) {
+        pf::Value all = pending();
+        if (until.isNil()) all.removeObjectForKey(bill);
+        else all.setObject(until, bill);
+        pf::NSUserDefaults::standardUserDefaults().setObject(all.count() ? all : pf::Value(), kPendingKey);
+    }
 };
 
 Book& book() {
@@ -38,7 +54,6 @@ Book& book() {
         auto* b = new Book;
         pf::SharedState::registerReset([b] {
             std::lock_guard lock(b->mutex);
-            b->pendingUntil.clear();
             b->running.clear();
         });
         return b;
@@ -78,7 +93,7 @@ void end(const std::shared_ptr<Run>& run, bool known) {
             // Asked again later, on the main loop.
         } else {
             book().running.erase(it);
-            if (known) book().pendingUntil.erase(run->road.bill);
+            if (known) Book::setPending(run->road.bill, pf::Value());
         }
     }
     if (!known && run->asked < run->tries) {
@@ -125,7 +140,7 @@ void PaymentConfirmation::start(Road road) {
     run->road = std::move(road);
     {
         std::lock_guard lock(book().mutex);
-        book().pendingUntil[run->road.bill] = pf::clockNow() + wait;
+        Book::setPending(run->road.bill, pf::Value(pf::clockNow() + wait));
         if (book().running.count(run->road.bill)) return;
         book().running[run->road.bill] = run;
     }
@@ -134,16 +149,16 @@ void PaymentConfirmation::start(Road road) {
 
 bool PaymentConfirmation::isPending(const std::string& bill) {
     std::lock_guard lock(book().mutex);
-    auto it = book().pendingUntil.find(bill);
-    if (it == book().pendingUntil.end()) return false;
-    if (it->second > pf::clockNow() || book().running.count(bill)) return true;
-    book().pendingUntil.erase(it);
+    const pf::Value until = Book::pending()[bill];
+    if (until.isNil()) return false;
+    if (until.doubleValue() > pf::clockNow() || book().running.count(bill)) return true;
+    Book::setPending(bill, pf::Value());
     return false;
 }
 
 void PaymentConfirmation::settled(const std::string& bill) {
     std::lock_guard lock(book().mutex);
-    book().pendingUntil.erase(bill);
+    if (!Book::pending()[bill].isNil()) Book::setPending(bill, pf::Value());
 }
 
 void PaymentConfirmation::askProduct(const std::string& url, long method,

@@ -17,6 +17,11 @@
 //     time limit (pay.pendingSeconds, 1800 s, the orders' "30m"), unless a
 //     later load shows it paid (settled()).
 //
+// The pending bills and the end of each one's wait are kept in the user
+// defaults ("paymentsBeingConfirmed"), so a restart, clean or not, still
+// offers no payment of a bill being confirmed; the asks themselves end with
+// the process.
+//
 // A road whose screen has gone still ends: its ask answers "not known" and
 // the last word is the alert.
 #pragma once

@@ -155,6 +155,8 @@ void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
             }
             buildRows();
             payStatus_ = orderText(orderDetailInfo_["status"]);
+            // The server's own word from now on.
+            if (payStatus_ != "0") paidHere_ = false;
             updateBottomView();
             tableView_->reloadData();
             break;
@@ -334,7 +336,11 @@ void QVKAdviceOrderViewController::updateBottomView() {
         payButton_->setTitle(std::string(button), pf::UIControlStateNormal);
         payButton_->setBackgroundColor(colour);
     };
-    if ((payStatus_ == "0" || isContailCost_) && paymentPending()) {
+    const bool toPay = payStatus_ == "0" || isContailCost_;
+    if (toPay && paidHere_) {
+        // The server knows the payment; its reload has not shown it yet.
+        set("已付金额", "￥" + yuanText(split_.realCost()), "已支付", grey(180));
+    } else if (toPay && paymentPending()) {
         // Paid at the wallet, not yet known to the server: not offered again.
         set("应付总额", "￥" + yuanText(split_.realCost()), "确认中", grey(180));
     } else if (payStatus_ == "0" || isContailCost_) {
@@ -351,12 +357,12 @@ void QVKAdviceOrderViewController::updateBottomView() {
         set("已付金额", paid, "申请退费", grey(180));
     }
     // Once disabled, the button stays so while the screen lives.
-    payButton_->setUserInteractionEnabled(!tapsDisabled_ && !paymentPending());
+    payButton_->setUserInteractionEnabled(!tapsDisabled_ && !(toPay && (paidHere_ || paymentPending())));
 }
 
 void QVKAdviceOrderViewController::payButtonAction() {
     if (tapsDisabled_) return;
-    if ((payStatus_ == "0" || isContailCost_) && paymentPending()) return;
+    if ((payStatus_ == "0" || isContailCost_) && (paidHere_ || paymentPending())) return;
     if (isContailCost_) return recordSplit();
     std::int64_t status = detailStatus();
     if (status == 4 || status == 7 || status == 11 || status == 12) return openRating();
@@ -432,6 +438,9 @@ void QVKAdviceOrderViewController::confirmPayment() {
     road.confirmed = [weak] {
         AllMethod::showAltMsg(Value("亲，您已支付成功！"));
         if (auto s = weak.lock()) {
+            // Nothing offers to pay it again, however slow the reload.
+            s->paidHere_ = true;
+            s->updateBottomView();
             s->isContailCost_ = false;
             s->loadOrderPayDetail();
         }

@@ -6,7 +6,8 @@
 // Amounts are whole fen (OrderMoney.h). A wallet's yes (Alipay "9000", or
 // WeChat Pay's through the application delegate's "confirmPayment") is paid
 // only once the server's order detail shows it (PaymentConfirmation); until
-// then "去结算" is not offered, and a confirmed payment clears isContailCost.
+// then "去结算" is not offered, and a confirmed payment clears isContailCost
+// and shows paid at once, before the order's reload comes.
 #pragma once
 
 #include <memory>
@@ -94,6 +95,9 @@ private:
     PaymentSplit split_;
     std::string userBillId_;
     bool tapsDisabled_ = false;
+    // The server knew this screen's payment; until a load shows it paid the
+    // bar says paid and offers nothing.
+    bool paidHere_ = false;
 
     std::shared_ptr<pf::UITableView> tableView_;
     std::shared_ptr<pf::UIView> bottomView_;

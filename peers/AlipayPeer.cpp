@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct AlipayPeer::Impl {
     std::condition_variable stopping;
     bool stopped = false;
     std::vector<std::thread> later;  // notices held back by the "late" fault
+    std::set<std::string> paid;      // merchant's notify address + trade number
 
     ~Impl() {
         {
@@ -45,6 +47,12 @@ struct AlipayPeer::Impl {
         Value order = pharmacyFields(r.body);  // a form's fields
         std::string notifyURL = order["notify_url"].stringValue();
         if (notifyURL.empty() || order["out_trade_no"].stringValue().empty()) return plain("fail", 400);
+        {
+            // A trade is paid once; the wallet refuses to take its money again.
+            std::lock_guard lock(mutex);
+            if (!paid.insert(notifyURL + "\n" + order["out_trade_no"].stringValue()).second)
+                return plain("TRADE_HAS_SUCCESS", 409);
+        }
         std::string notice = walletNoticeForm(Value::dict({{"notify_type", "trade_status_sync"},
                                                            {"out_trade_no", order["out_trade_no"]},
                                                            {"trade_no", Value("2026" + unguessable(24))},

@@ -166,6 +166,7 @@ struct ConsultDemo::Impl {
         std::int64_t remainder = 0, coin = 0, points = 0;
         std::string couponId;
         bool paid = false;
+        std::string trade;  // the pay service's trade that paid it
     };
     mutable std::mutex mutex;
     const DoctorWorldDemo* doctors = nullptr;
@@ -226,13 +227,17 @@ struct ConsultDemo::Impl {
         Value* order = findOrder("id", orderId);
         return order && (*order)["status"].stringValue() == "0";
     }
-    // A bill paid: its order is paid and the wallet gives up the discounts.
-    // An order is settled once: a bill of an order paid meanwhile (by
-    // another bill of it) is not settled and takes nothing; false then.
-    bool settle(Bill& b) {
-        if (b.paid) return true;
+    // A bill paid by the pay service's trade (none when the discounts pay it
+    // whole): its order is paid and the wallet gives up the discounts. An
+    // order is settled once: a bill of an order paid meanwhile (by another
+    // bill of it) is not settled and takes nothing, and neither is a second
+    // payment of a bill paid (another trade); false then. The same trade
+    // told again is answered as the first time.
+    bool settle(Bill& b, const std::string& trade = {}) {
+        if (b.paid) return b.trade == trade;
         if (!awaitingPayment(b.orderId)) return false;
         b.paid = true;
+        b.trade = trade;
         if (Value* order = findOrder("id", b.orderId)) {
             order->setObject(Value("1"), "status");
             order->setObject(Value("已缴费"), "status_desc");
@@ -262,7 +267,8 @@ struct ConsultDemo::Impl {
         Bill* b = walletNotices.refusal(fields).empty() && walletTradePaid(fields)
                       ? bill(fields["out_trade_no"].stringValue())
                       : nullptr;
-        bool ok = b && b->remainder > 0 && fen(fields["total_fee"]) == b->remainder && settle(*b);
+        bool ok = b && b->remainder > 0 && fen(fields["total_fee"]) == b->remainder &&
+                  settle(*b, "wallet:" + fields["trade_no"].stringValue());
         Answer answer = Answer::text(ok ? "success" : "fail");
         answer.cipher = Answer::Cipher::Never;
         return answer;
@@ -276,7 +282,8 @@ struct ConsultDemo::Impl {
                   fields["sign"].stringValue() == weChatSign(fields, weChatNoticeKey()) &&
                   fields["result_code"].stringValue() == "SUCCESS";
         Bill* b = ok ? bill(fields["out_trade_no"].stringValue()) : nullptr;
-        ok = b && fields["total_fee"].stringValue() == std::to_string(b->remainder) && settle(*b);
+        ok = b && fields["total_fee"].stringValue() == std::to_string(b->remainder) &&
+             settle(*b, "wechat:" + fields["transaction_id"].stringValue());
         Answer answer = Answer::text(
             weChatXML(Value::dict({{"return_code", ok ? "SUCCESS" : "FAIL"}, {"return_msg", ok ? "OK" : "FAIL"}})));
         answer.cipher = Answer::Cipher::Never;

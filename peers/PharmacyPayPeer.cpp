@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 
 #include "peers/DemoSupport.h"
 #include "peers/PayNotices.h"
@@ -67,6 +68,8 @@ std::string pharmacyForm(const Value& fields) {
 struct PharmacyPayPeer::Impl {
     std::mutex mutex;
     std::map<std::string, Value> pending;  // by pay number
+    std::map<std::string, Value> done;     // paid, by pay number
+    std::set<std::string> paidOrders;      // by order number
     std::string base, lastLink;
     const std::string uuid = setting("pharmacyPay.uuid"), orderSource = setting("pharmacyPay.orderSource"),
                       token = setting("pharmacyPay.token"), secureKey = setting("pharmacyPay.secureKey");
@@ -90,6 +93,9 @@ struct PharmacyPayPeer::Impl {
         std::string link;
         {
             std::lock_guard lock(mutex);
+            if (paidOrders.count(f["orderSn"].stringValue()))
+                return page("订单已支付", "<p>订单号：" + html(f["orderSn"]) + "</p><p>该订单已支付，请勿重复支付</p>",
+                            409);
             std::string payNo = "HP" + unguessable(20);
             pending[payNo] = f;
             link = lastLink = base + "/external/confirm?payNo=" + payNo;
@@ -102,14 +108,32 @@ struct PharmacyPayPeer::Impl {
 
     // The user paid: the notice goes to the order's notify page as the
     // partner's server would send it.
+    // The page that links back to the order's return address.
+    static Answer paidPage(const Value& f, const char* title, const std::string& why, int status = 200) {
+        std::string back =
+            f["returnUrl"].stringValue() + "?orderSn=" + pf::percentEscapeExcept(f["orderSn"].stringValue(), "-._~");
+        return page(title,
+                    "<p>订单号：" + html(f["orderSn"]) + "</p>" + why + "<p><a href=\"" + pf::escapeMarkupText(back) +
+                        "\">返回商户</a></p>",
+                    status);
+    }
+
     Answer confirm(const RecordedRequest& r) {
         Value f;
         {
             std::lock_guard lock(mutex);
-            auto found = pending.find(queryItem(r.query, "payNo"));
-            if (found == pending.end()) return page("支付失败", "<p>支付单不存在或已支付</p>", 404);
+            std::string payNo = queryItem(r.query, "payNo");
+            // The link followed again: its payment was made, once.
+            if (auto paid = done.find(payNo); paid != done.end())
+                return paidPage(paid->second, "订单已支付", "<p>该支付单已支付</p>");
+            auto found = pending.find(payNo);
+            if (found == pending.end()) return page("支付失败", "<p>支付单不存在</p>", 404);
             f = found->second;
             pending.erase(found);
+            // An order is paid once, whichever of its pay numbers is followed.
+            if (!paidOrders.insert(f["orderSn"].stringValue()).second)
+                return paidPage(f, "订单已支付", "<p>该订单已支付，请勿重复支付</p>", 409);
+            done[payNo] = f;
         }
         Value notice = Value::dict({{"orderSn", f["orderSn"]},
                                     {"amount", f["amount"]},
@@ -122,10 +146,7 @@ struct PharmacyPayPeer::Impl {
             postNotice(f["notifyUrl"].stringValue(), pharmacyForm(notice), "application/x-www-form-urlencoded");
         bool ok = heard.status == 200 && pf::trimWhitespaceAndNewlines(heard.body) == "success";
         if (!ok) return page("支付失败", "<p>商户未确认支付结果</p>", 502);
-        std::string back =
-            f["returnUrl"].stringValue() + "?orderSn=" + pf::percentEscapeExcept(f["orderSn"].stringValue(), "-._~");
-        return page("支付成功", "<p>订单号：" + html(f["orderSn"]) + "</p><p><a href=\"" + pf::escapeMarkupText(back) +
-                                    "\">返回商户</a></p>");
+        return paidPage(f, "支付成功", "");
     }
 };
 

@@ -105,12 +105,15 @@ void ShopPaymentDemo::install(ProductServer& server) {
         d.orders->changeMedicineOrder("", "", notice["orderSn"].stringValue(), [&](Value& o) {
             if (o["disabled"].integerValue() != 0 || fen(o["shareAmount"]) != fen(notice["amount"])) return;
             std::string status = o["status"].stringValue();
+            std::string payNo = notice["payNo"].stringValue();
             if (status == "0") {
                 o.setObject(Value("1"), "status");
                 o.setObject(Value("已付款"), "statusDesc");
+                o.setObject(Value(payNo), "payNo");
             }
-            // A notice sent again for a paid order is answered the same.
-            ok = status == "0" || status == "1";
+            // A notice sent again for a paid order is answered the same; a
+            // second payment of it (another pay number) is refused.
+            ok = status == "0" || (status == "1" && o["payNo"].stringValue() == payNo);
         });
         return plainAnswer(ok ? "success" : "fail");
     });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "peers/DemoSupport.h"
 #include "peers/PayNotices.h"
@@ -81,7 +82,7 @@ std::string weChatSign(const Value& fields, const std::string& key) {
 
 struct WeChatPayPeer::Impl {
     struct Prepay {
-        std::string notifyURL, outTradeNo, totalFee;
+        std::string notifyURL, outTradeNo, totalFee, body;
     };
     std::mutex mutex;
     std::string appId = pf::Settings::shared().string("wechat.appId");
@@ -91,6 +92,13 @@ struct WeChatPayPeer::Impl {
     std::string refusal;
     OrderCheck check;
     std::map<std::string, Prepay> prepays;
+    std::set<std::string> paidTrades, usedPrepays;
+
+    static Answer orderPaid() {
+        Answer a = Answer::text("ORDERPAID", 409);
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    }
 
     Answer refused(const std::string& msg) {
         return xmlAnswer(Value::dict({{"return_code", "FAIL"}, {"return_msg", Value(msg)}}));
@@ -108,11 +116,13 @@ struct WeChatPayPeer::Impl {
         std::string fee = order["total_fee"].stringValue();
         if (!allDigits(fee) || fee.size() > 12) return refused("total_fee格式错误");
         if (!refusal.empty()) return refused(refusal);
+        if (paidTrades.count(order["out_trade_no"].stringValue())) return refused("该订单已支付");
         if (check)
             if (std::string why = check(order["out_trade_no"].stringValue(), std::stoll(fee)); !why.empty())
                 return refused(why);
         std::string prepayId = "wx" + hex(pf::randomBytes(14));
-        prepays[prepayId] = {order["notify_url"].stringValue(), order["out_trade_no"].stringValue(), fee};
+        prepays[prepayId] = {order["notify_url"].stringValue(), order["out_trade_no"].stringValue(), fee,
+                             order["body"].stringValue()};
         Value answer = Value::dict({{"return_code", "SUCCESS"},
                                     {"return_msg", "OK"},
                                     {"appid", Value(appId)},
@@ -132,10 +142,15 @@ struct WeChatPayPeer::Impl {
         Value notice;
         {
             std::lock_guard lock(mutex);
-            auto found = prepays.find(queryItem(r.body, "prepay_id"));
+            std::string prepayId = queryItem(r.body, "prepay_id");
+            auto found = prepays.find(prepayId);
+            // A trade is paid once, whichever of its prepay ids confirms it.
+            if (found == prepays.end() && usedPrepays.count(prepayId)) return orderPaid();
             if (found == prepays.end()) return Answer::text("no such prepay_id", 404);
             p = found->second;
             prepays.erase(found);
+            usedPrepays.insert(prepayId);
+            if (!paidTrades.insert(p.outTradeNo).second) return orderPaid();
             notice = Value::dict({{"appid", Value(appId)},
                                   {"mch_id", Value(mchId)},
                                   {"nonce_str", Value(hex(pf::randomBytes(8)))},
@@ -159,11 +174,24 @@ struct WeChatPayPeer::Impl {
         a.cipher = Answer::Cipher::Never;
         return a;
     }
+
+    // What the WeChat application shows before the user confirms.
+    Answer prepay(const RecordedRequest& r) {
+        std::lock_guard lock(mutex);
+        auto found = prepays.find(queryItem(r.query, "prepay_id"));
+        Answer a = found == prepays.end() ? Answer::json(Value::dict({{"error", "该订单不存在或已支付"}}), 404)
+                                          : Answer::json(Value::dict({{"body", Value(found->second.body)},
+                                                                      {"total_fee", Value(found->second.totalFee)}}));
+        a.cipher = Answer::Cipher::Never;
+        a.contentType = "application/json;charset=UTF-8";
+        return a;
+    }
 };
 
 WeChatPayPeer::WeChatPayPeer() : VendorPeer({"/pay/"}, "POST", "/pay/unifiedorder"), impl_(std::make_shared<Impl>()) {
     route("POST", "/pay/unifiedorder", impl_, &Impl::unifiedOrder);
     route("POST", "/pay/confirm", impl_, &Impl::confirm);
+    route("GET", "/pay/prepay", impl_, &Impl::prepay);
 }
 
 void WeChatPayPeer::checkOrders(OrderCheck check) {

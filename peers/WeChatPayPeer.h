@@ -8,7 +8,13 @@
 // POST "/pay/confirm" (prepay_id as a form field; the WeChat application's
 // face sends it when the user confirms) posts the signed pay notice to the
 // order's notify_url and answers with the notice page's answer (502 "FAIL"
-// when the merchant did not take it). Every request is recorded; tests
+// when the merchant did not take it). A trade is paid once: a confirmation
+// of a trade already paid (by the same prepay_id or another) pays nothing and
+// answers "ORDERPAID" with status 409, and a unified order of a trade already
+// paid is refused ("该订单已支付"). GET "/pay/prepay?prepay_id=" answers
+// what the WeChat application shows before the user confirms: JSON with the
+// order's body and total_fee (fen, as text), or 404 for a prepay id that is
+// unknown or paid. Every request is recorded; tests
 // script a refusal, a status, a stall or garbage.
 //
 // Settings: wechat.appId, wechatPay.mchId, wechatPay.apiKey;

@@ -11,6 +11,7 @@
 namespace pf {
 
 namespace {
+constexpr const char* kTradePaidBefore = "该订单已支付，请勿重复付款";
 std::atomic<bool> enabled{false};
 std::shared_ptr<UIWindow> face;
 std::shared_ptr<HTTPRequestOperationManager> notifier;
@@ -82,23 +83,50 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     auto confirm = std::make_shared<UIButton>(CGRectMake(20, screen.size.height - 140, screen.size.width - 40, 44));
     confirm->setTitle("确认付款", UIControlStateNormal);
     confirm->setBackgroundColor(blue);
+    auto cancel = std::make_shared<UIButton>(CGRectMake(20, screen.size.height - 84, screen.size.width - 40, 44));
+    cancel->setTitle("取消", UIControlStateNormal);
+    cancel->setTitleColor(blue, UIControlStateNormal);
+    std::weak_ptr<UIButton> weakConfirm = confirm, weakCancel = cancel;
+    std::weak_ptr<UIWindow> shown = face;
+    // The wallet found the trade paid before: going back is no cancel.
+    auto paidBefore = std::make_shared<bool>(false);
     confirm->addTarget(
         nullptr, "confirm",
-        [payment, scheme](const auto&) {
+        [payment, scheme, weakConfirm, weakCancel, shown, paidBefore](const auto&) {
+            // One payment per confirmation: once confirmed, the page takes
+            // no tap until the wallet's server has answered.
+            auto c = weakConfirm.lock();
+            auto x = weakCancel.lock();
+            if (!c) return;
+            c->setEnabled(false);
+            c->setTitle("付款中…", UIControlStateNormal);
+            if (x) x->setEnabled(false);
             notifier = HTTPRequestOperationManager::manager();
             notifier->setResponseSerializer(HTTPResponseSerializer::serializer());
             notifier->POST(
                 Settings::shared().string("alipay.base") + "/alipay/confirm", payment,
                 [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
-                [scheme](HTTPRequestOperation&, const NSError&) { returnWith(scheme, "9000"); });
+                [scheme, weakConfirm, weakCancel, shown, paidBefore](HTTPRequestOperation& op, const NSError&) {
+                    auto f = shown.lock();
+                    if (!op.response() || op.response()->statusCode() != 409 || !f || f != face)
+                        return returnWith(scheme, "9000");
+                    // The trade was paid before: nothing is taken again, and
+                    // the person is told so before going back.
+                    if (auto c = weakConfirm.lock()) c->setHidden(true);
+                    CGFloat H = UIScreen::mainScreen()->bounds().size.height;
+                    f->addSubview(line(H - 200, kTradePaidBefore, 16, UIColor::rgb255(246, 60, 88)));
+                    *paidBefore = true;
+                    if (auto x = weakCancel.lock()) {
+                        x->setTitle("返回", UIControlStateNormal);
+                        x->setEnabled(true);
+                    }
+                });
         },
         UIControlEventTouchUpInside);
     face->addSubview(confirm);
-    auto cancel = std::make_shared<UIButton>(CGRectMake(20, screen.size.height - 84, screen.size.width - 40, 44));
-    cancel->setTitle("取消", UIControlStateNormal);
-    cancel->setTitleColor(blue, UIControlStateNormal);
     cancel->addTarget(
-        nullptr, "cancel", [scheme](const auto&) { returnWith(scheme, "6001"); }, UIControlEventTouchUpInside);
+        nullptr, "cancel", [scheme, paidBefore](const auto&) { returnWith(scheme, *paidBefore ? "9000" : "6001"); },
+        UIControlEventTouchUpInside);
     face->addSubview(cancel);
     face->setHidden(false);
 }

@@ -5,8 +5,13 @@
 // server at the setting alipay.base ("/alipay/confirm"), which posts the
 // notice signed with the wallet's own key to the merchant, and then returns
 // to the application through its URL with resultStatus "9000";
-// "取消" returns with "6001". Off unless the application turns it on (tests
-// finish payments with AlipaySDK::finishPayment).
+// "取消" returns with "6001". A confirmation is one payment: once "确认付款"
+// is tapped the page takes no tap until the wallet's server answers. When
+// that server finds the trade paid before (409), the page says "该订单已支付，
+// 请勿重复付款" and its one button "返回" returns with "9000": the trade is
+// paid, and the application asks its server as after any payment. Off
+// unless the application turns it on (tests finish payments with
+// AlipaySDK::finishPayment).
 #pragma once
 
 #include <memory>

@@ -1,13 +1,18 @@
 // The WeChat application's face, for the demo: while a pay request is out,
-// a window over the application shows "微信支付" with the buttons "确认支付"
-// and "取消". "确认支付" asks WeChat Pay's merchant interface (the setting
-// wechatPay.base) to confirm the prepay id with POST "/pay/confirm", after
-// which that interface posts the pay notice to the order's notify_url; then
-// it returns to the application through its URL with code 0, also when the
-// interface took the payment but the merchant did not take the notice (its
-// answer 502), and -1 when the payment was not made (no answer, or a
-// refusal). "取消" returns with -2. Off unless the application
-// turns it on (tests answer with WeChatSDK::payReturnURL).
+// a window over the application shows "微信支付", what will be paid (the
+// order's body and amount, which it asks WeChat Pay's merchant interface for
+// with GET "/pay/prepay"; "确认支付" takes a tap only once they show), and
+// the buttons "确认支付" and "取消". "确认支付" asks that interface (the
+// setting wechatPay.base) to confirm the prepay id with POST "/pay/confirm",
+// after which it posts the pay notice to the order's notify_url; then the
+// face returns to the application through its URL with code 0, also when
+// the interface took the payment but the merchant did not take the notice
+// (its answer 502), and -1 when the payment was not made (no answer, or a
+// refusal). A confirmation is one payment: once "确认支付" is tapped the page
+// takes no tap until the interface answers. When it finds the trade paid
+// before (409), the page says "该订单已支付，请勿重复支付" and its one button
+// "返回" returns with code 0. "取消" returns with -2. Off unless the
+// application turns it on (tests answer with WeChatSDK::payReturnURL).
 #pragma once
 
 #include <memory>

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
-  screenText,
+  screenText, whenStill,
 } from './support.mjs';
 
 useBrowser();
@@ -245,6 +245,59 @@ test('a WeChat payment whose notice the server never heard is being confirmed, n
 
   // The user has paid: the order is being confirmed, not failed, and offers no payment.
   await beingConfirmed(page, 'orders-wechat');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// Quick clicks, as a person's fingers make them, at the middle of a control:
+// each 0.4 s after the last.
+async function clicksAt(page, control, count) {
+  const box = await control.boundingBox();
+  for (let i = 0; i < count; ++i) {
+    if (i) await page.waitForTimeout(400);
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+}
+
+test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay the order once, and nothing then offers to pay it', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows, answerAlert, scrollTo, consultOrders } = on(page);
+  await signInDemoUser(page);
+  await consultOrders();
+  await button('待付款').click();
+  await scrollTo('血压一直偏高，想电话咨询用药。');
+  await screen.getByText('血压一直偏高，想电话咨询用药。', { exact: true }).click();
+  await shows('订单详情');
+  await shows('￥50.00');
+
+  // The product server answers 2 s late from here on: the wallet's notice
+  // to it, the application's asks and its reload.
+  proxies.product.set({ mode: 'delay', ms: 2000 });
+  await button('去结算').click();
+  await whenStill(button('支付宝支付'));
+  await clicksAt(page, button('支付宝支付'), 2);
+  await shows('咨询费用');
+  // Whatever the second click did, a triple click on the wallet's button
+  // pays no more than once.
+  if (await button('确认付款').count()) await clicksAt(page, button('确认付款'), 3);
+
+  // Paid, said once, with no word of a failure; behind the alert, the
+  // order offers no payment while its reload is on the way.
+  const paid = screen.getByRole('alertdialog').filter({ hasText: '亲，您已支付成功！' });
+  await paid.waitFor({ timeout: 30000 });
+  assert.equal(await button('去结算').count(), 0);
+  assert.doesNotMatch(await screenText(page), /失败/);
+  await page.screenshot({ path: path.join(shots, 'orders-quick-clicks-paid.png') });
+  await answerAlert('亲，您已支付成功！', '确定');
+  await shows('申请退费', 30000);
+  assert.equal(await screen.getByRole('alertdialog').count(), 0);
+  await shows('订单详情');
+
+  // The product server heard one payment of the order.
+  assert.equal(proxies.product.seen.filter((line) => line.startsWith('POST /duveded/pay/notify_mob_url.jsp')).length, 1);
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

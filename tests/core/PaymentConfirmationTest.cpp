@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/PaymentConfirmation.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/SharedState.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "tests/support/TestSupport.h"
@@ -114,6 +116,31 @@ TEST_F(PaymentConfirmationTest, ASecondStartOfTheSameBillDoesNotAskTwice) {
     EXPECT_EQ(asks, 2);
     EXPECT_EQ(unconfirmed, 1);
     EXPECT_EQ(alerts().size(), 1u);
+}
+
+// A restart, clean or killed, ends the asks but keeps what is being
+// confirmed: the bill still offers no payment until its time limit, while a
+// bill the server knew is not kept.
+TEST_F(PaymentConfirmationTest, ABillBeingConfirmedStaysSoAcrossARestart) {
+    pf::Settings::shared().set("pay.confirmTries", pf::Value(3));
+    PaymentConfirmation::start(road(0, "consult:asking"));
+    turn();
+    ASSERT_EQ(asks, 1);
+    asks = 0;
+    PaymentConfirmation::start(road(1, "consult:known"));
+    turn();
+    ASSERT_EQ(confirmed, 1);
+
+    pf::SharedState::resetAll();
+    pf::NSUserDefaults::standardUserDefaults().reload();
+    EXPECT_TRUE(PaymentConfirmation::isPending("consult:asking"));
+    EXPECT_FALSE(PaymentConfirmation::isPending("consult:known"));
+    pf::RunLoop::main().advance(1799);
+    EXPECT_TRUE(PaymentConfirmation::isPending("consult:asking"));
+    pf::RunLoop::main().advance(2);
+    EXPECT_FALSE(PaymentConfirmation::isPending("consult:asking"));
+    pf::NSUserDefaults::standardUserDefaults().reload();
+    EXPECT_FALSE(PaymentConfirmation::isPending("consult:asking")) << "forgotten on the disk too";
 }
 
 }  // namespace

@@ -242,8 +242,19 @@ TEST_F(WeChatPaymentTest, ThePayRequestGoesSignedAndTheConfirmedPaymentPaysTheOr
     // product server, and the face returns to the application.
     until([] { return pf::WeChatFace::window() != nullptr; }, "the WeChat face");
     EXPECT_TRUE(pf::Inspector::viewWithText("微信支付"));
-    ASSERT_TRUE(pf::UIEvents::tapText("确认支付"));
+    // The face shows what will be paid before it takes the confirmation.
+    until([] { return pf::Inspector::viewWithText("Qelvora咨询费用：38.00元") != nullptr; }, "the order on the face");
+    EXPECT_TRUE(pf::Inspector::viewWithText("￥38.00"));
+    // A double tap: the second, while WeChat Pay answers, confirms nothing more.
+    auto confirm = pf::Inspector::buttonWithTitle("确认支付");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(pf::UIEvents::tap(confirm));
+    pf::UIEvents::tap(confirm);
     until([] { return !pf::WeChatFace::window(); }, "the return to the application");
+    settleNetwork();
+    std::size_t confirmations = 0;
+    for (const auto& r : merchant.requests()) confirmations += r.path == "/pay/confirm";
+    EXPECT_EQ(confirmations, 1u);
     EXPECT_EQ(demo.orders("10001")[1]["status_desc"], "已缴费");
     // The application delegate hands the pay response to the screen, which
     // asks the server, says paid and reloads.
@@ -290,6 +301,7 @@ TEST_F(WeChatPaymentTest, APaidOrderWhoseNoticeWasMissedIsBeingConfirmedNeverFai
     ASSERT_TRUE(pf::UIEvents::tapText("微信支付"));
     awaitUnifiedOrders(1);
     until([] { return pf::WeChatFace::window() != nullptr; }, "the WeChat face");
+    until([] { return pf::Inspector::viewWithText("Qelvora咨询费用：38.00元") != nullptr; }, "the order on the face");
     ASSERT_TRUE(pf::UIEvents::tapText("确认支付"));
     until([] { return !pf::WeChatFace::window(); }, "the return to the application");
     settleNetwork();

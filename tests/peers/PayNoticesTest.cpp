@@ -4,7 +4,8 @@
 // of a closed trade, of another amount, of a trade nobody made, or sent
 // again; the wallet's own notice of the right amount is taken once. The
 // wallet's server answers "success" with its notice sent, held back or lost,
-// as its fault setting says.
+// as its fault setting says. The wallet and WeChat Pay pay a trade once,
+// however often it is confirmed, and the merchant hears of one payment.
 #include <httplib.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "peers/HospitalServer.h"
 #include "peers/PayNotices.h"
 #include "peers/PharmacyPayPeer.h"
+#include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Settings.h"
 #include "tests/peers/DemoServerTest.h"
 
@@ -110,6 +112,8 @@ TEST_F(PayNoticesTest, OnlyTheWalletsOwnNewNoticeOfTheRightAmountIsTaken) {
         Value genuine = peers::signWalletNotice(paid);
         EXPECT_EQ(merchant.send(genuine), "success") << "the wallet's own notice, after all those refused";
         EXPECT_EQ(merchant.send(genuine), "fail") << "replayed";
+        EXPECT_EQ(merchant.send(peers::signWalletNotice(with("trade_no", "2026000000000002"))), "fail")
+            << "a second payment of what is paid";
     }
     // Paid once, and only by the genuine notice.
     EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
@@ -158,6 +162,98 @@ TEST_F(PayNoticesTest, TheWalletsNineThousandNeedNotWaitForItsNotice) {
     EXPECT_EQ(noticesHeard(), 1u);
     EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
     pf::Settings::shared().set("alipay.noticeFault", Value(""));
+}
+
+TEST_F(PayNoticesTest, ThePayServicesPayATradeOnce) {
+    peers::AlipayPeer wallet;
+    peers::WeChatPayPeer weChatPay;
+    ASSERT_GT(wallet.start(), 0);
+    ASSERT_GT(weChatPay.start(), 0);
+    auto newBill = [&] {
+        return rest("POST", "orderPay/addPayList/AO800002/10001/,A,C/,38.00,12.00")["data"]["userBillId"].str();
+    };
+    auto form = [](const Value& fields) { return peers::pharmacyForm(fields); };
+    auto heard = [&](const std::string& path) {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) n += r.path == path;
+        return n;
+    };
+
+    // The wallet: the face's confirmation, twice for the same trade.
+    const std::string walletNotices = "/duveded/pay/notify_mob_url.jsp";
+    std::string bill = newBill();
+    httplib::Client face("127.0.0.1", wallet.port());
+    auto walletConfirm = [&] {
+        return face.Post("/alipay/confirm",
+                         form(Value::dict({{"out_trade_no", Value(bill)},
+                                           {"total_fee", "38.00"},
+                                           {"subject", "咨询费用"},
+                                           {"notify_url", Value(server.baseURL() + walletNotices)}})),
+                         "application/x-www-form-urlencoded");
+    };
+    // WeChat Pay: a unified order of a bill, and the face's confirmation.
+    const auto& settings = pf::Settings::shared();
+    httplib::Client merchantInterface("127.0.0.1", weChatPay.port());
+    auto unifiedOrder = [&](const std::string& trade) {
+        Value order = Value::dict({{"appid", Value(settings.string("wechat.appId"))},
+                                   {"mch_id", Value(settings.string("wechatPay.mchId"))},
+                                   {"nonce_str", "n0"},
+                                   {"body", "咨询费用"},
+                                   {"out_trade_no", Value(trade)},
+                                   {"total_fee", "2000"},
+                                   {"spbill_create_ip", "127.0.0.1"},
+                                   {"notify_url", Value(server.baseURL() + "/tenpay/payNotifyUrl.jsp")},
+                                   {"trade_type", "APP"}});
+        order.setObject(Value(peers::weChatSign(order, settings.string("wechatPay.apiKey"))), "sign");
+        auto res = merchantInterface.Post("/pay/unifiedorder", peers::weChatXML(order), "application/xml");
+        return res ? peers::weChatXMLFields(res->body) : Value();
+    };
+    auto weChatConfirm = [&](const Value& answer) {
+        return merchantInterface.Post("/pay/confirm", form(Value::dict({{"prepay_id", answer["prepay_id"]}})),
+                                      "application/x-www-form-urlencoded");
+    };
+
+    struct Case {
+        const char* service;
+        std::function<httplib::Result()> confirmAgain;
+        int refusedStatus;
+        std::string refusal, noticePath;
+    };
+    // Two prepay ids of one trade (the second asked before the first was
+    // paid), each confirmed, and the first confirmed again.
+    std::string weChatBill = rest("POST", "orderPay/addPayList/AO800007/10001/,A/,20.00")["data"]["userBillId"].str();
+    Value first = unifiedOrder(weChatBill), second = unifiedOrder(weChatBill);
+    ASSERT_EQ(first["result_code"], "SUCCESS");
+    ASSERT_EQ(second["result_code"], "SUCCESS");
+
+    auto paid = walletConfirm();
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->body, "success");
+    auto paidByWeChat = weChatConfirm(first);
+    ASSERT_TRUE(paidByWeChat);
+    EXPECT_EQ(paidByWeChat->body, "SUCCESS");
+    Case cases[] = {
+        {"wallet, the same trade", walletConfirm, 409, "TRADE_HAS_SUCCESS", walletNotices},
+        {"WeChat Pay, the same prepay id", [&] { return weChatConfirm(first); }, 409, "ORDERPAID",
+         "/tenpay/payNotifyUrl.jsp"},
+        {"WeChat Pay, another prepay id of the trade", [&] { return weChatConfirm(second); }, 409, "ORDERPAID",
+         "/tenpay/payNotifyUrl.jsp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.service);
+        auto again = c.confirmAgain();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status, c.refusedStatus);
+        EXPECT_EQ(again->body, c.refusal);
+        EXPECT_EQ(heard(c.noticePath), 1u) << "one notice: one payment";
+    }
+    // A paid trade is not ordered again, and the bills are paid once.
+    EXPECT_EQ(unifiedOrder(weChatBill)["return_msg"], "该订单已支付");
+    for (const Value& b : demo.bills().arrayValue()) {
+        if (b["userBillId"] == std::string_view(bill) || b["userBillId"] == std::string_view(weChatBill)) {
+            EXPECT_TRUE(b["paid"].boolValue()) << b["userBillId"].str();
+        }
+    }
 }
 
 }  // namespace

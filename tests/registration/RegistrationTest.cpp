@@ -431,9 +431,14 @@ TEST_P(AlipayFaceTest, TheFaceHandsThePaymentToTheWalletAndTheRecordsWaitForTheH
         EXPECT_TRUE(pf::Inspector::viewWithText(text)) << text;
     hospital.clearRequests();
     const std::size_t alerts = alertMessages().size();
-    ASSERT_TRUE(pf::UIEvents::tapText("确认付款"));
+    // A double tap: the second, while the wallet answers, pays nothing more.
+    auto confirm = pf::Inspector::buttonWithTitle("确认付款");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(pf::UIEvents::tap(confirm));
+    pf::UIEvents::tap(confirm);
     ASSERT_TRUE(qvtest::waitFor([] { return !pf::AlipaySDK::defaultService().hasPendingPayment(); }));
     settle();
+    EXPECT_EQ(wallet.requests().size(), 1u) << "one confirmation, one payment";
     pf::AlipayFace::setEnabled(false);
     EXPECT_FALSE(pf::AlipayFace::window());
     if (fault == "late") {

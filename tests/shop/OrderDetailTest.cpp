@@ -160,8 +160,14 @@ TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) 
     ASSERT_TRUE(confirmed);
     EXPECT_EQ(confirmed->status, 200);
     EXPECT_EQ(storedOrder("M2016060101")["status"], "1");
-    // The same link again pays nothing more.
-    EXPECT_EQ(browser.Get(link.substr(gateway.baseURL().size()))->status, 404);
+    // The same link again pays nothing more and says the order is paid, no
+    // failure; the server heard of one payment.
+    auto again = browser.Get(link.substr(gateway.baseURL().size()));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+    EXPECT_TRUE(pf::contains(again->body, "订单已支付"));
+    EXPECT_FALSE(pf::contains(again->body, "失败"));
+    EXPECT_EQ(requestsTo("/vudadedUza/ehaoyaopay/pay_notify.jsp").size(), 1u);
 
     page->doClickBackAction();
     awaitRequests(kRest + "medicineOrder/orderDetail/", 2);

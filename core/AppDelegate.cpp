@@ -1,6 +1,7 @@
 #include "core/AppDelegate.h"
 
 #include "core/AllMethod.h"
+#include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "core/QVKRootTabViewController.h"
@@ -125,6 +126,13 @@ void AppDelegate::openScreenFromSettings() {
     if (auto screen = screenNamed(name)) {
         screen->setHidesBottomBarWhenPushed(true);
         nav->pushViewController(screen, false);
+        // The application's back item where the screen brings none of its
+        // own: the bar's plain one would name the tab's screen in the
+        // system's colour.
+        screen->view();
+        auto item = screen->navigationItem();
+        if (item->leftBarButtonItems().empty() && !item->hidesBackButton())
+            setBackUpItem(*screen, popAction(*screen, "popViewControllerAnimated:"));
     }
 }
 

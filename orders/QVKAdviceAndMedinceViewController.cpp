@@ -4,6 +4,7 @@
 #include "core/BarItems.h"
 #include "core/BlockObject.h"
 #include "core/Look.h"
+#include "core/MoneyText.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -654,9 +655,12 @@ void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UI
 void QVKAdviceAndMedinceViewController::payMedicine(const Value& answer) {
     const Value& info = answer["data"]["orderInfo"];
     const Value& lines = answer["data"]["orderDetail"];
-    // The product name and quantity are the first line's: an order without
-    // one has nothing to pay for.
-    if (!lines.isArray() || lines.count() == 0) return;
+    // The number and amount are the order's, the product name and quantity
+    // the first line's: an answer missing any of them is no order to pay,
+    // and says so as a failed answer does.
+    if (!info.isDict() || orderText(info["orderNo"]).empty() || !fenFromYuan(info["shareAmount"]) || !lines.isArray() ||
+        lines.count() == 0)
+        return pf::ProgressHUD::showErrorWithStatus("去支付跳转失败");
     const Value& line = lines[0];
     // The pharmacy partner's payment, by the medicine order screen on an
     // instance never shown; its answer page opens in the web screen. The

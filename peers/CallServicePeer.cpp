@@ -90,12 +90,18 @@ bool CallServicePeer::start(int port) {
     server_->tls.Post(std::string(kVersion) + "/Accounts/([^/]+)/(QuerySubAccountByName|SubAccounts)", route);
 
     // The device's event channel and its call-manager requests.
+    // Recorded; answers the script's answer, if it gives one.
     auto record = [this](const httplib::Request& req) {
         Request request{req.method, req.path, {}, {}, req.body};
         if (req.has_header("Content-Type"))
             request.headers.set("Content-Type", pf::Value(req.get_header_value("Content-Type")));
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
+        Script script;
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(request);
+            script = script_;
+        }
+        return script ? script(request) : std::nullopt;
     };
     auto reply = [](httplib::Response& res, const Answer& a) {
         res.status = a.status;
@@ -104,7 +110,7 @@ bool CallServicePeer::start(int port) {
     // A device's request: recorded, its credentials checked, then answered.
     auto device = [this, record, reply](std::function<Answer(const httplib::Request&)> answer) {
         return [this, record, reply, answer](const httplib::Request& req, httplib::Response& res) {
-            record(req);
+            if (auto scripted = record(req)) return reply(res, *scripted);
             bool known;
             {
                 std::lock_guard lock(mutex_);
@@ -126,7 +132,7 @@ bool CallServicePeer::start(int port) {
         }));
     // The demo's controls: the doctor calls and hangs up.
     server_->tls.Post("/demo/calls", [this, record, reply](const httplib::Request& req, httplib::Response& res) {
-        record(req);
+        if (auto scripted = record(req)) return reply(res, *scripted);
         pf::Value body = pf::parseJSON(req.body);
         const std::string type = body["type"].stringValue();
         if (type != "voice" && type != "video")
@@ -139,7 +145,7 @@ bool CallServicePeer::start(int port) {
         reply(res, {200, pf::toJSONString(pf::Value::dict({{"callid", pf::Value(callid)}}))});
     });
     server_->tls.Post("/demo/hangup", [this, record, reply](const httplib::Request& req, httplib::Response& res) {
-        record(req);
+        if (auto scripted = record(req)) return reply(res, *scripted);
         if (!hangUp())
             return reply(res, {409, pf::toJSONString(pf::Value::dict({{"error", pf::Value("no call in progress")}}))});
         reply(res, {200, pf::toJSONString(pf::Value::dict({{"hungUp", pf::Value(true)}}))});
@@ -249,6 +255,11 @@ bool CallServicePeer::checkDevice(const std::string& account, const std::string&
     return false;
 }
 
+void CallServicePeer::forgetCall(const std::string& account, const std::string& callid) {
+    auto& events = events_[account];
+    std::erase_if(events, [&](const pf::Value& e) { return e["callid"].stringValue() == callid; });
+}
+
 void CallServicePeer::pushEvent(const std::string& account, pf::Value event) {
     event.setObject(pf::Value(static_cast<std::int64_t>(++sequence_)), "seq");
     events_[account].push_back(std::move(event));
@@ -264,9 +275,12 @@ CallServicePeer::Answer CallServicePeer::poll(const std::string& account, long a
             if (e["seq"].integerValue() > after) out.addObject(e);
         return out;
     };
+    // A mark beyond anything given out is from before this service started:
+    // answered at once, with "last" telling the device to read from the start.
     eventsChanged_.wait_for(lock, std::chrono::duration<double>(options_.eventWait),
-                            [&] { return stopping_ || !pending().arrayValue().empty(); });
-    return {200, pf::toJSONString(pf::Value::dict({{"events", pending()}}))};
+                            [&] { return stopping_ || after > sequence_ || !pending().arrayValue().empty(); });
+    return {200, pf::toJSONString(pf::Value::dict(
+                     {{"events", pending()}, {"last", pf::Value(static_cast<std::int64_t>(sequence_))}}))};
 }
 
 CallServicePeer::Answer CallServicePeer::callRequest(const std::string& account, const std::string& callid,
@@ -282,9 +296,11 @@ CallServicePeer::Answer CallServicePeer::callRequest(const std::string& account,
                           {{"kind", pf::Value("callEvent")}, {"callid", pf::Value(callid)}, {"status", pf::Value(4)}}));
         } else if (operation == "release") {
             call.state = "released";
+            forgetCall(account, callid);
         } else if (operation == "reject") {
             call.state = "rejected";
             call.reason = std::atoi(argument.c_str());
+            forgetCall(account, callid);
         } else {
             call.digits += argument;
         }
@@ -312,6 +328,7 @@ bool CallServicePeer::hangUp() {
     for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
         if (it->state != "ringing" && it->state != "answered") continue;
         it->state = "hungUp";
+        forgetCall(it->account, it->callid);
         pushEvent(it->account, pf::Value::dict({{"kind", pf::Value("callEvent")},
                                                 {"callid", pf::Value(it->callid)},
                                                 {"status", pf::Value(11)}}));

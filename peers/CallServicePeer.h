@@ -3,7 +3,7 @@
 // It checks what the real service checks (the account in the path, the
 // signature against the Authorization time stamp, the application
 // identifier), keeps its sub-accounts in memory, records every request, and
-// can be scripted to answer anything else.
+// can be scripted to answer any request.
 //
 //   POST /2013-12-26/Accounts/{account}/QuerySubAccountByName?sig={SIG}
 //   POST /2013-12-26/Accounts/{account}/SubAccounts?sig={SIG}
@@ -24,7 +24,9 @@
 //
 // An accept brings the call event of status 4; every call is recorded with
 // what became of it (answered, released, rejected with its reason, the
-// doctor's hang-up).
+// doctor's hang-up). A call that has ended is not given out again: its events
+// are dropped, all but the doctor's hang-up. An events answer carries "last",
+// the newest sequence given out.
 #pragma once
 
 #include <condition_variable>
@@ -116,6 +118,7 @@ private:
     Answer handle(const Request& request, const std::string& accountInPath, const std::string& operation);
     bool checkDevice(const std::string& account, const std::string& authorization) const;  // under mutex_
     void pushEvent(const std::string& account, pf::Value event);                           // under mutex_
+    void forgetCall(const std::string& account, const std::string& callid);                // under mutex_
     Answer poll(const std::string& account, long after);
     Answer callRequest(const std::string& account, const std::string& callid, const std::string& operation,
                        const std::string& body);

@@ -104,7 +104,6 @@ void OPAdmInfo::viewDidLoad() {
     noReLabel_->setHidden(true);
     arrList_ = Value::array();
     selectedArray_ = Value::array();
-    arrSel_ = Value::array();
     myTable_->setDataSource(self<OPAdmInfo>());
     myTable_->setDelegate(self<OPAdmInfo>());
     getOPAList();
@@ -183,7 +182,7 @@ std::shared_ptr<pf::UITableViewCell> OPAdmInfo::tableViewCellForRowAtIndexPath(p
         pf::UIControlStateNormal);
     if (auto container = cell->contentView()->viewWithTag(kContainerTag + row))
         if (auto choose = std::dynamic_pointer_cast<pf::UIButton>(container->subviews().front()))
-            choose->setTitle(holds(arrSel_, r) ? "已选 ✓" : "选择", pf::UIControlStateNormal);
+            choose->setTitle(holds(selectedArray_, r) ? "已选 ✓" : "选择", pf::UIControlStateNormal);
     return cell;
 }
 
@@ -202,25 +201,25 @@ void OPAdmInfo::cellSelect(std::int64_t tag) {
 }
 
 void OPAdmInfo::selAll() {
-    arrSel_ = arrList_;
+    selectedArray_ = arrList_;
     myTable_->reloadData();
 }
 
 void OPAdmInfo::btnSelOneClicked(std::int64_t containerTag) {
     std::size_t row = static_cast<std::size_t>(containerTag - kContainerTag);
     if (row >= arrList_.count()) return;
-    toggle(arrSel_, arrList_[row]);
+    toggle(selectedArray_, arrList_[row]);
     myTable_->reloadRowsAtIndexPaths({pf::NSIndexPath::indexPathForRow(static_cast<std::int64_t>(row), 0)},
                                      pf::UITableViewRowAnimation::None);
 }
 
 void OPAdmInfo::payClicked() {
     if (charging_) return;
-    if (arrSel_.count() == 0) {
+    if (selectedArray_.count() == 0) {
         pf::ProgressHUD::showErrorWithStatus("未选中支付项");
         return;
     }
-    allMoney_ = CardAccountCharge::total(arrSel_);
+    allMoney_ = CardAccountCharge::total(inListOrder(arrList_, selectedArray_));
     pf::CGRect f = payWindow_->frame();
     f.origin = pf::CGPointMake(screenWidth() / 2 - f.size.width / 2, screenHeight() / 3 - f.size.height / 2);
     payWindow_->setFrame(f);
@@ -235,8 +234,8 @@ void OPAdmInfo::confirmToPay() {
     std::string password = payPasswordTF_->text();
     payPasswordTF_->resignFirstResponder();
     auto weak = weakSelf<OPAdmInfo>();
-    CardAccountCharge::start(CardAccountCharge::Way::PayWindow, inListOrder(arrList_, arrSel_), std::move(password),
-                             shared_from_this(),
+    CardAccountCharge::start(CardAccountCharge::Way::PayWindow, inListOrder(arrList_, selectedArray_),
+                             std::move(password), shared_from_this(),
                              {.settled =
                                   [weak](const Value& records) {
                                       if (auto s = weak.lock()) s->showSettlement(records);
@@ -270,7 +269,6 @@ void OPAdmInfo::reloadAfterStop() {
     payWindow_->removeFromSuperview();
     payPasswordTF_->setText("");
     selectedArray_ = Value::array();
-    arrSel_ = Value::array();
     getOPAList();
 }
 

@@ -1,8 +1,9 @@
 // "自助缴费": the current card's visits still to pay at the chosen hospital,
-// paid from the card account. Two ways choose visits: the radio buttons
-// (the "缴费" bar button opens the confirmation pop-up for them) and the
-// select-all and per-row toggles (the pay button opens the pay window with
-// the password field). A row opens its charge categories (TarCateItem).
+// paid from the card account. The visits chosen are one choice, whichever
+// control made it (a row's radio button, its "选择" toggle, "全选"), and
+// both show it; both ways of paying charge it: the "缴费" bar button's
+// confirmation pop-up and the pay button's window with the password field.
+// A row opens its charge categories (TarCateItem).
 // No screen opens this one; the simulator opens it by name. A list that
 // could not be had (refused, unreadable, no answer) says "获取失败" in the
 // overlay and in place of the rows, never an empty list without a word.
@@ -31,7 +32,7 @@ public:
     void payClicked();
     void confirmToPay();
     void cancelToPay();
-    // The "缴费" bar button: the confirmation pop-up for the radio-chosen visits.
+    // The "缴费" bar button: the confirmation pop-up for the chosen visits.
     void payAction();
     void dismissPopup();
 
@@ -51,7 +52,7 @@ private:
     // the list is asked again.
     void reloadAfterStop();
 
-    pf::Value arrList_ = pf::Value::array(), selectedArray_ = pf::Value::array(), arrSel_ = pf::Value::array();
+    pf::Value arrList_ = pf::Value::array(), selectedArray_ = pf::Value::array();
     std::string allMoney_ = "0.000000";
     bool popupShowed_ = false, charging_ = false;
     std::shared_ptr<pf::UITableView> myTable_;

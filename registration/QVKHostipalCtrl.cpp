@@ -134,7 +134,24 @@ void QVKHostipalCtrl::didSelectPatientCard(const Value& card) {
 
 void QVKHostipalCtrl::didBindPatient() { searchCard(); }
 
-void QVKHostipalCtrl::getEffectiveCard() {
+void QVKHostipalCtrl::getEffectiveCard() { checkRecords(nullptr); }
+
+void QVKHostipalCtrl::addPatient() {
+    auto weak = weakSelf<QVKHostipalCtrl>();
+    checkRecords([weak](const Value& records) {
+        auto self = weak.lock();
+        auto nav = self ? self->navigationController() : nullptr;
+        if (!nav) return;
+        // The records the hospital holds for the identity, to pick the one
+        // to bind.
+        auto chooser = std::make_shared<QVKSelCard>(records);
+        chooser->setDelegate(self);
+        chooser->setHidesBottomBarWhenPushed(true);
+        nav->pushViewController(chooser, true);
+    });
+}
+
+void QVKHostipalCtrl::checkRecords(std::function<void(const Value& records)> found) {
     HospitalCall call = HospitalCall::cardCall("20108");
     Value phone = HospitalContext::bandPhone(), idNo = HospitalContext::bandId(), name = HospitalContext::bandName(),
           hospitalId = HospitalContext::hospitalId();
@@ -144,8 +161,9 @@ void QVKHostipalCtrl::getEffectiveCard() {
                 Value::dict({{"phoneNo", phone}, {"hospitalId", hospitalId}, {"idNo", idNo}, {"patientName", name}}));
     };
     call.reader = HospitalCall::items(hospital::patinfoItems());
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+    call.succeeded = [this, found = std::move(found)](const HospitalAnswer&, const Value& records) {
         if (records.count() == 0) askToSetUp("还未设置就诊卡，是否前往设置？");
+        else if (found) found(records);
     };
     call.refused = HospitalCall::alertDesc();
     call.start(shared_from_this());
@@ -163,7 +181,7 @@ void QVKHostipalCtrl::alertViewClickedButtonAtIndex(pf::UIAlertView&, std::int64
 
 void QVKHostipalCtrl::richTextLabelDidSelectLinkWithURL(pf::RichTextLabel&, const std::string& url) {
     if (url == "a") addCard();
-    else if (url == "b") getEffectiveCard();
+    else if (url == "b") addPatient();
 }
 
 void QVKHostipalCtrl::functionButtonClicked(std::int64_t tag) {

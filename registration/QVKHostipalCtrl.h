@@ -6,6 +6,7 @@
 // asked for a user no longer signed in are not shown.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/foundation/NotificationObservers.h"
@@ -48,6 +49,11 @@ private:
     void buildComBox();
     void buildButtons();
     void askToSetUp(const std::string& message);
+    // The footer's "添加就诊人": the records the hospital holds for the
+    // identity open in the card chooser; none asks to set a card up.
+    void addPatient();
+    // Request 20108; `found` gets the records when there are any.
+    void checkRecords(std::function<void(const pf::Value& records)> found);
 
     LMComBoxView::TitlesList cards_;
     std::shared_ptr<LMComBoxView> combox_;

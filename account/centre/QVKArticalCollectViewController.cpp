@@ -32,7 +32,6 @@ void QVKArticalCollectViewController::viewDidLoad() {
     mainTableView_->setDelegate(self<QVKArticalCollectViewController>());
     mainTableView_->setDataSource(self<QVKArticalCollectViewController>());
     mainTableView_->setTableFooterView(std::make_shared<pf::UIView>());
-    mainTableView_->setEmptyDataSet(std::make_shared<pf::EmptyDataSet>(AllMethod::getEmptyShowView("没有收藏文章")));
     view()->addSubview(mainTableView_);
     getCollection();
 }
@@ -59,7 +58,8 @@ void QVKArticalCollectViewController::afOperationAndObject(pf::HTTPRequestOperat
     int page = object.intValue();
     if (page == requestedPage_) requestedPage_ = 0;
     Value answer = pf::parseJSON(data);
-    if (!successIsTrue(answer)) {
+    // An answer without its page of rows is no answer of none.
+    if (!successIsTrue(answer) || !answer["data"]["pageData"].isArray()) {
         AllMethod::showAltMsg(Value("查询失败"));
         return;
     }
@@ -70,6 +70,11 @@ void QVKArticalCollectViewController::afOperationAndObject(pf::HTTPRequestOperat
     if (page > 1 && page <= pageNumber_) return;
     pageNumber_ = std::max(pageNumber_, page);
     collectArray_.addObjectsFromArray(d["pageData"]);
+    // "None" only once the server has said so: before its answer, or after
+    // a failed one, the list is unknown, not empty.
+    if (!mainTableView_->emptyDataSet())
+        mainTableView_->setEmptyDataSet(
+            std::make_shared<pf::EmptyDataSet>(AllMethod::getEmptyShowView("没有收藏文章")));
     mainTableView_->reloadData();
 }
 

@@ -39,7 +39,6 @@ void QVKMyAskRecordCOntrollerViewController::viewDidLoad() {
     counters_[0] = counters_[1] = counters_[2] = 2;
     counters_[3] = 1;
     kind_ = 1;
-    loadRecordDataWithCode(typeCode(1));
     view()->setBackgroundColor(grey(242));
     const pf::CGFloat W = screenWidth(), H = screenHeight();
 

@@ -1,9 +1,12 @@
 #include "platform/sdk/CloudCallChannel.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/HTTPRequestOperationManager.h"
@@ -25,10 +28,21 @@ bool isPlainName(const std::string& s) {
 constexpr double kPollTimeout = 40.0;  // the service holds a poll for at most 20 s
 constexpr double kRetryDelay = 2.0;
 
+std::string sequenceKey(const std::string& account) { return "CloudCallChannel.readTo." + account; }
+
+bool endsCall(const Value& event) {
+    if (event["kind"].stringValue() != "callEvent") return false;
+    const auto status = event["status"].integerValue();
+    return status == CloudCallStatusReleased || status == CloudCallStatusFailed;
+}
+
 }  // namespace
 
 CloudCallChannel::CloudCallChannel(std::string account, std::string password)
-    : account_(std::move(account)), authorization_("Basic " + base64Encode(account_ + ":" + password)) {}
+    : account_(std::move(account)), authorization_("Basic " + base64Encode(account_ + ":" + password)) {
+    if (isPlainName(account_))
+        sequence_ = static_cast<long>(NSUserDefaults::standardUserDefaults().integerForKey(sequenceKey(account_)));
+}
 
 CloudCallChannel::~CloudCallChannel() = default;
 
@@ -87,12 +101,42 @@ void CloudCallChannel::poll() {
         });
 }
 
+void CloudCallChannel::setSequence(long sequence) {
+    if (sequence == sequence_) return;
+    sequence_ = sequence;
+    NSUserDefaults::standardUserDefaults().setInteger(sequence_, sequenceKey(account_));
+}
+
 void CloudCallChannel::handle(const Value& answer) {
-    auto& device = CloudCallDevice::sharedInstance();
-    for (const auto& event : answer["events"].arrayValue()) {
+    // A service that has started over numbers its events from the beginning.
+    const Value& last = answer["last"];
+    if (!last.isNil() && static_cast<long>(last.integerValue()) < sequence_) setSequence(0);
+    const auto& events = answer["events"].arrayValue();
+    // Where each call ends in this answer: what comes before its end is
+    // already over.
+    std::map<std::string, long> endsAt;
+    for (const auto& event : events)
+        if (endsCall(event)) endsAt[event["callid"].stringValue()] = static_cast<long>(event["seq"].integerValue());
+    const long from = sequence_;
+    long readTo = sequence_;
+    std::vector<const Value*> fresh;
+    for (const auto& event : events) {
         const long seq = static_cast<long>(event["seq"].integerValue());
-        if (seq <= sequence_) continue;
-        sequence_ = seq;
+        if (seq <= from) continue;
+        readTo = std::max(readTo, seq);
+        const std::string callid = event["callid"].stringValue();
+        if (ended_.count(callid)) continue;
+        auto end = endsAt.find(callid);
+        if (end != endsAt.end() && end->second > seq) continue;
+        if (endsCall(event)) ended_.insert(callid);
+        fresh.push_back(&event);
+    }
+    // Kept before anything is handed on: a report that ends the process
+    // does not bring the same events back.
+    setSequence(readTo);
+    auto& device = CloudCallDevice::sharedInstance();
+    for (const Value* e : fresh) {
+        const Value& event = *e;
         const std::string kind = event["kind"].stringValue();
         if (kind == "incoming") {
             device.report([&](CloudCallDeviceDelegate& d) {
@@ -111,6 +155,7 @@ void CloudCallChannel::handle(const Value& answer) {
 
 void CloudCallChannel::forward(const std::string& operation, const std::string& callid, const std::string& argument) {
     if (!running_ || !isPlainName(callid)) return;
+    if (operation == "release" || operation == "reject") ended_.insert(callid);
     manager_->POST(
         base() + "/calls/" + callid + "/" + operation, Value::dict({{"argument", Value(argument)}}),
         [](HTTPRequestOperation&, const Value&) {},

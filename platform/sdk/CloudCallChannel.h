@@ -10,10 +10,19 @@
 // with "Authorization: Basic <voipAccount:voipPwd>"; events come as
 //   {"events": [{"seq", "kind": "incoming", "callid", "caller", "phone",
 //                "name", "callType"} | {"seq", "kind": "callEvent", "callid",
-//                "status", "reason"}]}
+//                "status", "reason"}], "last"}
+// where "last" is the newest sequence the service has given out.
+//
+// Where it has read up to is kept per account in the user defaults, so a new
+// launch or sign-in reads on from there. A service that has started over
+// (its "last" below that mark) is read from its beginning again. A call that
+// has ended (released or failed by an event, released or rejected here) acts
+// no more: its later events, and earlier ones that come in the same answer as
+// its end, are not handed on.
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace pf {
@@ -38,6 +47,7 @@ public:
 private:
     void poll();
     void handle(const Value& answer);
+    void setSequence(long sequence);
     void forward(const std::string& operation, const std::string& callid, const std::string& argument);
     std::string base() const;
 
@@ -45,6 +55,7 @@ private:
     std::string authorization_;
     bool running_ = false;
     long sequence_ = 0;
+    std::set<std::string> ended_;
     std::shared_ptr<HTTPRequestOperationManager> manager_;
     std::shared_ptr<HTTPRequestOperation> current_;
 };

@@ -291,6 +291,13 @@ void SimServer::Impl::handle(const Request& req, const Reply& reply) {
             return reply->send(std::move(res));
         }
     }
+    if (get && req.path == "/favicon.ico") {
+        // The page has no icon: the browser's own ask for one is answered
+        // with nothing, not a missing page.
+        Response res = answer(204);
+        res.set("Cache-Control", "max-age=86400");
+        return reply->send(std::move(res));
+    }
     if (get && req.path == "/screen") return screen(req, reply);
     if (req.method == "POST" && req.path == "/event") return event(req, reply);
     static const std::regex picturePath(R"(/img/([0-9a-f]+)/(img[0-9]+)\.png)");

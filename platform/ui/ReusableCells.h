@@ -4,6 +4,7 @@
 // that became visible and pooling those that went away).
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,7 +108,7 @@ public:
                     cell = std::make_shared<Cell>();
                 }
                 cell->setFrame(frame);
-                parent.insertSubviewAtIndex(cell, std::min(insertAt, parent.subviews().size()));
+                parent.insertSubviewAtIndex(cell, placeFor(ip, parent, insertAt));
                 visible_[ip] = cell;
                 if (willDisplay) willDisplay(*cell, ip);
                 cell->layoutIfNeeded();
@@ -142,6 +143,21 @@ public:
     }
 
 private:
+    // Where a new cell goes among the parent's subviews: beside the visible
+    // cells in index-path order (what reads them in order, a keyboard's
+    // focus among them, goes row by row), else at `insertAt`.
+    std::size_t placeFor(const NSIndexPath& ip, UIView& parent, std::size_t insertAt) const {
+        const auto& subs = parent.subviews();
+        auto at = [&](const std::shared_ptr<Cell>& cell) {
+            return static_cast<std::size_t>(std::find(subs.begin(), subs.end(), cell) - subs.begin());
+        };
+        for (auto next = visible_.upper_bound(ip); next != visible_.end(); ++next)
+            if (std::size_t i = at(next->second); i < subs.size()) return i;
+        for (auto before = visible_.lower_bound(ip); before != visible_.begin();)
+            if (std::size_t i = at((--before)->second); i < subs.size()) return i + 1;
+        return std::min(insertAt, subs.size());
+    }
+
     std::map<NSIndexPath, std::shared_ptr<Cell>> visible_;
     std::map<std::string, std::vector<std::shared_ptr<Cell>>> pools_;
     std::map<std::string, Factory> factories_;

@@ -2,7 +2,8 @@
 // service's stand-in places a voice call through its demo control (as
 // scripts/demo-call.sh does), the call screen shows the doctor's name, the
 // user answers, sees the call clock pass 00:02, opens the keypad, hangs up,
-// and the screen is gone; then a video call is answered and ended.
+// and the screen is gone; then a video call is answered and ended. Started
+// again, the ended calls stay ended and the next call rings.
 // Screenshots go to <build>/browser/.
 //
 //   node calls.test.mjs      (QV_BUILD_DIR: the build, default build/release)
@@ -11,7 +12,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import https from 'node:https';
 import path from 'node:path';
-import { root, shots, waitUntil, openPage, startApplication, useBrowser, signInDemoUser, pageProblems } from './support.mjs';
+import {
+  root, shots, waitUntil, openPage, restartApplication, startApplication, useBrowser, signInDemoUser, pageProblems,
+} from './support.mjs';
 
 useBrowser();
 
@@ -31,7 +34,8 @@ function control(base, route, body = {}) {
 }
 
 test('a doctor calls: the call screen rings, is answered, counts and is hung up', async () => {
-  const { sim, app, peers, callService } = await startApplication();
+  const started = await startApplication();
+  const { sim, app, peers, callService } = started;
   const service = `https://127.0.0.1:${callService}/`;
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
@@ -95,6 +99,24 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   await waitUntil('the video screen gone',
     async () => (await screen.getByText('与李明华视频通话中', { exact: true }).count()) === 0, 8000);
   assert.deepEqual(await pageProblems(page), []);
-  app.kill('SIGTERM');
+
+  // Started again over the same home and call service: the ended calls stay
+  // ended; the next call rings, and only it.
+  await page.close();
+  const again = await restartApplication(started);
+  const second = await openPage(`http://127.0.0.1:${again.sim}/`);
+  const after = second.locator('#screen');
+  await after.getByText('快咨询', { exact: true }).waitFor();
+  const next = await control(service, '/demo/calls', { type: 'voice', name: '王建国', phone: '0571-80000003' });
+  assert.equal(next.status, 200, next.text);
+  await after.getByText('王建国', { exact: true }).waitFor({ timeout: 40000 });
+  assert.equal(await after.getByText(/李明华/).count(), 0, 'no earlier call comes back');
+  await second.screenshot({ path: path.join(shots, 'call-after-restart.png') });
+  assert.equal((await control(service, '/demo/hangup')).status, 200);
+  await waitUntil('the call screen gone', async () => (await after.getByText('王建国', { exact: true }).count()) === 0,
+    8000);
+  assert.equal(await after.getByText(/李明华/).count(), 0, 'no earlier call comes back');
+  assert.deepEqual(await pageProblems(second), []);
+  again.app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });

@@ -223,6 +223,16 @@ TEST_F(OpenScreenTest, TheNamedScreenIsPushedOnTheSelectedTab) {
     ASSERT_EQ(nav->viewControllers().size(), 2u);
     EXPECT_STREQ(nav->topViewController()->className(), "OlderEntryScreen");
     EXPECT_TRUE(nav->topViewController()->hidesBottomBarWhenPushed());
+    // It brings no back item of its own: it gets the application's, which
+    // goes back to the tab's screen.
+    auto items = nav->topViewController()->navigationItem()->leftBarButtonItems();
+    ASSERT_EQ(items.size(), 1u);
+    auto back = std::dynamic_pointer_cast<pf::UIButton>(items[0]->customView());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->imageForState(pf::UIControlStateNormal)->name(), "back_up");
+    back->sendActionsForControlEvents(pf::UIControlEventTouchUpInside);
+    finishAnimations();
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 TEST_F(OpenScreenTest, AnUnknownNamePushesNothing) {

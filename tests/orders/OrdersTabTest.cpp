@@ -125,7 +125,9 @@ TEST_F(OrdersTabTest, RowActionsSendTheirRequestsAndReloadFromPageOne) {
     auto tab = openTab();
     toConsultations(tab);
     tab->setFilterType("1,2");
-    ASSERT_TRUE(pf::UIEvents::tapText("取消订单"));
+    auto cancelButton = buttonOf(tab, "AO800007", 30001);
+    ASSERT_TRUE(cancelButton);
+    ASSERT_TRUE(pf::UIEvents::tap(cancelButton));
     awaitRequests(kRest + "order/cancelOrder/", 1);
     auto cancel = requestsTo(kRest + "order/cancelOrder/")[0];
     EXPECT_EQ(cancel.method, "POST");

@@ -157,6 +157,7 @@ TEST_F(KnowledgeDemoTest, EveryOfferedSymptomAndDiseaseHasItsPlainTextDetail) {
 
     for (const char* type : {"1", "2", "3"}) {
         Value articles = get(std::string("health/healthInfo/1/100?typeId=") + type)["data"]["pageData"];
+        EXPECT_GT(articles.count(), 0u) << "type " << type << " has no articles";
         for (const auto& a : articles.arrayValue()) {
             std::string url = a["upload_attachment_url"].stringValue();
             std::string prefix = "http://127.0.0.1:" + std::to_string(server.port()) + "/";

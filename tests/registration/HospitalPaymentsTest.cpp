@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 
 #include "core/RegistrationPayment.h"
@@ -475,6 +476,42 @@ TEST_F(HospitalPaymentsTest, TheCardAccountChargesEachChosenVisitAndShowsTheSett
     EXPECT_NE(visitLine(0).find("￥80.00"), std::string::npos);
     screen->payClicked();
     EXPECT_EQ(pf::Inspector::hud().status, "未选中支付项");
+}
+
+TEST_F(HospitalPaymentsTest, TheVisitsShownChosenAreTheOnesBothWaysOfPayingCharge) {
+    auto screen = std::make_shared<qv::OPAdmInfo>();
+    showInNavigation(screen);
+    settle();
+    // What the second row shows of the choice: its radio button and toggle.
+    auto shown = [&] {
+        auto row = std::dynamic_pointer_cast<qv::QWZPayTableViewCell>(
+            table()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(1, 0)));
+        if (!row) return std::string("no row");
+        const bool radio = row->radioButton->imageForState(pf::UIControlStateNormal)->name() == "btn_pay_selected";
+        return std::string(radio ? "radio" : "-") + "," + (pf::Inspector::buttonWithTitle("已选 ✓") ? "已选" : "-");
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> choose;
+    } cases[] = {{"the toggle", [&] { screen->btnSelOneClicked(101); }}, {"the radio", [&] { screen->cellSelect(2); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.choose();
+        EXPECT_EQ(shown(), "radio,已选");
+        // The pop-up offers it...
+        screen->payAction();
+        finish();
+        EXPECT_TRUE(pf::Inspector::viewWithText("45.50元"));
+        screen->dismissPopup();
+        finish();
+        // ...and so does the pay window.
+        screen->payClicked();
+        EXPECT_TRUE(pf::Inspector::viewWithText("45.50元"));
+        screen->cancelToPay();
+        // Either control takes the choice back.
+        c.choose();
+        EXPECT_EQ(shown(), "-,-");
+    }
 }
 
 TEST_F(HospitalPaymentsTest, AChargeRefusedMidwaySaysWhichVisitsWerePaidAndReloadsTheList) {

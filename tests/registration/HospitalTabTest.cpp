@@ -2,6 +2,8 @@
 // screen, against the demo hospitals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/kit/RichTextLabel.h"
 #include "registration/HospitalContext.h"
@@ -14,6 +16,7 @@
 #include "registration/QVKGetAccount.h"
 #include "registration/QVKHostipalCtrl.h"
 #include "registration/QVKHostipalList.h"
+#include "registration/QVKSelCard.h"
 #include "tests/registration/HospitalTestSupport.h"
 #include "widgets/FIXUIButton.h"
 
@@ -86,6 +89,36 @@ TEST_F(HospitalTabTest, TheTabsCardListDocumentAnd404LeadToTheLookup) {
     ASSERT_TRUE(lookup);
     EXPECT_EQ(lookup->field(0)->text(), "青禾市第一人民医院");
     EXPECT_EQ(lookup->field(1)->text(), "13900000000");
+}
+
+TEST_F(HospitalTabTest, AddingAPatientOffersTheRecordsTheHospitalHoldsToBind) {
+    chooseHospital();
+    identify();
+    auto tab = openTab();
+    const std::size_t asked = requests().size();
+    ASSERT_TRUE(pf::UIEvents::tap(footer()->linkButton("b")));
+    settle();
+    finish();
+    ASSERT_EQ(codes().size(), asked + 1);
+    EXPECT_EQ(codes().back(), "20108");
+    auto chooser = top<qv::QVKSelCard>();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->title(), "选择就诊卡");
+    auto list = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->numberOfRowsInSection(0), 1);
+
+    // A record picked is bound, and the tab lists the cards again.
+    ASSERT_TRUE(pf::UIEvents::selectRow(list, {0, 1}));
+    settle();
+    finish();
+    EXPECT_EQ(top<qv::QVKHostipalCtrl>(), tab);
+    // (The tab also lists them as it shows again.)
+    const auto sent = codes();
+    auto bound = std::find(sent.begin() + static_cast<std::ptrdiff_t>(asked), sent.end(), "20102");
+    ASSERT_NE(bound, sent.end());
+    EXPECT_NE(std::find(bound, sent.end(), "20113"), sent.end());
+    EXPECT_EQ(requests("20102").back().requestFields["patientCard"], "600001235");
 }
 
 TEST_F(HospitalTabTest, TheDropDownKeepsAnEqualCardElseTheDefaultIndex) {

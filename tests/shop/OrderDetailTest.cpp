@@ -302,16 +302,21 @@ TEST_F(OrderDetailTest, ThePartnersPageLeavesOnlyForTheGatewayAndTheReturnPage) 
     for (const auto& c : cases) EXPECT_EQ(QVKwebViewController::mayOpen(c.url), c.allowed) << c.url;
 }
 
+// The orders tab open on the medicine orders, and the pay button of MO1.
+std::shared_ptr<pf::UIButton> medicinePayButton(qv::QVKAdviceAndMedinceViewController& tab) {
+    for (const auto& cell : tab.orderTable()->visibleCells()) {
+        auto ip = tab.orderTable()->indexPathForCell(cell.get());
+        if (ip && tab.currentMedicine()[static_cast<std::size_t>(ip->section)]["id"] == "MO1")
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(cell->viewWithTag(60002))) return b;
+    }
+    return nullptr;
+}
+
 TEST_F(OrderDetailTest, TheOrdersTabPaysThroughAScreenItNeverShows) {
     auto tab = std::make_shared<qv::QVKAdviceAndMedinceViewController>();
     push(tab);
     awaitRequests(kRest + "medicineOrder/orderList/", 1);
-    std::shared_ptr<pf::UIButton> pay;
-    for (const auto& cell : tab->orderTable()->visibleCells()) {
-        auto ip = tab->orderTable()->indexPathForCell(cell.get());
-        if (ip && tab->currentMedicine()[static_cast<std::size_t>(ip->section)]["id"] == "MO1")
-            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(cell->viewWithTag(60002))) pay = b;
-    }
+    auto pay = medicinePayButton(*tab);
     ASSERT_TRUE(pay);
     tab->orderAction(pay);
     awaitGateway(1);
@@ -321,6 +326,46 @@ TEST_F(OrderDetailTest, TheOrdersTabPaysThroughAScreenItNeverShows) {
     EXPECT_EQ(sent["productName"], "复方丹参片");
     until([&] { return partnersPage() != nullptr; }, "the partner's page");
     EXPECT_TRUE(pf::contains(partnersPage()->str(), "M2016060101"));
+}
+
+TEST_F(OrderDetailTest, TheOrdersTabSaysAnAnswerWithNoOrderToPayFailed) {
+    const Value info = Value::dict({{"orderNo", "M2016060101"}, {"status", "0"}, {"shareAmount", "46.5"}});
+    const Value lines = Value::array({Value::dict({{"goodsName", "复方丹参片"}, {"buyAmount", "1"}})});
+    auto without = [](Value d, const char* key) {
+        d.removeObjectForKey(key);
+        return d;
+    };
+    struct Case {
+        const char* what;
+        Value data;
+    } cases[] = {
+        {"no order information", Value::dict({{"orderDetail", lines}})},
+        {"order information not a dictionary", Value::dict({{"orderInfo", "M2016060101"}, {"orderDetail", lines}})},
+        {"no order number", Value::dict({{"orderInfo", without(info, "orderNo")}, {"orderDetail", lines}})},
+        {"no amount", Value::dict({{"orderInfo", without(info, "shareAmount")}, {"orderDetail", lines}})},
+        {"no line", Value::dict({{"orderInfo", info}, {"orderDetail", Value::array()}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        afresh();
+        Value data = c.data;
+        server.route("GET", kRest + "medicineOrder/orderDetail/{user}",
+                     [data](const peers::RecordedRequest&) { return peers::demoOk(data); });
+        const std::size_t lists = requestsTo(kRest + "medicineOrder/orderList/").size();
+        const std::size_t details = requestsTo(kRest + "medicineOrder/orderDetail/").size();
+        auto tab = std::make_shared<qv::QVKAdviceAndMedinceViewController>();
+        push(tab);
+        awaitRequests(kRest + "medicineOrder/orderList/", lists + 1);
+        auto pay = medicinePayButton(*tab);
+        ASSERT_TRUE(pay);
+        const qvtest::SaidMark mark = qvtest::markSaid();
+        tab->orderAction(pay);
+        awaitRequests(kRest + "medicineOrder/orderDetail/", details + 1);
+        settleNetwork();
+        EXPECT_EQ(qvtest::saidSince(mark), std::vector<std::string>{"去支付跳转失败"});
+        EXPECT_TRUE(gateway.requests().empty());
+        EXPECT_EQ(top(), tab);
+    }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(FavouritesTest, NoSavedArticlesShowTheEmptyViewAndAskForNothingMore) {
     serveArticles(0);
     auto screen = std::make_shared<qv::QVKArticalCollectViewController>();
     push(screen);
-    until([&] { return table()->emptyDataSet()->isShowing(); }, "the empty view");
+    until([&] { return table()->emptyDataSet() && table()->emptyDataSet()->isShowing(); }, "the empty view");
     EXPECT_TRUE(pf::Inspector::viewWithText("没有收藏文章"));
     pf::UIEvents::scrollToEnd(table());
     settleRequests(1);
@@ -118,6 +118,23 @@ TEST_F(FavouritesTest, AFailedArticlePageIsReportedAndAskedForAgain) {
     pf::UIEvents::scrollToEnd(table());
     until([&] { return rows() == 20; }, "page 2 again");
     EXPECT_EQ(articlePages(2), 2u);
+}
+
+TEST_F(FavouritesTest, AFailedFirstPageIsNoEmptyList) {
+    for (qvtest::Failure failure : qvtest::kFailures) {
+        SCOPED_TRACE(qvtest::nameOf(failure));
+        startAfresh();
+        serveArticles(0);
+        server.clearFaults();
+        server.fail("GET", kArticles + "{page}/15", qvtest::faultOf(failure));
+        const std::size_t asked = server.requests().size();
+        push(std::make_shared<qv::QVKArticalCollectViewController>());
+        awaitFailure(
+            failure, [this] { return server.requests().size(); }, asked + 1);
+        EXPECT_EQ(alertMessages(), (std::vector<std::string>{"查询失败"}));
+        EXPECT_FALSE(pf::Inspector::viewWithText("没有收藏文章"));
+        server.releaseStalls();
+    }
 }
 
 TEST_F(FavouritesTest, FollowedDoctorsEndAtTheFirstRepeatedDoctor) {

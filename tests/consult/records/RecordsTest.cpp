@@ -65,7 +65,7 @@ protected:
     std::shared_ptr<QVKMyAskRecordCOntrollerViewController> open() {
         auto screen = std::make_shared<QVKMyAskRecordCOntrollerViewController>();
         push(screen);
-        until([&] { return requestsTo(kRest).size() >= 5; }, "the first pages");
+        until([&] { return requestsTo(kRest).size() >= 4; }, "the first pages");
         settleNetwork();
         return screen;
     }
@@ -84,11 +84,11 @@ protected:
 
 TEST_F(RecordsTest, EveryAppearanceLoadsTheFourKindsAndMergesById) {
     auto screen = open();
-    // Sent in the order 1 to 4 after the load's own kind 1; they reach the
+    // Sent in the order 1 to 4, each once; they reach the
     // server in any order.
     auto sent = listRequests();
     std::sort(sent.begin(), sent.end());
-    EXPECT_EQ(sent, (std::vector<std::string>{"1,6/1", "1,6/1", "2/1", "3/1", "app/1"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"1,6/1", "2/1", "3/1", "app/1"}));
     EXPECT_EQ(screen->list(1).count(), 2u);
     EXPECT_EQ(screen->list(2).count(), 1u);
     EXPECT_EQ(screen->list(4).count(), 1u);
@@ -108,16 +108,16 @@ TEST_F(RecordsTest, AFailedLoadMoreAsksForTheSamePageAgain) {
     auto screen = open();
     server.fail("GET", kRest + "order/orderList/{user}", peers::Fault::closeConnection());
     screen->loadMore();
-    until([&] { return listRequests().size() == 6; }, "page 2");
+    until([&] { return listRequests().size() == 5; }, "page 2");
     settleNetwork();
     EXPECT_EQ(screen->pageCounter(1), 2);
     server.clearFaults();
     routeKind("1,6", Value::array({row("11", "1", "已答复")}));
     screen->loadMore();
-    until([&] { return listRequests().size() == 7; }, "page 2 again");
+    until([&] { return listRequests().size() == 6; }, "page 2 again");
     settleNetwork();
+    EXPECT_EQ(listRequests()[4], "1,6/2");
     EXPECT_EQ(listRequests()[5], "1,6/2");
-    EXPECT_EQ(listRequests()[6], "1,6/2");
     EXPECT_EQ(screen->pageCounter(1), 3);
     EXPECT_EQ(screen->list(1).count(), 2u);
 }
@@ -208,7 +208,7 @@ TEST_F(RecordsTest, DeleteByKindThenTheAlertAndPageOneAgain) {
     ASSERT_EQ(quick.size(), 1u);
     EXPECT_EQ(quick[0].method, "POST");
     EXPECT_EQ(quick[0].decryptedPath, kRest + "quickOrder/deleteOrder/12");
-    until([&] { return listRequests().size() == 6 && listRequests().back() == "1,6/1"; }, "page 1 again");
+    until([&] { return listRequests().size() == 5 && listRequests().back() == "1,6/1"; }, "page 1 again");
     settleNetwork();
 
     screen->rowAction(screen->list(1)[0], QVKMyAskRecordCell::kDelete);

@@ -88,6 +88,8 @@ TEST_F(SimServerTest, ServesThePageWithTheScreenDrawnUnderAStrictPolicy) {
     EXPECT_THAT(script->body, HasSubstr("textContent"));
     EXPECT_THAT(script->body, Not(HasSubstr("innerHTML")));
     EXPECT_EQ(get("/nothing")->status, 404);
+    // The browser's own ask for an icon finds no missing page.
+    EXPECT_EQ(get("/favicon.ico")->status, 204);
 }
 
 TEST_F(SimServerTest, ServesTheTypefaceTheApplicationMeasuresWithAsOneFont) {

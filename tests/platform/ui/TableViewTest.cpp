@@ -2,6 +2,7 @@
 // rows are selected, updated and refreshed as on the phone.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -130,6 +131,29 @@ TEST_F(TableViewTest, AViewPutAtTheBackStaysUnderTheRowsAndOneAddedLaterLiesOver
         EXPECT_LT(at(back), at(cell)) << "row " << table->indexPathForCell(cell.get())->row;
         EXPECT_GT(at(front), at(cell)) << "row " << table->indexPathForCell(cell.get())->row;
     }
+}
+
+TEST_F(TableViewTest, TheRowsStandAmongTheSubviewsInRowOrder) {
+    // What reads the views in order (a keyboard's focus) goes down the rows:
+    // after the first load, scrolling either way, and a reload.
+    auto rowsInSubviewOrder = [&] {
+        std::vector<std::int64_t> rows;
+        for (const auto& v : screen->table->subviews())
+            if (auto ip = screen->table->indexPathForCell(dynamic_cast<UITableViewCell*>(v.get())))
+                rows.push_back(ip->row);
+        return rows;
+    };
+    auto inOrder = [](std::vector<std::int64_t> rows) {
+        return !rows.empty() && std::is_sorted(rows.begin(), rows.end());
+    };
+    EXPECT_TRUE(inOrder(rowsInSubviewOrder())) << ::testing::PrintToString(rowsInSubviewOrder());
+    for (double y : {462.0, 200.0, 1000.0, 0.0}) {
+        UIEvents::scroll(screen->table, {0, y});
+        EXPECT_TRUE(inOrder(rowsInSubviewOrder())) << y << ": " << ::testing::PrintToString(rowsInSubviewOrder());
+    }
+    screen->table->reloadData();
+    screen->table->layoutIfNeeded();
+    EXPECT_TRUE(inOrder(rowsInSubviewOrder())) << ::testing::PrintToString(rowsInSubviewOrder());
 }
 
 TEST_F(TableViewTest, ReloadAsksAgainOnlyForWhatIsVisible) {

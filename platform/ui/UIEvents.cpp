@@ -525,8 +525,8 @@ bool UIEvents::zoom(const std::shared_ptr<UIScrollView>& sv, CGFloat factor, CGP
     sv->setZoomScale(before * factor);
     CGFloat k = sv->zoomScale() / before;
     CGPoint min = sv->minimumContentOffset(), max = sv->maximumContentOffset();
-    sv->setContentOffset({std::clamp(at.x * k - (at.x - o.x), min.x, max.x),
-                          std::clamp(at.y * k - (at.y - o.y), min.y, max.y)});
+    sv->setContentOffset(
+        {std::clamp(at.x * k - (at.x - o.x), min.x, max.x), std::clamp(at.y * k - (at.y - o.y), min.y, max.y)});
     d->scrollViewDidEndZooming(*sv, content.get(), sv->zoomScale());
     settle();
     return true;

@@ -493,12 +493,8 @@ TEST_F(SimServerTest, AListFollowsTheDraggingFingerAndAPullShowsTheHeadersTitle)
     screen->table->setRefreshHeader(header);
     UIEvents::settle();
     auto drag = [&](const char* type, double dy) {
-        return act(Value::dict({{"type", type},
-                                {"x", 100},
-                                {"y", 150},
-                                {"dx", 0},
-                                {"dy", dy},
-                                {"drag", std::string(type) == "scroll"}}));
+        return act(Value::dict(
+            {{"type", type}, {"x", 100}, {"y", 150}, {"dx", 0}, {"dy", dy}, {"drag", std::string(type) == "scroll"}}));
     };
     auto drawn = [](const Value& answer, const std::string& text) {
         return toJSONString(answer["screen"]).find(text) != std::string::npos;

@@ -421,7 +421,9 @@
   // is still down: a long press there begins and follows the pointer
   // (p.pressed: sent, then whether it took the finger) until it lifts.
   function holdLong(p, down) {
-    setTimeout(() => {
+    // A page busy drawing runs the timer late: the lift queued meanwhile
+    // goes first (the second, empty wait lets it).
+    setTimeout(() => setTimeout(() => {
       if (press !== p || p.drag) return;
       p.pressed = null;
       try {
@@ -429,7 +431,7 @@
       } catch (_) { /* the pointer is gone */ }
       send(() => (press === p && !aimedAtWhatIsGone(p) ? { type: 'longPressBegin', ...down } : null),
         (ok) => { p.pressed = ok; });
-    }, LONG);
+    }, 0), LONG);
   }
 
   // The pointer's place while a long press follows it: one move at a time,

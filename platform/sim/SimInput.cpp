@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Inspector.h"
@@ -9,6 +11,8 @@
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/WheelColumn.h"
 #include "platform/ui/kit/ProgressHUD.h"
@@ -62,6 +66,39 @@ bool follows(const UIView& v) {
 // notches. Down zooms out, up zooms in.
 CGFloat wheelScale(CGFloat dy, bool pinch) { return std::exp(-dy / (pinch ? 100.0 : 500.0)); }
 
+// The part of a row that the wheel's turns of a picker's wheel fell short
+// of so far: small turns (a trackpad's slow scroll) add up to rows, as one
+// turn of their sum would.
+struct WheelTurn {
+    std::weak_ptr<WheelColumn> wheel;
+    CGFloat rest = 0;
+};
+WheelTurn& wheelTurn() {
+    static WheelTurn turn;
+    return turn;
+}
+
+// The scroll view that follows a drag while the finger is down, and its
+// offset when the drag began.
+struct HeldScroll {
+    bool on = false;
+    std::weak_ptr<UIScrollView> view;
+    CGPoint from;
+};
+HeldScroll& heldScroll() {
+    static HeldScroll held;
+    return held;
+}
+
+// Where a drag by the delta takes a scroll view from the offset: within
+// its content, but down past the top where a refresh header waits to be
+// pulled.
+CGPoint dragTarget(const UIScrollView& sv, CGPoint from, CGFloat dx, CGFloat dy) {
+    CGPoint min = sv.minimumContentOffset(), max = sv.maximumContentOffset();
+    CGFloat top = sv.refreshHeader() ? -std::numeric_limits<CGFloat>::infinity() : min.y;
+    return {std::clamp(from.x + dx, min.x, max.x), std::clamp(from.y + dy, top, max.y)};
+}
+
 // The wheel or a drag at the point: the innermost view under it that takes
 // it. A view that follows a pan takes a drag, one that follows a pinch the
 // wheel; a scroll view that can move along the delta scrolls (a picker's
@@ -76,37 +113,92 @@ bool scrollAt(CGPoint p, CGFloat dx, CGFloat dy, bool drag, bool pinch) {
             UIEvents::pinchAt(p, {1, wheelScale(dy, pinch)}))
             return true;
         auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
+        if (pinch && dy != 0 && UIEvents::zoom(sv, wheelScale(dy, true), p)) return true;
         if (pinch || !sv || !sv->isScrollEnabled()) continue;
+        auto wheel = std::dynamic_pointer_cast<WheelColumn>(sv);
+        CGFloat rest = !drag && wheel && wheelTurn().wheel.lock() == wheel ? wheelTurn().rest : 0;
+        wheelTurn() = {};
         CGPoint o = sv->contentOffset(), min = sv->minimumContentOffset(), max = sv->maximumContentOffset();
-        CGPoint to{std::clamp(o.x + dx, min.x, max.x), std::clamp(o.y + dy, min.y, max.y)};
+        CGPoint to{std::clamp(o.x + dx, min.x, max.x), std::clamp(o.y + dy + rest, min.y, max.y)};
         // A drag down at the top pulls past it, where a refresh header waits.
         bool pull = drag && dy < 0 && o.y <= min.y && sv->refreshHeader();
         if (to.x == o.x && to.y == o.y && !pull) {
-            if (dy != 0 && std::dynamic_pointer_cast<WheelColumn>(sv)) return true;
+            if (dy != 0 && wheel) return true;
             continue;
         }
         if (pull) return UIEvents::pullToRefresh(sv);
         if (!drag && sv->isPagingEnabled()) return UIEvents::scroll(sv, wheelOnPages(*sv, o, to));
-        return UIEvents::scroll(sv, to);
+        bool scrolled = UIEvents::scroll(sv, to);
+        if (scrolled && !drag && wheel) wheelTurn() = {wheel, to.y - sv->contentOffset().y};
+        return scrolled;
     }
     return false;
 }
 
+// Whether a view between the point and the scroll view may take a drag
+// mostly sideways as a swipe (a table row, a swipe recogniser), which is
+// decided when the finger lifts.
+bool maySwipe(const std::shared_ptr<UIView>& hit, const UIView* scrollView) {
+    for (auto v = hit; v && v.get() != scrollView; v = v->superview())
+        if (std::dynamic_pointer_cast<UITableViewCell>(v) || follows<UISwipeGestureRecognizer>(*v)) return true;
+    return false;
+}
+
+// A drag that no control or pan takes, as the finger moves: the innermost
+// scroll view under the point that can move along it (or be pulled past
+// its top) follows the finger until it lifts (a drag mostly sideways over
+// something that may take it as a swipe, or on a table showing a delete
+// button, waits for the lift).
+bool holdScrollAt(CGPoint p, CGFloat dx, CGFloat dy) {
+    if (heldScroll().on) {
+        auto held = heldScroll().view.lock();
+        return held && held->isDragging() && UIEvents::holdScroll(held, dragTarget(*held, heldScroll().from, dx, dy));
+    }
+    auto hit = UIEvents::hitView(p);
+    bool sideways = std::abs(dx) >= 2 * std::abs(dy);
+    for (auto v = hit; v; v = v->superview()) {
+        auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
+        if (!sv || !sv->isScrollEnabled()) continue;
+        if (sideways && maySwipe(hit, sv.get())) return false;
+        if (auto table = std::dynamic_pointer_cast<UITableView>(sv); table && table->indexPathForDeleteConfirmation())
+            return false;
+        CGPoint o = sv->contentOffset();
+        CGPoint to = dragTarget(*sv, o, dx, dy);
+        if (to.x == o.x && to.y == o.y) continue;
+        heldScroll() = {true, sv, o};
+        return UIEvents::holdScroll(sv, to);
+    }
+    return false;
+}
+
+// The finger of a drag a scroll view followed lifts: the content settles
+// from where the drag ends. False when no scroll view follows one.
+bool releaseScroll(CGFloat dx, CGFloat dy) {
+    auto held = std::exchange(heldScroll(), {});
+    if (!held.on) return false;
+    auto sv = held.view.lock();
+    // A scroll view that lost the finger meanwhile (taken off the screen)
+    // hears nothing more of it.
+    if (sv && sv->isDragging()) UIEvents::scroll(sv, dragTarget(*sv, held.from, dx, dy));
+    return true;
+}
+
 // A drag that no control holds, as the finger moves: a view that follows a
 // pan takes it there and then, where a drag would reach it (before any
-// scroll view around it), and follows each move; anything else hears the
-// drag once, when the finger lifts.
+// scroll view around it), and follows each move (so does a long press
+// held there); else a scroll view follows it (holdScrollAt); anything else
+// hears the drag once, when the finger lifts.
 bool dragMoveAt(CGPoint p, CGFloat dx, CGFloat dy) {
-    if (!UIEvents::isPanning()) {
-        UIEvents::settle();
-        bool pans = false;
-        for (auto v = UIEvents::hitView(p); v && !pans; v = v->superview()) {
-            if (follows<UIPanGestureRecognizer>(*v)) pans = true;
-            else if (auto sv = std::dynamic_pointer_cast<UIScrollView>(v); sv && sv->isScrollEnabled()) return false;
+    if (UIEvents::isPanning()) return UIEvents::movePan({-dx, -dy});
+    UIEvents::settle();
+    for (auto v = UIEvents::hitView(p); v && !heldScroll().on; v = v->superview()) {
+        if (follows<UIPanGestureRecognizer>(*v)) {
+            if (UIEvents::beginPanAt(p)) return UIEvents::movePan({-dx, -dy});
+            break;
         }
-        if (!pans || !UIEvents::beginPanAt(p)) return false;
+        if (auto sv = std::dynamic_pointer_cast<UIScrollView>(v); sv && sv->isScrollEnabled()) break;
     }
-    return UIEvents::movePan({-dx, -dy});
+    return holdScrollAt(p, dx, dy);
 }
 
 std::shared_ptr<UIView> viewOnScreen(const Value& id) {
@@ -126,9 +218,26 @@ bool SimInput::apply(const Value& event) {
     // The finger on a control, followed as it goes down and moves; its
     // lift comes as the tap, long press or drag the page saw.
     // A pan the page lost the lift of ends where it was.
-    if (UIEvents::isPanning() && type != "dragMove" && !(type == "scroll" && event["drag"].boolValue()))
-        UIEvents::endPan(UIEvents::panTranslation());
+    // So does a scroll view that followed a drag.
+    if (type != "dragMove" && !(type == "scroll" && event["drag"].boolValue())) {
+        if (UIEvents::isPanning()) UIEvents::endPan(UIEvents::panTranslation());
+        if (auto held = heldScroll().view.lock()) {
+            CGPoint o = held->contentOffset(), from = heldScroll().from;
+            releaseScroll(o.x - from.x, o.y - from.y);
+        }
+        heldScroll() = {};
+    }
     if (type == "touchDown") return hasPoint && UIEvents::touchDownAt(at);
+    if (type == "longPressBegin") {
+        // Held past a long press's time with the finger still down: a long
+        // press recogniser there takes the finger from its control, and
+        // follows it (dragMove) until it lifts (a drag's scroll).
+        if (!hasPoint) return false;
+        bool held = UIEvents::isTouchHeld();
+        if (!UIEvents::beginLongPressAt(at)) return false;
+        if (held) UIEvents::cancelTouch();
+        return true;
+    }
     if (type == "dragMove") {
         if (!hasPoint || !finite(event["dx"]) || !finite(event["dy"])) return false;
         return dragMoveAt(at, event["dx"].doubleValue(), event["dy"].doubleValue());
@@ -160,8 +269,9 @@ bool SimInput::apply(const Value& event) {
         if (!hasPoint || !finite(event["dx"]) || !finite(event["dy"])) return false;
         CGFloat dx = event["dx"].doubleValue(), dy = event["dy"].doubleValue();
         bool drag = event["drag"].boolValue();
-        // The lift of a pan followed as the finger moved.
+        // The lift of a pan, long press or scroll followed as the finger moved.
         if (drag && UIEvents::isPanning()) return UIEvents::endPan({-dx, -dy});
+        if (drag && releaseScroll(dx, dy)) return true;
         // A finger still on a control moves to where the drag ended and
         // lifts there, unless a swipe recogniser takes it, or a scroll view
         // around it that can move (a page that lifted the finger before it

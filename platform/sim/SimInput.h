@@ -7,6 +7,12 @@
 //   {"type": "tap", "x", "y"}              a click at a screen point (or the
 //                                          lift of a finger on a control)
 //   {"type": "longPress", "x", "y"}        a press held on the point
+//   {"type": "longPressBegin", "x", "y"}   a press held there, still down: a
+//                                          long press there begins, followed
+//                                          by dragMove, lifted by the scroll
+//   {"type": "dragMove", "x", "y", "dx", "dy"}
+//        the finger moved by the delta from where it went down: a pan, a
+//        long press or a scroll view follows it
 //   {"type": "scroll", "x", "y", "dx", "dy", "drag"}
 //        the wheel or a drag over the point moves the innermost scroll
 //        view there that can move that way; a drag may pull past the top

@@ -1,5 +1,6 @@
 #include "platform/ui/UIEvents.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -227,9 +228,10 @@ bool panFrom(const std::optional<Hit>& h, const std::vector<CGPoint>& translatio
         notEdgePan);
 }
 
-// The pan a finger is moving (UIEvents::beginPanAt), and where it began.
+// The pan or long press a finger is moving (UIEvents::beginPanAt,
+// beginLongPressAt), and where it began.
 struct LivePan {
-    std::weak_ptr<UIPanGestureRecognizer> recognizer;
+    std::weak_ptr<UIGestureRecognizer> recognizer;
     CGPoint start;
     CGPoint translation;
 };
@@ -446,14 +448,32 @@ bool UIEvents::panAt(CGPoint point, const std::vector<CGPoint>& translations) {
     return panFrom(hitAtPoint(point), translations);
 }
 
-bool UIEvents::beginPanAt(CGPoint point) {
-    if (isPanning()) endPan(livePan().translation);
+namespace {
+// Begins the live gesture of the kind at the point, ending the one before.
+template <class R>
+std::shared_ptr<R> beginLive(CGPoint point, const std::function<bool(R&)>& accept = {}) {
+    if (UIEvents::isPanning()) UIEvents::endPan(livePan().translation);
     auto h = hitAtPoint(point);
-    auto r = recognizerToBegin<UIPanGestureRecognizer>(h, notEdgePan);
-    if (!r) return false;
+    auto r = recognizerToBegin<R>(h, accept);
+    if (!r) return nullptr;
     livePan() = {r, h->point, CGPointZero};
+    return r;
+}
+}  // namespace
+
+bool UIEvents::beginPanAt(CGPoint point) {
+    auto r = beginLive<UIPanGestureRecognizer>(point, notEdgePan);
+    if (!r) return false;
     r->setTranslation(CGPointZero, nullptr);
-    r->transition(State::Began, h->point);
+    r->transition(State::Began, livePan().start);
+    settle();
+    return true;
+}
+
+bool UIEvents::beginLongPressAt(CGPoint point) {
+    auto r = beginLive<UILongPressGestureRecognizer>(point);
+    if (!r) return false;
+    r->transition(State::Began, livePan().start);
     settle();
     return true;
 }
@@ -466,7 +486,7 @@ bool UIEvents::movePan(CGPoint t) {
     auto r = livePan().recognizer.lock();
     if (!r) return false;
     livePan().translation = t;
-    r->setTranslation(t, nullptr);
+    if (auto* pan = dynamic_cast<UIPanGestureRecognizer*>(r.get())) pan->setTranslation(t, nullptr);
     r->transition(State::Changed, {livePan().start.x + t.x, livePan().start.y + t.y});
     settle();
     return true;
@@ -489,6 +509,27 @@ bool UIEvents::pinch(const std::shared_ptr<UIView>& view, const std::vector<CGFl
 
 bool UIEvents::pinchAt(CGPoint point, const std::vector<CGFloat>& scales) {
     return pinchFrom(hitAtPoint(point), scales);
+}
+
+bool UIEvents::zoom(const std::shared_ptr<UIScrollView>& sv, CGFloat factor, CGPoint point) {
+    settle();
+    if (!sv || !sv->window() || !takesTouches() || !(factor > 0)) return false;
+    if (!(sv->maximumZoomScale() > sv->minimumZoomScale())) return false;
+    auto d = sv->delegate().lock();
+    auto content = d ? d->viewForZoomingInScrollView(*sv) : nullptr;
+    if (!content) return false;
+    CGPoint origin = sv->window()->frame().origin;
+    CGPoint at = sv->convertPointFromView({point.x - origin.x, point.y - origin.y}, sv->window().get());
+    CGPoint o = sv->contentOffset();
+    CGFloat before = sv->zoomScale();
+    sv->setZoomScale(before * factor);
+    CGFloat k = sv->zoomScale() / before;
+    CGPoint min = sv->minimumContentOffset(), max = sv->maximumContentOffset();
+    sv->setContentOffset(
+        {std::clamp(at.x * k - (at.x - o.x), min.x, max.x), std::clamp(at.y * k - (at.y - o.y), min.y, max.y)});
+    d->scrollViewDidEndZooming(*sv, content.get(), sv->zoomScale());
+    settle();
+    return true;
 }
 
 bool UIEvents::rotate(const std::shared_ptr<UIView>& view, const std::vector<CGFloat>& angles) {

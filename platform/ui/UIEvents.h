@@ -75,11 +75,21 @@ public:
     // pinch recogniser of the view there or an ancestor takes it.
     static bool panAt(CGPoint point, const std::vector<CGPoint>& translations);
     static bool pinchAt(CGPoint point, const std::vector<CGFloat>& scales);
+    // A pinch on a scroll view that zooms its content (its delegate names
+    // a view to zoom and its zoom range is more than one scale): the zoom
+    // scale multiplied by the factor, within its range, with the content
+    // under the point of the screen kept there; the delegate hears the end
+    // of the zooming. False for a scroll view that does not zoom.
+    static bool zoom(const std::shared_ptr<UIScrollView>& scrollView, CGFloat factor, CGPoint point);
     // A pan that follows the finger as it moves: begun at a point of the
     // screen as panAt begins one (false when nothing there takes a pan),
     // moved to each translation from there, and ended at the last. One at a
     // time; a new one ends the one before where it was.
     static bool beginPanAt(CGPoint point);
+    // A long press held on a point of the screen, begun while the finger is
+    // still down (false when no long press recogniser there or above takes
+    // it); movePan and endPan then move it and lift it as they do a pan.
+    static bool beginLongPressAt(CGPoint point);
     static bool movePan(CGPoint translation);
     static bool endPan(CGPoint translation);
     static bool isPanning();

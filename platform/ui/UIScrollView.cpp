@@ -102,7 +102,10 @@ void UIScrollView::setZoomScale(CGFloat scale, bool) {
     if (!d) return;
     if (auto v = d->viewForZoomingInScrollView(*this)) {
         v->setTransform(CGAffineTransformMakeScale(scale, scale));
-        setContentSize(v->frame().size);
+        // The zoomed view stays at the content's origin, all of it in reach.
+        CGRect f = v->frame();
+        v->setCenter({v->center().x - f.origin.x, v->center().y - f.origin.y});
+        setContentSize(f.size);
     }
     d->scrollViewDidZoom(*this);
 }

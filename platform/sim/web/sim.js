@@ -417,11 +417,53 @@
     // (the tap below): a quick click costs one round trip, not two.
     const down = pointOf(e.clientX, e.clientY);
     send(() => (press === p && !aimedAtWhatIsGone(p) ? { type: 'touchDown', ...down } : null), (ok) => { p.held = ok; });
+    holdLong(p, down);
   });
+
+  // A press held in place for a long press's time is one while the button
+  // is still down: a long press there begins and follows the pointer
+  // (p.pressed: sent, then whether it took the finger) until it lifts.
+  function holdLong(p, down) {
+    // A page busy drawing runs the timer late: the lift queued meanwhile
+    // goes first (the second, empty wait lets it).
+    setTimeout(() => setTimeout(() => {
+      if (press !== p || p.drag) return;
+      p.pressed = null;
+      try {
+        phone.setPointerCapture(p.id);
+      } catch (_) { /* the pointer is gone */ }
+      send(() => (press === p && !aimedAtWhatIsGone(p) ? { type: 'longPressBegin', ...down } : null),
+        (ok) => { p.pressed = ok; });
+    }, 0), LONG);
+  }
+
+  // The pointer's place while a long press follows it: one move at a time,
+  // with the latest place.
+  function moveLongPress(p, e) {
+    p.last = { x: e.clientX, y: e.clientY };
+    if (p.moving) return;
+    p.moving = true;
+    send(() => {
+      p.moving = false;
+      if (press !== p || p.pressed !== true) return null;
+      const s = pointOf(p.x, p.y);
+      const t = pointOf(p.last.x, p.last.y);
+      return { type: 'dragMove', x: s.x, y: s.y, dx: s.x - t.x, dy: s.y - t.y };
+    });
+  }
 
   phone.addEventListener('pointermove', (e) => {
     const p = press;
     if (!p || p.id !== e.pointerId) return;
+    if (p.pressed !== undefined) {
+      if (p.pressed !== false) moveLongPress(p, e);
+      else followDrag(p, e);
+      return;
+    }
+    followDrag(p, e);
+  });
+
+  function followDrag(p, e) {
     if (!p.drag && Math.hypot(e.clientX - p.x, e.clientY - p.y) > DRAG) {
       p.drag = true;
       try {
@@ -453,16 +495,22 @@
       p.moving = false;
       return press === p && p.held ? { type: 'touchMove', ...pointOf(p.last.x, p.last.y) } : null;
     }, (ok) => { p.held = ok; });
-  });
+  }
 
   phone.addEventListener('pointerup', (e) => {
     if (!press || press.id !== e.pointerId) return;
     const p = press;
     press = null;
     const start = pointOf(p.x, p.y);
+    const end = pointOf(e.clientX, e.clientY);
+    const lift = { type: 'scroll', x: start.x, y: start.y, dx: start.x - end.x, dy: start.y - end.y, drag: true };
+    // A long press that took the finger lifts where the pointer is.
+    if (p.pressed !== undefined && p.pressed !== false) {
+      send(() => (p.pressed ? lift : p.drag ? lift : { type: 'longPress', x: start.x, y: start.y }));
+      return;
+    }
     if (p.drag) {
-      const end = pointOf(e.clientX, e.clientY);
-      send({ type: 'scroll', x: start.x, y: start.y, dx: start.x - end.x, dy: start.y - end.y, drag: true });
+      send(lift);
       return;
     }
     const action = p.target.closest('[data-action]');
@@ -508,9 +556,17 @@
       }, 50);
     }
     wheel.dx += e.deltaX * k;
-    wheel.dy += e.deltaY * k;
+    wheel.dy += pinchStep(e.deltaY * k, e.ctrlKey);
     wheel.pinch = wheel.pinch || e.ctrlKey;
   }, { passive: false });
+
+  // A trackpad's pinch comes as the wheel with ctrl in small steps, which go
+  // as they are; a mouse's notch with ctrl (a hundred pixels or so) zooms by
+  // a modest step, as much as a short pinch.
+  const PINCH_NOTCH = 20;
+  function pinchStep(dy, ctrl) {
+    return ctrl ? Math.sign(dy) * Math.min(Math.abs(dy), PINCH_NOTCH) : dy;
+  }
 
   // Keyboard users: Enter or Space on a button taps its centre.
   phone.addEventListener('keydown', (e) => {
@@ -600,6 +656,18 @@
       send({ type: 'webLoaded', id: frame.getAttribute('data-web'), url: frame.getAttribute('data-url') });
     }
   });
+
+  // ---- the phone in the window ----
+
+  // The whole phone shows in the window at any size and zoom of the page:
+  // drawn smaller than its points where the window is too small for it.
+  const ROOM = 16;
+  function fitPhone() {
+    const k = Math.min(1, (innerWidth - ROOM) / phone.offsetWidth, (innerHeight - ROOM) / phone.offsetHeight);
+    phone.style.setProperty('--fit', String(k > 0 ? k : 1));
+  }
+  addEventListener('resize', fitPhone);
+  fitPhone();
 
   followFocus();
   watch();

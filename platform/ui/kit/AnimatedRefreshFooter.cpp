@@ -16,6 +16,7 @@ void AnimatedRefreshFooter::setLoadingImagesNamed(const std::string& format, lon
     setImages(images, RefreshState::Refreshing);
     loadingView_->setAnimationImages(images);
     stateDidChange();
+    showTitle();
 }
 
 void AnimatedRefreshFooter::stateDidChange() {
@@ -36,9 +37,9 @@ void AnimatedRefreshFooter::layoutSubviews() {
     loadingView_->setCenter(CGPointMake(b.size.width / 2, b.size.height / 2));
 }
 
-std::string AnimatedRefreshFooter::visibleText() const {
+std::string AnimatedRefreshFooter::shownTitle() const {
     // While the pictures turn no title shows.
-    return loadingView_->isHidden() ? RefreshFooter::visibleText() : std::string();
+    return !loadingView_ || loadingView_->isHidden() ? RefreshFooter::shownTitle() : std::string();
 }
 
 }  // namespace pf

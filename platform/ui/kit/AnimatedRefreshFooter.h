@@ -22,10 +22,10 @@ public:
 
     const std::shared_ptr<UIImageView>& loadingView() const { return loadingView_; }
     void layoutSubviews() override;
-    std::string visibleText() const override;
 
 protected:
     void stateDidChange() override;
+    std::string shownTitle() const override;
 
 private:
     std::shared_ptr<UIImageView> loadingView_;

@@ -1,6 +1,7 @@
 #include "platform/ui/kit/RefreshComponent.h"
 
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
 
 namespace pf {
 
@@ -19,9 +20,19 @@ const char* refreshStateName(RefreshState s) {
     }
 }
 
-RefreshComponent::RefreshComponent(CGFloat height) : UIControl(CGRectMake(0, 0, 0, height)), height_(height) {
+RefreshComponent::RefreshComponent(CGFloat height)
+    : UIControl(CGRectMake(0, 0, 0, height)),
+      height_(height),
+      titleLabel_(std::make_shared<UILabel>(CGRectMake(0, 0, 0, height))) {
     setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+    titleLabel_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    titleLabel_->setFont(UIFont::boldSystemFontOfSize(14));
+    titleLabel_->setTextColor(UIColor::colorWithRed(90 / 255.0, 90 / 255.0, 90 / 255.0, 1));
+    titleLabel_->setTextAlignment(NSTextAlignment::Center);
+    addSubview(titleLabel_);
 }
+
+void RefreshComponent::showTitle() { titleLabel_->setText(shownTitle()); }
 
 std::string RefreshComponent::titleForState(RefreshState state) const {
     auto it = titles_.find(state);

@@ -1,5 +1,6 @@
 // What the pull-to-refresh header and the load-more footer share: a state,
-// a title per state, images per state (for an animated kind), and the
+// a title per state (shown across the component by a label of its own),
+// images per state (for an animated kind), and the
 // refreshing action, sent as target-action for ValueChanged (and to an
 // optional block) when refreshing begins. The owner ends it.
 #pragma once
@@ -15,6 +16,8 @@
 #include "platform/ui/UIScrollView.h"
 
 namespace pf {
+
+class UILabel;
 
 enum class RefreshState { Idle = 1, Pulling = 2, Refreshing = 3, WillRefresh = 4, NoMoreData = 5 };
 const char* refreshStateName(RefreshState s);
@@ -35,14 +38,16 @@ public:
     virtual void beginRefreshing() = 0;
     virtual void endRefreshing() = 0;
 
-    void setTitle(std::string title, RefreshState state) { titles_[state] = std::move(title); }
+    void setTitle(std::string title, RefreshState state) {
+        titles_[state] = std::move(title);
+        showTitle();
+    }
     std::string titleForState(RefreshState state) const;
     void setImages(std::vector<std::shared_ptr<UIImage>> images, RefreshState state) {
         images_[state] = std::move(images);
     }
     std::vector<std::shared_ptr<UIImage>> imagesForState(RefreshState state) const;
-
-    std::string visibleText() const override { return titleForState(state_); }
+    const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
 
 protected:
     void inspect(Dict& node) const override;
@@ -51,15 +56,20 @@ protected:
     void setState(RefreshState s) {
         state_ = s;
         stateDidChange();
+        showTitle();
     }
     // A kind that shows its state itself follows it here.
     virtual void stateDidChange() {}
+    // The title the label shows in the state (a kind may show none).
+    virtual std::string shownTitle() const { return titleForState(state_); }
+    void showTitle();
     // Sends the refreshing action and block.
     void fireRefreshing();
     CGFloat height_;
 
 private:
     RefreshState state_ = RefreshState::Idle;
+    std::shared_ptr<UILabel> titleLabel_;
     std::function<void()> block_;
     std::map<RefreshState, std::string> titles_;
     std::map<RefreshState, std::vector<std::shared_ptr<UIImage>>> images_;

@@ -6,6 +6,7 @@
 #include <hb.h>
 #include <httplib.h>
 
+#include <cmath>
 #include <future>
 #include <regex>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/ui/Typeface.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/WheelColumn.h"
+#include "platform/ui/kit/RefreshHeader.h"
 #include "tests/platform/sim/LoopbackClient.h"
 #include "tests/platform/sim/SimFixture.h"
 #include "tests/support/ScreenTest.h"
@@ -405,6 +407,165 @@ TEST_F(SimServerTest, TheWheelAndADragTurnAPickersWheelToItsEnds) {
     EXPECT_EQ(picker->selectedRowInComponent(1), 3);
     EXPECT_EQ(scroller->contentOffset().y, 0);
     EXPECT_FALSE(UIEvents::isTouchHeld());
+}
+
+// A trackpad's slow scroll comes as many small turns, each less than half
+// a row: they add up, as one turn of their sum would, either way.
+TEST_F(SimServerTest, SmallWheelTurnsAddUpToRowsOfAPickersWheel) {
+    auto rows = std::make_shared<AreaRows>();
+    auto picker = std::make_shared<UIPickerView>(CGRectMake(0, 300, 320, 216));
+    picker->setDataSource(rows);
+    picker->setDelegate(rows);
+    screen->view()->addSubview(picker);
+    UIEvents::settle();
+    auto turn = [&](double dy, int times) {
+        for (int i = 0; i < times; ++i)
+            act(Value::dict({{"type", "scroll"}, {"x", 80}, {"y", 410}, {"dx", 0}, {"dy", dy}}));
+    };
+    turn(4, 10);   // 40 points: the nearer row is the next
+    turn(3, 6);    // 58 points in all: two rows
+    turn(-5, 14);  // back past the top, which keeps the rest of the turn
+    turn(5, 3);    // 15 points on from the top: still the first row
+    turn(5, 1);
+    EXPECT_THAT(rows->heard, ::testing::ElementsAre(1, 2, 1, 0, 1));
+}
+
+class PressWatcher {
+public:
+    std::vector<std::string> heard;
+    std::shared_ptr<UILongPressGestureRecognizer> recognizer =
+        std::make_shared<UILongPressGestureRecognizer>(nullptr, "pressed", [this](const auto& sender) {
+            static const char* names[] = {"possible", "began", "changed", "ended", "cancelled", "failed"};
+            auto& r = static_cast<UILongPressGestureRecognizer&>(*sender);
+            CGPoint at = r.locationInView(nullptr);
+            heard.push_back(format("%s %.0f %.0f", names[static_cast<int>(r.state())], at.x, at.y));
+        });
+};
+
+// A press held past a long press's time begins the long press while the
+// finger is still down, taking it from the control it went down on; the
+// long press follows the pointer and ends where it lifts. Where nothing
+// takes a long press, the control keeps the finger.
+TEST_F(SimServerTest, AHeldPressBecomesALongPressThatFollowsThePointer) {
+    auto tile = std::make_shared<UIView>(CGRectMake(150, 300, 100, 100));
+    auto icon = UIButton::buttonWithType(UIButtonType::Custom);
+    icon->setFrame(CGRectMake(0, 0, 100, 100));
+    std::vector<std::string> events;
+    icon->addTarget(
+        nullptr, "cancel", [&](auto&) { events.push_back("cancel"); }, UIControlEventTouchCancel);
+    icon->addTarget(
+        nullptr, "up", [&](auto&) { events.push_back("up"); }, UIControlEventTouchUpInside);
+    tile->addSubview(icon);
+    PressWatcher press;
+    tile->addGestureRecognizer(press.recognizer);
+    screen->view()->addSubview(tile);
+    UIEvents::settle();
+    auto point = [](const char* type, double x, double y) { return Value::dict({{"type", type}, {"x", x}, {"y", y}}); };
+    auto move = [](const char* type, double dx, double dy) {
+        return Value::dict(
+            {{"type", type}, {"x", 200}, {"y", 350}, {"dx", dx}, {"dy", dy}, {"drag", std::string(type) == "scroll"}});
+    };
+
+    EXPECT_TRUE(act(point("touchDown", 200, 350))["ok"].boolValue());
+    EXPECT_TRUE(act(point("longPressBegin", 200, 350))["ok"].boolValue());
+    EXPECT_THAT(events, ::testing::ElementsAre("cancel")) << "the long press took the finger";
+    act(move("dragMove", -30, -20));
+    act(move("dragMove", -60, 10));
+    act(move("scroll", -70, 10));
+    EXPECT_THAT(press.heard, ::testing::ElementsAre("began 200 350", "changed 230 370", "changed 260 340",
+                                                    "changed 270 340", "ended 270 340"));
+    EXPECT_FALSE(UIEvents::isPanning());
+
+    // Held on the screen's button, under which no long press waits.
+    act(point("touchDown", 60, 100));
+    EXPECT_FALSE(act(point("longPressBegin", 60, 100))["ok"].boolValue());
+    EXPECT_TRUE(UIEvents::isTouchHeld());
+    act(point("longPress", 60, 100));
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped"));
+}
+
+// A drag on a list moves it while the finger is down; pulled past its top
+// further than the refresh header's height the header says to let go, and
+// let go it refreshes, saying so; a shorter pull springs back.
+TEST_F(SimServerTest, AListFollowsTheDraggingFingerAndAPullShowsTheHeadersTitle) {
+    screen->table->setFrame(CGRectMake(0, 130, 320, 88));
+    auto header = std::make_shared<RefreshHeader>();
+    int refreshes = 0;
+    header->setRefreshingBlock([&] { ++refreshes; });
+    screen->table->setRefreshHeader(header);
+    UIEvents::settle();
+    auto drag = [&](const char* type, double dy) {
+        return act(Value::dict(
+            {{"type", type}, {"x", 100}, {"y", 150}, {"dx", 0}, {"dy", dy}, {"drag", std::string(type) == "scroll"}}));
+    };
+    auto drawn = [](const Value& answer, const std::string& text) {
+        return toJSONString(answer["screen"]).find(text) != std::string::npos;
+    };
+
+    EXPECT_TRUE(drag("dragMove", 30)["ok"].boolValue());
+    EXPECT_EQ(screen->table->contentOffset().y, 30) << "up with the finger, the finger still down";
+    EXPECT_TRUE(screen->table->isDragging());
+    drag("scroll", 100);
+    EXPECT_EQ(screen->table->contentOffset().y, 44) << "let go past the end";
+    EXPECT_FALSE(screen->table->isDragging());
+
+    drag("dragMove", -44);
+    drag("scroll", -74);  // back to the top and 30 points past it
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(screen->table->contentOffset().y, 0);
+
+    EXPECT_TRUE(drawn(drag("dragMove", -40), "下拉可以刷新"));
+    EXPECT_EQ(screen->table->contentOffset().y, -40);
+    EXPECT_TRUE(drawn(drag("dragMove", -70), "松开立即刷新"));
+    EXPECT_TRUE(drawn(drag("scroll", -70), "正在刷新数据中..."));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(screen->table->contentOffset().y, -RefreshHeader::kHeight);
+}
+
+class ZoomingPicture : public UIScrollViewDelegate {
+public:
+    std::shared_ptr<UIImageView> picture = std::make_shared<UIImageView>(CGRectMake(0, 0, 320, 200));
+    std::vector<CGFloat> ended;
+    std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override { return picture; }
+    void scrollViewDidEndZooming(UIScrollView&, UIView*, CGFloat scale) override { ended.push_back(scale); }
+};
+
+// A trackpad's pinch (or the wheel with ctrl) on a scroll view that zooms
+// its picture zooms it within its range, the point under the pointer
+// staying there; the wheel alone scrolls the zoomed picture.
+TEST_F(SimServerTest, APinchZoomsAScrollViewThatZoomsWithinItsRange) {
+    auto zoom = std::make_shared<UIScrollView>(CGRectMake(0, 250, 320, 200));
+    auto watcher = std::make_shared<ZoomingPicture>();
+    zoom->setDelegate(watcher);
+    zoom->setMinimumZoomScale(1);
+    zoom->setMaximumZoomScale(2);
+    zoom->addSubview(watcher->picture);
+    screen->view()->addSubview(zoom);
+    UIEvents::settle();
+    auto wheel = [&](double x, double y, double dy, bool pinch) {
+        return act(Value::dict({{"type", "scroll"}, {"x", x}, {"y", y}, {"dx", 0}, {"dy", dy}, {"pinch", pinch}}))["ok"]
+            .boolValue();
+    };
+    EXPECT_FALSE(wheel(100, 300, 50, false)) << "not zoomed, there is nothing to scroll";
+    EXPECT_TRUE(wheel(100, 300, -100 * std::log(1.5), true));
+    EXPECT_NEAR(zoom->zoomScale(), 1.5, 1e-9);
+    const CGRect zoomed = watcher->picture->frame();
+    EXPECT_NEAR(zoomed.origin.x, 0, 1e-9);
+    EXPECT_NEAR(zoomed.origin.y, 0, 1e-9);
+    EXPECT_NEAR(zoomed.size.width, 480, 1e-9);
+    EXPECT_NEAR(zoom->contentSize().height, 300, 1e-9);
+    // The picture's point (100, 50) under the pointer is at (150, 75) now, still at the pointer.
+    EXPECT_NEAR(zoom->contentOffset().x, 50, 1e-9);
+    EXPECT_NEAR(zoom->contentOffset().y, 25, 1e-9);
+    EXPECT_TRUE(wheel(100, 300, -300, true));
+    EXPECT_EQ(zoom->zoomScale(), 2) << "no further than its largest";
+    EXPECT_TRUE(wheel(100, 300, 40, false));
+    EXPECT_NEAR(zoom->contentOffset().y, 90, 1e-9) << "the wheel scrolls the zoomed picture";
+    EXPECT_NEAR(zoom->contentOffset().x, 100, 1e-9);
+    EXPECT_TRUE(wheel(100, 300, 1000, true));
+    EXPECT_EQ(zoom->zoomScale(), 1);
+    EXPECT_EQ(zoom->contentOffset(), CGPointZero);
+    EXPECT_THAT(watcher->ended, ::testing::ElementsAre(::testing::DoubleNear(1.5, 1e-9), 2, 1));
 }
 
 TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertGoes) {

@@ -445,7 +445,9 @@ TEST_F(TableViewTest, PullToRefreshAndLoadMore) {
     UIEvents::scroll(screen->table, {0, 0});
     UIEvents::scrollToEnd(screen->table);
     EXPECT_EQ(loads, 1) << "nothing more is asked for after no-more-data";
-    EXPECT_EQ(Inspector::viewWithText("已经全部加载完毕"), footer);
+    auto shown = Inspector::viewWithText("已经全部加载完毕");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->superview(), footer) << "the footer's own label shows its title";
     footer->resetNoMoreData();
     UIEvents::scroll(screen->table, {0, 0});
     UIEvents::scrollToEnd(screen->table);

@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "peers/CallServicePeer.h"
 #include "platform/foundation/Files.h"
@@ -203,7 +205,9 @@ TEST_F(DemoCallTest, TheDeviceDoesNotActOnEventsOfACallThatHasEnded) {
         std::mutex mutex;
         std::vector<pf::Value> batches;
         std::size_t next = 0;
-        bool gone = false;  // the device released D2
+        bool gone = false;    // the device released D2
+        int polls = 0;        // event polls seen
+        int lastGivenAt = 0;  // the poll that took the last batch
     };
     auto replay = std::make_shared<Replay>();
     replay->batches = {
@@ -214,18 +218,29 @@ TEST_F(DemoCallTest, TheDeviceDoesNotActOnEventsOfACallThatHasEnded) {
         pf::Value::array({event(5, "D2", "callEvent", 4)}),
     };
     peer.setScript([replay](const peers::CallServicePeer::Request& r) -> std::optional<peers::CallServicePeer::Answer> {
-        std::lock_guard lock(replay->mutex);
+        std::unique_lock lock(replay->mutex);
         if (pf::hasSuffix(r.path, "/release")) replay->gone = true;
-        if (!pf::hasSuffix(r.path, "/events") || replay->next >= replay->batches.size() ||
-            (replay->next == 1 && !replay->gone))
-            return std::nullopt;
+        if (!pf::hasSuffix(r.path, "/events")) return std::nullopt;
+        ++replay->polls;
+        // This service has given out five events: a poll with nothing new
+        // is held a moment and answered empty, never as from a service
+        // that started over.
+        pf::Value batch = pf::Value::array();
+        if (replay->next < replay->batches.size() && (replay->next != 1 || replay->gone)) {
+            if (replay->next + 1 == replay->batches.size()) replay->lastGivenAt = replay->polls;
+            batch = replay->batches[replay->next++];
+        } else {
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         return peers::CallServicePeer::Answer{
-            200,
-            pf::toJSONString(pf::Value::dict({{"events", replay->batches[replay->next++]}, {"last", pf::Value(5)}}))};
+            200, pf::toJSONString(pf::Value::dict({{"events", batch}, {"last", pf::Value(5)}}))};
     });
-    auto played = [replay] {
+    // Every batch given out, and the last one handled: the channel has asked
+    // again after it.
+    auto handled = [replay] {
         std::lock_guard lock(replay->mutex);
-        return replay->next == replay->batches.size();
+        return replay->next == replay->batches.size() && replay->polls > replay->lastGivenAt;
     };
     signInWith(kPassword);
     ASSERT_TRUE(qvtest::waitFor([&] { return presentedAs<qv::VoipIncomingViewController>() != nullptr; }));
@@ -235,7 +250,7 @@ TEST_F(DemoCallTest, TheDeviceDoesNotActOnEventsOfACallThatHasEnded) {
     ASSERT_TRUE(tapControl("reject"));
     ASSERT_TRUE(qvtest::waitFor([&] {
         pf::RunLoop::main().drain();
-        return played();
+        return handled();
     }));
     pf::RunLoop::main().advance(1.0);
     finishAnimations();
@@ -252,13 +267,7 @@ TEST_F(DemoCallTest, TheDeviceDoesNotActOnEventsOfACallThatHasEnded) {
     signInWith(kPassword);
     ASSERT_TRUE(qvtest::waitFor([&] {
         pf::RunLoop::main().drain();
-        return played();
-    }));
-    // The last answer handled: the channel asks again.
-    const int asked = polls(peer);
-    ASSERT_TRUE(qvtest::waitFor([&] {
-        pf::RunLoop::main().drain();
-        return polls(peer) > asked;
+        return handled();
     }));
     pf::RunLoop::main().drain();
     finishAnimations();

@@ -16,7 +16,7 @@ std::shared_ptr<UIWindow> face;
 std::shared_ptr<HTTPRequestOperationManager> notifier;
 
 void close() {
-    if (face) face->setHidden(true);
+    if (face) face->leave();
     face.reset();
 }
 
@@ -100,7 +100,7 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     cancel->addTarget(
         nullptr, "cancel", [scheme](const auto&) { returnWith(scheme, "6001"); }, UIControlEventTouchUpInside);
     face->addSubview(cancel);
-    face->setHidden(false);
+    face->appear();
 }
 
 }  // namespace pf

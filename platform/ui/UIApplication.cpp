@@ -42,6 +42,8 @@ bool UIApplication::isIgnoringInteractionEvents() const {
     return ignoring_ > 0 || startingIgnore_ > 0 || clockNow() < ignoreUntil_;
 }
 
+double UIApplication::ignoredTimeLeft() const { return std::max({startingIgnore_, ignoreUntil_ - clockNow(), 0.0}); }
+
 void UIApplication::ignoreInteractionEventsFor(double seconds) {
     if (seconds <= 0) return;
     bool first = startingIgnore_ == 0;

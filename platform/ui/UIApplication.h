@@ -104,6 +104,9 @@ public:
     // main run loop's clock: a screen slides in once it is drawn, however
     // long making it took, and a touch that waited for it is ignored.
     void ignoreInteractionEventsFor(double seconds);
+    // How long the timed ignoring lasts from now (its whole time when it
+    // starts at the end of this turn); 0 when there is none.
+    double ignoredTimeLeft() const;
 
     // Remote notifications: each call is recorded as {"call": name,
     // "types": bits} for the device layer and tests; a token or a failure

@@ -397,7 +397,13 @@
   // phone. (A click made with nothing pending goes to its point whatever
   // the server redrew meanwhile: a list that reloads keeps its place.)
   function aimedAtWhatIsGone(p) {
-    return p.behind && (!p.target.isConnected || document.querySelector('#screen[aria-busy="true"]') !== null);
+    return p.behind && (!p.target.isConnected || busy());
+  }
+
+  // The screen moves (a screen slides, an alert or a sheet comes or goes)
+  // and the application takes no touches.
+  function busy() {
+    return document.querySelector('#screen[aria-busy="true"]') !== null;
   }
 
   phone.addEventListener('pointerdown', (e) => {
@@ -521,6 +527,9 @@
     }
     if ((e.key === 'Enter' || e.key === ' ') && el.matches('[role=button],[role=tab],[role=switch]')) {
       e.preventDefault();
+      // A key is a tap: none while the screen moves (a button still focused
+      // on a sheet that closes is no longer there to press).
+      if (busy()) return;
       if (el.matches('[data-action]')) send({ type: el.getAttribute('data-action') });
       else if (el.matches('[data-alert-index]')) send({ type: 'alertButton', index: Number(el.getAttribute('data-alert-index')) });
       else send({ type: 'tap', ...centreOf(el) });

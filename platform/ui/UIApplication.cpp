@@ -46,6 +46,7 @@ double UIApplication::ignoredTimeLeft() const { return std::max({startingIgnore_
 
 void UIApplication::ignoreInteractionEventsFor(double seconds) {
     if (seconds <= 0) return;
+    ignoreLength_ = ignoredTimeLeft() > 0 ? std::max(ignoreLength_, seconds) : seconds;
     bool first = startingIgnore_ == 0;
     startingIgnore_ = std::max(startingIgnore_, seconds);
     if (!first) return;

@@ -268,8 +268,30 @@
     if (screen) update(screen, answer.screen);
     else phone.appendChild(create(answer.screen));
     playEntering();
+    followBusy(answer.screen);
     phone.dataset.version = String(version);
     followFocus();
+  }
+
+  // A screen change the application makes (a screen sliding in, an alert
+  // or a sheet coming or going) plays here from the drawing that begins it,
+  // for as long as the application said it takes (data-busy); the screen
+  // takes no clicks for that long, even when the application, which began
+  // it a little earlier, is at rest first.
+  let busyFrom = false;
+  let restAt = 0;
+  let restTimer = 0;
+  function followBusy(node) {
+    const a = node.a || {};
+    const busyThere = a['aria-busy'] === 'true';
+    if (busyThere && !busyFrom) restAt = performance.now() + (Number(a['data-busy']) || 0);
+    busyFrom = busyThere;
+    clearTimeout(restTimer);
+    const left = restAt - performance.now();
+    if (busyThere || left <= 0) return;
+    const screen = document.getElementById('screen');
+    screen.setAttribute('aria-busy', 'true');
+    restTimer = setTimeout(() => screen.removeAttribute('aria-busy'), left);
   }
 
   // The field the application is editing has the browser's focus.

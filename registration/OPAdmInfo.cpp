@@ -273,43 +273,32 @@ void OPAdmInfo::reloadAfterStop() {
 }
 
 void OPAdmInfo::payAction() {
-    if (charging_ || popupShowed_) return;
+    if (charging_ || popupShowed()) return;
     Value chosen = inListOrder(arrList_, selectedArray_);
     auto popup = std::make_shared<QWZPayViewController>();
     popup->setPrice(CardAccountCharge::shown(CardAccountCharge::total(chosen)));
     popup->setVisits(chosen);
     auto weak = weakSelf<OPAdmInfo>();
     popup->setSettled([weak](const Value& records) {
-        auto s = weak.lock();
-        if (!s) return;
-        s->popupShowed_ = false;
-        s->showSettlement(records);
+        if (auto s = weak.lock()) s->showSettlement(records);
     });
     popup->setStopped([weak] {
-        auto s = weak.lock();
-        if (!s) return;
-        s->popupShowed_ = false;
-        s->reloadAfterStop();
+        if (auto s = weak.lock()) s->reloadAfterStop();
     });
     pf::UIViewController_Popup::presentPopupViewController(self<OPAdmInfo>(), popup, true);
     // The window stands in the middle of the screen, not at its top.
     pf::CGRect b = view()->bounds();
     popup->view()->setCenter(pf::CGPointMake(pf::CGRectGetMidX(b), pf::CGRectGetMidY(b)));
-    popupShowed_ = true;
 }
+
+bool OPAdmInfo::popupShowed() const { return pf::UIViewController_Popup::popupViewController(*this) != nullptr; }
 
 void OPAdmInfo::dismissPopup() {
     auto popup = pf::UIViewController_Popup::popupViewController(*this);
-    if (!popup) {
-        popupShowed_ = false;
-        return;
-    }
+    if (!popup) return;
     // A charge under way keeps its pop-up.
     if (auto pay = std::dynamic_pointer_cast<QWZPayViewController>(popup); pay && pay->isCharging()) return;
-    auto weak = weakSelf<OPAdmInfo>();
-    pf::UIViewController_Popup::dismissPopupViewControllerAnimated(self<OPAdmInfo>(), true, [weak] {
-        if (auto s = weak.lock()) s->popupShowed_ = false;
-    });
+    pf::UIViewController_Popup::dismissPopupViewControllerAnimated(self<OPAdmInfo>(), true);
 }
 
 bool OPAdmInfo::gestureRecognizerShouldReceiveTouch(pf::UIGestureRecognizer&, const pf::UITouch& touch) {
@@ -318,7 +307,7 @@ bool OPAdmInfo::gestureRecognizerShouldReceiveTouch(pf::UIGestureRecognizer&, co
     auto view = touch.view.lock();
     if (popup && view && popup->isViewLoaded() && view->isDescendantOfView(popup->view().get())) return false;
     // A row's content takes the tap only while a pop-up is shown.
-    if (view && !popupShowed_ && view->isDescendantOfView(myTable_.get())) return false;
+    if (view && !popupShowed() && view->isDescendantOfView(myTable_.get())) return false;
     return true;
 }
 

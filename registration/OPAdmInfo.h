@@ -51,10 +51,13 @@ private:
     // After a charge that stopped with some visits paid: the choices go and
     // the list is asked again.
     void reloadAfterStop();
+    // The confirmation pop-up is shown: the pop-up presenter holds one,
+    // however it went (this screen's tap, its own 取消, a charge's end).
+    bool popupShowed() const;
 
     pf::Value arrList_ = pf::Value::array(), selectedArray_ = pf::Value::array();
     std::string allMoney_ = "0.000000";
-    bool popupShowed_ = false, charging_ = false;
+    bool charging_ = false;
     std::shared_ptr<pf::UITableView> myTable_;
     std::shared_ptr<pf::UILabel> noReLabel_, moneyLabel_;
     std::shared_ptr<pf::UIButton> buttonPay_, selectAllButton_, confirmButton_, cancelButton_;

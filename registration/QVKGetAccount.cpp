@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/OneTap.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/kit/KeyboardManager.h"
@@ -54,7 +55,9 @@ void QVKGetAccount::viewDidLoad() {
     searchButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake(20, 20, W - 40, 40));
     searchButton_->setTitle("查询", pf::UIControlStateNormal);
     searchButton_->setBackgroundColor(RGB(96, 145, 234));
-    searchButton_->addTarget(pf::action(*this, "searchCard:", [this](const auto&) { searchCard(); }),
+    // One lookup at a time: a second tap while the hospital answers would
+    // look up again and open a second bind screen.
+    searchButton_->addTarget(oneTap(pf::action(*this, "searchCard:", [this](const auto&) { searchCard(); })),
                              pf::UIControlEventTouchUpInside);
     footer->addSubview(searchButton_);
     myTable_->setTableFooterView(footer);

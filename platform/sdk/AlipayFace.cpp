@@ -17,7 +17,7 @@ std::shared_ptr<UIWindow> face;
 std::shared_ptr<HTTPRequestOperationManager> notifier;
 
 void close() {
-    if (face) face->setHidden(true);
+    if (face) face->leave();
     face.reset();
 }
 
@@ -128,7 +128,7 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
         nullptr, "cancel", [scheme, paidBefore](const auto&) { returnWith(scheme, *paidBefore ? "9000" : "6001"); },
         UIControlEventTouchUpInside);
     face->addSubview(cancel);
-    face->setHidden(false);
+    face->appear();
 }
 
 }  // namespace pf

@@ -313,8 +313,14 @@ SimElement SimRenderer::render(const Value& snapshot) {
     screen.css("width", px(snapshot["screen"]["width"].doubleValue()));
     screen.css("height", px(snapshot["screen"]["height"].doubleValue()));
     // While a screen slides in or an alert appears the application ignores
-    // touches; the page takes no clicks meanwhile.
-    if (UIApplication::sharedApplication()->isIgnoringInteractionEvents()) screen.attr("aria-busy", "true");
+    // touches; the page takes no clicks meanwhile, and for as long as it
+    // plays the change from when it draws it (data-busy, in milliseconds).
+    auto app = UIApplication::sharedApplication();
+    if (app->isIgnoringInteractionEvents()) {
+        screen.attr("aria-busy", "true");
+        if (double length = app->ignoredTimeLength(); length > 0)
+            screen.attr("data-busy", std::to_string(std::lround(length * 1000)));
+    }
     // The keyboard sits above the application's windows and under the
     // alerts, sheets and the overlay, which stay in reach while it is up.
     // An input view in place of the keys is a window of the application's

@@ -20,6 +20,7 @@
 #include "platform/sim/SimPage.h"
 #include "platform/sim/SimRenderer.h"
 #include "platform/ui/Typeface.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIImage.h"
 
 namespace pf {
@@ -159,6 +160,7 @@ struct SimServer::Impl {
     bool refresh(const std::string& answering = {}) {
         SimElement screen = renderer.render();
         std::string json = screen.json();
+        redrawAtRest();
         std::vector<Waiter> woken;
         {
             std::lock_guard lock(mutex);
@@ -181,6 +183,24 @@ struct SimServer::Impl {
             for (auto& w : woken) w.reply->send(answer(200, "application/json; charset=utf-8", body));
         }
         return true;
+    }
+
+    // While the application ignores touches for a time (a screen or an
+    // alert moving in or out), the screen is drawn again the moment that
+    // time is over: the page takes clicks again as the movement it plays
+    // ends, not at the next timer's redraw.
+    // Alive while that drawing is queued (a reset of the loop drops both).
+    std::weak_ptr<int> restPending;
+    void redrawAtRest() {
+        double left = UIApplication::sharedApplication()->ignoredTimeLeft();
+        if (left <= 0 || !restPending.expired()) return;
+        auto token = std::make_shared<int>(0);
+        restPending = token;
+        RunLoop::main().after(left, [this, alive = alive, token] {
+            if (!*alive) return;
+            restPending.reset();
+            refresh();
+        });
     }
 
     // The documents on screen join those served; the oldest of the others

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/foundation/SharedState.h"
-#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -100,10 +99,15 @@ void AlertPopup::present(UIView*) {
     window_->addSubview(keep);
     arrange(screen);
     willPresent();
-    window_->setHidden(false);
     // While it appears the application takes no touches: a second click
     // of the one that raised it never lands on one of its buttons.
-    UIApplication::sharedApplication()->ignoreInteractionEventsFor(kAppearDuration);
+    std::function<void()> rise;
+    if (rises()) {
+        CGRect end = frame();
+        setFrame(belowScreen());
+        rise = [this, end] { setFrame(end); };
+    }
+    window_->appear(kAppearDuration, rise);
     logIndex_ = AlertQueue::didShow(keep);
     didPresent();
 }
@@ -117,15 +121,32 @@ bool AlertPopup::clickButtonAtIndex(std::int64_t index) {
     return true;
 }
 
-void AlertPopup::dismissWithClickedButtonIndex(std::int64_t index, bool) {
+void AlertPopup::dismissWithClickedButtonIndex(std::int64_t index, bool animated) {
     if (!window_) return;
     auto keep = self<AlertPopup>();
     willDismiss(index);
-    window_->setHidden(true);
-    removeFromSuperview();
+    // It goes as it came, taking no touches meanwhile: a second click of
+    // the one that chose a button does not land on what it uncovers.
+    auto window = std::move(window_);
     window_.reset();
+    if (animated) {
+        std::function<void()> sink;
+        if (rises()) sink = [this] { setFrame(belowScreen()); };
+        window->leave(kAppearDuration, sink, [keep, window] {
+            if (keep->superviewPointer() == window.get()) keep->removeFromSuperview();
+        });
+    } else {
+        window->setHidden(true);
+        removeFromSuperview();
+    }
     AlertQueue::didDismiss(this);
     didDismiss(index);
+}
+
+CGRect AlertPopup::belowScreen() const {
+    CGRect f = frame();
+    f.origin.y = UIScreen::mainScreen()->bounds().size.height;
+    return f;
 }
 
 Value AlertPopup::record() const {

@@ -1,9 +1,11 @@
 // What the alert view and the action sheet share: a title, a message,
 // buttons by index with the cancel and destructive ones marked, and
 // showing in a window of their own above the application's, over a dimmed
-// screen (touches are ignored while it appears). A person's tap on a
-// button (or UIEvents::chooseAlertButton) tells the delegate which button
-// was clicked, then dismisses with it.
+// screen. It comes and goes as a screen change (UIWindow::appear, leave):
+// touches are ignored while it appears and while it goes, so the second
+// click of a double click lands neither on its buttons nor on what is
+// under it. A person's tap on a button (or UIEvents::chooseAlertButton)
+// tells the delegate which button was clicked, then dismisses with it.
 //
 // Every popup shown is recorded in AlertQueue's log for tests.
 #pragma once
@@ -23,8 +25,8 @@ class UIWindow;
 class AlertPopup : public UIView {
     PF_CLASS(AlertPopup, UIView)
 public:
-    // How long the phone takes to bring an alert in or slide a sheet up;
-    // touches are ignored meanwhile.
+    // How long the phone takes to bring an alert in or slide a sheet up, and
+    // to take it away; touches are ignored meanwhile.
     static constexpr double kAppearDuration = 0.3;
 
     const std::string& title() const { return title_; }
@@ -57,6 +59,9 @@ protected:
     // Puts the popup on screen in its window.
     void present(UIView* inView);
     virtual const char* kind() const = 0;
+    // Whether it rises from the bottom of the screen as it comes (and sinks
+    // as it goes) besides fading in with its dimmed screen.
+    virtual bool rises() const { return false; }
     // Lays out the box and its buttons (views already made).
     virtual void arrange(CGRect screen) = 0;
     virtual void willPresent() {}
@@ -71,6 +76,9 @@ protected:
     std::vector<std::shared_ptr<UIButton>> buttonViews_;
 
 private:
+    // Its frame moved down off the screen.
+    CGRect belowScreen() const;
+
     std::string title_, message_;
     std::vector<std::string> buttons_;
     std::int64_t cancelIndex_ = -1, destructiveIndex_ = -1;

@@ -38,6 +38,7 @@ public:
 
 protected:
     const char* kind() const override { return "actionSheet"; }
+    bool rises() const override { return true; }
     void arrange(CGRect screen) override;
     void willPresent() override;
     void didPresent() override;

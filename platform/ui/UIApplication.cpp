@@ -42,8 +42,11 @@ bool UIApplication::isIgnoringInteractionEvents() const {
     return ignoring_ > 0 || startingIgnore_ > 0 || clockNow() < ignoreUntil_;
 }
 
+double UIApplication::ignoredTimeLeft() const { return std::max({startingIgnore_, ignoreUntil_ - clockNow(), 0.0}); }
+
 void UIApplication::ignoreInteractionEventsFor(double seconds) {
     if (seconds <= 0) return;
+    ignoreLength_ = ignoredTimeLeft() > 0 ? std::max(ignoreLength_, seconds) : seconds;
     bool first = startingIgnore_ == 0;
     startingIgnore_ = std::max(startingIgnore_, seconds);
     if (!first) return;

@@ -104,6 +104,11 @@ public:
     // main run loop's clock: a screen slides in once it is drawn, however
     // long making it took, and a touch that waited for it is ignored.
     void ignoreInteractionEventsFor(double seconds);
+    // How long the timed ignoring lasts from now (its whole time when it
+    // starts at the end of this turn), and how long it lasts in all (the
+    // screen change's duration); 0 when there is none.
+    double ignoredTimeLeft() const;
+    double ignoredTimeLength() const { return ignoredTimeLeft() > 0 ? ignoreLength_ : 0; }
 
     // Remote notifications: each call is recorded as {"call": name,
     // "types": bits} for the device layer and tests; a token or a failure
@@ -148,6 +153,7 @@ private:
     int ignoring_ = 0;
     double ignoreUntil_ = 0;
     double startingIgnore_ = 0;  // a time that starts when the turn ends
+    double ignoreLength_ = 0;
 };
 
 // Makes the delegate of the named class (from the class registry), launches

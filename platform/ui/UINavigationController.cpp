@@ -78,7 +78,7 @@ void UINavigationController::layoutContent() {
 }
 
 void UINavigationController::transition(const std::shared_ptr<UIViewController>& from, bool animated,
-                                        std::vector<std::shared_ptr<UIViewController>> leaving) {
+                                        std::vector<std::shared_ptr<UIViewController>> leaving, bool back) {
     auto to = topViewController();
     if (!isVisible() || !isViewLoaded()) {
         for (auto& l : leaving) l->removeFromParentViewController();
@@ -93,13 +93,24 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
     if (changed && from) from->beginAppearanceTransition(false, animated);
     installTop();
     if (changed && to) to->beginAppearanceTransition(true, animated);
-    runTransition(animated, [self, from, to, changed, animated, leaving = std::move(leaving)] {
-        if (changed && from) from->endAppearanceTransition();
-        if (changed && to) to->endAppearanceTransition();
-        for (auto& l : leaving) l->removeFromParentViewController();
-        auto d = self->delegate_.lock();
-        if (d && to) d->navigationControllerDidShowViewController(*self, *to, animated);
-    });
+    std::function<void()> slide;
+    if (animated && changed && to) {
+        auto v = to->view();
+        CGRect end = v->frame();
+        CGFloat width = view()->bounds().size.width;
+        UIView::performWithoutAnimation([&] { v->setFrame(CGRectOffset(end, back ? -width : width, 0)); });
+        slide = [v, end] { v->setFrame(end); };
+    }
+    runTransition(
+        animated,
+        [self, from, to, changed, animated, leaving = std::move(leaving)] {
+            if (changed && from) from->endAppearanceTransition();
+            if (changed && to) to->endAppearanceTransition();
+            for (auto& l : leaving) l->removeFromParentViewController();
+            auto d = self->delegate_.lock();
+            if (d && to) d->navigationControllerDidShowViewController(*self, *to, animated);
+        },
+        slide);
 }
 
 void UINavigationController::pushViewController(const std::shared_ptr<UIViewController>& vc, bool animated) {
@@ -117,7 +128,7 @@ void UINavigationController::pushViewController(const std::shared_ptr<UIViewCont
     addChildViewController(vc);
     stack_.push_back(vc);
     stackChanged();
-    transition(from, animated, {});
+    transition(from, animated, {}, false);
     vc->didMoveToParentViewController(this);
 }
 
@@ -128,7 +139,7 @@ std::shared_ptr<UIViewController> UINavigationController::popViewControllerAnima
     stack_.pop_back();
     from->willMoveToParentViewController(nullptr);
     stackChanged();
-    transition(from, animated, {from});
+    transition(from, animated, {from}, true);
     return from;
 }
 
@@ -141,7 +152,7 @@ std::vector<std::shared_ptr<UIViewController>> UINavigationController::popToView
     stack_.erase(it + 1, stack_.end());
     for (auto& p : popped) p->willMoveToParentViewController(nullptr);
     stackChanged();
-    transition(popped.back(), animated, popped);
+    transition(popped.back(), animated, popped, true);
     return popped;
 }
 
@@ -167,7 +178,8 @@ void UINavigationController::setViewControllers(std::vector<std::shared_ptr<UIVi
         }
     stack_ = std::move(controllers);
     stackChanged();
-    transition(from, animated, leaving);
+    bool back = !stack_.empty() && std::find(arriving.begin(), arriving.end(), stack_.back()) == arriving.end();
+    transition(from, animated, leaving, back);
     for (auto& vc : arriving) vc->didMoveToParentViewController(this);
 }
 

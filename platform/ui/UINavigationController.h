@@ -69,9 +69,11 @@ protected:
 private:
     void stackChanged();
     void installTop();
-    // From `from` (may be null) to the present top, with the delegate.
+    // From `from` (may be null) to the present top, with the delegate; the
+    // top slides in from the left when it goes `back` to a screen under
+    // `from`, else from the right.
     void transition(const std::shared_ptr<UIViewController>& from, bool animated,
-                    std::vector<std::shared_ptr<UIViewController>> leaving);
+                    std::vector<std::shared_ptr<UIViewController>> leaving, bool back);
 
     std::vector<std::shared_ptr<UIViewController>> stack_;
     std::shared_ptr<UINavigationBar> bar_;

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIViewController.h"
@@ -433,6 +434,12 @@ void UIView::transitionWithView(const std::shared_ptr<UIView>&, double duration,
 
 void UIView::performWithoutAnimation(const std::function<void()>& actions) {
     ViewAnimations::performWithoutAnimation(actions);
+}
+
+void UIView::animateScreenChange(double duration, const std::function<void()>& animations,
+                                 std::function<void(bool)> completion) {
+    UIApplication::sharedApplication()->ignoreInteractionEventsFor(duration);
+    ViewAnimations::animate(duration, 0, AnimationCurve::EaseInOut, animations, std::move(completion));
 }
 
 // ---- responder chain and inspection ----

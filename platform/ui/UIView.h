@@ -209,6 +209,14 @@ public:
     static void transitionWithView(const std::shared_ptr<UIView>& view, double duration, UIViewAnimationOptions options,
                                    const std::function<void()>& animations, std::function<void(bool)> completion = {});
     static void performWithoutAnimation(const std::function<void()>& actions);
+    // A window or a screen that comes or goes (an alert or a sheet, a pushed,
+    // popped, presented or dismissed screen, a pop-up): the animations play
+    // as a block animation of the duration, and the application ignores
+    // touches for as long (UIApplication::ignoreInteractionEventsFor), as
+    // the phone does. A tap meant for what was there never lands on what
+    // comes, and what the person sees move is what takes no touches.
+    static void animateScreenChange(double duration, const std::function<void()>& animations,
+                                    std::function<void(bool)> completion = {});
 
     UIResponder* nextResponder() const override;
     // The controller whose root view this is.

@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIScreen.h"
@@ -166,11 +165,16 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
     if (covers) root->beginAppearanceTransition(false, animated);
     vc->beginAppearanceTransition(true, animated);
     if (covers) root->view_->removeFromSuperview();
-    runTransition(animated, [root, vc, covers, completion = std::move(completion)] {
-        if (covers) root->endAppearanceTransition();
-        vc->endAppearanceTransition();
-        if (completion) completion();
-    });
+    CGRect end = v->frame();
+    if (animated) UIView::performWithoutAnimation([&] { v->setFrame(CGRectOffset(end, 0, end.size.height)); });
+    runTransition(
+        animated,
+        [root, vc, covers, completion = std::move(completion)] {
+            if (covers) root->endAppearanceTransition();
+            vc->endAppearanceTransition();
+            if (completion) completion();
+        },
+        [v, end] { v->setFrame(end); });
 }
 
 void UIViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
@@ -199,11 +203,20 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
         c->presented_.reset();
     }
     presenter->presented_.reset();
-    runTransition(animated, [top, presenter, covers, window, completion = std::move(completion)] {
-        top->endAppearanceTransition();
-        if (covers && window) presenter->endAppearanceTransition();
-        if (completion) completion();
-    });
+    // The screen it uncovers fades in (what went is gone at once).
+    std::shared_ptr<UIView> uncovered = covers && window ? presenter->view() : nullptr;
+    double alpha = uncovered ? uncovered->alpha() : 1;
+    if (uncovered && animated) UIView::performWithoutAnimation([&] { uncovered->setAlpha(0); });
+    runTransition(
+        animated,
+        [top, presenter, covers, window, completion = std::move(completion)] {
+            top->endAppearanceTransition();
+            if (covers && window) presenter->endAppearanceTransition();
+            if (completion) completion();
+        },
+        [uncovered, alpha] {
+            if (uncovered) uncovered->setAlpha(alpha);
+        });
 }
 
 // ---- appearance ----
@@ -247,13 +260,14 @@ std::vector<std::shared_ptr<UIViewController>> UIViewController::appearanceChild
     return out;
 }
 
-void UIViewController::runTransition(bool animated, std::function<void()> finish) {
+void UIViewController::runTransition(bool animated, std::function<void()> finish,
+                                     const std::function<void()>& movement) {
     finishPendingTransition();
     if (!animated) {
         if (finish) finish();
         return;
     }
-    UIApplication::sharedApplication()->ignoreInteractionEventsFor(kTransitionDuration);
+    UIView::animateScreenChange(kTransitionDuration, movement);
     static std::uint64_t nextToken = 1;
     std::uint64_t token = nextToken++;
     pending() = {std::move(finish), token};

@@ -6,8 +6,10 @@
 // appear or disappear and, when the transition is over, that they did.
 // A transition without animation is over at once; an animated one after
 // kTransitionDuration on the main run loop, with its end state (stacks,
-// views, frames) in place from the start; the application ignores touches
-// meanwhile, as the phone does. A new transition first completes one still
+// views, frames) in place from the start; the arriving screen slides in
+// (pushed: from the right; uncovered by a pop: from the left; presented:
+// from the bottom; uncovered by a dismissal: fading in) and the
+// application ignores touches meanwhile, as the phone does. A new transition first completes one still
 // pending. Order of a push from A to B: B viewDidLoad (first
 // time), A viewWillDisappear, B viewWillAppear, then A viewDidDisappear,
 // B viewDidAppear.
@@ -126,8 +128,10 @@ public:
     virtual std::vector<std::shared_ptr<UIViewController>> appearanceChildren() const;
 
     // Runs `finish` now, or after kTransitionDuration when animated, first
-    // completing any transition still pending.
-    static void runTransition(bool animated, std::function<void()> finish);
+    // completing any transition still pending. Animated, the transition is
+    // a screen change (UIView::animateScreenChange) that plays `movement`
+    // (the arriving screen sliding in).
+    static void runTransition(bool animated, std::function<void()> finish, const std::function<void()>& movement = {});
     static void finishPendingTransition();
     static void dropPendingTransition();
 

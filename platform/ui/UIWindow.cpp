@@ -66,6 +66,37 @@ void UIWindow::setHidden(bool hidden) {
     if (!hidden) scheduleDisplayPass();
 }
 
+void UIWindow::appear(double duration, const std::function<void()>& along) {
+    ++comings_;
+    bool shown = !isHidden();
+    if (!shown) {
+        performWithoutAnimation([this] { setAlpha(0); });
+        setHidden(false);
+    }
+    animateScreenChange(duration, [this, along] {
+        setAlpha(1);
+        if (along) along();
+    });
+}
+
+void UIWindow::leave(double duration, const std::function<void()>& along, std::function<void()> completion) {
+    auto keep = self<UIWindow>();
+    std::uint64_t coming = comings_;
+    animateScreenChange(
+        duration,
+        [this, along] {
+            setAlpha(0);
+            if (along) along();
+        },
+        [keep, coming, completion = std::move(completion)](bool) {
+            if (keep->comings_ == coming) {
+                keep->setHidden(true);
+                performWithoutAnimation([&] { keep->setAlpha(1); });
+            }
+            if (completion) completion();
+        });
+}
+
 void UIWindow::makeKeyAndVisible() {
     makeKeyWindow();
     setHidden(false);

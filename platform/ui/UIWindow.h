@@ -7,6 +7,7 @@
 // main run loop whenever a view in a window needs layout.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,15 @@ public:
     bool isKeyWindow() const;
     // Shows or hides the window; the root controller appears or disappears.
     void setHidden(bool hidden) override;
+    // A window that comes or goes in front of the person (an alert, a sheet,
+    // another application's page) does so as a screen change
+    // (UIView::animateScreenChange) of the duration: it shows and fades in,
+    // or fades out and is hidden at the end, when `completion` runs. `along`
+    // plays its views' own movement in the same change (a sheet rising).
+    static constexpr double kFadeDuration = 0.3;
+    void appear(double duration = kFadeDuration, const std::function<void()>& along = {});
+    void leave(double duration = kFadeDuration, const std::function<void()>& along = {},
+               std::function<void()> completion = {});
 
     static std::shared_ptr<UIWindow> keyWindow();
     // No window is key any more (between tests).
@@ -55,6 +65,7 @@ protected:
 
 private:
     UIWindowLevel level_ = UIWindowLevelNormal;
+    std::uint64_t comings_ = 0;  // a leave's end hides only a window that did not come again
     std::shared_ptr<UIViewController> root_;
 };
 

@@ -14,6 +14,7 @@ import https from 'node:https';
 import path from 'node:path';
 import {
   root, shots, waitUntil, openPage, restartApplication, startApplication, useBrowser, signInDemoUser, pageProblems,
+  atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -54,6 +55,7 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   });
   await shows('李明华');
   await shows('0571-80000001');
+  await atRest(page);
   await page.screenshot({ path: path.join(shots, 'call-ringing.png') });
   // The call screen keeps the application frame under the status bar: its
   // buttons stand 13 points above the screen's bottom, no strip below.
@@ -87,6 +89,7 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   assert.equal(placed.status, 200, placed.text);
   const callid = JSON.parse(placed.text).callid;
   await shows('李明华邀请您进行视频通话');
+  await atRest(page);
   assert.ok(Math.abs((await above('开始视频通话')) - 6) < 0.5, 'the video call\'s bar ends at the screen\'s bottom');
   await page.screenshot({ path: path.join(shots, 'call-video-ringing.png') });
   await screen.getByRole('button', { name: '开始视频通话', exact: true }).click();

@@ -114,6 +114,9 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
 
   // The patient fills the form in and sends it; the page answers, and the
   // care-plan server keeps what was sent: the form opened there shows it.
+  // Its screen stands still first: a click inside the frame is placed in
+  // the frame's own document, which does not see the frame slide.
+  await atRest(page);
   const answers = ['135/85', '是，每天早上', '偶有头晕'];
   for (const [i, text] of answers.entries()) await form.locator(`input[name="q${i + 1}"]`).fill(text);
   await form.getByRole('button', { name: '提交' }).click();

@@ -30,12 +30,12 @@ test('self-diagnosis: the chest of the man\'s front, chest pain, a disease and i
     await tapTile(page, '自诊');
     await shows('我要自诊');
     await shows('正面');
+    await atRest(page);
     await page.screenshot({ path: path.join(shots, 'diagnose-figure.png') });
 
     const figure = await diagnoseFigure(page);
     assert.ok(figure, 'the figure is drawn');
     const scale = figure.width / 200;
-    await atRest(page);
     await page.mouse.click(figure.x + 100 * scale, figure.y + 120 * scale);
 
     await shows('查疾病');

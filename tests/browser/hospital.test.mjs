@@ -106,6 +106,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   // it, and opens the fees.
   await screen.locator('.cell').filter({ hasText: '上午' }).first().click();
   await shows('确认订单');
+  await atRest(page);
   const detail = screen.getByText('明细', { exact: true }).first();
   // The text's own box, not its label's.
   const text = await detail.evaluate((e) => {

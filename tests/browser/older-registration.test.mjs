@@ -6,17 +6,24 @@
 // pinyin initials typed into another sub-department's search bar find a
 // doctor;
 // back on the departments, the records take the number of a booked
-// appointment.
+// appointment, the sheet double-clicked against a slow hospital.
 // Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  answerAlert, bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication,
-  tapUntilShown, useBrowser,
+  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, startApplication,
+  tapUntilShown, useBrowser, atRest,
 } from './support.mjs';
 
 useBrowser();
+
+// The demo servers stopped for a while: the hospital's answers wait (its
+// cards' addresses are the demo's own, which no fault proxy fronts).
+function holdDemoServers(peers, ms) {
+  peers.kill('SIGSTOP');
+  setTimeout(() => peers.kill('SIGCONT'), ms);
+}
 
 test('the older flow opens by the run option, finds a doctor by pinyin initials and takes a booked number', async () => {
   const started = await startApplication();
@@ -102,11 +109,28 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   await screen.getByRole('button', { name: '预约', exact: true }).click();
   await screen.getByText(/已预约/).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'older-appointments.png') });
-  await tapUntilShown(screen.getByText(/严志强/).first(), button('取号'));
-  await button('取号').click();
-  await screen.getByRole('alertdialog').filter({ hasText: '取号成功' }).waitFor();
+  // 取号 is double-clicked with the hospital held 2 s: the sheet fades out
+  // as it closes, and the second click, on the row it uncovers (where a
+  // longer list has another row), reaches nothing: no sheet opens again.
+  const row = screen.getByText(/严志强/).first();
+  await tapUntilShown(row, button('取号'));
+  await atRest(page);
+  holdDemoServers(again.peers, 2000);
+  const take = await button('取号').boundingBox();
+  const under = await row.boundingBox();
+  await page.mouse.click(take.x + take.width / 2, take.y + take.height / 2);
+  await page.waitForTimeout(100);
+  await page.mouse.click(under.x + under.width / 2, under.y + under.height / 2);
+  const taken = screen.getByRole('alertdialog').filter({ hasText: '取号成功' });
+  await taken.waitFor();
+  assert.equal(await button('取号').count(), 0, 'no sheet opened by the second click');
+  // The alert fades in; a click 150 ms after it stands still acts.
+  await waitUntil('the alert in place', () => taken.evaluate((e) => getComputedStyle(e.parentElement).opacity === '1'));
   await page.screenshot({ path: path.join(shots, 'older-number-taken.png') });
-  await answerAlert(page, '取号成功', '确定');
+  await page.waitForTimeout(150);
+  const ok = await taken.getByRole('button', { name: '确定', exact: true }).boundingBox();
+  await page.mouse.click(ok.x + ok.width / 2, ok.y + ok.height / 2);
+  await taken.waitFor({ state: 'detached', timeout: 3000 });
   // The list is asked again: the appointment's number is taken.
   await screen.getByText(/已取号/).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'older-appointments-after.png') });

@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
+  atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -33,6 +34,7 @@ function posts(proxy, tail) {
 
 // Two taps 0.4 s apart on the middle of a control, as a finger does.
 async function doubleTap(page, control) {
+  await atRest(page);
   const box = await control.boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   await page.waitForTimeout(400);

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
-  screenText, whenStill,
+  screenText, whenStill, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -90,6 +90,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   // The appointment form's doctor row: portrait, and the stars under it.
   await screen.getByText('预约加号', { exact: true }).first().click();
   await shows('填写预约挂号');
+  await atRest(page);
   const doctorRow = screen.locator('.cell').filter({ hasText: '李明华' }).first();
   const row = await doctorRow.boundingBox();
   const pictures = await doctorRow.locator('.v.image:has(> img.pic)').evaluateAll((views) => views.map((v) => {

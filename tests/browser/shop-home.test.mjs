@@ -43,6 +43,7 @@ test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a
   // Scrolled to its end, the list's last row stands above the screen's
   // bottom edge and under no tab bar.
   await screen.getByRole('tablist').waitFor({ state: 'hidden' });
+  await atRest(page);
   const everyday = ['维生素C片', '钙尔奇D片', '蒙脱石散', '川贝枇杷膏', '复方甘草片', '盐酸氨溴索口服溶液',
     '右美沙芬愈创甘油醚糖浆', '感冒清热颗粒', '藿香正气水', '健胃消食片', '云南白药气雾剂', '碘伏消毒液',
     '医用创可贴', '复方氨酚烷胺片'];

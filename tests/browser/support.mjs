@@ -420,9 +420,10 @@ export async function bindDemoCard(page, { also = [], stay = false } = {}) {
   for (const name of also) await switchOn(screen, name);
   await button('绑定').click();
   await shows('就诊卡列表');
-  if (stay) return;
+  if (stay) return atRest(page);
   await button('back_up').click();
   await shows('张三   就诊卡600001234');
+  await atRest(page);
 }
 
 // The demo's user signs in with the password from the me tab, which then
@@ -542,10 +543,15 @@ after(async () => {
 
 
 // Waits until the screen is at rest: no screen sliding in or out and no
-// alert appearing, while which the application takes no touches and the
-// page's screen takes no pointer (what lies under a point is then none of
-// its views).
-export const atRest = (page) => page.locator('#screen:not([aria-busy="true"])').waitFor();
+// alert or sheet coming or going, while which the application takes no
+// touches and the page's screen takes no pointer (what lies under a point
+// is then none of its views), and what the page plays of it has ended, so
+// that what is measured then stands where it stays.
+export async function atRest(page) {
+  await page.locator('#screen:not([aria-busy="true"])').waitFor();
+  await page.waitForFunction(() => !document.getAnimations()
+    .some((a) => a instanceof CSSTransition && a.playState === 'running' && a.effect.target.closest('#screen')));
+}
 
 // Waits until what the locator finds stands still: after the wheel, turns
 // already sent may still move it, and a tap goes to a point of the screen,

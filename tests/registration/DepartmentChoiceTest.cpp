@@ -56,12 +56,6 @@ protected:
             out.addObject(Value(t->cellForRowAtIndexPath({0, r})->textLabel()->text()));
         return out;
     }
-    // The demo hospital's answer, for codes a test leaves alone.
-    std::optional<std::string> demoAnswer(const peers::HospitalServer::Request& r) {
-        Value a = demo.answer(r.path, r.requestCode.value_or(""), r.requestFields);
-        if (a.isString()) return a.str();
-        return std::nullopt;
-    }
 };
 
 TEST_F(DepartmentChoiceTest, WithoutAHospitalNothingIsSentAndTheScreenLeaves) {

@@ -647,6 +647,21 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
               "420.00");
 }
 
+TEST_F(HospitalPaymentsTest, ThePopUpClosedByItsOwnCancelOpensAgainFromThePayButton) {
+    auto screen = std::make_shared<qv::OPAdmInfo>();
+    showInNavigation(screen);
+    settle();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("缴费")));
+        finish();
+        ASSERT_TRUE(pf::UIViewController_Popup::popupViewController(*screen));
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消")));
+        finish();
+        EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*screen));
+    }
+}
+
 TEST_F(HospitalPaymentsTest, AVisitListAnswerWithoutItsListIsAFailedLoad) {
     hospital.setAnswer("20601", "<Response><ResultCode>0</ResultCode><ResultDesc>ok</ResultDesc></Response>");
     auto screen = std::make_shared<qv::OPAdmInfo>();

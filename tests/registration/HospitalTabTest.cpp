@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/kit/RichTextLabel.h"
@@ -234,6 +236,39 @@ TEST_F(HospitalTabTest, LookupChecksTheFormAndKeepsItsHospitalUntilItSucceeds) {
     finish(0.5);
     auto bind = top<qv::QVKAddCardViewController>();
     ASSERT_TRUE(bind);
+}
+
+// A double tap on 查询 while the hospital is slow: one lookup, one bind
+// screen (a second, stale one would show the card bound in the first as
+// not bound).
+TEST_F(HospitalTabTest, ASecondTapOnTheLookupWhileTheHospitalAnswersLooksUpNothing) {
+    chooseHospital();
+    identify();
+    std::atomic<bool> release{false};
+    std::atomic<int> asked{0};
+    hospital.setHandler([&](const peers::HospitalServer::Request& r) -> std::optional<std::string> {
+        if (r.requestCode == "20108" && asked++ == 0)
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return demoAnswer(r);
+    });
+    auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+    showInNavigation(list);
+    settle();
+    list->addCard();
+    finish();
+    ASSERT_TRUE(top<qv::QVKGetAccount>());
+    auto search = pf::Inspector::buttonWithTitle("查询");
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(pf::UIEvents::tap(search));
+    qvtest::waitFor([&] { return asked.load() == 1; });
+    pf::UIEvents::tap(search);
+    release = true;
+    settleNetwork();
+    finish(2);
+    EXPECT_EQ(asked.load(), 1);
+    int binds = 0;
+    for (const auto& vc : nav->viewControllers()) binds += vc->isKindOfClass("QVKAddCardViewController");
+    EXPECT_EQ(binds, 1);
 }
 
 TEST_F(HospitalTabTest, BindingHandsBackNewCardsFirstEachOnce) {

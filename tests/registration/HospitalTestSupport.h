@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ protected:
                                 {"internet", pf::Value(hospital.baseURL() + "h100" + std::to_string(n) + "/")}});
     }
     static pf::NSUserDefaults& defaults() { return pf::NSUserDefaults::standardUserDefaults(); }
+    // The demo hospital's answer, for what a handler of a test leaves alone.
+    std::optional<std::string> demoAnswer(const peers::HospitalServer::Request& r) {
+        pf::Value a = demo.answer(r.path, r.requestCode.value_or(""), r.requestFields);
+        if (a.isString()) return a.str();
+        return std::nullopt;
+    }
     // The hospital chosen and the demo person's identity, as after a lookup.
     void chooseHospital(int n = 1) {
         defaults().setObject(hospitalRecord(n), "hostipal");

@@ -268,8 +268,30 @@
     if (screen) update(screen, answer.screen);
     else phone.appendChild(create(answer.screen));
     playEntering();
+    followBusy(answer.screen);
     phone.dataset.version = String(version);
     followFocus();
+  }
+
+  // A screen change the application makes (a screen sliding in, an alert
+  // or a sheet coming or going) plays here from the drawing that begins it,
+  // for as long as the application said it takes (data-busy); the screen
+  // takes no clicks for that long, even when the application, which began
+  // it a little earlier, is at rest first.
+  let busyFrom = false;
+  let restAt = 0;
+  let restTimer = 0;
+  function followBusy(node) {
+    const a = node.a || {};
+    const busyThere = a['aria-busy'] === 'true';
+    if (busyThere && !busyFrom) restAt = performance.now() + (Number(a['data-busy']) || 0);
+    busyFrom = busyThere;
+    clearTimeout(restTimer);
+    const left = restAt - performance.now();
+    if (busyThere || left <= 0) return;
+    const screen = document.getElementById('screen');
+    screen.setAttribute('aria-busy', 'true');
+    restTimer = setTimeout(() => screen.removeAttribute('aria-busy'), left);
   }
 
   // The field the application is editing has the browser's focus.
@@ -400,7 +422,13 @@
   // phone. (A click made with nothing pending goes to its point whatever
   // the server redrew meanwhile: a list that reloads keeps its place.)
   function aimedAtWhatIsGone(p) {
-    return p.behind && (!p.target.isConnected || document.querySelector('#screen[aria-busy="true"]') !== null);
+    return p.behind && (!p.target.isConnected || busy());
+  }
+
+  // The screen moves (a screen slides, an alert or a sheet comes or goes)
+  // and the application takes no touches.
+  function busy() {
+    return document.querySelector('#screen[aria-busy="true"]') !== null;
   }
 
   phone.addEventListener('pointerdown', (e) => {
@@ -580,6 +608,9 @@
     }
     if ((e.key === 'Enter' || e.key === ' ') && el.matches('[role=button],[role=tab],[role=switch]')) {
       e.preventDefault();
+      // A key is a tap: none while the screen moves (a button still focused
+      // on a sheet that closes is no longer there to press).
+      if (busy()) return;
       if (el.matches('[data-action]')) send({ type: el.getAttribute('data-action') });
       else if (el.matches('[data-alert-index]')) send({ type: 'alertButton', index: Number(el.getAttribute('data-alert-index')) });
       else send({ type: 'tap', ...centreOf(el) });

@@ -42,7 +42,7 @@ void FormSheetController::presentFromViewController(const std::shared_ptr<UIView
     }
     view->setAlpha(0);
     background_->setAlpha(0);
-    UIView::animateWithDuration(
+    UIView::animateScreenChange(
         kSheetDuration,
         [view, background = background_] {
             view->setAlpha(1);
@@ -72,7 +72,7 @@ void FormSheetController::dismissAnimated(bool animated, std::function<void()> c
         if (completion) completion();
     };
     if (!animated) return finish(true);
-    UIView::animateWithDuration(
+    UIView::animateScreenChange(
         kSheetDuration,
         [self] {
             self->controller_->view()->setAlpha(0);

@@ -35,7 +35,7 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
     }
     view->setAlpha(0);
     dimming->setAlpha(0);
-    UIView::animateWithDuration(
+    UIView::animateScreenChange(
         kPopupDuration,
         [view, dimming] {
             view->setAlpha(1);
@@ -76,7 +76,7 @@ void UIViewController_Popup::dismissPopupViewControllerAnimated(const std::share
         if (completion) completion();
     };
     if (!animated) return finish(true);
-    UIView::animateWithDuration(
+    UIView::animateScreenChange(
         kPopupDuration,
         [popup, dimming] {
             popup->view()->setAlpha(0);

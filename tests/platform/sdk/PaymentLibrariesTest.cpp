@@ -3,10 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/sdk/AlipayFace.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/UIEvents.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIWindow.h"
 #include "tests/platform/sdk/SDKTestSupport.h"
 
 namespace {
@@ -109,7 +111,8 @@ TEST_F(SDKTest, AlipayFaceShowsEveryLineOfTheOrderBody) {
     auto label = std::dynamic_pointer_cast<pf::UILabel>(pf::Inspector::viewWithText(body));
     ASSERT_TRUE(label);
     EXPECT_GE(label->frame().size.height, label->sizeThatFits(pf::CGSizeMake(label->frame().size.width, 10000)).height);
-    // Cancelled, the face goes.
+    // Once it has come in, cancelled, the face goes.
+    pf::RunLoop::main().advance(pf::UIWindow::kFadeDuration);
     EXPECT_TRUE(pf::UIEvents::tapText("取消"));
     EXPECT_FALSE(pf::AlipayFace::window());
     pf::AlipayFace::setEnabled(false);

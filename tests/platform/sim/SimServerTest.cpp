@@ -568,14 +568,25 @@ TEST_F(SimServerTest, APinchZoomsAScrollViewThatZoomsWithinItsRange) {
     EXPECT_THAT(watcher->ended, ::testing::ElementsAre(::testing::DoubleNear(1.5, 1e-9), 2, 1));
 }
 
-TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertGoes) {
+TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertFadesOutAndGoes) {
     auto alert = std::make_shared<UIAlertView>("提示", "网络异常", screen, "取消", std::vector<std::string>{"确定"});
     alert->show();
     act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}}));
     EXPECT_TRUE(screen->heard.empty()) << "the alert covers the screen";
     Value answer = act(Value::dict({{"type", "alertButton"}, {"index", 1}}));
     EXPECT_THAT(screen->heard, ::testing::ElementsAre("alert 确定"));
-    EXPECT_THAT(toJSONString(answer["screen"]), Not(HasSubstr("网络异常")));
+    // The page plays its going while the screen takes no clicks ...
+    std::string going = toJSONString(answer["screen"]);
+    EXPECT_THAT(going, HasSubstr("\"aria-busy\":\"true\""));
+    EXPECT_THAT(going, HasSubstr("\"opacity\":\"0\",\"transition\":\"opacity 0.3s"));
+    // ... and the server draws the screen again the moment it is over.
+    std::uint64_t seen = server.version();
+    RunLoop::main().advance(AlertPopup::kAppearDuration);
+    ASSERT_GT(server.version(), seen);
+    auto now = get("/screen?since=" + std::to_string(seen));
+    ASSERT_TRUE(now);
+    EXPECT_THAT(now->body, Not(HasSubstr("网络异常")));
+    EXPECT_THAT(now->body, Not(HasSubstr("aria-busy")));
 }
 
 TEST_F(SimServerTest, AWatchingPageHearsOfChangesTheApplicationMakesByItself) {

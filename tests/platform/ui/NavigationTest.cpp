@@ -4,6 +4,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/kit/FormSheetController.h"
+#include "platform/ui/kit/UIViewController+Popup.h"
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
@@ -241,6 +243,70 @@ TEST_F(NavigationTest, TouchesDoNothingWhileAScreenSlidesInOrAnAlertAppears) {
     RunLoop::main().advance(AlertPopup::kAppearDuration);
     EXPECT_TRUE(UIEvents::chooseAlertButton("是"));
     EXPECT_FALSE(alert->isVisible());
+}
+
+// The longest time a view of the snapshot moves or fades for (0: none moves).
+double longestMotion(const Value& node) {
+    double longest = 0;
+    for (const char* what : {"alpha", "frame"})
+        if (const Value& a = node["animation"][what]; a.isDict())
+            longest = std::max(longest, a["duration"].doubleValue() + a["delay"].doubleValue());
+    for (const char* kids : {"windows", "children"})
+        for (const auto& kid : node[kids].arrayValue()) longest = std::max(longest, longestMotion(kid));
+    return longest;
+}
+
+// Every window or screen that comes or goes does so as one movement: what
+// the person sees moving (the node's animation, which the page plays) lasts
+// exactly as long as the application takes no touches, and a click
+// meanwhile does nothing, as the second click of a double click on a sheet's
+// row must not reach the row beneath once the sheet closes.
+TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouches) {
+    UIEvents::setWaitsForRest(false);
+    auto app = UIApplication::sharedApplication();
+    auto b = std::make_shared<Screen>("B"), m = std::make_shared<Screen>("M"), p = std::make_shared<Screen>("P");
+    p->view()->setFrame(CGRectMake(0, 0, 280, 200));
+    auto form = std::make_shared<FormSheetController>(CGSizeMake(280, 200), std::make_shared<Screen>("F"));
+    auto alert = std::make_shared<UIAlertView>("提示", "是否要取消预约", std::weak_ptr<UIAlertViewDelegate>(), "否",
+                                               std::vector<std::string>{"是"});
+    auto sheet = std::make_shared<UIActionSheet>("", std::weak_ptr<UIActionSheetDelegate>(), "取消", "",
+                                                 std::vector<std::string>{"退号"});
+    auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    page->setWindowLevel(UIWindowLevelStatusBar);
+    const struct {
+        const char* name;
+        std::function<void()> start;
+    } movements[] = {
+        {"push", [&] { nav->pushViewController(b, true); }},
+        {"pop", [&] { nav->popViewControllerAnimated(true); }},
+        {"present", [&] { a->presentViewController(m, true); }},
+        {"dismiss", [&] { m->dismissViewControllerAnimated(true); }},
+        {"alert appears", [&] { alert->show(); }},
+        {"alert closes", [&] { ASSERT_TRUE(UIEvents::chooseAlertButton("是")); }},
+        {"sheet rises", [&] { sheet->showInView(a->view()); }},
+        {"sheet closes", [&] { ASSERT_TRUE(UIEvents::chooseAlertButton("退号")); }},
+        {"pop-up shows", [&] { UIViewController_Popup::presentPopupViewController(a, p, true); }},
+        {"pop-up goes", [&] { UIViewController_Popup::dismissPopupViewControllerAnimated(a, true); }},
+        {"form sheet shows", [&] { form->presentFromViewController(a, true); }},
+        {"form sheet goes", [&] { form->dismissAnimated(true); }},
+        {"window appears", [&] { page->appear(); }},
+        {"window leaves", [&] { page->leave(); }},
+    };
+    const CGPoint under{310, 450};  // beside every box and button that comes
+    for (const auto& movement : movements) {
+        SCOPED_TRACE(movement.name);
+        movement.start();
+        UIEvents::settle();
+        double busy = app->ignoredTimeLeft();
+        EXPECT_GT(busy, 0);
+        EXPECT_NEAR(longestMotion(Inspector::snapshot()), busy, 1e-3) << "what moves is what takes no touches";
+        EXPECT_FALSE(UIEvents::tapAt(under)) << "a click while it moves";
+        RunLoop::main().advance(busy);
+        EXPECT_FALSE(app->isIgnoringInteractionEvents());
+        EXPECT_EQ(longestMotion(Inspector::snapshot()), 0);
+        EXPECT_TRUE(UIEvents::tapAt(under)) << "a click once it is in place";
+    }
+    EXPECT_EQ(UIWindow::visibleWindows(), std::vector{window_}) << "what went is gone";
 }
 
 // Tabs: the platform's controller and the one with custom item images.

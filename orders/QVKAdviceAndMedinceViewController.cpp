@@ -1,5 +1,7 @@
 #include "orders/QVKAdviceAndMedinceViewController.h"
 
+#include <utility>
+
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/BlockObject.h"
@@ -222,6 +224,7 @@ void QVKAdviceAndMedinceViewController::rightNavItemAction() {
         if (!s) return;
         s->filterType_ = codes;
         s->advicePageNumber_ = 1;
+        s->listFromTop_ = true;
         if (pf::UIViewController_Popup::popupViewController(*s)) {
             pf::UIViewController_Popup::dismissPopupViewControllerAnimated(s, false, [weak] {
                 if (auto t = weak.lock()) {
@@ -250,6 +253,7 @@ void QVKAdviceAndMedinceViewController::topButtonAction(std::int64_t tag) {
     if (!requireUser()) return;
     for (auto& b : statusButtons_) b->setSelected(b->tag() == tag);
     flag_ = tag - kStatusTags[0];
+    listFromTop_ = true;
     if (isAdviceOrder_) loadAdviceList();
     else loadOrderList();
     auto indicator = indicator_;
@@ -381,6 +385,11 @@ void QVKAdviceAndMedinceViewController::answerList(long tag, const Value& answer
             adviceLists_ = medicineLists_ = StatusLists{Value::array(), Value::array(), Value::array()};
         }
         myTableView_->reloadData();
+        // Another list starts at its first order, not where the one before
+        // was scrolled to (kept within the new content, that would be its
+        // end).
+        if (std::exchange(listFromTop_, false))
+            myTableView_->setContentOffset({0, myTableView_->minimumContentOffset().y});
         showEmptyIf((advice ? currentArr_ : currentMedinceArr_).count() == 0);
     }
     isRefresh_ = false;

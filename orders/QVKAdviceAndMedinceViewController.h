@@ -84,6 +84,9 @@ private:
     pf::Value orderOfButton(const std::shared_ptr<pf::UIButton>& button) const;
 
     bool isAdviceOrder_ = false, isAppointOrder_ = false, isRefresh_ = false;
+    // A list of another kind, status or filter was asked for: its answer
+    // shows it from the top.
+    bool listFromTop_ = false;
     std::int64_t flag_ = 0;
     std::int64_t advicePageNumber_ = 1, medincePageNumber_ = 1, appointPageNumber_ = 1;
     std::int64_t adviceTotalPageNumber_ = 0, medinceTotalPageNumber_ = 0, appointTotalPageNumber_ = 0;

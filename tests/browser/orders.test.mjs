@@ -18,6 +18,8 @@ useBrowser();
 
 // The demo records' unpaid picture-and-text question, first in "待付款".
 const unpaidQuestion = '最近血压偏高，早上头晕。';
+// The demo's phone consultation waiting for payment, 50.00, further down "待付款".
+const phoneQuestion = '血压一直偏高，想电话咨询用药。';
 
 // What a person does on the page: buttons, texts, alerts and scrolling.
 function on(page) {
@@ -46,7 +48,18 @@ function on(page) {
     }
     await shows(text);
   };
-  return { screen, button, shows, answerAlert, scrollTo, consultOrders };
+  // From the orders tab's consultation orders, the phone consultation
+  // waiting for payment, 50.00, opened on its order screen.
+  const openPhoneOrderToPay = async () => {
+    await consultOrders();
+    // The segment "待付款" (a button; a row's status may read the same and comes first on the page).
+    await button('待付款').click();
+    await scrollTo(phoneQuestion);
+    await screen.getByText(phoneQuestion, { exact: true }).click();
+    await shows('订单详情');
+    await shows('￥50.00');
+  };
+  return { screen, button, shows, answerAlert, scrollTo, consultOrders, openPhoneOrderToPay };
 }
 
 // A payment the wallet accepted and the server does not know yet: the
@@ -127,9 +140,9 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   // The phone consultation waiting for payment, 50.00: Qel币 12 and the
   // 10 coupon leave 28.00, paid through the Alipay face.
   await screen.getByText('待付款', { exact: true }).click();
-  await scrollTo('血压一直偏高，想电话咨询用药。');
+  await scrollTo(phoneQuestion);
   // A phone consultation's row opens its order screen.
-  await screen.getByText('血压一直偏高，想电话咨询用药。', { exact: true }).click();
+  await screen.getByText(phoneQuestion, { exact: true }).click();
   await shows('订单详情');
   await shows('￥50.00');
   await qelbiAndCoupon(page, '￥38.00', '￥28.00');
@@ -147,7 +160,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   // Back on the tab, the order is now under "已付款".
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await screen.getByText('已付款', { exact: true }).click();
-  await scrollTo('血压一直偏高，想电话咨询用药。');
+  await scrollTo(phoneQuestion);
   await page.screenshot({ path: path.join(shots, 'orders-tab-paid.png') });
 
   assert.deepEqual(await pageProblems(page), []);
@@ -200,15 +213,9 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   const { sim, app, peers } = await startApplication({ QELVORA_ALIPAY_NOTICEFAULT: 'dropped' });
 
   const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const { screen, button, shows, answerAlert, scrollTo, consultOrders } = on(page);
+  const { button, shows, scrollTo, openPhoneOrderToPay } = on(page);
   await signInDemoUser(page);
-  await consultOrders();
-  // The segment "待付款" (a button; a row's status may read the same and comes first on the page).
-  await button('待付款').click();
-  await scrollTo('血压一直偏高，想电话咨询用药。');
-  await screen.getByText('血压一直偏高，想电话咨询用药。', { exact: true }).click();
-  await shows('订单详情');
-  await shows('￥50.00');
+  await openPhoneOrderToPay();
   await button('去结算').click();
   await button('支付宝支付').click();
   await shows('咨询费用');
@@ -220,7 +227,7 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   // The order is still unpaid on the server: listed under "待付款".
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await button('待付款').click();
-  await scrollTo('血压一直偏高，想电话咨询用药。');
+  await scrollTo(phoneQuestion);
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
@@ -265,14 +272,9 @@ async function clicksAt(page, control, count) {
 test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay the order once, and nothing then offers to pay it', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
   const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const { screen, button, shows, answerAlert, scrollTo, consultOrders } = on(page);
+  const { screen, button, shows, answerAlert, openPhoneOrderToPay } = on(page);
   await signInDemoUser(page);
-  await consultOrders();
-  await button('待付款').click();
-  await scrollTo('血压一直偏高，想电话咨询用药。');
-  await screen.getByText('血压一直偏高，想电话咨询用药。', { exact: true }).click();
-  await shows('订单详情');
-  await shows('￥50.00');
+  await openPhoneOrderToPay();
 
   // The product server answers 2 s late from here on: the wallet's notice
   // to it, the application's asks and its reload.

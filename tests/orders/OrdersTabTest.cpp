@@ -121,6 +121,28 @@ TEST_F(OrdersTabTest, ConsultationListsAndTheirButtons) {
     EXPECT_FALSE(buttonOf(tab, "AO800004", 30003));
 }
 
+TEST_F(OrdersTabTest, AnotherListStartsAtItsFirstOrder) {
+    // The paid consultations, longer than the table, scrolled to their end.
+    auto tab = openTab();
+    toConsultations(tab);
+    tab->topButtonAction(10002);
+    awaitRequests(kRest + "order/orderList/", 2);
+    auto table = tab->orderTable();
+    ASSERT_TRUE(pf::UIEvents::scrollToEnd(table));
+    ASSERT_GT(table->contentOffset().y, 0);
+
+    // Back on the medicine orders, the first order shows from its head,
+    // though their list too is a little longer than the table.
+    pf::visibleViewOfClass<pf::UISegmentedControl>()->setSelectedSegmentIndex(0);
+    tab->segControlAction(0);
+    awaitRequests(kRest + "medicineOrder/orderList/", 2);
+    ASSERT_GT(table->maximumContentOffset().y, 0);
+    EXPECT_EQ(table->contentOffset().y, table->minimumContentOffset().y);
+    auto rows = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), (pf::NSIndexPath{0, 0}));
+}
+
 TEST_F(OrdersTabTest, RowActionsSendTheirRequestsAndReloadFromPageOne) {
     auto tab = openTab();
     toConsultations(tab);

@@ -5,6 +5,7 @@
 #include "consult/records/QVKStarView.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIKeyboard.h"
 #include "tests/consult/ConsultFormTest.h"
 
 using pf::Value;
@@ -135,6 +136,28 @@ TEST_F(EvaluateTest, ValidationOrderThenTheBodyOfUntouchedStars) {
                            {"result", Value::array({Value::dict({{"quesId", 9}, {"itemId", 101}, {"score", "1"}})})}}));
     until([&] { return top() != screen; }, "the pop");
     EXPECT_EQ(alertMessages().back(), "评价成功");
+}
+
+TEST_F(EvaluateTest, ACommentTypedWithTheKeyboardUpShowsAboveItAndIsSentWhole) {
+    auto screen = open();
+    ASSERT_TRUE(pf::UIEvents::tap(tags()->buttons()[0]));
+    ASSERT_TRUE(pf::UIEvents::type(text(), "医生很耐心，讲得很清楚"));
+    ASSERT_TRUE(pf::UIKeyboard::isVisible());
+    const pf::CGFloat keyboardTop = pf::UIKeyboard::frame().origin.y;
+    auto inWindow = [](const pf::UIView& v) { return v.convertRectToView(v.bounds(), nullptr); };
+    EXPECT_LE(pf::CGRectGetMaxY(inWindow(*text())), keyboardTop) << "the comment being typed";
+
+    // The table scrolled to its end, the button stands above the keyboard
+    // and takes the tap there, the comment still being edited.
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_TRUE(pf::UIEvents::scrollToEnd(table));
+    auto commit = pf::Inspector::buttonWithTitle("提交评价");
+    ASSERT_TRUE(commit);
+    EXPECT_LE(pf::CGRectGetMaxY(inWindow(*commit)), keyboardTop);
+    server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}", peers::demoOk(Value(), "评价成功"));
+    ASSERT_TRUE(pf::UIEvents::tap(commit));
+    until([&] { return !savedBody().isNil(); }, "the rating");
+    EXPECT_EQ(savedBody()["content"], "医生很耐心，讲得很清楚");
 }
 
 TEST_F(EvaluateTest, ChosenLabelsGiveTheirIdsInOrder) {

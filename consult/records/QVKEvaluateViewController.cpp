@@ -1,7 +1,5 @@
 #include "consult/records/QVKEvaluateViewController.h"
 
-#include <algorithm>
-
 #include "consult/records/LoadedAnswer.h"
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
@@ -14,9 +12,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/NSValue.h"
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "platform/ui/kit/RichTextLabel.h"
 
@@ -82,30 +78,7 @@ void QVKEvaluateViewController::viewDidLoad() {
 
     evaluDic_ = Value::dict();
     currentDescArr_ = Value::array();
-    std::weak_ptr<QVKEvaluateViewController> weak = self<QVKEvaluateViewController>();
-    observers_.add(pf::UIKeyboardWillShowNotification, [weak](const pf::NSNotification& n) {
-        auto s = weak.lock();
-        auto end = n.userInfo[pf::UIKeyboardFrameEndUserInfoKey].objectAs<pf::NSValue>();
-        if (s && end) s->keepCommentAboveKeyboard(end->CGRectValue());
-    });
-    observers_.add(pf::UIKeyboardWillHideNotification, [weak](const pf::NSNotification&) {
-        if (auto s = weak.lock()) s->keepCommentAboveKeyboard(pf::CGRectZero);
-    });
     getOrderEvaluation();
-}
-
-void QVKEvaluateViewController::keepCommentAboveKeyboard(const pf::CGRect& keyboard) {
-    // The part of the table the keyboard covers becomes room below the
-    // content, so the comment and "提交评价" can be scrolled above it.
-    pf::UIEdgeInsets in = tableView_->contentInset();
-    in.bottom = 0;
-    if (auto parent = tableView_->superview(); parent && keyboard.size.height > 0) {
-        pf::CGRect table = parent->convertRectToView(tableView_->frame(), nullptr);
-        in.bottom = std::max<pf::CGFloat>(0, pf::CGRectGetMaxY(table) - keyboard.origin.y);
-    }
-    tableView_->setContentInset(in);
-    // The comment is the screen's one field: it shows above the keyboard.
-    if (in.bottom > 0) tableView_->scrollToRowAtIndexPath({1, 0}, pf::UITableViewScrollPosition::None, false);
 }
 
 void QVKEvaluateViewController::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }

@@ -16,7 +16,6 @@
 #include "consult/records/QVKTagView.h"
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
-#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -59,8 +58,6 @@ public:
 private:
     void buildCells();
     void showStoredRating();
-    // The keyboard's frame (window coordinates; empty when it hides).
-    void keepCommentAboveKeyboard(const pf::CGRect& keyboard);
 
     pf::Value dataDic_;
     pf::Value evaluDic_ = pf::Value::dict();
@@ -73,7 +70,6 @@ private:
     std::shared_ptr<pf::UITextView> textView_;
     std::shared_ptr<pf::UILabel> placeHoldLabel_;
     std::shared_ptr<pf::UIButton> commitButton_;
-    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

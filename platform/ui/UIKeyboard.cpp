@@ -99,6 +99,7 @@ void UIKeyboard::inputDidBegin(const UIView& input) {
     keyboardState().frame = to;
     showInputView(inputViewOf(input), to);
     postKeyboardNotices(UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, from, to);
+    KeyboardManager::sharedManager().keyboardDidShow(input, to);
 }
 
 void UIKeyboard::inputDidEnd() {
@@ -108,6 +109,7 @@ void UIKeyboard::inputDidEnd() {
     keyboardState().visible = false;
     closeInputWindow();
     postKeyboardNotices(UIKeyboardWillHideNotification, UIKeyboardDidHideNotification, from, to);
+    KeyboardManager::sharedManager().keyboardDidHide();
 }
 
 UIKeyboard::Handover::Handover() { ++keyboardState().handovers; }

@@ -1,8 +1,45 @@
 #include "platform/ui/kit/KeyboardManager.h"
 
+#include <algorithm>
+
 #include "platform/foundation/SharedState.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIView.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
 
 namespace pf {
+
+namespace {
+constexpr double kDuration = 0.25;  // the keyboard's own
+
+CGRect inWindow(const UIView& v) { return v.convertRectToView(v.bounds(), nullptr); }
+
+// The nearest scroll view holding the input (a text view is one itself).
+std::shared_ptr<UIScrollView> scrollViewAround(const UIView& input) {
+    for (UIView* v = input.superviewPointer(); v; v = v->superviewPointer())
+        if (auto* s = dynamic_cast<UIScrollView*>(v)) return s->self<UIScrollView>();
+    return nullptr;
+}
+
+// The root view of the controller on top of the input's window (the last
+// one presented), or nothing when the window has no controller.
+std::shared_ptr<UIView> topRootView(const UIView& input) {
+    auto window = input.window();
+    auto top = window ? window->rootViewController() : nullptr;
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    return top ? top->view() : nullptr;
+}
+
+void moveBy(const std::shared_ptr<UIView>& view, CGFloat dy) {
+    if (dy == 0) return;
+    UIView::animateWithDuration(kDuration, [view, dy] {
+        CGRect f = view->frame();
+        f.origin.y += dy;
+        view->setFrame(f);
+    });
+}
+}  // namespace
 
 KeyboardManager& KeyboardManager::sharedManager() {
     static KeyboardManager* manager = [] {
@@ -11,6 +48,74 @@ KeyboardManager& KeyboardManager::sharedManager() {
         return made;
     }();
     return *manager;
+}
+
+void KeyboardManager::putBackScrollView() {
+    auto scroll = std::exchange(scrollView_, {}).lock();
+    CGFloat inset = std::exchange(insetAdded_, 0), scrolled = std::exchange(scrolledBy_, 0);
+    if (!scroll) return;
+    UIView::animateWithDuration(kDuration, [scroll, inset, scrolled] {
+        CGPoint o = scroll->contentOffset();
+        o.y = std::max(o.y - scrolled, scroll->minimumContentOffset().y);
+        scroll->setContentOffset(o);
+        UIEdgeInsets in = scroll->contentInset();
+        in.bottom -= inset;
+        scroll->setContentInset(in);
+    });
+}
+
+void KeyboardManager::putBackRootView() {
+    auto root = std::exchange(rootView_, {}).lock();
+    CGFloat moved = std::exchange(rootMovedBy_, 0);
+    if (root) moveBy(root, moved);
+}
+
+void KeyboardManager::keyboardDidShow(const UIView& input, const CGRect& keyboard) {
+    if (!enable_ || !input.window()) return;
+    const CGFloat top = keyboard.origin.y;
+    auto scroll = scrollViewAround(input);
+    auto root = scroll ? nullptr : topRootView(input);
+    // Moving to another field: what was done for the last one and does not
+    // serve this one goes back first.
+    if (scroll != scrollView_.lock()) putBackScrollView();
+    if (root != rootView_.lock()) putBackRootView();
+
+    // A field the keyboard covers goes up until it stands the distance above
+    // the keyboard's top; one in sight stays where it is.
+    CGRect field = inWindow(input);
+    const CGFloat overlap = CGRectGetMaxY(field) + distance_ - top;
+    if (scroll) {
+        if (CGRectGetMaxY(field) <= top) return;
+        CGFloat hidden = std::max<CGFloat>(0, CGRectGetMaxY(inWindow(*scroll)) - top);
+        UIEdgeInsets in = scroll->contentInset();
+        CGFloat before = in.bottom - insetAdded_;
+        in.bottom = std::max(before, hidden);
+        insetAdded_ = in.bottom - before;
+        scrollView_ = scroll;
+        scroll->setContentInset(in);
+        // The field's top stays in the scroll view's sight.
+        CGFloat room = field.origin.y - std::max<CGFloat>(0, inWindow(*scroll).origin.y);
+        CGPoint o = scroll->contentOffset();
+        CGFloat by = std::min({overlap, room, scroll->maximumContentOffset().y - o.y});
+        if (by <= 0) return;
+        o.y += by;
+        scrolledBy_ += by;
+        UIView::animateWithDuration(kDuration, [scroll, o] { scroll->setContentOffset(o); });
+    } else if (root) {
+        // Where the field stands with the view at rest tells the whole move:
+        // never more than keeps the field's top on the screen, never down.
+        const CGFloat restBottom = CGRectGetMaxY(field) + rootMovedBy_;
+        CGFloat needed = restBottom > top ? overlap + rootMovedBy_ : 0;
+        needed = std::clamp<CGFloat>(needed, 0, std::max<CGFloat>(0, field.origin.y + rootMovedBy_));
+        moveBy(root, rootMovedBy_ - needed);
+        rootView_ = root;
+        rootMovedBy_ = needed;
+    }
+}
+
+void KeyboardManager::keyboardDidHide() {
+    putBackScrollView();
+    putBackRootView();
 }
 
 }  // namespace pf

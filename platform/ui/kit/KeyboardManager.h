@@ -1,16 +1,29 @@
-// The keyboard-avoidance manager's settings. What it does here: while it is
-// enabled and a field is being edited, a tap outside any text input and
-// outside any control (buttons keep their taps) ends the editing when
-// shouldResignOnTouchOutside is on; with the automatic toolbar on, the
-// keyboard carries its 44-point toolbar. It does not move views: the screen
-// is not covered by a real keyboard here.
+// The keyboard-avoidance manager. While it is enabled and a field is being
+// edited, a tap outside any text input and outside any control (buttons keep
+// their taps) ends the editing when shouldResignOnTouchOutside is on; with
+// the automatic toolbar on, the keyboard carries its 44-point toolbar.
+//
+// It keeps the field being edited above the keyboard: when the keyboard
+// shows for a text field or text view whose bottom, plus
+// keyboardDistanceFromTextField, would be below the keyboard's top, a field
+// inside a scroll view gets that scroll view a bottom content inset as large
+// as the part of it the keyboard covers and is scrolled up into sight; any
+// other field has the top controller's root view moved up by what is needed
+// (never down). It acts after the keyboard's notifications were delivered,
+// so a screen that moved the field itself finds it already in sight. When
+// the keyboard hides, what it changed is put back.
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include "platform/ui/Geometry.h"
 #include "platform/ui/UIColor.h"
 
 namespace pf {
+
+class UIScrollView;
+class UIView;
 
 class KeyboardManager {
 public:
@@ -29,9 +42,22 @@ public:
     double keyboardDistanceFromTextField() const { return distance_; }
     void setKeyboardDistanceFromTextField(double d) { distance_ = d; }
 
+    // Told by the keyboard once the observers of its notifications ran: it
+    // shows (its frame in window coordinates) for the input, or it hid.
+    void keyboardDidShow(const UIView& input, const CGRect& keyboard);
+    void keyboardDidHide();
+
 private:
     // The manager's reset (SharedState).
     void reset() { *this = KeyboardManager(); }
+    void putBackScrollView();
+    void putBackRootView();
+
+    // What was changed for the field being edited, by how much.
+    std::weak_ptr<UIScrollView> scrollView_;
+    CGFloat insetAdded_ = 0, scrolledBy_ = 0;
+    std::weak_ptr<UIView> rootView_;
+    CGFloat rootMovedBy_ = 0;
 
     bool enable_ = false;
     bool resignOnTouchOutside_ = false;

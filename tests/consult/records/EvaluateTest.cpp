@@ -6,6 +6,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/kit/KeyboardManager.h"
 #include "tests/consult/ConsultFormTest.h"
 
 using pf::Value;
@@ -139,6 +140,7 @@ TEST_F(EvaluateTest, ValidationOrderThenTheBodyOfUntouchedStars) {
 }
 
 TEST_F(EvaluateTest, ACommentTypedWithTheKeyboardUpShowsAboveItAndIsSentWhole) {
+    pf::KeyboardManager::sharedManager().setEnable(true);  // as the application starts it
     auto screen = open();
     ASSERT_TRUE(pf::UIEvents::tap(tags()->buttons()[0]));
     ASSERT_TRUE(pf::UIEvents::type(text(), "医生很耐心，讲得很清楚"));

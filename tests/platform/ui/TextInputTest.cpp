@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
@@ -151,6 +152,95 @@ TEST_F(TextInputTest, ASecureFieldNeverShowsItsText) {
     auto texts = Inspector::visibleTexts();
     EXPECT_THAT(texts, ::testing::Not(::testing::Contains("123456")));
     EXPECT_THAT(texts, ::testing::Contains("填写手机号码")) << "an empty field shows its placeholder";
+}
+
+// Fields for the keyboard manager: one low in a scroll view (left half),
+// a plain one low on the view, one high up, and one in a bar that the
+// screen lifts above the keyboard itself, as chat screens do.
+class LowFields : public UIViewController {
+public:
+    std::shared_ptr<UIScrollView> scroll;
+    std::shared_ptr<UITextField> inScroll, low, high, inBar;
+    std::shared_ptr<UIView> bar;
+
+    void viewDidLoad() override {
+        scroll = std::make_shared<UIScrollView>(CGRectMake(0, 0, 160, 568));
+        scroll->setContentSize(CGSizeMake(160, 1000));
+        inScroll = std::make_shared<UITextField>(CGRectMake(10, 480, 140, 40));
+        scroll->addSubview(inScroll);
+        low = std::make_shared<UITextField>(CGRectMake(170, 460, 140, 40));
+        high = std::make_shared<UITextField>(CGRectMake(170, 100, 140, 40));
+        bar = std::make_shared<UIView>(CGRectMake(160, 520, 160, 48));
+        inBar = std::make_shared<UITextField>(CGRectMake(5, 4, 150, 40));
+        bar->addSubview(inBar);
+        for (const auto& v : std::vector<std::shared_ptr<UIView>>{scroll, low, high, bar}) view()->addSubview(v);
+        auto moveBar = [this](CGFloat bottom) { bar->setFrame(CGRectMake(160, bottom - 48, 160, 48)); };
+        observers.add(UIKeyboardWillShowNotification, [moveBar](const NSNotification& n) {
+            moveBar(rectFromValue(n.userInfo[UIKeyboardFrameEndUserInfoKey]).origin.y);
+        });
+        observers.add(UIKeyboardWillHideNotification, [moveBar](const NSNotification&) { moveBar(568); });
+    }
+    NotificationObservers observers;
+};
+
+class KeyboardManagerTest : public qvtest::ScreenTest {
+protected:
+    std::shared_ptr<LowFields> screen = std::make_shared<LowFields>();
+    void SetUp() override {
+        ScreenTest::SetUp();
+        show(screen);
+    }
+    // What the manager may change.
+    std::string state() {
+        return NSStringFromCGRect(screen->view()->frame()) + " offset " +
+               NSStringFromCGPoint(screen->scroll->contentOffset()) + " inset " +
+               pf::format("%@", screen->scroll->contentInset().bottom);
+    }
+};
+
+TEST_F(KeyboardManagerTest, AFieldTheKeyboardWouldCoverIsBroughtAboveItAndAllIsPutBackAfter) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<UITextField> LowFields::*field;
+        bool enabled;
+        std::string whileTyping;  // the state while the keyboard is up
+    } cases[] = {
+        // The keyboard (216 + the 44-point bar) covers the scroll view's
+        // lowest 260 points; the field is scrolled 10 points above it.
+        {"in a scroll view", &LowFields::inScroll, true, "{{0, 0}, {320, 568}} offset {0, 222} inset 260"},
+        // Up by just what brings its bottom 10 points above the keyboard.
+        {"on a plain view", &LowFields::low, true, "{{0, -202}, {320, 568}} offset {0, 0} inset 0"},
+        {"already in sight", &LowFields::high, true, "{{0, 0}, {320, 568}} offset {0, 0} inset 0"},
+        {"lifted by the screen", &LowFields::inBar, true, "{{0, 0}, {320, 568}} offset {0, 0} inset 0"},
+        {"with the manager off", &LowFields::low, false, "{{0, 0}, {320, 568}} offset {0, 0} inset 0"},
+    };
+    const std::string atRest = state();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardManager::sharedManager().setEnable(c.enabled);
+        auto field = (*screen).*c.field;
+        ASSERT_TRUE(UIEvents::type(field, "1"));
+        EXPECT_EQ(state(), c.whileTyping);
+        if (c.enabled) {
+            CGRect f = field->convertRectToView(field->bounds(), nullptr);
+            EXPECT_LE(CGRectGetMaxY(f), UIKeyboard::frame().origin.y) << "in sight";
+        }
+        ASSERT_TRUE(UIEvents::dismissKeyboard());
+        EXPECT_EQ(state(), atRest);
+    }
+}
+
+TEST_F(KeyboardManagerTest, MovingToAnotherFieldPutsBackWhatTheLastOneNeededAndNoMore) {
+    KeyboardManager::sharedManager().setEnable(true);
+    const std::string atRest = state();
+    ASSERT_TRUE(UIEvents::type(screen->inScroll, "1"));
+    ASSERT_TRUE(UIEvents::type(screen->low, "2"));  // the keyboard stays up
+    EXPECT_EQ(state(), "{{0, -202}, {320, 568}} offset {0, 0} inset 0");
+    ASSERT_TRUE(UIEvents::type(screen->inBar, "3"));
+    EXPECT_EQ(state(), atRest) << "the field the screen lifted needs no move";
+    ASSERT_TRUE(UIEvents::type(screen->low, "4"));
+    ASSERT_TRUE(UIEvents::dismissKeyboard());
+    EXPECT_EQ(state(), atRest);
 }
 
 }  // namespace

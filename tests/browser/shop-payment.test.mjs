@@ -6,7 +6,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser } from './support.mjs';
+import {
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, atRest,
+} from './support.mjs';
 
 useBrowser();
 
@@ -41,7 +43,10 @@ test('a medicine order is paid at the partner\'s gateway and its parcel followed
   await partner().getByText('订单号：M2016060101').waitFor();
 
   // The partner's link completes the payment; back on the detail the order
-  // shows paid.
+  // shows paid. The page slides in first: a click inside the frame is placed
+  // in the frame's own document, which does not see the frame move, and one
+  // made while it moves reaches nothing.
+  await atRest(page);
   await partner().getByText('确认支付').click();
   await partner().getByText('支付成功').first().waitFor();
   await page.screenshot({ path: path.join(shots, 'shop-partner-paid.png') });

@@ -6,7 +6,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { bindDemoCard, shots, openPage, pageProblems, startApplication, useBrowser } from './support.mjs';
+import {
+  bindDemoCard, shots, openPage, pageProblems, startApplication, useBrowser, atRest,
+} from './support.mjs';
 
 useBrowser();
 
@@ -35,6 +37,8 @@ test('a paid registration shows its whole period on the result card', async () =
   await screen.getByRole('button', { name: /支付宝/ }).first().click();
   await button('确认付款').click();
   await shows('付款成功');
+  // The wallet's page fades out over it first.
+  await atRest(page);
   await page.screenshot({ path: path.join(shots, 'booking-result.png') });
 
   // Every line of the card is whole: none is cut with "…".

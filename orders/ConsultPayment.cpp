@@ -48,7 +48,9 @@ void PaySheet::show(pf::UIView& host) const {
     host.bringSubviewToFront(sheet);
     auto panel = sheet;
     pf::CGFloat H = screenHeight();
-    pf::UIView::animateWithDuration(0.5, [panel, H] {
+    // It rises and sinks as a sheet does, taking no touches meanwhile: the
+    // second click of the one that chose a way to pay lands on nothing.
+    pf::UIView::animateScreenChange(0.5, [panel, H] {
         pf::CGRect f = panel->frame();
         f.origin.y = H - f.size.height;
         panel->setFrame(f);
@@ -59,7 +61,7 @@ void PaySheet::close() const {
     if (!sheet) return;
     auto panel = sheet;
     pf::CGFloat H = screenHeight();
-    pf::UIView::animateWithDuration(0.5, [panel, H] {
+    pf::UIView::animateScreenChange(0.5, [panel, H] {
         pf::CGRect f = panel->frame();
         f.origin.y = H;
         panel->setFrame(f);

@@ -128,7 +128,7 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
         nullptr, "cancel", [scheme, paidBefore](const auto&) { returnWith(scheme, *paidBefore ? "9000" : "6001"); },
         UIControlEventTouchUpInside);
     face->addSubview(cancel);
-    face->appear();
+    face->appearAfterScreenChange();
 }
 
 }  // namespace pf

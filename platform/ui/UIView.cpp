@@ -437,9 +437,9 @@ void UIView::performWithoutAnimation(const std::function<void()>& actions) {
 }
 
 void UIView::animateScreenChange(double duration, const std::function<void()>& animations,
-                                 std::function<void(bool)> completion) {
-    UIApplication::sharedApplication()->ignoreInteractionEventsFor(duration);
-    ViewAnimations::animate(duration, 0, AnimationCurve::EaseInOut, animations, std::move(completion));
+                                 std::function<void(bool)> completion, double delay) {
+    UIApplication::sharedApplication()->ignoreInteractionEventsFor(delay + duration);
+    ViewAnimations::animate(duration, delay, AnimationCurve::EaseInOut, animations, std::move(completion));
 }
 
 // ---- responder chain and inspection ----

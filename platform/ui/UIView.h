@@ -214,9 +214,11 @@ public:
     // as a block animation of the duration, and the application ignores
     // touches for as long (UIApplication::ignoreInteractionEventsFor), as
     // the phone does. A tap meant for what was there never lands on what
-    // comes, and what the person sees move is what takes no touches.
+    // comes, and what the person sees move is what takes no touches. A
+    // change that waits for another to end first (`delay`) takes no touches
+    // from now until it has played.
     static void animateScreenChange(double duration, const std::function<void()>& animations,
-                                    std::function<void(bool)> completion = {});
+                                    std::function<void(bool)> completion = {}, double delay = 0);
 
     UIResponder* nextResponder() const override;
     // The controller whose root view this is.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIViewController.h"
 
 namespace pf {
@@ -66,17 +67,26 @@ void UIWindow::setHidden(bool hidden) {
     if (!hidden) scheduleDisplayPass();
 }
 
-void UIWindow::appear(double duration, const std::function<void()>& along) {
+void UIWindow::appear(double duration, const std::function<void()>& along) { appearAfter(0, duration, along); }
+
+void UIWindow::appearAfterScreenChange(double duration) {
+    appearAfter(UIApplication::sharedApplication()->ignoredTimeLeft(), duration, {});
+}
+
+void UIWindow::appearAfter(double delay, double duration, const std::function<void()>& along) {
     ++comings_;
     bool shown = !isHidden();
     if (!shown) {
         performWithoutAnimation([this] { setAlpha(0); });
         setHidden(false);
     }
-    animateScreenChange(duration, [this, along] {
-        setAlpha(1);
-        if (along) along();
-    });
+    animateScreenChange(
+        duration,
+        [this, along] {
+            setAlpha(1);
+            if (along) along();
+        },
+        {}, delay);
 }
 
 void UIWindow::leave(double duration, const std::function<void()>& along, std::function<void()> completion) {

@@ -44,6 +44,11 @@ public:
     // plays its views' own movement in the same change (a sheet rising).
     static constexpr double kFadeDuration = 0.3;
     void appear(double duration = kFadeDuration, const std::function<void()>& along = {});
+    // Another application's page (a wallet's) comes as the phone switches to
+    // that application: once the screen change under way has ended (a sheet
+    // closing), so that the second tap of a double tap that opened it lands
+    // while it moves, never on its buttons.
+    void appearAfterScreenChange(double duration = kFadeDuration);
     void leave(double duration = kFadeDuration, const std::function<void()>& along = {},
                std::function<void()> completion = {});
 
@@ -64,6 +69,7 @@ protected:
     void inspect(Dict& node) const override;
 
 private:
+    void appearAfter(double delay, double duration, const std::function<void()>& along);
     UIWindowLevel level_ = UIWindowLevelNormal;
     std::uint64_t comings_ = 0;  // a leave's end hides only a window that did not come again
     std::shared_ptr<UIViewController> root_;

@@ -282,10 +282,15 @@ test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay
   await button('去结算').click();
   await whenStill(button('支付宝支付'));
   await clicksAt(page, button('支付宝支付'), 2);
+  // The wallet's page comes once the sheet has gone, so the second click
+  // finds it moving and pays nothing: the person reads what is paid first.
   await shows('咨询费用');
-  // Whatever the second click did, a triple click on the wallet's button
-  // pays no more than once.
-  if (await button('确认付款').count()) await clicksAt(page, button('确认付款'), 3);
+  await atRest(page);
+  assert.equal(await button('确认付款').count(), 1, 'the wallet waits for its 确认付款');
+  const notices = () => proxies.product.seen.filter((line) => line.startsWith('POST /duveded/pay/notify_mob_url.jsp'));
+  assert.equal(notices().length, 0, 'nothing paid by the double click');
+  // A triple click on the wallet's button pays no more than once.
+  await clicksAt(page, button('确认付款'), 3);
 
   // Paid, said once, with no word of a failure; behind the alert, the
   // order offers no payment while its reload is on the way.
@@ -300,7 +305,7 @@ test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay
   await shows('订单详情');
 
   // The product server heard one payment of the order.
-  assert.equal(proxies.product.seen.filter((line) => line.startsWith('POST /duveded/pay/notify_mob_url.jsp')).length, 1);
+  assert.equal(notices().length, 1);
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -291,6 +291,18 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
         {"form sheet goes", [&] { form->dismissAnimated(true); }},
         {"window appears", [&] { page->appear(); }},
         {"window leaves", [&] { page->leave(); }},
+        // A wallet's page opened by a sheet's row comes once the sheet has
+        // gone: the second click of a double click on the row reaches
+        // neither the row beneath nor the page's buttons.
+        {"sheet closes, then a page comes",
+         [&] {
+             sheet->showInView(a->view());
+             RunLoop::main().advance(app->ignoredTimeLeft() + 0.01);
+             ASSERT_TRUE(UIEvents::chooseAlertButton("退号"));
+             page->appearAfterScreenChange();
+             EXPECT_NEAR(app->ignoredTimeLeft(), 2 * UIWindow::kFadeDuration, 1e-6);
+         }},
+        {"window leaves", [&] { page->leave(); }},
     };
     const CGPoint under{310, 450};  // beside every box and button that comes
     for (const auto& movement : movements) {

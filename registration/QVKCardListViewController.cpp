@@ -43,9 +43,12 @@ void QVKCardListViewController::viewWillAppear(bool) {
 void QVKCardListViewController::searchCard() {
     if (!HospitalContext::hasHospital()) return;
     ++loading_;
+    // Cards a bind hands over after this load was asked for are newer than
+    // its answer, which may not have seen that bind yet: they stay.
+    auto current = [this, handed = handed_] { return handed_ == handed; };
     HospitalCall call = HospitalCall::cardListCall();
-    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
-        arrList_ = records;
+    call.succeeded = [this, current](const HospitalAnswer&, const Value& records) {
+        if (current()) arrList_ = records;
         loaded_ = true;
         myTable_->reloadData();
         if (auto lookup = lookupBeforeLoad_.lock()) {
@@ -53,7 +56,8 @@ void QVKCardListViewController::searchCard() {
             lookup->setDbArray(dbArrays_);
         }
     };
-    call.refused = [this](const HospitalAnswer*, const std::string&) {
+    call.refused = [this, current](const HospitalAnswer*, const std::string&) {
+        if (!current()) return;
         arrList_ = Value::array();
         myTable_->reloadData();
     };
@@ -110,6 +114,7 @@ void QVKCardListViewController::didGetCardList(const Value& found, const Value& 
 }
 
 void QVKCardListViewController::getCardList(const Value& cards) {
+    ++handed_;
     arrList_ = cards;
     myTable_->reloadData();
 }

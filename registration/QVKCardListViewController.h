@@ -3,9 +3,11 @@
 // card (20112); "添加就诊卡" starts the lookup, whose found records go on to
 // the bind screen. It never touches the current card. A load keeps the list
 // shown until its answer replaces it, and a lookup opened while it runs gets
-// the loaded cards, so a card already bound shows as bound.
+// the loaded cards, so a card already bound shows as bound. Cards the bind
+// screen hands over while a load runs stay: its answer may predate the bind.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/ui/UIKit.h"
@@ -55,6 +57,8 @@ private:
     std::shared_ptr<pf::UITableView> myTable_;
     int loading_ = 0;
     bool loaded_ = false;
+    // How many times the bind screen has handed over its cards.
+    std::uint64_t handed_ = 0;
     // The lookup opened before the cards were loaded; it is given them.
     std::weak_ptr<QVKGetAccount> lookupBeforeLoad_;
 };

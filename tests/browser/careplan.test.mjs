@@ -59,13 +59,17 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
   await page.mouse.wheel(0, -300);
   await waitUntil('zoomed in', async () => (await viewed()).width > opened.width * 1.5, 5000);
   const zoomed = await viewed();
-  // The picture follows the finger while it is down, and stays where it
-  // was let go.
+  // The picture follows the finger while it is down, all the way to where
+  // the finger stopped (a zoomed picture moves by the finger's way times its
+  // zoom), and stays there once let go. The moves reach the application one
+  // after another: the place is read once the last one has, not on the way.
   await page.mouse.down();
   await page.mouse.move(middle.x + 40, middle.y + 60, { steps: 5 });
-  await waitUntil('moved', async () => {
+  const zoom = zoomed.width / opened.width;
+  const followed = { x: zoomed.x + 40 * zoom, y: zoomed.y + 60 * zoom };
+  await waitUntil('moved with the finger', async () => {
     const now = await viewed();
-    return now.x > zoomed.x + 30 && now.y > zoomed.y + 30;
+    return Math.abs(now.x - followed.x) < 0.5 && Math.abs(now.y - followed.y) < 0.5;
   }, 5000);
   const held = await viewed();
   await page.mouse.up();

@@ -93,12 +93,17 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await button('back_up').click();
   await waitUntil('back on the tab', async () => (await screen.getByText('报告结果', { exact: true }).count()) === 0, 10000);
 
-  // A registration starts with the departments: 内科, then a sub-department
-  // opens its doctors.
+  // A registration starts with the departments: a tap on one loads its
+  // sub-departments in place of those shown (外科's, then 内科's again), and
+  // a sub-department, tapped once its department's list has come, opens its
+  // doctors.
   await button('挂号').click();
   await shows('科室选择');
   await shows('呼吸内科');
+  await screen.getByText('外科', { exact: true }).click();
+  await shows('骨科');
   await screen.getByText('内科', { exact: true }).click();
+  await shows('心内科');
   await screen.getByText('心内科', { exact: true }).click();
   await shows('医生列表');
   await page.screenshot({ path: path.join(shots, 'hospital-doctor-list.png') });

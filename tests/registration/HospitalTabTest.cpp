@@ -390,6 +390,25 @@ TEST_F(HospitalTabTest, EverySuccessfulBindHandsThePickedCardsFirstThenTheBoundO
     }
 }
 
+// Two binds answer one after the other: the first takes the bind screen
+// back, and the list asks the hospital again while the second is still on
+// its way. The second's cards, handed over meanwhile, are newer than that
+// answer, which must not take the card away again.
+TEST_F(HospitalTabTest, AListLoadedBeforeABindAnsweredKeepsTheCardsThatBindHandedOver) {
+    chooseHospital();
+    identify();
+    bindCards({"600001235"});
+    auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+    showInNavigation(list);
+    settle();
+    auto cards = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_EQ(cards->numberOfRowsInSection(0), 1);
+    list->viewWillAppear(false);
+    list->getCardList(Value::array({card("张三"), card("张小明")}));
+    settle();
+    EXPECT_EQ(cards->numberOfRowsInSection(0), 2);
+}
+
 TEST_F(HospitalTabTest, TheBindScreenGoesBackOnlyWhileOnTop) {
     chooseHospital();
     identify();

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <set>
-#include <thread>
-#include <vector>
 
 #include "peers/PayNotices.h"
 #include "peers/PharmacyPayPeer.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Text.h"
 
 namespace peers {
 
@@ -29,19 +25,8 @@ Answer plain(const char* text, int status = 200) {
 
 struct AlipayPeer::Impl {
     std::mutex mutex;
-    std::condition_variable stopping;
-    bool stopped = false;
-    std::vector<std::thread> later;  // notices held back by the "late" fault
-    std::set<std::string> paid;      // merchant's notify address + trade number
-
-    ~Impl() {
-        {
-            std::lock_guard lock(mutex);
-            stopped = true;
-        }
-        stopping.notify_all();
-        for (auto& t : later) t.join();
-    }
+    std::set<std::string> paid;  // merchant's notify address + trade number
+    std::shared_ptr<NoticeOutbox> outbox;
 
     Answer confirm(const RecordedRequest& r) {
         Value order = pharmacyFields(r.body);  // a form's fields
@@ -63,25 +48,19 @@ struct AlipayPeer::Impl {
         std::string fault = settings.string("alipay.noticeFault");
         // The wallet's word does not wait for the merchant's.
         if (fault == "dropped") return plain("success");
+        NoticeOutbox::Notice sent{notifyURL, notice, "application/x-www-form-urlencoded", answeredSuccess};
         if (fault == "late") {
             auto delay = std::chrono::seconds(std::max<std::int64_t>(0, settings.integer("alipay.noticeDelay", 3)));
-            std::lock_guard lock(mutex);
-            later.emplace_back([this, delay, notifyURL, notice] {
-                {
-                    std::unique_lock wait(mutex);
-                    if (stopping.wait_for(wait, delay, [this] { return stopped; })) return;
-                }
-                postNotice(notifyURL, notice, "application/x-www-form-urlencoded");
-            });
+            outbox->sendAfter(std::move(sent), delay);
             return plain("success");
         }
-        NoticeAnswer heard = postNotice(notifyURL, notice, "application/x-www-form-urlencoded");
-        bool ok = heard.status == 200 && pf::trimWhitespaceAndNewlines(heard.body) == "success";
-        return ok ? plain("success") : plain("fail", 502);
+        // Not taken now: the notice is sent again until it is.
+        return outbox->send(std::move(sent)) ? plain("success") : plain("fail", 502);
     }
 };
 
 AlipayPeer::AlipayPeer() : VendorPeer({"/alipay/"}, "POST", "/alipay/confirm"), impl_(std::make_shared<Impl>()) {
+    impl_->outbox = notices();
     route("POST", "/alipay/confirm", impl_, &Impl::confirm);
 }
 

@@ -8,7 +8,9 @@
 // (PayNotices.h: notify_id, notify_type, out_trade_no,
 // trade_no, subject, total_fee, trade_status "TRADE_SUCCESS") to the
 // notify_url as a form, and answers "success" when the merchant answered
-// so, else "fail" with status 502. A trade (its merchant's notify_url and
+// so, else "fail" with status 502: the payment is made all the same, and
+// the notice is sent again until the merchant answers "success"
+// (NoticeOutbox). A trade (its merchant's notify_url and
 // out_trade_no) is paid once: a confirmation of a trade already paid pays
 // nothing and answers "TRADE_HAS_SUCCESS" with status 409. Every request is
 // recorded; tests script faults on the confirmation.

@@ -47,6 +47,7 @@ struct HospitalDemo::Data {
         Value locked = Value::array(), registrations = Value::array(), appointments = Value::array();
         std::set<std::string> favourites;  // user | department | doctor
         int serial = 0;
+        std::map<std::string, std::string> settled;  // the hospital's trade → the wallet's that paid it
         HospitalPayments payments;
         HospitalRecordsDemo records;
     };
@@ -470,35 +471,44 @@ Value HospitalDemo::answer(const std::string& path, const std::string& code, con
 std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
     std::lock_guard lock(data_->mutex);
     auto it = data_->hospitals.find(prefixOf(path));
-    // The wallet's own notice, taken once, of a payment made.
+    // The wallet's own notice of a payment made.
     if (it == data_->hospitals.end() || !data_->notices.refusal(fields).empty() || !walletTradePaid(fields))
         return "fail";
     auto& h = it->second;
-    std::int64_t paid = fen(fields["total_fee"]);
-    auto& locked = h.locked.mutableArray();
-    for (auto l = locked.begin(); l != locked.end(); ++l) {
-        if (!((*l)["HISTradeNo"] == fields["out_trade_no"])) continue;
-        const Value& n = *l;
-        if (fen(n["Fee"]) != paid) return "fail";
-        h.registrations.addObject(Value::dict(
-            {{"patientId", n["patientId"]},
-             {"registerId", Value("REG" + std::to_string(100 + ++h.serial))},
-             {"registerState", "已挂号"},
-             {"stateCode", "A"},
-             {"seqCode", n["LockQueueNo"]},
-             {"admitDate", n["admDate"]},
-             {"registerDate", Value(demoDay(0))},
-             {"admitAddress", "门诊楼二层"},
-             {"doctorName", n["doctorName"]},
-             {"doctorSessType", n["doctorSessType"]},
-             {"departmentName", n["admDept"]},
-             {"sessionName", n.containsKey("sessionName") ? n["sessionName"] : Value("上午")},
-             {"admitTimeRange", n.containsKey("admitTimeRange") ? n["admitTimeRange"] : Value("08:00-11:30")},
-             {"feeSum", n["Fee"]}}));
-        locked.erase(l);
-        return "success";
-    }
-    return h.payments.tradePaid(fields["out_trade_no"].stringValue(), paid) ? "success" : "fail";
+    // A trade is settled once: the wallet's notice of it sent again is
+    // acknowledged again, another payment of it refused.
+    std::string trade = fields["out_trade_no"].stringValue(), walletTrade = fields["trade_no"].stringValue();
+    if (auto s = h.settled.find(trade); s != h.settled.end()) return s->second == walletTrade ? "success" : "fail";
+    auto settle = [&]() -> std::string {
+        std::int64_t paid = fen(fields["total_fee"]);
+        auto& locked = h.locked.mutableArray();
+        for (auto l = locked.begin(); l != locked.end(); ++l) {
+            if (!((*l)["HISTradeNo"] == fields["out_trade_no"])) continue;
+            const Value& n = *l;
+            if (fen(n["Fee"]) != paid) return "fail";
+            h.registrations.addObject(Value::dict(
+                {{"patientId", n["patientId"]},
+                 {"registerId", Value("REG" + std::to_string(100 + ++h.serial))},
+                 {"registerState", "已挂号"},
+                 {"stateCode", "A"},
+                 {"seqCode", n["LockQueueNo"]},
+                 {"admitDate", n["admDate"]},
+                 {"registerDate", Value(demoDay(0))},
+                 {"admitAddress", "门诊楼二层"},
+                 {"doctorName", n["doctorName"]},
+                 {"doctorSessType", n["doctorSessType"]},
+                 {"departmentName", n["admDept"]},
+                 {"sessionName", n.containsKey("sessionName") ? n["sessionName"] : Value("上午")},
+                 {"admitTimeRange", n.containsKey("admitTimeRange") ? n["admitTimeRange"] : Value("08:00-11:30")},
+                 {"feeSum", n["Fee"]}}));
+            locked.erase(l);
+            return "success";
+        }
+        return h.payments.tradePaid(fields["out_trade_no"].stringValue(), paid) ? "success" : "fail";
+    };
+    std::string answer = settle();
+    if (answer == "success") h.settled[trade] = walletTrade;
+    return answer;
 }
 
 std::string hospitalDemoDataFile() { return pf::joinPath(demoDataDirectory(), "hospital/demo.json"); }

@@ -103,8 +103,10 @@ std::string WalletNoticeCheck::refusal(const Value& fields) {
     if (!walletKey().verify(walletSignedText(fields), fields["sign"].stringValue())) return "not signed by the wallet";
     std::string id = fields["notify_id"].stringValue();
     if (id.empty()) return "no notify_id";
+    std::string text = walletSignedText(fields);
     std::lock_guard lock(mutex_);
-    if (!taken_.insert(id).second) return "notify_id already taken";
+    auto [it, fresh] = taken_.emplace(id, text);
+    if (!fresh && it->second != text) return "notify_id already taken";
     return {};
 }
 

@@ -8,12 +8,12 @@
 // wallet's RSA key: "sign" is the Base64 SHA-256 RSA signature (PKCS #1
 // v1.5) of the fields but "sign" and "sign_type", sorted by name and joined
 // as "name=value&...", with "sign_type" "RSA2". Each notice carries a
-// "notify_id" of its own, and a merchant takes each notify_id once.
+// "notify_id" of its own, which it keeps when the wallet sends it again.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -54,16 +54,19 @@ std::string walletSignedText(const pf::Value& fields);
 std::string walletNoticeForm(const pf::Value& fields);
 
 // A merchant's check of the wallet's notices: signed by the wallet's key,
-// and each notify_id taken once. Thread-safe.
+// and one notice for each notify_id. The wallet sends a notice again until
+// the merchant acknowledges it, so the same notice may come again: it
+// passes, and the merchant settles its trade once (a notice of a trade
+// settled by it is acknowledged again, and changes nothing). Thread-safe.
 class WalletNoticeCheck {
 public:
-    // "" when the notice is the wallet's and new (its notify_id is then
-    // taken), else why it is refused.
+    // "" when the notice is the wallet's, new or the same as before under
+    // its notify_id, else why it is refused.
     std::string refusal(const pf::Value& fields);
 
 private:
     std::mutex mutex_;
-    std::set<std::string> taken_;
+    std::map<std::string, std::string> taken_;  // notify_id → the signed text
 };
 
 // A wallet notice that reports a payment made (trade_status TRADE_SUCCESS or

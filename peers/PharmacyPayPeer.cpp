@@ -71,6 +71,7 @@ struct PharmacyPayPeer::Impl {
     std::map<std::string, Value> done;     // paid, by pay number
     std::set<std::string> paidOrders;      // by order number
     std::string base, lastLink;
+    std::shared_ptr<NoticeOutbox> outbox;
     const std::string uuid = setting("pharmacyPay.uuid"), orderSource = setting("pharmacyPay.orderSource"),
                       token = setting("pharmacyPay.token"), secureKey = setting("pharmacyPay.secureKey");
 
@@ -142,16 +143,17 @@ struct PharmacyPayPeer::Impl {
                                     {"channelKey", f["channelKey"]}});
         // Signed with the partner's own key, which the application never holds.
         notice.setObject(Value(pharmacySign(notice, pharmacyNoticeKey())), "sign");
-        NoticeAnswer heard =
-            postNotice(f["notifyUrl"].stringValue(), pharmacyForm(notice), "application/x-www-form-urlencoded");
-        bool ok = heard.status == 200 && pf::trimWhitespaceAndNewlines(heard.body) == "success";
-        if (!ok) return page("支付失败", "<p>商户未确认支付结果</p>", 502);
+        // The payment is made whatever the merchant answers: a notice it did
+        // not take is sent again until it does.
+        outbox->send(
+            {f["notifyUrl"].stringValue(), pharmacyForm(notice), "application/x-www-form-urlencoded", answeredSuccess});
         return paidPage(f, "支付成功", "");
     }
 };
 
 PharmacyPayPeer::PharmacyPayPeer()
     : VendorPeer({"/external/"}, "POST", "/external/pay"), impl_(std::make_shared<Impl>()) {
+    impl_->outbox = notices();
     route("POST", "/external/pay", impl_, &Impl::pay);
     route("GET", "/external/confirm", impl_, &Impl::confirm);
 }

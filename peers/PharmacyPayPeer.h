@@ -8,8 +8,9 @@
 // product and the amount and a plain link that completes the payment; a
 // refused request gets a page that says why, with status 400.
 // GET "/external/confirm?payNo=" (the link) posts the signed pay notice to
-// the order's notifyUrl as a form and answers a page that links back to
-// the order's returnUrl. An order is paid once: the link followed again
+// the order's notifyUrl as a form (sent again until the merchant answers
+// "success", NoticeOutbox) and answers a page that links back to the
+// order's returnUrl. An order is paid once: the link followed again
 // answers "订单已支付" with the link back and sends nothing, a pay number of
 // an order paid by another one is refused (409, "订单已支付"), and so is a
 // pay request of a paid order. Every request is recorded; tests script

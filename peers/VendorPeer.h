@@ -5,9 +5,14 @@
 // the merchant's notify address.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "peers/ProductServer.h"
@@ -24,6 +29,59 @@ struct NoticeAnswer {
 // POSTs the body to the notify address (5 s to connect), as the vendor's
 // server does when a payment is made.
 NoticeAnswer postNotice(const std::string& url, const std::string& body, const std::string& contentType);
+
+// Whether the address names a host and a path, so that a notice can go to it.
+bool isNoticeAddress(const std::string& url);
+
+// A merchant's plain "success" (status 200), as the wallet's and the
+// pharmacy partner's notices are acknowledged.
+bool answeredSuccess(const NoticeAnswer& answer);
+
+// The notices a pay service owes its merchants. A notice the merchant did
+// not acknowledge (no connection, no answer, any other answer) is sent
+// again, after payNotice.retryFirst seconds (2), then twice as long each
+// time up to payNotice.retryLongest (600), until it is acknowledged or
+// payNotice.retryFor seconds (86400) have passed since it was first due. The
+// notices are kept for the life of the outbox (a thread of its own sends
+// those waiting; it stops with the outbox).
+class NoticeOutbox {
+public:
+    struct Notice {
+        std::string url, body, contentType;
+        // Whether the merchant's answer acknowledges the notice.
+        std::function<bool(const NoticeAnswer&)> acknowledged;
+    };
+
+    NoticeOutbox() = default;
+    NoticeOutbox(const NoticeOutbox&) = delete;
+    NoticeOutbox& operator=(const NoticeOutbox&) = delete;
+    ~NoticeOutbox();
+
+    // Sends the notice now, on the caller's thread, and answers whether the
+    // merchant acknowledged it; if not, it waits to be sent again.
+    bool send(Notice notice);
+    // Sends the notice first after the delay, then as any other.
+    void sendAfter(Notice notice, std::chrono::milliseconds delay);
+    // Notices not yet acknowledged nor given up.
+    std::size_t waiting() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Pending {
+        Notice notice;
+        Clock::time_point due, giveUp;
+        std::chrono::milliseconds wait;  // before the attempt after a failed next one
+    };
+    void keep(Pending pending);
+    void run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Pending> pending_;
+    std::size_t sending_ = 0;  // taken out to be sent
+    bool stopping_ = false;
+    std::thread worker_;
+};
 
 class VendorPeer {
 public:
@@ -44,9 +102,15 @@ public:
     std::vector<RecordedRequest> requests() const;
     bool waitForRequests(std::size_t n, double seconds = 10) const;
 
+    // The vendor's notices to merchants not yet acknowledged.
+    std::size_t noticesWaiting() const { return notices_->waiting(); }
+
 protected:
     VendorPeer(std::vector<std::string> mounts, std::string failMethod, std::string failPattern);
     ~VendorPeer();
+
+    // Where the vendor's notices go out from; its state holds it too.
+    const std::shared_ptr<NoticeOutbox>& notices() const { return notices_; }
 
     // A route answered by the state's member while the state lives, "gone"
     // (503) after.
@@ -63,6 +127,7 @@ protected:
 private:
     ProductServer server_;
     std::string failMethod_, failPattern_;
+    std::shared_ptr<NoticeOutbox> notices_ = std::make_shared<NoticeOutbox>();
 };
 
 }  // namespace peers

@@ -93,6 +93,7 @@ struct WeChatPayPeer::Impl {
     OrderCheck check;
     std::map<std::string, Prepay> prepays;
     std::set<std::string> paidTrades, usedPrepays;
+    std::shared_ptr<NoticeOutbox> outbox;
 
     static Answer orderPaid() {
         Answer a = Answer::text("ORDERPAID", 409);
@@ -165,12 +166,17 @@ struct WeChatPayPeer::Impl {
         }
         // The setting wechatPay.noticeFault "dropped": the payment is made,
         // but its notice never reaches the merchant.
-        const bool dropped = pf::Settings::shared().string("wechatPay.noticeFault") == "dropped";
-        NoticeAnswer sent = dropped ? NoticeAnswer{} : postNotice(p.notifyURL, weChatXML(notice), "application/xml");
-        if (sent.status == -1) return Answer::text("bad notify_url", 502);
-        Value heard = sent.status != 0 ? weChatXMLFields(sent.body) : Value();
-        bool ok = heard["return_code"].stringValue() == "SUCCESS";
-        Answer a = Answer::text(ok ? "SUCCESS" : "FAIL", ok ? 200 : 502);
+        if (pf::Settings::shared().string("wechatPay.noticeFault") == "dropped") return answer(false);
+        if (!isNoticeAddress(p.notifyURL)) return Answer::text("bad notify_url", 502);
+        // Not taken now: the notice is sent again until it is.
+        return answer(outbox->send({p.notifyURL, weChatXML(notice), "application/xml", [](const NoticeAnswer& a) {
+                                        return a.status == 200 &&
+                                               weChatXMLFields(a.body)["return_code"].stringValue() == "SUCCESS";
+                                    }}));
+    }
+
+    static Answer answer(bool noticeTaken) {
+        Answer a = Answer::text(noticeTaken ? "SUCCESS" : "FAIL", noticeTaken ? 200 : 502);
         a.cipher = Answer::Cipher::Never;
         return a;
     }
@@ -189,6 +195,7 @@ struct WeChatPayPeer::Impl {
 };
 
 WeChatPayPeer::WeChatPayPeer() : VendorPeer({"/pay/"}, "POST", "/pay/unifiedorder"), impl_(std::make_shared<Impl>()) {
+    impl_->outbox = notices();
     route("POST", "/pay/unifiedorder", impl_, &Impl::unifiedOrder);
     route("POST", "/pay/confirm", impl_, &Impl::confirm);
     route("GET", "/pay/prepay", impl_, &Impl::prepay);

@@ -8,7 +8,9 @@
 // POST "/pay/confirm" (prepay_id as a form field; the WeChat application's
 // face sends it when the user confirms) posts the signed pay notice to the
 // order's notify_url and answers with the notice page's answer (502 "FAIL"
-// when the merchant did not take it). A trade is paid once: a confirmation
+// when the merchant did not take it: the payment is made, and the notice is
+// sent again until the merchant answers return_code "SUCCESS",
+// NoticeOutbox). A trade is paid once: a confirmation
 // of a trade already paid (by the same prepay_id or another) pays nothing and
 // answers "ORDERPAID" with status 409, and a unified order of a trade already
 // paid is refused ("该订单已支付"). GET "/pay/prepay?prepay_id=" answers

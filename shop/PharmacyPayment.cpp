@@ -14,6 +14,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURLRequest.h"
+#include "platform/ui/UIWebView.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "shop/QVKHaoyaoSignUtil.h"
 
@@ -68,7 +69,7 @@ std::string pharmacyPayURL(const Value& parameters) {
 }
 
 void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManager>& client, const Value& parameters,
-                            std::function<void(const Value& page)> done) {
+                            std::function<void(const Value& page)> done, std::function<void()> paidBefore) {
     // Any content type; the answer's bytes as they came.
     auto serializer = pf::HTTPResponseSerializer::serializer();
     serializer->setAcceptableContentTypes(std::nullopt);
@@ -90,8 +91,13 @@ void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManage
                 if (done) done(Value(bytes));
             });
         },
-        [orderSn, part](pf::HTTPRequestOperation&, const pf::NSError& error) {
+        [orderSn, part, paidBefore](pf::HTTPRequestOperation& op, const pf::NSError& error) {
             OneTap::answer(part, [&] {
+                const std::string& page = op.responseData();
+                if (op.response() && pf::isValidUtf8(page) && pf::htmlDocumentTitle(page) == "订单已支付") {
+                    pf::logLine(pf::format("pharmacy partner says order %@ is paid", orderSn));
+                    return confirmMedicinePayment(orderSn, paidBefore);
+                }
                 pf::logLine(
                     pf::format("pharmacy pay request for order %@ failed: %@", orderSn, error.localizedDescription()));
                 saysPayFailed();

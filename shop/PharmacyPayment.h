@@ -32,12 +32,17 @@ pf::Value pharmacyPayParameters(const std::string& orderSn, const pf::Value& amo
 std::string pharmacyPayURL(const pf::Value& parameters);
 
 // Sends the request through the client. On a 2xx answer `done` gets the page
-// as UTF-8 text; a failed request (no connection, another status, a
-// time-out) or an answer that is no page (empty, not UTF-8) calls nothing
-// and shows "去支付跳转失败" in the progress overlay. The completion runs on
-// the main thread and holds what `done` holds until then.
+// as UTF-8 text. A partner's page that says the order is paid (titled
+// "订单已支付", whatever its status: the partner took the payment before,
+// and its notice may not have reached the server) is no failure: the
+// payment is confirmed with the server (confirmMedicinePayment), and
+// `paidBefore` runs at the end of that. Any other failed request (no
+// connection, another status, a time-out) or an answer that is no page
+// (empty, not UTF-8) calls nothing and shows "去支付跳转失败" in the progress
+// overlay. The completion runs on the main thread and holds what `done`
+// holds until then.
 void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManager>& client, const pf::Value& parameters,
-                            std::function<void(const pf::Value& page)> done);
+                            std::function<void(const pf::Value& page)> done, std::function<void()> paidBefore = {});
 
 // The detail of a medicine order by its number (GET, the detail screen's
 // load) for the signed-in user.

@@ -161,12 +161,17 @@ void QVKOrderClearController::pay() {
     Value parameters = pharmacyPayParameters(orderText(orderInfo_["orderNo"]), orderInfo_["shareAmount"],
                                              orderText(line["goodsName"]), orderText(line["buyAmount"]));
     auto weak = weakSelf<QVKOrderClearController>();
-    sendPharmacyPayRequest(payClient_, parameters, [weak](const Value& page) {
-        auto self = weak.lock();
-        if (!self) return;
-        pushScreenNamed(self->navigationController(), "QVKwebViewController",
-                        {{"str", page.isString() ? page : Value("")}}, true);
-    });
+    sendPharmacyPayRequest(
+        payClient_, parameters,
+        [weak](const Value& page) {
+            auto self = weak.lock();
+            if (!self) return;
+            pushScreenNamed(self->navigationController(), "QVKwebViewController",
+                            {{"str", page.isString() ? page : Value("")}}, true);
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->loadData();
+        });
 }
 
 void QVKOrderClearController::payOrderSn(const std::string& orderSn, const Value& price, const std::string& productName,

@@ -322,6 +322,22 @@ bool SimInput::apply(const Value& event) {
         UIEvents::settle();
         return true;
     }
+    if (type == "webNavigate") {
+        auto web = std::dynamic_pointer_cast<UIWebView>(viewOnScreen(event["id"]));
+        // Only the page the view shows now goes on; a page it has left
+        // (a late message) takes it nowhere.
+        if (!web || web->url() != event["url"].str() || !event["to"].isString()) return false;
+        NSURLRequest request(event["to"].str());
+        bool form = event["kind"].str() == "form";
+        if (form && event["method"].str() == "POST") {
+            request.setHTTPMethod("POST");
+            request.setHTTPBody(event["body"].stringValue());
+            request.setValue(event["contentType"].stringValue(), "Content-Type");
+        }
+        bool went = form ? web->submitForm(request) : web->clickLink(request);
+        UIEvents::settle();
+        return went;
+    }
     return false;
 }
 

@@ -27,6 +27,12 @@
 //   {"type": "alertButton", "index"}       a button of the frontmost alert
 //   {"type": "dismissKeyboard"}
 //   {"type": "webLoaded", "id", "url"}     the page of a web view arrived
+//   {"type": "webNavigate", "id", "url", "to", "kind", "method", "body",
+//    "contentType"}
+//        in the page the web view shows (its address "url") a link ("kind"
+//        "link") was followed or a form ("form") sent to "to": the web view
+//        asks its delegate and loads the page itself (GET, or POST with the
+//        body)
 // Anything else, or an action on a view that is not on screen, does
 // nothing and answers false.
 #pragma once

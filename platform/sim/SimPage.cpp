@@ -33,8 +33,48 @@ std::string SimPage::html(const std::string& title, const std::string& run, std:
     return out;
 }
 
+namespace {
+
+// What a web view's document runs first: a link followed or a form sent
+// (also by the page's script) goes not in the frame but to this page, which
+// hands it to the web view; what the page's own handlers cancelled, a
+// javascript: link and a dialog's form stay the page's own.
+const char kNavigationReporter[] = R"(<script>(() => {
+const tell = (m) => parent.postMessage({ qelvoraNavigation: m }, '*');
+addEventListener('click', (e) => {
+  if (e.defaultPrevented || e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
+  const a = e.target instanceof Element ? e.target.closest('a[href], area[href]') : null;
+  if (!a || a.protocol === 'javascript:') return;
+  e.preventDefault();
+  tell({ kind: 'link', url: a.href, method: 'GET', body: '', contentType: '' });
+});
+const sent = (form, by) => {
+  const own = (name) => by && by.hasAttribute(name);
+  const method = (own('formmethod') ? by.formMethod : form.method).toUpperCase();
+  if (method === 'DIALOG') return false;
+  const to = new URL(own('formaction') ? by.formAction : form.action);
+  const fields = new URLSearchParams();
+  for (const [k, v] of new FormData(form, by || null)) fields.append(k, typeof v === 'string' ? v : v.name);
+  if (method === 'GET') {
+    to.search = fields.toString();
+    tell({ kind: 'form', url: to.href, method, body: '', contentType: '' });
+  } else if ((own('formenctype') ? by.formEnctype : form.enctype) === 'text/plain') {
+    const lines = [...fields].map(([k, v]) => k + '=' + v + '\r\n').join('');
+    tell({ kind: 'form', url: to.href, method, body: lines, contentType: 'text/plain' });
+  } else {
+    tell({ kind: 'form', url: to.href, method, body: fields.toString(), contentType: 'application/x-www-form-urlencoded' });
+  }
+  return true;
+};
+addEventListener('submit', (e) => {
+  if (!e.defaultPrevented && sent(e.target, e.submitter)) e.preventDefault();
+});
+HTMLFormElement.prototype.submit = function () { sent(this, null); };
+})();</script>)";
+
+}  // namespace
+
 std::string SimPage::webPage(const std::string& html, const std::string& baseURL) {
-    if (!isWebAddress(baseURL)) return html;
     // After the doctype, so that the document keeps its mode; the first
     // base of a document is the one that counts.
     std::size_t at = hasPrefix(html, "\xEF\xBB\xBF") ? 3 : 0;
@@ -43,7 +83,8 @@ std::string SimPage::webPage(const std::string& html, const std::string& baseURL
         std::size_t close = html.find('>', start);
         if (close != std::string::npos) at = close + 1;
     }
-    return html.substr(0, at) + "<base href=\"" + escapeHTML(baseURL) + "\">" + html.substr(at);
+    std::string base = isWebAddress(baseURL) ? "<base href=\"" + escapeHTML(baseURL) + "\">" : "";
+    return html.substr(0, at) + base + kNavigationReporter + html.substr(at);
 }
 
 std::string SimPage::webPagePolicy(const std::string& origin) {

@@ -25,7 +25,9 @@ public:
     static const char* contentSecurityPolicy();
 
     // A web view's document as served to its frame: the HTML with the
-    // address it stands for (a web address) as the base of its links.
+    // address it stands for (a web address) as the base of its links, and a
+    // script that hands the links followed and forms sent in it to this
+    // page (a message to the parent) in place of going.
     static std::string webPage(const std::string& html, const std::string& baseURL);
     // Its own policy, in place of the page's: a sandbox of an opaque origin
     // that runs scripts and sends forms, loads from the web, and may be

@@ -190,6 +190,19 @@ bool UIWebView::submitForm(const std::string& url) {
     return start({url, {}, false, std::nullopt}, UIWebViewNavigationType::FormSubmitted, true);
 }
 
+bool UIWebView::clickLink(const NSURLRequest& request) { return follow(request, UIWebViewNavigationType::LinkClicked); }
+
+bool UIWebView::submitForm(const NSURLRequest& request) {
+    return follow(request, UIWebViewNavigationType::FormSubmitted);
+}
+
+bool UIWebView::follow(const NSURLRequest& request, UIWebViewNavigationType type) {
+    if (isWebAddress(request.URL())) return start({request.URL(), {}, false, request}, type, true);
+    auto keep = self<UIWebView>();
+    auto d = delegate_.lock();
+    return !d || d->webViewShouldStartLoadWithRequest(*this, request.URL(), type);
+}
+
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {
     scripts_.push_back(script);
     std::string s = trimWhitespaceAndNewlines(script);

@@ -83,9 +83,15 @@ public:
     // The page that is loading has arrived (its HTML when known).
     void finishLoad(const std::string& html = {});
     void failLoad(const Value& error);
-    // A person follows a link in the page, or sends a form of it.
+    // A person follows a link in the page, or sends a form of it: the
+    // delegate decides; false when it refused.
     bool clickLink(const std::string& url);
     bool submitForm(const std::string& url);
+    // The same with the page's request, which the view fetches itself (an
+    // http or https one; any other address only asks the delegate, and the
+    // page stays): the simulator's page hands the link or form over.
+    bool clickLink(const NSURLRequest& request);
+    bool submitForm(const NSURLRequest& request);
     // The height of the laid-out page, as the driver's engine measured it.
     void setDocumentHeight(CGFloat height) { reportedHeight_ = height; }
     CGFloat documentHeight() const;
@@ -103,6 +109,7 @@ private:
         std::optional<NSURLRequest> fetched;  // fetched by the view
     };
     bool start(const Entry& entry, UIWebViewNavigationType type, bool record);
+    bool follow(const NSURLRequest& request, UIWebViewNavigationType type);
     void fetch(const NSURLRequest& request, std::uint64_t generation);
 
     std::weak_ptr<UIWebViewDelegate> delegate_;

@@ -1,8 +1,9 @@
 // Medicine orders in the browser against the demo servers: an order waiting
 // in the orders tab is paid at the pharmacy partner's gateway, its page
 // shown with the order number and amount; from the order's detail the
-// partner's link completes the payment and the detail then shows it paid;
-// a paid order's parcel is followed. Screenshots go to <build>/browser/.
+// partner's link completes the payment, its link back reaches the
+// application's web view, and the detail then shows it paid; a paid order's
+// parcel is followed. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -50,6 +51,17 @@ test('a medicine order is paid at the partner\'s gateway and its parcel followed
   await partner().getByText('确认支付').click();
   await partner().getByText('支付成功').first().waitFor();
   await page.screenshot({ path: path.join(shots, 'shop-partner-paid.png') });
+  // The link back to the shop goes through the application's web view, as
+  // on the phone: it sees the return page, confirms the payment with its
+  // server and loads the page itself.
+  const frame = page.locator('iframe[data-web]');
+  await atRest(page);
+  await partner().getByText('返回商户').click();
+  await partner().getByText('支付完成').first().waitFor();
+  assert.match(await frame.getAttribute('data-url'), /\/ehaoyaopay\/pay_return\.jsp\?orderSn=M2016060101$/);
+  assert.match(await frame.getAttribute('src'), /^\/page\/[0-9a-f]{32}$/);
+  await page.screenshot({ path: path.join(shots, 'shop-partner-returned.png') });
+  await atRest(page);
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await shows('已支付');
 

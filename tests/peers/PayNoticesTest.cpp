@@ -1,11 +1,13 @@
 // The merchants' stand-ins take a notice of payment only from the pay
 // service itself: the consultation bill's, the hospital locked number's and
 // the hospital visit's notices are refused unsigned, forged, tampered with,
-// of a closed trade, of another amount, of a trade nobody made, or sent
-// again; the wallet's own notice of the right amount is taken once. The
-// wallet's server answers "success" with its notice sent, held back or lost,
-// as its fault setting says. The wallet and WeChat Pay pay a trade once,
-// however often it is confirmed, and the merchant hears of one payment.
+// of a closed trade, of another amount, of a trade nobody made, or of a
+// second payment; the wallet's own notice of the right amount settles once,
+// and sent again is acknowledged again. The wallet's server answers
+// "success" with its notice sent, held back or lost, as its fault setting
+// says. The wallet and WeChat Pay pay a trade once, however often it is
+// confirmed, and the merchant hears of one payment. A notice the merchant
+// did not take is sent again until it does, and settles its order once.
 #include <httplib.h>
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "peers/HospitalServer.h"
 #include "peers/PayNotices.h"
 #include "peers/PharmacyPayPeer.h"
+#include "peers/ShopPaymentDemo.h"
 #include "peers/WeChatPayPeer.h"
 #include "platform/foundation/Settings.h"
 #include "tests/peers/DemoServerTest.h"
@@ -48,6 +51,33 @@ protected:
         return res ? res->body : "";
     }
     std::string hospitalNotice(const Value& fields) { return hospitals.notice("/h1001/pay/notify_url.jsp", fields); }
+    // A signed unified order of a bill of 20.00 as the application sends it.
+    std::string weChatOrder(const std::string& trade) const {
+        const auto& settings = pf::Settings::shared();
+        Value order = Value::dict({{"appid", Value(settings.string("wechat.appId"))},
+                                   {"mch_id", Value(settings.string("wechatPay.mchId"))},
+                                   {"nonce_str", "n0"},
+                                   {"body", "咨询费用"},
+                                   {"out_trade_no", Value(trade)},
+                                   {"total_fee", "2000"},
+                                   {"spbill_create_ip", "127.0.0.1"},
+                                   {"notify_url", Value(server.baseURL() + weChatNotices)},
+                                   {"trade_type", "APP"}});
+        order.setObject(Value(peers::weChatSign(order, settings.string("wechatPay.apiKey"))), "sign");
+        return peers::weChatXML(order);
+    }
+    static constexpr const char* weChatNotices = "/tenpay/payNotifyUrl.jsp";
+    // The notices the merchant has heard at the page.
+    std::size_t heard(const std::string& path) const {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) n += r.path == path;
+        return n;
+    }
+    // Whether the condition came true within ten seconds (polled).
+    static bool eventually(const std::function<bool()>& condition) {
+        for (int i = 0; i < 500 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return condition();
+    }
 
     peers::HospitalServer hospitalServer;
     peers::HospitalDemo hospitals;
@@ -111,13 +141,17 @@ TEST_F(PayNoticesTest, OnlyTheWalletsOwnNewNoticeOfTheRightAmountIsTaken) {
 
         Value genuine = peers::signWalletNotice(paid);
         EXPECT_EQ(merchant.send(genuine), "success") << "the wallet's own notice, after all those refused";
-        EXPECT_EQ(merchant.send(genuine), "fail") << "replayed";
+        EXPECT_EQ(merchant.send(genuine), "success") << "sent again: acknowledged, nothing more settled";
         EXPECT_EQ(merchant.send(peers::signWalletNotice(with("trade_no", "2026000000000002"))), "fail")
             << "a second payment of what is paid";
     }
-    // Paid once, and only by the genuine notice.
+    // Paid once, and only by the genuine notice: the Qel币 taken once, one
+    // registration of the locked number.
     EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
     EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
+    std::string registrations = hospitals.answer("/h1001/x", "20206", Value::dict({{"patientId", "0000123456"}})).str();
+    EXPECT_TRUE(pf::contains(registrations, "<registerId>REG101</registerId>")) << registrations;
+    EXPECT_FALSE(pf::contains(registrations, "<registerId>REG102</registerId>")) << registrations;
 }
 
 TEST_F(PayNoticesTest, TheWalletsNineThousandNeedNotWaitForItsNotice) {
@@ -192,20 +226,9 @@ TEST_F(PayNoticesTest, ThePayServicesPayATradeOnce) {
                          "application/x-www-form-urlencoded");
     };
     // WeChat Pay: a unified order of a bill, and the face's confirmation.
-    const auto& settings = pf::Settings::shared();
     httplib::Client merchantInterface("127.0.0.1", weChatPay.port());
     auto unifiedOrder = [&](const std::string& trade) {
-        Value order = Value::dict({{"appid", Value(settings.string("wechat.appId"))},
-                                   {"mch_id", Value(settings.string("wechatPay.mchId"))},
-                                   {"nonce_str", "n0"},
-                                   {"body", "咨询费用"},
-                                   {"out_trade_no", Value(trade)},
-                                   {"total_fee", "2000"},
-                                   {"spbill_create_ip", "127.0.0.1"},
-                                   {"notify_url", Value(server.baseURL() + "/tenpay/payNotifyUrl.jsp")},
-                                   {"trade_type", "APP"}});
-        order.setObject(Value(peers::weChatSign(order, settings.string("wechatPay.apiKey"))), "sign");
-        auto res = merchantInterface.Post("/pay/unifiedorder", peers::weChatXML(order), "application/xml");
+        auto res = merchantInterface.Post("/pay/unifiedorder", weChatOrder(trade), "application/xml");
         return res ? peers::weChatXMLFields(res->body) : Value();
     };
     auto weChatConfirm = [&](const Value& answer) {
@@ -254,6 +277,118 @@ TEST_F(PayNoticesTest, ThePayServicesPayATradeOnce) {
             EXPECT_TRUE(b["paid"].boolValue()) << b["userBillId"].str();
         }
     }
+}
+
+TEST_F(PayNoticesTest, ANoticeNotTakenIsSentAgainUntilTakenAndSettlesOnce) {
+    auto& settings = pf::Settings::shared();
+    settings.set("payNotice.retryFirst", Value(0.05));
+    settings.set("payNotice.retryLongest", Value(0.2));
+    peers::AlipayPeer wallet;
+    peers::WeChatPayPeer weChatPay;
+    peers::PharmacyPayPeer gateway;
+    ASSERT_GT(wallet.start(), 0);
+    ASSERT_GT(weChatPay.start(), 0);
+    ASSERT_GT(gateway.start(), 0);
+    peers::ShopPaymentDemo shop(demo);
+    shop.install(server);
+    auto form = [](const Value& fields) { return peers::pharmacyForm(fields); };
+    auto consultPaid = [&](const char* orderId) {
+        Value orders = demo.orders("10001");
+        for (const Value& o : orders.arrayValue())
+            if (o["id"] == std::string_view(orderId)) return o["status"] == std::string_view("1");
+        return false;
+    };
+
+    // The wallet's face confirms a consultation bill of 38.00.
+    const std::string walletPage = "/duveded/pay/notify_mob_url.jsp";
+    auto payByWallet = [&] {
+        std::string bill =
+            rest("POST", "orderPay/addPayList/AO800002/10001/,A,C/,38.00,12.00")["data"]["userBillId"].str();
+        httplib::Client face("127.0.0.1", wallet.port());
+        auto paid = face.Post("/alipay/confirm",
+                              form(Value::dict({{"out_trade_no", Value(bill)},
+                                                {"total_fee", "38.00"},
+                                                {"subject", "咨询费用"},
+                                                {"notify_url", Value(server.baseURL() + walletPage)}})),
+                              "application/x-www-form-urlencoded");
+        ASSERT_TRUE(paid);
+        EXPECT_EQ(paid->status, 502) << "paid, the merchant not told yet";
+    };
+    // WeChat Pay: a unified order of a bill of 20.00, and its confirmation.
+    auto payByWeChat = [&] {
+        std::string bill = rest("POST", "orderPay/addPayList/AO800007/10001/,A/,20.00")["data"]["userBillId"].str();
+        httplib::Client merchantInterface("127.0.0.1", weChatPay.port());
+        auto ordered = merchantInterface.Post("/pay/unifiedorder", weChatOrder(bill), "application/xml");
+        ASSERT_TRUE(ordered);
+        Value prepay = peers::weChatXMLFields(ordered->body)["prepay_id"];
+        auto paid = merchantInterface.Post("/pay/confirm", form(Value::dict({{"prepay_id", prepay}})),
+                                           "application/x-www-form-urlencoded");
+        ASSERT_TRUE(paid);
+        EXPECT_EQ(paid->status, 502) << "paid, the merchant's answer lost";
+    };
+    // The pharmacy partner: the medicine order's pay request of 46.50, and
+    // the link of its page followed.
+    const std::string pharmacyPage = "/vudadedUza/ehaoyaopay/pay_notify.jsp";
+    auto payAtPartner = [&] {
+        Value f = Value::dict({{"amount", "46.500000"},
+                               {"channelKey", "alipay"},
+                               {"channelName", "支付宝"},
+                               {"notifyUrl", Value(server.baseURL() + pharmacyPage)},
+                               {"orderDesc", "药品"},
+                               {"orderSn", "M2016060101"},
+                               {"orderSource", Value(settings.string("pharmacyPay.orderSource"))},
+                               {"payEndTime", "2099-01-01 00:00:00"},
+                               {"payModel", "2"},
+                               {"payType", "1"},
+                               {"productName", "复方丹参片"},
+                               {"quantity", "2"},
+                               {"returnUrl", Value(server.baseURL() + "/vudadedUza/ehaoyaopay/pay_return.jsp")},
+                               {"token", Value(settings.string("pharmacyPay.token"))},
+                               {"uuid", Value(settings.string("pharmacyPay.uuid"))}});
+        f.setObject(Value(peers::pharmacySign(f, settings.string("pharmacyPay.secureKey"))), "sign");
+        httplib::Client browser("127.0.0.1", gateway.port());
+        auto page = browser.Post("/external/pay?" + form(f), "", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->status, 200) << page->body;
+        auto paid = browser.Get(gateway.lastConfirmLink().substr(gateway.baseURL().size()));
+        ASSERT_TRUE(paid);
+        EXPECT_EQ(paid->status, 200);
+        EXPECT_TRUE(pf::contains(paid->body, "支付成功")) << "the payment is made; its notice follows";
+    };
+    auto medicinePaid = [&] {
+        Value order;
+        demo.changeMedicineOrder("", "", "M2016060101", [&](Value& o) { order = o; });
+        return order["status"] == std::string_view("1");
+    };
+
+    struct Case {
+        const char* what;
+        const peers::VendorPeer& service;
+        std::string page;
+        peers::Fault fault;
+        std::function<void()> pay;
+        std::function<bool()> settled;
+    } cases[] = {
+        {"the wallet; the notice page fails", wallet, walletPage, peers::Fault::errorPage(503), payByWallet,
+         [&] { return consultPaid("AO800002"); }},
+        {"WeChat Pay; the merchant settles, its answer is lost", weChatPay, weChatNotices,
+         peers::Fault::withStatus(500), payByWeChat, [&] { return consultPaid("AO800007"); }},
+        {"the pharmacy partner; the connection closes", gateway, pharmacyPage, peers::Fault::closeConnection(),
+         payAtPartner, medicinePaid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.fail("POST", c.page, c.fault);
+        c.pay();
+        // Sent again while the merchant still does not take it.
+        EXPECT_TRUE(eventually([&] { return heard(c.page) >= 3; }));
+        EXPECT_GT(c.service.noticesWaiting(), 0u);
+        server.clearFaults();
+        EXPECT_TRUE(eventually([&] { return c.service.noticesWaiting() == 0; })) << "taken at last";
+        EXPECT_TRUE(c.settled());
+    }
+    // Settled once: the Qel币 of the wallet's bill taken once.
+    EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
 }
 
 }  // namespace

@@ -243,6 +243,46 @@ std::string noticeName(const ::testing::TestParamInfo<Notice>& info) {
 INSTANTIATE_TEST_SUITE_P(Notice, PartnerReturnTest, ::testing::Values(Notice::OnTime, Notice::Late, Notice::Dropped),
                          noticeName);
 
+// The person paid on the partner's page, but the partner's notice did not
+// reach the server, and came back without the return page: paying again, the
+// partner answers that the order is paid. That is no failed step but a
+// payment to confirm with the server, which knows it once the partner's
+// notice, sent again, gets through.
+TEST_F(OrderDetailTest, ThePartnersWordThatTheOrderIsPaidIsConfirmedWithTheServer) {
+    const char* order = "M2016060101";
+    pf::Settings::shared().set("pay.confirmTries", Value(3));
+    pf::Settings::shared().set("payNotice.retryFirst", Value(0.05));
+    pf::Settings::shared().set("payNotice.retryLongest", Value(0.05));
+    server.fail("POST", "/vudadedUza/ehaoyaopay/pay_notify.jsp", peers::Fault::errorPage(503));
+    auto screen = openOrder(order);
+    ASSERT_TRUE(pf::UIEvents::tap(barButton()));
+    awaitGateway(1);
+    until([&] { return partnersPage() != nullptr; }, "the partner's page");
+    finishAnimations();
+    httplib::Client browser(gateway.baseURL());
+    ASSERT_TRUE(browser.Get(gateway.lastConfirmLink().substr(gateway.baseURL().size())));
+    partnersPage()->doClickBackAction();
+    finishAnimations();
+    settleNetwork();
+    ASSERT_EQ(top(), screen);
+    ASSERT_EQ(storedOrder(order)["status"], "0");
+    ASSERT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "去结算");
+
+    ASSERT_TRUE(pf::UIEvents::tap(barButton()));
+    awaitGateway(3);
+    EXPECT_EQ(top(), screen) << "no page of the partner's refusal";
+    EXPECT_EQ(pf::ProgressHUD::state().status, qv::PaymentConfirmation::kPending);
+    server.clearFaults();
+    until([&] { return storedOrder(order)["status"] == std::string_view("1"); }, "the partner's notice sent again");
+    for (int i = 0; i < 3; ++i) {
+        settleNetwork();
+        pf::RunLoop::main().advance(2);
+    }
+    settleNetwork();
+    EXPECT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "已支付");
+    EXPECT_TRUE(alertMessages().empty());
+}
+
 TEST_F(OrderDetailTest, AFailedOrRefusedPayRequestLeavesTheScreenAsItWas) {
     struct Case {
         const char* what;

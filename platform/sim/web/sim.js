@@ -688,6 +688,39 @@
     }
   });
 
+  // A link followed or a form sent in a web view's page goes to the web
+  // view, which asks the application and loads the next page itself (the
+  // documents served at /page/ tell this page of them, in place of going).
+  // Only a frame of the screen is heard, and only what a page may ask for.
+  addEventListener('message', (e) => {
+    const m = e.data && typeof e.data === 'object' ? e.data.qelvoraNavigation : null;
+    if (!m || typeof m !== 'object') return;
+    const frame = [...document.querySelectorAll('#screen iframe[data-web]')].find((f) => f.contentWindow === e.source);
+    if (!frame) return;
+    const text = (v, most) => typeof v === 'string' && v.length <= most;
+    if (!['link', 'form'].includes(m.kind) || !['GET', 'POST'].includes(m.method)) return;
+    if (!text(m.url, 8192) || !text(m.body, 16 * 1024) || !text(m.contentType, 64)) return;
+    let to;
+    try {
+      to = new URL(m.url);
+    } catch {
+      return;
+    }
+    // A form sent to the document's own address goes to the address the
+    // document stands for (by GET with the form's fields as its query).
+    if (to.origin === location.origin) {
+      if (to.pathname !== new URL(frame.src, location.href).pathname) return;
+      const base = new URL(frame.getAttribute('data-url') || 'about:blank');
+      if (!/^https?:$/.test(base.protocol)) return;
+      if (m.method === 'GET') base.search = to.search;
+      to = base;
+    }
+    send({
+      type: 'webNavigate', id: frame.getAttribute('data-web'), url: frame.getAttribute('data-url'), to: to.href,
+      kind: m.kind, method: m.method, body: m.body, contentType: m.contentType,
+    });
+  });
+
   // ---- the phone in the window ----
 
   // The whole phone shows in the window at any size and zoom of the page:

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <future>
+#include <mutex>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/JSON.h"
@@ -699,9 +701,10 @@ TEST_F(SimServerTest, AWebViewsDocumentIsServedSandboxedUnderItsOwnPolicy) {
     auto page = get(address);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
-    EXPECT_EQ(page->body,
-              "<!DOCTYPE html><base href=\"http://127.0.0.1:1/form.htm?plan=P1\"><style>p{margin:0}</style>"
-              "<form><p>表单</p></form>");
+    EXPECT_THAT(page->body, ::testing::StartsWith("<!DOCTYPE html><base href=\"http://127.0.0.1:1/form.htm?plan=P1\">"
+                                                  "<script>"));
+    EXPECT_THAT(page->body, ::testing::EndsWith("</script><style>p{margin:0}</style><form><p>表单</p></form>"));
+    EXPECT_THAT(page->body, HasSubstr("qelvoraNavigation")) << "links and forms go to the web view";
     std::string policy = page->get_header_value("Content-Security-Policy");
     for (const char* part : {"sandbox allow-forms allow-scripts;", "'unsafe-inline'", "form-action http: https:;"})
         EXPECT_THAT(policy, HasSubstr(part));
@@ -730,6 +733,77 @@ TEST_F(SimServerTest, AWebViewsDocumentIsServedSandboxedUnderItsOwnPolicy) {
         more->removeFromSuperview();
     }
     EXPECT_EQ(get(address)->status, 404) << "a document long gone";
+}
+
+// A link followed or a form sent in a web view's page (the page's script
+// hands it over) goes to the web view: its delegate decides, and the view
+// fetches the next page itself, so that page is again a document the
+// application holds. A refused one goes nowhere, and so does one from a page
+// the view has left.
+TEST_F(SimServerTest, ALinkOrFormOfAWebViewsPageGoesThroughTheWebView) {
+    httplib::Server site;
+    std::vector<std::string> asked;
+    std::mutex askedMutex;
+    site.Get("/next", [&](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(askedMutex);
+        asked.push_back("GET /next");
+        res.set_content("<title>下一页</title><form method=post><input name=q></form>", "text/html");
+    });
+    site.Post("/next", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(askedMutex);
+        asked.push_back("POST /next " + req.get_header_value("Content-Type") + " " + req.body);
+        res.set_content("<title>已提交</title>", "text/html");
+    });
+    int sitePort = site.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { site.listen_after_bind(); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(sitePort);
+    struct Delegate : UIWebViewDelegate {
+        std::vector<std::string> heard;
+        bool webViewShouldStartLoadWithRequest(UIWebView&, const std::string& url,
+                                               UIWebViewNavigationType type) override {
+            heard.push_back(std::to_string(static_cast<int>(type)) + " " + url);
+            return url.find("refused") == std::string::npos;
+        }
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto web = std::make_shared<UIWebView>(CGRectMake(0, 300, 320, 200));
+    web->setDelegate(delegate);
+    screen->view()->addSubview(web);
+    web->loadHTMLString("<a href=\"/next\">下一页</a>", "");
+    RunLoop::main().runUntil([&] { return !web->isLoading(); }, 5);
+    delegate->heard.clear();
+    auto navigate = [&](const std::string& from, const std::string& to, const char* kind, const char* method,
+                        const char* body = "", const char* type = "") {
+        return act(Value::dict({{"type", "webNavigate"},
+                                {"id", Value(web->identifier())},
+                                {"url", Value(from)},
+                                {"to", Value(to)},
+                                {"kind", kind},
+                                {"method", method},
+                                {"body", body},
+                                {"contentType", type}}))["ok"]
+            .boolValue();
+    };
+    auto title = [&] { return web->stringByEvaluatingJavaScriptFromString("document.title"); };
+
+    EXPECT_FALSE(navigate("", base + "/refused", "link", "GET"));
+    EXPECT_TRUE(navigate("", base + "/next", "link", "GET"));
+    RunLoop::main().runUntil([&] { return !web->isLoading(); }, 5);
+    EXPECT_EQ(title(), "下一页");
+    EXPECT_EQ(web->url(), base + "/next");
+    std::string frame = qvtest::openingTag(get("/")->body, web->identifier() + ":f");
+    EXPECT_THAT(frame, ::testing::ContainsRegex("src=\"/page/[0-9a-f]{32}\"")) << "held, not loaded by the frame";
+
+    EXPECT_FALSE(navigate("", base + "/next", "form", "POST", "q=old")) << "from the page the view has left";
+    EXPECT_TRUE(
+        navigate(base + "/next", base + "/next", "form", "POST", "q=%E6%98%AF", "application/x-www-form-urlencoded"));
+    RunLoop::main().runUntil([&] { return !web->isLoading(); }, 5);
+    EXPECT_EQ(title(), "已提交");
+    site.stop();
+    serving.join();
+    EXPECT_THAT(delegate->heard,
+                ::testing::ElementsAre("0 " + base + "/refused", "0 " + base + "/next", "1 " + base + "/next"));
+    EXPECT_THAT(asked, ::testing::ElementsAre("GET /next", "POST /next application/x-www-form-urlencoded q=%E6%98%AF"));
 }
 
 // A picture is encoded from the frame that first shows it; pages that ask

@@ -480,14 +480,15 @@ void QVKOrderInfoViewController::handlePayMethod(std::int64_t tag) {
         // The overlay stays while the pay request is out; the application
         // delegate takes it away with the pay response.
         if (!weChat_) weChat_ = std::make_shared<WeChatPayment>(WeChatPayment::Overlay::KeepWhilePayRequestOut);
-        weChat_->wxPayGetPrepayID(split_.realCost(), uBillId_);
+        weChat_->wxPayGetPrepayID(split_.realCost(), uBillId_, consultBill(orderId_));
         return;
     }
     if (tag != 1) return;
     std::weak_ptr<QVKOrderInfoViewController> weak = self<QVKOrderInfoViewController>();
-    alipayPending_ = payConsultWithAlipay(uBillId_, split_.realCost(), [weak](const Value& result) {
-        if (auto s = weak.lock()) s->payResultWithObject(result);
-    });
+    alipayPending_ =
+        payConsultWithAlipay(uBillId_, split_.realCost(), consultBill(orderId_), [weak](const Value& result) {
+            if (auto s = weak.lock()) s->payResultWithObject(result);
+        });
 }
 
 void QVKOrderInfoViewController::payResultWithObject(const Value& result) {

@@ -193,6 +193,8 @@ void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&,
             typeCode_ = orderText(dicDetail_["type_code"]);
             myTable_->reloadData();
             updateFootView();
+            // A payment a restart cut off is asked about again.
+            if (status_ == "0" || continuePaying()) PaymentConfirmation::resume(paymentRoad());
             break;
         }
         case kJointTag: {
@@ -516,6 +518,11 @@ std::string QVKOrderInfoViewController::orderURL() const {
 }
 
 void QVKOrderInfoViewController::confirmPayment() {
+    PaymentConfirmation::start(paymentRoad());
+    upateBottomButtonState(status_, typeCode_);
+}
+
+PaymentConfirmation::Road QVKOrderInfoViewController::paymentRoad() {
     auto weak = weakSelf<QVKOrderInfoViewController>();
     PaymentConfirmation::Road road;
     road.bill = consultBill(orderId_);
@@ -533,8 +540,7 @@ void QVKOrderInfoViewController::confirmPayment() {
     road.unconfirmed = [weak] {
         if (auto s = weak.lock()) s->getOrderAndPayInfo();
     };
-    PaymentConfirmation::start(std::move(road));
-    upateBottomButtonState(status_, typeCode_);
+    return road;
 }
 
 }  // namespace qv

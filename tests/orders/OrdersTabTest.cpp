@@ -211,7 +211,7 @@ TEST_F(OrdersTabTest, ARowBeingConfirmedOffersNeitherPayingNorCancelling) {
     ASSERT_TRUE(handOver(qv::consultBill(Value("AO800007"))));
     tab->orderAction(cancel);
     finishAnimations();
-    EXPECT_EQ(alertMessages().back(), PaymentConfirmation::kPending);
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{PaymentConfirmation::kPending});
     // Drawn again, the row offers neither.
     for (std::int64_t tag : {30001, 30002}) EXPECT_FALSE(buttonOf(tab, "AO800007", tag)) << tag;
     settleNetwork();

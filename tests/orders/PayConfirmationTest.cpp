@@ -194,6 +194,11 @@ protected:
         settleNetwork();
         return s;
     }
+    // The last alert's message ("" before any).
+    static std::string lastAlert() {
+        std::vector<std::string> all = alertMessages();
+        return all.empty() ? std::string() : all.back();
+    }
     static std::shared_ptr<pf::UIButton> payButton(qv::QVKAdviceOrderViewController& s) {
         return std::dynamic_pointer_cast<pf::UIButton>(s.bottomView()->viewWithTag(30003));
     }
@@ -231,7 +236,7 @@ TEST_F(HandOverTest, AnOrderWithTheWalletIsNotOfferedAgainAfterAKill) {
     EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/").size(), splits);
     ASSERT_TRUE(noticeSent(bill, amount));
     runConfirmation();
-    EXPECT_EQ(alertMessages().back(), "亲，您已支付成功！");
+    EXPECT_EQ(lastAlert(), "亲，您已支付成功！");
     EXPECT_EQ(demo.bills().count(), 1u) << "one bill, one trade";
 }
 
@@ -244,7 +249,7 @@ TEST_F(HandOverTest, AWalletsCertainNoLeavesTheOrderPayable) {
         handToTheWallet(*s);
         pf::AlipaySDK::defaultService().finishPayment(Value::dict({{"resultStatus", status}}));
         settleNetwork();
-        EXPECT_EQ(alertMessages().back(), "支付失败");
+        EXPECT_EQ(lastAlert(), "支付失败");
         pf::UIEvents::chooseAlertButton("确定");
         finishAnimations();
         EXPECT_FALSE(PaymentConfirmation::isPending(qv::consultBill(Value("AO800002"))));
@@ -281,7 +286,7 @@ TEST_F(HandOverTest, AFailedLoadOffersNoPayment) {
         push(s);
         awaitRequests(kRest + c.failing, tries + 1);
         settleNetwork();
-        EXPECT_EQ(alertMessages().back(), c.said);
+        EXPECT_EQ(lastAlert(), c.said);
         EXPECT_TRUE(seen(c.said));
         EXPECT_FALSE(seen("￥0.00"));
         EXPECT_FALSE(seen("去结算"));

@@ -230,7 +230,8 @@ void QVKAdviceOrderViewController::buildRows() {
 
 
 std::int64_t QVKAdviceOrderViewController::numberOfSectionsInTableView(pf::UITableView&) {
-    return showsDiscounts(payStatus_, isContailCost_) ? 2 : 1;
+    // The discounts are a part of paying: not before the order has come.
+    return loaded_ && showsDiscounts(payStatus_, isContailCost_) ? 2 : 1;
 }
 
 std::int64_t QVKAdviceOrderViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {

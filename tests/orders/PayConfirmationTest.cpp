@@ -290,6 +290,7 @@ TEST_F(HandOverTest, AFailedLoadOffersNoPayment) {
         EXPECT_TRUE(seen(c.said));
         EXPECT_FALSE(seen("￥0.00"));
         EXPECT_FALSE(seen("去结算"));
+        EXPECT_FALSE(seen("优惠方式"));
         const std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
         pf::UIEvents::tap(payButton(*s));
         s->payButtonAction();

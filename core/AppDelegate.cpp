@@ -166,7 +166,12 @@ bool AppDelegate::applicationHandleOpenURL(pf::UIApplication&, const std::string
 void AppDelegate::onResp(const pf::WeChatBaseResp& resp) {
     if (!dynamic_cast<const pf::WeChatPayResp*>(&resp)) return;
     pf::ProgressHUD::dismiss();
-    if (resp.errCode != pf::WeChatSuccess) {
+    // WeChat's common error is its word that it does not know (its answer
+    // to the payment was lost): it may have paid, so it is asked about as a
+    // yes is. Only a certain no (cancelled, not sent) is a failure, and
+    // frees the order for another payment.
+    if (resp.errCode != pf::WeChatSuccess && resp.errCode != pf::WeChatErrCommon) {
+        PaymentConfirmation::refused(PaymentConfirmation::lastHandedOver());
         AllMethod::showAltMsg(pf::Value("支付失败"));
         return;
     }

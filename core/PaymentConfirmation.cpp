@@ -4,9 +4,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
+#include "core/MoneyText.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
@@ -30,16 +32,37 @@ struct Run {
 
 // The bills being confirmed live in the user defaults (bill → end of its
 // wait, seconds since 1970), so that a restart keeps them; the asks that
-// run live here. Both are read and changed under the book's mutex.
+// run, and the bills this process's wallets hold, live here. All are read
+// and changed under the book's mutex.
 constexpr const char* kPendingKey = "paymentsBeingConfirmed";
+
+double waitSeconds() {
+    return static_cast<double>(std::max<std::int64_t>(0, pf::Settings::shared().integer("pay.pendingSeconds", 1800)));
+}
 
 struct Book {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Run>> running;
+    std::set<std::string> handed;
+    // Every bill handed over or asked about by this process: the others
+    // pending are from before it.
+    std::set<std::string> seen;
+    std::string last;
 
+    // An end further ahead than a whole wait from now was never written by
+    // this clock: it is brought in (and kept so), so that it ends.
     static pf::Value pending() {
         pf::Value kept = pf::NSUserDefaults::standardUserDefaults().dictionaryForKey(kPendingKey);
-        return kept.isDict() ? kept : pf::Value::dict();
+        if (!kept.isDict()) return pf::Value::dict();
+        const double latest = pf::clockNow() + waitSeconds();
+        bool brought = false;
+        for (const std::string& bill : kept.dictValue().keys()) {
+            if (kept[bill].doubleValue() <= latest) continue;
+            kept.setObject(pf::Value(latest), bill);
+            brought = true;
+        }
+        if (brought) pf::NSUserDefaults::standardUserDefaults().setObject(kept, kPendingKey);
+        return kept;
     }
     static void setPending(const std::string& bill, const pf::Value& until) {
         pf::Value all = pending();
@@ -55,6 +78,9 @@ Book& book() {
         pf::SharedState::registerReset([b] {
             std::lock_guard lock(b->mutex);
             b->running.clear();
+            b->handed.clear();
+            b->seen.clear();
+            b->last.clear();
         });
         return b;
     }();
@@ -131,33 +157,84 @@ void askOnce(const std::shared_ptr<Run>& run) {
 
 }  // namespace
 
-void PaymentConfirmation::start(Road road) {
+namespace {
+
+std::shared_ptr<Run> makeRun(PaymentConfirmation::Road road) {
     auto run = std::make_shared<Run>();
     const auto& settings = pf::Settings::shared();
     run->tries = std::max<std::int64_t>(1, settings.integer("pay.confirmTries", 4));
     run->interval = static_cast<double>(std::max<std::int64_t>(0, settings.integer("pay.confirmInterval", 2)));
-    const double wait = static_cast<double>(settings.integer("pay.pendingSeconds", 1800));
     run->road = std::move(road);
+    return run;
+}
+
+}  // namespace
+
+bool PaymentConfirmation::handOver(const std::string& bill, const std::function<bool()>& hand) {
     {
         std::lock_guard lock(book().mutex);
-        Book::setPending(run->road.bill, pf::Value(pf::clockNow() + wait));
+        Book::setPending(bill, pf::Value(pf::clockNow() + waitSeconds()));
+        book().handed.insert(bill);
+        book().seen.insert(bill);
+        book().last = bill;
+    }
+    const bool took = hand();
+    if (!took) refused(bill);
+    return took;
+}
+
+void PaymentConfirmation::refused(const std::string& bill) {
+    if (bill.empty()) return;
+    std::lock_guard lock(book().mutex);
+    book().handed.erase(bill);
+    if (!book().running.count(bill)) Book::setPending(bill, pf::Value());
+}
+
+std::string PaymentConfirmation::lastHandedOver() {
+    std::lock_guard lock(book().mutex);
+    return book().last;
+}
+
+void PaymentConfirmation::start(Road road) {
+    auto run = makeRun(std::move(road));
+    {
+        std::lock_guard lock(book().mutex);
+        Book::setPending(run->road.bill, pf::Value(pf::clockNow() + waitSeconds()));
+        book().handed.erase(run->road.bill);
+        book().seen.insert(run->road.bill);
         if (book().running.count(run->road.bill)) return;
         book().running[run->road.bill] = run;
     }
     askOnce(run);
 }
 
+bool PaymentConfirmation::resume(Road road) {
+    auto run = makeRun(std::move(road));
+    {
+        std::lock_guard lock(book().mutex);
+        const std::string& bill = run->road.bill;
+        if (book().seen.count(bill)) return false;
+        const pf::Value until = Book::pending()[bill];
+        if (until.isNil() || until.doubleValue() <= pf::clockNow()) return false;
+        book().seen.insert(bill);
+        book().running[bill] = run;
+    }
+    askOnce(run);
+    return true;
+}
+
 bool PaymentConfirmation::isPending(const std::string& bill) {
     std::lock_guard lock(book().mutex);
     const pf::Value until = Book::pending()[bill];
     if (until.isNil()) return false;
-    if (until.doubleValue() > pf::clockNow() || book().running.count(bill)) return true;
+    if (until.doubleValue() > pf::clockNow() || book().running.count(bill) || book().handed.count(bill)) return true;
     Book::setPending(bill, pf::Value());
     return false;
 }
 
 void PaymentConfirmation::settled(const std::string& bill) {
     std::lock_guard lock(book().mutex);
+    book().handed.erase(bill);
     if (!Book::pending()[bill].isNil()) Book::setPending(bill, pf::Value());
 }
 
@@ -170,5 +247,9 @@ void PaymentConfirmation::askProduct(const std::string& url, long method,
 std::string PaymentConfirmation::unconfirmedText(const std::string& whereToLook) {
     return pf::format("%@，请稍后在%@中查看", kPending, whereToLook);
 }
+
+std::string consultBill(const pf::Value& orderId) { return "consult:" + orderText(orderId); }
+
+std::string medicineBill(const std::string& orderSn) { return "medicine:" + orderSn; }
 
 }  // namespace qv

@@ -17,10 +17,24 @@
 //     time limit (pay.pendingSeconds, 1800 s, the orders' "30m"), unless a
 //     later load shows it paid (settled()).
 //
+// A bill is pending already from the moment it is handed to a wallet
+// (handOver), before the wallet's page shows: a process killed while the
+// wallet pays, or while its notice is on the way, still offers no payment of
+// it. A wallet's certain no (the person cancelled, the wallet could not pay)
+// frees it again (refused); its yes starts the asks; a word the wallet does
+// not have (its answer lost) is no failure and is asked about too.
+//
 // The pending bills and the end of each one's wait are kept in the user
 // defaults ("paymentsBeingConfirmed"), so a restart, clean or not, still
 // offers no payment of a bill being confirmed; the asks themselves end with
-// the process.
+// the process, and a screen that finds its bill pending from before asks
+// again (resume). No end lies further ahead than the order's own time
+// limit: one kept further (a clock set back, an edited file) is brought in
+// when read.
+//
+// A bill names what is paid, not the attempt: every screen that could pay
+// the same order names it alike (consultBill, medicineBill, the hospital's
+// trade), so a new bill number per attempt hides nothing.
 //
 // A road whose screen has gone still ends: its ask answers "not known" and
 // the last word is the alert.
@@ -52,9 +66,26 @@ public:
         std::function<void()> unconfirmed;  // optional
     };
 
+    // Marks the bill pending (kept on the disk before `hand` runs) and runs
+    // `hand`, which hands it to a wallet and answers whether the wallet took
+    // it; when not, the bill is free again. The bill is also the one
+    // lastHandedOver() names.
+    static bool handOver(const std::string& bill, const std::function<bool()>& hand);
+    // The wallet said no for certain: the bill is free again, unless a road
+    // is confirming it.
+    static void refused(const std::string& bill);
+    // The bill of this process's last hand-over: a wallet's answer that
+    // names no bill (WeChat Pay's) is about this one.
+    static std::string lastHandedOver();
+
     // Marks the bill pending and starts asking. A road already confirming
     // the same bill is not started twice.
     static void start(Road road);
+    // A bill pending from before this process (a hand-over or confirmation
+    // that a restart cut off) is asked about again, once, its end unchanged;
+    // a bill this process handed over or asked about starts nothing.
+    // Answers whether it started.
+    static bool resume(Road road);
     static bool isPending(const std::string& bill);
     // A load showed the bill paid: it is no longer pending.
     static void settled(const std::string& bill);
@@ -67,5 +98,9 @@ public:
     // The alert of a road that ended unconfirmed.
     static std::string unconfirmedText(const std::string& whereToLook);
 };
+
+// The bills of orders, as every screen that could pay them names them.
+std::string consultBill(const pf::Value& orderId);
+std::string medicineBill(const std::string& orderSn);
 
 }  // namespace qv

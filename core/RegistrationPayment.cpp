@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include "core/AllMethod.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Settings.h"
 
@@ -57,7 +58,7 @@ std::string RegistrationPayment::orderString(const Value& mode, const std::strin
 }
 
 bool RegistrationPayment::pay(const Value& mode, const Value& tradeNo, const std::string& description,
-                              const Value& amount, pf::AlipaySDK::CompletionBlock done) {
+                              const Value& amount, const std::string& bill, pf::AlipaySDK::CompletionBlock done) {
     std::string partner = mode["partnerId"].isString() ? unmask(mode["partnerId"].str(), partnerBlockWidth()) : "";
     Wiped key{mode["privateKey"].isString() ? unmask(mode["privateKey"].str(), keyBlockWidth()) : ""};
     std::optional<std::string> signature;
@@ -66,31 +67,42 @@ bool RegistrationPayment::pay(const Value& mode, const Value& tradeNo, const std
         order = orderString(mode, partner, tradeNo, description, amount);
         signature = AllMethod::doRsa(order, key.text);
     }
-    return handOver(order, signature, std::move(done));
+    return handOver(order, signature, bill, std::move(done));
 }
 
-bool RegistrationPayment::payLockOrder(const Value& mode, const Value& lockOrder, pf::AlipaySDK::CompletionBlock done) {
+bool RegistrationPayment::payLockOrder(const Value& mode, const Value& lockOrder, const std::string& bill,
+                                       pf::AlipaySDK::CompletionBlock done) {
     std::string body = pf::format("挂号日期:%@ \n 金额:%@ \n 联系电话:%@", lockOrder["regDate"], lockOrder["regFee"],
                                   lockOrder["phoneNo"]);
-    return pay(mode, lockOrder["tradeNo"], body, lockOrder["regFee"], std::move(done));
+    return pay(mode, lockOrder["tradeNo"], body, lockOrder["regFee"], bill, std::move(done));
 }
 
-bool RegistrationPayment::signAndPay(const std::string& order, std::string_view privateKey,
+bool RegistrationPayment::signAndPay(const std::string& order, std::string_view privateKey, const std::string& bill,
                                      pf::AlipaySDK::CompletionBlock done) {
     std::optional<std::string> signature;
     if (!privateKey.empty()) signature = AllMethod::doRsa(order, privateKey);
-    return handOver(order, signature, std::move(done));
+    return handOver(order, signature, bill, std::move(done));
+}
+
+bool RegistrationPayment::walletRefused(const Value& result) {
+    const std::int64_t status = result["resultStatus"].integerValue();
+    return status == 4000 || status == 6001 || status == 6002;
 }
 
 bool RegistrationPayment::handOver(const std::string& order, const std::optional<std::string>& signature,
-                                   pf::AlipaySDK::CompletionBlock done) {
+                                   const std::string& bill, pf::AlipaySDK::CompletionBlock done) {
     if (!signature) {
         AllMethod::showAltMsg(Value("支付密钥未设置"));
         return false;
     }
     std::string payment = pf::format("%@&sign=\"%@\"&sign_type=\"%@\"", order, *signature, "RSA");
-    pf::AlipaySDK::defaultService().payOrder(payment, kScheme, std::move(done));
-    return true;
+    return PaymentConfirmation::handOver(bill, [&] {
+        pf::AlipaySDK::defaultService().payOrder(payment, kScheme, [bill, done = std::move(done)](const Value& result) {
+            if (walletRefused(result)) PaymentConfirmation::refused(bill);
+            if (done) done(result);
+        });
+        return true;
+    });
 }
 
 }  // namespace qv

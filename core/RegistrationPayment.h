@@ -45,20 +45,28 @@ public:
 
     // Unmasks, builds, signs and hands the payment to Alipay. False, after
     // the standard alert "支付密钥未设置", when the mode has no usable partner
-    // id or key.
+    // id or key. `bill` names what is paid (PaymentConfirmation): it is
+    // pending from the hand-over on, and free again when Alipay says no for
+    // certain (walletRefused).
     static bool pay(const pf::Value& mode, const pf::Value& tradeNo, const std::string& description,
-                    const pf::Value& amount, pf::AlipaySDK::CompletionBlock done);
+                    const pf::Value& amount, const std::string& bill, pf::AlipaySDK::CompletionBlock done);
     // Pays a number that request 20226 locked (its lockOrder record): its
     // trade number and fee, described by its date, fee and phone.
-    static bool payLockOrder(const pf::Value& mode, const pf::Value& lockOrder, pf::AlipaySDK::CompletionBlock done);
+    static bool payLockOrder(const pf::Value& mode, const pf::Value& lockOrder, const std::string& bill,
+                             pf::AlipaySDK::CompletionBlock done);
     // Signs an order string made elsewhere (a consultation payment) with the
     // key and hands it to Alipay; false, after "支付密钥未设置", when the key
     // is empty or does not sign.
-    static bool signAndPay(const std::string& order, std::string_view privateKey, pf::AlipaySDK::CompletionBlock done);
+    static bool signAndPay(const std::string& order, std::string_view privateKey, const std::string& bill,
+                           pf::AlipaySDK::CompletionBlock done);
+    // Alipay's certain no: the payment failed (4000), the person cancelled
+    // it (6001), the wallet could not reach its server (6002). Nothing was
+    // taken. Any other word but "9000" is not known either way.
+    static bool walletRefused(const pf::Value& result);
 
 private:
     // Appends the signature and sign type and hands the payment to Alipay.
-    static bool handOver(const std::string& order, const std::optional<std::string>& signature,
+    static bool handOver(const std::string& order, const std::optional<std::string>& signature, const std::string& bill,
                          pf::AlipaySDK::CompletionBlock done);
 };
 

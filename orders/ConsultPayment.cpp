@@ -78,8 +78,6 @@ std::string confirmBillURL(const std::string& billId) {
     return pf::format("%@/orderPay/updateOrderLedPay/%@", restBase(), billId);
 }
 
-std::string consultBill(const pf::Value& orderId) { return "consult:" + orderText(orderId); }
-
 PaymentConfirmation::Ask consultPaymentAsk(const std::string& orderURL, const std::string& statusBefore) {
     return [url = orderURL, statusBefore](PaymentConfirmation::Heard heard) {
         PaymentConfirmation::askProduct(
@@ -100,14 +98,15 @@ std::string consultOrderString(const std::string& billId, Fen amount) {
                                           Value(yuanText(amount)));
 }
 
-bool payConsultWithAlipay(const std::string& billId, Fen amount, pf::AlipaySDK::CompletionBlock done) {
+bool payConsultWithAlipay(const std::string& billId, Fen amount, const std::string& orderBill,
+                          pf::AlipaySDK::CompletionBlock done) {
     auto& settings = pf::Settings::shared();
     if (settings.string("consultPay.partner").empty()) {
         AllMethod::showAltMsg(Value("支付密钥未设置"));
         return false;
     }
     return RegistrationPayment::signAndPay(consultOrderString(billId, amount), settings.string("consultPay.privateKey"),
-                                           std::move(done));
+                                           orderBill, std::move(done));
 }
 
 }  // namespace qv

@@ -38,11 +38,10 @@ std::string paySplitURL(const pf::Value& orderId, const PaymentSplit& split);
 std::string confirmBillURL(const std::string& billId);
 
 // The confirmation of a consultation payment (PaymentConfirmation): its
-// bill is the order, the server knows the payment once the screen's own
+// bill is the order (consultBill), the server knows the payment once the screen's own
 // load of the order (a GET whose data carries "status") shows a status
 // other than "0" and other than the one it had when the payment began, and
 // the user is pointed to the orders.
-std::string consultBill(const pf::Value& orderId);
 PaymentConfirmation::Ask consultPaymentAsk(const std::string& orderURL, const std::string& statusBefore);
 inline constexpr const char* kConsultOrderList = "“订单”";
 
@@ -50,8 +49,10 @@ inline constexpr const char* kConsultOrderList = "“订单”";
 // "咨询方式", the bill as trade number, the amount with two decimals, the
 // notice page of the product server.
 std::string consultOrderString(const std::string& billId, Fen amount);
-// Signs the order and hands it to Alipay; false, after an alert, when the
-// merchant settings are missing or the key does not sign.
-bool payConsultWithAlipay(const std::string& billId, Fen amount, pf::AlipaySDK::CompletionBlock done);
+// Signs the order and hands it to Alipay, the order's bill (consultBill)
+// pending from then on; false, after an alert, when the merchant settings
+// are missing or the key does not sign.
+bool payConsultWithAlipay(const std::string& billId, Fen amount, const std::string& orderBill,
+                          pf::AlipaySDK::CompletionBlock done);
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "core/BlockObject.h"
 #include "core/Look.h"
 #include "core/MoneyText.h"
+#include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -28,6 +29,22 @@
 namespace qv {
 
 using pf::Value;
+
+namespace {
+
+// The bill a to-pay row's order is paid under (PaymentConfirmation): while
+// it is being confirmed, the row offers neither paying nor cancelling it.
+std::string rowBill(const Value& order, bool advice) {
+    return advice ? consultBill(order["id"]) : medicineBill(orderText(order["orderNo"]));
+}
+
+// What such a row shows in place of its buttons.
+std::shared_ptr<pf::UILabel> pendingLabel(pf::CGFloat y) {
+    return orderLabel(pf::CGRectMake(screenWidth() - 160, y, 150, 28), PaymentConfirmation::kPending, 13, grey(140),
+                      pf::NSTextAlignment::Right);
+}
+
+}  // namespace
 
 namespace {
 
@@ -492,7 +509,9 @@ void QVKAdviceAndMedinceViewController::fillAdviceRow(pf::UITableViewCell& cell,
     std::string status = shown(order["status"]);
     std::string type = orderText(order["type_code"]);
     bool rated = order["evalute_status"].isString();
-    if (flag_ == kToPay) {
+    if (flag_ == kToPay && PaymentConfirmation::isPending(rowBill(order, true))) {
+        content->addSubview(pendingLabel(117));
+    } else if (flag_ == kToPay) {
         button("取消订单", 30001, W - 150, grey(140));
         button("去支付", 30002, W - 75, RGB(246, 60, 88));
     } else if (flag_ == kPaid) {
@@ -550,7 +569,9 @@ void QVKAdviceAndMedinceViewController::fillMedicineRow(pf::UITableViewCell& cel
         content->addSubview(rowButton(pf::CGRectMake(x, 13, 65, 28), title, tag, colour));
     };
     std::string status = shown(order["status"]);
-    if (flag_ == kToPay) {
+    if (flag_ == kToPay && PaymentConfirmation::isPending(rowBill(order, false))) {
+        content->addSubview(pendingLabel(13));
+    } else if (flag_ == kToPay) {
         if (order["disabled"].integerValue() == 0) {
             button("取消订单", 60001, W - 150, grey(140));
             button("去支付", 60002, W - 75, RGB(246, 60, 88));
@@ -607,6 +628,13 @@ void QVKAdviceAndMedinceViewController::openAdviceOrder(const Value& order) {
 void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UIButton>& button) {
     Value order = orderOfButton(button);
     if (!order.isDict()) return;
+    // A row drawn before its payment was handed over: told why not.
+    const std::int64_t tag = button->tag();
+    if ((tag == 30001 || tag == 30002 || tag == 60001 || tag == 60002) &&
+        PaymentConfirmation::isPending(rowBill(order, tag < 60000))) {
+        myTableView_->reloadData();
+        return AllMethod::showAltMsg(Value(PaymentConfirmation::kPending));
+    }
     std::string user = SignedInUserRecord::userIdText();
     auto medicineURL = [&](const char* action) {
         return pf::replacingPercentEscapes(pf::format("%@/medicineOrder/%@/%@?orderId=%@&orderNo=%@", restBase(),

@@ -13,6 +13,7 @@
 #include "orders/OrderLists.h"
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -134,7 +135,16 @@ void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
                                                         const Value&) {
     pf::ProgressHUD::dismiss();
     std::optional<Value> read = successfulAnswer(data);
-    if (!read) return;
+    if (!read) {
+        // The order did not come (the alert said why): nothing to pay.
+        if (tag == kPayRecordTag || tag == kDetailTag) {
+            const Value msg = pf::parseJSON(data)["msg"];
+            loaded_ = false;
+            loadFailure_ = msg.isString() && !msg.str().empty() ? msg.str() : "网络异常";
+            updateBottomView();
+        }
+        return;
+    }
     const Value& answer = *read;
     switch (tag) {
         case kPayRecordTag: {
@@ -157,8 +167,11 @@ void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
             payStatus_ = orderText(orderDetailInfo_["status"]);
             // The server's own word from now on.
             if (payStatus_ != "0") paidHere_ = false;
+            loaded_ = true;
             updateBottomView();
             tableView_->reloadData();
+            // A payment a restart cut off is asked about again.
+            if (payStatus_ == "0" || isContailCost_) PaymentConfirmation::resume(paymentRoad());
             break;
         }
         case kSplitTag: {
@@ -217,7 +230,8 @@ void QVKAdviceOrderViewController::buildRows() {
 
 
 std::int64_t QVKAdviceOrderViewController::numberOfSectionsInTableView(pf::UITableView&) {
-    return showsDiscounts(payStatus_, isContailCost_) ? 2 : 1;
+    // The discounts are a part of paying: not before the order has come.
+    return loaded_ && showsDiscounts(payStatus_, isContailCost_) ? 2 : 1;
 }
 
 std::int64_t QVKAdviceOrderViewController::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t section) {
@@ -322,12 +336,20 @@ void QVKAdviceOrderViewController::passValue(const Value&, Fen money, const std:
 }
 
 void QVKAdviceOrderViewController::updateAmount() {
-    if (amountLabel_ && (payStatus_ == "0" || isContailCost_))
+    if (amountLabel_ && loaded_ && (payStatus_ == "0" || isContailCost_))
         amountLabel_->setText("￥" + yuanText(split_.realCost()));
 }
 
 void QVKAdviceOrderViewController::updateBottomView() {
     if (!bottomView_) return;
+    // Before the order has come, or when its load failed, the bar offers
+    // nothing: no amount, no button, the failure's words.
+    payButton_->setHidden(!loaded_);
+    if (!loaded_) {
+        titleLabel_->setText(loadFailure_);
+        amountLabel_->setText("");
+        return;
+    }
     std::int64_t status = detailStatus();
     std::string paid = "￥" + yuanText(fenOrZero(orderDetailInfo_["total_amount"]));
     auto set = [&](const char* title, const std::string& amount, const char* button, const pf::UIColor& colour) {
@@ -361,7 +383,7 @@ void QVKAdviceOrderViewController::updateBottomView() {
 }
 
 void QVKAdviceOrderViewController::payButtonAction() {
-    if (tapsDisabled_) return;
+    if (tapsDisabled_ || !loaded_) return;
     if ((payStatus_ == "0" || isContailCost_) && (paidHere_ || paymentPending())) return;
     if (isContailCost_) return recordSplit();
     std::int64_t status = detailStatus();
@@ -408,12 +430,12 @@ void QVKAdviceOrderViewController::handlePayMethod(std::int64_t tag) {
     closeActionSheet();
     if (tag == 2) {
         if (!weChat_) weChat_ = std::make_shared<WeChatPayment>();
-        weChat_->wxPayGetPrepayID(split_.realCost(), userBillId_);
+        weChat_->wxPayGetPrepayID(split_.realCost(), userBillId_, billKey());
         return;
     }
     if (tag != 1) return;
     std::weak_ptr<QVKAdviceOrderViewController> weak = self<QVKAdviceOrderViewController>();
-    payConsultWithAlipay(userBillId_, split_.realCost(), [weak](const Value& result) {
+    payConsultWithAlipay(userBillId_, split_.realCost(), billKey(), [weak](const Value& result) {
         if (auto screen = weak.lock()) screen->payResultWithObject(result);
     });
 }
@@ -430,6 +452,11 @@ std::string QVKAdviceOrderViewController::billKey() const { return consultBill(o
 bool QVKAdviceOrderViewController::paymentPending() const { return PaymentConfirmation::isPending(billKey()); }
 
 void QVKAdviceOrderViewController::confirmPayment() {
+    PaymentConfirmation::start(paymentRoad());
+    updateBottomView();
+}
+
+PaymentConfirmation::Road QVKAdviceOrderViewController::paymentRoad() {
     auto weak = weakSelf<QVKAdviceOrderViewController>();
     PaymentConfirmation::Road road;
     road.bill = billKey();
@@ -449,8 +476,7 @@ void QVKAdviceOrderViewController::confirmPayment() {
     road.unconfirmed = [weak] {
         if (auto s = weak.lock()) s->loadOrderPayDetail();
     };
-    PaymentConfirmation::start(std::move(road));
-    updateBottomView();
+    return road;
 }
 
 }  // namespace qv

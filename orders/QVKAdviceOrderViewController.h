@@ -7,7 +7,10 @@
 // WeChat Pay's through the application delegate's "confirmPayment") is paid
 // only once the server's order detail shows it (PaymentConfirmation); until
 // then "去结算" is not offered, and a confirmed payment clears isContailCost
-// and shows paid at once, before the order's reload comes.
+// and shows paid at once, before the order's reload comes. A payment pending
+// from before a restart is asked about again once the order has come.
+// Before the order has come, and after its load failed, the bar offers no
+// payment (no amount, no button; the failure's words).
 #pragma once
 
 #include <memory>
@@ -84,6 +87,7 @@ private:
     void sendRefund();
     std::int64_t detailStatus() const;
     std::string billKey() const;
+    PaymentConfirmation::Road paymentRoad();
 
     pf::Value orderId_, orderNo_, doctorName_, adviceType_, titleName_, descSub_, hosName_;
     std::string payStatus_;
@@ -98,6 +102,10 @@ private:
     // The server knew this screen's payment; until a load shows it paid the
     // bar says paid and offers nothing.
     bool paidHere_ = false;
+    // The pay record and the detail both came; until then, or once a load
+    // of them failed (its words kept), nothing is offered for payment.
+    bool loaded_ = false;
+    std::string loadFailure_;
 
     std::shared_ptr<pf::UITableView> tableView_;
     std::shared_ptr<pf::UIView> bottomView_;

@@ -193,6 +193,8 @@ void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&,
             typeCode_ = orderText(dicDetail_["type_code"]);
             myTable_->reloadData();
             updateFootView();
+            // A payment a restart cut off is asked about again.
+            if (status_ == "0" || continuePaying()) PaymentConfirmation::resume(paymentRoad());
             break;
         }
         case kJointTag: {
@@ -480,14 +482,15 @@ void QVKOrderInfoViewController::handlePayMethod(std::int64_t tag) {
         // The overlay stays while the pay request is out; the application
         // delegate takes it away with the pay response.
         if (!weChat_) weChat_ = std::make_shared<WeChatPayment>(WeChatPayment::Overlay::KeepWhilePayRequestOut);
-        weChat_->wxPayGetPrepayID(split_.realCost(), uBillId_);
+        weChat_->wxPayGetPrepayID(split_.realCost(), uBillId_, consultBill(orderId_));
         return;
     }
     if (tag != 1) return;
     std::weak_ptr<QVKOrderInfoViewController> weak = self<QVKOrderInfoViewController>();
-    alipayPending_ = payConsultWithAlipay(uBillId_, split_.realCost(), [weak](const Value& result) {
-        if (auto s = weak.lock()) s->payResultWithObject(result);
-    });
+    alipayPending_ =
+        payConsultWithAlipay(uBillId_, split_.realCost(), consultBill(orderId_), [weak](const Value& result) {
+            if (auto s = weak.lock()) s->payResultWithObject(result);
+        });
 }
 
 void QVKOrderInfoViewController::payResultWithObject(const Value& result) {
@@ -515,6 +518,11 @@ std::string QVKOrderInfoViewController::orderURL() const {
 }
 
 void QVKOrderInfoViewController::confirmPayment() {
+    PaymentConfirmation::start(paymentRoad());
+    upateBottomButtonState(status_, typeCode_);
+}
+
+PaymentConfirmation::Road QVKOrderInfoViewController::paymentRoad() {
     auto weak = weakSelf<QVKOrderInfoViewController>();
     PaymentConfirmation::Road road;
     road.bill = consultBill(orderId_);
@@ -532,8 +540,7 @@ void QVKOrderInfoViewController::confirmPayment() {
     road.unconfirmed = [weak] {
         if (auto s = weak.lock()) s->getOrderAndPayInfo();
     };
-    PaymentConfirmation::start(std::move(road));
-    upateBottomButtonState(status_, typeCode_);
+    return road;
 }
 
 }  // namespace qv

@@ -69,7 +69,8 @@ public:
     void closeActionSheet();
     void payResultWithObject(const pf::Value& result);
     // After the wallet's yes (Alipay here, WeChat Pay through the
-    // application delegate): asks the order until the server knows.
+    // application delegate): asks the order until the server knows. A
+    // payment a restart cut off is asked about once the order has come.
     void confirmPayment();
     void passValue(const pf::Value& object, Fen money, const std::string& type, const pf::Value& couponid,
                    const pf::NSIndexPath& indexPath) override;
@@ -93,6 +94,7 @@ public:
                               const pf::Value& object) override;
 
 private:
+    PaymentConfirmation::Road paymentRoad();
     void request(const std::string& url, long method, long tag);
     void updateFootView();
     void upateBottomButtonState(const std::string& status, const std::string& typeCode);

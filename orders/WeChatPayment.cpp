@@ -4,6 +4,7 @@
 
 #include "core/AllMethod.h"
 #include "core/OneTap.h"
+#include "core/PaymentConfirmation.h"
 #include "core/ServerBase.h"
 #include "core/XMLDictionary.h"
 #include "platform/device/NetworkInterfaces.h"
@@ -57,8 +58,9 @@ std::string WeChatPayment::genSign(const Value& parameters) {
     return pf::uppercase(MD5(text));
 }
 
-void WeChatPayment::wxPayGetPrepayID(Fen amount, const std::string& billId) {
+void WeChatPayment::wxPayGetPrepayID(Fen amount, const std::string& billId, const std::string& orderBill) {
     pf::ProgressHUD::show();
+    orderBill_ = orderBill;
     Value params = Value::dict({
         {"appid", setting("wechat.appId")},
         {"mch_id", setting("wechatPay.mchId")},
@@ -126,7 +128,8 @@ void WeChatPayment::wxPaySendPayPost(const Value& answer, const Value& posted) {
     req.nonceStr = request["noncestr"].str();
     req.timeStamp = timeStamp;
     req.sign = genSign(request);
-    if (!pf::WeChatSDK::sendReq(req)) pf::logLine("调用失败");
+    if (!PaymentConfirmation::handOver(orderBill_, [&] { return pf::WeChatSDK::sendReq(req); }))
+        pf::logLine("调用失败");
 }
 
 }  // namespace qv

@@ -35,8 +35,9 @@ public:
     explicit WeChatPayment(Overlay overlay = Overlay::DismissAtAnswer);
 
     // Places the unified order for the amount under the bill id and, when
-    // WeChat Pay accepts it, sends the pay request.
-    void wxPayGetPrepayID(Fen amount, const std::string& billId);
+    // WeChat Pay accepts it, sends the pay request; the order's bill
+    // (consultBill) is pending from that hand-over on (PaymentConfirmation).
+    void wxPayGetPrepayID(Fen amount, const std::string& billId, const std::string& orderBill);
     // Builds, signs and hands over the pay request for an accepted answer
     // and the parameters that were posted.
     void wxPaySendPayPost(const pf::Value& answer, const pf::Value& posted);
@@ -59,6 +60,7 @@ private:
     Overlay overlay_;
     std::shared_ptr<pf::HTTPRequestOperationManager> client_;
     pf::Value posted_;
+    std::string orderBill_;
 };
 
 }  // namespace qv

@@ -286,7 +286,8 @@ void QVKOrderViewController::lockAction() {
 void QVKOrderViewController::payLockedNumber() {
     auto weak = weakSelf<QVKOrderViewController>();
     Value trade = dicLockOrder_["tradeNo"];
-    RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, [weak, trade](const Value& result) {
+    pendingBill_ = RecordRequests::tradeBill(trade);
+    RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, pendingBill_, [weak, trade](const Value& result) {
         auto records = [weak] {
             if (auto s = weak.lock())
                 pushHospitalScreen(s->navigationController(), "QVKSearchRegViewController", {}, false, true);
@@ -294,7 +295,6 @@ void QVKOrderViewController::payLockedNumber() {
         if (result["resultStatus"].integerValue() != 9000) return records();
         // Alipay took it: "付款成功" only once the hospital has heard; else the
         // records, where the number shows its payment being confirmed.
-        if (auto s = weak.lock()) s->pendingBill_ = RecordRequests::tradeBill(trade);
         RecordRequests::confirmLockedTrade(
             trade,
             [weak] {

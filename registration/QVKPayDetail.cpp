@@ -254,7 +254,7 @@ void QVKPayDetail::payAction() {
     auto weak = weakSelf<QVKPayDetail>();
     const Value amount = dicOrder_["HisTradeAmt"];
     paying_ = RegistrationPayment::pay(dicCurPay_, dicOrder_["HisTradeNo"], pf::format("金额:%@", amount), amount,
-                                       [weak](const Value& result) {
+                                       billKey(), [weak](const Value& result) {
                                            if (auto s = weak.lock()) s->payResultWithObject(result);
                                        });
 }

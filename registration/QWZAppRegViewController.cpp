@@ -211,9 +211,11 @@ void QWZAppRegViewController::lockAction() {
             }
             dicLockOrder_ = locks[locks.count() - 1];
             auto weak = weakSelf<QWZAppRegViewController>();
-            paying_ = RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, [weak](const Value& result) {
-                if (auto s = weak.lock()) s->payResultWithObject(result);
-            });
+            pendingBill_ = RecordRequests::tradeBill(dicLockOrder_["tradeNo"]);
+            paying_ =
+                RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, pendingBill_, [weak](const Value& result) {
+                    if (auto s = weak.lock()) s->payResultWithObject(result);
+                });
         };
         call.refused = HospitalCall::alertDesc();
         call.start(shared_from_this());
@@ -232,7 +234,6 @@ void QWZAppRegViewController::payResultWithObject(const Value& result) {
     // Alipay took it: "缴费成功!" only once the hospital has heard; else the
     // records open, where the number shows its payment being confirmed.
     auto weak = weakSelf<QWZAppRegViewController>();
-    pendingBill_ = RecordRequests::tradeBill(dicLockOrder_["tradeNo"]);
     RecordRequests::confirmLockedTrade(
         dicLockOrder_["tradeNo"],
         [weak] {

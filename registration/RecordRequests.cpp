@@ -161,7 +161,8 @@ HospitalCall RecordRequests::payModes(Screen screen, const Value& fee, std::func
 
 bool RecordRequests::payLockedNumber(const Value& mode, const Value& locked, pf::AlipaySDK::CompletionBlock done) {
     std::string body = pf::format("挂号日期:%@ \n 金额:%@", locked["admDate"], locked["Fee"]);
-    return RegistrationPayment::pay(mode, locked["HISTradeNo"], body, locked["Fee"], std::move(done));
+    return RegistrationPayment::pay(mode, locked["HISTradeNo"], body, locked["Fee"], tradeBill(locked["HISTradeNo"]),
+                                    std::move(done));
 }
 
 std::string RecordRequests::tradeBill(const Value& tradeNo) { return "hospital-trade:" + textOrEmpty(tradeNo); }

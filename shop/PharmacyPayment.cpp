@@ -88,7 +88,13 @@ void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManage
                 // No page to show (empty, or bytes that are not text) is no
                 // blank page but a failed step.
                 if (bytes.empty() || !pf::isValidUtf8(bytes)) return saysPayFailed();
-                if (done) done(Value(bytes));
+                // The partner's page takes the payment from here on: the
+                // order is pending until the product server knows it paid
+                // (or the order's time limit), restart or not.
+                PaymentConfirmation::handOver(medicineBill(orderSn), [&] {
+                    if (done) done(Value(bytes));
+                    return true;
+                });
             });
         },
         [orderSn, part, paidBefore](pf::HTTPRequestOperation& op, const pf::NSError& error) {
@@ -111,8 +117,6 @@ std::string medicineOrderDetailURL(const std::string& orderSn) {
                       pf::escapingPathSegment(SignedInUserRecord::userIdText()),
                       pf::percentEscapeExcept(orderSn, "-._~"));
 }
-
-std::string medicineBill(const std::string& orderSn) { return "medicine:" + orderSn; }
 
 void confirmMedicinePayment(const std::string& orderSn, std::function<void()> done) {
     PaymentConfirmation::Road road;

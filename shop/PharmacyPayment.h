@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HTTPRequestOperationManager.h"
 
@@ -32,15 +33,15 @@ pf::Value pharmacyPayParameters(const std::string& orderSn, const pf::Value& amo
 std::string pharmacyPayURL(const pf::Value& parameters);
 
 // Sends the request through the client. On a 2xx answer `done` gets the page
-// as UTF-8 text. A partner's page that says the order is paid (titled
-// "订单已支付", whatever its status: the partner took the payment before,
-// and its notice may not have reached the server) is no failure: the
-// payment is confirmed with the server (confirmMedicinePayment), and
-// `paidBefore` runs at the end of that. Any other failed request (no
-// connection, another status, a time-out) or an answer that is no page
-// (empty, not UTF-8) calls nothing and shows "去支付跳转失败" in the progress
-// overlay. The completion runs on the main thread and holds what `done`
-// holds until then.
+// as UTF-8 text, the order's bill (medicineBill) pending from then on. A
+// partner's page that says the order is paid (titled "订单已支付", whatever
+// its status: the partner took the payment before, and its notice may not
+// have reached the server) is no failure: the payment is confirmed with the
+// server (confirmMedicinePayment), and `paidBefore` runs at the end of that.
+// Any other failed request (no connection, another status, a time-out) or an
+// answer that is no page (empty, not UTF-8) calls nothing and shows
+// "去支付跳转失败" in the progress overlay. The completion runs on the main
+// thread and holds what `done` holds until then.
 void sendPharmacyPayRequest(const std::shared_ptr<pf::HTTPRequestOperationManager>& client, const pf::Value& parameters,
                             std::function<void(const pf::Value& page)> done, std::function<void()> paidBefore = {});
 
@@ -52,7 +53,6 @@ std::string medicineOrderDetailURL(const std::string& orderSn);
 // counts only once the order's detail shows it paid (status other than
 // "0"); meanwhile it is pending (PaymentConfirmation, bill medicineBill)
 // and the detail offers no payment. `done` runs at the end either way.
-std::string medicineBill(const std::string& orderSn);
 void confirmMedicinePayment(const std::string& orderSn, std::function<void()> done);
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
@@ -47,6 +48,7 @@ void QVKwebViewController::viewDidLoad() {
 }
 
 void QVKwebViewController::doClickBackAction() {
+    if (!returned_) PaymentConfirmation::refused(PaymentConfirmation::lastHandedOver());
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
@@ -69,6 +71,7 @@ bool QVKwebViewController::webViewShouldStartLoadWithRequest(pf::UIWebView&, con
         for (const std::string& item : pf::componentsSeparatedByString(parsed ? parsed->query() : "", "&"))
             if (pf::hasPrefix(item, "orderSn=")) orderSn = pf::replacingPercentEscapes(item.substr(8));
         if (!orderSn.empty()) {
+            returned_ = true;
             std::weak_ptr<pf::UINavigationController> nav = navigationController();
             confirmMedicinePayment(orderSn, [nav] {
                 auto n = nav.lock();

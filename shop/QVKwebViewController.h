@@ -5,6 +5,11 @@
 // A page may go on only to the partner's gateway (its scheme, host and
 // port) and to the product server's pay return page; any other address is
 // refused, so a page cannot take the user elsewhere inside the application.
+//
+// Left with its back button before the return page came, the page is the
+// person leaving the partner without paying: the order handed to it is
+// payable again (PaymentConfirmation::refused). Should the partner have
+// taken the payment all the same, it refuses to take it twice.
 #pragma once
 
 #include <memory>
@@ -36,6 +41,8 @@ public:
 private:
     std::string str_;
     std::shared_ptr<pf::UIWebView> webView_;
+    // The partner's return page came: the payment is being confirmed.
+    bool returned_ = false;
 };
 
 }  // namespace qv

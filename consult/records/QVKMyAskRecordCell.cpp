@@ -1,6 +1,7 @@
 #include "consult/records/QVKMyAskRecordCell.h"
 
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "core/TextKit.h"
 
 namespace qv {
@@ -76,6 +77,9 @@ QVKMyAskRecordCell::QVKMyAskRecordCell(const Value& record)
     const pf::UIColor red = RGB(247, 108, 108), blue = RGB(77, 187, 254);
     if ((status == "待答复" || status == "待通话") && type != 5) {
         addButton("申请退款", 10004, W - 70, 65.5, y, grey(65), 10, false);
+    } else if (status == "未缴费" && type != 5 && PaymentConfirmation::isPending(consultBill(record["id"]))) {
+        // Its payment is being confirmed: neither deleted nor paid again.
+        content->addSubview(label(pf::CGRectMake(W - 160, y, 150, 25), PaymentConfirmation::kPending, 15, grey(140)));
     } else if (status == "未缴费" && type != 5) {
         addButton("删除订单", 10001, W - 146, 65.5, y, red, 15, false);
         addButton("去支付", 10002, W - 70, 60.5, y, blue, 15, true);

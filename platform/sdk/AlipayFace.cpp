@@ -6,6 +6,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/sdk/AlipaySDK.h"
+#include "platform/sdk/WalletAnswer.h"
 #include "platform/ui/UIKit.h"
 
 namespace pf {
@@ -88,11 +89,12 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     cancel->setTitleColor(blue, UIControlStateNormal);
     std::weak_ptr<UIButton> weakConfirm = confirm, weakCancel = cancel;
     std::weak_ptr<UIWindow> shown = face;
-    // The wallet found the trade paid before: going back is no cancel.
-    auto paidBefore = std::make_shared<bool>(false);
+    // What going back says: cancelled, unless the wallet's server answered
+    // (paid before: "9000"; not paid: why not).
+    auto back = std::make_shared<std::string>("6001");
     confirm->addTarget(
         nullptr, "confirm",
-        [payment, scheme, weakConfirm, weakCancel, shown, paidBefore](const auto&) {
+        [payment, scheme, weakConfirm, weakCancel, shown, back](const auto&) {
             // One payment per confirmation: once confirmed, the page takes
             // no tap until the wallet's server has answered.
             auto c = weakConfirm.lock();
@@ -106,16 +108,22 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
             notifier->POST(
                 Settings::shared().string("alipay.base") + "/alipay/confirm", payment,
                 [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
-                [scheme, weakConfirm, weakCancel, shown, paidBefore](HTTPRequestOperation& op, const NSError&) {
+                [scheme, weakConfirm, weakCancel, shown, back](HTTPRequestOperation& op, const NSError& error) {
                     auto f = shown.lock();
-                    if (!op.response() || op.response()->statusCode() != 409 || !f || f != face)
-                        return returnWith(scheme, "9000");
-                    // The trade was paid before: nothing is taken again, and
-                    // the person is told so before going back.
+                    const WalletAnswer answer = WalletAnswer::of(op, error);
+                    // Not known whether it paid: the merchant's server will
+                    // tell, as after a payment.
+                    if (answer.kind == WalletAnswer::NotKnown) return returnWith(scheme, "9000");
+                    // Paid before, nothing taken again; or not paid at all
+                    // (the server not reached, or refusing): the person is
+                    // told so before going back.
+                    const bool paidBefore = answer.kind == WalletAnswer::PaidBefore;
+                    *back = paidBefore ? "9000" : op.response() ? "4000" : "6002";
+                    if (!f || f != face) return returnWith(scheme, back->c_str());
                     if (auto c = weakConfirm.lock()) c->setHidden(true);
                     CGFloat H = UIScreen::mainScreen()->bounds().size.height;
-                    f->addSubview(line(H - 200, kTradePaidBefore, 16, UIColor::rgb255(246, 60, 88)));
-                    *paidBefore = true;
+                    f->addSubview(
+                        line(H - 200, paidBefore ? kTradePaidBefore : answer.text, 16, UIColor::rgb255(246, 60, 88)));
                     if (auto x = weakCancel.lock()) {
                         x->setTitle("返回", UIControlStateNormal);
                         x->setEnabled(true);
@@ -125,7 +133,7 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
         UIControlEventTouchUpInside);
     face->addSubview(confirm);
     cancel->addTarget(
-        nullptr, "cancel", [scheme, paidBefore](const auto&) { returnWith(scheme, *paidBefore ? "9000" : "6001"); },
+        nullptr, "cancel", [scheme, back](const auto&) { returnWith(scheme, back->c_str()); },
         UIControlEventTouchUpInside);
     face->addSubview(cancel);
     face->appearAfterScreenChange();

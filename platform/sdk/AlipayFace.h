@@ -9,7 +9,12 @@
 // is tapped the page takes no tap until the wallet's server answers. When
 // that server finds the trade paid before (409), the page says "该订单已支付，
 // 请勿重复付款" and its one button "返回" returns with "9000": the trade is
-// paid, and the application asks its server as after any payment. Off
+// paid, and the application asks its server as after any payment. When the
+// wallet could not reach its server ("6002") or the server refused the
+// payment ("4000"), nothing was paid: the page says so and "返回" returns
+// with that status. An answer that did not come back whole is not known
+// either way and returns "9000", so that the application asks its server
+// (WalletAnswer.h). Off
 // unless the application turns it on (tests finish payments with
 // AlipaySDK::finishPayment).
 #pragma once

@@ -7,8 +7,10 @@
 // after which it posts the pay notice to the order's notify_url; then the
 // face returns to the application through its URL with code 0, also when
 // the interface took the payment but the merchant did not take the notice
-// (its answer 502), and -1 when the payment was not made (no answer, or a
-// refusal). A confirmation is one payment: once "确认支付" is tapped the page
+// (its answer 502), and -1 when its answer did not come back whole (not
+// known whether it paid). When the payment was not made (the interface not
+// reached, or refusing it), the page says so and its one button "返回"
+// returns with -3 (WalletAnswer.h). A confirmation is one payment: once "确认支付" is tapped the page
 // takes no tap until the interface answers. When it finds the trade paid
 // before (409), the page says "该订单已支付，请勿重复支付" and its one button
 // "返回" returns with code 0. "取消" returns with -2. Off unless the

@@ -4,13 +4,14 @@
 // phone consultation waiting there is paid with Qel币, a coupon and the
 // Alipay face, and then listed as paid; an unpaid order of the records is
 // paid through the WeChat face; a payment the Alipay face accepted without
-// telling the server is being confirmed, never said paid nor offered again.
+// telling the server is being confirmed, never said paid nor offered again;
+// nor is one whose application was killed while the wallet paid.
 // Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
+  useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
   screenText, whenStill, atRest,
 } from './support.mjs';
 
@@ -310,4 +311,61 @@ test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
+});
+
+test('killed while the wallet pays, the application offers the order neither for payment nor for cancelling', async () => {
+  const started = await startApplication({}, { proxied: true });
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let { screen, button, shows, openPhoneOrderToPay } = on(page);
+  await signInDemoUser(page);
+  await openPhoneOrderToPay();
+
+  // The wallet's notice to the product server is held on the way: the
+  // wallet's page stays at 付款中….
+  started.proxies.product.set({ mode: 'stall', match: 'notify_mob_url' });
+  await button('去结算').click();
+  await button('支付宝支付').click();
+  await shows('咨询费用');
+  await button('确认付款').click();
+  await shows('付款中…');
+  await page.screenshot({ path: path.join(shots, 'orders-killed-while-paying.png') });
+  const gone = new Promise((resolve) => started.app.once('exit', resolve));
+  started.app.kill('SIGKILL');
+  await gone;
+
+  // The same home, started again: the order waits for its server's word.
+  const again = await restartApplication(started);
+  try {
+    await page.close();
+    page = await openPage(`http://127.0.0.1:${again.sim}/`);
+    ({ screen, button, shows } = on(page));
+    const { consultOrders, scrollTo } = on(page);
+    await consultOrders();
+    await button('待付款').click();
+    await scrollTo(phoneQuestion);
+    const row = screen.locator('.cell').filter({ hasText: phoneQuestion });
+    await row.getByText('支付结果确认中', { exact: true }).waitFor();
+    assert.equal(await row.getByRole('button', { name: '去支付' }).count(), 0);
+    assert.equal(await row.getByRole('button', { name: '取消订单' }).count(), 0);
+    await page.screenshot({ path: path.join(shots, 'orders-killed-row.png') });
+
+    await screen.getByText(phoneQuestion, { exact: true }).click();
+    await shows('订单详情');
+    await shows('确认中');
+    assert.equal(await button('去结算').count(), 0);
+    await page.screenshot({ path: path.join(shots, 'orders-killed-order.png') });
+    // Its server asked again and not knowing yet: where to look, never a failure.
+    const { answerAlert } = on(page);
+    await answerAlert('支付结果确认中，请稍后在“订单”中查看', '确定');
+    await shows('确认中');
+    assert.equal(await button('去结算').count(), 0);
+    assert.doesNotMatch(await screenText(page), /成功|失败/);
+
+    // One bill, one trade: the wallet was asked to pay the order once.
+    assert.equal(started.proxies.product.seen.filter((line) => line.includes('notify_mob_url')).length, 1);
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    again.app.kill('SIGTERM');
+    again.peers.kill('SIGTERM');
+  }
 });

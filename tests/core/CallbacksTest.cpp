@@ -3,6 +3,7 @@
 // mainNav's bar as screens come and go.
 #include <gtest/gtest.h>
 
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
@@ -110,7 +111,7 @@ TEST_F(CallbacksTest, PayResponsesWithoutAnOrderScreenOrWithAnErrorOnlyAlert) {
     tab(0)->pushViewController(order, false);
 
     pf::ProgressHUD::show();
-    pf::UIEvents::openURL(pf::WeChatSDK::payReturnURL(-1), "com.tencent.xin");
+    pf::UIEvents::openURL(pf::WeChatSDK::payReturnURL(-2), "com.tencent.xin");
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
     EXPECT_EQ(reloads(*order), 0u);
 
@@ -129,6 +130,40 @@ TEST_F(CallbacksTest, PayResponsesWithoutAnOrderScreenOrWithAnErrorOnlyAlert) {
     auto first = pf::AlertQueue::log()[0];
     EXPECT_EQ(first["title"], "提示");
     EXPECT_EQ(first["buttons"], Value::array({Value("确定")}));
+}
+
+// Only WeChat's certain no is a failure, and frees the order handed to it;
+// its common error is its word that it does not know (its answer lost
+// after it may have paid): the order screen asks its server, as after a yes.
+TEST_F(CallbacksTest, AWeChatPaymentFailsOnlyOnACertainNo) {
+    auto selected = tab(2);
+    auto order = orderScreen();
+    selected->pushViewController(order, false);
+    pf::UIEvents::selectTab(
+        std::dynamic_pointer_cast<pf::TabBarControllerBase>(delegate->mainNav()->viewControllers()[0]), 2);
+    struct Case {
+        int code;
+        bool asked;
+        std::vector<std::string> said;
+    } cases[] = {
+        {pf::WeChatSuccess, true, {}},
+        {pf::WeChatErrCommon, true, {}},
+        {pf::WeChatErrUserCancel, false, {"支付失败"}},
+        {pf::WeChatErrSentFail, false, {"支付失败"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string bill = "consult:AO" + std::to_string(-c.code);
+        ASSERT_TRUE(qv::PaymentConfirmation::handOver(bill, [] { return true; }));
+        const std::size_t asked = reloads(*order), alerts = alertMessages().size();
+        pf::UIEvents::openURL(pf::WeChatSDK::payReturnURL(c.code), "com.tencent.xin");
+        EXPECT_EQ(reloads(*order) - asked, c.asked ? 1u : 0u);
+        std::vector<std::string> all = alertMessages();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(alerts), all.end()), c.said);
+        // Not paid for certain: payable again; else not until its server tells.
+        EXPECT_EQ(qv::PaymentConfirmation::isPending(bill), c.asked);
+        if (!c.said.empty()) pf::UIEvents::chooseAlertButton("确定");
+    }
 }
 
 TEST_F(CallbacksTest, TheDeviceTokenIsStoredAsBareHexadecimal) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PaymentConfirmation.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -141,6 +142,62 @@ TEST_F(PaymentConfirmationTest, ABillBeingConfirmedStaysSoAcrossARestart) {
     EXPECT_FALSE(PaymentConfirmation::isPending("consult:asking"));
     pf::NSUserDefaults::standardUserDefaults().reload();
     EXPECT_FALSE(PaymentConfirmation::isPending("consult:asking")) << "forgotten on the disk too";
+}
+
+// From the hand-over to a wallet on, the bill is pending: a process killed
+// while the wallet pays still offers no payment of it, and the next one asks
+// its server once; only the wallet's certain no frees it.
+TEST_F(PaymentConfirmationTest, ABillIsPendingFromItsHandOverToAWalletAcrossARestart) {
+    pf::Settings::shared().set("pay.confirmTries", pf::Value(1));
+    EXPECT_FALSE(PaymentConfirmation::handOver("consult:untaken", [] { return false; }));
+    EXPECT_FALSE(PaymentConfirmation::isPending("consult:untaken")) << "no wallet took it";
+
+    ASSERT_TRUE(PaymentConfirmation::handOver("consult:refused", [] { return true; }));
+    EXPECT_TRUE(PaymentConfirmation::isPending("consult:refused"));
+    PaymentConfirmation::refused("consult:refused");
+    EXPECT_FALSE(PaymentConfirmation::isPending("consult:refused"));
+
+    ASSERT_TRUE(PaymentConfirmation::handOver("consult:paying", [] { return true; }));
+    EXPECT_EQ(PaymentConfirmation::lastHandedOver(), "consult:paying");
+    // Its wallet still holds it: nothing asks yet.
+    EXPECT_FALSE(PaymentConfirmation::resume(road(0, "consult:paying")));
+    EXPECT_EQ(asks, 0);
+
+    pf::SharedState::resetAll();
+    pf::Settings::shared().set("pay.confirmTries", pf::Value(1));
+    pf::NSUserDefaults::standardUserDefaults().reload();
+    EXPECT_TRUE(PaymentConfirmation::isPending("consult:paying"));
+    // The new process asks its server once; not known, it stays pending.
+    EXPECT_TRUE(PaymentConfirmation::resume(road(0, "consult:paying")));
+    turn();
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(unconfirmed, 1);
+    EXPECT_FALSE(PaymentConfirmation::resume(road(0, "consult:paying")));
+    EXPECT_TRUE(PaymentConfirmation::isPending("consult:paying"));
+    pf::RunLoop::main().advance(1801);
+    EXPECT_FALSE(PaymentConfirmation::isPending("consult:paying"));
+}
+
+// No kept end lies further than the order's own time limit ahead: an end
+// kept years ahead (a clock set back, an edited file) ends within it.
+TEST_F(PaymentConfirmationTest, AKeptEndIsNeverFurtherThanTheTimeLimitAhead) {
+    const double now = pf::clockNow();
+    struct Case {
+        const char* bill;
+        pf::Value end;
+        bool pendingNow, pendingAfterTheLimit;
+    } cases[] = {
+        {"consult:ten-years", pf::Value(now + 10 * 365 * 86400.0), true, false},
+        {"consult:in-time", pf::Value(now + 60), true, false},
+        {"consult:not-a-time", pf::Value("forever"), false, false},
+    };
+    pf::Value kept = pf::Value::dict();
+    for (const Case& c : cases) kept.setObject(c.end, c.bill);
+    pf::NSUserDefaults::standardUserDefaults().setObject(kept, "paymentsBeingConfirmed");
+    pf::NSUserDefaults::standardUserDefaults().reload();
+    for (const Case& c : cases) EXPECT_EQ(PaymentConfirmation::isPending(c.bill), c.pendingNow) << c.bill;
+    pf::RunLoop::main().advance(1801);
+    for (const Case& c : cases) EXPECT_EQ(PaymentConfirmation::isPending(c.bill), c.pendingAfterTheLimit) << c.bill;
 }
 
 }  // namespace

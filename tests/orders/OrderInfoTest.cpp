@@ -365,7 +365,9 @@ TEST_F(OrderInfoTest, WeChatKeepsTheOverlayWhileThePayRequestIsOut) {
     EXPECT_EQ(sent, 1u);
     EXPECT_TRUE(pf::ProgressHUD::isVisible());
 
-    // Without a prepay_id the overlay goes and the refusal is told.
+    // The person cancels in WeChat (the application delegate frees the
+    // order); without a prepay_id the overlay goes and the refusal is told.
+    qv::PaymentConfirmation::refused(qv::PaymentConfirmation::lastHandedOver());
     merchant.refuse("订单已关闭");
     payByWeChat(2);
     EXPECT_FALSE(pf::ProgressHUD::isVisible());

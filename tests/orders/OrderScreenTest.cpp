@@ -265,7 +265,8 @@ TEST_F(OrderScreenTest, AFailedAnswerShowsTheServersTextAndKeepsTheScreen) {
     awaitRequests(kRest + "orderPay/advOrderPay/", 1);
     EXPECT_EQ(alertMessages().back(), "订单不存在");
     EXPECT_TRUE(requestsTo(kRest + "order/orderDetail/").empty());
-    EXPECT_EQ(s->numberOfSectionsInTableView(*s->tableView()), 2);
+    // No order, nothing to choose for paying it: no discounts section.
+    EXPECT_EQ(s->numberOfSectionsInTableView(*s->tableView()), 1);
     EXPECT_EQ(s->tableView()->numberOfRowsInSection(0), 0);
 }
 

@@ -187,6 +187,38 @@ TEST_F(OrdersTabTest, RowActionsSendTheirRequestsAndReloadFromPageOne) {
               kRest + "quickOrder/deleteOrder/AO800005");
 }
 
+// An order whose payment is being confirmed is neither paid again nor
+// cancelled from its row: the row says so in place of its buttons, and a row
+// drawn before its payment went to the wallet says why on a tap.
+TEST_F(OrdersTabTest, ARowBeingConfirmedOffersNeitherPayingNorCancelling) {
+    using qv::PaymentConfirmation;
+    auto handOver = [](const std::string& bill) { return PaymentConfirmation::handOver(bill, [] { return true; }); };
+    ASSERT_TRUE(handOver(qv::medicineBill("M2016060101")));  // MO1
+    auto tab = openTab();
+    EXPECT_FALSE(seen("去支付"));
+    EXPECT_FALSE(seen("取消订单"));
+    EXPECT_TRUE(seen(PaymentConfirmation::kPending));
+
+    ASSERT_TRUE(handOver(qv::consultBill(Value("AO800002"))));
+    toConsultations(tab);
+    for (std::int64_t tag : {30001, 30002}) {
+        EXPECT_FALSE(buttonOf(tab, "AO800002", tag)) << tag;
+        EXPECT_TRUE(buttonOf(tab, "AO800007", tag)) << tag;
+    }
+
+    auto cancel = buttonOf(tab, "AO800007", 30001);
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(handOver(qv::consultBill(Value("AO800007"))));
+    tab->orderAction(cancel);
+    finishAnimations();
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{PaymentConfirmation::kPending});
+    // Drawn again, the row offers neither.
+    for (std::int64_t tag : {30001, 30002}) EXPECT_FALSE(buttonOf(tab, "AO800007", tag)) << tag;
+    settleNetwork();
+    EXPECT_TRUE(requestsTo(kRest + "order/cancelOrder/").empty());
+    EXPECT_FALSE(top()->isKindOfClass("QVKAdviceOrderViewController"));
+}
+
 TEST_F(OrdersTabTest, PayOpensTheOrderScreenWithThatOrdersValues) {
     auto tab = openTab();
     toConsultations(tab);

@@ -12,6 +12,7 @@
 #include "orders/QVKAdviceOrderViewController.h"
 #include "orders/QVKOrderInfoViewController.h"
 #include "peers/PayNotices.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/sdk/AlipaySDK.h"
@@ -177,6 +178,127 @@ INSTANTIATE_TEST_SUITE_P(Roads, PayConfirmationTest, ::testing::ValuesIn(cases()
 }  // namespace
 
 namespace {
+
+// The order screen opened afresh on AO800002 (38 yuan through Alipay), and
+// its bar's button.
+class HandOverTest : public AlipayNoticeTest {
+protected:
+    std::shared_ptr<qv::QVKAdviceOrderViewController> openOrder() {
+        auto s = std::make_shared<qv::QVKAdviceOrderViewController>();
+        s->setValueForKey(Value("AO800002"), "orderId");
+        s->setValueForKey(Value("2"), "adviceType");
+        s->setValueForKey(Value("0"), "payStatus");
+        const std::size_t loads = requestsTo(kRest + "order/orderDetail/").size();
+        push(s);
+        awaitRequests(kRest + "order/orderDetail/", loads + 1);
+        settleNetwork();
+        return s;
+    }
+    // The last alert's message ("" before any).
+    static std::string lastAlert() {
+        std::vector<std::string> all = alertMessages();
+        return all.empty() ? std::string() : all.back();
+    }
+    static std::shared_ptr<pf::UIButton> payButton(qv::QVKAdviceOrderViewController& s) {
+        return std::dynamic_pointer_cast<pf::UIButton>(s.bottomView()->viewWithTag(30003));
+    }
+    // 去结算 and Alipay chosen: the bill is with the wallet.
+    void handToTheWallet(qv::QVKAdviceOrderViewController& s) {
+        const std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
+        ASSERT_EQ(titleOf(payButton(s)), "去结算");
+        ASSERT_TRUE(pf::UIEvents::tap(payButton(s)));
+        awaitRequests(kRest + "orderPay/addPayList/", splits + 1);
+        settleNetwork();
+        ASSERT_TRUE(paySheet());
+        ASSERT_TRUE(pf::UIEvents::tapText("支付宝支付"));
+        ASSERT_TRUE(pf::AlipaySDK::defaultService().hasPendingPayment());
+    }
+};
+
+// Killed while the wallet pays (its page up, its notice on the way): the
+// next launch offers no payment of the order, and asks its server, which
+// then knows it paid.
+TEST_F(HandOverTest, AnOrderWithTheWalletIsNotOfferedAgainAfterAKill) {
+    auto s = openOrder();
+    handToTheWallet(*s);
+    const std::string bill = lastBill();
+    const qv::Fen amount = s->split().realCost();
+    s.reset();
+    startAfresh();
+    pf::NSUserDefaults::standardUserDefaults().reload();
+
+    s = openOrder();
+    EXPECT_EQ(titleOf(payButton(*s)), "确认中");
+    EXPECT_EQ(pf::ProgressHUD::state().status, PaymentConfirmation::kPending);
+    const std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
+    pf::UIEvents::tap(payButton(*s));
+    settleNetwork();
+    EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/").size(), splits);
+    ASSERT_TRUE(noticeSent(bill, amount));
+    runConfirmation();
+    EXPECT_EQ(lastAlert(), "亲，您已支付成功！");
+    EXPECT_EQ(demo.bills().count(), 1u) << "one bill, one trade";
+}
+
+// A wallet's certain no (failed, cancelled, its server not reached): nothing
+// was taken, the person is told, and the order is payable again at once.
+TEST_F(HandOverTest, AWalletsCertainNoLeavesTheOrderPayable) {
+    auto s = openOrder();
+    for (const char* status : {"4000", "6001", "6002"}) {
+        SCOPED_TRACE(status);
+        handToTheWallet(*s);
+        pf::AlipaySDK::defaultService().finishPayment(Value::dict({{"resultStatus", status}}));
+        settleNetwork();
+        EXPECT_EQ(lastAlert(), "支付失败");
+        pf::UIEvents::chooseAlertButton("确定");
+        finishAnimations();
+        EXPECT_FALSE(PaymentConfirmation::isPending(qv::consultBill(Value("AO800002"))));
+    }
+}
+
+// A load of the order that fails offers no payment: the bar says why, with
+// neither an amount nor a button, and a tap sends nothing.
+TEST_F(HandOverTest, AFailedLoadOffersNoPayment) {
+    struct Case {
+        const char* failing;
+        const char* rest;  // of its route
+        std::function<void(const std::string& route)> fail;
+        const char* said;
+    } cases[] = {
+        {"orderPay/advOrderPay/", "{orderId}/{user}",
+         [this](const std::string& route) { server.fail("GET", route, peers::Fault::closeConnection()); }, "网络异常"},
+        {"order/orderDetail/", "{orderNo}",
+         [this](const std::string& route) {
+             server.route("GET", route,
+                          peers::Answer::json(Value::dict({{"success", "false"}, {"msg", "订单不存在"}})));
+         },
+         "订单不存在"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        server.clearFaults();
+        c.fail(kRest + c.failing + c.rest);
+        auto s = std::make_shared<qv::QVKAdviceOrderViewController>();
+        s->setValueForKey(Value("AO800002"), "orderId");
+        s->setValueForKey(Value("2"), "adviceType");
+        s->setValueForKey(Value("0"), "payStatus");
+        const std::size_t tries = requestsTo(kRest + c.failing).size();
+        push(s);
+        awaitRequests(kRest + c.failing, tries + 1);
+        settleNetwork();
+        EXPECT_EQ(lastAlert(), c.said);
+        EXPECT_TRUE(seen(c.said));
+        EXPECT_FALSE(seen("￥0.00"));
+        EXPECT_FALSE(seen("去结算"));
+        EXPECT_FALSE(seen("优惠方式"));
+        const std::size_t splits = requestsTo(kRest + "orderPay/addPayList/").size();
+        pf::UIEvents::tap(payButton(*s));
+        s->payButtonAction();
+        settleNetwork();
+        EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/").size(), splits);
+        pf::UIEvents::chooseAlertButton("确定");
+    }
+}
 
 TEST_F(AlipayNoticeTest, BackFromAPaidOrderTheOlderRecordsShowItPaid) {
     qv::registerConsultRecordClasses();

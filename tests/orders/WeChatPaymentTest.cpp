@@ -135,7 +135,7 @@ TEST_F(WeChatPaymentTest, AmountsGoInWholeFenUnderEachSplitsBill) {
     auto payment = std::make_shared<WeChatPayment>();
     std::size_t n = 0;
     for (const auto& c : cases) {
-        payment->wxPayGetPrepayID(*qv::fenFromYuan(Value(c.yuan)), std::string("UB") + c.fee);
+        payment->wxPayGetPrepayID(*qv::fenFromYuan(Value(c.yuan)), std::string("UB") + c.fee, "consult:9");
         awaitUnifiedOrders(++n);
         Value sent = unifiedOrders().back();
         EXPECT_EQ(sent["total_fee"], c.fee) << c.yuan;
@@ -342,13 +342,13 @@ TEST_F(WeChatPaymentTest, APaidOrderWhoseNoticeWasMissedIsBeingConfirmedNeverFai
 
 TEST_F(WeChatPaymentTest, TheOlderScreensPaymentKeepsTheOverlayWhileThePayRequestIsOut) {
     auto payment = std::make_shared<WeChatPayment>(WeChatPayment::Overlay::KeepWhilePayRequestOut);
-    payment->wxPayGetPrepayID(1000, "UB9");
+    payment->wxPayGetPrepayID(1000, "UB9", "consult:9");
     awaitUnifiedOrders(1);
     EXPECT_EQ(sentPayRequests(), 1u);
     EXPECT_TRUE(pf::ProgressHUD::isVisible());
     // Refused: the overlay goes with the alert.
     merchant.refuse("订单已关闭");
-    payment->wxPayGetPrepayID(1000, "UB9");
+    payment->wxPayGetPrepayID(1000, "UB9", "consult:9");
     awaitUnifiedOrders(2);
     EXPECT_FALSE(pf::ProgressHUD::isVisible());
     EXPECT_EQ(alertMessages().back(), "订单已关闭");

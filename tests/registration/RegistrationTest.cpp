@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
 #include "peers/AlipayPeer.h"
 #include "peers/DemoSupport.h"
@@ -24,6 +25,7 @@
 #include "registration/QVKOrderViewController.h"
 #include "registration/QVKResultViewController.h"
 #include "registration/QVKSearchRegViewController.h"
+#include "registration/RecordRequests.h"
 #include "tests/registration/HospitalTestSupport.h"
 #include "tests/support/ShellSupport.h"
 
@@ -336,11 +338,11 @@ TEST_F(RegistrationTest, UnpaidOrUnusableKeysEndThePayment) {
 
     // An empty partner id: "支付密钥未设置".
     EXPECT_FALSE(RegistrationPayment::pay(Value::dict({{"payModeCode", "3"}, {"partnerId", ""}, {"privateKey", "x"}}),
-                                          "T", "b", "1.00", nullptr));
+                                          "T", "b", "1.00", "t:T", nullptr));
     EXPECT_EQ(lastAlert(), "支付密钥未设置");
     EXPECT_FALSE(RegistrationPayment::pay(
         Value::dict({{"payModeCode", "3"}, {"partnerId", "x12345678"}, {"privateKey", "xnotakey"}}), "T", "b", "1.00",
-        nullptr));
+        "t:T", nullptr));
     EXPECT_EQ(lastAlert(), "支付密钥未设置");
 }
 
@@ -406,22 +408,32 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
 
 // The face hands the payment to the wallet's server, whose notice reaches
 // the hospital at once, late (the wallet's fault setting), or never.
-class AlipayFaceTest : public RegistrationTest, public ::testing::WithParamInterface<const char*> {};
+class WalletFaceTest : public RegistrationTest {
+protected:
+    // The records on screen with the wallet's face on, its server at `base`.
+    std::shared_ptr<qv::QVKSearchRegViewController> recordsWithTheWallet(const std::string& base) {
+        pf::Settings::shared().set("alipay.base", Value(base));
+        delegate = launch();
+        readyWithCards();
+        pf::AlipayFace::setEnabled(true);
+        auto records = std::make_shared<qv::QVKSearchRegViewController>();
+        showInNavigation(records);
+        settle();
+        return records;
+    }
+    std::shared_ptr<qv::AppDelegate> delegate;
+};
+
+class AlipayFaceTest : public WalletFaceTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AlipayFaceTest, TheFaceHandsThePaymentToTheWalletAndTheRecordsWaitForTheHospital) {
     const std::string fault = GetParam();
     // The wallet's server, which signs the notice with the wallet's key.
     peers::AlipayPeer wallet;
     ASSERT_GT(wallet.start(), 0);
-    pf::Settings::shared().set("alipay.base", Value(wallet.baseURL()));
     pf::Settings::shared().set("alipay.noticeFault", Value(fault));
     pf::Settings::shared().set("alipay.noticeDelay", Value(1));
-    auto delegate = launch();
-    readyWithCards();
-    pf::AlipayFace::setEnabled(true);
-    auto records = std::make_shared<qv::QVKSearchRegViewController>();
-    showInNavigation(records);
-    settle();
+    auto records = recordsWithTheWallet(wallet.baseURL());
     records->gotoPay(0);
     settle();
     auto face = pf::AlipayFace::window();
@@ -472,6 +484,32 @@ INSTANTIATE_TEST_SUITE_P(Notice, AlipayFaceTest, ::testing::Values("", "late", "
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(*info.param ? info.param : "onTime");
                          });
+
+// The wallet's server cannot be reached: nothing was paid. Its page says so
+// in its own words and goes back as not paid, and the number stays payable.
+TEST_F(WalletFaceTest, AWalletThatCannotReachItsServerPaysNothingAndTheNumberStaysPayable) {
+    int closed = 0;
+    {
+        peers::AlipayPeer gone;
+        closed = gone.start();
+        gone.stop();
+    }
+    ASSERT_GT(closed, 0);
+    auto records = recordsWithTheWallet("http://127.0.0.1:" + std::to_string(closed));
+    const std::string bill = qv::RecordRequests::tradeBill(Value("HIS20261213001"));
+    records->gotoPay(0);
+    settle();
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确认付款")));
+    ASSERT_TRUE(qvtest::waitFor([] { return pf::Inspector::viewWithText("网络连接出错，本次未扣款") != nullptr; }));
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("返回")));
+    ASSERT_TRUE(qvtest::waitFor([] { return !pf::AlipaySDK::defaultService().hasPendingPayment(); }));
+    settle();
+    EXPECT_EQ(lastAlert(), "缴费失败");
+    EXPECT_FALSE(qv::PaymentConfirmation::isPending(bill));
+    pf::UIEvents::chooseAlertButton("确定");
+    finish();
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("立即付款"));
+}
 
 TEST_F(RegistrationTest, RefundAndCancelAskFirstAndReloadOnlyTheirList) {
     readyWithCards();

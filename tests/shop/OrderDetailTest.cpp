@@ -175,6 +175,25 @@ TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) 
     EXPECT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "已支付");
 }
 
+// From the partner's page on, the order is pending (a kill keeps it so);
+// left before its return page, the person paid nothing there and the order
+// is payable again.
+TEST_F(OrderDetailTest, TheOrderIsPendingWhileThePartnersPageIsUp) {
+    auto screen = openOrder("M2016060101");
+    ASSERT_TRUE(pf::UIEvents::tap(barButton()));
+    awaitGateway(1);
+    until([&] { return partnersPage() != nullptr; }, "the partner's page");
+    finishAnimations();
+    EXPECT_TRUE(qv::PaymentConfirmation::isPending(qv::medicineBill("M2016060101")));
+    partnersPage()->doClickBackAction();
+    finishAnimations();
+    settleNetwork();
+    ASSERT_EQ(top(), screen);
+    EXPECT_FALSE(qv::PaymentConfirmation::isPending(qv::medicineBill("M2016060101")));
+    ASSERT_TRUE(pf::UIEvents::tap(barButton()));
+    awaitGateway(2);
+}
+
 // The partner's return page is the partner's word, not the server's: the
 // order is paid when its detail shows it; meanwhile it is being confirmed
 // and "去结算" is not offered. The partner's notice reaches the server

@@ -378,7 +378,7 @@ TEST_F(SimPageTest, TextsAreDrawnInTheLinesTheMetricLaidOutAndCutWithAnEllipsis)
     EXPECT_EQ(linesOf(roomy->identifier()), (Lines{{"30个", w("30个")}}));
     EXPECT_EQ(linesOf(twoLines->identifier()), (Lines{{"30个", w("30个")}}));
     EXPECT_EQ(linesOf(wrapped->identifier()),
-              (Lines{{"一二三", w("一二三")}, {"四五六", w("四五六")}, {"七", w("七")}}));
+              (Lines{{"一二三", w("一二三")}, {"四五", w("四五")}, {"六七", w("六七")}}));  // no "七" alone
     // Two lines do not fit 20 points: the first ends with "…".
     EXPECT_EQ(linesOf(tall->identifier()), (Lines{{"一二…", w("一二…")}}));
     // An emoji is drawn in a piece of the emoji face, as wide as that face

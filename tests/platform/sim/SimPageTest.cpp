@@ -166,6 +166,16 @@ TEST_F(SimPageTest, PicturesAreServedByIdentifierAndMissingOnesAreLabelledPlaceh
     // A centred picture keeps its size in points.
     screen->picture->setContentMode(UIViewContentMode::Center);
     EXPECT_THAT(html(), HasSubstr("left:19px;top:19px;width:2px;height:2px;"));
+
+    // A resizable one keeps its caps (in points; sliced in pixels) and
+    // stretches its middle: a chat bubble's tail stays the tail's size.
+    screen->picture->setContentMode(UIViewContentMode::ScaleToFill);
+    screen->picture->setImage(screen->picture->image()->resizableImageWithCapInsets({1, 0.5, 0.5, 1}));
+    id = screen->picture->image()->identifier();
+    std::string capped = qvtest::openingTag(html(), screen->picture->identifier() + ":i");
+    EXPECT_THAT(capped, HasSubstr("width:40px;height:40px;"));
+    EXPECT_THAT(capped, HasSubstr("border-width:1px 1px 0.5px 0.5px;"));
+    EXPECT_THAT(capped, HasSubstr("border-image:url(&quot;/img/t0k3n/" + id + ".png&quot;) 2 2 1 1 fill;"));
 }
 
 TEST_F(SimPageTest, APageControlDrawsItsDotsOrTheDotViewsItLaysOutItself) {

@@ -79,6 +79,7 @@ void LeadingExaminingViewController::tableViewDidSelectRowAtIndexPath(pf::UITabl
     if (i >= leadList_.count()) return;
     auto detail = std::make_shared<QWZLeadDetailViewController>();
     detail->setDictionary(leadList_[i]);
+    detail->setTitle(title());  // the steps go under the list's name
     if (auto nav = navigationController()) nav->pushViewController(detail, true);
 }
 

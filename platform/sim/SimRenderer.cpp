@@ -900,6 +900,27 @@ void SimRenderer::drawImage(const Value& reference, const UIView* view, double w
         return;
     }
     int mode = view ? static_cast<int>(view->contentMode()) : static_cast<int>(UIViewContentMode::ScaleToFill);
+    // A resizable picture stretched over the view keeps its caps at their
+    // size and stretches its middle, as the phone draws it (a chat bubble's
+    // tail stays the tail's size however long the message).
+    const auto* imageView = dynamic_cast<const UIImageView*>(view);
+    const auto image = imageView ? imageView->currentImage() : nullptr;
+    const UIEdgeInsets caps = image ? image->capInsets() : UIEdgeInsets{};
+    if (static_cast<UIViewContentMode>(mode) == UIViewContentMode::ScaleToFill &&
+        (caps.top > 0 || caps.left > 0 || caps.bottom > 0 || caps.right > 0)) {
+        const double k = image->scale();
+        img.tag = "span";
+        img.attr("class", "pic").attr("aria-hidden", "true");
+        position(img, {0, 0, width, height});
+        img.css("position", "absolute").css("box-sizing", "border-box").css("pointer-events", "none");
+        img.css("border-style", "solid");
+        img.css("border-width", px(caps.top) + " " + px(caps.right) + " " + px(caps.bottom) + " " + px(caps.left));
+        img.css("border-image", "url(\"" + imageURL(picture) + "\") " + simNumber(caps.top * k) + " " +
+                                    simNumber(caps.right * k) + " " + simNumber(caps.bottom * k) + " " +
+                                    simNumber(caps.left * k) + " fill");
+        el.children.push_back(std::move(img));
+        return;
+    }
     img.tag = "img";
     img.attr("class", "pic").attr("alt", "").attr("src", imageURL(picture)).attr("draggable", "false");
     position(img, placeImage(mode, width, height, iw, ih));

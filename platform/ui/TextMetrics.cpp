@@ -18,6 +18,7 @@ struct Glyph {
     CGFloat alone;    // when the line ends with it
     CGFloat lineHeight;
     CGFloat size;
+    bool pairedQuote;  // a straight double quote after an odd number of them in its paragraph
 };
 
 constexpr const char* kEllipsis = "\u2026";
@@ -53,14 +54,32 @@ bool opens(char32_t c) {
 
 bool isDash(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_BREAK_BOTH; }
 
-// Break allowed between glyph a and the glyph b that follows it: after a
-// blank or around a wide character, as the language's rules allow (no line
-// starts with closing punctuation or ends with an opening one, and a dash
-// of two is kept whole).
-bool breakBetween(const Glyph& a, const Glyph& b) {
-    if (closes(b.c) || opens(a.c) || (isDash(a.c) && isDash(b.c))) return false;
-    if (isBlank(a.c)) return !isBlank(b.c);
-    return isWide(a.c) || isWide(b.c);
+bool isStraightQuote(char32_t c) { return c == '"' || c == '\''; }
+
+enum class QuoteSide { Neither, Opens, Closes };
+
+// Which side a straight quote stands on, told by its neighbours (0: the
+// start or end of the text): after a word and before a blank, a mark or the
+// end it closes; before a word after a blank, an opening mark or the start
+// it opens. Between two words a double quote is the first or the second of
+// its pair; a single one there is an apostrophe.
+QuoteSide quoteSide(const Glyph& q, char32_t before, char32_t after) {
+    auto open = [](char32_t c) { return c == 0 || c == '\n' || isBlank(c) || opens(c); };
+    auto shut = [](char32_t c) {
+        return c == 0 || c == '\n' || isBlank(c) || closes(c) || u_ispunct(static_cast<UChar32>(c));
+    };
+    if (open(before)) return shut(after) ? QuoteSide::Neither : QuoteSide::Opens;
+    if (shut(after)) return QuoteSide::Closes;
+    if (q.c == '\'') return QuoteSide::Neither;
+    return q.pairedQuote ? QuoteSide::Closes : QuoteSide::Opens;
+}
+
+// Where a word too long for a line may break: after a solidus, or between a
+// number and the letters that follow it (a value and its unit).
+bool breakInWord(char32_t a, char32_t b) {
+    auto digit = [](char32_t c) { return c >= '0' && c <= '9'; };
+    auto letter = [](char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return (a == '/' && b != '/') || (digit(a) && letter(b));
 }
 
 // The width of glyphs as one line: the last without its kerning.
@@ -168,7 +187,11 @@ private:
         for (std::size_t i = taken_; i < upTo; ++i) {
             auto at = static_cast<std::uint32_t>(runFrom_ + all[i].offset);
             auto next = static_cast<std::uint32_t>(i + 1 < all.size() ? runFrom_ + all[i + 1].offset : byte_);
-            glyphs.push_back({at, next, all[i].c, all[i].advance * size, all[i].alone * size, height, size});
+            const char32_t c = all[i].c;
+            glyphs.push_back(
+                {at, next, c, all[i].advance * size, all[i].alone * size, height, size, c == '"' && oddQuotes_});
+            if (c == '"') oddQuotes_ = !oddQuotes_;
+            if (c == '\n') oddQuotes_ = false;
             indents.push_back(indent);
         }
         taken_ = std::max(taken_, upTo);
@@ -181,7 +204,30 @@ private:
     std::size_t run_ = 0, byte_ = 0, unit_ = 0;
     bool runOpen_ = false;
     std::size_t runFrom_ = 0, taken_ = 0, piece_ = kFirstPiece;
+    bool oddQuotes_ = false;  // straight double quotes so far in the paragraph
 };
+
+// The break rules between glyph k and the one that follows it, as the
+// language's rules allow: no line starts with closing punctuation or ends
+// with an opening one, and a dash of two is kept whole. Shapes as far as the
+// glyph after the pair, so it holds no glyph by reference across the call.
+bool mayBreakAt(GlyphSource& glyphs, std::size_t k) {
+    const Glyph a = glyphs[k], b = glyphs[k + 1];
+    if (closes(b.c) || opens(a.c) || (isDash(a.c) && isDash(b.c))) return false;
+    if (isStraightQuote(a.c) && quoteSide(a, k > 0 ? glyphs[k - 1].c : 0, b.c) == QuoteSide::Opens) return false;
+    if (isStraightQuote(b.c) && quoteSide(b, a.c, glyphs.has(k + 2) ? glyphs[k + 2].c : 0) == QuoteSide::Closes)
+        return false;
+    return true;
+}
+
+// A break between glyph k and the next: after a blank or around a wide
+// character, within the rules.
+bool breakBetween(GlyphSource& glyphs, std::size_t k) {
+    if (!mayBreakAt(glyphs, k)) return false;
+    const char32_t a = glyphs[k].c, b = glyphs[k + 1].c;
+    if (isBlank(a)) return !isBlank(b);
+    return isWide(a) || isWide(b);
+}
 }  // namespace
 
 CGFloat TextMetrics::widthOfText(std::string_view text, const UIFont& font) {
@@ -193,28 +239,71 @@ namespace {
 // the last line it may make grows past stopWidth (only a line with no width
 // to wrap at can), it ends there, less its trailing blanks, and `stopped` is
 // set: the line is wanted only to be cut.
+//
+// A line ends at the last break on it (breakBetween); a line with none
+// ends inside its word, after a solidus or between a number and its unit
+// where it can, else before the character that does not fit. The last line
+// of a paragraph is not one character alone while the line before can give
+// some up: that line then ends at its last break if the rest fits beside
+// the character, or, ended inside a word, gives up its last character.
 std::vector<TextMetrics::Line> layOut(GlyphSource& glyphs, std::string_view whole, const UIFont& defaultFont,
                                       CGFloat maxWidth, int maxLines, CGFloat stopWidth, bool* stopped) {
     std::vector<TextMetrics::Line> out;
+    std::vector<std::size_t> starts;  // each line's first glyph
+    std::vector<bool> inWord;         // each line ended inside a word
     auto limitReached = [&] { return maxLines > 0 && static_cast<int>(out.size()) >= maxLines; };
     auto lastLine = [&] { return maxLines > 0 && static_cast<int>(out.size()) + 1 == maxLines; };
     // The indent of the line under way: its paragraph's, taken at its first
     // character.
     std::optional<CGFloat> indent;
-    auto push = [&](std::size_t begin, std::size_t end, std::size_t emptyAt) {
+    std::size_t paragraph = 0;  // the paragraph's first line in out
+    auto push = [&](std::size_t begin, std::size_t end, std::size_t emptyAt, bool broken = false) {
         if (limitReached()) return;
         out.push_back(finish(whole, glyphs.glyphs, begin, end, defaultFont.lineHeight(), emptyAt));
         out.back().indent = indent.value_or(0);
+        starts.push_back(begin);
+        inWord.push_back(broken);
+    };
+    // The paragraph ended at glyph end with the line just pushed.
+    auto endParagraph = [&](std::size_t end) {
+        const std::size_t n = out.size();
+        if (n < paragraph + 2 || n == 0) return void(paragraph = n);
+        paragraph = n;
+        const std::size_t lastBegin = starts[n - 1], prevBegin = starts[n - 2];
+        std::size_t ink = 0;
+        for (std::size_t k = lastBegin; k < end; ++k) ink += isBlank(glyphs[k].c) ? 0 : 1;
+        if (ink != 1) return;
+        const CGFloat room = maxWidth - out[n - 1].indent + 1e-9;
+        std::size_t inked = end;
+        while (inked > lastBegin && isBlank(glyphs[inked - 1].c)) --inked;
+        auto fits = [&](std::size_t from) { return widthOf(glyphs.glyphs.data() + from, inked - from) <= room; };
+        std::size_t cut = 0;
+        for (std::size_t k = lastBegin - 1; k > prevBegin; --k) {
+            if (breakBetween(glyphs, k - 1) ||
+                (inWord[n - 2] && mayBreakAt(glyphs, k - 1) && breakInWord(glyphs[k - 1].c, glyphs[k].c))) {
+                if (fits(k)) cut = k;
+                break;
+            }
+        }
+        const std::size_t one = lastBegin - 1;
+        if (cut == 0 && inWord[n - 2] && one > prevBegin && mayBreakAt(glyphs, one - 1) && fits(one)) cut = one;
+        if (cut == 0) return;
+        const CGFloat lineIndent = out[n - 1].indent;
+        out[n - 2] = finish(whole, glyphs.glyphs, prevBegin, cut, defaultFont.lineHeight(), glyphs[cut].from);
+        out[n - 1] = finish(whole, glyphs.glyphs, cut, end, defaultFont.lineHeight(), glyphs[cut].from);
+        out[n - 2].indent = out[n - 1].indent = lineIndent;
+        starts[n - 1] = cut;
     };
 
     std::size_t begin = 0;  // the line under way: glyphs[begin, i)
     CGFloat width = 0;      // its glyphs' advances
     bool pendingBreak = false;
     for (std::size_t i = 0; !limitReached() && glyphs.has(i); ++i) {
-        const Glyph& g = glyphs[i];
+        const Glyph g = glyphs[i];
         if (g.c == '\n') {
             if (!indent) indent = glyphs.indent(i);
             push(begin, i, g.from);
+            endParagraph(i);
             begin = i + 1, width = 0;
             indent.reset();
             pendingBreak = true;
@@ -223,15 +312,16 @@ std::vector<TextMetrics::Line> layOut(GlyphSource& glyphs, std::string_view whol
         pendingBreak = false;
         if (!indent) indent = glyphs.indent(i);
         if (i > begin && !isBlank(g.c) && width + g.alone > maxWidth - *indent + 1e-9) {
-            // Break at the last opportunity on the line, else before g.
-            std::size_t cut = i;
-            for (std::size_t k = i; k-- > begin;) {
-                if (breakBetween(glyphs[k], glyphs[k + 1])) {
-                    cut = k + 1;
-                    break;
-                }
-            }
-            push(begin, cut, glyphs[cut].from);
+            // Break at the last opportunity on the line, else inside the
+            // word where it allows, else before g.
+            std::size_t cut = 0;
+            for (std::size_t k = i; k-- > begin && cut == 0;)
+                if (breakBetween(glyphs, k)) cut = k + 1;
+            const bool broken = cut == 0;
+            for (std::size_t k = i; k-- > begin + 1 && cut == 0;)
+                if (mayBreakAt(glyphs, k - 1) && breakInWord(glyphs[k - 1].c, glyphs[k].c)) cut = k;
+            if (cut == 0) cut = i;
+            push(begin, cut, glyphs[cut].from, broken);
             begin = cut;
             width = 0;
             for (std::size_t k = begin; k < i; ++k) width += glyphs[k].advance;
@@ -247,8 +337,10 @@ std::vector<TextMetrics::Line> layOut(GlyphSource& glyphs, std::string_view whol
         }
         width += g.advance;
     }
-    if (!limitReached() && (begin < glyphs.all().size() || pendingBreak))
+    if (!limitReached() && (begin < glyphs.all().size() || pendingBreak)) {
         push(begin, glyphs.glyphs.size(), whole.size());
+        endParagraph(glyphs.glyphs.size());
+    }
     return out;
 }
 }  // namespace

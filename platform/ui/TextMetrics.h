@@ -9,9 +9,14 @@
 //   - a line is as high as the face's line (ascender, descender and gap)
 //     at the largest font size on it, plus the line spacing between lines;
 //   - lines break at a line feed, and where a line would grow past the
-//     width: after a blank, around a wide character, or else before the
-//     character that does not fit, never inside a character a person sees
-//     as one (an emoji sequence, a flag). Trailing blanks take no room;
+//     width: after a blank, around a wide character, or else inside the
+//     word (after a solidus, between a number and its unit, or before the
+//     character that does not fit), never inside a character a person sees
+//     as one (an emoji sequence, a flag). No line starts with closing
+//     punctuation (a straight quote closes after a word and before a blank,
+//     a mark or the end) or ends with an opening one, and a paragraph's
+//     last line is not one character alone while the line before can give
+//     some up. Trailing blanks take no room;
 //   - a paragraph's head indent moves each of its lines right by that much
 //     and leaves that much less of the width.
 #pragma once

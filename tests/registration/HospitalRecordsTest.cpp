@@ -344,6 +344,7 @@ TEST_F(HospitalRecordsTest, GuideEntriesAndTheirSteps) {
     finish();
     auto detail = top<qv::QWZLeadDetailViewController>();
     ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->title(), "导诊服务") << "the steps are titled by the list they came from";
     ASSERT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 3);
     ASSERT_TRUE(pf::viewWithPicture("img_lead_line"));
     EXPECT_EQ(pf::viewWithPicture("img_lead_line")->frame().size.height, 133);

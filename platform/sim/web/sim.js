@@ -225,6 +225,9 @@
     const a = node.a || {};
     const src = node.t === 'img' ? a.src : node.t === 'image' ? a.href : null;
     if (typeof src === 'string' && src.startsWith('/img/')) out.add(src);
+    // A resizable picture is drawn as its box's border image.
+    const caps = /^url\("(\/img\/[^"]+)"\)/.exec((node.s || {})['border-image'] || '');
+    if (caps) out.add(caps[1]);
     for (const kid of node.c || []) picturesOf(kid, out);
     return out;
   }

@@ -166,6 +166,16 @@ TEST_F(SimPageTest, PicturesAreServedByIdentifierAndMissingOnesAreLabelledPlaceh
     // A centred picture keeps its size in points.
     screen->picture->setContentMode(UIViewContentMode::Center);
     EXPECT_THAT(html(), HasSubstr("left:19px;top:19px;width:2px;height:2px;"));
+
+    // A resizable one keeps its caps (in points; sliced in pixels) and
+    // stretches its middle: a chat bubble's tail stays the tail's size.
+    screen->picture->setContentMode(UIViewContentMode::ScaleToFill);
+    screen->picture->setImage(screen->picture->image()->resizableImageWithCapInsets({1, 0.5, 0.5, 1}));
+    id = screen->picture->image()->identifier();
+    std::string capped = qvtest::openingTag(html(), screen->picture->identifier() + ":i");
+    EXPECT_THAT(capped, HasSubstr("width:40px;height:40px;"));
+    EXPECT_THAT(capped, HasSubstr("border-width:1px 1px 0.5px 0.5px;"));
+    EXPECT_THAT(capped, HasSubstr("border-image:url(&quot;/img/t0k3n/" + id + ".png&quot;) 2 2 1 1 fill;"));
 }
 
 TEST_F(SimPageTest, APageControlDrawsItsDotsOrTheDotViewsItLaysOutItself) {
@@ -378,7 +388,7 @@ TEST_F(SimPageTest, TextsAreDrawnInTheLinesTheMetricLaidOutAndCutWithAnEllipsis)
     EXPECT_EQ(linesOf(roomy->identifier()), (Lines{{"30个", w("30个")}}));
     EXPECT_EQ(linesOf(twoLines->identifier()), (Lines{{"30个", w("30个")}}));
     EXPECT_EQ(linesOf(wrapped->identifier()),
-              (Lines{{"一二三", w("一二三")}, {"四五六", w("四五六")}, {"七", w("七")}}));
+              (Lines{{"一二三", w("一二三")}, {"四五", w("四五")}, {"六七", w("六七")}}));  // no "七" alone
     // Two lines do not fit 20 points: the first ends with "…".
     EXPECT_EQ(linesOf(tall->identifier()), (Lines{{"一二…", w("一二…")}}));
     // An emoji is drawn in a piece of the emoji face, as wide as that face

@@ -153,14 +153,33 @@ TEST(TextMetricsTest, LinesBreakAfterBlanksAroundWideCharactersAndBeforeWhatDoes
         {"a\nb\n", 0, 0, {"a", "b", ""}},                                    // line feeds end lines, the last too
         {"abcdefghij", width("abcd") + 0.1, 0, {"abcd", "efgh", "ij"}},      // a word too long breaks anywhere
         {"维生素C片", width("维生素C片"), 0, {"维生素C片"}},                 // exactly its width: one line
-        {"维生素C片", width("维生素C片") - 0.1, 0, {"维生素C", "片"}},
+        {"维生素C片", width("维生素C片") - 0.1, 0, {"维生素", "C片"}},
         {"价格Qel币100", width("价格Q") + 0.1, 0, {"价格", "Qel币", "100"}},  // around the wide 币
         // No line starts with closing punctuation nor ends with an opening one.
-        {"一二三；四五", width("一二三") + 0.5, 0, {"一二", "三；四", "五"}},
+        {"一二三；四五", width("一二三") + 0.5, 0, {"一二", "三；", "四五"}},
         {"体温38.5℃，咳嗽。", width("体温38.5℃") + 0.5, 0, {"体温", "38.5℃，咳", "嗽。"}},
         {"一二（三）", width("一二（") + 0.5, 0, {"一二", "（三）"}},
         {"他说“好”", width("他说“好") + 0.5, 0, {"他说", "“好”"}},
         {"一二——三", width("一二—") + 0.5, 0, {"一二", "——三"}},  // a dash kept whole
+        // A straight quote closes after a word and before a blank, a mark or
+        // the end; it opens before a word after a blank or the start; between
+        // two words the first of a pair opens and the second closes.
+        {"一二三\"，四五", width("一二三") + 0.5, 0, {"一二", "三\"，", "四五"}},
+        {"一二三'。四五", width("一二三") + 0.5, 0, {"一二", "三'。", "四五"}},
+        {"一二三\"四五\"", width("一二三\"") + 0.5, 0, {"一二三", "\"四五\""}},
+        {"他说 \"好\"", width("他说 \"") + 0.5, 0, {"他说", "\"好\""}},
+        // The last line of a paragraph is not one character alone while the
+        // line before can give one up within the rules.
+        {"请稍后在“订单”中查看", width("请稍后在“订单”中查") + 0.5, 0, {"请稍后在“订单”中", "查看"}},
+        {"一二三四\n五六", width("一二三") + 0.5, 0, {"一二", "三四", "五六"}},
+        {"一二三“四”五", width("一二三“四”") + 0.5, 0, {"一二三", "“四”五"}},
+        {"一二", width("一") + 0.5, 0, {"一", "二"}},  // nothing to give
+        {"abcde", width("abcd") + 0.1, 0, {"abc", "de"}},
+        // A word too long for the line breaks after a solidus or between a
+        // number and its unit, keeping the unit whole where it fits.
+        {"4.61/10^12/L", width("4.61/10^12/") + 0.5, 0, {"4.61/", "10^12/L"}},
+        {"5.6mmol/L", width("5.6mmol/") + 0.5, 0, {"5.6", "mmol/L"}},
+        {"血糖5.6mmol/L", width("血糖5.6mm") + 0.5, 0, {"血糖", "5.6mmol/L"}},
     };
     for (const auto& c : cases) {
         auto lines = TextMetrics::lines(c.text, UIFont::systemFontOfSize(10),

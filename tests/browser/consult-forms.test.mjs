@@ -2,7 +2,8 @@
 // phone consultation form; a family member is picked, the question typed,
 // the fee chosen on the sheet, and "提交订单" opens the order screen. The
 // home tab's quick question, opened afresh, takes a tap on its voice button
-// (the tab bar hides and leaves its bottom bar free).
+// (the tab bar hides and leaves its bottom bar free), and its question,
+// written past its height, shows its last line and scrolls by the wheel.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';

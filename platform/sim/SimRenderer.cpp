@@ -580,11 +580,12 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         area.tag = "textarea";
         area.key = id + ":in";
         // The whole text as the view lays it out, moved by the offset under
-        // the view that clips it: the part in sight shows. It reaches a
-        // view's height past the content, so a line the browser breaks
-        // differently never makes the page scroll it on its own.
-        const double content = std::max(h, node["contentSize"][1].doubleValue());
-        position(area, {0, -node["contentOffset"][1].doubleValue(), w, content + h});
+        // the view that clips it: the part in sight shows. Text longer than
+        // the view reaches a view's height past its end, so a line the
+        // browser breaks differently never makes the page scroll it on its
+        // own; a shorter one fills the view, where a click lands on it.
+        const double content = node["contentSize"][1].doubleValue();
+        position(area, {0, -node["contentOffset"][1].doubleValue(), w, content > h ? content + h : h});
         const UIEdgeInsets inset = textView->textContainerInset();
         area.css("padding", px(inset.top) + " " + px(inset.right + UITextView::kLineFragmentPadding) + " " +
                                 px(inset.bottom) + " " + px(inset.left + UITextView::kLineFragmentPadding));

@@ -54,6 +54,18 @@ void QVKPhoneNumberController::viewDidLoad() {
 
 bool QVKPhoneNumberController::textFieldShouldChangeCharactersInRange(pf::UITextField& field, pf::NSRange range,
                                                                       const std::string& replacement) {
+    // Several characters at once (a paste) take the form typing gives them:
+    // three, four and four between dashes. A text of the full length goes
+    // in as it is.
+    if (pf::utf16Length(replacement) > 1) {
+        const std::string whole = pf::replaceCharactersInRange(field.text(), range, replacement);
+        if (pf::utf16Length(whole) == 13) return true;
+        const auto bare = pf::characters(pf::replaceAll(whole, "-", ""));
+        std::string formed;
+        for (std::size_t i = 0; i < bare.size(); ++i) formed += (i == 3 || i == 7 ? "-" : "") + bare[i];
+        if (pf::utf16Length(formed) < 14) field.setText(formed);
+        return false;
+    }
     std::size_t length = pf::utf16Length(field.text()) - range.length + pf::utf16Length(replacement);
     if (!replacement.empty() && (length == 4 || length == 9)) field.setText(field.text() + "-");
     return length < 14;

@@ -64,6 +64,10 @@ void QVKGetAccount::viewDidLoad() {
     view()->addSubview(myTable_);
     setTitle("绑定就诊卡");
     setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
+    // Editing scrolls the edited row to the top; however the keyboard goes
+    // (its own key included), the whole form comes back.
+    observers_.add(pf::UIKeyboardWillHideNotification,
+                   [this](const pf::NSNotification&) { myTable_->setContentOffset(pf::CGPointMake(0, 0), true); });
 }
 
 void QVKGetAccount::viewWillAppear(bool) {

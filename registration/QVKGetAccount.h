@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
 #include "registration/QVKHostipalList.h"
 #include "registration/QVKSelCard.h"
@@ -59,6 +60,7 @@ private:
     std::array<std::shared_ptr<pf::UITextField>, 4> fields_;
     std::shared_ptr<pf::UITableView> myTable_;
     std::shared_ptr<pf::UIButton> searchButton_;
+    pf::NotificationObservers observers_;
 };
 
 }  // namespace qv

@@ -304,6 +304,12 @@ bool SimInput::apply(const Value& event) {
         if (!v) return false;
         return n == 1 ? UIEvents::deleteBackward(v) : UIEvents::deleteSelectionBefore(v, static_cast<std::size_t>(n));
     }
+    if (type == "caret") {
+        // The caret keys moved the caret of the text being edited.
+        auto v = viewOnScreen(event["id"]);
+        if (!v || !event["at"].isNumber() || event["at"].integerValue() < 0) return false;
+        return UIEvents::moveCaret(v, static_cast<std::size_t>(event["at"].integerValue()));
+    }
     if (type == "return") {
         auto v = viewOnScreen(event["id"]);
         if (!v) return false;

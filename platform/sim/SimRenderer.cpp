@@ -574,15 +574,25 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         return;
     }
 
-    if (dynamic_cast<const UITextView*>(view)) {
+    if (auto* textView = dynamic_cast<const UITextView*>(view)) {
         addClass("textview");
         SimElement area;
         area.tag = "textarea";
         area.key = id + ":in";
-        position(area, {0, 0, w, h});
+        // The whole text as the view lays it out, moved by the offset under
+        // the view that clips it: the part in sight shows. Text longer than
+        // the view reaches a view's height past its end, so a line the
+        // browser breaks differently never makes the page scroll it on its
+        // own; a shorter one fills the view, where a click lands on it.
+        const double content = node["contentSize"][1].doubleValue();
+        position(area, {0, -node["contentOffset"][1].doubleValue(), w, content > h ? content + h : h});
+        const UIEdgeInsets inset = textView->textContainerInset();
+        area.css("padding", px(inset.top) + " " + px(inset.right + UITextView::kLineFragmentPadding) + " " +
+                                px(inset.bottom) + " " + px(inset.left + UITextView::kLineFragmentPadding));
         area.attr("class", "in");
         area.attr("data-input", id);
         area.text = node["text"].str();
+        if (const Value& r = node["selectedRange"]; r.isArray()) area.attr("data-caret", simNumber(r[0].doubleValue()));
         // A text view that shows a placeholder while empty (the inspector
         // names it only then).
         if (!node["placeholder"].str().empty()) area.attr("placeholder", node["placeholder"].str());

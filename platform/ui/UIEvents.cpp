@@ -23,6 +23,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/kit/KeyboardManager.h"
 #include "platform/ui/kit/RefreshHeader.h"
@@ -693,6 +694,16 @@ bool UIEvents::deleteSelectionBefore(const std::shared_ptr<UIView>& input, std::
     bool ok = ti->replaceRange({caret.location - n, n}, "");
     settle();
     return ok;
+}
+
+bool UIEvents::moveCaret(const std::shared_ptr<UIView>& input, std::size_t location) {
+    settle();
+    auto* ti = textInput(input);
+    if (!ti || !input->isFirstResponder()) return false;
+    if (auto tv = std::dynamic_pointer_cast<UITextView>(input)) tv->moveCaret({location, 0});
+    else ti->setSelectedRange({location, 0});
+    settle();
+    return true;
 }
 
 bool UIEvents::pressReturn(const std::shared_ptr<UIView>& input) {

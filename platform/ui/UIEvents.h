@@ -141,6 +141,9 @@ public:
     // The selection of `units` (UTF-16) before the caret deleted as one
     // change, as the delete key takes a selected text away.
     static bool deleteSelectionBefore(const std::shared_ptr<UIView>& input, std::size_t units);
+    // The caret moved to the location (UTF-16 units) of the input being
+    // edited, as the caret keys move it; a text view keeps it in sight.
+    static bool moveCaret(const std::shared_ptr<UIView>& input, std::size_t location);
     static bool pressReturn(const std::shared_ptr<UIView>& input);
     // The text field's clear button.
     static bool clearText(const std::shared_ptr<UITextField>& field);

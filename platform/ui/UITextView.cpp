@@ -1,13 +1,11 @@
 #include "platform/ui/UITextView.h"
 
+#include <algorithm>
+
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace pf {
-
-namespace {
-constexpr CGFloat kLinePadding = 5;  // each side of a line, inside the container inset
-}
 
 UITextView::UITextView(const CGRect& frame) : UIScrollView(frame) { updateContentSize(); }
 
@@ -32,11 +30,59 @@ void UITextView::setDelegate(std::weak_ptr<UITextViewDelegate> d) {
     UIScrollView::setDelegate(std::weak_ptr<UIScrollViewDelegate>(d.lock()));
 }
 
+std::vector<UITextView::LaidLine> UITextView::laidLines(CGFloat width) const {
+    CGFloat inner =
+        std::max<CGFloat>(1, width - containerInset_.left - containerInset_.right - 2 * kLineFragmentPadding);
+    std::vector<LaidLine> out;
+    CGFloat y = containerInset_.top;
+    for (const auto& l : TextMetrics::lines(text_, font_, inner)) {
+        out.push_back({l.from, y, l.height});
+        y += l.height;
+    }
+    // The line the caret stands on in an empty text, or after a final line feed.
+    if (out.empty() || (!text_.empty() && text_.back() == '\n'))
+        out.push_back({text_.size(), y, TextMetrics::sizeOfText(" ", font_).height});
+    return out;
+}
+
 CGSize UITextView::sizeThatFits(CGSize size) const {
     CGFloat width = size.width > 0 ? size.width : bounds().size.width;
-    CGFloat inner = std::max<CGFloat>(1, width - containerInset_.left - containerInset_.right - 2 * kLinePadding);
-    CGSize t = TextMetrics::sizeOfText(text_.empty() ? std::string(" ") : text_, font_, inner);
-    return {width, t.height + containerInset_.top + containerInset_.bottom};
+    const LaidLine last = laidLines(width).back();
+    return {width, last.top + last.height + containerInset_.bottom};
+}
+
+CGRect UITextView::caretRectAt(std::size_t location) const {
+    const std::size_t at = substringToIndex(text_, location).size();
+    const auto lines = laidLines(bounds().size.width);
+    // The last line starting at or before the caret: at a wrap, the caret
+    // stands at the start of the next line.
+    auto line = std::upper_bound(lines.begin() + 1, lines.end(), at,
+                                 [](std::size_t a, const LaidLine& l) { return a < l.from; }) -
+                1;
+    return {0, line->top, bounds().size.width, line->height};
+}
+
+void UITextView::scrollRangeToVisible(NSRange range) {
+    CGRect caret = caretRectAt(range.location);
+    // On the first line the top inset shows above it, on the last the
+    // bottom inset below it.
+    if (caret.origin.y <= containerInset_.top + 0.5) caret = {0, 0, caret.size.width, CGRectGetMaxY(caret)};
+    if (CGRectGetMaxY(caret) + containerInset_.bottom >= contentSize().height - 0.5)
+        caret.size.height += containerInset_.bottom;
+    // In sight is the view less its content inset (where the keyboard
+    // covers it).
+    const UIEdgeInsets in = contentInset();
+    const CGFloat sight = bounds().size.height - in.top - in.bottom;
+    CGFloat y = contentOffset().y;
+    if (caret.origin.y < y + in.top) y = caret.origin.y - in.top;
+    else if (CGRectGetMaxY(caret) > y + in.top + sight) y = CGRectGetMaxY(caret) - in.top - sight;
+    y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
+    setContentOffset({contentOffset().x, y});
+}
+
+void UITextView::moveCaret(NSRange range) {
+    setSelectedRange(range);
+    scrollRangeToVisible(selection_);
 }
 
 void UITextView::updateContentSize() {
@@ -87,6 +133,9 @@ void UITextView::didChangeText() {
     auto keep = self<UITextView>();
     if (auto d = delegate_.lock()) d->textViewDidChange(*this);
     NSNotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidChangeNotification, Value(keep));
+    // After the delegate, which may have resized the view (a bar that grows
+    // with its text).
+    scrollRangeToVisible(selection_);
 }
 
 void UITextView::inspect(Dict& node) const {
@@ -96,7 +145,10 @@ void UITextView::inspect(Dict& node) const {
     node.set("textColor", textColor_.description());
     node.set("textAlignment", NSTextAlignmentName(alignment_));
     if (!editable_) node.set("editable", false);
-    if (isEditing()) node.set("editing", true);
+    if (isEditing()) {
+        node.set("editing", true);
+        node.set("selectedRange", Value::array({selection_.location, selection_.length}));
+    }
 }
 
 }  // namespace pf

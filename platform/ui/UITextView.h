@@ -3,10 +3,18 @@
 // range and the replacement; the return key types a line feed through the
 // same question. Each accepted edit calls textViewDidChange and posts
 // UITextViewTextDidChangeNotification with the view as object.
+//
+// It is a scroll view over its laid-out text: the content is as high as
+// the text's lines (TextMetrics, within the width less the container inset
+// and 5 points each side) plus the inset, and a person scrolls it as any
+// scroll view. The caret stays in sight as the person works: after each of
+// their edits, and when they move the caret, the view scrolls the least
+// that shows the caret's line (the inset too on the first and last lines).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/TextAttributes.h"
 #include "platform/ui/UIScrollView.h"
@@ -36,6 +44,9 @@ public:
 class UITextView : public UIScrollView, public UITextInput {
     PF_CLASS(UITextView, UIScrollView)
 public:
+    // The room each side of a line, inside the container inset.
+    static constexpr CGFloat kLineFragmentPadding = 5;
+
     explicit UITextView(const CGRect& frame = CGRectZero);
 
     const std::string& text() const override { return text_; }
@@ -64,6 +75,16 @@ public:
     // Types a line feed.
     bool pressReturnKey() override;
 
+    // The caret at the location (UTF-16 units): its line, the view's width
+    // wide, in content coordinates. After a line feed at the end of the
+    // text the caret stands on an empty line of its own.
+    CGRect caretRectAt(std::size_t location) const;
+    // Scrolls the least that shows the line of the range's start.
+    void scrollRangeToVisible(NSRange range);
+    // The caret moved by the person (caret keys, a tap in the text): the
+    // selection, kept in sight.
+    void moveCaret(NSRange range);
+
     CGSize sizeThatFits(CGSize size) const override;
     void setFrame(const CGRect& frame) override;
     std::string visibleText() const override { return text_; }
@@ -82,6 +103,13 @@ protected:
     UIView& inputOwner() override { return *this; }
 
 private:
+    // A line of the laid-out text: where it starts (bytes), its top and
+    // height in content coordinates.
+    struct LaidLine {
+        std::size_t from = 0;
+        CGFloat top = 0, height = 0;
+    };
+    std::vector<LaidLine> laidLines(CGFloat width) const;
     void updateContentSize();
     std::string text_;
     UIFont font_ = UIFont::systemFontOfSize(12);

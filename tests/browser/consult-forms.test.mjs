@@ -2,12 +2,14 @@
 // phone consultation form; a family member is picked, the question typed,
 // the fee chosen on the sheet, and "提交订单" opens the order screen. The
 // home tab's quick question, opened afresh, takes a tap on its voice button
-// (the tab bar hides and leaves its bottom bar free).
+// (the tab bar hides and leaves its bottom bar free), and its question,
+// written past its height, shows its last line and scrolls by the wheel.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, waitUntil, tapTile, atRest,
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, pasteInto, waitUntil, tapTile,
+  atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -103,6 +105,33 @@ test('a picture-and-text question with a picture from the library is ordered', a
   peers.kill('SIGTERM');
 });
 
+// Where a text view's text stands, as the page draws it: the top of its
+// first line and the bottom of its last (the page's own wrapping, measured
+// on a copy of its box), and the view's top and bottom, in page pixels.
+function textInSight(area) {
+  return area.evaluate((el) => {
+    const probe = el.cloneNode();
+    probe.value = el.value;
+    probe.style.height = '0px';
+    probe.style.visibility = 'hidden';
+    el.parentNode.appendChild(probe);
+    const needed = probe.scrollHeight;
+    probe.remove();
+    const style = getComputedStyle(el);
+    const r = el.getBoundingClientRect();
+    const view = el.parentNode.getBoundingClientRect();
+    const k = r.height / el.offsetHeight;
+    return {
+      top: r.top + parseFloat(style.paddingTop) * k,
+      bottom: r.top + (needed - parseFloat(style.paddingBottom)) * k,
+      viewTop: view.top,
+      viewBottom: view.bottom,
+    };
+  });
+}
+const lastLineInSight = (t) => t.top < t.viewTop && t.bottom <= t.viewBottom + 1 && t.bottom > t.viewBottom - 25;
+const firstLineInSight = (t) => t.top >= t.viewTop - 1 && t.bottom > t.viewBottom;
+
 test('the quick question\'s voice button takes a tap on first open', async () => {
   const { sim, app, peers } = await startApplication();
 
@@ -130,6 +159,27 @@ test('the quick question\'s voice button takes a tap on first open', async () =>
   await waitUntil('the question took the words', async () =>
     (await screen.locator('textarea').first().inputValue()).includes('头痛三天'));
   await page.screenshot({ path: path.join(shots, 'consult-quick-question-voice.png') });
+
+  // Pasted and typed past the question's height, the last line shows; the
+  // wheel brings back the first, and Ctrl+End the last again.
+  const question = screen.locator('textarea').first();
+  // Clicked where the hint stood (which takes no touches).
+  const over = await question.evaluate((el) => {
+    const r = el.parentNode.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await page.mouse.click(over.x, over.y);
+  await pasteInto(page, question, '，夜里咳得睡不着，白天还好一些，吃过止咳糖浆没有用，体温三十七度五上下，'
+    + '嗓子有点哑，痰是黄色的，家里人也有人咳嗽，想问要不要去医院拍片子');
+  await page.keyboard.type('。');
+  await waitUntil('the question took the text', async () => (await question.inputValue()).endsWith('片子。'));
+  await waitUntil('its last line in sight', async () => lastLineInSight(await textInSight(question)));
+  await page.screenshot({ path: path.join(shots, 'consult-quick-question-long.png') });
+  await page.mouse.move(over.x, over.y);
+  await page.mouse.wheel(0, -400);
+  await waitUntil('its first line in sight', async () => firstLineInSight(await textInSight(question)));
+  await page.keyboard.press('Control+End');
+  await waitUntil('its last line in sight again', async () => lastLineInSight(await textInSight(question)));
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -72,4 +72,31 @@ TEST_F(PhoneNumberTest, TwelveCharactersAreRefusedAndBackHandsNothing) {
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
 }
 
+TEST_F(PhoneNumberTest, APastedNumberTakesTheFormTypingGivesIt) {
+    struct Case {
+        const char* typed;   // digit by digit, first
+        const char* pasted;  // then at the caret, at once
+        const char* shown;
+    } cases[] = {
+        {"", "13912345678", "139-1234-5678"},
+        {"", "1391234", "139-1234"},
+        {"139", "12345678", "139-1234-5678"},
+        {"", "139-1234-5678", "139-1234-5678"},
+        // A twelfth digit no more goes in than when typed.
+        {"", "139123456789", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        screen->clearNumber();
+        ASSERT_TRUE(typeEach(c.typed));
+        pf::UIEvents::paste(field(), c.pasted);
+        EXPECT_EQ(field()->text(), c.shown);
+    }
+    screen->clearNumber();
+    pf::UIEvents::paste(field(), "13912345678");
+    screen->saveNumber();
+    EXPECT_TRUE(pf::Inspector::alertLog().empty());
+    EXPECT_EQ(receiver->numbers, (std::vector<std::string>{"139-1234-5678"}));
+}
+
 }  // namespace

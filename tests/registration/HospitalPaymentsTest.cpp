@@ -620,6 +620,13 @@ TEST_F(HospitalPaymentsTest, ThePopUpChargesTheRadioChosenVisitsAndClosesAfterSu
     pf::UIEvents::type(passwordField(), "123456");
     EXPECT_TRUE(ok->isUserInteractionEnabled());
     EXPECT_EQ(ok->backgroundImageForState(pf::UIControlStateNormal)->name(), "btn_pay_ok1");
+    // Above the keyboard while it shows, its buttons too.
+    finish();
+    for (const auto& button : {ok, pf::Inspector::buttonWithTitle("取消")})
+        EXPECT_LE(pf::CGRectGetMaxY(button->convertRectToView(button->bounds(), nullptr)),
+                  pf::UIKeyboard::frame().origin.y);
+    ASSERT_TRUE(pf::UIEvents::dismissKeyboard());
+    finish();
     // The title shows whole on its ground, and the pop-up in the screen's middle.
     ok->layoutIfNeeded();
     EXPECT_FALSE(ok->currentImage());

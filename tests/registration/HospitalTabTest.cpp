@@ -44,6 +44,17 @@ protected:
         settle();
         return tab;
     }
+    // The lookup, from the card list's add button, with the hospital of
+    // the demo row chosen.
+    std::shared_ptr<qv::QVKGetAccount> openLookup(int hospitalRow) {
+        chooseHospital(hospitalRow);
+        auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+        showInNavigation(list);
+        settle();
+        list->addCard();
+        finish();
+        return top<qv::QVKGetAccount>();
+    }
 };
 
 TEST_F(HospitalTabTest, FirstStartAsksToBindAndOpensTheLookupOverTheCardList) {
@@ -202,14 +213,22 @@ TEST_F(HospitalTabTest, ChoosingAHospitalWritesTheContextAndFooterLinksAct) {
     EXPECT_TRUE(top<qv::QVKGetAccount>());
 }
 
-TEST_F(HospitalTabTest, LookupChecksTheFormAndKeepsItsHospitalUntilItSucceeds) {
-    chooseHospital(1);
-    auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
-    showInNavigation(list);
-    settle();
-    list->addCard();
+TEST_F(HospitalTabTest, TheLookupFormScrollsToTheEditedRowAndComesBackWhenTheKeyboardHides) {
+    auto lookup = openLookup(1);
+    ASSERT_TRUE(lookup);
+    auto table = pf::visibleViewOfClass<pf::UITableView>();
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(pf::UIEvents::type(lookup->field(3), "1"));
     finish();
-    auto lookup = top<qv::QVKGetAccount>();
+    EXPECT_EQ(table->contentOffset().y, 3 * 44) << "the edited row at the top";
+    // Hidden by the keyboard's own key, not the return key.
+    ASSERT_TRUE(pf::UIEvents::dismissKeyboard());
+    finish();
+    EXPECT_EQ(table->contentOffset().y, 0);
+}
+
+TEST_F(HospitalTabTest, LookupChecksTheFormAndKeepsItsHospitalUntilItSucceeds) {
+    auto lookup = openLookup(1);
     ASSERT_TRUE(lookup);
     lookup->didSelectHostipal(hospitalRecord(2));
     // The pick stays in the form.

@@ -110,7 +110,12 @@
   function setText(el, node) {
     const text = node.x || '';
     if (node.t === 'textarea') {
-      if (el.value !== text && !el.composing) el.value = text;
+      if (el.value !== text && !el.composing) {
+        el.value = text;
+        // The caret where the application has it.
+        const at = Number((node.a || {})['data-caret']);
+        if (document.activeElement === el && at >= 0) el.setSelectionRange(at, at);
+      }
       return;
     }
     const first = el.firstChild;
@@ -599,6 +604,8 @@
     return ctrl ? Math.sign(dy) * Math.min(Math.abs(dy), PINCH_NOTCH) : dy;
   }
 
+  const CARET_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown']);
+
   // Keyboard users: Enter or Space on a button taps its centre.
   phone.addEventListener('keydown', (e) => {
     const el = e.target;
@@ -606,6 +613,11 @@
       if (e.key === 'Enter' && el.localName === 'input' && !e.isComposing) {
         e.preventDefault();
         send({ type: 'return', id: el.getAttribute('data-input') });
+      }
+      // The caret keys move a text view's caret here, and there, where the
+      // view keeps it in sight; where it went is read once they moved it.
+      if (el.localName === 'textarea' && CARET_KEYS.has(e.key) && !e.isComposing) {
+        setTimeout(() => send({ type: 'caret', id: el.getAttribute('data-input'), at: el.selectionEnd }), 0);
       }
       return;
     }

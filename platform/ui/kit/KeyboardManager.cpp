@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "platform/foundation/SharedState.h"
+#include "platform/ui/TabBarControllerBase.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -22,13 +26,29 @@ std::shared_ptr<UIScrollView> scrollViewAround(const UIView& input) {
     return nullptr;
 }
 
-// The root view of the controller on top of the input's window (the last
-// one presented), or nothing when the window has no controller.
-std::shared_ptr<UIView> topRootView(const UIView& input) {
+// The controller on top of the input's window (the last one presented) and,
+// inside navigation and tab bar controllers, the screen they show: its view
+// moves under the bars, which stay. Nothing when the window has no
+// controller.
+std::shared_ptr<UIViewController> topScreen(const UIView& input) {
     auto window = input.window();
     auto top = window ? window->rootViewController() : nullptr;
     while (top && top->presentedViewController()) top = top->presentedViewController();
-    return top ? top->view() : nullptr;
+    for (;;) {
+        std::shared_ptr<UIViewController> shown;
+        if (auto* nav = dynamic_cast<UINavigationController*>(top.get())) shown = nav->topViewController();
+        else if (auto* tabs = dynamic_cast<TabBarControllerBase*>(top.get())) shown = tabs->selectedViewController();
+        if (!shown || !shown->isViewLoaded() || !input.isDescendantOfView(shown->view().get())) return top;
+        top = shown;
+    }
+}
+
+// The top of the part of the window where the screen's content shows: under
+// its navigation bar when one shows.
+CGFloat contentTop(const UIViewController& screen) {
+    auto nav = screen.navigationController();
+    if (!nav || nav->isNavigationBarHidden() || !nav->navigationBar()->window()) return 0;
+    return std::max<CGFloat>(0, CGRectGetMaxY(inWindow(*nav->navigationBar())));
 }
 
 void moveBy(const std::shared_ptr<UIView>& view, CGFloat dy) {
@@ -70,11 +90,40 @@ void KeyboardManager::putBackRootView() {
     if (root) moveBy(root, moved);
 }
 
+void KeyboardManager::putBackTextView() {
+    auto textView = std::exchange(textView_, {}).lock();
+    CGFloat inset = std::exchange(textViewInset_, 0);
+    if (!textView) return;
+    UIEdgeInsets in = textView->contentInset();
+    in.bottom -= inset;
+    textView->setContentInset(in);
+}
+
 void KeyboardManager::keyboardDidShow(const UIView& input, const CGRect& keyboard) {
     if (!enable_ || !input.window()) return;
-    const CGFloat top = keyboard.origin.y;
+    putBackTextView();
+    bringIntoSight(input, keyboard.origin.y);
+    // A text view the keyboard still covers in part (one taller than the
+    // room above the keyboard) scrolls within the rest: the covered part is
+    // its bottom inset, and the caret's line goes above it.
+    auto* textView = dynamic_cast<const UITextView*>(&input);
+    if (!textView) return;
+    CGFloat covered = CGRectGetMaxY(inWindow(input)) + distance_ - keyboard.origin.y;
+    if (covered <= 0) return;
+    auto view =
+        std::const_pointer_cast<UITextView>(std::static_pointer_cast<const UITextView>(input.shared_from_this()));
+    UIEdgeInsets in = view->contentInset();
+    in.bottom += covered;
+    view->setContentInset(in);
+    textView_ = view;
+    textViewInset_ = covered;
+    view->scrollRangeToVisible(view->selectedRange());
+}
+
+void KeyboardManager::bringIntoSight(const UIView& input, CGFloat top) {
     auto scroll = scrollViewAround(input);
-    auto root = scroll ? nullptr : topRootView(input);
+    auto screen = scroll ? nullptr : topScreen(input);
+    auto root = screen ? screen->view() : nullptr;
     // Moving to another field: what was done for the last one and does not
     // serve this one goes back first.
     if (scroll != scrollView_.lock()) putBackScrollView();
@@ -103,10 +152,12 @@ void KeyboardManager::keyboardDidShow(const UIView& input, const CGRect& keyboar
         UIView::animateWithDuration(kDuration, [scroll, o] { scroll->setContentOffset(o); });
     } else if (root) {
         // Where the field stands with the view at rest tells the whole move:
-        // never more than keeps the field's top on the screen, never down.
+        // never more than keeps the field's top in sight under the bar,
+        // never down.
         const CGFloat restBottom = CGRectGetMaxY(field) + rootMovedBy_;
         CGFloat needed = restBottom > top ? overlap + rootMovedBy_ : 0;
-        needed = std::clamp<CGFloat>(needed, 0, std::max<CGFloat>(0, field.origin.y + rootMovedBy_));
+        needed =
+            std::clamp<CGFloat>(needed, 0, std::max<CGFloat>(0, field.origin.y + rootMovedBy_ - contentTop(*screen)));
         moveBy(root, rootMovedBy_ - needed);
         rootView_ = root;
         rootMovedBy_ = needed;
@@ -114,6 +165,7 @@ void KeyboardManager::keyboardDidShow(const UIView& input, const CGRect& keyboar
 }
 
 void KeyboardManager::keyboardDidHide() {
+    putBackTextView();
     putBackScrollView();
     putBackRootView();
 }

@@ -8,10 +8,15 @@
 // keyboardDistanceFromTextField, would be below the keyboard's top, a field
 // inside a scroll view gets that scroll view a bottom content inset as large
 // as the part of it the keyboard covers and is scrolled up into sight; any
-// other field has the top controller's root view moved up by what is needed
-// (never down). It acts after the keyboard's notifications were delivered,
-// so a screen that moved the field itself finds it already in sight. When
-// the keyboard hides, what it changed is put back.
+// other field has the view of the screen showing it (the top controller's,
+// or the one its navigation or tab bar controller shows) moved up by what
+// is needed, under the navigation bar, which stays: never more than keeps
+// the field's top in sight below the bar, never down. A text view still
+// covered in part then has the covered part as its bottom content inset,
+// so its caret stays above the keyboard. It acts after the keyboard's
+// notifications were delivered, so a screen that moved the field itself
+// finds it already in sight. When the keyboard hides, what it changed is
+// put back.
 #pragma once
 
 #include <memory>
@@ -23,6 +28,7 @@
 namespace pf {
 
 class UIScrollView;
+class UITextView;
 class UIView;
 
 class KeyboardManager {
@@ -50,14 +56,18 @@ public:
 private:
     // The manager's reset (SharedState).
     void reset() { *this = KeyboardManager(); }
+    void bringIntoSight(const UIView& input, CGFloat keyboardTop);
     void putBackScrollView();
     void putBackRootView();
+    void putBackTextView();
 
     // What was changed for the field being edited, by how much.
     std::weak_ptr<UIScrollView> scrollView_;
     CGFloat insetAdded_ = 0, scrolledBy_ = 0;
     std::weak_ptr<UIView> rootView_;
     CGFloat rootMovedBy_ = 0;
+    std::weak_ptr<UITextView> textView_;
+    CGFloat textViewInset_ = 0;
 
     bool enable_ = false;
     bool resignOnTouchOutside_ = false;

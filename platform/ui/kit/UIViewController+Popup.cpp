@@ -1,5 +1,10 @@
 #include "platform/ui/kit/UIViewController+Popup.h"
 
+#include <algorithm>
+
+#include "platform/foundation/NotificationObservers.h"
+#include "platform/ui/NSValue.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIView.h"
 
 namespace pf {
@@ -8,7 +13,48 @@ namespace {
 constexpr const char* kPopupKey = "popupViewController";
 constexpr const char* kDimmingKey = "popupDimmingView";
 constexpr const char* kBlurKey = "popupBlurredBackground";
+constexpr const char* kKeyboardKey = "popupKeyboardFollower";
 constexpr double kPopupDuration = 0.25;
+constexpr CGFloat kAboveKeyboard = 10;
+
+// Keeps a pop-up whole above the keyboard while it shows (its buttons
+// under its field included): up by what brings its bottom just above the
+// keyboard's top, never past the top of the view it shows over, and back
+// when the keyboard hides.
+class PopupKeyboardFollower : public NSObject {
+public:
+    explicit PopupKeyboardFollower(const std::shared_ptr<UIView>& popup) : popup_(popup) {
+        observers_.add(UIKeyboardWillShowNotification, [this](const NSNotification& n) {
+            follow(rectFromValue(n.userInfo[UIKeyboardFrameEndUserInfoKey]).origin.y);
+        });
+        observers_.add(UIKeyboardWillHideNotification, [this](const NSNotification&) { moveTo(0); });
+    }
+
+private:
+    void follow(CGFloat keyboardTop) {
+        auto popup = popup_.lock();
+        UIView* base = popup ? popup->superviewPointer() : nullptr;
+        if (!base) return;
+        CGRect atRest = CGRectOffset(popup->convertRectToView(popup->bounds(), nullptr), 0, moved_);
+        CGFloat top = std::max<CGFloat>(0, base->convertRectToView(base->bounds(), nullptr).origin.y);
+        CGFloat needed = CGRectGetMaxY(atRest) + kAboveKeyboard - keyboardTop;
+        moveTo(std::clamp<CGFloat>(needed, 0, std::max<CGFloat>(0, atRest.origin.y - top)));
+    }
+    void moveTo(CGFloat up) {
+        auto popup = popup_.lock();
+        if (!popup || up == moved_) return;
+        CGFloat by = moved_ - up;
+        moved_ = up;
+        UIView::animateWithDuration(kPopupDuration, [popup, by] {
+            CGPoint c = popup->center();
+            popup->setCenter({c.x, c.y + by});
+        });
+    }
+
+    std::weak_ptr<UIView> popup_;
+    CGFloat moved_ = 0;
+    NotificationObservers observers_;
+};
 }  // namespace
 
 void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UIViewController>& host,
@@ -29,6 +75,8 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
     base->addSubview(view);
     host->setValueForKey(Value(std::static_pointer_cast<NSObject>(popup)), kPopupKey);
     host->setValueForKey(Value(std::static_pointer_cast<NSObject>(dimming)), kDimmingKey);
+    host->setValueForKey(Value(std::static_pointer_cast<NSObject>(std::make_shared<PopupKeyboardFollower>(view))),
+                         kKeyboardKey);
     if (!animated) {
         if (completion) completion();
         return;
@@ -65,6 +113,7 @@ void UIViewController_Popup::dismissPopupViewControllerAnimated(const std::share
     auto dimming = host->valueForKey(kDimmingKey).objectAs<UIView>();
     host->setValueForKey(Value(), kPopupKey);
     host->setValueForKey(Value(), kDimmingKey);
+    host->setValueForKey(Value(), kKeyboardKey);
     if (!popup) {
         if (completion) completion();
         return;

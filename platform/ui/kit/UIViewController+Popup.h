@@ -3,7 +3,9 @@
 // blurred one, a lighter frosted veil, when the host asks for it), with or
 // without animation and a completion block; the pop-up shown; its
 // dismissal with a completion block. The host keeps its pop-up (as the
-// property "popupViewController") until it is dismissed.
+// property "popupViewController") until it is dismissed. While the keyboard
+// shows, the pop-up stands whole above it (never past the top of the
+// host's view), and goes back when it hides.
 #pragma once
 
 #include <functional>

@@ -145,6 +145,36 @@ TEST_F(TextInputTest, TextViewsTypeThroughTheirDelegateToo) {
     EXPECT_GT(form->note->contentSize().height, 0);
 }
 
+// A text view is a scroll view over its lines: typing past its height
+// keeps the caret's line in sight, and the content can be scrolled by a
+// drag.
+TEST_F(TextInputTest, ATextViewKeepsTheCaretInSightAsTheTextGrowsPastIt) {
+    auto& note = form->note;  // 100 points high
+    note->setFont(UIFont::systemFontOfSize(16));
+    std::string line = "一二三四五六七八九十";
+    ASSERT_TRUE(UIEvents::type(note, line));
+    EXPECT_EQ(note->contentOffset().y, 0) << "one line shows as it is";
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(UIEvents::paste(note, line));
+    const CGFloat height = note->bounds().size.height;
+    ASSERT_GT(note->contentSize().height, 2 * height);
+    EXPECT_EQ(note->contentOffset().y, note->contentSize().height - height) << "the last line and the inset below";
+
+    // Scrolled back up by a finger, then typed on: the caret's line comes
+    // back into sight.
+    ASSERT_TRUE(UIEvents::scroll(note, {0, 0}));
+    EXPECT_EQ(note->contentOffset().y, 0);
+    ASSERT_TRUE(UIEvents::type(note, "十"));
+    EXPECT_EQ(note->contentOffset().y, note->contentSize().height - height);
+
+    // The caret keys: to the start, the first line shows; the text typed
+    // there goes in there.
+    ASSERT_TRUE(UIEvents::moveCaret(note, 0));
+    EXPECT_EQ(note->contentOffset().y, 0);
+    ASSERT_TRUE(UIEvents::type(note, "零"));
+    EXPECT_EQ(note->contentOffset().y, 0);
+    EXPECT_TRUE(note->text().starts_with("零一二"));
+}
+
 TEST_F(TextInputTest, ASecureFieldNeverShowsItsText) {
     UIEvents::type(form->code, "123456");
     Value node = Inspector::describeView(*form->code);
@@ -241,6 +271,38 @@ TEST_F(KeyboardManagerTest, MovingToAnotherFieldPutsBackWhatTheLastOneNeededAndN
     ASSERT_TRUE(UIEvents::type(screen->low, "4"));
     ASSERT_TRUE(UIEvents::dismissKeyboard());
     EXPECT_EQ(state(), atRest);
+}
+
+// Under a navigation bar the screen's view goes up beneath the bar, which
+// stays: just enough to bring the field above the keyboard, and never so
+// far that the field's top passes under the bar.
+TEST_F(KeyboardManagerTest, UnderANavigationBarTheBarStaysAndTheScreenGoesUpBeneathIt) {
+    auto under = std::make_shared<LowFields>();
+    auto nav = std::make_shared<UINavigationController>(under);
+    nav->navigationBar()->setTranslucent(false);
+    show(nav);
+    auto tall = std::make_shared<UITextView>(CGRectMake(170, 150, 140, 300));
+    under->view()->addSubview(tall);
+    KeyboardManager::sharedManager().setEnable(true);
+    auto inWindow = [](const UIView& v) { return v.convertRectToView(v.bounds(), nullptr); };
+    const CGRect barAtRest = inWindow(*nav->navigationBar()), viewAtRest = under->view()->frame();
+    ASSERT_EQ(CGRectGetMaxY(barAtRest), 64);
+
+    ASSERT_TRUE(UIEvents::type(under->low, "1"));
+    EXPECT_EQ(CGRectGetMaxY(inWindow(*under->low)) + 10, UIKeyboard::frame().origin.y) << "just above the keyboard";
+    EXPECT_EQ(inWindow(*nav->navigationBar()), barAtRest);
+    ASSERT_TRUE(UIEvents::type(tall, "2"));
+    EXPECT_EQ(inWindow(*tall).origin.y, 64) << "its top just under the bar";
+    EXPECT_EQ(inWindow(*nav->navigationBar()), barAtRest);
+    // Taller than the room above the keyboard, it keeps the caret above it.
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(UIEvents::type(tall, "一二三\n"));
+    CGRect caret = tall->convertRectToView(tall->caretRectAt(tall->selectedRange().location), nullptr);
+    EXPECT_LE(CGRectGetMaxY(caret), UIKeyboard::frame().origin.y);
+    EXPECT_GT(CGRectGetMaxY(caret), UIKeyboard::frame().origin.y - 30) << "just above it";
+    ASSERT_TRUE(UIEvents::dismissKeyboard());
+    EXPECT_EQ(under->view()->frame(), viewAtRest);
+    EXPECT_EQ(tall->contentInset(), UIEdgeInsetsZero);
+    EXPECT_EQ(tall->contentOffset().y, tall->contentSize().height - tall->bounds().size.height);
 }
 
 }  // namespace

@@ -144,8 +144,10 @@ protected:
 
     // The root of this controller's hierarchy (no parent).
     UIViewController* rootAncestor() const;
-    // Makes the child's view the container's only subview (none for null).
-    static void showChildView(UIView& container, const std::shared_ptr<UIViewController>& child);
+    // Makes the child's view the container's only subview (none for null),
+    // but for `keep` if it is there.
+    static void showChildView(UIView& container, const std::shared_ptr<UIViewController>& child,
+                              const UIView* keep = nullptr);
 
 private:
     std::shared_ptr<UIView> view_;

@@ -30,6 +30,7 @@
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
+#include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/kit/ProgressHUD.h"
@@ -432,16 +433,20 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
         if (!svg.children.empty()) el.children.push_back(std::move(svg));
     }
     drawContent(node, view, ctx, local, el);
-    // A view at rest that no one can see, faded out or wholly off its window
-    // with all its subviews (a sheet left below the screen once it closed),
-    // is out of reach: out of the Tab order and of a screen reader's, and
-    // under no click.
+    // What is going or gone is out of reach: out of the Tab order and of a
+    // screen reader's, and under no click. That is a view faded out or
+    // fading out, the screen of a controller that disappears (the one a
+    // push slides over or a pop slides away), and a view at rest wholly off
+    // its window with all its subviews (a sheet left below the screen once
+    // it closed).
+    const bool faded = node.containsKey("alpha") && node["alpha"].doubleValue() < 0.01;
+    const bool leaving = view && view->viewController() &&
+                         view->viewController()->appearance() == UIViewController::Appearance::Disappearing;
     const SimRect& w = parent.window;
     const bool off = !parent.inScroll && (frame.x >= w.x + w.w || frame.y >= w.y + w.h || frame.x + frame.w <= w.x ||
                                           frame.y + frame.h <= w.y);
     auto unseen = [](const SimElement& kid) { return !kid.attribute("data-view-id") || kid.attribute("inert"); };
-    if (!moving && ((node.containsKey("alpha") && node["alpha"].doubleValue() < 0.01) ||
-                    (off && std::all_of(el.children.begin(), el.children.end(), unseen))))
+    if (faded || leaving || (!moving && off && std::all_of(el.children.begin(), el.children.end(), unseen)))
         el.attr("inert", "").attr("aria-hidden", "true");
     if (!parent.separatorColor.empty() && dynamic_cast<const UITableViewCell*>(view)) {
         SimElement sep;

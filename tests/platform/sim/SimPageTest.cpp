@@ -261,9 +261,9 @@ TEST_F(SimPageTest, FadesAndMovesArePlayedOverTheirAnimationsTime) {
     EXPECT_EQ(renderer.render().attribute("aria-busy"), nullptr);
 }
 
-// A sheet that sank below the screen, or a view that faded out, is out of
-// reach once at rest: out of the Tab order and of a screen reader's, under
-// no click. While it moves it is drawn as it is; an empty holder whose
+// A sheet that sank below the screen is out of reach once at rest, a view
+// fading out at once: out of the Tab order and of a screen reader's, under
+// no click. While it sinks it is drawn as it is; an empty holder whose
 // subviews show stays in reach.
 TEST_F(SimPageTest, AViewNoOneCanSeeAtRestIsInert) {
     auto inert = [&](const SimElement& drawn, const UIView& view) {
@@ -279,7 +279,7 @@ TEST_F(SimPageTest, AViewNoOneCanSeeAtRestIsInert) {
     UIView::animateWithDuration(0.5, [&] { screen->title->setAlpha(0); });
     SimElement drawn = renderer.render();
     EXPECT_FALSE(inert(drawn, *screen->button)) << "sinking";
-    EXPECT_FALSE(inert(drawn, *screen->title)) << "fading";
+    EXPECT_TRUE(inert(drawn, *screen->title)) << "fading out";
     RunLoop::main().advance(0.5);
     drawn = renderer.render();
     EXPECT_TRUE(inert(drawn, *screen->button));

@@ -61,11 +61,17 @@ void PaySheet::close() const {
     if (!sheet) return;
     auto panel = sheet;
     pf::CGFloat H = screenHeight();
-    pf::UIView::animateScreenChange(0.5, [panel, H] {
-        pf::CGRect f = panel->frame();
-        f.origin.y = H;
-        panel->setFrame(f);
-    });
+    pf::UIView::animateScreenChange(
+        0.5,
+        [panel, H] {
+            pf::CGRect f = panel->frame();
+            f.origin.y = H;
+            panel->setFrame(f);
+        },
+        // Below the screen it is gone: none of its buttons stays in reach.
+        [panel, H](bool) {
+            if (panel->frame().origin.y >= H) panel->removeFromSuperview();
+        });
     dimming->removeFromSuperview();
 }
 

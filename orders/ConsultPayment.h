@@ -27,7 +27,8 @@ struct PaySheet {
     // Puts both on the host (the navigation controller's view) and slides
     // the sheet up in 0.5 s.
     void show(pf::UIView& host) const;
-    // Slides the sheet down in 0.5 s and takes the dimming view away.
+    // Slides the sheet down in 0.5 s and takes the dimming view away; the
+    // sheet leaves the host once it is down.
     void close() const;
 };
 

@@ -98,7 +98,11 @@ void QVKSubmitOrderViewController::createUI() {
     submitButton_->setTitle("提交订单", pf::UIControlStateNormal);
     submitButton_->setTitleColor(pf::UIColor::whiteColor(), pf::UIControlStateNormal);
     submitButton_->setBackgroundColor(RGB(241, 82, 89));
-    submitButton_->addTarget(pf::action(*this, "sureOrder", [this](const auto&) { sureOrder(); }),
+    submitButton_->addTarget(pf::action(*this, "sureOrder",
+                                        [this](const auto&) {
+                                            if (accepted_.isDict()) showOrder();
+                                            else sureOrder();
+                                        }),
                              pf::UIControlEventTouchUpInside);
     bar->addSubview(submitButton_);
 
@@ -109,7 +113,15 @@ void QVKSubmitOrderViewController::createUI() {
 bool QVKSubmitOrderViewController::hasLines() const { return dataArray_.isArray() && dataArray_.count() > 0; }
 
 void QVKSubmitOrderViewController::updateSubmitButton() {
-    if (submitButton_) submitButton_->setEnabled(hasLines() && !sending_ && !accepted_);
+    if (!submitButton_) return;
+    bool accepted = accepted_.isDict();
+    submitButton_->setTitle(accepted ? "查看订单" : "提交订单", pf::UIControlStateNormal);
+    submitButton_->setEnabled(accepted || (hasLines() && !sending_));
+}
+
+void QVKSubmitOrderViewController::showOrder() {
+    pushScreenNamed(navigationController(), "QVKOrderClearController",
+                    {{"orderSn", accepted_["orderNo"]}, {"orderID", accepted_["orderId"]}}, true);
 }
 
 void QVKSubmitOrderViewController::computeTotals() {
@@ -158,7 +170,7 @@ Value QVKSubmitOrderViewController::orderObject() const {
 void QVKSubmitOrderViewController::sureOrder() {
     // A quantity or an invoice title still being typed counts as typed.
     view()->endEditing(true);
-    if (sending_ || accepted_ || !hasLines()) return;
+    if (sending_ || accepted_.isDict() || !hasLines()) return;
     if (!addressDic_.isDict()) {
         showTitleAlert("请选择收货地址");
         return;
@@ -193,9 +205,8 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     if (tag != kOrderTag) return;
     sending_ = false;
     if (successIsTrue(answer) && answer["data"].isDict()) {
-        accepted_ = true;
-        pushScreenNamed(navigationController(), "QVKOrderClearController",
-                        {{"orderSn", answer["data"]["orderNo"]}, {"orderID", answer["data"]["orderId"]}}, true);
+        accepted_ = answer["data"];
+        showOrder();
     } else if (answer.containsKey("data") && answer["status"] == "301") {
         showTitleAlert("药品库存不足");
     } else {

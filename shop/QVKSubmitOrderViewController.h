@@ -8,8 +8,10 @@
 // by name, with orderSn and orderID) to pay.
 //
 // Amounts are reckoned in whole fen. "提交订单" is disabled while the form
-// has no line, while an order is out and once an order was accepted, so a
-// double tap makes one order. Without a signed-in user nothing is sent and
+// has no line and while an order is out, so a double tap makes one order;
+// once an order was accepted the form sends no other and its button reads
+// "查看订单", opening the order's detail again (paid or not, as the server
+// keeps it). Without a signed-in user nothing is sent and
 // the login opens. While the medicine's detail loads the overlay shows (put
 // up again when the form appears: the screen it was pushed from takes the
 // overlay down as it goes); a detail that failed says "加载数据失败" in the
@@ -92,6 +94,8 @@ private:
     // Goods total, freight and payable total again, shown where they are.
     void computeTotals();
     void updateSubmitButton();
+    // Pushes the accepted order's detail.
+    void showOrder();
     bool hasLines() const;
     static void recolour(const std::shared_ptr<pf::UIButton>& chosen, const std::shared_ptr<pf::UIButton>& other);
 
@@ -106,7 +110,9 @@ private:
     pf::Value receipt_;
     bool isOpen_ = false;
     Fen goodsFen_ = 0, transFen_ = 0;
-    bool sending_ = false, accepted_ = false;
+    bool sending_ = false;
+    // The order the server accepted ({orderNo, orderId}); null before.
+    pf::Value accepted_;
     // The medicine's detail (buy at once): asked and not answered yet, or
     // failed, which the line section then says in place of a line.
     bool loadingDetail_ = false, detailFailed_ = false;

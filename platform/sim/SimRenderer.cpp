@@ -30,6 +30,7 @@
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
+#include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/kit/ProgressHUD.h"
@@ -274,6 +275,9 @@ struct SimRenderer::Context {
     bool transformed = false;      // inside a transformed view: live geometry
     std::string separatorColor;    // the parent is a table that draws separators
     bool inAlert = false;          // the parent is an alert or action sheet
+    SimRect window;                // the window's bounds, in its coordinates
+    bool moving = false;           // the parent, or one above it, moves or fades
+    bool inScroll = false;         // inside a scroll view, which brings its content into sight
 };
 
 SimRenderer::SimRenderer(std::string imageToken) : token_(std::move(imageToken)) {}
@@ -341,6 +345,7 @@ SimElement SimRenderer::render(const Value& snapshot) {
             // A window's own frame is in screen coordinates; its views' in its own.
             CGRect f = it->second->frame();
             ctx.frame = {-f.origin.x, -f.origin.y, 0, 0};
+            ctx.window = {0, 0, f.size.width, f.size.height};
         }
         drawView(w, ctx, screen);
     }
@@ -396,6 +401,7 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     }
     if (node.containsKey("alpha")) el.css("opacity", opacity(node["alpha"].doubleValue()));
     if (const Value& a = node["animation"]; a.isDict()) playAnimation(a, parent.frame, transformed, el);
+    const bool moving = parent.moving || node["animation"].isDict();
     if (node["clips"].boolValue()) classes += " clip";
     if (const Value& t = node["transform"]; t.isArray())
         el.css("transform", "matrix(" + describeNumber(t[0].doubleValue()) + "," + describeNumber(t[1].doubleValue()) +
@@ -409,6 +415,9 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     ctx.view = view;
     ctx.transformed = transformed;
     ctx.inAlert = dynamic_cast<const AlertPopup*>(view) != nullptr;
+    ctx.window = parent.window;
+    ctx.moving = moving;
+    ctx.inScroll = parent.inScroll || dynamic_cast<const UIScrollView*>(view) != nullptr;
     if (dynamic_cast<const UITableView*>(view)) ctx.separatorColor = simColor(node["separatorColor"]);
     if (parent.inAlert && dynamic_cast<const UIButton*>(view))
         el.attr("data-alert-index", std::to_string(node["tag"].integerValue()));
@@ -424,6 +433,21 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
         if (!svg.children.empty()) el.children.push_back(std::move(svg));
     }
     drawContent(node, view, ctx, local, el);
+    // What is going or gone is out of reach: out of the Tab order and of a
+    // screen reader's, and under no click. That is a view faded out or
+    // fading out, the screen of a controller that disappears (the one a
+    // push slides over or a pop slides away), and a view at rest wholly off
+    // its window with all its subviews (a sheet left below the screen once
+    // it closed).
+    const bool faded = node.containsKey("alpha") && node["alpha"].doubleValue() < 0.01;
+    const bool leaving = view && view->viewController() &&
+                         view->viewController()->appearance() == UIViewController::Appearance::Disappearing;
+    const SimRect& w = parent.window;
+    const bool off = !parent.inScroll && (frame.x >= w.x + w.w || frame.y >= w.y + w.h || frame.x + frame.w <= w.x ||
+                                          frame.y + frame.h <= w.y);
+    auto unseen = [](const SimElement& kid) { return !kid.attribute("data-view-id") || kid.attribute("inert"); };
+    if (faded || leaving || (!moving && off && std::all_of(el.children.begin(), el.children.end(), unseen)))
+        el.attr("inert", "").attr("aria-hidden", "true");
     if (!parent.separatorColor.empty() && dynamic_cast<const UITableViewCell*>(view)) {
         SimElement sep;
         sep.key = id + ":sep";

@@ -163,6 +163,14 @@ void UINavigationBar::itemDidChange(const UINavigationItem& item) {
         rebuild();
 }
 
+std::vector<std::shared_ptr<UIView>> UINavigationBar::itemViews() const {
+    std::vector<std::shared_ptr<UIView>> out(leftViews_);
+    if (titleView_) out.push_back(titleView_);
+    if (titleLabel_) out.push_back(titleLabel_);
+    out.insert(out.end(), rightViews_.begin(), rightViews_.end());
+    return out;
+}
+
 std::shared_ptr<UIView> UINavigationBar::viewForItem(const std::shared_ptr<UIBarButtonItem>& item) {
     return barButtonItemView(item, itemTintColor());
 }

@@ -72,6 +72,9 @@ public:
     std::shared_ptr<UIButton> backButton() const { return backButton_; }
     const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
 
+    // The views of the top item as shown now (left items or back button,
+    // title, right items).
+    std::vector<std::shared_ptr<UIView>> itemViews() const;
     void itemDidChange(const UINavigationItem& item);
     void setOwner(UINavigationController* nav) { owner_ = nav; }
 

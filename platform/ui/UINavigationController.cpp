@@ -1,6 +1,8 @@
 #include "platform/ui/UINavigationController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/TabBarControllerBase.h"
@@ -38,6 +40,7 @@ std::shared_ptr<UIViewController> UINavigationController::visibleViewController(
 }
 
 void UINavigationController::stackChanged() {
+    replacedItemViews_ = bar_->itemViews();
     std::vector<std::shared_ptr<UINavigationItem>> items;
     for (auto& vc : stack_) items.push_back(vc->navigationItem());
     bar_->setItems(std::move(items));
@@ -48,9 +51,9 @@ void UINavigationController::stackChanged() {
         }
 }
 
-void UINavigationController::installTop() {
+void UINavigationController::installTop(const UIView* keep) {
     if (!isViewLoaded()) return;
-    showChildView(*transitionView_, topViewController());
+    showChildView(*transitionView_, topViewController(), keep);
     layoutContent();
 }
 
@@ -77,9 +80,19 @@ void UINavigationController::layoutContent() {
     top->view()->setFrame(CGRectMake(0, y, b.size.width, bottom - y));
 }
 
+namespace {
+
+// How far the screen under a sliding one moves aside, as a part of the
+// width, and how dark it grows.
+constexpr CGFloat kCoveredShift = 0.3;
+constexpr CGFloat kCoveredDimming = 0.1;
+
+}  // namespace
+
 void UINavigationController::transition(const std::shared_ptr<UIViewController>& from, bool animated,
                                         std::vector<std::shared_ptr<UIViewController>> leaving, bool back) {
     auto to = topViewController();
+    auto oldItems = std::exchange(replacedItemViews_, {});
     if (!isVisible() || !isViewLoaded()) {
         for (auto& l : leaving) l->removeFromParentViewController();
         installTop();
@@ -90,20 +103,67 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
     if (to) to->view();
     if (d && to) d->navigationControllerWillShowViewController(*this, *to, animated);
     bool changed = from != to;
+    bool slides = animated && changed && to;
+    // The screen the top covers or uncovers stays beside it while it slides.
+    std::shared_ptr<UIView> beside;
+    if (slides && from && from->isViewLoaded() && from->view()->superviewPointer() == transitionView_.get())
+        beside = from->view();
     if (changed && from) from->beginAppearanceTransition(false, animated);
-    installTop();
+    // A field on the screen that goes stops being edited at once.
+    if (beside) beside->endEditing(true);
+    installTop(beside.get());
     if (changed && to) to->beginAppearanceTransition(true, animated);
     std::function<void()> slide;
-    if (animated && changed && to) {
+    std::shared_ptr<UIView> dimming;
+    std::vector<std::pair<std::shared_ptr<UIView>, CGFloat>> faded;  // the bar's old views, and their alpha
+    if (slides) {
         auto v = to->view();
         CGRect end = v->frame();
-        CGFloat width = view()->bounds().size.width;
-        UIView::performWithoutAnimation([&] { v->setFrame(CGRectOffset(end, back ? -width : width, 0)); });
-        slide = [v, end] { v->setFrame(end); };
+        CGFloat width = view()->bounds().size.width, aside = std::round(width * kCoveredShift);
+        std::vector<std::pair<std::shared_ptr<UIView>, CGFloat>> fadeIn, fadeOut;
+        auto newItems = bar_->itemViews();
+        for (auto& item : newItems) fadeIn.emplace_back(item, item->alpha());
+        for (auto& item : oldItems)
+            if (std::find(newItems.begin(), newItems.end(), item) == newItems.end() && !item->superviewPointer())
+                fadeOut.emplace_back(item, item->alpha());
+        CGRect besideEnd = beside ? CGRectOffset(beside->frame(), back ? width : -aside, 0) : CGRectZero;
+        UIView::performWithoutAnimation([&] {
+            v->setFrame(CGRectOffset(end, back ? -aside : width, 0));
+            if (beside) {
+                dimming = std::make_shared<UIView>(transitionView_->bounds());
+                dimming->setBackgroundColor(UIColor::blackColor());
+                dimming->setUserInteractionEnabled(false);
+                dimming->setAlpha(back ? kCoveredDimming : 0);
+                // The screen beneath dims under the one that slides over it.
+                if (back) {
+                    transitionView_->bringSubviewToFront(beside);
+                    transitionView_->insertSubviewBelowSubview(dimming, beside);
+                } else {
+                    transitionView_->insertSubviewBelowSubview(dimming, v);
+                }
+            }
+            for (auto& [item, alpha] : fadeIn) item->setAlpha(0);
+            for (auto& [item, alpha] : fadeOut) bar_->addSubview(item);
+        });
+        slide = [v, end, beside, besideEnd, dimming, back, fadeIn, fadeOut] {
+            v->setFrame(end);
+            if (beside) beside->setFrame(besideEnd);
+            if (dimming) dimming->setAlpha(back ? 0 : kCoveredDimming);
+            for (auto& [item, alpha] : fadeIn) item->setAlpha(alpha);
+            for (auto& [item, alpha] : fadeOut) item->setAlpha(0);
+        };
+        faded = std::move(fadeOut);
     }
     runTransition(
         animated,
-        [self, from, to, changed, animated, leaving = std::move(leaving)] {
+        [self, from, to, changed, animated, leaving = std::move(leaving), beside, dimming, faded] {
+            if (dimming) dimming->removeFromSuperview();
+            if (beside && !(to && to->view() == beside)) beside->removeFromSuperview();
+            auto shown = self->bar_->itemViews();
+            for (auto& [item, alpha] : faded) {
+                if (std::find(shown.begin(), shown.end(), item) == shown.end()) item->removeFromSuperview();
+                item->setAlpha(alpha);
+            }
             if (changed && from) from->endAppearanceTransition();
             if (changed && to) to->endAppearanceTransition();
             for (auto& l : leaving) l->removeFromParentViewController();

@@ -68,15 +68,23 @@ protected:
 
 private:
     void stackChanged();
-    void installTop();
-    // From `from` (may be null) to the present top, with the delegate; the
-    // top slides in from the left when it goes `back` to a screen under
-    // `from`, else from the right.
+    // Shows the top controller's view alone in the transition view, but for
+    // `keep`.
+    void installTop(const UIView* keep = nullptr);
+    // From `from` (may be null) to the present top, with the delegate.
+    // Animated, the top slides in from the right over `from`'s screen, which
+    // moves a little aside to the left and dims; going `back` to a screen
+    // under `from`, `from`'s screen slides out to the right over the top,
+    // which comes back from the left. The bar's item views fade from
+    // `from`'s to the top's. The screen beside the top and the bar's old
+    // views go when the slide ends.
     void transition(const std::shared_ptr<UIViewController>& from, bool animated,
                     std::vector<std::shared_ptr<UIViewController>> leaving, bool back);
 
     std::vector<std::shared_ptr<UIViewController>> stack_;
     std::shared_ptr<UINavigationBar> bar_;
+    // The bar's item views before the stack last changed.
+    std::vector<std::shared_ptr<UIView>> replacedItemViews_;
     std::shared_ptr<UIView> transitionView_;
     bool barHidden_ = false;
     std::shared_ptr<UIScreenEdgePanGestureRecognizer> popGesture_;

@@ -115,10 +115,11 @@ std::shared_ptr<CustomTabBarController> UIViewController::customTabBarController
     return ancestorOfKind<CustomTabBarController>(this);
 }
 
-void UIViewController::showChildView(UIView& container, const std::shared_ptr<UIViewController>& child) {
+void UIViewController::showChildView(UIView& container, const std::shared_ptr<UIViewController>& child,
+                                     const UIView* keep) {
     auto childView = child ? child->view() : nullptr;
     for (auto& v : std::vector(container.subviews()))
-        if (v != childView) v->removeFromSuperview();
+        if (v != childView && v.get() != keep) v->removeFromSuperview();
     if (childView && childView->superviewPointer() != &container) container.addSubview(childView);
 }
 

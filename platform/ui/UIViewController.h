@@ -7,8 +7,10 @@
 // A transition without animation is over at once; an animated one after
 // kTransitionDuration on the main run loop, with its end state (stacks,
 // views, frames) in place from the start; the arriving screen slides in
-// (pushed: from the right; uncovered by a pop: from the left; presented:
-// from the bottom; uncovered by a dismissal: fading in) and the
+// (pushed: from the right, over the screen it covers, which moves a little
+// aside and stays shown until the slide ends; uncovered by a pop: from the
+// left, under the popped one sliding out to the right; presented: from the
+// bottom; uncovered by a dismissal: fading in) and the
 // application ignores touches meanwhile, as the phone does. A new transition first completes one still
 // pending. Order of a push from A to B: B viewDidLoad (first
 // time), A viewWillDisappear, B viewWillAppear, then A viewDidDisappear,
@@ -144,8 +146,10 @@ protected:
 
     // The root of this controller's hierarchy (no parent).
     UIViewController* rootAncestor() const;
-    // Makes the child's view the container's only subview (none for null).
-    static void showChildView(UIView& container, const std::shared_ptr<UIViewController>& child);
+    // Makes the child's view the container's only subview (none for null),
+    // but for `keep` if it is there.
+    static void showChildView(UIView& container, const std::shared_ptr<UIViewController>& child,
+                              const UIView* keep = nullptr);
 
 private:
     std::shared_ptr<UIView> view_;

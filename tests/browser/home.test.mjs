@@ -13,6 +13,35 @@ import {
 
 useBrowser();
 
+// Catches a push or a pop mid-slide, the page's movements played five times
+// slower: the screen that goes (a line of its text, `leaving`) is still
+// drawn, moved aside from where it stood (direction -1: to the left, 1: to
+// the right), while the one that comes (`coming`) is drawn beside it.
+async function catchSlide(page, act, leaving, coming, direction, shotName) {
+  const left = (text) => page.evaluate((t) => {
+    const line = [...document.querySelectorAll('#screen .t > .l')].find((l) => l.textContent === t);
+    return line ? line.getBoundingClientRect().left : null;
+  }, text);
+  const before = await left(leaving);
+  assert.notEqual(before, null, `"${leaving}" is on the screen`);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Animation.enable');
+  await cdp.send('Animation.setPlaybackRate', { playbackRate: 0.2 });
+  try {
+    await act();
+    await page.waitForFunction(([goes, comes, from, way]) => {
+      const lines = [...document.querySelectorAll('#screen .t > .l')];
+      const gone = lines.find((l) => l.textContent === goes);
+      return gone && lines.some((l) => l.textContent === comes) &&
+        (gone.getBoundingClientRect().left - from) * way > 8;
+    }, [leaving, coming, before, direction], { timeout: 10000 });
+    await page.screenshot({ path: path.join(shots, shotName) });
+  } finally {
+    await cdp.send('Animation.setPlaybackRate', { playbackRate: 1 });
+    await cdp.detach();
+  }
+}
+
 test('home: tiles, carousel and doctors; search, a doctor, and back home', async () => {
   const { sim, app, peers } = await startApplication();
 
@@ -48,10 +77,13 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   await shows('热搜');
 
   // The search screen hides its bar; the doctor's page it opens shows its
-  // own, and its back item returns to the search without one.
-  await screen.getByText(/李明华/).first().click();
+  // own, and its back item returns to the search without one. Each slides
+  // over the screen it covers or uncovers, which stays drawn beside it.
+  await catchSlide(page, () => screen.getByText(/李明华/).first().click(), '热搜', '门诊时间', -1,
+    'home-push-mid-slide.png');
   await checkDoctorPage(page, 'home-search-recommended-doctor.png');
-  await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().click();
+  await catchSlide(page, () => screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().click(),
+    '门诊时间', '热搜', 1, 'home-pop-mid-slide.png');
   await screen.getByText('医生主页', { exact: true }).waitFor({ state: 'detached' });
   await shows('热搜');
   const field = screen.getByRole('textbox', { name: '搜索医生、疾病、药品、医院', exact: true });

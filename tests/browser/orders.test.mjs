@@ -157,6 +157,12 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   await button('确认付款').click();
   await answerAlert('亲，您已支付成功！', '确定');
   await shows('申请退费');
+  // The pay sheet that closed is out of reach: none of its buttons is in
+  // the Tab order.
+  await atRest(page);
+  const tabbable = await page.evaluate(() => [...document.querySelectorAll('#screen [tabindex]')]
+    .filter((e) => e.tabIndex >= 0 && !e.closest('[inert]')).map((e) => e.textContent));
+  assert.deepEqual(tabbable.filter((t) => /支付宝支付|微信支付/.test(t)), []);
 
   // Back on the tab, the order is now under "已付款".
   await button('Rectangle 180 + Rectangle 181(1)').click();

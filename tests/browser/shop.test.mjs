@@ -3,12 +3,14 @@
 // shows its lists, and the cart holds the medicine with its total. The cart
 // is checked out: a new address made with the area picker is chosen, the
 // order submitted, and "去结算" brings the pharmacy partner's page with the
-// order's number and amount.
+// order's number and amount. Paid there, back on the form its button shows
+// the order, paid.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, tapUntilShown, answerAlert,
+  atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -103,6 +105,19 @@ test('shop: a medicine from the search, into the cart, ordered and paid at the p
   await partner().getByText(`订单号：${orderNo}`).waitFor();
   await partner().getByText('金额：¥48.00').waitFor();
   await page.screenshot({ path: path.join(shots, 'shop-order-partner.png') });
+
+  // Paid, and back past the detail: the form says its order went and shows
+  // it again, paid.
+  await atRest(page);
+  await partner().getByText('确认支付').click();
+  await partner().getByText('支付成功').first().waitFor();
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await shows('已支付');
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await button('查看订单').click();
+  await shows('订单详情');
+  await shows('已支付');
+  await page.screenshot({ path: path.join(shots, 'shop-order-form-paid.png') });
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

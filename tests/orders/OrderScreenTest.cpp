@@ -174,6 +174,7 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
     s->closeActionSheet();
     finishAnimations();
     EXPECT_FALSE(paySheet());
+    EXPECT_FALSE(sheet->window()) << "a closed sheet leaves the screen, its buttons out of reach";
     tapPay(s);
     awaitRequests(kRest + "orderPay/addPayList/", 2);
     EXPECT_EQ(paySheet(), sheet);  // made once

@@ -2,7 +2,7 @@
 // display and after quantity changes; the quantity rules; the saveOrder
 // bodies of the cart and the direct path with the invoice choices; the
 // answers (accepted → the order detail, "301" → 药品库存不足); the submit
-// button's guard; no address, no user.
+// button's guard, and once accepted its "查看订单"; no address, no user.
 #include <gtest/gtest.h>
 
 #include "platform/foundation/JSON.h"
@@ -188,12 +188,21 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
     EXPECT_TRUE(top()->isKindOfClass("QVKOrderClearController"));
     EXPECT_EQ(top()->valueForKey("orderSn"), "M2026121401");
     EXPECT_EQ(top()->valueForKey("orderID"), "MO101");
-    // Back on the form, the accepted order is not sent again.
+    // Back on the form, the accepted order is not sent again: its button
+    // says so and shows the order.
     nav_->popViewControllerAnimated(false);
-    EXPECT_FALSE(submitButton()->isEnabled());
+    EXPECT_FALSE(submitButton());
+    auto shown = pf::Inspector::buttonWithTitle("查看订单");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isEnabled());
     form->sureOrder();
+    ASSERT_TRUE(pf::UIEvents::tap(shown));
     settleNetwork();
     EXPECT_EQ(requestsTo(kSaveOrder).size(), 1u);
+    finishAnimations();
+    EXPECT_TRUE(top()->isKindOfClass("QVKOrderClearController"));
+    EXPECT_EQ(top()->valueForKey("orderSn"), "M2026121401");
+    EXPECT_EQ(top()->valueForKey("orderID"), "MO101");
 }
 
 TEST_F(OrderFormTest, AQuantityAndATitleTypedWithTheKeyboardUpAreOrdered) {

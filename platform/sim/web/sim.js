@@ -17,7 +17,7 @@
 
   const TAGS = new Set(['div', 'span', 'img', 'input', 'textarea', 'iframe']);
   const FRAME_SANDBOX = 'allow-forms allow-scripts';
-  const ATTRIBUTE = /^(data-[a-z-]+|aria-[a-z]+|role|class|id|tabindex|alt|src|sandbox|referrerpolicy|placeholder|type|value|title|inputmode|enterkeyhint|autocomplete|spellcheck|readonly|draggable)$/;
+  const ATTRIBUTE = /^(data-[a-z-]+|aria-[a-z]+|role|class|id|tabindex|alt|src|sandbox|referrerpolicy|placeholder|type|value|title|inputmode|enterkeyhint|autocomplete|spellcheck|readonly|draggable|inert)$/;
 
   // Vector drawing: SVG elements, each attribute with the form its value
   // must have (numbers, the screen layer's colours, references inside the

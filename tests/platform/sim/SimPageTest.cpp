@@ -271,6 +271,34 @@ TEST_F(SimPageTest, FadesAndMovesArePlayedOverTheirAnimationsTime) {
     EXPECT_EQ(renderer.render().attribute("aria-busy"), nullptr);
 }
 
+// A sheet that sank below the screen is out of reach once at rest, a view
+// fading out at once: out of the Tab order and of a screen reader's, under
+// no click. While it sinks it is drawn as it is; an empty holder whose
+// subviews show stays in reach.
+TEST_F(SimPageTest, AViewNoOneCanSeeAtRestIsInert) {
+    auto inert = [&](const SimElement& drawn, const UIView& view) {
+        const SimElement* el = qvtest::findElement(drawn, view.identifier());
+        return el && el->attribute("inert") && el->attribute("aria-hidden");
+    };
+    auto holder = std::make_shared<UIView>(CGRectZero);
+    auto shown = std::make_shared<UIView>(CGRectMake(10, 400, 100, 40));
+    shown->setBackgroundColor(UIColor::blackColor());
+    holder->addSubview(shown);
+    screen->view()->addSubview(holder);
+    UIView::animateWithDuration(0.5, [&] { screen->button->setFrame(CGRectMake(10, 568, 100, 40)); });
+    UIView::animateWithDuration(0.5, [&] { screen->title->setAlpha(0); });
+    SimElement drawn = renderer.render();
+    EXPECT_FALSE(inert(drawn, *screen->button)) << "sinking";
+    EXPECT_TRUE(inert(drawn, *screen->title)) << "fading out";
+    RunLoop::main().advance(0.5);
+    drawn = renderer.render();
+    EXPECT_TRUE(inert(drawn, *screen->button));
+    EXPECT_TRUE(inert(drawn, *screen->title));
+    EXPECT_FALSE(inert(drawn, *screen->field));
+    EXPECT_FALSE(inert(drawn, *holder));
+    EXPECT_THAT(html(), ContainsRegex("data-view-id=\"" + screen->button->identifier() + "\"[^>]* inert"));
+}
+
 TEST_F(SimPageTest, FieldsAreEditableInputsAndTheKeyboardShowsWhileEditing) {
     std::string page = html();
     std::string input = qvtest::openingTag(page, screen->field->identifier() + ":in");

@@ -10,6 +10,7 @@
 
 using namespace pf;
 using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -61,6 +62,58 @@ TEST_F(NavigationTest, PushAndPopRunTheLifeCycleInThePhonesOrder) {
     EXPECT_THAT(calls, ElementsAre("B willDisappear", "A willAppear", "B didDisappear", "A didAppear"));
     EXPECT_FALSE(b->parentViewController());
     EXPECT_EQ(nav->popViewControllerAnimated(false), nullptr) << "the root stays";
+}
+
+// The snapshot's node of a view (null when it is not drawn).
+const Value* nodeOf(const Value& node, const UIView& view) {
+    if (node["id"].str() == view.identifier()) return &node;
+    for (const char* kids : {"windows", "children"})
+        for (const auto& kid : node[kids].arrayValue())
+            if (const Value* found = nodeOf(kid, view)) return found;
+    return nullptr;
+}
+
+// A push slides the new screen in from the right over the one it covers,
+// which moves aside by a part of the width and stays drawn until the slide
+// ends; a pop slides the top screen out to the right, uncovering the one
+// beneath as it comes back from the left. The bar's title and items fade
+// from the old screen's to the new one's meanwhile.
+TEST_F(NavigationTest, TheScreenCoveredOrUncoveredStaysDrawnBesideTheOneThatSlides) {
+    auto b = std::make_shared<Screen>("B");
+    b->setTitle("医生主页");
+    auto bar = nav->navigationBar();
+    auto slide = [&](const UIView& view) {
+        UIEvents::settle();
+        const Value snapshot = Inspector::snapshot();
+        const Value* node = nodeOf(snapshot, view);
+        if (!node || !(*node)["animation"]["frame"].isDict()) return std::pair{-1.0, -1.0};
+        return std::pair{(*node)["animation"]["frame"]["from"][0].doubleValue(), (*node)["frame"][0].doubleValue()};
+    };
+    auto titlesInBar = [&] {
+        std::vector<std::string> out;
+        for (const auto& view : bar->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(view)) out.push_back(label->text());
+        return out;
+    };
+
+    nav->pushViewController(b, true);
+    EXPECT_EQ(slide(*b->view()), std::pair(320.0, 0.0)) << "the new screen from the right";
+    EXPECT_EQ(slide(*a->view()), std::pair(0.0, -96.0)) << "the covered one, a little aside";
+    EXPECT_THAT(titlesInBar(), UnorderedElementsAre("首页", "医生主页")) << "the old title fading out under the new";
+    finishAnimations();
+    EXPECT_FALSE(Inspector::isOnScreen(*a->view()));
+    EXPECT_THAT(titlesInBar(), ElementsAre("医生主页"));
+
+    nav->popViewControllerAnimated(true);
+    EXPECT_EQ(slide(*b->view()), std::pair(0.0, 320.0)) << "the top screen out to the right";
+    EXPECT_EQ(slide(*a->view()), std::pair(-96.0, 0.0)) << "the one uncovered, back from the left";
+    const auto& shown = a->view()->superviewPointer()->subviews();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), b->view()) << "the leaving screen slides over the one it uncovers";
+    finishAnimations();
+    EXPECT_FALSE(Inspector::isOnScreen(*b->view()));
+    EXPECT_EQ(a->view()->frame().origin.x, 0);
+    EXPECT_THAT(titlesInBar(), ElementsAre("首页"));
 }
 
 TEST_F(NavigationTest, PopToRootTellsOnlyTheTopAndTheRoot) {

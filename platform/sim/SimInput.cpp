@@ -227,6 +227,18 @@ bool SimInput::apply(const Value& event) {
         }
         heldScroll() = {};
     }
+    // A later click of a double or triple click, or a key, names the screen
+    // it was aimed at (the scene drawn when the burst's first click landed,
+    // or when the key went down): on another screen it reaches nothing, and
+    // a finger held meanwhile is taken back, not lifted onto it.
+    if (event.containsKey("scene")) {
+        UIEvents::settle();
+        if (event["scene"].str() != Inspector::scene()) {
+            logLine("simulator: a " + type + " aimed at a screen that has gone does nothing");
+            if (UIEvents::isTouchHeld()) UIEvents::cancelTouch();
+            return false;
+        }
+    }
     if (type == "touchDown") return hasPoint && UIEvents::touchDownAt(at);
     if (type == "longPressBegin") {
         // Held past a long press's time with the finger still down: a long
@@ -318,6 +330,12 @@ bool SimInput::apply(const Value& event) {
     }
     if (type == "alertButton")
         return event["index"].isNumber() && UIEvents::chooseAlertButton(event["index"].integerValue());
+    // A key on the control that has the page's focus: that control, where
+    // nothing covers it, never a point that may lie under something else.
+    if (type == "activate") {
+        auto v = viewOnScreen(event["id"]);
+        return v && UIEvents::tap(v);
+    }
     if (type == "dismissKeyboard") return UIEvents::dismissKeyboard();
     if (type == "webLoaded") {
         auto web = std::dynamic_pointer_cast<UIWebView>(viewOnScreen(event["id"]));

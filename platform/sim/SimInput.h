@@ -25,6 +25,8 @@
 //   {"type": "delete", "id", "count"}      the delete key
 //   {"type": "return", "id"}               the return key
 //   {"type": "alertButton", "index"}       a button of the frontmost alert
+//   {"type": "activate", "id"}             a key on a focused control: the
+//                                          view, where nothing covers it
 //   {"type": "dismissKeyboard"}
 //   {"type": "webLoaded", "id", "url"}     the page of a web view arrived
 //   {"type": "webNavigate", "id", "url", "to", "kind", "method", "body",
@@ -33,6 +35,8 @@
 //        "link") was followed or a form ("form") sent to "to": the web view
 //        asks its delegate and loads the page itself (GET, or POST with the
 //        body)
+// Any of them may carry "scene", the screen it was aimed at
+// (Inspector::scene): on another screen it does nothing and answers false.
 // Anything else, or an action on a view that is not on screen, does
 // nothing and answers false.
 #pragma once

@@ -320,6 +320,9 @@ SimElement SimRenderer::render(const Value& snapshot) {
     // touches; the page takes no clicks meanwhile, and for as long as it
     // plays the change from when it draws it (data-busy, in milliseconds).
     auto app = UIApplication::sharedApplication();
+    // The screen drawn, by name: a click of a double click carries the one
+    // its first click was aimed at (SimInput).
+    screen.attr("data-scene", Inspector::scene());
     if (app->isIgnoringInteractionEvents()) {
         screen.attr("aria-busy", "true");
         if (double length = app->ignoredTimeLength(); length > 0)
@@ -408,6 +411,8 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
                                 "," + describeNumber(t[2].doubleValue()) + "," + describeNumber(t[3].doubleValue()) +
                                 ",0,0)");
     if (!node["accessibilityIdentifier"].str().empty()) el.attr("data-ax-id", node["accessibilityIdentifier"].str());
+    // A pop-up keeps the page's keys inside it while it shows (sim.js).
+    if (node["modal"].boolValue()) el.attr("role", "dialog").attr("aria-modal", "true");
     el.attr("class", classes);
 
     Context ctx;

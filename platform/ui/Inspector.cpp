@@ -198,6 +198,12 @@ std::shared_ptr<UINavigationController> Inspector::topNavigationController() {
     return top ? top->navigationController() : nullptr;
 }
 
+std::string Inspector::scene() {
+    std::string s = std::to_string(UIView::screenChangeCount());
+    if (auto top = topViewController(); top && top->isViewLoaded()) s += " " + top->view()->identifier();
+    return s;
+}
+
 const Array& Inspector::alertLog() { return AlertQueue::log(); }
 std::shared_ptr<AlertPopup> Inspector::visibleAlert() { return AlertQueue::front(); }
 ProgressHUDState Inspector::hud() { return ProgressHUD::state(); }

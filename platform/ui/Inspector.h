@@ -65,6 +65,12 @@ public:
     static std::shared_ptr<UIViewController> topViewController();
     // The navigation controller that shows the top controller, if any.
     static std::shared_ptr<UINavigationController> topNavigationController();
+    // The screen a person sees, as a name that changes whenever a window or
+    // a screen comes or goes (a screen change, UIView::animateScreenChange,
+    // or a top controller that changed without one): two taps with the same
+    // scene were aimed at the same screen. The overlay and the keyboard are
+    // not part of it.
+    static std::string scene();
 
     static const Array& alertLog();
     static std::shared_ptr<AlertPopup> visibleAlert();

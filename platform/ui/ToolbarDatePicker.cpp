@@ -29,7 +29,7 @@ void ToolbarDatePicker::place(CGFloat top, bool animated) {
         CGRect p = picker->frame();
         picker->setFrame(CGRectMake(p.origin.x, top + bar.size.height, p.size.width, p.size.height));
     };
-    if (animated) UIView::animateWithDuration(kDuration, apply);
+    if (animated) UIView::animateScreenChange(kDuration, apply);
     else apply();
 }
 

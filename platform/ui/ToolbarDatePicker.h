@@ -3,7 +3,9 @@
 // the screen's bottom edge (the picker's 260 and 20), taken in the host's
 // coordinates (a host under the navigation bar starts below it), so the
 // picker lies on the screen; hidden without animation, at the screen's
-// height; hidden with animation, 20 points above it. Both moves take 0.3 s.
+// height; hidden with animation, 20 points above it. Both moves take 0.3 s,
+// as a screen change (UIView::animateScreenChange): a second click on its
+// "确定" reaches nothing under it.
 // The picker is made on first use: date mode, white, as wide as the
 // screen, asked for 260 points high (it keeps its own 216), set to the
 // current date; it keeps the last picked date. Positions are in the host

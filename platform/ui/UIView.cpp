@@ -436,8 +436,15 @@ void UIView::performWithoutAnimation(const std::function<void()>& actions) {
     ViewAnimations::performWithoutAnimation(actions);
 }
 
+namespace {
+std::uint64_t screenChanges = 0;
+}
+
+std::uint64_t UIView::screenChangeCount() { return screenChanges; }
+
 void UIView::animateScreenChange(double duration, const std::function<void()>& animations,
                                  std::function<void(bool)> completion, double delay) {
+    ++screenChanges;
     UIApplication::sharedApplication()->ignoreInteractionEventsFor(delay + duration);
     ViewAnimations::animate(duration, delay, AnimationCurve::EaseInOut, animations, std::move(completion));
 }
@@ -502,6 +509,7 @@ void UIView::inspect(Dict& node) const {
     if (!userInteractionEnabled_) node.set("interactive", false);
     if (!accessibilityIdentifier_.empty()) node.set("accessibilityIdentifier", accessibilityIdentifier_);
     if (!accessibilityLabel_.empty()) node.set("accessibilityLabel", accessibilityLabel_);
+    if (accessibilityViewIsModal_) node.set("modal", true);
     if (CGDrawing d = visibleDrawing(); !d.empty()) node.set("drawing", CGDrawingToValue(d));
     if (Value a = runningAnimation(); a.isDict()) node.set("animation", std::move(a));
 }

@@ -88,6 +88,10 @@ public:
     void setAccessibilityIdentifier(std::string s) { accessibilityIdentifier_ = std::move(s); }
     const std::string& accessibilityLabel() const { return accessibilityLabel_; }
     void setAccessibilityLabel(std::string s) { accessibilityLabel_ = std::move(s); }
+    // A box that keeps a person's keys inside it while it shows (an alert, a
+    // sheet, a pop-up); what lies behind it takes none.
+    bool accessibilityViewIsModal() const { return accessibilityViewIsModal_; }
+    void setAccessibilityViewIsModal(bool on) { accessibilityViewIsModal_ = on; }
 
     // Geometry.
     CGRect frame() const;
@@ -219,6 +223,8 @@ public:
     // from now until it has played.
     static void animateScreenChange(double duration, const std::function<void()>& animations,
                                     std::function<void(bool)> completion = {}, double delay = 0);
+    // How many screen changes began so far (Inspector::scene).
+    static std::uint64_t screenChangeCount();
 
     UIResponder* nextResponder() const override;
     // The controller whose root view this is.
@@ -257,6 +263,7 @@ private:
 
     std::uint64_t id_;
     std::string accessibilityIdentifier_, accessibilityLabel_;
+    bool accessibilityViewIsModal_ = false;
     CGPoint center_;
     CGRect bounds_;
     CGAffineTransform transform_;

@@ -84,7 +84,10 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   await shows('选择医生');
 
   // 消化内科 has two doctors; pinyin initials find one of them in the
-  // search display's own table.
+  // search display's own table. (A second click on the same back button
+  // within a double click's time would be the first's double click, aimed
+  // at the screen that went: the person reads the doctors first.)
+  await page.waitForTimeout(500);
   await button('back_up').click();
   await shows('查询挂号、预约记录');
   await screen.getByText('消化内科', { exact: true }).click();

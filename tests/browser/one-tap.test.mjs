@@ -2,9 +2,14 @@
 // person taps 去结算 twice 0.4 s apart on an order that Qel币 and a coupon
 // pay whole, and the server sees one split and one settlement, the alert
 // says paid once, and the me tab then shows what the wallet holds; 马上登录
-// tapped twice sends one sign-in. What reached the server is counted on the
-// proxy in front of it (the paths are enciphered as the application sends
-// them). Screenshots go to <build>/browser/.
+// tapped twice sends one sign-in. A click lands only where the person aimed:
+// 提交订单 double-clicked opens the order unpaid (its second click never
+// reaches the order's 去结算, which takes its place without a slide); 退号
+// clicked four times within a second withdraws the chosen registration
+// alone; with an alert up, Tab stays in it and Enter presses nothing behind
+// it. What reached the server is counted on the proxy in front of it (the
+// paths are enciphered as the application sends them). Screenshots go to
+// <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
@@ -12,7 +17,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
-  atRest,
+  atRest, bindDemoCard, restartApplication,
 } from './support.mjs';
 
 useBrowser();
@@ -147,6 +152,150 @@ test('马上登录 tapped twice against a slow server signs in once', async () =
   await page.screenshot({ path: path.join(shots, 'one-tap-signed-in.png') });
   await page.waitForTimeout(1000);
   assert.equal(posts(proxies.product, signIn) - before, 1, 'one sign-in');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// Clicks at the middle of a box at the given times (ms) from the first.
+async function clicksAt(page, box, times) {
+  const x = box.x + box.width / 2, y = box.y + box.height / 2;
+  const start = Date.now();
+  for (const at of times) {
+    await new Promise((r) => setTimeout(r, Math.max(0, start + at - Date.now())));
+    await page.mouse.click(x, y);
+  }
+}
+
+test('提交订单 double-clicked opens the order, and nothing on it is pressed', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows } = on(page);
+  await signInDemoUser(page);
+  await screen.getByText('消息', { exact: true }).click();
+  await shows('医生提醒您复诊');
+  await screen.getByText('医生提醒您复诊', { exact: true }).click();
+  await shows('医生主页');
+  await screen.getByText('¥30/次', { exact: true }).first().click();
+  await shows('填写图文咨询');
+  await screen.getByText('咨询患者', { exact: true }).click();
+  await shows('家庭成员');
+  await screen.getByText('李芳', { exact: true }).first().click();
+  await shows('填写图文咨询');
+  await typeInto(page, screen.locator('textarea:visible').first(), '孩子咳嗽三天');
+  await button('Hide keyboard').click();
+  await button('Hide keyboard').waitFor({ state: 'detached' });
+  await atRest(page);
+
+  const saved = posts(proxies.product, 'order/saveOrder');
+  const splits = posts(proxies.product, 'orderPay/addPayList/');
+  await clicksAt(page, await button('提交订单').boundingBox(), [0, 150]);
+  await shows('订单详情');
+  // The demo's doctor may hold a free day (义诊): then there is nothing to pay.
+  await button('去结算').or(screen.getByText('义诊', { exact: true }).last()).first().waitFor();
+  // A click that went on to 去结算 would have sent its split by now.
+  await page.waitForTimeout(1000);
+  await page.screenshot({ path: path.join(shots, 'one-tap-order-unread.png') });
+  assert.equal(posts(proxies.product, 'order/saveOrder') - saved, 1, 'one order');
+  assert.equal(posts(proxies.product, 'orderPay/addPayList/') - splits, 0, 'nothing paid unread');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('退号 clicked four times within a second withdraws the chosen registration alone', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  await bindDemoCard(page);
+  // A screen short enough that the sheet's 退号 stands over the second row.
+  const query = { QELVORA_APP_OPENSCREEN: 'RegisterQuery', QELVORA_SCREEN_HEIGHT: '420' };
+  let again = await restartApplication(started, query);
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  let { screen, button, shows } = on(page);
+  const registrations = async () => {
+    await shows('挂号查询');
+    await waitUntil('the registrations', async () => (await screen.locator('.cell').count()) >= 2);
+    return screen.locator('.cell').evaluateAll((cells) => cells.map((c) => c.innerText));
+  };
+  const before = await registrations();
+  await atRest(page);
+  await screen.locator('.cell').first().click();
+  await button('退号').waitFor();
+  await atRest(page);
+  // Every text the overlay shows from now on.
+  await page.evaluate(() => {
+    window.overlayTexts = [];
+    new MutationObserver(() => {
+      const hud = document.querySelector('#screen [role=status]');
+      const text = hud ? hud.innerText.trim() : '';
+      if (text && window.overlayTexts.at(-1) !== text) window.overlayTexts.push(text);
+    }).observe(document.getElementById('screen'), { subtree: true, childList: true, characterData: true });
+  });
+  await clicksAt(page, await button('退号').boundingBox(), [0, 130, 650, 1000]);
+  await shows('退号成功，费用已退回');
+  await page.waitForTimeout(2500);
+  await page.screenshot({ path: path.join(shots, 'one-tap-withdrawn-once.png') });
+  const said = await page.evaluate(() => window.overlayTexts);
+  assert.ok(!said.includes('该挂号不能退号'), `no second withdrawal: ${JSON.stringify(said)}`);
+
+  // The list asked again: the first registration alone is withdrawn.
+  again = await restartApplication(again, query);
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  ({ screen, button, shows } = on(page));
+  const after = await registrations();
+  const withdrawn = after.map((text, i) => (text === before[i] ? null : i)).filter((i) => i !== null);
+  assert.deepEqual(withdrawn, [0], `withdrawn: ${JSON.stringify(after)}`);
+
+  assert.deepEqual(await pageProblems(page), []);
+  again.app.kill('SIGTERM');
+  again.peers.kill('SIGTERM');
+});
+
+test('with an alert up, Tab stays in it and Enter presses nothing behind it', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen } = on(page);
+  await signInDemoUser(page);
+  await screen.getByText('设置', { exact: true }).click();
+  await screen.getByText('清理存储空间', { exact: true }).click();
+  const alert = screen.getByRole('alertdialog');
+  await alert.waitFor();
+  await atRest(page);
+  const inAlert = () => alert.evaluate((a) => a.contains(document.activeElement));
+  for (let i = 0; i < 6; ++i) {
+    await page.keyboard.press('Tab');
+    assert.ok(await inAlert(), `Tab ${i + 1} stays in the alert`);
+  }
+  // A control behind it whose middle lies under the alert's button,
+  // focused by other means, takes no key.
+  const behind = await screen.evaluate((scr) => {
+    const box = scr.querySelector('[role=alertdialog]');
+    for (const el of scr.querySelectorAll('[tabindex]')) {
+      if (box.contains(el)) continue;
+      const r = el.getBoundingClientRect();
+      const there = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      if (there && box.contains(there) && there.closest('[data-alert-index]')) {
+        el.setAttribute('data-behind', '');
+        return true;
+      }
+    }
+    return false;
+  });
+  assert.ok(behind, 'a control lies under the alert\'s button');
+  await screen.locator('[data-behind]').evaluate((e) => e.focus());
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(1000);
+  assert.equal(await screen.getByText('清理成功').count(), 0, 'nothing chosen');
+  assert.equal(await alert.count(), 1, 'the alert waits for its answer');
+  // Its own button answers it.
+  await page.keyboard.press('Tab');
+  assert.ok(await inAlert());
+  await page.keyboard.press('Enter');
+  await alert.waitFor({ state: 'detached' });
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -302,10 +302,18 @@
     restTimer = setTimeout(() => screen.removeAttribute('aria-busy'), left);
   }
 
-  // The field the application is editing has the browser's focus.
+  // The field the application is editing has the browser's focus; while an
+  // alert, a sheet or a pop-up is up, the focus is inside it.
   function followFocus() {
-    const editing = document.querySelector('#screen [data-editing]');
+    const scope = focusScope();
     const active = document.activeElement;
+    if (scope && !scope.contains(active)) {
+      const first = scope.querySelector('[data-editing]') || focusables(scope)[0];
+      if (first) first.focus({ preventScroll: true });
+      else if (active && active.closest && active.closest('#screen')) active.blur();
+      return;
+    }
+    const editing = document.querySelector('#screen [data-editing]');
     if (editing && active !== editing) {
       editing.focus({ preventScroll: true });
       if (editing.setSelectionRange) editing.setSelectionRange(editing.value.length, editing.value.length);
@@ -410,6 +418,36 @@
     return pointOf(r.left + r.width / 2, r.top + r.height / 2);
   }
 
+  // The screen drawn now, by name (data-scene): it changes whenever a
+  // window or a screen comes or goes, animated or not.
+  function drawnScene() {
+    const screen = screenElement();
+    return screen ? screen.getAttribute('data-scene') : null;
+  }
+
+  // A double, triple or quadruple click: clicks each within the double
+  // click's time of the one before, about where it went down. Its later
+  // clicks carry the scene its first click was aimed at, and the
+  // application lets them reach nothing on another screen: a click of a
+  // double click never acts on what was not there when its first landed
+  // (a screen that replaced the form without a slide, a sheet that came).
+  const BURST_MS = 500;
+  const BURST_PX = 8;
+  let lastClick = null;
+  function burstSceneOf(e) {
+    const prev = lastClick;
+    const inBurst = prev !== null && e.timeStamp - prev.at < BURST_MS &&
+      Math.hypot(e.clientX - prev.x, e.clientY - prev.y) <= BURST_PX;
+    const scene = inBurst ? prev.scene : drawnScene();
+    lastClick = { at: e.timeStamp, x: e.clientX, y: e.clientY, scene };
+    return inBurst && scene !== null ? scene : undefined;
+  }
+
+  // The event, naming the scene it was aimed at when it has one.
+  function aimed(event, scene) {
+    return scene === undefined ? event : { ...event, scene };
+  }
+
   let press = null;
   const DRAG = 6;
   const LONG = 500;
@@ -445,6 +483,7 @@
     // down and up: a page busy drawing may run the handlers much later.
     const p = {
       id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target: e.target, drag: false, behind: pending > 0,
+      scene: burstSceneOf(e),
     };
     press = p;
     if (!onScreenPoint(e.target)) return;
@@ -452,7 +491,8 @@
     // A finger already lifted when its turn comes goes as its lift alone
     // (the tap below): a quick click costs one round trip, not two.
     const down = pointOf(e.clientX, e.clientY);
-    send(() => (press === p && !aimedAtWhatIsGone(p) ? { type: 'touchDown', ...down } : null), (ok) => { p.held = ok; });
+    send(() => (press === p && !aimedAtWhatIsGone(p) ? aimed({ type: 'touchDown', ...down }, p.scene) : null),
+      (ok) => { p.held = ok; });
     holdLong(p, down);
   });
 
@@ -559,12 +599,12 @@
     const alertButton = p.target.closest('[data-alert-index]');
     if (alertButton) {
       const index = Number(alertButton.getAttribute('data-alert-index'));
-      send(() => (aimedAtWhatIsGone(p) ? null : { type: 'alertButton', index }));
+      send(() => (aimedAtWhatIsGone(p) ? null : aimed({ type: 'alertButton', index }, p.scene)));
       return;
     }
     const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';
     // A finger the application holds is lifted whatever came meanwhile.
-    send(() => (p.held || !aimedAtWhatIsGone(p) ? { type, x: start.x, y: start.y } : null));
+    send(() => (p.held || !aimedAtWhatIsGone(p) ? aimed({ type, x: start.x, y: start.y }, p.scene) : null));
   });
 
   phone.addEventListener('pointercancel', (e) => {
@@ -606,9 +646,42 @@
 
   const CARET_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown']);
 
-  // Keyboard users: Enter or Space on a button taps its centre.
+  // While an alert, a sheet or a pop-up is up (aria-modal), the keys stay
+  // in the topmost: Tab goes round its controls, and what lies behind it
+  // takes no key. Null when none is up.
+  function focusScope() {
+    const modals = document.querySelectorAll('#screen [aria-modal="true"]');
+    return modals.length ? modals[modals.length - 1] : null;
+  }
+
+  function focusables(scope) {
+    return [...scope.querySelectorAll('[tabindex],[data-input]')]
+      .filter((el) => el.tabIndex >= 0 && el.getClientRects().length > 0);
+  }
+
+  function tabWithin(scope, back) {
+    const list = focusables(scope);
+    if (!list.length) return;
+    const at = list.indexOf(document.activeElement);
+    const next = at < 0 ? (back ? list.length - 1 : 0) : (at + (back ? list.length - 1 : 1)) % list.length;
+    list[next].focus({ preventScroll: true });
+  }
+
+  // Keyboard users: Enter or Space on a control acts on that control (its
+  // view, where nothing covers it), on the screen the page showed as the key
+  // went down.
   phone.addEventListener('keydown', (e) => {
     const el = e.target;
+    const scope = focusScope();
+    if (e.key === 'Tab' && scope) {
+      e.preventDefault();
+      tabWithin(scope, e.shiftKey);
+      return;
+    }
+    if (scope && !scope.contains(el)) {
+      if (e.key === 'Enter' || e.key === ' ') e.preventDefault();
+      return;
+    }
     if (el.matches('[data-input]')) {
       if (e.key === 'Enter' && el.localName === 'input' && !e.isComposing) {
         e.preventDefault();
@@ -626,9 +699,13 @@
       // A key is a tap: none while the screen moves (a button still focused
       // on a sheet that closes is no longer there to press).
       if (busy()) return;
+      const scene = drawnScene() ?? undefined;
       if (el.matches('[data-action]')) send({ type: el.getAttribute('data-action') });
-      else if (el.matches('[data-alert-index]')) send({ type: 'alertButton', index: Number(el.getAttribute('data-alert-index')) });
-      else send({ type: 'tap', ...centreOf(el) });
+      else if (el.matches('[data-alert-index]')) {
+        send(aimed({ type: 'alertButton', index: Number(el.getAttribute('data-alert-index')) }, scene));
+      } else if (el.hasAttribute('data-view-id')) {
+        send(aimed({ type: 'activate', id: el.getAttribute('data-view-id') }, scene));
+      } else send(aimed({ type: 'tap', ...centreOf(el) }, scene));
     }
   });
 

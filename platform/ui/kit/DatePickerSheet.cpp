@@ -40,12 +40,27 @@ void DatePickerSheet::showInView(const std::shared_ptr<UIView>& view) {
     else view->bringSubviewToFront(self<DatePickerSheet>());
     CGRect b = view->bounds();
     CGFloat h = kBarHeight + picker_->sizeThatFits({}).height;
-    setFrame({{0, b.size.height}, {b.size.width, h}});
+    if (!shown_) setFrame({{0, b.size.height}, {b.size.width, h}});
+    shown_ = true;
     setHidden(false);
-    animateWithDuration(kAnimationDuration, [this, b, h] { setFrame({{0, b.size.height - h}, {b.size.width, h}}); });
+    animateScreenChange(kAnimationDuration, [this, b, h] { setFrame({{0, b.size.height - h}, {b.size.width, h}}); });
 }
 
-void DatePickerSheet::dismiss() { setHidden(true); }
+void DatePickerSheet::dismiss() {
+    if (!shown_) return;
+    shown_ = false;
+    auto keep = self<DatePickerSheet>();
+    CGRect f = frame();
+    CGFloat bottom = superviewPointer() ? superviewPointer()->bounds().size.height : CGRectGetMaxY(f);
+    animateScreenChange(
+        kAnimationDuration,
+        [this, f, bottom] {
+            setFrame({{f.origin.x, bottom}, f.size});
+        },
+        [keep](bool) {
+            if (!keep->shown_) keep->setHidden(true);
+        });
+}
 
 void DatePickerSheet::confirm() {
     auto keep = self<DatePickerSheet>();

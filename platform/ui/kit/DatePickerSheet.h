@@ -1,7 +1,9 @@
 // The date picker sheet (a third-party kind): a bar with "取消", a title and
 // "确定" above a date picker, shown at the bottom of the view it is put in.
 // "确定" hides the sheet and hands the picked date to the delegate, "取消"
-// only hides it; a screen can hide it itself with dismiss().
+// only hides it; a screen can hide it itself with dismiss(). It rises and
+// sinks as a screen change (UIView::animateScreenChange): the second click
+// of a double click on "确定" reaches nothing under it.
 #pragma once
 
 #include <memory>
@@ -40,9 +42,11 @@ public:
     // Puts the sheet at the bottom of the view, as wide as it, and shows it
     // (moving it up over kAnimationDuration).
     void showInView(const std::shared_ptr<UIView>& view);
-    // Hides the sheet; it stays in its view, ready to show again.
+    // Hides the sheet (moving it down over kAnimationDuration); it stays in
+    // its view, ready to show again.
     void dismiss();
-    bool isShown() const { return !isHidden() && superviewPointer(); }
+    // From its show until its dismissal.
+    bool isShown() const { return shown_ && superviewPointer(); }
 
     static constexpr double kAnimationDuration = 0.25;
 
@@ -56,6 +60,7 @@ private:
     std::shared_ptr<UIButton> cancelButton_, doneButton_;
     std::shared_ptr<UILabel> titleLabel_;
     std::shared_ptr<UIDatePicker> picker_;
+    bool shown_ = false;
 };
 
 }  // namespace pf

@@ -30,6 +30,7 @@ void FormSheetController::presentFromViewController(const std::shared_ptr<UIView
     base->addSubview(background_);
     host->addChildViewController(controller_);
     auto view = controller_->view();
+    view->setAccessibilityViewIsModal(true);
     view->setFrame(CGRectMake((bounds.size.width - size_.width) / 2, (bounds.size.height - size_.height) / 2,
                               size_.width, size_.height));
     view->setAlpha(1);  // an earlier sheet may have faded it out

@@ -33,9 +33,9 @@ void PopTipView::presentPointingAtView(const std::shared_ptr<UIView>& target, co
     content_->setFrame(CGRectMake(kPadding, kPadding + (pointsUp_ ? kPointerSize : 0), c.width, c.height));
     container->addSubview(self<PopTipView>());
     if (animated) {
-        setAlpha(0);
+        performWithoutAnimation([this] { setAlpha(0); });
         auto weak = weakSelf<PopTipView>();
-        UIView::animateWithDuration(0.15, [weak] {
+        animateScreenChange(kFadeDuration, [weak] {
             if (auto s = weak.lock()) s->setAlpha(1);
         });
     }
@@ -48,8 +48,8 @@ void PopTipView::dismissAnimated(bool animated) {
         return;
     }
     auto me = self<PopTipView>();
-    UIView::animateWithDuration(
-        0.15, [me] { me->setAlpha(0); }, [me](bool) { me->removeFromSuperview(); });
+    animateScreenChange(
+        kFadeDuration, [me] { me->setAlpha(0); }, [me](bool) { me->removeFromSuperview(); });
 }
 
 bool PopTipView::handleTap(const UITouch& touch) {

@@ -3,6 +3,8 @@
 // there is no room below). The box takes a border colour and width, a
 // background colour, and an optional 3-D style and shadow. A tap on the
 // bubble outside its content dismisses it, animated, and tells the delegate.
+// Animated, it fades in and out as a screen change
+// (UIView::animateScreenChange, kFadeDuration).
 #pragma once
 
 #include <memory>
@@ -25,6 +27,7 @@ class PopTipView : public UIView {
 public:
     static constexpr CGFloat kPointerSize = 10;
     static constexpr CGFloat kPadding = 5;
+    static constexpr double kFadeDuration = 0.15;
 
     explicit PopTipView(std::shared_ptr<UIView> contentView);
 

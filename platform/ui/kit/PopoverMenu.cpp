@@ -47,6 +47,7 @@ void PopoverMenu::makeFrame(CGSize size) {
     layer()->borderColor = UIColor::lightGrayColor();
     layer()->masksToBounds = true;
     setFrame({{0, 0}, size});
+    setAccessibilityViewIsModal(true);
     overlay_ = std::make_shared<UIControl>();
     overlay_->setBackgroundColor(UIColor::clearColor());
     overlay_->addTarget(
@@ -68,13 +69,23 @@ void PopoverMenu::showAtPoint(CGPoint point, const std::shared_ptr<UIView>& inVi
     CGFloat y = at.y + size.height + 5 <= hb.size.height ? at.y + 5 : at.y - size.height - 5;
     setFrame({{x, y}, size});
     host->addSubview(keep);
+    shown_ = true;
+    performWithoutAnimation([this] { setAlpha(0); });
+    animateScreenChange(kFadeDuration, [this] { setAlpha(1); });
 }
 
 void PopoverMenu::dismiss() {
     if (!isShown()) return;
     auto keep = self<PopoverMenu>();
+    shown_ = false;
+    // The clear layer goes at once: the screen takes no touch while the
+    // menu fades anyway, and none is left to it after.
     overlay_->removeFromSuperview();
-    removeFromSuperview();
+    animateScreenChange(
+        kFadeDuration, [this] { setAlpha(0); },
+        [keep](bool) {
+            if (!keep->shown_) keep->removeFromSuperview();
+        });
     if (auto d = delegate_.lock()) d->popoverMenuDidDismiss(*this);
 }
 

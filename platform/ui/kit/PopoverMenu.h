@@ -3,7 +3,9 @@
 // over a clear layer that covers the window. A tap on an item tells the
 // delegate (the menu stays until dismissed); a tap outside the menu
 // dismisses it. A pop-over can hold a view of its own instead of items: it
-// takes that view's size, and the view handles its own taps.
+// takes that view's size, and the view handles its own taps. It fades in
+// and out as a screen change (UIView::animateScreenChange, kFadeDuration):
+// the second click of a double click on an item lands on nothing.
 #pragma once
 
 #include <memory>
@@ -29,6 +31,7 @@ class PopoverMenu : public UIView {
     PF_CLASS(PopoverMenu, UIView)
 public:
     static constexpr CGFloat kRowHeight = 40;
+    static constexpr double kFadeDuration = 0.25;
 
     explicit PopoverMenu(std::vector<std::string> items);
     // Holds the view (at its size) instead of items.
@@ -42,7 +45,8 @@ public:
     // Opens at the point, given in the view's coordinates.
     void showAtPoint(CGPoint point, const std::shared_ptr<UIView>& inView);
     void dismiss();
-    bool isShown() const { return superviewPointer() != nullptr; }
+    // From its show until its dismissal (it fades out after it).
+    bool isShown() const { return shown_; }
     // Where the menu points, in window coordinates.
     CGPoint arrowPoint() const { return arrow_; }
 
@@ -58,6 +62,7 @@ private:
     std::shared_ptr<UIControl> overlay_;
     std::weak_ptr<PopoverMenuDelegate> delegate_;
     CGPoint arrow_;
+    bool shown_ = false;
 };
 
 }  // namespace pf

@@ -72,6 +72,7 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
     CGRect f = view->frame();
     f.origin = CGPointMake(0, 0);
     view->setFrame(f);
+    view->setAccessibilityViewIsModal(true);
     base->addSubview(view);
     host->setValueForKey(Value(std::static_pointer_cast<NSObject>(popup)), kPopupKey);
     host->setValueForKey(Value(std::static_pointer_cast<NSObject>(dimming)), kDimmingKey);

@@ -591,6 +591,38 @@ TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertFadesOutAndGoes) {
     EXPECT_THAT(now->body, Not(HasSubstr("aria-busy")));
 }
 
+// The later click of a double click names the screen its first click was
+// aimed at: on a screen that came meanwhile, even without a slide, it
+// reaches nothing, and a finger it put down is taken back. A key acts on
+// its control, never on what covers it.
+TEST_F(SimServerTest, ALaterClickOrAKeyReachesNothingButWhatWasAimedAt) {
+    Value first = act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}}));
+    const Value aimedAt = first["screen"]["a"]["data-scene"];
+    ASSERT_TRUE(aimedAt.isString());
+    auto next = std::make_shared<qvtest::SimScreen>();
+    screen->presentViewController(next, false);
+    UIEvents::settle();
+    for (const char* type : {"touchDown", "tap"}) {
+        SCOPED_TRACE(type);
+        Value answer = act(Value::dict({{"type", type}, {"x", 60}, {"y", 100}, {"scene", aimedAt}}));
+        EXPECT_FALSE(answer["ok"].boolValue());
+        EXPECT_TRUE(next->heard.empty());
+        EXPECT_FALSE(UIEvents::isTouchHeld());
+    }
+    Value now = act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}}));
+    EXPECT_THAT(next->heard, ::testing::ElementsAre("tapped")) << "a click with nothing aimed before it";
+    act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}, {"scene", now["screen"]["a"]["data-scene"]}}));
+    EXPECT_THAT(next->heard, ::testing::ElementsAre("tapped", "tapped")) << "on the same screen";
+
+    auto alert = std::make_shared<UIAlertView>("提示", "网络异常", next, "取消", std::vector<std::string>{"确定"});
+    alert->show();
+    const Value key = Value::dict({{"type", "activate"}, {"id", next->button->identifier()}});
+    EXPECT_FALSE(act(key)["ok"].boolValue()) << "under the alert";
+    ASSERT_TRUE(UIEvents::chooseAlertButton("取消"));
+    EXPECT_TRUE(act(key)["ok"].boolValue());
+    EXPECT_THAT(next->heard, ::testing::ElementsAre("tapped", "tapped", "alert 取消", "tapped"));
+}
+
 TEST_F(SimServerTest, AWatchingPageHearsOfChangesTheApplicationMakesByItself) {
     ASSERT_EQ(get("/")->status, 200);  // the page as it was first served
     std::uint64_t seen = server.version();

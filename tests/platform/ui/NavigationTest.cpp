@@ -4,7 +4,11 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/ToolbarDatePicker.h"
+#include "platform/ui/kit/DatePickerSheet.h"
 #include "platform/ui/kit/FormSheetController.h"
+#include "platform/ui/kit/PopTipView.h"
+#include "platform/ui/kit/PopoverMenu.h"
 #include "platform/ui/kit/UIViewController+Popup.h"
 #include "tests/support/ScreenTest.h"
 
@@ -326,6 +330,14 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
                                                  std::vector<std::string>{"退号"});
     auto page = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
     page->setWindowLevel(UIWindowLevelStatusBar);
+    auto dateSheet = std::make_shared<DatePickerSheet>();
+    auto bar = std::make_shared<UIToolbar>(CGRectMake(0, 0, 320, 44));
+    a->view()->addSubview(bar);
+    ToolbarDatePicker dates(a->view(), bar);
+    auto menu = std::make_shared<PopoverMenu>(std::vector<std::string>{"男", "女"});
+    auto tip = std::make_shared<PopTipView>(std::make_shared<UIView>(CGRectMake(0, 0, 60, 30)));
+    auto tipTarget = std::make_shared<UIView>(CGRectMake(10, 100, 40, 20));
+    a->view()->addSubview(tipTarget);
     const struct {
         const char* name;
         std::function<void()> start;
@@ -356,6 +368,24 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
              EXPECT_NEAR(app->ignoredTimeLeft(), 2 * UIWindow::kFadeDuration, 1e-6);
          }},
         {"window leaves", [&] { page->leave(); }},
+        // A double click on a picker's 确定 or a menu's item reaches nothing
+        // under it as it goes.
+        {"date picker sheet rises", [&] { dateSheet->showInView(a->view()); }},
+        {"date picker sheet sinks", [&] { dateSheet->dismiss(); }},
+        {"date picker rises", [&] { dates.show(); }},
+        {"date picker sinks", [&] { dates.hide(true); }},
+        {"pop-over menu opens",
+         [&] {
+             menu->showAtPoint({100, 100}, a->view());
+         }},
+        {"pop-over menu goes",
+         [&] {
+             menu->showAtPoint({100, 100}, a->view());
+             RunLoop::main().advance(app->ignoredTimeLeft() + 0.01);
+             menu->dismiss();
+         }},
+        {"pop tip shows", [&] { tip->presentPointingAtView(tipTarget, a->view(), true); }},
+        {"pop tip goes", [&] { tip->dismissAnimated(true); }},
     };
     const CGPoint under{310, 450};  // beside every box and button that comes
     for (const auto& movement : movements) {

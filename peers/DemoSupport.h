@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "peers/ProductServer.h"
 #include "platform/foundation/Value.h"
@@ -24,6 +25,17 @@ Answer demoRefused(const std::string& msg);
 Answer demoPicture(const std::string& folder, const std::string& name);
 // A query item's value, escapes undone ("" when absent).
 std::string queryItem(const std::string& query, const std::string& name);
+
+// The record of `data[list]` whose `field` is `value`, in `data`'s own
+// array (it lives as long as `data` is left unchanged), or null.
+inline const pf::Value* recordWhere(const pf::Value& data, std::string_view list, std::string_view field,
+                                    std::string_view value) {
+    const pf::Value* records = data.dictValue().find(list);
+    if (!records) return nullptr;
+    for (const auto& r : records->arrayValue())
+        if (r[field] == value) return &r;
+    return nullptr;
+}
 
 // Yuan (text or number) as whole fen, as the server books them.
 std::int64_t fen(const pf::Value& yuan);

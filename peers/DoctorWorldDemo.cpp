@@ -57,11 +57,7 @@ struct DoctorWorldDemo::Impl {
     std::map<std::string, Value> ratings;  // by doctor id, newest first
     std::map<std::string, std::set<std::string>> follows;
 
-    const Value* doctor(const std::string& id) const {
-        for (const auto& d : world["doctors"].arrayValue())
-            if (d["doctor_id"] == std::string_view(id)) return &d;
-        return nullptr;
-    }
+    const Value* doctor(const std::string& id) const { return recordWhere(world, "doctors", "doctor_id", id); }
     Value row(const Value& d, const RecordedRequest& r) const {
         Value out = Value::dict();
         for (const char* key : kRowFields) out.setObject(d[key], key);
@@ -79,11 +75,7 @@ struct DoctorWorldDemo::Impl {
         return it->second;
     }
     // ---- Hospitals
-    const Value* hospital(const std::string& id) const {
-        for (const auto& h : world["hospitals"].arrayValue())
-            if (h["id"] == std::string_view(id)) return &h;
-        return nullptr;
-    }
+    const Value* hospital(const std::string& id) const { return recordWhere(world, "hospitals", "id", id); }
     // The province record of a city id, or nil.
     Value provinceOf(const std::string& cityId) const {
         for (const auto& p : world["provinces"].arrayValue())

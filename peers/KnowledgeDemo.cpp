@@ -32,11 +32,7 @@ struct KnowledgeDemo::Impl {
     Value health;
     std::string folder;
 
-    const Value* assessment(const std::string& id) const {
-        for (const auto& a : science["assessments"].arrayValue())
-            if (a["id"] == std::string_view(id)) return &a;
-        return nullptr;
-    }
+    const Value* assessment(const std::string& id) const { return recordWhere(science, "assessments", "id", id); }
 };
 
 KnowledgeDemo::KnowledgeDemo() : impl_(std::make_shared<Impl>()) {}

@@ -187,8 +187,10 @@ void NSUserDefaults::reload() {
     std::string dir = Home::preferences();
     std::string file = joinPath(dir, kFileName);
     // Temporary files of writes that a crash cut short.
+    std::string leftOver = kFileName;
+    leftOver += ".tmp-";
     for (const auto& name : contentsOfDirectory(dir))
-        if (hasPrefix(name, std::string(kFileName) + ".tmp-")) removeItem(joinPath(dir, name));
+        if (hasPrefix(name, leftOver)) removeItem(joinPath(dir, name));
 
     Dict values;
     bool writable = true;

@@ -18,6 +18,14 @@ const Array kEmptyArray;
 const Dict kEmptyDict;
 const Bytes kEmptyBytes;
 
+// The payload of a value going away: moved out when no other value shares
+// it, else copied (the others keep theirs).
+template <class T>
+T takeOrCopy(std::shared_ptr<void>& payload) {
+    auto* held = static_cast<T*>(payload.get());
+    return payload.use_count() == 1 ? std::move(*held) : *held;
+}
+
 // Leading integer of a text the way the phone reads it: optional blanks, an
 // optional sign, then as many digits as there are.
 std::int64_t leadingInteger(std::string_view s) {
@@ -60,13 +68,13 @@ Dict::Dict(std::initializer_list<Entry> entries) {
     for (const auto& e : entries) set(e.first, e.second);
 }
 
-const Value* Dict::find(std::string_view key) const {
+const Value* Dict::find(std::string_view key) const& {
     for (const auto& e : entries_)
         if (e.first == key) return &e.second;
     return nullptr;
 }
 
-Value* Dict::find(std::string_view key) {
+Value* Dict::find(std::string_view key) & {
     for (auto& e : entries_)
         if (e.first == key) return &e.second;
     return nullptr;
@@ -189,9 +197,10 @@ bool Value::boolValue() const {
     }
 }
 
-const std::string& Value::str() const {
+const std::string& Value::str() const& {
     return type_ == Type::String ? *static_cast<const std::string*>(p_.get()) : kEmptyString;
 }
+std::string Value::str() && { return type_ == Type::String ? takeOrCopy<std::string>(p_) : std::string(); }
 
 // Shortest text that reads back as the same double, as the phone prints
 // it: what "%.*g" gives with the least precision that reads back. The
@@ -323,15 +332,18 @@ std::size_t Value::count() const {
     }
 }
 
-const pf::Array& Value::arrayValue() const {
+const pf::Array& Value::arrayValue() const& {
     return type_ == Type::Array ? *static_cast<const pf::Array*>(p_.get()) : kEmptyArray;
 }
-const pf::Dict& Value::dictValue() const {
+pf::Array Value::arrayValue() && { return type_ == Type::Array ? takeOrCopy<pf::Array>(p_) : pf::Array(); }
+const pf::Dict& Value::dictValue() const& {
     return type_ == Type::Dict ? *static_cast<const pf::Dict*>(p_.get()) : kEmptyDict;
 }
-const pf::Bytes& Value::bytesValue() const {
+pf::Dict Value::dictValue() && { return type_ == Type::Dict ? takeOrCopy<pf::Dict>(p_) : pf::Dict(); }
+const pf::Bytes& Value::bytesValue() const& {
     return type_ == Type::Bytes ? *static_cast<const pf::Bytes*>(p_.get()) : kEmptyBytes;
 }
+pf::Bytes Value::bytesValue() && { return type_ == Type::Bytes ? takeOrCopy<pf::Bytes>(p_) : pf::Bytes(); }
 pf::Date Value::dateValue() const { return type_ == Type::Date ? pf::Date{u_.d} : pf::Date{}; }
 
 std::shared_ptr<NSObject> Value::object() const {
@@ -358,13 +370,13 @@ void Value::detach() {
     }
 }
 
-pf::Array& Value::mutableArray() {
+pf::Array& Value::mutableArray() & {
     if (type_ != Type::Array) *this = Value(pf::Array{});
     detach();
     return *static_cast<pf::Array*>(p_.get());
 }
 
-pf::Dict& Value::mutableDict() {
+pf::Dict& Value::mutableDict() & {
     if (type_ != Type::Dict) *this = Value(pf::Dict{});
     detach();
     return *static_cast<pf::Dict*>(p_.get());

@@ -87,7 +87,15 @@ public:
     float floatValue() const { return static_cast<float>(doubleValue()); }
     bool boolValue() const;
     // The text of a string value, the empty text for anything else.
-    const std::string& str() const;
+    //
+    // This accessor and the containers' below lend a reference only while
+    // the value lives on: a temporary (an answer a function returned, an
+    // element looked up) hands out a copy, its own payload moved out when no
+    // other value shares it, so that a loop over a temporary's array or a
+    // name bound to a temporary's text never reads what the end of the
+    // statement freed.
+    const std::string& str() const&;
+    std::string str() &&;
     // The text as %@ writes it: "(null)" for nil, "<null>" for null, "12" for
     // 12.0, "2.5", "1" for true, the text itself for a text.
     std::string description() const;
@@ -108,10 +116,13 @@ public:
     // bytes, UTF-16 units of a text; 0 for anything else.
     std::size_t count() const;
 
-    const pf::Array& arrayValue() const;  // empty when not an array
-    const pf::Dict& dictValue() const;    // empty when not a dictionary
-    const pf::Bytes& bytesValue() const;  // empty when not bytes
-    pf::Date dateValue() const;           // epoch when not a date
+    const pf::Array& arrayValue() const&;  // empty when not an array
+    pf::Array arrayValue() &&;
+    const pf::Dict& dictValue() const&;  // empty when not a dictionary
+    pf::Dict dictValue() &&;
+    const pf::Bytes& bytesValue() const&;  // empty when not bytes
+    pf::Bytes bytesValue() &&;
+    pf::Date dateValue() const;  // epoch when not a date
     std::shared_ptr<NSObject> object() const;
     template <class T>
     std::shared_ptr<T> objectAs() const {
@@ -119,9 +130,13 @@ public:
     }
 
     // Mutation with copy-on-write. A nil value becomes an empty container of
-    // the asked kind; mutating a value of another kind replaces it.
-    pf::Array& mutableArray();
-    pf::Dict& mutableDict();
+    // the asked kind; mutating a value of another kind replaces it. Only a
+    // value that lives on lends its container to change (a temporary's
+    // change would be lost with it).
+    pf::Array& mutableArray() &;
+    pf::Array& mutableArray() && = delete;
+    pf::Dict& mutableDict() &;
+    pf::Dict& mutableDict() && = delete;
     void setObject(Value v, std::string key);
     void removeObjectForKey(std::string_view key);
     void addObject(Value v) { mutableArray().push_back(std::move(v)); }
@@ -153,8 +168,10 @@ public:
     Dict() = default;
     Dict(std::initializer_list<Entry> entries);
 
-    const Value* find(std::string_view key) const;
-    Value* find(std::string_view key);
+    // The entry of a key, or null; only from a dictionary that lives on.
+    const Value* find(std::string_view key) const&;
+    Value* find(std::string_view key) &;
+    Value* find(std::string_view key) && = delete;
     // Setting nil removes the key, as setObject:forKey: with nil would.
     void set(std::string key, Value value);
     bool remove(std::string_view key);

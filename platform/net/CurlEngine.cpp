@@ -68,6 +68,11 @@ struct Transfer {
     std::int64_t received = 0;      // body bytes of the final answer
     bool head = false;              // a HEAD request: a length announced, no body
     bool tooLarge = false;          // the answer was longer than kMaxAnswerBytes
+    // A request that may change something on the server goes out at most
+    // once per answer (see onSend).
+    bool sent = false;           // the request has gone out
+    bool answered = false;       // a head came since it went
+    bool resendRefused = false;  // the library was about to send it again on its own
     std::vector<std::string> cleartextHosts;
     std::string caFile;
     // What the network thread makes the easy handle of; dropped once it has.
@@ -132,6 +137,7 @@ size_t onHeader(char* buf, size_t size, size_t n, void* ud) {
     t->lastActivity = clockNow();
     if (line.starts_with("HTTP/")) {
         // A new head: an interim answer or a redirect came before.
+        t->answered = true;
         t->lines.clear();
         t->received = 0;
         auto sp = line.find(' ');
@@ -168,6 +174,25 @@ size_t onBody(char* buf, size_t size, size_t n, void* ud) {
     t->calledSinceFlush = true;
     if (t->handlers.data) t->handlers.data(std::string(buf, size * n));
     return size * n;
+}
+
+// Called by the library each time it is about to send the request: the
+// first time, after a redirect, and when it resends on its own a request whose
+// reused connection died before any answer (the server may have closed an
+// idle connection, or may have acted on the request and then dropped it).
+// A request that changes something on the server is never sent again without
+// an answer asking for it (HTTP: no automatic retry of a non-idempotent
+// request): the transfer ends as a lost connection, and its caller learns
+// what became of it from the server, as after any lost answer.
+int onSend(void* ud, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(ud);
+    if (t->sent && !t->answered) {
+        t->resendRefused = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    t->sent = true;
+    t->answered = false;
+    return CURL_PREREQFUNC_OK;
 }
 
 int onProgress(void* ud, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) {
@@ -384,6 +409,12 @@ std::optional<NSError> CurlEngine::Impl::prepare(Transfer& t) {
         // request names one itself.
         if (t.body.empty() && !request.hasHTTPHeaderField("Content-Length"))
             t.headers = curl.slist_append(t.headers, "Content-Length:");
+        // Anything but a GET, HEAD or OPTIONS may change something on the
+        // server: it goes out once (see onSend).
+        if (method != "OPTIONS") {
+            curl.easy_setopt(e, CURLOPT_PREREQFUNCTION, onSend);
+            curl.easy_setopt(e, CURLOPT_PREREQDATA, &t);
+        }
     }
 
     bool expect = false;
@@ -521,6 +552,9 @@ void CurlEngine::Impl::loop() {
                 finish(*t, std::nullopt);
             } else if (t->refusedDowngrade) {
                 finish(*t, makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, t->url));
+            } else if (t->resendRefused) {
+                logLine("network: a request that changes the server was not sent again after its connection died");
+                finish(*t, makeURLError(NSURLErrorNetworkConnectionLost, t->url));
             } else if (t->tooLarge) {
                 logLine("network: an answer longer than " + std::to_string(kMaxAnswerBytes) + " bytes was refused");
                 finish(*t, makeURLError(NSURLErrorDataLengthExceedsMaximum, t->url));

@@ -10,6 +10,7 @@
 //   GET /__fault?mode=empty                   answer 200 with no body
 //   GET /__fault?mode=half                    forward, then cut the body in half
 //   GET /__fault?mode=stall                   take the request, never answer
+//   GET /__fault?mode=drop                    forward, then hang up without the answer
 //   GET /__fault?mode=huge&mb=30              answer 200 with 30 MB of text
 //
 // `&match=REGEX` limits the fault to requests whose raw target matches it
@@ -85,6 +86,10 @@ export function startFaultProxy(listenPort, target, initial = {}) {
           });
           break;
         case 'stall':
+          break;
+        case 'drop':
+          // The server acts on the request; its answer never comes back.
+          forward(req, body, () => res.socket.destroy());
           break;
         case 'huge': {
           const size = Number(f.mb || 30) * 1024 * 1024;

@@ -2,7 +2,8 @@
 // person taps 去结算 twice 0.4 s apart on an order that Qel币 and a coupon
 // pay whole, and the server sees one split and one settlement, the alert
 // says paid once, and the me tab then shows what the wallet holds; 马上登录
-// tapped twice sends one sign-in. A click lands only where the person aimed:
+// tapped twice sends one sign-in; the family form's 确定 against a server
+// that saves and hangs up saves once. A click lands only where the person aimed:
 // 提交订单 double-clicked opens the order unpaid (its second click never
 // reaches the order's 去结算, which takes its place without a slide); 退号
 // clicked four times within a second withdraws the chosen registration
@@ -17,7 +18,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
-  atRest, bindDemoCard, restartApplication,
+  atRest, bindDemoCard, restartApplication, addFamilyMember,
 } from './support.mjs';
 
 useBrowser();
@@ -296,6 +297,45 @@ test('with an alert up, Tab stays in it and Enter presses nothing behind it', as
   assert.ok(await inAlert());
   await page.keyboard.press('Enter');
   await alert.waitFor({ state: 'detached' });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// A server that saves and then hangs up without its answer: the application
+// never sends the save again on its own. The person is told the save failed,
+// and the list, read again, holds the member once.
+test('确定 on the family form, against a server that saves and hangs up, saves once', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows } = on(page);
+  await signInDemoUser(page);
+  await screen.getByText('家庭成员', { exact: true }).click();
+  await shows('+ 添加成员');
+
+  const save = 'userFamily/saveFamilyUser/0/';
+  const before = posts(proxies.product, save);
+  await addFamilyMember(page, (box) => typeInto(page, box, '赵一'), '13700000001',
+    () => proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(save).slice(0, 32) }), '网络异常');
+  await page.screenshot({ path: path.join(shots, 'one-tap-saved-and-dropped.png') });
+  assert.equal(posts(proxies.product, save) - before, 1, 'one save');
+
+  // The list, read again from the me tab.
+  proxies.product.set({ mode: 'pass' });
+  await button('back_up').click();
+  await shows('+ 添加成员');
+  // A second click on the same back button within a double click's time is
+  // the first's double click: the list is read first.
+  await page.waitForTimeout(500);
+  await button('back_up').click();
+  await waitUntil('back on the me tab', async () => (await screen.getByText('+ 添加成员', { exact: true }).count()) === 0, 5000);
+  await screen.getByText('家庭成员', { exact: true }).click();
+  const rows = screen.getByRole('button').filter({ hasText: '13700000001' });
+  await rows.first().waitFor();
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'one-tap-saved-once-listed.png') });
+  assert.equal(await rows.count(), 1, 'listed once');
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -459,7 +459,7 @@ export async function signInWithPassword(page, password) {
 // enterName (given the name field), a birth date a year back chosen on the
 // picker and the mobile number typed; beforeSave runs on the filled form.
 // The form is saved and its alert answered.
-export async function addFamilyMember(page, enterName, phone, beforeSave = async () => {}) {
+export async function addFamilyMember(page, enterName, phone, beforeSave = async () => {}, report = '保存家庭成员成功') {
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   await button('+ 添加成员').click();
@@ -475,7 +475,7 @@ export async function addFamilyMember(page, enterName, phone, beforeSave = async
   await typeInto(page, rowField('手机号'), phone);
   await beforeSave();
   await button('确定').first().click();
-  await answerAlert(page, '保存家庭成员成功', '确定');
+  await answerAlert(page, report, '确定');
 }
 
 // On the family list: the member of the row deleted by its button, and the

@@ -92,6 +92,46 @@ TEST(Value, ContainersAreCopiedOnWrite) {
     EXPECT_EQ(b.dictValue().keys(), std::vector<std::string>{"n"});
 }
 
+// What a value holds is handed out by reference only while the value lives
+// on: a temporary hands out a copy (its own payload moved out when nothing
+// else shares it), and lends nothing to change. A loop over a temporary's
+// array or a name bound to a temporary's text would otherwise read memory
+// freed at the end of the statement.
+template <class V>
+concept LendsToChange = requires(V&& v) {
+    static_cast<V&&>(v).mutableArray();
+};
+template <class D>
+concept LendsAnEntry = requires(D&& d) {
+    static_cast<D&&>(d).find("k");
+};
+
+TEST(Value, ATemporaryHandsOutCopiesNotReferences) {
+    static_assert(!std::is_reference_v<decltype(Value().str())>);
+    static_assert(!std::is_reference_v<decltype(Value().arrayValue())>);
+    static_assert(!std::is_reference_v<decltype(Value().dictValue())>);
+    static_assert(!std::is_reference_v<decltype(Value().bytesValue())>);
+    static_assert(LendsToChange<Value&> && !LendsToChange<Value>);
+    static_assert(LendsAnEntry<const pf::Dict&> && !LendsAnEntry<pf::Dict>);
+
+    const std::string text = "a text longer than any text kept inside its string";
+    auto make = [&] { return Value::array({Value(text), Value::dict({{"k", Value(text)}})}); };
+    std::vector<std::string> seen;
+    for (const Value& v : make().arrayValue()) seen.push_back(v.isString() ? v.str() : v["k"].str());
+    const std::string& bound = make()[0].str();
+    EXPECT_EQ(seen, (std::vector<std::string>{text, text}));
+    EXPECT_EQ(bound, text);
+
+    // A temporary that shares its payload leaves the other holders whole.
+    Value kept = make();
+    Value shared = kept;
+    pf::Array taken = std::move(shared).arrayValue();
+    EXPECT_EQ(taken.size(), 2u);
+    EXPECT_EQ(kept.count(), 2u);
+    EXPECT_EQ(Value(kept[0]).str(), text);
+    EXPECT_EQ(kept[0].str(), text);
+}
+
 TEST(Value, ObjectsKeepTheirIdentityAndClassChain) {
     struct Thing : pf::NSObject {
         PF_CLASS(Thing, pf::NSObject)

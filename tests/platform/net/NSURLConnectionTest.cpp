@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -190,6 +191,48 @@ TEST_F(NSURLConnectionTest, TransportFailuresComeAsURLErrors) {
         EXPECT_EQ(rec->error->localizedDescription(), c.text) << c.url;
         EXPECT_EQ(rec->events.back(), "fail");
     }
+}
+
+// A request that changes something on a server goes out once: a server that
+// takes it on a kept-alive connection and drops that connection without a
+// word may have acted on it, so the caller is told the connection was lost
+// and nothing sends it again. Reads keep sharing their connection, and a
+// server that asks for the request elsewhere (307) still gets it there.
+TEST_F(NSURLConnectionTest, AServerChangingRequestIsNeverSentAgainOnItsOwn) {
+    RawServer server([](const std::string& request) -> std::optional<std::string> {
+        if (request.starts_with("GET ")) return httpAnswer(200, {}, "read");
+        if (request.find(" /moved ") != std::string::npos) return httpAnswer(200, {}, "moved");
+        if (request.find(" /move ") != std::string::npos) return httpAnswer(307, {"Location: /moved"}, "");
+        return std::nullopt;  // acts, then drops the connection
+    });
+    auto count = [&](const std::string& start) {
+        auto all = server.requests();
+        return std::count_if(all.begin(), all.end(), [&](const std::string& r) { return r.starts_with(start); });
+    };
+    EXPECT_EQ(load(NSURLRequest(server.url("/a")))->body, "read");
+    EXPECT_EQ(load(NSURLRequest(server.url("/b")))->body, "read");
+    EXPECT_EQ(server.connections(), 1u) << "reads share a kept-alive connection";
+    for (const char* method : {"POST", "PUT", "DELETE", "PATCH"}) {
+        // The change rides the connection a read kept alive.
+        EXPECT_EQ(load(NSURLRequest(server.url("/a")))->body, "read");
+        NSURLRequest change(server.url("/change"));
+        change.setHTTPMethod(method);
+        change.setHTTPBody("member=1");
+        auto rec = load(change);
+        ASSERT_TRUE(rec->error) << method;
+        EXPECT_EQ(rec->error->code(), NSURLErrorNetworkConnectionLost) << method;
+        EXPECT_EQ(rec->events, std::vector<std::string>{"fail"}) << method;
+        EXPECT_EQ(count(std::string(method) + " /change "), 1) << method;
+    }
+
+    NSURLRequest move(server.url("/move"));
+    move.setHTTPMethod("POST");
+    move.setHTTPBody("member=2");
+    auto rec = load(move);
+    EXPECT_FALSE(rec->error);
+    EXPECT_EQ(rec->body, "moved");
+    EXPECT_EQ(count("POST /move "), 1);
+    EXPECT_EQ(count("POST /moved "), 1);
 }
 
 // Every answer passes one bound, far above any real one: a picture of a few

@@ -65,6 +65,12 @@ public:
         return requests_;
     }
 
+    // Connections accepted so far.
+    std::size_t connections() {
+        std::lock_guard lock(mutex_);
+        return clients_.size();
+    }
+
     // While held, answers wait (a server that stalls).
     void hold() {
         std::lock_guard lock(mutex_);

@@ -71,9 +71,11 @@ TEST_F(NavigationTest, PushAndPopRunTheLifeCycleInThePhonesOrder) {
 // The snapshot's node of a view (null when it is not drawn).
 const Value* nodeOf(const Value& node, const UIView& view) {
     if (node["id"].str() == view.identifier()) return &node;
+    // Looked up in the snapshot's own lists: a node found is handed out.
     for (const char* kids : {"windows", "children"})
-        for (const auto& kid : node[kids].arrayValue())
-            if (const Value* found = nodeOf(kid, view)) return found;
+        if (const Value* list = node.dictValue().find(kids))
+            for (const auto& kid : list->arrayValue())
+                if (const Value* found = nodeOf(kid, view)) return found;
     return nullptr;
 }
 

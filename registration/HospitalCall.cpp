@@ -159,7 +159,10 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
 }
 
 void HospitalCall::start(std::shared_ptr<void> holder) const {
-    if (status) pf::ProgressHUD::showWithStatus(*status);
+    if (status) {
+        if (holdsTouches) pf::ProgressHUD::showWithStatus(*status, pf::ProgressHUDMaskType::Clear);
+        else pf::ProgressHUD::showWithStatus(*status);
+    }
     auto call = std::make_shared<HospitalCall>(*this);
     ++running;
     // A call of a tap's change holds the tap until its main-queue step is done.

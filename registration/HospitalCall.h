@@ -37,6 +37,10 @@ public:
     std::string code;
     std::string label;                  // of the call's queue
     std::optional<std::string> status;  // the overlay's text while it runs
+    // A call that changes something at the hospital (a withdrawal, a
+    // cancellation): its overlay takes the screen's touches while it shows,
+    // so no later click of the person's lands on a row or sheet beneath it.
+    bool holdsTouches = false;
     // The card screens' address (a hospital record's internet); nil means
     // the default binding at world_web_url.
     pf::Value address;

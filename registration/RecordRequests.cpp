@@ -39,9 +39,11 @@ HospitalCall listLoad(const char* code) {
 }
 
 // A call that acts on one record: a refusal shows the answer's description
-// as the overlay's error, an unreadable answer `failure`.
+// as the overlay's error, an unreadable answer `failure`; its overlay takes
+// the screen's touches while it runs.
 HospitalCall act(const char* code, const char* label, const char* status, const char* failure) {
     HospitalCall c = call(code, label, status);
+    c.holdsTouches = true;
     c.refused = HospitalCall::errorDesc();
     c.unreadable = HospitalCall::errorText(failure);
     return c;

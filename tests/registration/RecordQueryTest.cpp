@@ -3,6 +3,8 @@
 // date helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "peers/DemoSupport.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/ViewFinders.h"
@@ -402,6 +404,14 @@ TEST_F(RegisterQueryTest, RowsTellTheStateAndWithdrawFromTheSheet) {
     EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Success);
     EXPECT_EQ(pf::ProgressHUD::state().status, "退号成功，费用已退回");
     EXPECT_EQ(codes(), std::vector<std::string>{"20207"});
+    // While it withdrew, its overlay took the screen's touches: a later click
+    // could not open a sheet on another row.
+    const auto& shows = pf::ProgressHUD::history();
+    auto withdrawing = std::find_if(shows.begin(), shows.end(), [](const pf::ProgressHUDState& s) {
+        return s.kind == pf::ProgressHUDKind::Spinner && s.status == "正在退号...";
+    });
+    ASSERT_NE(withdrawing, shows.end());
+    EXPECT_EQ(withdrawing->maskType, pf::ProgressHUDMaskType::Clear);
 }
 
 TEST_F(RegisterQueryTest, TheDetailWithdrawsAtTheFirstTapAndHidesItsButton) {

@@ -169,6 +169,10 @@ test('the quick question\'s voice button takes a tap on first open', async () =>
     return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
   });
   await page.mouse.click(over.x, over.y);
+  // The hint's box lies over the field in the page: the paste waits for the
+  // field the click began editing rather than clicking it again.
+  await waitUntil('the question edited', async () => (await question.getAttribute('data-editing')) === '1'
+    && question.evaluate((e) => e === document.activeElement), 5000);
   await pasteInto(page, question, '，夜里咳得睡不着，白天还好一些，吃过止咳糖浆没有用，体温三十七度五上下，'
     + '嗓子有点哑，痰是黄色的，家里人也有人咳嗽，想问要不要去医院拍片子');
   await page.keyboard.type('。');

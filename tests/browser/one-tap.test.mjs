@@ -13,30 +13,14 @@
 // <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import crypto from 'node:crypto';
-import fs from 'node:fs';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
-  atRest, bindDemoCard, restartApplication, addFamilyMember,
+  atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts,
 } from './support.mjs';
 
 useBrowser();
 
-// The text cipher of the product server's paths (settings cipher.key and
-// cipher.iv): AES-128-CBC, PKCS7, upper-case hexadecimal.
-const settings = JSON.parse(fs.readFileSync(path.join(root, 'resources/settings.json'), 'utf8'));
-function enciphered(text) {
-  const c = crypto.createCipheriv('aes-128-cbc', Buffer.from(settings['cipher.key']), Buffer.from(settings['cipher.iv']));
-  return Buffer.concat([c.update(text, 'utf8'), c.final()]).toString('hex').toUpperCase();
-}
-// The POSTs the proxy passed whose enciphered path starts as `tail` does:
-// with a fixed IV, the first block of ciphertext stands for the first 16
-// characters of the path.
-function posts(proxy, tail) {
-  const head = `POST /vudadedUza/rest/${enciphered(tail).slice(0, 32)}`;
-  return proxy.seen.filter((line) => line.startsWith(head)).length;
-}
 
 // Two taps 0.4 s apart on the middle of a control, as a finger does.
 async function doubleTap(page, control) {

@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
-  screenText, whenStill, atRest,
+  screenText, whenStill, atRest, posts,
 } from './support.mjs';
 
 useBrowser();
@@ -367,8 +367,9 @@ test('killed while the wallet pays, the application offers the order neither for
     assert.equal(await button('去结算').count(), 0);
     assert.doesNotMatch(await screenText(page), /成功|失败/);
 
-    // One bill, one trade: the wallet was asked to pay the order once.
-    assert.equal(started.proxies.product.seen.filter((line) => line.includes('notify_mob_url')).length, 1);
+    // One bill, one trade: the wallet was asked to pay the order once (its
+    // notice, held, may have been sent again meanwhile, as a wallet does).
+    assert.equal(posts(started.proxies.product, 'orderPay/addPayList/'), 1, 'one bill');
     assert.deepEqual(await pageProblems(page), []);
   } finally {
     again.app.kill('SIGTERM');

@@ -4,6 +4,7 @@
 // script error. Each test file calls useBrowser() once.
 import { before, after, afterEach } from 'node:test';
 import { spawn, spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -648,4 +649,19 @@ export async function diagnoseFigure(page) {
     const r = views[views.length - 1]?.getBoundingClientRect();
     return r && { x: r.x, y: r.y, width: r.width, height: r.height };
   });
+}
+
+// The text cipher of the product server's paths (settings cipher.key and
+// cipher.iv): AES-128-CBC, PKCS7, upper-case hexadecimal.
+const cipherSettings = JSON.parse(fs.readFileSync(path.join(root, 'resources/settings.json'), 'utf8'));
+export function enciphered(text) {
+  const c = crypto.createCipheriv('aes-128-cbc', Buffer.from(cipherSettings['cipher.key']), Buffer.from(cipherSettings['cipher.iv']));
+  return Buffer.concat([c.update(text, 'utf8'), c.final()]).toString('hex').toUpperCase();
+}
+// The POSTs the proxy passed whose enciphered path starts as `tail` does:
+// with a fixed IV, the first block of ciphertext stands for the first 16
+// characters of the path.
+export function posts(proxy, tail) {
+  const head = `POST /vudadedUza/rest/${enciphered(tail).slice(0, 32)}`;
+  return proxy.seen.filter((line) => line.startsWith(head)).length;
 }

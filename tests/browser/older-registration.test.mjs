@@ -109,6 +109,9 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   await shows('查询挂号、预约记录');
   await screen.getByText('查询挂号、预约记录', { exact: true }).click();
   await shows('记录查询');
+  // 预约 may stand where the row just clicked stood: the screen is read
+  // first, or the click would be that click's double click.
+  await page.waitForTimeout(500);
   await screen.getByRole('button', { name: '预约', exact: true }).click();
   await screen.getByText(/已预约/).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'older-appointments.png') });

@@ -321,6 +321,27 @@ export async function labelLines(page, text) {
   return label.locator('.l').allTextContents();
 }
 
+// A field clicked where it shows, as a person clicks it: a text view in the
+// middle of the part its clipping views leave in sight (its text runs on
+// below what it shows).
+async function clickInSight(box) {
+  if (!(await box.evaluate((el) => el.localName === 'textarea'))) return box.click();
+  const position = await box.evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    let { top, bottom, left, right } = r;
+    for (let p = el.parentElement; p; p = p.parentElement) {
+      if (getComputedStyle(p).overflow === 'visible') continue;
+      const q = p.getBoundingClientRect();
+      top = Math.max(top, q.top);
+      bottom = Math.min(bottom, q.bottom);
+      left = Math.max(left, q.left);
+      right = Math.min(right, q.right);
+    }
+    return { x: (left + right) / 2 - r.left, y: (top + bottom) / 2 - r.top };
+  });
+  await box.click({ position });
+}
+
 // Typing into a field of the simulator's page, until the field holds it.
 // The field is tapped, and the keys come once the application edits it (the
 // page marks that field and gives it the focus); keys sent earlier, on a
@@ -335,7 +356,7 @@ export async function pasteInto(page, box, text) {
   await page.evaluate((t) => navigator.clipboard.writeText(t), text);
   const editing = async () => (await box.getAttribute('data-editing')) === '1'
     && box.evaluate((e) => e === document.activeElement);
-  if (!(await editing().catch(() => false))) await box.click();
+  if (!(await editing().catch(() => false))) await clickInSight(box);
   await waitUntil('the field edited', editing, 5000);
   await page.keyboard.press('Control+V');
 }
@@ -344,7 +365,7 @@ export async function typeInto(page, box, text) {
   const editing = async () => (await box.getAttribute('data-editing')) === '1'
     && box.evaluate((e) => e === document.activeElement);
   for (let attempt = 1; ; attempt++) {
-    if (!(await editing().catch(() => false))) await box.click();
+    if (!(await editing().catch(() => false))) await clickInSight(box);
     await waitUntil('the field edited', editing, 5000).catch(() => {});
     if ((await box.inputValue()) !== '') await box.fill('');
     await page.keyboard.type(text);
@@ -633,6 +654,7 @@ export async function checkDoctorPage(page, shotName) {
   await screen.getByText('医生主页', { exact: true }).first().waitFor();
   await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().waitFor();
   await screen.getByText('李明华', { exact: true }).first().waitFor();
+  await atRest(page);
   assert.equal(await screen.getByRole('tablist').isVisible(), false, 'the tab bar is hidden on the doctor page');
   assert.equal(await textBeside(page, '门诊时间', /^\d+$/), '3');
   assert.match(String(await textBeside(page, '就医评价', /^\d+$/)), /^\d+$/);

@@ -42,7 +42,9 @@ async function backTo(page, shown) {
   await waitUntil('back', async () => {
     if (await shown.isVisible() && !(await diseases.first().isVisible())) return true;
     await screen.getByRole('button', { name: /^back_up/ }).last().click();
-    await page.waitForTimeout(400);
+    // Longer than a double click's time: a second click on the back item
+    // sooner would be the first's double click.
+    await page.waitForTimeout(600);
     return false;
   }, 20000);
 }

@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, atRest,
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, atRest, webPageShows,
 } from './support.mjs';
 
 useBrowser();
@@ -49,7 +49,7 @@ test('a medicine order is paid at the partner\'s gateway and its parcel followed
   // made while it moves reaches nothing.
   await atRest(page);
   await partner().getByText('确认支付').click();
-  await partner().getByText('支付成功').first().waitFor();
+  await webPageShows(page, '支付成功');
   await page.screenshot({ path: path.join(shots, 'shop-partner-paid.png') });
   // The link back to the shop goes through the application's web view, as
   // on the phone: it sees the return page, confirms the payment with its
@@ -57,7 +57,7 @@ test('a medicine order is paid at the partner\'s gateway and its parcel followed
   const frame = page.locator('iframe[data-web]');
   await atRest(page);
   await partner().getByText('返回商户').click();
-  await partner().getByText('支付完成').first().waitFor();
+  await webPageShows(page, '支付完成');
   assert.match(await frame.getAttribute('data-url'), /\/ehaoyaopay\/pay_return\.jsp\?orderSn=M2016060101$/);
   assert.match(await frame.getAttribute('src'), /^\/page\/[0-9a-f]{32}$/);
   await page.screenshot({ path: path.join(shots, 'shop-partner-returned.png') });

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, tapUntilShown, answerAlert,
-  atRest,
+  atRest, webPageShows,
 } from './support.mjs';
 
 useBrowser();
@@ -110,7 +110,7 @@ test('shop: a medicine from the search, into the cart, ordered and paid at the p
   // it again, paid.
   await atRest(page);
   await partner().getByText('确认支付').click();
-  await partner().getByText('支付成功').first().waitFor();
+  await webPageShows(page, '支付成功');
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await shows('已支付');
   // A second click on the same back button within a double click's time is

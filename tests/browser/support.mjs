@@ -342,6 +342,14 @@ async function clickInSight(box) {
   await box.click({ position });
 }
 
+// Taps a field to edit it, unless the application edits it already and
+// only the browser's focus lags behind (a field the keyboard may cover by
+// then is not tapped again, as a person would not).
+async function tapToEdit(box) {
+  if ((await box.getAttribute('data-editing').catch(() => null)) === '1') await box.focus();
+  else await clickInSight(box);
+}
+
 // Typing into a field of the simulator's page, until the field holds it.
 // The field is tapped, and the keys come once the application edits it (the
 // page marks that field and gives it the focus); keys sent earlier, on a
@@ -356,7 +364,7 @@ export async function pasteInto(page, box, text) {
   await page.evaluate((t) => navigator.clipboard.writeText(t), text);
   const editing = async () => (await box.getAttribute('data-editing')) === '1'
     && box.evaluate((e) => e === document.activeElement);
-  if (!(await editing().catch(() => false))) await clickInSight(box);
+  if (!(await editing().catch(() => false))) await tapToEdit(box);
   await waitUntil('the field edited', editing, 5000);
   await page.keyboard.press('Control+V');
 }
@@ -365,7 +373,7 @@ export async function typeInto(page, box, text) {
   const editing = async () => (await box.getAttribute('data-editing')) === '1'
     && box.evaluate((e) => e === document.activeElement);
   for (let attempt = 1; ; attempt++) {
-    if (!(await editing().catch(() => false))) await clickInSight(box);
+    if (!(await editing().catch(() => false))) await tapToEdit(box);
     await waitUntil('the field edited', editing, 5000).catch(() => {});
     if ((await box.inputValue()) !== '') await box.fill('');
     await page.keyboard.type(text);
@@ -686,4 +694,12 @@ export function enciphered(text) {
 export function posts(proxy, tail) {
   const head = `POST /vudadedUza/rest/${enciphered(tail).slice(0, 32)}`;
   return proxy.seen.filter((line) => line.startsWith(head)).length;
+}
+
+// Waits for a text in the web view's page. The page it shows is replaced
+// as the web view loads the next one (the partner's own page by another
+// process), so the wait outlives the frame it started in.
+export async function webPageShows(page, text, ms = 30000) {
+  await waitUntil(`"${text}" in the web view's page`, async () =>
+    (await page.frameLocator('iframe[data-web]').getByText(text).count().catch(() => 0)) > 0, ms);
 }

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto, tapUntilShown,
-  whenStill, asShownToday, atRest,
+  whenStill, asShownToday, atRest, webPageShows,
 } from './support.mjs';
 
 // The care-plan demo's dates were written as of this day; they follow today.
@@ -124,7 +124,7 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
   const answers = ['135/85', '是，每天早上', '偶有头晕'];
   for (const [i, text] of answers.entries()) await form.locator(`input[name="q${i + 1}"]`).fill(text);
   await form.getByRole('button', { name: '提交' }).click();
-  await form.getByText('提交成功').waitFor();
+  await webPageShows(page, '提交成功');
   await page.screenshot({ path: path.join(shots, 'careplan-form-sent.png') });
   const kept = await (await fetch(await frame.getAttribute('data-url'))).text();
   for (const text of answers) assert.ok(kept.includes(`value="${text}"`), `the server kept "${text}"`);

@@ -39,8 +39,10 @@ function on(page) {
     await shows('去买药');
     await screen.getByText('咨询订单', { exact: true }).click();
   };
-  // Turns the wheel over the screen until the text shows.
+  // Turns the wheel over the screen until the text shows, on the screen at
+  // rest (a screen that slides away still shows its texts meanwhile).
   const scrollTo = async (text) => {
+    await atRest(page);
     const box = await screen.boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     for (let i = 0; i < 12 && (await screen.getByText(text, { exact: true }).count()) === 0; ++i) {

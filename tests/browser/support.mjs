@@ -700,6 +700,6 @@ export function posts(proxy, tail) {
 // as the web view loads the next one (the partner's own page by another
 // process), so the wait outlives the frame it started in.
 export async function webPageShows(page, text, ms = 30000) {
-  await waitUntil(`"${text}" in the web view's page`, async () =>
-    (await page.frameLocator('iframe[data-web]').getByText(text).count().catch(() => 0)) > 0, ms);
+  await waitUntil(`"${text}" in the web view's page`, () =>
+    page.locator('iframe[data-web]').last().contentFrame().getByText(text).first().isVisible(), ms);
 }

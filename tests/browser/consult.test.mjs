@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
-  labelLines,
+  labelLines, waitUntil,
 } from './support.mjs';
 
 useBrowser();
@@ -46,6 +46,9 @@ test('records, a thread with replies, a text that stays, a rating', async () => 
   // doctor's canned answer follows.
   await button('text_icon_unselect').click();
   const field = screen.locator('textarea:visible, [contenteditable]:visible, input[data-input]:visible').last();
+  // The text bar is edited from the tap on its button on: it is typed into,
+  // not tapped again while it rises with the keyboard.
+  await waitUntil('the text bar edited', async () => (await field.getAttribute('data-editing')) === '1', 10000);
   await typeInto(page, field, '好的，谢谢医生');
   await page.keyboard.press('Enter');
   await shows('好的，谢谢医生');

@@ -59,14 +59,14 @@ CGRect UITextView::caretRectAt(std::size_t location) const {
     auto line = std::upper_bound(lines.begin() + 1, lines.end(), at,
                                  [](std::size_t a, const LaidLine& l) { return a < l.from; }) -
                 1;
-    return {0, line->top, bounds().size.width, line->height};
+    return CGRectMake(0, line->top, bounds().size.width, line->height);
 }
 
 void UITextView::scrollRangeToVisible(NSRange range) {
     CGRect caret = caretRectAt(range.location);
     // On the first line the top inset shows above it, on the last the
     // bottom inset below it.
-    if (caret.origin.y <= containerInset_.top + 0.5) caret = {0, 0, caret.size.width, CGRectGetMaxY(caret)};
+    if (caret.origin.y <= containerInset_.top + 0.5) caret = CGRectMake(0, 0, caret.size.width, CGRectGetMaxY(caret));
     if (CGRectGetMaxY(caret) + containerInset_.bottom >= contentSize().height - 0.5)
         caret.size.height += containerInset_.bottom;
     // In sight is the view less its content inset (where the keyboard

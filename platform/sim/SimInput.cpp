@@ -350,7 +350,11 @@ bool SimInput::apply(const Value& event) {
         auto web = std::dynamic_pointer_cast<UIWebView>(viewOnScreen(event["id"]));
         // Only the page the view shows now goes on; a page it has left
         // (a late message) takes it nowhere.
-        if (!web || web->url() != event["url"].str() || !event["to"].isString()) return false;
+        if (!web || !event["to"].isString()) return false;
+        if (web->url() != event["url"].str()) {
+            logLine("simulator: a page the web view has left asked for " + event["to"].str() + "; it goes nowhere");
+            return false;
+        }
         NSURLRequest request(event["to"].str());
         bool form = event["kind"].str() == "form";
         if (form && event["method"].str() == "POST") {
@@ -359,6 +363,7 @@ bool SimInput::apply(const Value& event) {
             request.setValue(event["contentType"].stringValue(), "Content-Type");
         }
         bool went = form ? web->submitForm(request) : web->clickLink(request);
+        if (!went) logLine("simulator: the web view did not go to " + event["to"].str());
         UIEvents::settle();
         return went;
     }

@@ -656,13 +656,19 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         // frame loading the same address beside it would race the fetch,
         // and a frame that moves from the address to the HTML is a second
         // navigation of its document.
-        const std::string& url = node["url"].str();
+        std::string url = node["url"].str();
         bool fetching = node["fetching"].boolValue();
         if (!node["html"].str().empty()) {
             // A document the application holds is served at an address of
             // its own, under its own policy (the policy of this page would
             // refuse its styles and scripts).
             frame.attr("src", "/page/" + publishPage(id, node));
+        } else if (auto shown = published_.find(id); fetching && shown != published_.end()) {
+            // The page before stays until the next one's HTML has come, as
+            // on the phone, rather than a blank frame meanwhile.
+            pages_[shown->second.name] = {shown->second.html, shown->second.url};
+            frame.attr("src", "/page/" + shown->second.name);
+            url = shown->second.url;
         } else if (SimPage::isWebAddress(url) && !fetching) {
             frame.attr("src", url);
         }

@@ -537,6 +537,13 @@ TEST_F(SimPageTest, AWebViewIsASandboxedFrameOfItsPageAndOnlyOfWebAddresses) {
     std::string second = address();
     EXPECT_NE(second, first);
     EXPECT_EQ(renderer.shownPages().count(first), 0u);
+
+    // The page shown stays, under its own address, while the view fetches
+    // the next one: no blank frame between them.
+    web->loadRequest(NSURLRequest("http://127.0.0.1:8701/next"));
+    EXPECT_EQ(address(), second);
+    EXPECT_EQ(renderer.shownPages().count(second), 1u);
+    EXPECT_THAT(qvtest::openingTag(html(), web->identifier() + ":f"), Not(HasSubstr("/next")));
 }
 
 // A selected row is drawn grey unless its selection style is none.

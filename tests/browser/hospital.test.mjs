@@ -129,14 +129,10 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await detail.click();
   await shows('挂号费');
   await page.screenshot({ path: path.join(shots, 'hospital-order-fees.png') });
-  // Each back is read before the next: a second click on the same back
-  // button within a double click's time is the first's double click.
   await button('back_up').click();
   await shows('医生列表');
-  await page.waitForTimeout(500);
   await button('back_up').click();
   await shows('科室选择');
-  await page.waitForTimeout(500);
   await button('back_up').click();
   await waitUntil('back on the tab', async () => (await screen.getByText('科室选择', { exact: true }).count()) === 0, 10000);
 

@@ -84,10 +84,7 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   await shows('选择医生');
 
   // 消化内科 has two doctors; pinyin initials find one of them in the
-  // search display's own table. (A second click on the same back button
-  // within a double click's time would be the first's double click, aimed
-  // at the screen that went: the person reads the doctors first.)
-  await page.waitForTimeout(500);
+  // search display's own table.
   await button('back_up').click();
   await shows('查询挂号、预约记录');
   await screen.getByText('消化内科', { exact: true }).click();
@@ -109,9 +106,6 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
   await shows('查询挂号、预约记录');
   await screen.getByText('查询挂号、预约记录', { exact: true }).click();
   await shows('记录查询');
-  // 预约 may stand where the row just clicked stood: the screen is read
-  // first, or the click would be that click's double click.
-  await page.waitForTimeout(500);
   await screen.getByRole('button', { name: '预约', exact: true }).click();
   await screen.getByText(/已预约/).first().waitFor();
   await page.screenshot({ path: path.join(shots, 'older-appointments.png') });

@@ -309,9 +309,6 @@ test('确定 on the family form, against a server that saves and hangs up, saves
   proxies.product.set({ mode: 'pass' });
   await button('back_up').click();
   await shows('+ 添加成员');
-  // A second click on the same back button within a double click's time is
-  // the first's double click: the list is read first.
-  await page.waitForTimeout(500);
   await button('back_up').click();
   await waitUntil('back on the me tab', async () => (await screen.getByText('+ 添加成员', { exact: true }).count()) === 0, 5000);
   await screen.getByText('家庭成员', { exact: true }).click();

@@ -66,9 +66,6 @@ test('a medicine order is paid at the partner\'s gateway and its parcel followed
   await shows('已支付');
 
   // A paid order's parcel: "查看物流" under "已付款".
-  // A second click on the same back button within a double click's time is
-  // the first's double click: the screen is read first.
-  await page.waitForTimeout(500);
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await screen.getByText('已付款', { exact: true }).click();
   await button('查看物流').first().click();

@@ -113,9 +113,6 @@ test('shop: a medicine from the search, into the cart, ordered and paid at the p
   await webPageShows(page, '支付成功');
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await shows('已支付');
-  // A second click on the same back button within a double click's time is
-  // the first's double click: the screen is read first.
-  await page.waitForTimeout(500);
   await button('Rectangle 180 + Rectangle 181(1)').click();
   await button('查看订单').click();
   await shows('订单详情');

@@ -60,9 +60,6 @@ test('signing out leaves nothing of the user on the me tab, the orders, the hosp
   await screen.getByRole('button', { name: '消息', exact: true }).click();
   await shows('密码登录');
   await shot('home-messages');
-  // The back button stands where 消息 stood: a click there within a double
-  // click's time of the first would be its double click.
-  await page.waitForTimeout(500);
   await screen.getByRole('button', { name: 'back_up' }).first().click();
 
   await tab('订单');

@@ -145,8 +145,48 @@ function watchScreens(checkTexts, checkPictures) {
 // or on a text drawn otherwise than the application laid it out or a
 // picture drawn as a grey box on any screen it shows. The page's typeface
 // has loaded when it is handed over.
+// A walk's clicks are a person's separate clicks. The page takes a click
+// within half a second of the one before, at about the same place, for that
+// one's double click, aimed at the screen it was made on, which may have
+// gone since (sim.js, BURST_MS and BURST_PX). A locator's click at about the
+// place of the click before therefore comes once that time has passed, as a
+// person's next click comes after they read the screen; a burst meant as
+// one is clicked with the mouse (page.mouse), which is never held back.
+const CLICKS_APART_MS = 600;
+const CLICKS_NEAR_PX = 12;
+function paceClicks(page) {
+  const remember = (x, y) => { page.qvLastClick = { at: Date.now(), x, y }; };
+  const mouseClick = page.mouse.click.bind(page.mouse);
+  page.mouse.click = async (x, y, options) => {
+    await mouseClick(x, y, options);
+    remember(x, y);
+  };
+  const proto = Object.getPrototypeOf(page.locator('body'));
+  if (proto.qvPaced) return;
+  proto.qvPaced = true;
+  for (const name of ['click', 'dblclick']) {
+    const original = proto[name];
+    proto[name] = async function (options = {}) {
+      const on = this.page();
+      const box = await this.boundingBox(options.timeout === undefined ? {} : { timeout: options.timeout })
+        .catch(() => null);
+      const x = box && box.x + (options.position ? options.position.x : box.width / 2);
+      const y = box && box.y + (options.position ? options.position.y : box.height / 2);
+      const last = on.qvLastClick;
+      if (box && last && Math.hypot(x - last.x, y - last.y) <= CLICKS_NEAR_PX) {
+        const wait = last.at + CLICKS_APART_MS - Date.now();
+        if (wait > 0) await on.waitForTimeout(wait);
+      }
+      const result = await original.call(this, options);
+      if (box) on.qvLastClick = { at: Date.now(), x, y };
+      return result;
+    };
+  }
+}
+
 export async function openPage(url) {
   const page = await context.newPage();
+  paceClicks(page);
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
   page.on('dialog', (d) => { page.problems.push('dialog: ' + d.message()); d.dismiss(); });
@@ -698,8 +738,13 @@ export function posts(proxy, tail) {
 
 // Waits for a text in the web view's page. The page it shows is replaced
 // as the web view loads the next one (the partner's own page by another
-// process), so the wait outlives the frame it started in.
+// process), so the wait outlives the frame it started in; each look takes
+// the frame as it is then (one not yet loaded shows nothing), never waiting
+// on one that may never load.
 export async function webPageShows(page, text, ms = 30000) {
-  await waitUntil(`"${text}" in the web view's page`, () =>
-    page.locator('iframe[data-web]').last().contentFrame().getByText(text).first().isVisible(), ms);
+  await waitUntil(`"${text}" in the web view's page`, async () => {
+    const frame = await page.locator('iframe[data-web]').last().elementHandle({ timeout: 1000 });
+    const document = await frame.contentFrame();
+    return document !== null && document.getByText(text).first().isVisible();
+  }, ms);
 }

@@ -9,24 +9,10 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, pasteInto, waitUntil, tapTile,
-  atRest,
+  atRest, openConsultForm,
 } from './support.mjs';
 
 useBrowser();
-
-// Signed in, the message centre's doctor message opens the doctor's page,
-// whose price opens its consultation form, titled so.
-async function openForm(page, price, title) {
-  const screen = page.locator('#screen');
-  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  await signInDemoUser(page);
-  await screen.getByText('消息', { exact: true }).click();
-  await shows('医生提醒您复诊');
-  await screen.getByText('医生提醒您复诊', { exact: true }).click();
-  await shows('医生主页');
-  await screen.getByText(price, { exact: true }).first().click();
-  await shows(title);
-}
 
 test('from the doctor page a phone consultation is ordered', async () => {
   const { sim, app, peers } = await startApplication();
@@ -34,7 +20,7 @@ test('from the doctor page a phone consultation is ordered', async () => {
   const page = await openPage(`http://127.0.0.1:${sim}/`);
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  await openForm(page, '¥50/次', '填写电话咨询');
+  await openConsultForm(page, '¥50/次', '填写电话咨询');
   await shows('10分钟/50元');
 
   // The fee from the sheet.
@@ -70,7 +56,7 @@ test('a picture-and-text question with a picture from the library is ordered', a
   const page = await openPage(`http://127.0.0.1:${sim}/`);
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  await openForm(page, '¥30/次', '填写图文咨询');
+  await openConsultForm(page, '¥30/次', '填写图文咨询');
 
   await screen.getByText('咨询患者', { exact: true }).click();
   await shows('家庭成员');
@@ -198,7 +184,7 @@ test('the video form takes another day and a later time from its pickers', async
   try {
     const page = await openPage(`http://127.0.0.1:${sim}/`);
     const screen = page.locator('#screen');
-    await openForm(page, '¥80/次', '填写视频咨询');
+    await openConsultForm(page, '¥80/次', '填写视频咨询');
 
     const day = screen.getByText(/^\d{4}-\d\d-\d\d$/).first();
     const start = screen.getByText(/^\d\d:\d\d$/).first();

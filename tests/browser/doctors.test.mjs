@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, waitUntil, shots, signInDemoUser, typeInto, root,
+  openDoctorFromMessages,
 } from './support.mjs';
 
 useBrowser();
@@ -31,13 +32,8 @@ test('signed in, a doctor message opens the doctor page; clinic times, a comment
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  await signInDemoUser(page);
-
   // The message centre's doctor message without an order opens the doctor.
-  await screen.getByText('消息', { exact: true }).click();
-  await shows('医生提醒您复诊');
-  await screen.getByText('医生提醒您复诊', { exact: true }).click();
-  await shows('医生主页');
+  await openDoctorFromMessages(page);
   await shows('李明华');
   for (const price of ['¥30/次', '¥50/次', '¥80/次']) await shows(price);
   await shows('预约加号');

@@ -16,7 +16,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
-  atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts,
+  atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts, openConsultForm,
 } from './support.mjs';
 
 useBrowser();
@@ -153,42 +153,55 @@ async function clicksAt(page, box, times) {
   }
 }
 
-test('提交订单 double-clicked opens the order, and nothing on it is pressed', async () => {
-  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
-  const { screen, button, shows } = on(page);
-  await signInDemoUser(page);
-  await screen.getByText('消息', { exact: true }).click();
-  await shows('医生提醒您复诊');
-  await screen.getByText('医生提醒您复诊', { exact: true }).click();
-  await shows('医生主页');
-  await screen.getByText('¥30/次', { exact: true }).first().click();
-  await shows('填写图文咨询');
-  await screen.getByText('咨询患者', { exact: true }).click();
-  await shows('家庭成员');
-  await screen.getByText('李芳', { exact: true }).first().click();
-  await shows('填写图文咨询');
-  await typeInto(page, screen.locator('textarea:visible').first(), '孩子咳嗽三天');
-  await button('Hide keyboard').click();
-  await button('Hide keyboard').waitFor({ state: 'detached' });
-  await atRest(page);
+// A double click on a form's 提交订单, and four clicks within a second (one
+// burst: its third and fourth clicks come more than a double click's time
+// after the second) on another's: each opens the order, which comes without
+// a slide, and presses nothing on it. Where the clicks fell is read from
+// the page (a loaded machine may hold one back): each burst is checked as
+// it was clicked.
+for (const { clicked, price, form, times } of [
+  { clicked: 'double-clicked', price: '¥30/次', form: '填写图文咨询', times: [0, 150] },
+  { clicked: 'clicked four times within a second', price: '¥50/次', form: '填写电话咨询', times: [0, 130, 650, 1000] },
+]) {
+  test(`提交订单 ${clicked} opens the order, and nothing on it is pressed`, async () => {
+    const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const { screen, button, shows } = on(page);
+    await openConsultForm(page, price, form);
+    await screen.getByText('咨询患者', { exact: true }).click();
+    await shows('家庭成员');
+    await screen.getByText('李芳', { exact: true }).first().click();
+    await shows(form);
+    await typeInto(page, screen.locator('textarea:visible').first(), '孩子咳嗽三天');
+    await button('Hide keyboard').click();
+    await button('Hide keyboard').waitFor({ state: 'detached' });
+    await atRest(page);
 
-  const saved = posts(proxies.product, 'order/saveOrder');
-  const splits = posts(proxies.product, 'orderPay/addPayList/');
-  await clicksAt(page, await button('提交订单').boundingBox(), [0, 150]);
-  await shows('订单详情');
-  // The demo's doctor may hold a free day (义诊): then there is nothing to pay.
-  await button('去结算').or(screen.getByText('义诊', { exact: true }).last()).first().waitFor();
-  // A click that went on to 去结算 would have sent its split by now.
-  await page.waitForTimeout(1000);
-  await page.screenshot({ path: path.join(shots, 'one-tap-order-unread.png') });
-  assert.equal(posts(proxies.product, 'order/saveOrder') - saved, 1, 'one order');
-  assert.equal(posts(proxies.product, 'orderPay/addPayList/') - splits, 0, 'nothing paid unread');
+    await page.evaluate(() => {
+      window.downs = [];
+      document.addEventListener('pointerdown', (e) => window.downs.push(e.timeStamp), true);
+    });
+    const saved = posts(proxies.product, 'order/saveOrder');
+    const splits = posts(proxies.product, 'orderPay/addPayList/');
+    await clicksAt(page, await button('提交订单').boundingBox(), times);
+    const downs = await page.evaluate(() => window.downs);
+    const gaps = downs.slice(1).map((at, i) => at - downs[i]);
+    assert.ok(gaps.length === times.length - 1 && gaps.every((g, i) => g < (i === 0 ? 500 : 1000)),
+      `clicked as one burst: ${gaps}`);
+    await shows('订单详情');
+    // The demo's doctor may hold a free day (义诊): then there is nothing to pay.
+    await button('去结算').or(screen.getByText('义诊', { exact: true }).last()).first().waitFor();
+    // A click that went on to 去结算 would have sent its split by now.
+    await page.waitForTimeout(1000);
+    await page.screenshot({ path: path.join(shots, `one-tap-order-unread-${times.length}.png`) });
+    assert.equal(posts(proxies.product, 'order/saveOrder') - saved, 1, 'one order');
+    assert.equal(posts(proxies.product, 'orderPay/addPayList/') - splits, 0, 'nothing paid unread');
 
-  assert.deepEqual(await pageProblems(page), []);
-  app.kill('SIGTERM');
-  peers.kill('SIGTERM');
-});
+    assert.deepEqual(await pageProblems(page), []);
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  });
+}
 
 test('退号 clicked four times within a second withdraws the chosen registration alone', async () => {
   const started = await startApplication();

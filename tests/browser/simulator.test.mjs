@@ -20,7 +20,7 @@ import fs from 'node:fs';
 import {
   build, shots, scratch, freePort, run, waitUntil, listening, openPage, pageProblems, idleConnections,
   startApplication, screenText, useBrowser, signInDemoUser, typeInto as typeIntoField, expectPlaceholders,
-  addFamilyMember, deleteFamilyMember,
+  addFamilyMember, deleteFamilyMember, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -231,6 +231,64 @@ test('a click whose answer is lost still shows its change at once', async () => 
   await row.click();
   await waitUntil('the heading', async () => (await screen.getByText('医生 2', { exact: true }).count()) === 2, 5000);
   assert.equal(lost, 1);
+  app.kill('SIGTERM');
+});
+
+// A double click whose first click lands while a sheet rises: what rose
+// was not seen when it was aimed, so its second click, on the sheet come to
+// rest, presses nothing there. Each try checks that the clicks fell so (the
+// first while the screen moved, the second at rest within a double click's
+// time); a try that missed that is made again.
+test('the second click of a double click begun while a sheet rose presses nothing on it', async () => {
+  const { app, page } = await startFixture();
+  const screen = page.locator('#screen');
+  const more = screen.getByRole('button', { name: '更多' });
+  const sheet = screen.getByRole('alertdialog');
+  const cancel = async () => {
+    await atRest(page);
+    await sheet.getByRole('button', { name: '取消' }).click();
+    await sheet.waitFor({ state: 'detached' });
+    await atRest(page);
+  };
+  // Where the sheet's first choice stands once it has risen.
+  await more.click();
+  await atRest(page);
+  const box = await sheet.getByRole('button', { name: '拍照' }).boundingBox();
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+  await cancel();
+  await page.evaluate(() => {
+    window.downs = [];
+    document.addEventListener('pointerdown', (e) => window.downs.push({
+      at: e.timeStamp, moving: document.querySelector('#screen[aria-busy="true"]') !== null,
+    }), true);
+  });
+  const dropped = () => (app.output.match(/aimed at a screen that has gone does nothing/g) || []).length;
+  const chosen = screen.getByText('已选择 拍照', { exact: true });
+  const moving = (yes) => page.waitForFunction((busy) => (document.querySelector('#screen[aria-busy="true"]') !== null)
+    === busy, yes, { polling: 'raf' });
+  for (let attempt = 1; ; attempt++) {
+    // A try that missed may have chosen on the sheet: the screen says so no more.
+    if (await chosen.count()) {
+      await more.click();
+      await cancel();
+    }
+    const before = dropped();
+    await more.click();
+    await moving(true);
+    await page.mouse.click(x, y);
+    await moving(false);
+    await page.mouse.click(x, y);
+    const [first, second] = await page.evaluate(() => window.downs.slice(-2));
+    if (first.moving && !second.moving && second.at - first.at < 500) {
+      await waitUntil('the second click taken', async () => dropped() > before || (await chosen.count()) > 0, 10000);
+      assert.equal(await chosen.count(), 0, 'nothing chosen on the sheet');
+      assert.equal(await sheet.count(), 1, 'the sheet waits for its choice');
+      break;
+    }
+    assert.ok(attempt < 8, `the clicks never fell in a rising sheet's double click: ${JSON.stringify([first, second])}`);
+    if (await sheet.count()) await cancel();
+  }
+  assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
 });
 

@@ -525,6 +525,25 @@ export async function signInWithPassword(page, password) {
   await screen.getByText('138*****00', { exact: true }).first().waitFor();
 }
 
+// Signed in, the message centre's doctor message opens the doctor's page.
+export async function openDoctorFromMessages(page) {
+  const screen = page.locator('#screen');
+  await signInDemoUser(page);
+  await screen.getByText('消息', { exact: true }).click();
+  await screen.getByText('医生提醒您复诊', { exact: true }).first().waitFor();
+  await screen.getByText('医生提醒您复诊', { exact: true }).click();
+  await screen.getByText('医生主页', { exact: true }).first().waitFor();
+}
+
+// The doctor's page, opened so, whose price opens its consultation form,
+// titled so.
+export async function openConsultForm(page, price, title) {
+  const screen = page.locator('#screen');
+  await openDoctorFromMessages(page);
+  await screen.getByText(price, { exact: true }).first().click();
+  await screen.getByText(title, { exact: true }).first().waitFor();
+}
+
 // On the family list: a member added through its form, the name entered by
 // enterName (given the name field), a birth date a year back chosen on the
 // picker and the mobile number typed; beforeSave runs on the filled form.

@@ -431,15 +431,24 @@
   // application lets them reach nothing on another screen: a click of a
   // double click never acts on what was not there when its first landed
   // (a screen that replaced the form without a slide, a sheet that came).
+  // A burst whose first click landed while the screen moved was aimed at
+  // no screen (what came was not yet seen): its later clicks reach nothing.
+  // Once a second click has come, the burst goes on while clicks come
+  // within a second of the one before (four clicks within a second are one
+  // burst, not two double clicks): a person clicking on and on at one place
+  // has not read what came there.
   const BURST_MS = 500;
+  const BURST_ON_MS = 1000;
   const BURST_PX = 8;
+  const MOVING = 'moving';
   let lastClick = null;
   function burstSceneOf(e) {
     const prev = lastClick;
-    const inBurst = prev !== null && e.timeStamp - prev.at < BURST_MS &&
-      Math.hypot(e.clientX - prev.x, e.clientY - prev.y) <= BURST_PX;
-    const scene = inBurst ? prev.scene : drawnScene();
-    lastClick = { at: e.timeStamp, x: e.clientX, y: e.clientY, scene };
+    const gap = prev === null ? Infinity : e.timeStamp - prev.at;
+    const inBurst = prev !== null && Math.hypot(e.clientX - prev.x, e.clientY - prev.y) <= BURST_PX &&
+      (gap < BURST_MS || (prev.clicks >= 2 && gap < BURST_ON_MS));
+    const scene = inBurst ? prev.scene : busy() ? MOVING : drawnScene();
+    lastClick = { at: e.timeStamp, x: e.clientX, y: e.clientY, scene, clicks: inBurst ? prev.clicks + 1 : 1 };
     return inBurst && scene !== null ? scene : undefined;
   }
 
@@ -477,8 +486,20 @@
     return document.querySelector('#screen[aria-busy="true"]') !== null;
   }
 
+  // A point of the screen's drawing, whatever takes the pointer there.
+  function onScreen(e) {
+    const r = screenElement().getBoundingClientRect();
+    return e.clientX >= r.left && e.clientX <= r.right && e.clientY >= r.top && e.clientY <= r.bottom;
+  }
+
   phone.addEventListener('pointerdown', (e) => {
-    if (e.button !== 0 || !e.target.closest('#screen')) return;
+    if (e.button !== 0) return;
+    if (!e.target.closest('#screen')) {
+      // While the screen moves it takes no pointer: a click there reaches
+      // nothing, and begins a burst aimed at no screen.
+      if (busy() && onScreen(e)) burstSceneOf(e);
+      return;
+    }
     // Held how long is read from the events' own times, when the finger went
     // down and up: a page busy drawing may run the handlers much later.
     const p = {

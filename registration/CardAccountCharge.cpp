@@ -107,6 +107,9 @@ void chargeVisit(const std::shared_ptr<Run>& run, std::size_t index) {
                      {"password", Value(run->password)}}));
     call.label = "charge";
     call.status = "正在支付...";
+    // A charge moves money: its overlay takes the screen's touches while it
+    // runs, as a withdrawal's does.
+    call.holdsTouches = true;
     HospitalCall::Presentation refused = popup ? HospitalCall::errorDesc() : HospitalCall::errorText("支付失败");
     HospitalCall::Presentation unreadable = HospitalCall::errorText("支付失败");
     call.refused = [run, index, popup, refused](const HospitalAnswer* a, const std::string&) {

@@ -3,6 +3,7 @@
 // against the demo hospital.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/ViewFinders.h"
+#include "platform/ui/kit/ProgressHUD.h"
 #include "platform/ui/kit/UIViewController+Popup.h"
 #include "registration/CardAccountCharge.h"
 #include "registration/ChargedList.h"
@@ -453,6 +455,13 @@ TEST_F(HospitalPaymentsTest, TheCardAccountChargesEachChosenVisitAndShowsTheSett
     EXPECT_EQ(charges[1].requestFields["admId"], "ADM1002");
     EXPECT_EQ(charges[1].requestFields["needAmt"], "45.500000");
     EXPECT_EQ(charges[0].requestFields["password"], "123456");
+    // While it charged, its overlay took the screen's touches.
+    const auto& shows = pf::ProgressHUD::history();
+    auto charging = std::find_if(shows.begin(), shows.end(), [](const pf::ProgressHUDState& s) {
+        return s.kind == pf::ProgressHUDKind::Spinner && s.status == "正在支付...";
+    });
+    ASSERT_NE(charging, shows.end());
+    EXPECT_EQ(charging->maskType, pf::ProgressHUDMaskType::Clear);
     finish();
     // The settlement covers both visits: 500.00 before, 349.50 after.
     auto settlement = top<qv::ChargedList>();

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown, waitUntil,
-  whenStill, root, diagnoseFigure, atRest,
+  whenStill, root, diagnoseFigure, atRest, backUntil,
 } from './support.mjs';
 
 useBrowser();
@@ -37,16 +37,8 @@ async function reveal(page, row, column) {
 // Back to the symptom list that shows `shown` (a symptom may share its name
 // with a disease), tapping the top screen's back item.
 async function backTo(page, shown) {
-  const screen = page.locator('#screen');
-  const diseases = screen.getByText('疾病介绍', { exact: true });
-  await waitUntil('back', async () => {
-    if (await shown.isVisible() && !(await diseases.first().isVisible())) return true;
-    await screen.getByRole('button', { name: /^back_up/ }).last().click();
-    // Longer than a double click's time: a second click on the back item
-    // sooner would be the first's double click.
-    await page.waitForTimeout(600);
-    return false;
-  }, 20000);
+  const diseases = page.locator('#screen').getByText('疾病介绍', { exact: true });
+  await backUntil(page, async () => (await shown.isVisible()) && !(await diseases.first().isVisible()));
 }
 
 async function openFigure(page, sex) {

@@ -7,8 +7,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown, waitUntil,
-  diagnoseFigure, atRest,
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown,
+  diagnoseFigure, atRest, backUntil,
 } from './support.mjs';
 
 useBrowser();
@@ -62,12 +62,7 @@ test('self-diagnosis: the chest of the man\'s front, chest pain, a disease and i
 
     // Back on the figure, the woman's chest lists the women's symptoms too.
     const figureTitle = screen.getByText('我要自诊', { exact: true }).first();
-    await waitUntil('back on the figure', async () => {
-      if (await figureTitle.isVisible()) return true;
-      await screen.getByRole('button', { name: /^back_up/ }).last().click();
-      await page.waitForTimeout(600);
-      return false;
-    }, 20000);
+    await backUntil(page, () => figureTitle.isVisible());
     await screen.getByText('女', { exact: true }).first().click();
     await page.mouse.click(figure.x + 100 * scale, figure.y + 120 * scale);
     await shows('查疾病');

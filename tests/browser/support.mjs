@@ -145,48 +145,63 @@ function watchScreens(checkTexts, checkPictures) {
 // or on a text drawn otherwise than the application laid it out or a
 // picture drawn as a grey box on any screen it shows. The page's typeface
 // has loaded when it is handed over.
-// A walk's clicks are a person's separate clicks. The page takes a click
-// within half a second of the one before, at about the same place, for that
-// one's double click, aimed at the screen it was made on, which may have
-// gone since (sim.js, BURST_MS and BURST_PX). A locator's click at about the
-// place of the click before therefore comes once that time has passed, as a
-// person's next click comes after they read the screen; a burst meant as
-// one is clicked with the mouse (page.mouse), which is never held back.
+// A walk's clicks are a person's separate clicks on a screen at rest. The
+// page takes a click within half a second of the one before, at about the
+// same place, for that one's double click (and, once a burst has two
+// clicks, one within a second of the click before), aimed at the screen it
+// was made on, which may have gone since; a click while the screen moves
+// reaches nothing (sim.js, burstSceneOf). A locator's click therefore waits
+// for the screen to stand still and, at about the place of the click
+// before, for that time to pass, read in the page's own clock, as a
+// person's next click comes once they have read the screen. A burst meant
+// as one is clicked with the mouse (page.mouse), which is never held back.
 const CLICKS_APART_MS = 600;
+const BURST_APART_MS = 1100;
 const CLICKS_NEAR_PX = 12;
-function paceClicks(page) {
-  const remember = (x, y) => { page.qvLastClick = { at: Date.now(), x, y }; };
-  const mouseClick = page.mouse.click.bind(page.mouse);
-  page.mouse.click = async (x, y, options) => {
-    await mouseClick(x, y, options);
-    remember(x, y);
-  };
-  const proto = Object.getPrototypeOf(page.locator('body'));
-  if (proto.qvPaced) return;
+function recordPointerDowns() {
+  window.qvDowns = [];
+  addEventListener('pointerdown', (e) => {
+    window.qvDowns.push({ at: e.timeStamp, x: e.clientX, y: e.clientY });
+    if (window.qvDowns.length > 4) window.qvDowns.shift();
+  }, true);
+}
+function paceClicks() {
+  const proto = Object.getPrototypeOf(context.pages()[0]?.locator('body') ?? {});
+  if (!proto || proto.qvPaced || typeof proto.click !== 'function') return;
   proto.qvPaced = true;
   for (const name of ['click', 'dblclick']) {
     const original = proto[name];
     proto[name] = async function (options = {}) {
       const on = this.page();
-      const box = await this.boundingBox(options.timeout === undefined ? {} : { timeout: options.timeout })
-        .catch(() => null);
-      const x = box && box.x + (options.position ? options.position.x : box.width / 2);
-      const y = box && box.y + (options.position ? options.position.y : box.height / 2);
-      const last = on.qvLastClick;
-      if (box && last && Math.hypot(x - last.x, y - last.y) <= CLICKS_NEAR_PX) {
-        const wait = last.at + CLICKS_APART_MS - Date.now();
-        if (wait > 0) await on.waitForTimeout(wait);
+      if (on.qvSim) {
+        await on.locator('#screen:not([aria-busy="true"])').waitFor(
+          options.timeout === undefined ? {} : { timeout: options.timeout });
+        const box = await this.boundingBox(options.timeout === undefined ? {} : { timeout: options.timeout })
+          .catch(() => null);
+        if (box) {
+          const x = box.x + (options.position ? options.position.x : box.width / 2);
+          const y = box.y + (options.position ? options.position.y : box.height / 2);
+          const wait = await on.evaluate(([x, y, apart, burstApart, near]) => {
+            const downs = window.qvDowns || [];
+            const last = downs[downs.length - 1];
+            if (!last || Math.hypot(x - last.x, y - last.y) > near) return 0;
+            const before = downs[downs.length - 2];
+            const burst = before && last.at - before.at < 500 && Math.hypot(last.x - before.x, last.y - before.y) <= 8;
+            return Math.max(0, last.at + (burst ? burstApart : apart) - performance.now());
+          }, [x, y, CLICKS_APART_MS, BURST_APART_MS, CLICKS_NEAR_PX]).catch(() => 0);
+          if (wait > 0) await on.waitForTimeout(wait);
+        }
       }
-      const result = await original.call(this, options);
-      if (box) on.qvLastClick = { at: Date.now(), x, y };
-      return result;
+      return original.call(this, options);
     };
   }
 }
 
 export async function openPage(url) {
   const page = await context.newPage();
-  paceClicks(page);
+  page.qvSim = true;
+  await page.addInitScript(recordPointerDowns);
+  paceClicks();
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
   page.on('dialog', (d) => { page.problems.push('dialog: ' + d.message()); d.dismiss(); });
@@ -450,6 +465,24 @@ export async function tapUntilShown(target, shown, tries = 3) {
       return;
     }
   }
+}
+
+// Taps the top screen's back item until `arrived()` holds, one screen at a
+// time: after each tap the screen it uncovers is waited for (the drawing's
+// scene changes) and read at rest before the next, so a slow pop is never
+// taken for a lost tap and two screens popped; a tap lost while the page
+// redrew (the scene stays) is given again.
+export async function backUntil(page, arrived, ms = 20000) {
+  const screen = page.locator('#screen');
+  await waitUntil('back', async () => {
+    await atRest(page);
+    if (await arrived()) return true;
+    const scene = await screen.getAttribute('data-scene');
+    await screen.getByRole('button', { name: /^back_up/ }).last().click();
+    await waitUntil('the back taken', async () => (await screen.getAttribute('data-scene')) !== scene, 3000)
+      .catch(() => {});
+    return false;
+  }, ms);
 }
 
 // Turns a toggle on and waits until it shows on. A tap lost while the page

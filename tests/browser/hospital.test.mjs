@@ -17,8 +17,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, switchOn, startApplication,
-  typeInto as typeIntoField, useBrowser, atRest,
+  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, killAndRestart, switchOn,
+  startApplication, typeInto as typeIntoField, useBrowser, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -408,14 +408,9 @@ test('killed while a locked number\'s payment is being confirmed, the records of
   await button('确认付款').click();
   // The hospital does not know it yet: the application asks it, and is killed meanwhile.
   await shows('支付结果确认中');
-  const gone = new Promise((resolve) => started.app.once('exit', resolve));
-  started.app.kill('SIGKILL');
-  await gone;
-
-  const again = await restartApplication(started);
+  let again;
+  ({ again, page } = await killAndRestart(started, page));
   try {
-    await page.close();
-    page = await openPage(`http://127.0.0.1:${again.sim}/`);
     screen = page.locator('#screen');
     await screen.getByRole('tab', { name: '医院' }).click();
     await button('挂号记录').click();

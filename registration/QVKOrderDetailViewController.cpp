@@ -3,10 +3,12 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/kit/UIViewHelpers.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalScreens.h"
+#include "registration/RecordRequests.h"
 
 namespace qv {
 
@@ -89,8 +91,14 @@ void QVKOrderDetailViewController::viewDidLoad() {
         actionButton_->layer()->cornerRadius = 6.6;
         actionButton_->setClipsToBounds(true);
         const char* titles[] = {"立即付款", "申请退款", "取消预约"};
-        actionButton_->setTitle(titles[dicFlag_], pf::UIControlStateNormal);
-        actionButton_->setBackgroundColor(dicFlag_ == 0 ? RGB(60, 123, 218) : red);
+        // A locked number whose payment is being confirmed is not offered
+        // for payment again: the button says why, and takes no tap.
+        const bool confirming =
+            dicFlag_ == 0 && PaymentConfirmation::isPending(RecordRequests::tradeBill(dicData_["HISTradeNo"]));
+        actionButton_->setTitle(std::string(confirming ? PaymentConfirmation::kPending : titles[dicFlag_]),
+                                pf::UIControlStateNormal);
+        actionButton_->setBackgroundColor(confirming ? grey(163) : dicFlag_ == 0 ? RGB(60, 123, 218) : red);
+        actionButton_->setEnabled(!confirming);
         actionButton_->addTarget(pf::action(*this, "action:",
                                             [this](const auto&) {
                                                 dicFlag_ == 0 ? gotoPay() : dicFlag_ == 1 ? backPay() : backApp();

@@ -10,13 +10,15 @@
 // period says there is nothing. Started again on the self-service payment,
 // two visits are charged to the card account and the settlement covers
 // both; its windows stand where a person reads them. Screens pushed over a
-// tab leave its bar behind. Screenshots go to <build>/browser/.
+// tab leave its bar behind. Killed while a locked number's payment is being
+// confirmed, the application started again offers that number for payment
+// neither in the records nor on its detail. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, switchOn, startApplication,
-  typeInto as typeIntoField, useBrowser, atRest,
+  bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, killAndRestart, switchOn,
+  startApplication, typeInto as typeIntoField, useBrowser, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -385,4 +387,46 @@ test('two visits charged to the card account show one settlement with the right 
   assert.deepEqual(await pageProblems(page), []);
   again.app.kill('SIGTERM');
   again.peers.kill('SIGTERM');
+});
+
+test('killed while a locked number\'s payment is being confirmed, the records offer it for payment nowhere', async () => {
+  // The wallet takes the money; its notice to the hospital is lost.
+  const started = await startApplication({ QELVORA_ALIPAY_NOTICEFAULT: 'dropped' });
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await bindDemoCard(page);
+  await button('挂号记录').click();
+  await shows('待付款');
+  await button('立即付款').first().click();
+  await shows('挂号费');
+  await button('确认付款').click();
+  // The hospital does not know it yet: the application asks it, and is killed meanwhile.
+  await shows('支付结果确认中');
+  let again;
+  ({ again, page } = await killAndRestart(started, page));
+  try {
+    screen = page.locator('#screen');
+    await screen.getByRole('tab', { name: '医院' }).click();
+    await button('挂号记录').click();
+    await shows('已挂号');
+    const row = screen.locator('.cell').filter({ hasText: '支付结果确认中' });
+    await row.waitFor();
+    await atRest(page);
+    assert.equal(await button('立即付款').count(), 0);
+    await page.screenshot({ path: path.join(shots, 'hospital-killed-records.png') });
+    // Its detail says why, and offers no payment either.
+    await row.click();
+    await shows('详情');
+    await button('支付结果确认中').waitFor();
+    await atRest(page);
+    assert.equal(await button('立即付款').count(), 0);
+    assert.equal(await button('支付结果确认中').getAttribute('aria-disabled'), 'true');
+    await page.screenshot({ path: path.join(shots, 'hospital-killed-detail.png') });
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    again.app.kill('SIGTERM');
+    again.peers.kill('SIGTERM');
+  }
 });

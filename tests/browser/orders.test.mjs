@@ -11,7 +11,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
+  useBrowser, startApplication, killAndRestart, openPage, pageProblems, shots, signInDemoUser, typeInto,
   screenText, whenStill, atRest, posts,
 } from './support.mjs';
 
@@ -337,15 +337,11 @@ test('killed while the wallet pays, the application offers the order neither for
   await button('确认付款').click();
   await shows('付款中…');
   await page.screenshot({ path: path.join(shots, 'orders-killed-while-paying.png') });
-  const gone = new Promise((resolve) => started.app.once('exit', resolve));
-  started.app.kill('SIGKILL');
-  await gone;
 
   // The same home, started again: the order waits for its server's word.
-  const again = await restartApplication(started);
+  let again;
+  ({ again, page } = await killAndRestart(started, page));
   try {
-    await page.close();
-    page = await openPage(`http://127.0.0.1:${again.sim}/`);
     ({ screen, button, shows } = on(page));
     const { consultOrders, scrollTo } = on(page);
     await consultOrders();

@@ -345,6 +345,18 @@ export async function restartApplication(started, extra = {}) {
   return { ...started, app: again };
 }
 
+// The application killed as a crash ends it (SIGKILL) and started again
+// over the same home and demo servers: the new start, and a page opened on
+// it in place of the one given.
+export async function killAndRestart(started, page, extra = {}) {
+  const gone = new Promise((resolve) => started.app.once('exit', resolve));
+  started.app.kill('SIGKILL');
+  await gone;
+  const again = await restartApplication(started, extra);
+  await page.close();
+  return { again, page: await openPage(`http://127.0.0.1:${again.sim}/`) };
+}
+
 // The threads of a program that still runs, as gdb shows them, kept under
 // <build>/browser/last/: what a program that stopped answering was waiting
 // for. Answers the file, or why there is none.

@@ -575,4 +575,24 @@ TEST_F(RegistrationTest, TheDetailConfirmsOnceAndTheRecordsActAtOnce) {
               "2026-01-06 (null) (null)");
 }
 
+// A locked number whose payment is being confirmed (handed to the wallet,
+// maybe before a restart) is offered for payment neither on its row nor on
+// its detail, which says why.
+TEST_F(RegistrationTest, ALockedNumberBeingConfirmedIsNotOfferedForPaymentOnItsDetail) {
+    readyWithCards();
+    ASSERT_TRUE(
+        qv::PaymentConfirmation::handOver(qv::RecordRequests::tradeBill(Value("HIS20261213001")), [] { return true; }));
+    auto records = std::make_shared<qv::QVKSearchRegViewController>();
+    showInNavigation(records);
+    settle();
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("立即付款"));
+    pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, 0));
+    finish();
+    ASSERT_TRUE(top<qv::QVKOrderDetailViewController>());
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("立即付款"));
+    auto confirming = pf::Inspector::buttonWithTitle(qv::PaymentConfirmation::kPending);
+    ASSERT_TRUE(confirming);
+    EXPECT_FALSE(confirming->isEnabled());
+}
+
 }  // namespace

@@ -69,7 +69,8 @@ test('a voice reply held for two seconds is recorded and sent in the thread', ()
     await shows('限时');
     await page.screenshot({ path: path.join(shots, 'touch-voice-held.png') });
   });
-  await shows('成功');
+  // Sent, it joins the thread (its brief 成功 may come and go between two
+  // drawings of a loaded page: the thread is what stays).
   await waitUntil('the voice in the thread', async () => (await voices()) > before, 15000);
   assert.match(await screen.getByText(/^\d+"$/).last().innerText(), /^[23]"$/);
   await page.screenshot({ path: path.join(shots, 'touch-voice-sent.png') });

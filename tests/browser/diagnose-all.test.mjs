@@ -1,127 +1,20 @@
-// Self-diagnosis over the whole body, in the browser: for the man and for
-// the woman, "全部部位" lists the body parts the picture offers; every
-// symptom of every part
+// Self-diagnosis over the whole body, in the browser: for the man, "全部部位"
+// lists the body parts the picture offers and every symptom of every part
 // opens its possible diseases, named as the demo's symptom answers them;
 // the back of the figure leads to its parts and symptoms too; and a
-// disease's detail reads as plain text.
+// disease's detail reads as plain text. (The woman's symptoms: a walk of
+// their own, diagnose-all-woman.)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, tapTile, tapUntilShown, waitUntil,
-  whenStill, root, diagnoseFigure, atRest, backUntil,
+  useBrowser, startApplication, openPage, pageProblems, shots, tapUntilShown, diagnoseFigure, atRest,
 } from './support.mjs';
+import { science, symptomsOf, openFigure, everySymptomOf } from './diagnose-walks.mjs';
 
 useBrowser();
 
-const science = JSON.parse(fs.readFileSync(path.join(root, 'peers/data/knowledge/science.json'), 'utf8'));
-// The symptoms the list shows for a sex: "1" the woman, "2" the man.
-const symptomsOf = (bid, sex) => (science.symptoms[bid] || []).filter((t) => t.sex === '3' || t.sex === sex);
-
-// Brings a row of a column into the screen with the wheel over that column
-// (a table makes the cells of the rows it shows only).
-async function reveal(page, row, column) {
-  const screenBox = await page.locator('#screen').boundingBox();
-  for (let i = 0; i < 20; i++) {
-    const box = (await row.count()) ? await row.boundingBox() : null;
-    if (box && box.y >= screenBox.y + 64 && box.y + box.height <= screenBox.y + screenBox.height) return;
-    await page.mouse.move(column, screenBox.y + screenBox.height / 2);
-    await page.mouse.wheel(0, box && box.y < screenBox.y + 64 ? -200 : 200);
-    await page.waitForTimeout(300);
-    if (await row.count()) await whenStill(row);
-  }
-  throw new Error('the row does not come into the screen');
-}
-
-// Back to the symptom list that shows `shown` (a symptom may share its name
-// with a disease), tapping the top screen's back item.
-async function backTo(page, shown) {
-  const diseases = page.locator('#screen').getByText('疾病介绍', { exact: true });
-  await backUntil(page, async () => (await shown.isVisible()) && !(await diseases.first().isVisible()));
-}
-
-async function openFigure(page, sex) {
-  const screen = page.locator('#screen');
-  await signInDemoUser(page);
-  await screen.getByRole('tab', { name: '首页' }).click();
-  await screen.getByText('自诊', { exact: true }).first().waitFor();
-  await tapTile(page, '自诊');
-  await screen.getByText('我要自诊', { exact: true }).first().waitFor();
-  if (sex === '1') await screen.getByText('女', { exact: true }).first().click();
-}
-
-// The texts of the symptom column, top to bottom, as far as it shows.
-function symptomColumn(page) {
-  return page.evaluate(() => {
-    const screen = document.getElementById('screen');
-    const box = screen.getBoundingClientRect();
-    const k = box.width / screen.offsetWidth;
-    return [...screen.querySelectorAll('*')]
-      .filter((el) => el.children.length === 0 && el.textContent.trim())
-      .map((el) => ({ text: el.textContent.trim(), r: el.getBoundingClientRect() }))
-      .filter(({ r }) => r.width > 0 && r.left >= box.left + 115 * k && r.top >= box.top + 64 * k && r.bottom <= box.bottom)
-      .sort((a, b) => a.r.top - b.r.top)
-      .map(({ text }) => text);
-  });
-}
-
-// Every part of "全部部位", every symptom of it for the sex: its diseases.
-async function walkAllParts(page, sex) {
-  const screen = page.locator('#screen');
-  const text = (t) => screen.getByText(t, { exact: true }).first();
-  await tapUntilShown(text('全部部位'), text('查疾病'));
-  const box = await screen.boundingBox();
-  const leftColumn = box.x + box.width * 0.15;
-  const rightColumn = box.x + box.width * 0.65;
-  const names = ['头部', '眼部', '颈部', '耳部', '鼻部', '口腔', '胸部', '腹部', '腰部', '臀部', '肩部', '上肢', '手部',
-    '生殖部位', '髋部', '大腿', '膝部', '小腿', '足部', '面部', '皮肤', '全身', '咽喉'];
-  // The list of all parts: "0" to "18", then "20", "22", "19".
-  const order = [...Array(19).keys(), 20, 22, 19];
-  for (const bid of order) {
-    const name = names[bid];
-    const symptoms = symptomsOf(String(bid), sex);
-    const partRow = text(name);
-    await reveal(page, partRow, leftColumn);
-    // The first part is chosen as the list opens: a tap on it would only
-    // load its symptoms again, while the walk goes on.
-    if (bid !== order[0]) await tapUntilShown(partRow, text(symptoms[0].name));
-    await waitUntil(`the symptoms of ${name}`, async () => {
-      const shown = await symptomColumn(page);
-      return shown.length > 0 && shown.join() === symptoms.slice(0, shown.length).map((t) => t.name).join();
-    });
-    for (const symptom of symptoms) {
-      const row = text(symptom.name);
-      await reveal(page, row, rightColumn);
-      const diseases = science.symptom[symptom.id]?.possible_diseases || [];
-      assert.ok(diseases.length > 0, `${name} ${symptom.name} has possible diseases`);
-      await tapUntilShown(row, text(diseases[0].name));
-      await text('疾病介绍').waitFor();
-      for (const d of diseases) await text(d.name).waitFor();
-      if (sex === '2' && name === '生殖部位' && symptom.name === '前列腺不适')
-        await page.screenshot({ path: path.join(shots, 'diagnose-all-groin-diseases.png') });
-      await backTo(page, text(symptom.name));
-    }
-    // The list of the part is the sex's: none of the other sex's own.
-    for (const other of (science.symptoms[String(bid)] || []).filter((t) => t.sex !== '3' && t.sex !== sex))
-      assert.equal(await screen.getByText(other.name, { exact: true }).count(), 0, `${other.name} for sex ${sex}`);
-  }
-}
-
-for (const [sex, who] of [['2', 'the man'], ['1', 'the woman']]) {
-  test(`self-diagnosis: every symptom of ${who} leads to its possible diseases`, async () => {
-    const { sim, app, peers } = await startApplication();
-    try {
-      const page = await openPage(`http://127.0.0.1:${sim}/`);
-      await openFigure(page, sex);
-      await walkAllParts(page, sex);
-      assert.deepEqual(await pageProblems(page), []);
-    } finally {
-      app.kill('SIGTERM');
-      peers.kill('SIGTERM');
-    }
-  });
-}
+test('self-diagnosis: every symptom of the man leads to its possible diseases', () => everySymptomOf('2'));
 
 test('self-diagnosis: the back of the figure, and a disease\'s detail as plain text', async () => {
   const { sim, app, peers } = await startApplication();

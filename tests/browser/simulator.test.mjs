@@ -570,12 +570,9 @@ test('a new number registers, signs in, sees the me tab signed in and logs out',
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const field = (name) => screen.getByRole('textbox', { name });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  const typeInto = async (box, text) => {
-    await box.click();
-    await page.keyboard.type(text);
-    // A secure field shows one bullet a character.
-    await waitUntil(`"${text}" typed`, async () => [...(await box.inputValue())].length === [...text].length, 5000);
-  };
+  // Typed once the application edits the field (a secure one shows a
+  // bullet a character).
+  const typeInto = (box, text) => typeIntoField(page, box, text);
   const acceptAlert = async (message, choice = '确定') => {
     const alert = screen.getByRole('alertdialog');
     await alert.getByText(message).waitFor();

@@ -227,10 +227,9 @@ bool SimInput::apply(const Value& event) {
         }
         heldScroll() = {};
     }
-    // A later click of a double or triple click, or a key, names the screen
-    // it was aimed at (the scene drawn when the burst's first click landed,
-    // or when the key went down): on another screen it reaches nothing, and
-    // a finger held meanwhile is taken back, not lifted onto it.
+    // A click or a key names the screen it was aimed at (the scene drawn
+    // when it went down): on another screen it reaches nothing, and a
+    // finger held meanwhile is taken back, not lifted onto it.
     if (event.containsKey("scene")) {
         UIEvents::settle();
         if (event["scene"].str() != Inspector::scene()) {

@@ -445,8 +445,13 @@ std::uint64_t UIView::screenChangeCount() { return screenChanges; }
 void UIView::animateScreenChange(double duration, const std::function<void()>& animations,
                                  std::function<void(bool)> completion, double delay) {
     ++screenChanges;
-    UIApplication::sharedApplication()->ignoreInteractionEventsFor(delay + duration);
+    UIApplication::sharedApplication()->ignoreInteractionEventsFor(delay + std::max(duration, kScreenChangeRest));
     ViewAnimations::animate(duration, delay, AnimationCurve::EaseInOut, animations, std::move(completion));
+}
+
+void UIView::noteScreenChange() {
+    ++screenChanges;
+    UIApplication::sharedApplication()->ignoreInteractionEventsFor(kScreenChangeRest);
 }
 
 // ---- responder chain and inspection ----

@@ -265,6 +265,7 @@ void UIViewController::runTransition(bool animated, std::function<void()> finish
                                      const std::function<void()>& movement) {
     finishPendingTransition();
     if (!animated) {
+        UIView::noteScreenChange();
         if (finish) finish();
         return;
     }

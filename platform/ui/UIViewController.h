@@ -132,7 +132,8 @@ public:
     // Runs `finish` now, or after kTransitionDuration when animated, first
     // completing any transition still pending. Animated, the transition is
     // a screen change (UIView::animateScreenChange) that plays `movement`
-    // (the arriving screen sliding in).
+    // (the arriving screen sliding in); at once, a screen change all the
+    // same (UIView::noteScreenChange).
     static void runTransition(bool animated, std::function<void()> finish, const std::function<void()>& movement = {});
     static void finishPendingTransition();
     static void dropPendingTransition();

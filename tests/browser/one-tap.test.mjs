@@ -4,13 +4,16 @@
 // says paid once, and the me tab then shows what the wallet holds; 马上登录
 // tapped twice sends one sign-in; the family form's 确定 against a server
 // that saves and hangs up saves once. A click lands only where the person aimed:
-// 提交订单 double-clicked opens the order unpaid (its second click never
-// reaches the order's 去结算, which takes its place without a slide); 退号
-// clicked four times within a second withdraws the chosen registration
-// alone; with an alert up, Tab stays in it and Enter presses nothing behind
-// it. What reached the server is counted on the proxy in front of it (the
-// paths are enciphered as the application sends them). Screenshots go to
-// <build>/browser/.
+// 提交订单 double-clicked, or drifting, opens the order unpaid (its second
+// click never reaches the order's 去结算, which takes its place without a
+// slide); 退号 clicked at a steady pace or in a drifting burst withdraws the
+// chosen registration alone; a double click on the orders' filter leaves it
+// open, and one on its choice opens nothing beneath. A click on a screen at
+// rest acts: 返回 goes back each time it is clicked once the screen stood,
+// and a row opens 0.7 s after 返回. With an alert up, Tab stays in it and
+// Enter presses nothing behind it. What reached the server is counted on the
+// proxy in front of it (the paths are enciphered as the application sends
+// them). Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -143,27 +146,47 @@ test('马上登录 tapped twice against a slow server signs in once', async () =
   peers.kill('SIGTERM');
 });
 
-// Clicks at the middle of a box at the given times (ms) from the first.
-async function clicksAt(page, box, times) {
-  const x = box.x + box.width / 2, y = box.y + box.height / 2;
+// Clicks at the given times (ms) from the first, at the middle of a box or
+// of each of a list of boxes (one a click), each `drift` pixels right of
+// the one before.
+async function clicksAt(page, boxes, times, drift = 0) {
   const start = Date.now();
-  for (const at of times) {
+  for (const [i, at] of times.entries()) {
+    const box = Array.isArray(boxes) ? boxes[i] : boxes;
     await new Promise((r) => setTimeout(r, Math.max(0, start + at - Date.now())));
-    await page.mouse.click(x, y);
+    await page.mouse.click(box.x + box.width / 2 + i * drift, box.y + box.height / 2);
   }
 }
 
-// A double click on a form's 提交订单, and four clicks within a second (one
-// burst: its third and fourth clicks come more than a double click's time
-// after the second) on another's: each opens the order, which comes without
-// a slide, and presses nothing on it. Where the clicks fell is read from
-// the page (a loaded machine may hold one back): each burst is checked as
-// it was clicked.
-for (const { clicked, price, form, times } of [
-  { clicked: 'double-clicked', price: '¥30/次', form: '填写图文咨询', times: [0, 150] },
-  { clicked: 'clicked four times within a second', price: '¥50/次', form: '填写电话咨询', times: [0, 130, 650, 1000] },
+// What the page showed as each click went down from now on: when, whether
+// the screen moved (aria-busy), and which scene it drew.
+async function noteClicks(page) {
+  await page.evaluate(() => {
+    window.qvClicks = [];
+    if (window.qvNoting) return;
+    window.qvNoting = true;
+    document.addEventListener('pointerdown', (e) => {
+      const screen = document.getElementById('screen');
+      window.qvClicks.push({ at: e.timeStamp, moving: screen.getAttribute('aria-busy') === 'true',
+        scene: screen.getAttribute('data-scene') });
+    }, true);
+  });
+}
+const clicksNoted = (page) => page.evaluate(() => window.qvClicks);
+
+// A screen change takes no click until it has stood this long (ms).
+const REST_MS = 300;
+
+// A double click on a form's 提交订单, and one drifting 12 px on another's:
+// each opens the order, which comes without a slide, and presses nothing on
+// it (its 去结算 lies under the second click). Where the clicks fell is read
+// from the page (a loaded machine may hold one back): each is checked as it
+// was clicked, its second click before the order could have stood.
+for (const { clicked, price, form, times, drift } of [
+  { clicked: 'double-clicked', price: '¥30/次', form: '填写图文咨询', times: [0, 150], drift: 0 },
+  { clicked: 'double-clicked drifting 12 px', price: '¥50/次', form: '填写电话咨询', times: [0, 152], drift: 12 },
 ]) {
-  test(`提交订单 ${clicked} opens the order, and nothing on it is pressed`, async () => {
+  test(`提交订单 ${clicked} opens the order, and nothing on it is pressed`, async (t) => {
     const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
     const page = await openPage(`http://127.0.0.1:${sim}/`);
     const { screen, button, shows } = on(page);
@@ -177,17 +200,15 @@ for (const { clicked, price, form, times } of [
     await button('Hide keyboard').waitFor({ state: 'detached' });
     await atRest(page);
 
-    await page.evaluate(() => {
-      window.downs = [];
-      document.addEventListener('pointerdown', (e) => window.downs.push(e.timeStamp), true);
-    });
+    await noteClicks(page);
     const saved = posts(proxies.product, 'order/saveOrder');
     const splits = posts(proxies.product, 'orderPay/addPayList/');
-    await clicksAt(page, await button('提交订单').boundingBox(), times);
-    const downs = await page.evaluate(() => window.downs);
-    const gaps = downs.slice(1).map((at, i) => at - downs[i]);
-    assert.ok(gaps.length === times.length - 1 && gaps.every((g, i) => g < (i === 0 ? 500 : 1000)),
-      `clicked as one burst: ${gaps}`);
+    await clicksAt(page, await button('提交订单').boundingBox(), times, drift);
+    const downs = (await clicksNoted(page)).map((c) => c.at);
+    assert.equal(downs.length, 2);
+    if (downs[1] - downs[0] >= REST_MS) {
+      t.skip(`the machine held the second click back ${(downs[1] - downs[0]).toFixed(0)} ms: no double click`);
+    }
     await shows('订单详情');
     // The demo's doctor may hold a free day (义诊): then there is nothing to pay.
     await button('去结算').or(screen.getByText('义诊', { exact: true }).last()).first().waitFor();
@@ -203,54 +224,201 @@ for (const { clicked, price, form, times } of [
   });
 }
 
-test('退号 clicked four times within a second withdraws the chosen registration alone', async () => {
-  const started = await startApplication();
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
-  await bindDemoCard(page);
-  // A screen short enough that the sheet's 退号 stands over the second row.
-  const query = { QELVORA_APP_OPENSCREEN: 'RegisterQuery', QELVORA_SCREEN_HEIGHT: '420' };
-  let again = await restartApplication(started, query);
-  await page.close();
-  page = await openPage(`http://127.0.0.1:${again.sim}/`);
-  let { screen, button, shows } = on(page);
-  const registrations = async () => {
-    await shows('挂号查询');
-    await waitUntil('the registrations', async () => (await screen.locator('.cell').count()) >= 2);
-    return screen.locator('.cell').evaluateAll((cells) => cells.map((c) => c.innerText));
-  };
-  const before = await registrations();
-  await atRest(page);
-  await screen.locator('.cell').first().click();
-  await button('退号').waitFor();
-  await atRest(page);
-  // Every text the overlay shows from now on.
-  await page.evaluate(() => {
-    window.overlayTexts = [];
-    new MutationObserver(() => {
-      const hud = document.querySelector('#screen [role=status]');
-      const text = hud ? hud.innerText.trim() : '';
-      if (text && window.overlayTexts.at(-1) !== text) window.overlayTexts.push(text);
-    }).observe(document.getElementById('screen'), { subtree: true, childList: true, characterData: true });
-  });
-  await clicksAt(page, await button('退号').boundingBox(), [0, 130, 650, 1000]);
-  await shows('退号成功，费用已退回');
-  await page.waitForTimeout(2500);
-  await page.screenshot({ path: path.join(shots, 'one-tap-withdrawn-once.png') });
-  const said = await page.evaluate(() => window.overlayTexts);
-  assert.ok(!said.includes('该挂号不能退号'), `no second withdrawal: ${JSON.stringify(said)}`);
+// Clicks on a registration sheet's 退号 at a steady pace at one place, or
+// drifting 10 px each: the first withdraws the chosen registration; the
+// others fall on the sheet going, then on the overlay, whose 退号成功 holds
+// the screen as its wait did, so none opens the sheet of the row beneath
+// (the next registration) and presses its 退号.
+for (const { clicked, times, drift } of [
+  { clicked: 'three times 0.52 s apart', times: [0, 520, 1040], drift: 0 },
+  { clicked: 'three times 0.7 s apart', times: [0, 700, 1400], drift: 0 },
+  { clicked: 'four times within a second, drifting', times: [0, 130, 650, 1000], drift: 10 },
+]) {
+  test(`退号 clicked ${clicked} withdraws the chosen registration alone`, async () => {
+    const started = await startApplication();
+    let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+    await bindDemoCard(page);
+    // A screen short enough that the sheet's 退号 stands over the second row.
+    const query = { QELVORA_APP_OPENSCREEN: 'RegisterQuery', QELVORA_SCREEN_HEIGHT: '420' };
+    let again = await restartApplication(started, query);
+    await page.close();
+    page = await openPage(`http://127.0.0.1:${again.sim}/`);
+    let { screen, button, shows } = on(page);
+    const registrations = async () => {
+      await shows('挂号查询');
+      await waitUntil('the registrations', async () => (await screen.locator('.cell').count()) >= 2);
+      return screen.locator('.cell').evaluateAll((cells) => cells.map((c) => c.innerText));
+    };
+    const before = await registrations();
+    await atRest(page);
+    await screen.locator('.cell').first().click();
+    await button('退号').waitFor();
+    await atRest(page);
+    // Every text the overlay shows from now on.
+    await page.evaluate(() => {
+      window.overlayTexts = [];
+      new MutationObserver(() => {
+        const hud = document.querySelector('#screen [role=status]');
+        const text = hud ? hud.innerText.trim() : '';
+        if (text && window.overlayTexts.at(-1) !== text) window.overlayTexts.push(text);
+      }).observe(document.getElementById('screen'), { subtree: true, childList: true, characterData: true });
+    });
+    await clicksAt(page, await button('退号').boundingBox(), times, drift);
+    await shows('退号成功，费用已退回');
+    await page.waitForTimeout(2500);
+    await page.screenshot({ path: path.join(shots, `one-tap-withdrawn-once-${times.length}-${times[1]}.png`) });
+    const said = await page.evaluate(() => window.overlayTexts);
+    assert.ok(!said.includes('该挂号不能退号'), `no second withdrawal: ${JSON.stringify(said)}`);
 
-  // The list asked again: the first registration alone is withdrawn.
-  again = await restartApplication(again, query);
-  await page.close();
-  page = await openPage(`http://127.0.0.1:${again.sim}/`);
-  ({ screen, button, shows } = on(page));
-  const after = await registrations();
-  const withdrawn = after.map((text, i) => (text === before[i] ? null : i)).filter((i) => i !== null);
-  assert.deepEqual(withdrawn, [0], `withdrawn: ${JSON.stringify(after)}`);
+    // The list asked again: the first registration alone is withdrawn.
+    again = await restartApplication(again, query);
+    await page.close();
+    page = await openPage(`http://127.0.0.1:${again.sim}/`);
+    ({ screen, button, shows } = on(page));
+    const after = await registrations();
+    const withdrawn = after.map((text, i) => (text === before[i] ? null : i)).filter((i) => i !== null);
+    assert.deepEqual(withdrawn, [0], `withdrawn: ${JSON.stringify(after)}`);
+
+    assert.deepEqual(await pageProblems(page), []);
+    again.app.kill('SIGTERM');
+    again.peers.kill('SIGTERM');
+  });
+}
+
+// Whether the click of the noted ones went down on a screen that stood
+// still and showed what the click `after` changed (the one before, unless
+// said), or went down while that change moved or before the page drew it
+// (`soon`).
+const stood = (noted, i, after = i - 1) => !noted[i].moving && noted[i].scene !== noted[after].scene;
+const soon = (noted, i) => noted[i].moving || noted[i].scene === noted[i - 1].scene;
+
+// Clicks at the given times at the boxes, from a screen made ready by
+// `ready`, made again while a loaded machine held a click back or made the
+// page draw late, until they fell as `meant` (given the clicks noted) says.
+// Answers whether they ever did.
+async function clickedAsMeant(page, ready, boxes, times, meant) {
+  for (let attempt = 1; attempt <= 6; attempt++) {
+    await ready();
+    await noteClicks(page);
+    await clicksAt(page, await boxes(), times);
+    const noted = await clicksNoted(page);
+    if (noted.length === times.length && meant(noted)) return true;
+    console.log(`# the clicks did not fall as meant (try ${attempt}): ${JSON.stringify(noted)}`);
+  }
+  return false;
+}
+
+// On the me tab's sign-in screens, two deep: 返回 clicked as the screen slides
+// does nothing, and at rest goes back, however soon after the one before; a
+// row clicked 0.7 s after 返回 opens its screen.
+for (const { clicked, from, times, meant, row, ends } of [
+  { clicked: '返回 at 0, 0.2, 1 and 1.9 s goes back at 0 and at 1 s', from: 2, times: [0, 200, 1000, 1900],
+    meant: (n) => soon(n, 1) && stood(n, 2, 0), ends: '设置个人信息' },
+  { clicked: '返回 0.49 s after 返回 goes back again', from: 2, times: [0, 490], meant: (n) => stood(n, 1),
+    ends: '设置个人信息' },
+  { clicked: 'a row 0.7 s after 返回 opens its screen', from: 1, times: [0, 700], meant: (n) => stood(n, 1),
+    row: '设置', ends: '密码登录' },
+]) {
+  test(`on a screen at rest, ${clicked}`, async (t) => {
+    const { sim, app, peers } = await startApplication();
+    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const { screen, button, shows } = on(page);
+    const showing = (text) => screen.getByText(text, { exact: true }).first().isVisible();
+    const back = button('back_up');
+    await screen.getByRole('tab', { name: '我的' }).click();
+    await shows('设置个人信息');
+    await atRest(page);
+    const rowBox = row && (await screen.getByText(row, { exact: true }).boundingBox());
+    // The me tab, the code sign-in (one deep), the password sign-in (two).
+    const deep = async () => ((await showing('忘记密码？')) ? 2 : (await showing('密码登录')) ? 1 : 0);
+    const ready = async () => {
+      await atRest(page);
+      while ((await deep()) > from) {
+        await back.click();
+        await atRest(page);
+      }
+      if ((await deep()) === 0) {
+        await screen.getByText('设置', { exact: true }).click();
+        await shows('密码登录');
+      }
+      if (from === 2 && (await deep()) === 1) {
+        await screen.getByText('密码登录', { exact: true }).click();
+        await shows('忘记密码？');
+      }
+      await atRest(page);
+    };
+    const boxes = async () => {
+      const at = await back.boundingBox();
+      return times.map((_, i) => (row && i === 1 ? rowBox : at));
+    };
+    if (!(await clickedAsMeant(page, ready, boxes, times, meant))) {
+      t.skip('the machine never let the page draw the screen in time');
+      return;
+    }
+    await page.waitForTimeout(1000);
+    await atRest(page);
+    await page.screenshot({ path: path.join(shots, `one-tap-at-rest-${times.join('-')}.png`) });
+    assert.equal(await deep(), ends === '设置个人信息' ? 0 : 1, `ends on the screen showing ${ends}`);
+    assert.ok(await showing(ends));
+    assert.equal(await screen.getByText('忘记密码？', { exact: true }).count(), 0);
+
+    assert.deepEqual(await pageProblems(page), []);
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  });
+}
+
+// The consultation orders' filter: a double click on 筛选 opens it and
+// leaves it open, and one on a choice closes it and opens nothing on the
+// list it uncovers: each second click falls on the filter's coming or going,
+// which takes no click until it has stood.
+test('a double click on 筛选 leaves the filter open, and one on a choice opens no order beneath', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows } = on(page);
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  await button('去支付').first().waitFor();
+  const filter = button('筛选');
+  const choice = button('电话咨询');
+  const detail = screen.getByText('订单详情', { exact: true });
+  const filterOpen = async () => (await choice.count()) > 0;
+  const closed = async () => {
+    await atRest(page);
+    if (await detail.count()) {
+      await button('Rectangle 180 + Rectangle 181(1)').first().click();
+      await detail.waitFor({ state: 'detached' });
+    }
+    if (await filterOpen()) await button('收起').click();
+    await choice.waitFor({ state: 'detached' });
+    await atRest(page);
+  };
+  const opened = async () => {
+    await closed();
+    await filter.click();
+    await choice.waitFor();
+    await atRest(page);
+  };
+
+  const box = await filter.boundingBox();
+  const double = (n) => n[1].at - n[0].at < REST_MS;
+  assert.ok(await clickedAsMeant(page, closed, async () => box, [0, 150], double));
+  await page.waitForTimeout(1000);
+  assert.ok(await filterOpen(), 'the filter stays open');
+  await page.screenshot({ path: path.join(shots, 'one-tap-filter-double-clicked.png') });
+
+  assert.ok(await clickedAsMeant(page, opened, () => choice.boundingBox(), [0, 150], double));
+  await choice.waitFor({ state: 'detached' });
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(shots, 'one-tap-filter-choice-double-clicked.png') });
+  assert.equal(await detail.count(), 0, 'no order opened beneath');
+  assert.equal(await filterOpen(), false, 'the filter closed');
 
   assert.deepEqual(await pageProblems(page), []);
-  again.app.kill('SIGTERM');
-  again.peers.kill('SIGTERM');
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
 });
 
 test('with an alert up, Tab stays in it and Enter presses nothing behind it', async () => {

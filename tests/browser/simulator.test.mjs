@@ -234,12 +234,13 @@ test('a click whose answer is lost still shows its change at once', async () => 
   app.kill('SIGTERM');
 });
 
-// A double click whose first click lands while a sheet rises: what rose
-// was not seen when it was aimed, so its second click, on the sheet come to
-// rest, presses nothing there. Each try checks that the clicks fell so (the
-// first while the screen moved, the second at rest within a double click's
-// time); a try that missed that is made again.
-test('the second click of a double click begun while a sheet rose presses nothing on it', async () => {
+// A click that lands while a sheet rises reaches nothing (the screen moves
+// and takes no click), and the next, on the sheet once it has stood, chooses
+// there however soon after the first it comes: a click on a screen at rest
+// acts on what it lands on. Each try checks that the clicks fell so (the
+// first while the screen moved, the second at rest); a try that missed that
+// is made again.
+test('a click while a sheet rises presses nothing, and the next, once it stands, chooses on it', async () => {
   const { app, page } = await startFixture();
   const screen = page.locator('#screen');
   const more = screen.getByRole('button', { name: '更多' });
@@ -262,7 +263,6 @@ test('the second click of a double click begun while a sheet rose presses nothin
       at: e.timeStamp, moving: document.querySelector('#screen[aria-busy="true"]') !== null,
     }), true);
   });
-  const dropped = () => (app.output.match(/aimed at a screen that has gone does nothing/g) || []).length;
   const chosen = screen.getByText('已选择 拍照', { exact: true });
   const moving = (yes) => page.waitForFunction((busy) => (document.querySelector('#screen[aria-busy="true"]') !== null)
     === busy, yes, { polling: 'raf' });
@@ -272,23 +272,18 @@ test('the second click of a double click begun while a sheet rose presses nothin
       await more.click();
       await cancel();
     }
-    const before = dropped();
     await more.click();
     await moving(true);
     await page.mouse.click(x, y);
     await moving(false);
     await page.mouse.click(x, y);
     const [first, second] = await page.evaluate(() => window.downs.slice(-2));
-    if (first.moving && !second.moving && second.at - first.at < 500) {
-      // The application drops it (and says so), or the page already did
-      // (the click found the screen still moving when its turn came).
-      await waitUntil('the second click taken', async () => dropped() > before || (await chosen.count()) > 0, 3000)
-        .catch(() => {});
-      assert.equal(await chosen.count(), 0, 'nothing chosen on the sheet');
-      assert.equal(await sheet.count(), 1, 'the sheet waits for its choice');
+    if (first.moving && !second.moving) {
+      await chosen.waitFor({ timeout: 5000 });
+      await sheet.waitFor({ state: 'detached' });
       break;
     }
-    assert.ok(attempt < 8, `the clicks never fell in a rising sheet's double click: ${JSON.stringify([first, second])}`);
+    assert.ok(attempt < 8, `the clicks never fell in a rising sheet and then on it: ${JSON.stringify([first, second])}`);
     if (await sheet.count()) await cancel();
   }
   assert.deepEqual(await pageProblems(page), []);

@@ -141,30 +141,11 @@ function watchScreens(checkTexts, checkPictures) {
   document.fonts.ready.then(run);
 }
 
-// A page that fails the test on any script error, dialog or policy report,
-// or on a text drawn otherwise than the application laid it out or a
-// picture drawn as a grey box on any screen it shows. The page's typeface
-// has loaded when it is handed over.
-// A walk's clicks are a person's separate clicks on a screen at rest. The
-// page takes a click within half a second of the one before, at about the
-// same place, for that one's double click (and, once a burst has two
-// clicks, one within a second of the click before), aimed at the screen it
-// was made on, which may have gone since; a click while the screen moves
-// reaches nothing (sim.js, burstSceneOf). A locator's click therefore waits
-// for the screen to stand still and, at about the place of the click
-// before, for that time to pass, read in the page's own clock, as a
-// person's next click comes once they have read the screen. A burst meant
-// as one is clicked with the mouse (page.mouse), which is never held back.
-const CLICKS_APART_MS = 600;
-const BURST_APART_MS = 1100;
-const CLICKS_NEAR_PX = 12;
-function recordPointerDowns() {
-  window.qvDowns = [];
-  addEventListener('pointerdown', (e) => {
-    window.qvDowns.push({ at: e.timeStamp, x: e.clientX, y: e.clientY });
-    if (window.qvDowns.length > 4) window.qvDowns.shift();
-  }, true);
-}
+// A walk's clicks are a person's separate clicks on a screen at rest: the
+// page takes no click while the screen moves (aria-busy: a change that has
+// not yet stood as long as the phone's movement takes), so a locator's click
+// first waits for the screen to stand still. A burst meant as one is
+// clicked with the mouse (page.mouse), which is never held back.
 function paceClicks() {
   const proto = Object.getPrototypeOf(context.pages()[0]?.locator('body') ?? {});
   if (!proto || proto.qvPaced || typeof proto.click !== 'function') return;
@@ -176,31 +157,19 @@ function paceClicks() {
       if (on.qvSim) {
         await on.locator('#screen:not([aria-busy="true"])').waitFor(
           options.timeout === undefined ? {} : { timeout: options.timeout });
-        const box = await this.boundingBox(options.timeout === undefined ? {} : { timeout: options.timeout })
-          .catch(() => null);
-        if (box) {
-          const x = box.x + (options.position ? options.position.x : box.width / 2);
-          const y = box.y + (options.position ? options.position.y : box.height / 2);
-          const wait = await on.evaluate(([x, y, apart, burstApart, near]) => {
-            const downs = window.qvDowns || [];
-            const last = downs[downs.length - 1];
-            if (!last || Math.hypot(x - last.x, y - last.y) > near) return 0;
-            const before = downs[downs.length - 2];
-            const burst = before && last.at - before.at < 500 && Math.hypot(last.x - before.x, last.y - before.y) <= 8;
-            return Math.max(0, last.at + (burst ? burstApart : apart) - performance.now());
-          }, [x, y, CLICKS_APART_MS, BURST_APART_MS, CLICKS_NEAR_PX]).catch(() => 0);
-          if (wait > 0) await on.waitForTimeout(wait);
-        }
       }
       return original.call(this, options);
     };
   }
 }
 
+// A page that fails the test on any script error, dialog or policy report,
+// or on a text drawn otherwise than the application laid it out or a
+// picture drawn as a grey box on any screen it shows. The page's typeface
+// has loaded when it is handed over.
 export async function openPage(url) {
   const page = await context.newPage();
   page.qvSim = true;
-  await page.addInitScript(recordPointerDowns);
   paceClicks();
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));

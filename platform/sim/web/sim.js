@@ -425,33 +425,6 @@
     return screen ? screen.getAttribute('data-scene') : null;
   }
 
-  // A double, triple or quadruple click: clicks each within the double
-  // click's time of the one before, about where it went down. Its later
-  // clicks carry the scene its first click was aimed at, and the
-  // application lets them reach nothing on another screen: a click of a
-  // double click never acts on what was not there when its first landed
-  // (a screen that replaced the form without a slide, a sheet that came).
-  // A burst whose first click landed while the screen moved was aimed at
-  // no screen (what came was not yet seen): its later clicks reach nothing.
-  // Once a second click has come, the burst goes on while clicks come
-  // within a second of the one before (four clicks within a second are one
-  // burst, not two double clicks): a person clicking on and on at one place
-  // has not read what came there.
-  const BURST_MS = 500;
-  const BURST_ON_MS = 1000;
-  const BURST_PX = 8;
-  const MOVING = 'moving';
-  let lastClick = null;
-  function burstSceneOf(e) {
-    const prev = lastClick;
-    const gap = prev === null ? Infinity : e.timeStamp - prev.at;
-    const inBurst = prev !== null && Math.hypot(e.clientX - prev.x, e.clientY - prev.y) <= BURST_PX &&
-      (gap < BURST_MS || (prev.clicks >= 2 && gap < BURST_ON_MS));
-    const scene = inBurst ? prev.scene : busy() ? MOVING : drawnScene();
-    lastClick = { at: e.timeStamp, x: e.clientX, y: e.clientY, scene, clicks: inBurst ? prev.clicks + 1 : 1 };
-    return inBurst && scene !== null ? scene : undefined;
-  }
-
   // The event, naming the scene it was aimed at when it has one.
   function aimed(event, scene) {
     return scene === undefined ? event : { ...event, scene };
@@ -474,8 +447,9 @@
   // (and its pictures) the second one waited for, or the screen now slides
   // or an alert appears, when the application takes no touches. Such a
   // click reaches nothing, as the second tap of a double tap does on the
-  // phone. (A click made with nothing pending goes to its point whatever
-  // the server redrew meanwhile: a list that reloads keeps its place.)
+  // phone. (A click made with nothing pending goes to its point on the
+  // scene it names, whatever the server redrew of that screen meanwhile: a
+  // list that reloads keeps its place.)
   function aimedAtWhatIsGone(p) {
     return p.behind && (!p.target.isConnected || busy());
   }
@@ -486,25 +460,20 @@
     return document.querySelector('#screen[aria-busy="true"]') !== null;
   }
 
-  // A point of the screen's drawing, whatever takes the pointer there.
-  function onScreen(e) {
-    const r = screenElement().getBoundingClientRect();
-    return e.clientX >= r.left && e.clientX <= r.right && e.clientY >= r.top && e.clientY <= r.bottom;
-  }
-
+  // A click acts on what it lands on, on the screen the person saw: it
+  // names the scene drawn as it went down, and the application lets it
+  // reach nothing on another (a screen that came meanwhile, with or without
+  // a slide, a sheet or a pop-up that came or went). While the screen moves
+  // (aria-busy: a change has not yet stood as long as the phone's movement
+  // takes) it takes no pointer, and a click there reaches nothing.
   phone.addEventListener('pointerdown', (e) => {
     if (e.button !== 0) return;
-    if (!e.target.closest('#screen')) {
-      // While the screen moves it takes no pointer: a click there reaches
-      // nothing, and begins a burst aimed at no screen.
-      if (busy() && onScreen(e)) burstSceneOf(e);
-      return;
-    }
+    if (!e.target.closest('#screen')) return;
     // Held how long is read from the events' own times, when the finger went
     // down and up: a page busy drawing may run the handlers much later.
     const p = {
       id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target: e.target, drag: false, behind: pending > 0,
-      scene: burstSceneOf(e),
+      scene: drawnScene() ?? undefined,
     };
     press = p;
     if (!onScreenPoint(e.target)) return;
@@ -624,8 +593,12 @@
       return;
     }
     const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';
-    // A finger the application holds is lifted whatever came meanwhile.
-    send(() => (p.held || !aimedAtWhatIsGone(p) ? aimed({ type, x: start.x, y: start.y }, p.scene) : null));
+    // A finger the application holds (taken on the screen it was aimed at)
+    // is lifted whatever came meanwhile.
+    send(() => {
+      if (p.held) return { type, x: start.x, y: start.y };
+      return aimedAtWhatIsGone(p) ? null : aimed({ type, x: start.x, y: start.y }, p.scene);
+    });
   });
 
   phone.addEventListener('pointercancel', (e) => {

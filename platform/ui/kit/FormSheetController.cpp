@@ -38,6 +38,7 @@ void FormSheetController::presentFromViewController(const std::shared_ptr<UIView
     host_ = host;
     host->setValueForKey(Value(std::static_pointer_cast<NSObject>(self<FormSheetController>())), kSheetKey);
     if (!animated) {
+        UIView::noteScreenChange();
         if (completion) completion();
         return;
     }
@@ -72,7 +73,10 @@ void FormSheetController::dismissAnimated(bool animated, std::function<void()> c
         self->controller_.reset();
         if (completion) completion();
     };
-    if (!animated) return finish(true);
+    if (!animated) {
+        UIView::noteScreenChange();
+        return finish(true);
+    }
     UIView::animateScreenChange(
         kSheetDuration,
         [self] {

@@ -32,6 +32,7 @@ void PopTipView::presentPointingAtView(const std::shared_ptr<UIView>& target, co
     setFrame(CGRectMake(x, y, w, h));
     content_->setFrame(CGRectMake(kPadding, kPadding + (pointsUp_ ? kPointerSize : 0), c.width, c.height));
     container->addSubview(self<PopTipView>());
+    if (!animated) noteScreenChange();
     if (animated) {
         performWithoutAnimation([this] { setAlpha(0); });
         auto weak = weakSelf<PopTipView>();
@@ -44,6 +45,7 @@ void PopTipView::presentPointingAtView(const std::shared_ptr<UIView>& target, co
 void PopTipView::dismissAnimated(bool animated) {
     target_.reset();
     if (!animated) {
+        noteScreenChange();
         removeFromSuperview();
         return;
     }

@@ -89,10 +89,27 @@ void ProgressHUD::present(ProgressHUDState s) {
     });
 }
 
+namespace {
+bool waits(ProgressHUDKind kind) { return kind == ProgressHUDKind::Spinner || kind == ProgressHUDKind::Progress; }
+}  // namespace
+
 void ProgressHUD::hide() {
     ++generation_;
+    if (state_.visible && waits(state_.kind) && state_.maskType != ProgressHUDMaskType::None) {
+        heldMask_ = state_.maskType;
+        heldGeneration_ = generation_;
+        RunLoop::main().post([gen = generation_] {
+            if (shared().heldGeneration_ == gen) shared().heldMask_ = ProgressHUDMaskType::None;
+        });
+    }
     state_.visible = false;
     if (window_) window_->setHidden(true);
+}
+
+ProgressHUDMaskType ProgressHUD::resultMask() const {
+    if (state_.visible && waits(state_.kind) && state_.maskType != ProgressHUDMaskType::None) return state_.maskType;
+    if (!state_.visible && heldGeneration_ == generation_ && heldMask_ != ProgressHUDMaskType::None) return heldMask_;
+    return defaultMask_;
 }
 
 void ProgressHUD::show() { showWithMaskType(shared().defaultMask_); }
@@ -113,13 +130,13 @@ void ProgressHUD::showProgress(double progress, const std::string& status, Progr
     shared().present({true, ProgressHUDKind::Progress, status, std::clamp(progress, 0.0, 1.0), mask});
 }
 void ProgressHUD::showSuccessWithStatus(const std::string& text) {
-    shared().present({true, ProgressHUDKind::Success, text, -1, shared().defaultMask_});
+    shared().present({true, ProgressHUDKind::Success, text, -1, shared().resultMask()});
 }
 void ProgressHUD::showErrorWithStatus(const std::string& text) {
-    shared().present({true, ProgressHUDKind::Error, text, -1, shared().defaultMask_});
+    shared().present({true, ProgressHUDKind::Error, text, -1, shared().resultMask()});
 }
 void ProgressHUD::showInfoWithStatus(const std::string& text) {
-    shared().present({true, ProgressHUDKind::Info, text, -1, shared().defaultMask_});
+    shared().present({true, ProgressHUDKind::Info, text, -1, shared().resultMask()});
 }
 void ProgressHUD::dismiss() { shared().hide(); }
 bool ProgressHUD::isVisible() { return shared().state_.visible; }
@@ -133,6 +150,7 @@ void ProgressHUD::reset() {
     h.state_ = {};
     h.history_.clear();
     h.defaultMask_ = ProgressHUDMaskType::None;
+    h.heldMask_ = ProgressHUDMaskType::None;
 }
 
 void ProgressHUD::inspect(Dict& node) const {

@@ -4,7 +4,11 @@
 // by itself (after 0.06 s a character plus 0.5 s, at least 1.5 s and at
 // most 5 s). A second show replaces the first; a waiting text may shimmer.
 // The mask decides the touches: None lets them through to the screen, the
-// others stop them (Black and Gradient also dim the screen). Its window
+// others stop them (Black and Gradient also dim the screen). A success,
+// error or info text that follows a wait whose mask stopped the touches
+// (shown, or dismissed in the same turn of the main loop) stops them too,
+// for as long as it shows: the result of a call that changes a record holds
+// the screen as its wait did. Its window
 // stands above the application's windows and the keyboard and under the
 // alerts and sheets: a spinner of a reload never covers an alert's text.
 //
@@ -79,10 +83,16 @@ private:
     void present(ProgressHUDState s);
     void hide();
     void arrange();
+    // The mask of a success, error or info text shown now.
+    ProgressHUDMaskType resultMask() const;
 
     ProgressHUDState state_;
     std::vector<ProgressHUDState> history_;
     ProgressHUDMaskType defaultMask_ = ProgressHUDMaskType::None;
+    // The mask of a wait that held the touches and was dismissed in this
+    // turn (None once the turn has ended), at the generation it left.
+    ProgressHUDMaskType heldMask_ = ProgressHUDMaskType::None;
+    std::uint64_t heldGeneration_ = 0;
     std::uint64_t generation_ = 0;
     std::shared_ptr<UIWindow> window_;
     std::shared_ptr<UIActivityIndicatorView> spinner_;

@@ -79,6 +79,7 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
     host->setValueForKey(Value(std::static_pointer_cast<NSObject>(std::make_shared<PopupKeyboardFollower>(view))),
                          kKeyboardKey);
     if (!animated) {
+        UIView::noteScreenChange();
         if (completion) completion();
         return;
     }
@@ -125,7 +126,10 @@ void UIViewController_Popup::dismissPopupViewControllerAnimated(const std::share
         if (dimming) dimming->removeFromSuperview();
         if (completion) completion();
     };
-    if (!animated) return finish(true);
+    if (!animated) {
+        UIView::noteScreenChange();
+        return finish(true);
+    }
     UIView::animateScreenChange(
         kPopupDuration,
         [popup, dimming] {

@@ -119,6 +119,8 @@ TEST_F(FeedbackTest, TheSendSaysWhetherTheServerTookIt) {
         EXPECT_EQ(success, c.success ? c.success : "");
         EXPECT_EQ(top(), form);
         while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+        // The overlay's text holds the screen as the send did, until it goes.
+        finishAnimations(5.0);
         server.clearFaults();
     }
 }

@@ -315,11 +315,12 @@ double longestMotion(const Value& node) {
     return longest;
 }
 
-// Every window or screen that comes or goes does so as one movement: what
-// the person sees moving (the node's animation, which the page plays) lasts
-// exactly as long as the application takes no touches, and a click
-// meanwhile does nothing, as the second click of a double click on a sheet's
-// row must not reach the row beneath once the sheet closes.
+// Every window or screen that comes or goes does so as one movement: the
+// application takes no touches while the person sees it move (the node's
+// animation, which the page plays) and until it has stood as long as the
+// phone's movement takes (0.3 s at least, also for a change made at once),
+// and a click meanwhile does nothing, as the second click of a double click
+// on a sheet's row must not reach the row beneath once the sheet closes.
 TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouches) {
     UIEvents::setWaitsForRest(false);
     auto app = UIApplication::sharedApplication();
@@ -346,6 +347,8 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
     } movements[] = {
         {"push", [&] { nav->pushViewController(b, true); }},
         {"pop", [&] { nav->popViewControllerAnimated(true); }},
+        {"push without a slide", [&] { nav->pushViewController(b, false); }},
+        {"pop without a slide", [&] { nav->popViewControllerAnimated(false); }},
         {"present", [&] { a->presentViewController(m, true); }},
         {"dismiss", [&] { m->dismissViewControllerAnimated(true); }},
         {"alert appears", [&] { alert->show(); }},
@@ -354,6 +357,8 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
         {"sheet closes", [&] { ASSERT_TRUE(UIEvents::chooseAlertButton("退号")); }},
         {"pop-up shows", [&] { UIViewController_Popup::presentPopupViewController(a, p, true); }},
         {"pop-up goes", [&] { UIViewController_Popup::dismissPopupViewControllerAnimated(a, true); }},
+        {"pop-up shows at once", [&] { UIViewController_Popup::presentPopupViewController(a, p, false); }},
+        {"pop-up goes at once", [&] { UIViewController_Popup::dismissPopupViewControllerAnimated(a, false); }},
         {"form sheet shows", [&] { form->presentFromViewController(a, true); }},
         {"form sheet goes", [&] { form->dismissAnimated(true); }},
         {"window appears", [&] { page->appear(); }},
@@ -396,7 +401,8 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
         UIEvents::settle();
         double busy = app->ignoredTimeLeft();
         EXPECT_GT(busy, 0);
-        EXPECT_NEAR(longestMotion(Inspector::snapshot()), busy, 1e-3) << "what moves is what takes no touches";
+        EXPECT_NEAR(std::max(longestMotion(Inspector::snapshot()), UIView::kScreenChangeRest), busy, 1e-3)
+            << "what moves, and what has not stood for the phone's movement, takes no touches";
         EXPECT_FALSE(UIEvents::tapAt(under)) << "a click while it moves";
         RunLoop::main().advance(busy);
         EXPECT_FALSE(app->isIgnoringInteractionEvents());

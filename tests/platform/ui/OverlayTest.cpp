@@ -106,6 +106,44 @@ TEST_F(OverlayTest, TheProgressOverlayShowsStatusAndItsMaskDecidesTheTouches) {
     EXPECT_EQ(ProgressHUD::history().size(), 3u);
 }
 
+// A result text holds the screen's touches when the wait it follows held
+// them: shown over it, or just after it was dismissed (a call's answer).
+// One after a wait that let touches through, or shown on its own, does not.
+TEST_F(OverlayTest, TheResultOfAWaitThatHeldTheTouchesHoldsThemWhileItShows) {
+    struct Case {
+        const char* what;
+        std::function<void()> wait;
+        bool dismissed;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"over a masked wait", [] { ProgressHUD::showWithStatus("正在退号...", ProgressHUDMaskType::Clear); }, false,
+         true},
+        {"after a masked wait", [] { ProgressHUD::showWithStatus("正在退号...", ProgressHUDMaskType::Clear); }, true,
+         true},
+        {"after a free wait", [] { ProgressHUD::showWithStatus("正在加载"); }, true, false},
+        {"on its own", [] {}, false, false},
+    };
+    for (const auto& c : cases) {
+        taps = 0;
+        c.wait();
+        if (c.dismissed) ProgressHUD::dismiss();
+        ProgressHUD::showSuccessWithStatus("退号成功，费用已退回");
+        RunLoop::main().advance(1.0);
+        UIEvents::tapAt({10, 10});
+        EXPECT_EQ(taps, c.holds ? 0 : 1) << c.what;
+        RunLoop::main().advance(1.0);  // the text has gone
+        UIEvents::tapAt({10, 10});
+        EXPECT_EQ(taps, c.holds ? 1 : 2) << c.what;
+    }
+    // A result shown in a later turn than the wait's end is on its own.
+    ProgressHUD::showWithStatus("正在退号...", ProgressHUDMaskType::Clear);
+    ProgressHUD::dismiss();
+    UIEvents::settle();
+    ProgressHUD::showErrorWithStatus("网络异常");
+    EXPECT_EQ(Inspector::hud().maskType, ProgressHUDMaskType::None);
+}
+
 TEST_F(OverlayTest, SuccessAndErrorTextsGoAwayByThemselves) {
     ProgressHUD::showErrorWithStatus("加载数据失败");  // 6 characters: shown 1.5 s
     RunLoop::main().advance(1.4);

@@ -123,13 +123,16 @@ test('the page draws the screen and takes clicks and typing, over the keyboard t
 // Runs in the page: `count` clicks over several screens (the tabs, the
 // sign-in screens a signed-out "设置" opens and their back buttons), each
 // as the pointer events a person's click sends, timed from the click to the
-// new screen in the page with the click's own answer handled; between
-// them, as many clicks on the navigation bar's title, which change nothing:
-// the page's own round trip, timed from the click to its answer handled.
-// Answers both lists in milliseconds, each click with its name.
+// new screen in the page with the click's own answer handled, as a person
+// sees it: a pushed screen from the first frame it slides in, a pop's from
+// the first frame that shows the screen it uncovers, the one it slides away
+// already out of reach (inert); between them, as many clicks on the
+// navigation bar's title, which change nothing: the page's own round trip,
+// timed from the click to its answer handled. Answers both lists in
+// milliseconds, each click with its name.
 async function clickTimes(count) {
   const screen = document.getElementById('screen');
-  const visible = (el) => el && el.getClientRects().length > 0;
+  const visible = (el) => el && el.getClientRects().length > 0 && !el.closest('[inert]');
   const tab = (title) => screen.querySelector(`[role=tab][aria-label="${title}"]`);
   const byText = (text) => [...screen.querySelectorAll('*')].filter(
     (el) => visible(el) && el.children.length === 0 && el.textContent.trim() === text).pop();

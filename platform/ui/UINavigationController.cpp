@@ -170,7 +170,7 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
             auto d = self->delegate_.lock();
             if (d && to) d->navigationControllerDidShowViewController(*self, *to, animated);
         },
-        slide);
+        slide, changed);
 }
 
 void UINavigationController::pushViewController(const std::shared_ptr<UIViewController>& vc, bool animated) {

@@ -261,11 +261,11 @@ std::vector<std::shared_ptr<UIViewController>> UIViewController::appearanceChild
     return out;
 }
 
-void UIViewController::runTransition(bool animated, std::function<void()> finish,
-                                     const std::function<void()>& movement) {
+void UIViewController::runTransition(bool animated, std::function<void()> finish, const std::function<void()>& movement,
+                                     bool changes) {
     finishPendingTransition();
     if (!animated) {
-        UIView::noteScreenChange();
+        if (changes) UIView::noteScreenChange();
         if (finish) finish();
         return;
     }

@@ -133,8 +133,9 @@ public:
     // completing any transition still pending. Animated, the transition is
     // a screen change (UIView::animateScreenChange) that plays `movement`
     // (the arriving screen sliding in); at once, a screen change all the
-    // same (UIView::noteScreenChange).
-    static void runTransition(bool animated, std::function<void()> finish, const std::function<void()>& movement = {});
+    // same (UIView::noteScreenChange) when it `changes` what shows.
+    static void runTransition(bool animated, std::function<void()> finish, const std::function<void()>& movement = {},
+                              bool changes = true);
     static void finishPendingTransition();
     static void dropPendingTransition();
 

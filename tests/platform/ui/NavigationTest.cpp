@@ -410,6 +410,10 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
         EXPECT_TRUE(UIEvents::tapAt(under)) << "a click once it is in place";
     }
     EXPECT_EQ(UIWindow::visibleWindows(), std::vector{window_}) << "what went is gone";
+    // A stack set anew under the same top changes nothing a person sees.
+    nav->setViewControllers({b, nav->topViewController()});
+    UIEvents::settle();
+    EXPECT_FALSE(app->isIgnoringInteractionEvents());
 }
 
 // Tabs: the platform's controller and the one with custom item images.

@@ -16,7 +16,10 @@ useBrowser();
 // Catches a push or a pop mid-slide, the page's movements played five times
 // slower: the screen that goes (a line of its text, `leaving`) is still
 // drawn, moved aside from where it stood (direction -1: to the left, 1: to
-// the right), while the one that comes (`coming`) is drawn beside it.
+// the right), while the one that comes (`coming`) is drawn beside it, once
+// the application is at rest (its drawing no longer says how long it takes
+// no touches): the page plays a slide it began to its end, however soon the
+// application's next drawing comes, as on a page that draws late.
 async function catchSlide(page, act, leaving, coming, direction, shotName) {
   const left = (text) => page.evaluate((t) => {
     const line = [...document.querySelectorAll('#screen .t > .l')].find((l) => l.textContent === t);
@@ -32,7 +35,7 @@ async function catchSlide(page, act, leaving, coming, direction, shotName) {
     await page.waitForFunction(([goes, comes, from, way]) => {
       const lines = [...document.querySelectorAll('#screen .t > .l')];
       const gone = lines.find((l) => l.textContent === goes);
-      return gone && lines.some((l) => l.textContent === comes) &&
+      return !document.querySelector('#screen[data-busy]') && gone && lines.some((l) => l.textContent === comes) &&
         (gone.getBoundingClientRect().left - from) * way > 8;
     }, [leaving, coming, before, direction], { timeout: 10000 });
     await page.screenshot({ path: path.join(shots, shotName) });

@@ -102,9 +102,29 @@
   function setStyle(el, node) {
     const want = node.s || {};
     const had = el.sim_style || {};
-    for (const p of Object.keys(had)) if (!(p in want)) el.style.removeProperty(p);
+    for (const p of Object.keys(had)) {
+      if (p in want) continue;
+      // A change the page plays goes on to its end, however soon the next
+      // drawing (the application at rest already) comes.
+      if (p === 'transition' && playing(el)) afterPlaying(el, () => {
+        if (!('transition' in (el.sim_style || {}))) el.style.removeProperty('transition');
+      });
+      else el.style.removeProperty(p);
+    }
     for (const [p, v] of Object.entries(want)) if (had[p] !== v) el.style.setProperty(p, v);
     el.sim_style = want;
+  }
+
+  // The transitions the page plays on the element (and, with `inside`, on
+  // the views inside it).
+  function transitions(el, inside = false) {
+    return el.getAnimations({ subtree: inside }).filter((a) => a instanceof CSSTransition && a.playState === 'running');
+  }
+  const playing = (el, inside = false) => transitions(el, inside).length > 0;
+
+  // Runs `then` once the transitions the element plays now have ended.
+  function afterPlaying(el, then, inside = false) {
+    Promise.allSettled(transitions(el, inside).map((a) => a.finished)).then(then);
   }
 
   function setText(el, node) {
@@ -200,25 +220,47 @@
     // The children that go are removed first, so that those that stay move
     // only when their order changed: a frame that is moved loads its page
     // again (a form half filled in, a payment page), as when a view before
-    // it goes away.
+    // it goes away. One that still plays a change (a screen a pop slides
+    // away, drawn late) stays where it is, out of reach, until it has
+    // played it.
     const wanted = new Map(kids.map((kid) => [kid.k, kid.t]));
     const old = new Map();
     for (const child of [...el.children]) {
       const k = child.getAttribute('data-k');
-      if (wanted.get(k) === child.localName) old.set(k, child);
-      else {
-        child.remove();
-        keep(child);
-      }
+      if (wanted.get(k) === child.localName) {
+        child.sim_leaving = false;
+        old.set(k, child);
+      } else if (!child.sim_leaving) leave(child);
     }
     let at = el.firstChild && el.firstChild.nodeType === Node.TEXT_NODE ? el.firstChild.nextSibling : el.firstChild;
     for (const kid of kids) {
+      while (at && at.sim_leaving) at = at.nextSibling;
       let child = old.get(kid.k);
       if (child) update(child, kid);
       else child = reuse(kid) || create(kid);
       if (child !== at) el.insertBefore(child, at);
       else at = at.nextSibling;
     }
+  }
+
+  // A view that left the screen: out of the page at once, or, while it
+  // still plays a change, once it has played it.
+  function leave(child) {
+    if (!playing(child, true)) {
+      child.remove();
+      keep(child);
+      return;
+    }
+    const leaving = {};
+    child.sim_leaving = leaving;
+    child.setAttribute('inert', '');
+    child.setAttribute('aria-hidden', 'true');
+    afterPlaying(child, () => {
+      if (child.sim_leaving !== leaving) return;
+      child.sim_leaving = false;
+      child.remove();
+      keep(child);
+    }, true);
   }
 
   // The pictures asked for so far, by address (an address never changes

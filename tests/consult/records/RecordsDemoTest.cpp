@@ -63,6 +63,16 @@ protected:
     peers::ConsultRecordsDemo records{demo};
 };
 
+TEST_F(RecordsDemoTest, EveryAppointmentRequestCarriesTheDateOfBothItsLists) {
+    // The orders tab's appointment rows read "date", the records' "dateStr".
+    Value all = demo.appointments("10001");
+    ASSERT_GE(all.count(), 2u);
+    for (const Value& a : all.arrayValue()) {
+        EXPECT_FALSE(a["date"].stringValue().empty()) << a["id"].stringValue();
+        EXPECT_EQ(a["date"], a["dateStr"]) << a["id"].stringValue();
+    }
+}
+
 TEST_F(RecordsDemoTest, AnOrderFromTheFormsShowsUnpaidFirst) {
     qv::ConsultOrderInput input;
     input.doctorDic = doctorDetail();

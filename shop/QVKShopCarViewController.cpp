@@ -148,11 +148,20 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
         }
     } else if (tag == kCartDeleteTag) {
         if (successIsTrue(answer)) {
-            dataArray_ = Value::array();
+            // The lines left keep their check marks; one not shown before is
+            // checked, as a load checks every line.
+            Value kept = Value::array();
+            bool all = true;
             for (Value line : answer["data"].arrayValue()) {
-                line.removeObjectForKey("isOpen");
-                dataArray_.addObject(line);
+                Value mark("YES");
+                for (const auto& before : dataArray_.arrayValue())
+                    if (before["id"] == line["id"]) mark = before["isOpen"] == "YES" ? "YES" : "NO";
+                all = all && mark == "YES";
+                line.setObject(mark, "isOpen");
+                kept.addObject(line);
             }
+            dataArray_ = kept;
+            changeBtn_->setSelected(all);
         }
         emptImageView_->setHidden(dataArray_.count() > 0);
         mainTableView_->reloadData();

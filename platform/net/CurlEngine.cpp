@@ -409,12 +409,12 @@ std::optional<NSError> CurlEngine::Impl::prepare(Transfer& t) {
         // request names one itself.
         if (t.body.empty() && !request.hasHTTPHeaderField("Content-Length"))
             t.headers = curl.slist_append(t.headers, "Content-Length:");
-        // Anything but a GET, HEAD or OPTIONS may change something on the
-        // server: it goes out once (see onSend).
-        if (method != "OPTIONS") {
-            curl.easy_setopt(e, CURLOPT_PREREQFUNCTION, onSend);
-            curl.easy_setopt(e, CURLOPT_PREREQDATA, &t);
-        }
+    }
+    // A request that may change something on the server (any method but
+    // GET, HEAD and OPTIONS, or one marked so) goes out once (see onSend).
+    if (request.changesServer()) {
+        curl.easy_setopt(e, CURLOPT_PREREQFUNCTION, onSend);
+        curl.easy_setopt(e, CURLOPT_PREREQDATA, &t);
     }
 
     bool expect = false;

@@ -238,6 +238,26 @@ TEST_F(NSURLConnectionTest, AServerChangingRequestIsNeverSentAgainOnItsOwn) {
     EXPECT_EQ(count("POST /moved "), 1);
 }
 
+// A kept-alive connection can die without a word while it stands idle (a
+// proxy or a mobile network forgets it, and resets it when it is used
+// again): a change sent on it would fail, as it is never sent again on its
+// own. A change after an idle pause goes on a new connection.
+TEST_F(NSURLConnectionTest, AChangeAfterAnIdlePauseGoesOnANewConnection) {
+    RawServer server([](const std::string&) { return httpAnswer(200, {}, "done"); });
+    server.resetConnectionsIdleFor(0.5);
+    EXPECT_EQ(load(NSURLRequest(server.url("/a")))->body, "done");
+    // Longer than a change lets a connection stand idle before it goes on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    NSURLRequest change(server.url("/change"));
+    change.setHTTPMethod("POST");
+    change.setHTTPBody("comment=1");
+    auto rec = load(change);
+    EXPECT_FALSE(rec->error) << rec->error->code();
+    EXPECT_EQ(rec->body, "done");
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.connections(), 2u);
+}
+
 // Every answer passes one bound, far above any real one: a picture of a few
 // megabytes comes whole, while a body past 16 MB, announced or not, ends the
 // transfer with the platform's error and reaches the receiver as no answer.

@@ -22,4 +22,8 @@ std::optional<pf::Value> successfulAnswer(const std::string& text) {
     return answer;
 }
 
+bool answerLost(const std::string& text) { return text == "fail"; }
+
+void showOutcomeUnknown() { AllMethod::showAltMsg(pf::Value(kOutcomeUnknown)); }
+
 }  // namespace qv

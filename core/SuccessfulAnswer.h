@@ -8,6 +8,11 @@
 // text parsed as JSON; when its "success" is not "true" in any case the
 // standard alert shows "msg" ("网络异常" without one) and there is nothing to
 // read.
+//
+// A change whose answer never came (the request layer's "fail": no server,
+// a time-out, a connection lost after the request went) may have been made
+// or not. The person is told that it is not known (showOutcomeUnknown), never
+// that it failed, and the screen then reads again what the server holds.
 #pragma once
 
 #include <optional>
@@ -23,5 +28,11 @@ bool successIsTrue(const pf::Value& answer);
 bool successIsTrueInAnyCase(const pf::Value& answer);
 
 std::optional<pf::Value> successfulAnswer(const std::string& text);
+
+inline constexpr const char* kOutcomeUnknown = "网络异常，请稍后查看";
+// The request layer's answer text says that no whole answer came.
+bool answerLost(const std::string& text);
+// The standard alert with kOutcomeUnknown.
+void showOutcomeUnknown();
 
 }  // namespace qv

@@ -108,7 +108,8 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
         pf::logLine("hospital " + code + ": no answer (" + why + ")");
         onMain([this, alert] {
             pf::ProgressHUD::dismiss();
-            if (noAnswer) noAnswer({});
+            if (lost) lost();
+            else if (noAnswer) noAnswer({});
             else if (alert) alertWhy()({});
         });
         return;

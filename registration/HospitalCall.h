@@ -60,6 +60,10 @@ public:
     // fault's text, or "" for a failed transport, whose own text is only
     // logged). Set, it stands in for alertNoAnswer.
     std::function<void(const std::string& why)> noAnswer;
+    // No body parts at all: the request may have reached the hospital and
+    // its answer been lost. Set (a call that changes something), it stands
+    // in for noAnswer there.
+    std::function<void()> lost;
     // After every ending, whichever it was.
     std::function<void()> ended;
 

@@ -184,13 +184,13 @@ TEST_F(TextInputTest, ASecureFieldNeverShowsItsText) {
     EXPECT_THAT(texts, ::testing::Contains("填写手机号码")) << "an empty field shows its placeholder";
 }
 
-// Fields for the keyboard manager: one low in a scroll view (left half),
-// a plain one low on the view, one high up, and one in a bar that the
-// screen lifts above the keyboard itself, as chat screens do.
+// Fields for the keyboard manager: one low and one high in a scroll view
+// (left half), a plain one low on the view, one high up, and one in a bar
+// that the screen lifts above the keyboard itself, as chat screens do.
 class LowFields : public UIViewController {
 public:
     std::shared_ptr<UIScrollView> scroll;
-    std::shared_ptr<UITextField> inScroll, low, high, inBar;
+    std::shared_ptr<UITextField> inScroll, highInScroll, low, high, inBar;
     std::shared_ptr<UIView> bar;
 
     void viewDidLoad() override {
@@ -198,6 +198,8 @@ public:
         scroll->setContentSize(CGSizeMake(160, 1000));
         inScroll = std::make_shared<UITextField>(CGRectMake(10, 480, 140, 40));
         scroll->addSubview(inScroll);
+        highInScroll = std::make_shared<UITextField>(CGRectMake(10, 100, 140, 40));
+        scroll->addSubview(highInScroll);
         low = std::make_shared<UITextField>(CGRectMake(170, 460, 140, 40));
         high = std::make_shared<UITextField>(CGRectMake(170, 100, 140, 40));
         bar = std::make_shared<UIView>(CGRectMake(160, 520, 160, 48));
@@ -238,6 +240,9 @@ TEST_F(KeyboardManagerTest, AFieldTheKeyboardWouldCoverIsBroughtAboveItAndAllIsP
         // The keyboard (216 + the 44-point bar) covers the scroll view's
         // lowest 260 points; the field is scrolled 10 points above it.
         {"in a scroll view", &LowFields::inScroll, true, "{{0, 0}, {320, 568}} offset {0, 222} inset 260"},
+        // In sight, it stays; its scroll view still gets the covered part
+        // as its inset, so that all its content can come above the keyboard.
+        {"in sight in a scroll view", &LowFields::highInScroll, true, "{{0, 0}, {320, 568}} offset {0, 0} inset 260"},
         // Up by just what brings its bottom 10 points above the keyboard.
         {"on a plain view", &LowFields::low, true, "{{0, -202}, {320, 568}} offset {0, 0} inset 0"},
         {"already in sight", &LowFields::high, true, "{{0, 0}, {320, 568}} offset {0, 0} inset 0"},
@@ -271,6 +276,28 @@ TEST_F(KeyboardManagerTest, MovingToAnotherFieldPutsBackWhatTheLastOneNeededAndN
     ASSERT_TRUE(UIEvents::type(screen->low, "4"));
     ASSERT_TRUE(UIEvents::dismissKeyboard());
     EXPECT_EQ(state(), atRest);
+}
+
+// While the keyboard is up, the scroll view holding the field scrolls as
+// far as brings the end of its content to the keyboard's top, whether the
+// field had to be brought into sight or not; once it hides, no further.
+TEST_F(KeyboardManagerTest, TheScrollViewHoldingTheFieldScrollsItsEndAboveTheKeyboard) {
+    KeyboardManager::sharedManager().setEnable(true);
+    auto& scroll = screen->scroll;
+    const auto contentEnd = [&] {
+        return scroll->convertRectToView(scroll->bounds(), nullptr).origin.y + scroll->contentSize().height -
+               scroll->contentOffset().y;
+    };
+    for (auto field : {screen->highInScroll, screen->inScroll}) {
+        SCOPED_TRACE(field == screen->inScroll ? "covered" : "in sight");
+        ASSERT_TRUE(UIEvents::type(field, "1"));
+        ASSERT_TRUE(UIEvents::scrollToEnd(scroll));
+        EXPECT_EQ(contentEnd(), UIKeyboard::frame().origin.y);
+        ASSERT_TRUE(UIEvents::dismissKeyboard());
+        EXPECT_EQ(scroll->contentInset().bottom, 0);
+        EXPECT_EQ(contentEnd(), 568) << "the end at the bottom of the view again";
+        ASSERT_TRUE(UIEvents::scroll(scroll, {0, 0}));
+    }
 }
 
 // Under a navigation bar the screen's view goes up beneath the bar, which

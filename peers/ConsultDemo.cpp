@@ -589,7 +589,12 @@ void ConsultDemo::install(ProductServer& server) {
         const Value& all = d.listOf(d.orders, user);
         for (std::size_t i = all.count(); i-- > 0;) {
             std::string type = all[i]["type_code"].stringValue();
-            if (types.empty() || std::find(types.begin(), types.end(), type) != types.end()) found.addObject(all[i]);
+            if (!types.empty() && std::find(types.begin(), types.end(), type) == types.end()) continue;
+            Value row = all[i];
+            // A second payment given back is listed with the order it paid.
+            Value refunds = d.refundsOf(row["id"].stringValue());
+            if (refunds.count() > 0) row.setObject(refunds, "refunds");
+            found.addObject(row);
         }
         return demoOk(
             pageAnswer(found, queryItem(r.decryptedQuery, "pageNo"), queryItem(r.decryptedQuery, "pageSize")));

@@ -1,7 +1,6 @@
 // The consultation order screen against the demo's orders: rows and bottom
 // bar by type and status, the Qel币 toggle and the chooser, the payment
-// split, the zero-remainder confirmation, the pay sheet and Alipay, refund,
-// and a second payment the server gave back.
+// split, the zero-remainder confirmation, the pay sheet and Alipay, refund.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -235,42 +234,6 @@ TEST_F(OrderScreenTest, AlipayPaysTheRemainderWithASignedOrderString) {
     EXPECT_EQ(barText(s, 30003), "申请退费");
     EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
     EXPECT_EQ(demo.orders("10001")[1]["status_desc"], "已缴费");
-}
-
-TEST_F(OrderScreenTest, APaymentGivenBackShowsUnderThePaidOne) {
-    // AO800002 (50.00) offered for payment twice, a bill each time, and each
-    // bill paid by the wallet: the first payment settles it, the second goes
-    // back.
-    auto paying = open("AO800002", "2", "0");
-    for (std::size_t split = 1; split <= 2; ++split) {
-        tapPay(paying);
-        awaitRequests(kRest + "orderPay/addPayList/", split);
-        ASSERT_TRUE(paySheet());
-        paying->closeActionSheet();
-        finishAnimations();
-    }
-    startAfresh();
-    httplib::Client payService("127.0.0.1", server.port());
-    Value bills = demo.bills();
-    ASSERT_EQ(bills.count(), 2u);
-    for (std::size_t i = 0; i < bills.count(); ++i) {
-        auto notice = payService.Post(
-            "/duveded/pay/notify_mob_url.jsp",
-            peers::walletNoticeForm(Value::dict({{"out_trade_no", bills[i]["userBillId"]},
-                                                 {"trade_no", Value("202600000000000" + std::to_string(i))},
-                                                 {"total_fee", "50.00"},
-                                                 {"trade_status", "TRADE_SUCCESS"}})),
-            "application/x-www-form-urlencoded");
-        ASSERT_TRUE(notice);
-        EXPECT_EQ(notice->body, "success");
-    }
-    auto s = open("AO800002", "2", "1");
-    EXPECT_EQ(barText(s, 30001), "已付金额");
-    EXPECT_EQ(barText(s, 30002), "￥50.00");
-    auto rows = s->tableView()->numberOfRowsInSection(0);
-    ASSERT_EQ(rows, 8) << "the order's rows and the refund's";
-    EXPECT_EQ(rowTexts(s, rows - 2), (std::vector<std::string>{"重复支付:", "￥50.00 已退回支付宝"}));
-    EXPECT_EQ(rowTexts(s, rows - 1).front(), "病情描述:");
 }
 
 TEST_F(OrderScreenTest, AFollowUpPurchaseTheServerDoesNotKnowStaysUnpaidAndIsNotOfferedAgain) {

@@ -495,6 +495,12 @@ void QVKAdviceAndMedinceViewController::fillAdviceRow(pf::UITableViewCell& cell,
                                    pf::NSTextAlignment::Right));
     content->addSubview(orderLabel(pf::CGRectMake(10, 40, W - 20, 40), shown(order["question"]), 14, grey(100)));
     Fen cost = fenOrZero(order["service_cost"]);
+    // A second payment of the order, which the server gave back.
+    Fen givenBack = 0;
+    for (const Value& refund : order["refunds"].arrayValue()) givenBack += fenOrZero(refund["amount"]);
+    if (givenBack > 0)
+        content->addSubview(orderLabel(pf::CGRectMake(10, 82, W - 120, 20),
+                                       pf::format("重复支付￥%@已退回", yuanText(givenBack)), 13, kOrange));
     content->addSubview(orderLabel(pf::CGRectMake(10, 82, W - 20, 20),
                                    pf::format("合计:%@", cost > 0 ? yuanText(cost) : std::string("0")), 14, grey(65),
                                    pf::NSTextAlignment::Right));

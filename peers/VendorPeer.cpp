@@ -118,6 +118,25 @@ void NoticeOutbox::run() {
     }
 }
 
+void PaymentLedger::paid(const std::string& number, std::int64_t fen) {
+    std::lock_guard lock(mutex_);
+    payments_[number] = {fen};
+}
+
+bool PaymentLedger::refund(const std::string& number, std::int64_t fen) {
+    std::lock_guard lock(mutex_);
+    auto found = payments_.find(number);
+    if (found == payments_.end() || found->second.refunded || found->second.fen != fen) return false;
+    found->second.refunded = true;
+    return true;
+}
+
+bool PaymentLedger::refunded(const std::string& number) const {
+    std::lock_guard lock(mutex_);
+    auto found = payments_.find(number);
+    return found != payments_.end() && found->second.refunded;
+}
+
 VendorPeer::VendorPeer(std::vector<std::string> mounts, std::string failMethod, std::string failPattern)
     : server_(std::move(mounts)), failMethod_(std::move(failMethod)), failPattern_(std::move(failPattern)) {}
 

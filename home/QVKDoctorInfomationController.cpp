@@ -178,11 +178,11 @@ void QVKDoctorInfomationController::concernButtonClick(pf::UITableViewCell&,
     }
     followTap_.run([&] {
         std::string user = SignedInUserRecord::userIdText(), id = textOf(docID_);
-        if (button->currentTitle() == "关注") {
-            send(pf::format("%@/attention/addDocAttention/%@/U/%@/%@", restBase(), user, id, "AD"), kFollow);
-        } else {
-            send(pf::format("%@/attention/cancelAttention/%@/%@/%@", restBase(), user, id, "AD"), kUnfollow);
-        }
+        const bool follow = button->currentTitle() == "关注";
+        std::string url = follow ? pf::format("%@/attention/addDocAttention/%@/U/%@/%@", restBase(), user, id, "AD")
+                                 : pf::format("%@/attention/cancelAttention/%@/%@/%@", restBase(), user, id, "AD");
+        AllMethod::postData(Value(), shared_from_this(), url, AllMethod::CHANGING_GET, follow ? kFollow : kUnfollow,
+                            Value(), true);
     });
 }
 

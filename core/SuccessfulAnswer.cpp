@@ -22,4 +22,8 @@ std::optional<pf::Value> successfulAnswer(const std::string& text) {
     return answer;
 }
 
+bool outcomeNotKnown(const pf::Value& answer) { return !answer.containsKey("success"); }
+
+void showOutcomeNotKnown() { AllMethod::showAltMsg(pf::Value("网络异常，请稍后查看")); }
+
 }  // namespace qv

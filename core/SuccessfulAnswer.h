@@ -24,4 +24,15 @@ bool successIsTrueInAnyCase(const pf::Value& answer);
 
 std::optional<pf::Value> successfulAnswer(const std::string& text);
 
+// The answer to a change says nothing of it: none came whole ("fail": no
+// server, a time-out, the connection lost on the way back) or what came is
+// not the server's word (no JSON with a "success": a proxy's error page,
+// garbage). The server may have made the change or not; the screen says
+// so (showOutcomeNotKnown), never that it failed, and then shows what the
+// server holds (it asks again). The request is never sent again on its
+// own (AllMethod::CHANGING_GET).
+bool outcomeNotKnown(const pf::Value& answer);
+// The standard alert "网络异常，请稍后查看".
+void showOutcomeNotKnown();
+
 }  // namespace qv

@@ -101,7 +101,14 @@ void QVKEditQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperatio
     } else if (tag == kDeleteTag) {
         bool ok = successIsTrue(answer);
         pf::ProgressHUD::dismiss();
-        if (ok) {
+        if (outcomeNotKnown(answer)) {
+            // The member may be gone: the list shows what the server holds,
+            // and the forms that picked a patient choose again.
+            showOutcomeNotKnown();
+            searchContactPerson();
+            pf::NSNotificationCenter::defaultCenter().postNotificationName(kResfreshDeleteNoti,
+                                                                           Value(shared_from_this()));
+        } else if (ok) {
             AllMethod::showAltMsg(answer["msg"]);
             searchContactPerson();
             pf::NSNotificationCenter::defaultCenter().postNotificationName(kResfreshDeleteNoti,

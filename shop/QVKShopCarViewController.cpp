@@ -147,6 +147,11 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
             return;
         }
     } else if (tag == kCartDeleteTag) {
+        if (outcomeNotKnown(answer)) {
+            // The line may be gone: the cart shows what the server holds.
+            showOutcomeNotKnown();
+            return loadCarList();
+        }
         if (successIsTrue(answer)) {
             dataArray_ = Value::array();
             for (Value line : answer["data"].arrayValue()) {

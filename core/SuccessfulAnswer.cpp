@@ -24,6 +24,8 @@ std::optional<pf::Value> successfulAnswer(const std::string& text) {
 
 bool answerLost(const std::string& text) { return text == "fail"; }
 
+bool outcomeNotKnown(const pf::Value& answer) { return !answer.containsKey("success"); }
+
 void showOutcomeUnknown() { AllMethod::showAltMsg(pf::Value(kOutcomeUnknown)); }
 
 }  // namespace qv

@@ -32,6 +32,11 @@ std::optional<pf::Value> successfulAnswer(const std::string& text);
 inline constexpr const char* kOutcomeUnknown = "网络异常，请稍后查看";
 // The request layer's answer text says that no whole answer came.
 bool answerLost(const std::string& text);
+// The parsed answer to a change says nothing of it: none came whole
+// ("fail") or what came is not the server's word (no JSON with a
+// "success": a proxy's error page, garbage). The request is never sent
+// again on its own (AllMethod::CHANGING_GET).
+bool outcomeNotKnown(const pf::Value& answer);
 // The standard alert with kOutcomeUnknown.
 void showOutcomeUnknown();
 

@@ -675,9 +675,9 @@ void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UI
             return send(
                 pf::replacingPercentEscapes(pf::format("%@/order/deleteAdvOrder/%@/%@", restBase(),
                                                        orderText(order["id"]), userDefaultText("qwz_unifiedUserId"))),
-                AllMethod::GET, kAdviceDeleteTag);
+                AllMethod::CHANGING_GET, kAdviceDeleteTag);
         case 60001:
-            return send(medicineURL("orderCancel"), AllMethod::GET, kMedicineCancelTag);
+            return send(medicineURL("orderCancel"), AllMethod::CHANGING_GET, kMedicineCancelTag);
         case 60002:
             return send(medicineURL("orderDetail"), AllMethod::GET, kMedicinePayTag, order["orderNo"]);
         case 60004:
@@ -687,9 +687,9 @@ void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UI
                             {{"orderNo", order["orderNo"]}, {"orderId", order["id"]}}, true);
             return;
         case 60005:
-            return send(medicineURL("orderComfirm"), AllMethod::GET, kReceiptTag);
+            return send(medicineURL("orderComfirm"), AllMethod::CHANGING_GET, kReceiptTag);
         case 60007:
-            return send(medicineURL("orderDelete"), AllMethod::GET, kMedicineDeleteTag);
+            return send(medicineURL("orderDelete"), AllMethod::CHANGING_GET, kMedicineDeleteTag);
         default:
             return;
     }

@@ -147,6 +147,11 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
             return;
         }
     } else if (tag == kCartDeleteTag) {
+        if (outcomeNotKnown(answer)) {
+            // The line may be gone: the cart shows what the server holds.
+            showOutcomeUnknown();
+            return loadCarList();
+        }
         if (successIsTrue(answer)) {
             // The lines left keep their check marks; one not shown before is
             // checked, as a load checks every line.
@@ -266,7 +271,7 @@ void QVKShopCarViewController::deleteButtonClicked(QVKShopCarTableViewCell2&, co
     }
     deleteTap_.run([&] {
         AllMethod::postData(Value(), shared_from_this(),
-                            pf::format("%@/cart/delete/%@?id=%@", restBase(), *user, carID), AllMethod::GET,
+                            pf::format("%@/cart/delete/%@?id=%@", restBase(), *user, carID), AllMethod::CHANGING_GET,
                             kCartDeleteTag, Value(), true);
     });
 }

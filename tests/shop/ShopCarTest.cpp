@@ -278,6 +278,24 @@ TEST_F(ShopCarTest, AfterADeleteTheCheckAllMarkSaysWhetherEveryLineLeftIsChecked
     }
 }
 
+// A line is deleted but the answer is lost on the way back: the person is
+// told that it is not known, and the cart shows the lines the server holds.
+// The deletion went once.
+TEST_F(ShopCarTest, ADeletionWhoseAnswerIsLostSaysSoAndShowsTheServersCart) {
+    auto cart = openCart();
+    server.fail("GET", kShopRest + "cart/delete/{user}", peers::Fault::answerLost());
+    std::size_t loads = sent("cart/cartList/");
+    for (const auto& v : cellAt(cart, 0)->contentView()->subviews())
+        if (v->accessibilityLabel() == "删除") {
+            ASSERT_TRUE(pf::UIEvents::tap(v));
+        }
+    awaitShopRequests("cart/cartList/", loads + 1);
+    until([&] { return cart->dataArray().count() == 1; }, "the server's cart");
+    EXPECT_EQ(cart->dataArray()[0]["id"], Value("502"));
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"网络异常，请稍后查看"});
+    EXPECT_EQ(sent("cart/delete/"), 1u);
+}
+
 TEST_F(ShopCarTest, AFailedListShowsTheEmptyViewAndARowOpensItsMedicine) {
     server.route("GET", kShopRest + "cart/cartList/10001", peers::Answer::text("fail"));
     auto cart = openCart();

@@ -80,7 +80,7 @@ TEST_F(RecordsDemoTest, AnOrderFromTheFormsShowsUnpaidFirst) {
     input.typeCode = "1";
     input.question = "胸口闷";
     auto delegate = std::make_shared<Ignore>();
-    qv::sendConsultOrder(qv::consultOrderBody(input), delegate);
+    qv::ConsultOrderSender().send(input, delegate);
     until([&] { return delegate->answered; }, "the order");
     auto screen = openRecords();
     const Value& first = screen->list(1)[0];

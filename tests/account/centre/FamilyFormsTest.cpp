@@ -8,6 +8,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/Settings.h"
+#include "platform/net/CurlEngine.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/ViewFinders.h"
@@ -178,6 +179,11 @@ TEST_F(FamilyFormTest, EditFormSendsTheRecordsOwnValuesForWhatWasNotTouched) {
     saveAnswer(R"({"success":"false","msg":"x"})");
     pf::UIEvents::chooseAlertButton("确定");
     finishAnimations();
+    // The list reads its members again after the save; its cells are made
+    // anew when that answer comes, so the next row is looked up after it.
+    until([&] { return requestsTo(kList).size() == 2 && pf::CurlEngine::shared().activeCount() == 0; },
+          "the list read again");
+    pf::UIEvents::settle();
     ASSERT_TRUE(pf::UIEvents::tap(button(row(2), "编辑")));
     finishAnimations();
     auto second = std::dynamic_pointer_cast<qv::QVKEditContactPerViewController>(top());

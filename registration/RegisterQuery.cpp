@@ -73,7 +73,7 @@ void RegisterQuery::reread() {
     HospitalCall call = RecordRequests::queryList(shownDates_.first, shownDates_.second);
     // Beneath the withdrawal's text, which stays; the rows stay until the
     // hospital's answer replaces them.
-    call.status.reset();
+    call.quiet = true;
     call.succeeded = [this](const HospitalAnswer&, const Value& records) {
         registerList_ = records;
         registerTableView_->reloadData();

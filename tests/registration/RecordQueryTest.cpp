@@ -443,6 +443,8 @@ TEST_F(RegisterQueryTest, AWithdrawnRowShowsTheHospitalsStateEvenWhenTheAnswerWa
         pf::UIEvents::chooseAlertButton("退号");
         settle();
         EXPECT_EQ(c.lost ? lastAlert() : pf::ProgressHUD::state().status, c.said);
+        // The withdrawal's text stays while the list is read beneath it.
+        EXPECT_TRUE(c.lost || pf::ProgressHUD::isVisible());
         EXPECT_EQ(codes(), (std::vector<std::string>{"20207", "20206"}));
         const auto& shows = pf::ProgressHUD::history();
         EXPECT_TRUE(std::none_of(shows.begin() + static_cast<std::ptrdiff_t>(shown), shows.end(),

@@ -157,7 +157,7 @@ void lookFor(const std::shared_ptr<ConsultOrderSender::State>& state, const Form
 
 void post(const std::shared_ptr<ConsultOrderSender::State>& state, const SentOrder& sent, const Form& form) {
     auto heard = [state, sent, form](pf::HTTPRequestOperation& operation, const std::string& text) {
-        if (!answerLost(text)) return tell(form, operation, text);
+        if (!outcomeNotKnown(pf::parseJSON(text))) return tell(form, operation, text);
         state->unsure = sent;
         lookFor(state, form, [form, text](pf::HTTPRequestOperation& op) { tell(form, op, text); });
     };

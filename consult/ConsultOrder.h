@@ -2,9 +2,10 @@
 // "提交订单": the body (advOrder, patient, typeCode, fileId), its rules, the
 // POST to order/saveOrder, and the order screen a success opens.
 //
-// An order whose answer was lost may have been made. Before anything is
-// said, the user's orders of its kind are read (order/orderList, the first
-// page, newest first) for the order it would have made: the same kind,
+// An order whose answer was lost, or is not the server's word
+// (outcomeNotKnown), may have been made. Before anything is said, the
+// user's orders of its kind are read (order/orderList, the first page,
+// newest first) for the order it would have made: the same kind,
 // doctor, service and question, unpaid or free. Found, the form hears it as
 // the order's answer and opens it; not there, the form hears the failure as
 // it came ("网络异常"), and a tap sends a new order. The list not read

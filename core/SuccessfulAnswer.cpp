@@ -22,8 +22,6 @@ std::optional<pf::Value> successfulAnswer(const std::string& text) {
     return answer;
 }
 
-bool answerLost(const std::string& text) { return text == "fail"; }
-
 bool outcomeNotKnown(const pf::Value& answer) { return !answer.containsKey("success"); }
 
 void showOutcomeUnknown() { AllMethod::showAltMsg(pf::Value(kOutcomeUnknown)); }

@@ -10,9 +10,10 @@
 // read.
 //
 // A change whose answer never came (the request layer's "fail": no server,
-// a time-out, a connection lost after the request went) may have been made
-// or not. The person is told that it is not known (showOutcomeUnknown), never
-// that it failed, and the screen then reads again what the server holds.
+// a time-out, a connection lost after the request went), or whose answer is
+// not the server's word, may have been made or not (outcomeNotKnown). The
+// person is told that it is not known (showOutcomeUnknown), never that it
+// failed, and the screen then reads again what the server holds.
 #pragma once
 
 #include <optional>
@@ -30,8 +31,6 @@ bool successIsTrueInAnyCase(const pf::Value& answer);
 std::optional<pf::Value> successfulAnswer(const std::string& text);
 
 inline constexpr const char* kOutcomeUnknown = "网络异常，请稍后查看";
-// The request layer's answer text says that no whole answer came.
-bool answerLost(const std::string& text);
 // The parsed answer to a change says nothing of it: none came whole
 // ("fail") or what came is not the server's word (no JSON with a
 // "success": a proxy's error page, garbage). The request is never sent

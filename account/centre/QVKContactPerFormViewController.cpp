@@ -199,9 +199,9 @@ void QVKContactPerFormViewController::rightBtnAction() {
 
 void QVKContactPerFormViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                            const Value&) {
-    // The save may have been made: the list shows what the server holds.
-    if (answerLost(data)) return backToTheList(kOutcomeUnknown);
     Value answer = pf::parseJSON(data);
+    // The save may have been made: the list shows what the server holds.
+    if (outcomeNotKnown(answer)) return backToTheList(kOutcomeUnknown);
     if (!isEditForm()) {
         pf::ProgressHUD::dismiss();
         if (!successIsTrueInAnyCase(answer)) {

@@ -1,8 +1,9 @@
 // What the two family-member forms share: the five-row form (name, sex,
 // birth date, mobile number, identity card number), its checks, the save
 // request and the notifications after a save. A save whose answer was lost
-// says "网络异常，请稍后查看" and goes back to the list as a save does, so
-// the list shows what the server holds. The add form
+// (or is not the server's word) says "网络异常，请稍后查看" and goes back
+// to the list as a save does, so the list shows what the server holds. The
+// add form
 // (QVKAddContactPerViewController) and the edit form
 // (QVKEditContactPerViewController) say what differs.
 #pragma once

@@ -276,6 +276,14 @@ struct ConsultDemo::Impl {
         for (const auto& r : refunds)
             if (r.trade == key) return;
         refunds.push_back({b.orderId, b.userId, payWay, key, serverNowText("yyyy-MM-dd HH:mm:ss"), b.remainder});
+        // Every list and detail of the order carries its refunds.
+        if (Value* order = findOrder("id", b.orderId)) {
+            Value listed = (*order)["refunds"].isArray() ? (*order)["refunds"] : Value::array();
+            listed.addObject(Value::dict({{"amount", Value(yuan(b.remainder))},
+                                          {"payWay", Value(payWay)},
+                                          {"refundDate", Value(refunds.back().date)}}));
+            order->setObject(listed, "refunds");
+        }
         if (auto through = refundThrough.find(service); through != refundThrough.end() && through->second)
             through->second(trade, b.remainder);
     }
@@ -309,15 +317,6 @@ struct ConsultDemo::Impl {
         answer.cipher = Answer::Cipher::Never;
         answer.contentType = "application/xml;charset=UTF-8";
         return answer;
-    }
-    // The refunds of the order, as its detail lists them.
-    Value refundsOf(const std::string& orderId) const {
-        Value out = Value::array();
-        for (const auto& r : refunds)
-            if (r.orderId == orderId)
-                out.addObject(Value::dict(
-                    {{"amount", Value(yuan(r.fen))}, {"payWay", Value(r.payWay)}, {"refundDate", Value(r.date)}}));
-        return out;
     }
 };
 
@@ -589,12 +588,7 @@ void ConsultDemo::install(ProductServer& server) {
         const Value& all = d.listOf(d.orders, user);
         for (std::size_t i = all.count(); i-- > 0;) {
             std::string type = all[i]["type_code"].stringValue();
-            if (!types.empty() && std::find(types.begin(), types.end(), type) == types.end()) continue;
-            Value row = all[i];
-            // A second payment given back is listed with the order it paid.
-            Value refunds = d.refundsOf(row["id"].stringValue());
-            if (refunds.count() > 0) row.setObject(refunds, "refunds");
-            found.addObject(row);
+            if (types.empty() || std::find(types.begin(), types.end(), type) != types.end()) found.addObject(all[i]);
         }
         return demoOk(
             pageAnswer(found, queryItem(r.decryptedQuery, "pageNo"), queryItem(r.decryptedQuery, "pageSize")));
@@ -635,8 +629,7 @@ void ConsultDemo::install(ProductServer& server) {
                                     {"leftTimes", o["leftTimes"]},
                                     {"attachmentList", attachments}});
         // A second payment given back is listed with the order it paid.
-        Value refunds = d.refundsOf(o["id"].stringValue());
-        if (refunds.count() > 0) detail.setObject(refunds, "refunds");
+        if (o["refunds"].isArray()) detail.setObject(o["refunds"], "refunds");
         return demoOk(detail);
     });
     // The payment split: the parts must add up to the order's cost and the

@@ -63,7 +63,8 @@ public:
     // A pay service's payment of a bill that settles nothing (its order was
     // paid by another trade meanwhile, or the bill by another pay service)
     // is refunded whole: the notice is acknowledged, so the service stops
-    // sending it, and the order's detail lists the refund. The refund goes
+    // sending it, and the order keeps the refund ("refunds", which its lists
+    // and detail carry: amount, payWay, refundDate). The refund goes
     // back through the pay service named ("alipay" with the wallet's
     // trade_no, "wechat" with WeChat Pay's transaction_id), the amount in
     // fen; without one it is the merchant's record alone. The refund runs

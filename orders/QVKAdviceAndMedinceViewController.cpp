@@ -361,8 +361,11 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
     };
     for (const Outcome& o : outcomes) {
         if (o.tag != tag) continue;
-        if (!ok) return pf::ProgressHUD::showErrorWithStatus(o.failed);
-        if (o.done) pf::ProgressHUD::showSuccessWithStatus(o.done);
+        // With its answer lost the change may have been made: said so, and
+        // the list read again shows what the server holds.
+        if (outcomeNotKnown(answer)) showOutcomeUnknown();
+        else if (!ok) return pf::ProgressHUD::showErrorWithStatus(o.failed);
+        else if (o.done) pf::ProgressHUD::showSuccessWithStatus(o.done);
         else AllMethod::showAltMsg(answer["msg"]);
         if (o.advice) {
             advicePageNumber_ = 1;

@@ -190,6 +190,26 @@ TEST_F(OrdersTabTest, RowActionsSendTheirRequestsAndReloadFromPageOne) {
               kRest + "quickOrder/deleteOrder/AO800005");
 }
 
+// A row's change whose answer is lost may have been made: the person is
+// told that it is not known, never that it failed, and the list is read
+// again from the server.
+TEST_F(OrdersTabTest, ARowActionWhoseAnswerIsLostSaysSoAndReadsTheListAgain) {
+    auto tab = openTab();
+    toConsultations(tab);
+    tab->setFilterType("1,2,3,4,5,6");
+    tab->topButtonAction(10003);
+    awaitRequests(kRest + "order/orderList/", 2);
+    server.fail("GET", kRest + "order/deleteAdvOrder/*", peers::Fault::answerLost());
+    auto del = buttonOf(tab, "AO800003", 30005);
+    ASSERT_TRUE(del);
+    tab->orderAction(del);
+    awaitRequests(kRest + "order/orderList/", 3);
+    until([&] { return ids(tab->currentAdvice()) == std::vector<std::string>{"AO800005"}; }, "the list read again");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"网络异常，请稍后查看"});
+    EXPECT_NE(pf::Inspector::hud().status, "删除订单失败");
+    EXPECT_EQ(requestsTo(kRest + "order/deleteAdvOrder/").size(), 1u);
+}
+
 // An order offered for payment twice and paid twice, a bill each time (its
 // wait ended before the first payment was known): the first payment pays
 // it, and the second, which the server gave back, shows on its paid row and

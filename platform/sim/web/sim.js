@@ -90,10 +90,6 @@
       if (!allowed(tag, name, value)) continue;
       if (el.getAttribute(name) !== value) el.setAttribute(name, value);
     }
-    if (tag === 'input' && 'value' in want && el.value !== want.value && !el.composing) {
-      el.value = want.value;
-      if (document.activeElement === el) el.setSelectionRange(el.value.length, el.value.length);
-    }
     if (tag === 'iframe' && !('src' in want) && el.hasAttribute('src')) {
       el.removeAttribute('src');
     }
@@ -109,15 +105,7 @@
 
   function setText(el, node) {
     const text = node.x || '';
-    if (node.t === 'textarea') {
-      if (el.value !== text && !el.composing) {
-        el.value = text;
-        // The caret where the application has it.
-        const at = Number((node.a || {})['data-caret']);
-        if (document.activeElement === el && at >= 0) el.setSelectionRange(at, at);
-      }
-      return;
-    }
+    if (node.t === 'textarea') return;
     const first = el.firstChild;
     if (first && first.nodeType === Node.TEXT_NODE) {
       if (!text) first.remove();
@@ -148,6 +136,7 @@
     if (!el || el.localName !== node.t) return null;
     spare.delete(node.k);
     el.composing = false;
+    el.drawnSelection = undefined;
     update(el, node);
     startFrom(el, node);
     return el;
@@ -191,10 +180,47 @@
     }
   }
 
+  // A field's text, and its caret or selection, as the application has
+  // them. The page's own selection is left as it is while the application
+  // draws the one it drew before: the person moved it since, and the
+  // application hears of it (tellSelection); a change the application made
+  // (an edit, a caret it moved) shows.
+  function followField(el, node) {
+    const a = node.a || {};
+    const value = node.t === 'textarea' ? node.x || '' : a.value;
+    if (value === undefined || el.composing) return;
+    const selection = a['data-selection'] || '';
+    const changed = el.value !== value;
+    if (changed) el.value = value;
+    if (!changed && el.drawnSelection === selection) return;
+    el.drawnSelection = selection;
+    if (!selection) return;
+    const [from, to] = selection.split(' ').map(Number);
+    if (el.selectionStart !== from || el.selectionEnd !== to) el.setSelectionRange(from, to);
+    el.told = [from, to];
+    el.wanted = null;
+    caretInSight(el);
+  }
+
+  // A one-line field shows the part of a long text where its caret is, as
+  // it does when the person types: a caret put there by the page (the
+  // application's) is brought into sight too.
+  const measure = document.createElement('canvas').getContext('2d');
+  function caretInSight(el) {
+    if (el.localName !== 'input' || document.activeElement !== el || el.scrollWidth <= el.clientWidth) return;
+    const style = getComputedStyle(el);
+    measure.font = style.font;
+    const x = measure.measureText(el.value.slice(0, el.selectionEnd)).width;
+    const room = el.clientWidth - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
+    if (x < el.scrollLeft) el.scrollLeft = x;
+    else if (x > el.scrollLeft + room) el.scrollLeft = x - room + 1;
+  }
+
   function update(el, node) {
     setAttributes(el, node);
     setStyle(el, node);
     setText(el, node);
+    if ((node.t === 'input' || node.t === 'textarea') && node.a && 'data-input' in node.a) followField(el, node);
     if (node.t === 'input' || node.t === 'img') return;
     const kids = node.c || [];
     // The children that go are removed first, so that those that stay move
@@ -302,24 +328,44 @@
     restTimer = setTimeout(() => screen.removeAttribute('aria-busy'), left);
   }
 
-  // The field the application is editing has the browser's focus; while an
-  // alert, a sheet or a pop-up is up, the focus is inside it.
+  // The field the application edits has the browser's focus once it
+  // begins editing it (a tap, a screen that begins with it, the return key
+  // moving on), and whenever the focus has nowhere else to be (the element
+  // it was on left the page); a redraw leaves the focus where the person
+  // put it (Tab, a click), which the application follows (focusin). While
+  // an alert, a sheet or a pop-up is up, the focus is inside it.
+  let editingDrawn = null;
+  let following = false;
+  function focusOn(el) {
+    following = true;
+    try {
+      el.focus({ preventScroll: true });
+    } finally {
+      following = false;
+    }
+    caretInSight(el);
+  }
+
   function followFocus() {
     const scope = focusScope();
     const active = document.activeElement;
-    if (scope && !scope.contains(active)) {
-      const first = scope.querySelector('[data-editing]') || focusables(scope)[0];
-      if (first) first.focus({ preventScroll: true });
-      else if (active && active.closest && active.closest('#screen')) active.blur();
+    const editing = document.querySelector('#screen [data-editing]');
+    const id = editing ? editing.getAttribute('data-input') : null;
+    const began = id !== editingDrawn;
+    editingDrawn = id;
+    const lost = !active || active === document.body;
+    if (scope) {
+      if (!scope.contains(active)) {
+        const first = scope.querySelector('[data-editing]') || focusables(scope)[0];
+        if (first) focusOn(first);
+        else if (active && active.closest && active.closest('#screen')) active.blur();
+      } else if (began && editing && scope.contains(editing) && active !== editing) {
+        focusOn(editing);
+      }
       return;
     }
-    const editing = document.querySelector('#screen [data-editing]');
-    if (editing && active !== editing) {
-      editing.focus({ preventScroll: true });
-      if (editing.setSelectionRange) editing.setSelectionRange(editing.value.length, editing.value.length);
-    } else if (!editing && active && active.matches && active.matches('#screen [data-input]')) {
-      active.blur();
-    }
+    if (editing && active !== editing && (began || lost)) focusOn(editing);
+    else if (!editing && began && active && active.matches && active.matches('#screen [data-input]')) active.blur();
   }
 
   // ---- talking to the application ----
@@ -494,6 +540,10 @@
 
   phone.addEventListener('pointerdown', (e) => {
     if (e.button !== 0) return;
+    // In the text being edited the pointer is the browser's, as on a
+    // desktop: a click puts the caret, a drag or a double click selects, and
+    // the application hears where (tellSelection).
+    if (e.target.matches('#screen [data-input][data-editing]')) return;
     if (!e.target.closest('#screen')) {
       // While the screen moves it takes no pointer: a click there reaches
       // nothing, and begins a burst aimed at no screen.
@@ -665,8 +715,6 @@
     return ctrl ? Math.sign(dy) * Math.min(Math.abs(dy), PINCH_NOTCH) : dy;
   }
 
-  const CARET_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown']);
-
   // While an alert, a sheet or a pop-up is up (aria-modal), the keys stay
   // in the topmost: Tab goes round its controls, and what lies behind it
   // takes no key. Null when none is up.
@@ -708,10 +756,12 @@
         e.preventDefault();
         send({ type: 'return', id: el.getAttribute('data-input') });
       }
-      // The caret keys move a text view's caret here, and there, where the
-      // view keeps it in sight; where it went is read once they moved it.
-      if (el.localName === 'textarea' && CARET_KEYS.has(e.key) && !e.isComposing) {
-        setTimeout(() => send({ type: 'caret', id: el.getAttribute('data-input'), at: el.selectionEnd }), 0);
+      // The page keys move a text view's caret a page of what it shows
+      // (which the page's text area, as tall as its text, cannot tell):
+      // the application moves it and scrolls the text.
+      if (el.localName === 'textarea' && (e.key === 'PageUp' || e.key === 'PageDown') && !e.isComposing) {
+        e.preventDefault();
+        send({ type: 'page', id: el.getAttribute('data-input'), pages: e.key === 'PageUp' ? -1 : 1, ...over(el) });
       }
       return;
     }
@@ -738,15 +788,74 @@
     return { type: [...text].length > 1 ? 'paste' : 'type', id, text };
   }
 
+  // Where the person put the caret or what they selected, as the page
+  // shows it: the application's field takes the same (a select event), so
+  // that a key goes where the person sees it. What the application was
+  // last told, or drew, is el.told; a change of the page's own (a click, a
+  // drag, a double click, Shift and the arrows, Ctrl+A) goes in one select
+  // event, with the latest selection, in its turn among the person's keys.
+  const sameSelection = (a, b) => !!a && !!b && a[0] === b[0] && a[1] === b[1];
+
+  function tellSelection(el) {
+    const now = [el.selectionStart, el.selectionEnd];
+    if (sameSelection(now, el.told)) {
+      el.wanted = null;
+      return;
+    }
+    el.wanted = now;
+    if (el.telling) return;
+    el.telling = true;
+    const id = el.getAttribute('data-input');
+    send(() => {
+      el.telling = false;
+      const w = el.wanted;
+      el.wanted = null;
+      if (!w || !el.isConnected || sameSelection(w, el.told)) return null;
+      el.told = w;
+      return { type: 'select', id, from: w[0], to: w[1] };
+    });
+  }
+
+  document.addEventListener('selectionchange', (e) => {
+    const el = e.target && e.target.matches ? e.target : document.activeElement;
+    if (!el || !el.matches || !el.matches('#screen [data-input][data-editing]') || el.composing) return;
+    tellSelection(el);
+  });
+
+  // The selection an edit replaces, when the application does not know it
+  // yet (the person moved it since it was told, or the edit comes before
+  // the select event that would tell it): named in the edit.
+  function over(el) {
+    const now = [el.selectionStart, el.selectionEnd];
+    el.wanted = null;
+    if (sameSelection(now, el.told)) return {};
+    el.told = now;
+    return { from: now[0], to: now[1] };
+  }
+
+  // Typing goes through the application's field; the field shows what the
+  // application kept. A key is typed; a longer string at once (a composed
+  // word, a text put in by the browser) goes in whole, as the phone's
+  // keyboard commits it. Each goes over the selection the page shows.
+  function typed(id, text, where) {
+    return { type: [...text].length > 1 ? 'paste' : 'type', id, text, ...where };
+  }
+
   phone.addEventListener('beforeinput', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
+    // Behind an alert, a sheet or a pop-up nothing is typed.
+    const scope = focusScope();
+    if (scope && !scope.contains(el)) {
+      e.preventDefault();
+      return;
+    }
     const id = el.getAttribute('data-input');
     switch (e.inputType) {
       case 'insertText':
       case 'insertReplacementText':
         e.preventDefault();
-        if (e.data) send(typed(id, e.data));
+        if (e.data) send(typed(id, e.data, over(el)));
         break;
       case 'insertFromPaste':
       case 'insertFromDrop': {
@@ -754,24 +863,29 @@
         // in dataTransfer.
         e.preventDefault();
         const text = e.data || (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
-        if (text) send({ type: 'paste', id, text });
+        if (text) send({ type: 'paste', id, text, ...over(el) });
         break;
       }
       case 'insertLineBreak':
       case 'insertParagraph':
         e.preventDefault();
-        if (el.localName === 'textarea') send({ type: 'type', id, text: '\n' });
+        if (el.localName === 'textarea') send({ type: 'type', id, text: '\n', ...over(el) });
         else send({ type: 'return', id });
         break;
       case 'deleteContentBackward':
       case 'deleteWordBackward':
       case 'deleteSoftLineBackward':
-      case 'deleteHardLineBackward': {
+      case 'deleteHardLineBackward':
         e.preventDefault();
-        const selected = Math.abs((el.selectionEnd || 0) - (el.selectionStart || 0));
-        send({ type: 'delete', id, count: Math.max(1, selected) });
+        send({ type: 'delete', id, ...over(el) });
         break;
-      }
+      case 'deleteContentForward':
+      case 'deleteWordForward':
+      case 'deleteSoftLineForward':
+      case 'deleteHardLineForward':
+        e.preventDefault();
+        send({ type: 'delete', id, forward: true, ...over(el) });
+        break;
       case 'insertCompositionText':
         el.composing = true;
         break;
@@ -780,11 +894,31 @@
     }
   });
 
+  // A composed word replaces what was selected when the composing began
+  // (the browser shows it in the field meanwhile).
+  phone.addEventListener('compositionstart', (e) => {
+    const el = e.target;
+    if (!el.matches || !el.matches('[data-input]')) return;
+    el.composedOver = [el.selectionStart, el.selectionEnd];
+  });
+
   phone.addEventListener('compositionend', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
     el.composing = false;
-    if (e.data) send(typed(el.getAttribute('data-input'), e.data));
+    const from = el.composedOver || [el.selectionStart, el.selectionEnd];
+    el.told = from;
+    if (e.data) send(typed(el.getAttribute('data-input'), e.data, { from: from[0], to: from[1] }));
+  });
+
+  // The field the person chose with the keys (Tab, Shift+Tab) is the one
+  // the application edits. A click chooses it by its tap; the page's own
+  // focus (following the application) tells nothing.
+  phone.addEventListener('focusin', (e) => {
+    const el = e.target;
+    if (following || !el.matches('#screen [data-input]') || el.hasAttribute('data-editing')) return;
+    if (press && press.target === el) return;
+    send({ type: 'focus', id: el.getAttribute('data-input') });
   });
 
   // A web view's page has arrived in its frame.

@@ -353,7 +353,8 @@
     const id = editing ? editing.getAttribute('data-input') : null;
     const began = id !== editingDrawn;
     editingDrawn = id;
-    const lost = !active || active === document.body;
+    // Where the element it was on has left the page, or is going.
+    const lost = !active || active === document.body || !!active.closest('[inert]');
     if (scope) {
       if (!scope.contains(active)) {
         const first = scope.querySelector('[data-editing]') || focusables(scope)[0];
@@ -719,7 +720,7 @@
   // in the topmost: Tab goes round its controls, and what lies behind it
   // takes no key. Null when none is up.
   function focusScope() {
-    const modals = document.querySelectorAll('#screen [aria-modal="true"]');
+    const modals = [...document.querySelectorAll('#screen [aria-modal="true"]')].filter((m) => !m.closest('[inert]'));
     return modals.length ? modals[modals.length - 1] : null;
   }
 
@@ -735,6 +736,18 @@
     const next = at < 0 ? (back ? list.length - 1 : 0) : (at + (back ? list.length - 1 : 1)) % list.length;
     list[next].focus({ preventScroll: true });
   }
+
+  // A click on the screen outside the field being edited leaves the keys
+  // with that field, as a tap leaves the phone's keyboard up (a tap that
+  // ends the editing ends it in the application, and the page follows);
+  // a click on another field gives it the keys, as its tap makes it the
+  // one edited.
+  phone.addEventListener('mousedown', (e) => {
+    const active = document.activeElement;
+    if (e.button !== 0 || !active || !active.matches('#screen [data-input][data-editing]')) return;
+    if (!e.target.closest('#screen') || e.target.closest('[data-input]')) return;
+    e.preventDefault();
+  });
 
   // Keyboard users: Enter or Space on a control acts on that control (its
   // view, where nothing covers it), on the screen the page showed as the key

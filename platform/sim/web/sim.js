@@ -88,6 +88,9 @@
     for (const name of names) {
       const value = String(want[name]);
       if (!allowed(tag, name, value)) continue;
+      // A field's text is its value, which followField keeps (the attribute
+      // would put the caret back at the start of a field never typed into).
+      if (tag === 'input' && name === 'value') continue;
       if (el.getAttribute(name) !== value) el.setAttribute(name, value);
     }
     if (tag === 'iframe' && !('src' in want) && el.hasAttribute('src')) {
@@ -136,7 +139,6 @@
     if (!el || el.localName !== node.t) return null;
     spare.delete(node.k);
     el.composing = false;
-    el.drawnSelection = undefined;
     update(el, node);
     startFrom(el, node);
     return el;
@@ -181,24 +183,26 @@
   }
 
   // A field's text, and its caret or selection, as the application has
-  // them. The page's own selection is left as it is while the application
-  // draws the one it drew before: the person moved it since, and the
-  // application hears of it (tellSelection); a change the application made
-  // (an edit, a caret it moved) shows.
+  // them. A selection the person made that the application has yet to
+  // hear of (the page's differs from what it told, el.told, or a select
+  // event is unanswered, el.asked) stays as the person made it.
   function followField(el, node) {
     const a = node.a || {};
     const value = node.t === 'textarea' ? node.x || '' : a.value;
     if (value === undefined || el.composing) return;
-    const selection = a['data-selection'] || '';
-    const changed = el.value !== value;
-    if (changed) el.value = value;
-    if (!changed && el.drawnSelection === selection) return;
-    el.drawnSelection = selection;
-    if (!selection) return;
+    const kept = [el.selectionStart, el.selectionEnd];
+    const own = el.asked > 0 || (el.told !== undefined && !sameSelection(kept, el.told));
+    if (el.value !== value) {
+      el.value = value;
+      if (own) el.setSelectionRange(Math.min(kept[0], value.length), Math.min(kept[1], value.length));
+    }
+    const selection = a['data-selection'];
+    // Not edited (any more): the next editing begins at the application's.
+    if (!selection) el.told = undefined;
+    if (own || !selection) return;
     const [from, to] = selection.split(' ').map(Number);
     if (el.selectionStart !== from || el.selectionEnd !== to) el.setSelectionRange(from, to);
     el.told = [from, to];
-    el.wanted = null;
     caretInSight(el);
   }
 
@@ -209,7 +213,7 @@
   function caretInSight(el) {
     if (el.localName !== 'input' || document.activeElement !== el || el.scrollWidth <= el.clientWidth) return;
     const style = getComputedStyle(el);
-    measure.font = style.font;
+    measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
     const x = measure.measureText(el.value.slice(0, el.selectionEnd)).width;
     const room = el.clientWidth - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
     if (x < el.scrollLeft) el.scrollLeft = x;
@@ -807,7 +811,20 @@
   // last told, or drew, is el.told; a change of the page's own (a click, a
   // drag, a double click, Shift and the arrows, Ctrl+A) goes in one select
   // event, with the latest selection, in its turn among the person's keys.
-  const sameSelection = (a, b) => !!a && !!b && a[0] === b[0] && a[1] === b[1];
+  function sameSelection(a, b) {
+    return !!a && !!b && a[0] === b[0] && a[1] === b[1];
+  }
+
+  // A select event: counted until it is answered.
+  function sendSelect(el, event) {
+    el.asked = (el.asked || 0) + 1;
+    let open = true;
+    const answered = () => {
+      if (open) el.asked -= 1;
+      open = false;
+    };
+    send(event, answered).finally(answered);
+  }
 
   function tellSelection(el) {
     const now = [el.selectionStart, el.selectionEnd];
@@ -819,7 +836,7 @@
     if (el.telling) return;
     el.telling = true;
     const id = el.getAttribute('data-input');
-    send(() => {
+    sendSelect(el, () => {
       el.telling = false;
       const w = el.wanted;
       el.wanted = null;

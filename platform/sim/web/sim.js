@@ -340,6 +340,7 @@
   // an alert, a sheet or a pop-up is up, the focus is inside it.
   let editingDrawn = null;
   let following = false;
+  let chosen = null;  // the field the person chose with Tab, asked of the application
   function focusOn(el) {
     following = true;
     try {
@@ -355,8 +356,11 @@
     const active = document.activeElement;
     const editing = document.querySelector('#screen [data-editing]');
     const id = editing ? editing.getAttribute('data-input') : null;
-    const began = id !== editingDrawn;
+    // A field the person chose (and may have left for the next already) is
+    // not given the focus again when the application begins editing it.
+    const began = id !== editingDrawn && id !== chosen;
     editingDrawn = id;
+    if (id === chosen) chosen = null;
     // Where the element it was on has left the page, or is going.
     const lost = !active || active === document.body || !!active.closest('[inert]');
     if (scope) {
@@ -948,7 +952,12 @@
     const el = e.target;
     if (following || !el.matches('#screen [data-input]') || el.hasAttribute('data-editing')) return;
     if (press && press.target === el) return;
-    send({ type: 'focus', id: el.getAttribute('data-input') });
+    const id = el.getAttribute('data-input');
+    chosen = id;
+    // Answered (taken or refused), the choice is done with.
+    send({ type: 'focus', id }).finally(() => {
+      if (chosen === id) chosen = null;
+    });
   });
 
   // A web view's page has arrived in its frame.

@@ -724,6 +724,8 @@
     return ctrl ? Math.sign(dy) * Math.min(Math.abs(dy), PINCH_NOTCH) : dy;
   }
 
+  const CARET_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End']);
+
   // While an alert, a sheet or a pop-up is up (aria-modal), the keys stay
   // in the topmost: Tab goes round its controls, and what lies behind it
   // takes no key. Null when none is up.
@@ -783,6 +785,10 @@
       if (el.localName === 'textarea' && (e.key === 'PageUp' || e.key === 'PageDown') && !e.isComposing) {
         e.preventDefault();
         send({ type: 'page', id: el.getAttribute('data-input'), pages: e.key === 'PageUp' ? -1 : 1, ...over(el) });
+      } else if (el.localName === 'textarea' && CARET_KEYS.has(e.key) && el.matches('[data-editing]') && !e.isComposing) {
+        // The view brings the caret into sight, where it went or stayed
+        // (read once the key moved it).
+        setTimeout(() => tellSelection(el, true), 0);
       }
       return;
     }
@@ -800,14 +806,6 @@
       } else send(aimed({ type: 'tap', ...centreOf(el) }, scene));
     }
   });
-
-  // Typing goes through the application's field; the field shows what the
-  // application kept. A key is typed; a longer string at once (a composed
-  // word, a text put in by the browser) goes in whole, as the phone's
-  // keyboard commits it.
-  function typed(id, text) {
-    return { type: [...text].length > 1 ? 'paste' : 'type', id, text };
-  }
 
   // Where the person put the caret or what they selected, as the page
   // shows it: the application's field takes the same (a select event), so
@@ -830,21 +828,26 @@
     send(event, answered).finally(answered);
   }
 
-  function tellSelection(el) {
+  // Told even when it did not move (`inSight`: a caret key where the
+  // caret was, which a text view that scrolled away brings back into sight).
+  function tellSelection(el, inSight = false) {
     const now = [el.selectionStart, el.selectionEnd];
-    if (sameSelection(now, el.told)) {
+    if (sameSelection(now, el.told) && !inSight) {
       el.wanted = null;
       return;
     }
     el.wanted = now;
+    el.inSight = el.inSight || inSight;
     if (el.telling) return;
     el.telling = true;
     const id = el.getAttribute('data-input');
     sendSelect(el, () => {
       el.telling = false;
       const w = el.wanted;
+      const again = el.inSight;
       el.wanted = null;
-      if (!w || !el.isConnected || sameSelection(w, el.told)) return null;
+      el.inSight = false;
+      if (!w || !el.isConnected || (sameSelection(w, el.told) && !again)) return null;
       el.told = w;
       return { type: 'select', id, from: w[0], to: w[1] };
     });

@@ -96,8 +96,10 @@ void NoticeOutbox::run() {
             changed_.wait(lock);
             continue;
         }
-        if (next->due > Clock::now()) {
-            changed_.wait_until(lock, next->due);
+        if (const Clock::time_point due = next->due; due > Clock::now()) {
+            // A copy: the wait takes its time by reference, and a notice kept
+            // meanwhile may move every one waiting.
+            changed_.wait_until(lock, due);
             continue;
         }
         Pending p = std::move(*next);

@@ -756,7 +756,7 @@ bool UIEvents::focus(const std::shared_ptr<UIView>& input) {
 
 bool UIEvents::pressReturn(const std::shared_ptr<UIView>& input) {
     auto* ti = textInput(input);
-    if (!ti || !input->isFirstResponder()) return false;
+    if (!ti || !input->isFirstResponder() || behindModal(*input)) return false;
     bool ok = ti->pressReturnKey();
     settle();
     return ok;

@@ -195,6 +195,7 @@ TEST_F(TextInputTest, NoKeyReachesAFieldBehindAnAlertOrAModalSheet) {
     EXPECT_FALSE(UIEvents::type(form->phone, "0"));
     EXPECT_FALSE(UIEvents::paste(form->phone, "0"));
     EXPECT_FALSE(UIEvents::deleteBackward(form->phone));
+    EXPECT_FALSE(UIEvents::pressReturn(form->phone));
     EXPECT_FALSE(UIEvents::focus(form->code));
     EXPECT_EQ(form->phone->text(), "138");
     ASSERT_TRUE(UIEvents::chooseAlertButton("确定"));

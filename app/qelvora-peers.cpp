@@ -208,6 +208,13 @@ int main(int argc, char** argv) {
     if (alipayBase && alipayBase->port() > 0 && alipay.start(alipayBase->port()) > 0)
         std::printf("Alipay wallet stand-in on %s\n", alipay.baseURL().c_str());
     else std::fprintf(stderr, "qelvora-peers: the Alipay wallet stand-in did not start (alipay.base)\n");
+    // A payment that settles nothing (a second one of what is paid) goes
+    // back through the service that made it.
+    consults.refundThrough("alipay",
+                           [&alipay](const std::string& trade, std::int64_t fen) { alipay.refund(trade, fen); });
+    consults.refundThrough("wechat",
+                           [&weChatPay](const std::string& trade, std::int64_t fen) { weChatPay.refund(trade, fen); });
+    hospitals.refundThrough([&alipay](const std::string& trade, std::int64_t fen) { alipay.refund(trade, fen); });
     std::printf("Serves:");
     for (const auto& m : peers::ProductServer::mounts()) std::printf(" %s...", m.c_str());
     std::printf("\n");

@@ -74,10 +74,15 @@ double seconds(const std::function<void()>& work) {
 
 int main() {
     pf::Value list = replies();
-    pf::Value attachments = pf::Value::array();
-    for (int i = 0; i < 20; ++i)
-        attachments.addObject(
-            pf::Value::dict({{"attachmentURL", pf::format("http://x/a%d.%s", i, i % 2 ? "mp3" : "png")}}));
+    // Each pass brings other attachments, so that every rebuild has
+    // something new to show (a poll that brings nothing leaves the table).
+    const auto attachmentsOfPass = [](int pass) {
+        pf::Value attachments = pf::Value::array();
+        for (int i = 0; i < 20; ++i)
+            attachments.addObject(
+                pf::Value::dict({{"attachmentURL", pf::format("http://x/a%d-%d.%s", pass, i, i % 2 ? "mp3" : "png")}}));
+        return attachments;
+    };
     std::string answer = pf::toJSONString(pf::Value::dict(
         {{"success", "true"},
          {"data", pf::Value::dict({{"replyList", list}, {"doctorName", "李明华"}, {"orderId", "AO1"}})}}));
@@ -88,6 +93,7 @@ int main() {
     thread->view();  // builds the screen (its first request simply fails)
     double ours = 1e9, plain = 1e9;
     for (int pass = 0; pass < 5; ++pass) {
+        const pf::Value attachments = attachmentsOfPass(pass);
         ours = std::min(ours, seconds([&] { thread->rebuild(answer, attachments); }));
         plain = std::min(plain, seconds([&] {
                              std::optional<std::string> previous;

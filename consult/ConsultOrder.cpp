@@ -1,8 +1,17 @@
 #include "consult/ConsultOrder.h"
 
+#include <functional>
+#include <optional>
+
 #include "core/AllMethod.h"
+#include "core/AllMethodDelegate.h"
+#include "core/MoneyText.h"
+#include "core/NSString+ToJSON.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIViewController.h"
@@ -70,8 +79,101 @@ Value consultOrderBody(const ConsultOrderInput& in) {
         {{"advOrder", order}, {"patient", orderPatient(in.member)}, {"typeCode", in.typeCode}, {"fileId", in.fileId}});
 }
 
-void sendConsultOrder(const Value& body, const std::shared_ptr<pf::NSObject>& delegate) {
-    AllMethod::postData(body, delegate, restBase() + "/order/saveOrder", 1, kConsultOrderTag, Value(), true);
+// An order as sent, with the doctor's name, which a list row may carry in
+// place of the doctor's id.
+struct SentOrder {
+    Value body;
+    std::string doctorName;
+};
+
+struct ConsultOrderSender::State {
+    // An order whose answer was lost, neither found nor known to be missing.
+    std::optional<SentOrder> unsure;
+};
+
+namespace {
+
+using Form = std::shared_ptr<pf::NSObject>;
+using Heard = std::function<void(pf::HTTPRequestOperation& operation, const std::string& text)>;
+
+// Holds one request of the sender until its answer comes.
+class SenderAnswer : public pf::NSObject, public AFOperationObjectDelegate {
+    PF_CLASS(SenderAnswer, pf::NSObject)
+public:
+    explicit SenderAnswer(Heard heard) : heard_(std::move(heard)) {}
+    void afOperationAndObject(pf::HTTPRequestOperation& operation, const std::string& text, long,
+                              const Value&) override {
+        heard_(operation, text);
+    }
+
+private:
+    Heard heard_;
+};
+
+std::shared_ptr<SenderAnswer> answerTo(Heard heard) { return std::make_shared<SenderAnswer>(std::move(heard)); }
+
+void tell(const Form& form, pf::HTTPRequestOperation& operation, const std::string& text) {
+    if (auto* d = dynamic_cast<AFOperationObjectDelegate*>(form.get()))
+        d->afOperationAndObject(operation, text, kConsultOrderTag, Value());
+}
+
+// A row of the order list that the order would have made.
+bool madeBy(const Value& row, const SentOrder& sent) {
+    const Value& order = sent.body["advOrder"];
+    auto same = [&](const char* key, const Value& value) { return asText(row[key]) == asText(value); };
+    if (!same("type_code", sent.body["typeCode"]) || !same("question", order["question"])) return false;
+    if (row["doctor_id"].isNilOrNull() ? !same("name", Value(sent.doctorName)) : !same("doctor_id", order["doctorId"]))
+        return false;
+    if (!row["service_id"].isNilOrNull() && !same("service_id", order["serviceId"])) return false;
+    std::optional<Fen> price = fenFromYuan(row["service_cost"]);
+    return asText(row["status"]) == "0" || (price && *price == 0);
+}
+
+// Reads the user's orders of the unsure order's kind: found, the form hears
+// it as made; missing, `missing` runs; the list not read, the outcome stays
+// unknown and is said so.
+void lookFor(const std::shared_ptr<ConsultOrderSender::State>& state, const Form& form,
+             std::function<void(pf::HTTPRequestOperation&)> missing) {
+    std::string url = pf::format("%@/order/orderList/%@?pageNo=1&pageSize=10&typeCode=%@", restBase(),
+                                 SignedInUserRecord::userIdText(), state->unsure->body["typeCode"]);
+    auto heard = [state, form, missing = std::move(missing)](pf::HTTPRequestOperation& operation,
+                                                             const std::string& text) {
+        Value answer = pf::parseJSON(text);
+        const Value& rows = answer["data"]["pageData"];
+        if (!successIsTrueInAnyCase(answer) || !rows.isArray()) return showOutcomeUnknown();
+        SentOrder sent = *state->unsure;
+        state->unsure.reset();
+        for (const Value& row : rows.arrayValue())
+            if (madeBy(row, sent)) {
+                Value made = Value::dict({{"id", row["id"]}, {"order_no", row["order_no"]}});
+                return tell(form, operation,
+                            NSString_ToJSON::jsonStringWithDictionary(
+                                Value::dict({{"success", "true"}, {"msg", ""}, {"data", made}})));
+            }
+        missing(operation);
+    };
+    AllMethod::postData(Value(), answerTo(std::move(heard)), url, AllMethod::GET, kConsultOrderTag, Value(), true);
+}
+
+void post(const std::shared_ptr<ConsultOrderSender::State>& state, const SentOrder& sent, const Form& form) {
+    auto heard = [state, sent, form](pf::HTTPRequestOperation& operation, const std::string& text) {
+        if (!outcomeNotKnown(pf::parseJSON(text))) return tell(form, operation, text);
+        state->unsure = sent;
+        lookFor(state, form, [form, text](pf::HTTPRequestOperation& op) { tell(form, op, text); });
+    };
+    AllMethod::postData(sent.body, answerTo(std::move(heard)), restBase() + "/order/saveOrder", AllMethod::POST,
+                        kConsultOrderTag, Value(), true);
+}
+
+}  // namespace
+
+ConsultOrderSender::ConsultOrderSender() : state_(std::make_shared<State>()) {}
+
+void ConsultOrderSender::send(const ConsultOrderInput& input, const Form& form) const {
+    SentOrder sent{consultOrderBody(input), asText(input.doctorDic["doctor"]["name"])};
+    if (!state_->unsure) return post(state_, sent, form);
+    // An earlier order of this form whose answer was lost is looked for first.
+    lookFor(state_, form, [state = state_, sent, form](pf::HTTPRequestOperation&) { post(state, sent, form); });
 }
 
 void openAdviceOrder(const std::shared_ptr<pf::UINavigationController>& nav, const Value& orderId,

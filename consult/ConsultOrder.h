@@ -1,6 +1,18 @@
 // The consultation order request the three consultation forms send from
 // "提交订单": the body (advOrder, patient, typeCode, fileId), its rules, the
 // POST to order/saveOrder, and the order screen a success opens.
+//
+// An order whose answer was lost, or is not the server's word
+// (outcomeNotKnown), may have been made. Before anything is said, the
+// user's orders of its kind are read (order/orderList, the first page,
+// newest first) for the order it would have made: the same kind,
+// doctor, service and question, unpaid or free. Found, the form hears it as
+// the order's answer and opens it; not there, the form hears the failure as
+// it came ("网络异常"), and a tap sends a new order. The list not read
+// either, the person is told that the outcome is not known
+// (core/SuccessfulAnswer.h), and the form's next tap looks for that order
+// again before it sends another: one order per tap, never a second one for
+// an answer lost.
 #pragma once
 
 #include <memory>
@@ -44,8 +56,19 @@ bool isFamilyMember(const pf::Value& member);
 pf::Value orderPatient(const pf::Value& member);
 pf::Value consultOrderBody(const ConsultOrderInput& input);
 
-// Sends the order (tag kConsultOrderTag, encrypted, no overlay).
-void sendConsultOrder(const pf::Value& body, const std::shared_ptr<pf::NSObject>& delegate);
+// The orders of one form, sent from its taps (tag kConsultOrderTag,
+// encrypted, no overlay); every answer goes to the form's
+// afOperationAndObject. Copies share what the sender knows.
+class ConsultOrderSender {
+public:
+    ConsultOrderSender();
+    void send(const ConsultOrderInput& input, const std::shared_ptr<pf::NSObject>& form) const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
 // Pushes the order screen for the new order, without animation.
 void openAdviceOrder(const std::shared_ptr<pf::UINavigationController>& nav, const pf::Value& orderId,
                      const pf::Value& doctorName, const std::string& adviceType);

@@ -290,7 +290,7 @@ void QVKAskByPhoneController::submitOrder() {
     in.telephone = Value(!phoneNumber_.empty() ? phoneNumber_ : userDefaultText("qwz_telephone"));
     in.hasPictures = photoArray_.count() > 0;
     in.fileId = fileId_;
-    sendConsultOrder(consultOrderBody(in), shared_from_this());
+    orderSender_.send(in, shared_from_this());
 }
 
 void QVKAskByPhoneController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "consult/ConsultOrder.h"
 #include "consult/PhoneFormRows.h"
 #include "consult/QVKPhoneNumberController.h"
 #include "core/AllMethodDelegate.h"
@@ -94,6 +95,7 @@ private:
     std::shared_ptr<pf::UIButton> submitButton_;
     std::shared_ptr<pf::RecognizerDialog> recognizerDialog_;
     std::shared_ptr<pf::UIView> photoViewer_;
+    ConsultOrderSender orderSender_;
 };
 
 }  // namespace qv

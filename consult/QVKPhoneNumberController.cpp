@@ -1,11 +1,66 @@
 #include "consult/QVKPhoneNumberController.h"
 
+#include <algorithm>
+
 #include "core/TextKit.h"
+#include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
 
 namespace qv {
 
 using namespace textkit;
+
+namespace {
+
+constexpr std::size_t kDigits = 11;
+
+// What a count of digits other than eleven lacks.
+std::string countProblem(std::size_t digits) {
+    return digits == 0 ? "请输入11位电话号码"
+                       : pf::format("电话号码应为11位数字，现有%ld位", static_cast<long>(digits));
+}
+
+// A number as a person may paste or type it, read: its national digits,
+// or what keeps it from being a mainland number.
+struct Reading {
+    std::string digits;
+    std::string problem;
+};
+
+Reading readNumber(std::string_view text) {
+    std::string bare;
+    for (const std::string& c : pf::characters(text)) {
+        // Blanks (the ideographic and the no-break ones too) and dashes
+        // only part the digits.
+        if (c == " " || c == "\t" || c == "\n" || c == "\r" || c == "\u3000" || c == "\u00A0" || c == "-" ||
+            c == "\uFF0D")
+            continue;
+        bare += c;
+    }
+    const bool international = bare.starts_with("+");
+    // The country code: "+86" always, "0086" and "86" before a whole number.
+    if (bare.starts_with("+86")) bare.erase(0, 3);
+    else if (international) return {{}, "只能填写中国大陆的电话号码"};
+    else if (bare.starts_with("0086") && bare.size() == 4 + kDigits) bare.erase(0, 4);
+    else if (bare.starts_with("86") && bare.size() == 2 + kDigits) bare.erase(0, 2);
+    if (!std::all_of(bare.begin(), bare.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {{}, "电话号码只能包含数字"};
+    if (bare.size() > kDigits) return {bare, countProblem(bare.size())};
+    return {bare, {}};
+}
+
+// The form typing gives digits: three, four and four between dashes.
+std::string typedForm(const std::string& digits) {
+    std::string formed;
+    for (std::size_t i = 0; i < digits.size(); ++i) formed += (i == 3 || i == 7 ? "-" : "") + digits.substr(i, 1);
+    return formed;
+}
+
+void sayWhatToFix(const std::string& problem) {
+    std::make_shared<pf::UIAlertView>("输入不正确", problem, std::weak_ptr<pf::UIAlertViewDelegate>(), "确定")->show();
+}
+
+}  // namespace
 
 void QVKPhoneNumberController::viewDidLoad() {
     setTitle("接听电话");
@@ -54,16 +109,13 @@ void QVKPhoneNumberController::viewDidLoad() {
 
 bool QVKPhoneNumberController::textFieldShouldChangeCharactersInRange(pf::UITextField& field, pf::NSRange range,
                                                                       const std::string& replacement) {
-    // Several characters at once (a paste) take the form typing gives them:
-    // three, four and four between dashes. A text of the full length goes
-    // in as it is.
+    // Several characters at once (a paste) take the form typing gives
+    // them, whatever blanks, dashes or country code they came with; a text
+    // that cannot be a number leaves the field as it was and says why.
     if (pf::utf16Length(replacement) > 1) {
-        const std::string whole = pf::replaceCharactersInRange(field.text(), range, replacement);
-        if (pf::utf16Length(whole) == 13) return true;
-        const auto bare = pf::characters(pf::replaceAll(whole, "-", ""));
-        std::string formed;
-        for (std::size_t i = 0; i < bare.size(); ++i) formed += (i == 3 || i == 7 ? "-" : "") + bare[i];
-        if (pf::utf16Length(formed) < 14) field.setText(formed);
+        const Reading number = readNumber(pf::replaceCharactersInRange(field.text(), range, replacement));
+        if (number.problem.empty()) field.setText(typedForm(number.digits));
+        else sayWhatToFix(number.problem);
         return false;
     }
     std::size_t length = pf::utf16Length(field.text()) - range.length + pf::utf16Length(replacement);
@@ -74,12 +126,13 @@ bool QVKPhoneNumberController::textFieldShouldChangeCharactersInRange(pf::UIText
 void QVKPhoneNumberController::clearNumber() { phoneNumberFiled_->setText(""); }
 
 void QVKPhoneNumberController::saveNumber() {
-    std::string number = phoneNumberFiled_->text();
-    if (pf::utf16Length(number) != 13) {
-        std::make_shared<pf::UIAlertView>("输入不正确", "", std::weak_ptr<pf::UIAlertViewDelegate>(), "确定")->show();
+    Reading number = readNumber(phoneNumberFiled_->text());
+    if (number.problem.empty() && number.digits.size() != kDigits) number.problem = countProblem(number.digits.size());
+    if (!number.problem.empty()) {
+        sayWhatToFix(number.problem);
         return;
     }
-    if (auto d = delegate()) d->inputPhoneNumber(number);
+    if (auto d = delegate()) d->inputPhoneNumber(typedForm(number.digits));
     if (navigationController()) navigationController()->popViewControllerAnimated(true);
 }
 

@@ -1,7 +1,10 @@
 // "接听电话": the number at which the doctor calls back. Typing puts a dash
-// before the fourth and the ninth character and stops below fourteen;
-// "保存" hands a text of exactly 13 characters to the delegate and closes,
-// anything else gets the alert "输入不正确". Back hands nothing over.
+// before the fourth and the ninth character and stops below fourteen. A
+// paste takes the same form whatever blanks, dashes or mainland country
+// code (+86, 0086, 86) it came with; one that cannot be a number leaves the
+// field as it was. "保存" hands eleven digits, dashed, to the delegate and
+// closes. Anything else gets the alert "输入不正确", saying what to fix.
+// Back hands nothing over.
 #pragma once
 
 #include <memory>

@@ -272,7 +272,7 @@ void QVKPictureAdviceViewController::submit() {
         AllMethod::showAltMsg(Value(kEmptyQuestionMessage));
         return;
     }
-    sendConsultOrder(consultOrderBody(orderInput(question)), shared_from_this());
+    orderSender_.send(orderInput(question), shared_from_this());
 }
 
 ConsultOrderInput QVKPictureAdviceViewController::orderInput(const std::string& question) const {

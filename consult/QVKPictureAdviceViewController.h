@@ -117,6 +117,7 @@ protected:
     std::shared_ptr<pf::UIButton> voiceButton_;
     std::shared_ptr<pf::UIButton> submitButton_;
     std::shared_ptr<pf::RecognizerDialog> recognizerDialog_;
+    ConsultOrderSender orderSender_;
 };
 
 }  // namespace qv

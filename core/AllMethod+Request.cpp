@@ -126,7 +126,8 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
                       FormOrder::ShortThenLong);
         });
     };
-    bool decryptSuccess = style.decryptEverySuccess || requestType != AllMethod::GET || isEncrypt;
+    const bool get = requestType == AllMethod::GET || requestType == AllMethod::CHANGING_GET;
+    bool decryptSuccess = style.decryptEverySuccess || !get || isEncrypt;
     auto success = [deliver, decryptSuccess](HTTPRequestOperation& op, const Value&) { deliver(op, decryptSuccess); };
     auto failure = [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op, true); };
 
@@ -138,10 +139,14 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
         deliverUnsent(pf::NSURLRequest(url), [deliver](HTTPRequestOperation& op) { deliver(op, false); });
         return;
     }
-    if (requestType != AllMethod::GET) {
+    if (!get) {
         auto op =
             manager->HTTPRequestOperationWithRequest(AllMethod::postRequestWithURL(*target, body), success, failure);
         manager->operationQueue().addOperation(op);
+    } else if (requestType == AllMethod::CHANGING_GET) {
+        pf::NSURLRequest request = manager->requestSerializer()->requestWithMethod("GET", *target, Value());
+        request.setChangesServer(true);
+        manager->operationQueue().addOperation(manager->HTTPRequestOperationWithRequest(request, success, failure));
     } else {
         manager->GET(*target, Value(), success, failure);
     }

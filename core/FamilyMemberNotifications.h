@@ -4,7 +4,8 @@
 //   resfreshDetail_Noti     a member was chosen; user info {name, gender_code,
 //                           age, telephone, id} of the record, unchanged
 //   appoint_Noti            right after it; user info {name, id}
-//   resfreshDelete_Noti     a member was deleted; no user info
+//   resfreshDelete_Noti     a member was deleted, or may have been (its
+//                           answer lost); no user info
 //   resfreshNotification    a family form saved a member; no user info
 //   resfreshNotificationEdit right after it; the family list reloads
 #pragma once

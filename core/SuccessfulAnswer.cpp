@@ -22,4 +22,8 @@ std::optional<pf::Value> successfulAnswer(const std::string& text) {
     return answer;
 }
 
+bool outcomeNotKnown(const pf::Value& answer) { return !answer.containsKey("success"); }
+
+void showOutcomeUnknown() { AllMethod::showAltMsg(pf::Value(kOutcomeUnknown)); }
+
 }  // namespace qv

@@ -8,6 +8,12 @@
 // text parsed as JSON; when its "success" is not "true" in any case the
 // standard alert shows "msg" ("网络异常" without one) and there is nothing to
 // read.
+//
+// A change whose answer never came (the request layer's "fail": no server,
+// a time-out, a connection lost after the request went), or whose answer is
+// not the server's word, may have been made or not (outcomeNotKnown). The
+// person is told that it is not known (showOutcomeUnknown), never that it
+// failed, and the screen then reads again what the server holds.
 #pragma once
 
 #include <optional>
@@ -23,5 +29,14 @@ bool successIsTrue(const pf::Value& answer);
 bool successIsTrueInAnyCase(const pf::Value& answer);
 
 std::optional<pf::Value> successfulAnswer(const std::string& text);
+
+inline constexpr const char* kOutcomeUnknown = "网络异常，请稍后查看";
+// The parsed answer to a change says nothing of it: none came whole
+// ("fail") or what came is not the server's word (no JSON with a
+// "success": a proxy's error page, garbage). The request is never sent
+// again on its own (AllMethod::CHANGING_GET).
+bool outcomeNotKnown(const pf::Value& answer);
+// The standard alert with kOutcomeUnknown.
+void showOutcomeUnknown();
 
 }  // namespace qv

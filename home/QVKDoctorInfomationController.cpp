@@ -66,7 +66,7 @@ void QVKDoctorInfomationController::viewDidLoad() {
 
     pf::ProgressHUD::show();
     std::string id = textOf(docID_), base = restBase();
-    send(pf::format("%@/doctorSearch/doctorDetail/%@?userId=%@", base, id, SignedInUserRecord::userIdText()), kDetail);
+    loadDetail();
     send(pf::format("%@/orderEvaluate/evaluation/%@?pageNo=1&pageSize=1", base, id), kRatings);
     send(pf::format("%@/article/articleList/%@/%@/1/10?acId=", base, id, "0"), kArticles);
     send(pf::format("%@/order/findOrderByDoctorId?doctorId=%@&pageNo=1&pageSize=3", base, id), kAsks);
@@ -93,6 +93,12 @@ void QVKDoctorInfomationController::viewWillDisappear(bool) {
 
 void QVKDoctorInfomationController::send(const std::string& url, long tag, const Value& object) {
     AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, tag, object, true);
+}
+
+void QVKDoctorInfomationController::loadDetail() {
+    send(pf::format("%@/doctorSearch/doctorDetail/%@?userId=%@", restBase(), textOf(docID_),
+                    SignedInUserRecord::userIdText()),
+         kDetail);
 }
 
 void QVKDoctorInfomationController::loadMoreAsks() {
@@ -178,15 +184,20 @@ void QVKDoctorInfomationController::concernButtonClick(pf::UITableViewCell&,
     }
     followTap_.run([&] {
         std::string user = SignedInUserRecord::userIdText(), id = textOf(docID_);
-        if (button->currentTitle() == "关注") {
-            send(pf::format("%@/attention/addDocAttention/%@/U/%@/%@", restBase(), user, id, "AD"), kFollow);
-        } else {
-            send(pf::format("%@/attention/cancelAttention/%@/%@/%@", restBase(), user, id, "AD"), kUnfollow);
-        }
+        const bool follow = button->currentTitle() == "关注";
+        std::string url = follow ? pf::format("%@/attention/addDocAttention/%@/U/%@/%@", restBase(), user, id, "AD")
+                                 : pf::format("%@/attention/cancelAttention/%@/%@/%@", restBase(), user, id, "AD");
+        AllMethod::postData(Value(), shared_from_this(), url, AllMethod::CHANGING_GET, follow ? kFollow : kUnfollow,
+                            Value(), true);
     });
 }
 
 void QVKDoctorInfomationController::followAnswer(const Value& answer, long tag) {
+    if (outcomeNotKnown(answer)) {
+        // The head row shows what the server holds once the record is in.
+        showOutcomeUnknown();
+        return loadDetail();
+    }
     if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(answer["msg"]);
         return;

@@ -70,6 +70,8 @@ public:
 
 private:
     void send(const std::string& url, long tag, const pf::Value& object = pf::Value());
+    // The doctor's record, with the signed-in user's follow state.
+    void loadDetail();
     std::shared_ptr<pf::UITableViewCell> entryRow(pf::UITableView& tableView, const pf::NSIndexPath& ip);
     void followAnswer(const pf::Value& answer, long tag);
     void moreAsksAnswer(const pf::Value& answer, bool ok, long page);

@@ -22,7 +22,8 @@ struct PaySheet {
     std::shared_ptr<pf::UIView> sheet, dimming;
 
     // A sheet below the screen, with its dimming view; `choose` gets the
-    // tapped row's tag, `cancel` runs on "取消".
+    // tapped row's tag, `cancel` runs on "取消". While it shows it holds the
+    // focus as an alert does (modal).
     static PaySheet make(const std::function<void(std::int64_t)>& choose, const std::function<void()>& cancel);
     // Puts both on the host (the navigation controller's view) and slides
     // the sheet up in 0.5 s.

@@ -361,8 +361,11 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
     };
     for (const Outcome& o : outcomes) {
         if (o.tag != tag) continue;
-        if (!ok) return pf::ProgressHUD::showErrorWithStatus(o.failed);
-        if (o.done) pf::ProgressHUD::showSuccessWithStatus(o.done);
+        // With its answer lost the change may have been made: said so, and
+        // the list read again shows what the server holds.
+        if (outcomeNotKnown(answer)) showOutcomeUnknown();
+        else if (!ok) return pf::ProgressHUD::showErrorWithStatus(o.failed);
+        else if (o.done) pf::ProgressHUD::showSuccessWithStatus(o.done);
         else AllMethod::showAltMsg(answer["msg"]);
         if (o.advice) {
             advicePageNumber_ = 1;
@@ -495,6 +498,12 @@ void QVKAdviceAndMedinceViewController::fillAdviceRow(pf::UITableViewCell& cell,
                                    pf::NSTextAlignment::Right));
     content->addSubview(orderLabel(pf::CGRectMake(10, 40, W - 20, 40), shown(order["question"]), 14, grey(100)));
     Fen cost = fenOrZero(order["service_cost"]);
+    // A second payment of the order, which the server gave back.
+    Fen givenBack = 0;
+    for (const Value& refund : order["refunds"].arrayValue()) givenBack += fenOrZero(refund["amount"]);
+    if (givenBack > 0)
+        content->addSubview(orderLabel(pf::CGRectMake(10, 82, W - 120, 20),
+                                       pf::format("重复支付￥%@已退回", yuanText(givenBack)), 13, kOrange));
     content->addSubview(orderLabel(pf::CGRectMake(10, 82, W - 20, 20),
                                    pf::format("合计:%@", cost > 0 ? yuanText(cost) : std::string("0")), 14, grey(65),
                                    pf::NSTextAlignment::Right));
@@ -669,9 +678,9 @@ void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UI
             return send(
                 pf::replacingPercentEscapes(pf::format("%@/order/deleteAdvOrder/%@/%@", restBase(),
                                                        orderText(order["id"]), userDefaultText("qwz_unifiedUserId"))),
-                AllMethod::GET, kAdviceDeleteTag);
+                AllMethod::CHANGING_GET, kAdviceDeleteTag);
         case 60001:
-            return send(medicineURL("orderCancel"), AllMethod::GET, kMedicineCancelTag);
+            return send(medicineURL("orderCancel"), AllMethod::CHANGING_GET, kMedicineCancelTag);
         case 60002:
             return send(medicineURL("orderDetail"), AllMethod::GET, kMedicinePayTag, order["orderNo"]);
         case 60004:
@@ -681,9 +690,9 @@ void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UI
                             {{"orderNo", order["orderNo"]}, {"orderId", order["id"]}}, true);
             return;
         case 60005:
-            return send(medicineURL("orderComfirm"), AllMethod::GET, kReceiptTag);
+            return send(medicineURL("orderComfirm"), AllMethod::CHANGING_GET, kReceiptTag);
         case 60007:
-            return send(medicineURL("orderDelete"), AllMethod::GET, kMedicineDeleteTag);
+            return send(medicineURL("orderDelete"), AllMethod::CHANGING_GET, kMedicineDeleteTag);
         default:
             return;
     }

@@ -225,6 +225,9 @@ void QVKAdviceOrderViewController::buildRows() {
         add("身份证号", "未填写");
         add("通话时长:", duration);
     }
+    // A second payment of the order, which the server gave back.
+    for (const Value& refund : d["refunds"].arrayValue())
+        add("重复支付:", "￥" + yuanText(fenOrZero(refund["amount"])) + " 已退回" + textOf(refund["payWay"]));
     add("病情描述:", textOf(d["question"]));
 }
 

@@ -11,6 +11,7 @@
 #include "orders/QVKFavourableViewController.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "widgets/OrderViews.h"
@@ -173,6 +174,11 @@ void QVKOrderInfoViewController::updateHuiZhenInfo() {
 void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                       const Value&) {
     pf::ProgressHUD::dismiss();
+    if (tag == kRefundTag && outcomeNotKnown(pf::parseJSON(data))) {
+        // The refund may have been asked: said so, and the order read again.
+        showOutcomeUnknown();
+        return getOrderAndPayInfo();
+    }
     std::optional<Value> read = successfulAnswer(data);
     if (!read) return;
     const Value& answer = *read;
@@ -308,7 +314,7 @@ void QVKOrderInfoViewController::alertViewClickedButtonAtIndex(pf::UIAlertView&,
         request(pf::format("%@/zorvApi/adv/returnAdvOrder/%@/%@/%@/%@", restBase(), SignedInUserRecord::userIdText(),
                            userDefaultText("qwz_unifiedUserId"), orderText(dicDetail_["order_no"]),
                            status_ == "14" ? "1" : "0"),
-                AllMethod::GET, kRefundTag);
+                AllMethod::CHANGING_GET, kRefundTag);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "peers/DemoSupport.h"
 #include "peers/PayNotices.h"
 #include "peers/PharmacyPayPeer.h"
 #include "platform/foundation/Settings.h"
@@ -27,6 +28,7 @@ struct AlipayPeer::Impl {
     std::mutex mutex;
     std::set<std::string> paid;  // merchant's notify address + trade number
     std::shared_ptr<NoticeOutbox> outbox;
+    std::shared_ptr<PaymentLedger> payments;
 
     Answer confirm(const RecordedRequest& r) {
         Value order = pharmacyFields(r.body);  // a form's fields
@@ -38,9 +40,11 @@ struct AlipayPeer::Impl {
             if (!paid.insert(notifyURL + "\n" + order["out_trade_no"].stringValue()).second)
                 return plain("TRADE_HAS_SUCCESS", 409);
         }
+        std::string tradeNo = "2026" + unguessable(24);
+        payments->paid(tradeNo, fen(order["total_fee"]));
         std::string notice = walletNoticeForm(Value::dict({{"notify_type", "trade_status_sync"},
                                                            {"out_trade_no", order["out_trade_no"]},
-                                                           {"trade_no", Value("2026" + unguessable(24))},
+                                                           {"trade_no", Value(tradeNo)},
                                                            {"subject", order["subject"]},
                                                            {"total_fee", order["total_fee"]},
                                                            {"trade_status", "TRADE_SUCCESS"}}));
@@ -61,6 +65,7 @@ struct AlipayPeer::Impl {
 
 AlipayPeer::AlipayPeer() : VendorPeer({"/alipay/"}, "POST", "/alipay/confirm"), impl_(std::make_shared<Impl>()) {
     impl_->outbox = notices();
+    impl_->payments = payments();
     route("POST", "/alipay/confirm", impl_, &Impl::confirm);
 }
 

@@ -21,6 +21,9 @@
 // the notice, "late" answers "success" at once and posts the notice
 // alipay.noticeDelay seconds (3) later.
 //
+// A merchant gives a payment back (refund, by the wallet's trade_no); the
+// demo's merchants do so for a payment that settles nothing.
+//
 // The demo listens on the port of the setting alipay.base.
 #pragma once
 

@@ -168,6 +168,11 @@ struct ConsultDemo::Impl {
         bool paid = false;
         std::string trade;  // the pay service's trade that paid it
     };
+    // A payment that settled nothing, given back whole.
+    struct Refund {
+        std::string orderId, userId, payWay, trade, date;
+        std::int64_t fen = 0;
+    };
     mutable std::mutex mutex;
     const DoctorWorldDemo* doctors = nullptr;
     std::vector<Attachment> attachments;
@@ -175,6 +180,8 @@ struct ConsultDemo::Impl {
     std::map<std::string, Value> wallets, medicine, appointments;
     Value quickDepartments = Value::array();
     std::vector<Bill> bills;
+    std::vector<Refund> refunds;
+    std::map<std::string, TradeRefund> refundThrough;  // by pay service
     WalletNoticeCheck walletNotices;
     long nextAttachment = 1;
     long nextOrder = 1;
@@ -259,6 +266,27 @@ struct ConsultDemo::Impl {
     }
     // A bill no one can guess.
     static std::string newBillId() { return "UB" + unguessable(20); }
+    // A pay service's payment of the bill (its whole remainder): it settles
+    // the bill, or, when the order was paid by another trade meanwhile (or
+    // the bill by another service), it goes back through its pay service,
+    // once for each trade.
+    void takePayment(Bill& b, const std::string& service, const std::string& payWay, const std::string& trade) {
+        std::string key = service + ":" + trade;
+        if (settle(b, key)) return;
+        for (const auto& r : refunds)
+            if (r.trade == key) return;
+        refunds.push_back({b.orderId, b.userId, payWay, key, serverNowText("yyyy-MM-dd HH:mm:ss"), b.remainder});
+        // Every list and detail of the order carries its refunds.
+        if (Value* order = findOrder("id", b.orderId)) {
+            Value listed = (*order)["refunds"].isArray() ? (*order)["refunds"] : Value::array();
+            listed.addObject(Value::dict({{"amount", Value(yuan(b.remainder))},
+                                          {"payWay", Value(payWay)},
+                                          {"refundDate", Value(refunds.back().date)}}));
+            order->setObject(listed, "refunds");
+        }
+        if (auto through = refundThrough.find(service); through != refundThrough.end() && through->second)
+            through->second(trade, b.remainder);
+    }
     // The wallet's notice (a form); it reads a plain "success" or "fail".
     // Taken only when the wallet signed it, it is new, it reports a payment
     // made, and its amount is what the bill leaves to pay.
@@ -267,8 +295,8 @@ struct ConsultDemo::Impl {
         Bill* b = walletNotices.refusal(fields).empty() && walletTradePaid(fields)
                       ? bill(fields["out_trade_no"].stringValue())
                       : nullptr;
-        bool ok = b && b->remainder > 0 && fen(fields["total_fee"]) == b->remainder &&
-                  settle(*b, "wallet:" + fields["trade_no"].stringValue());
+        bool ok = b && b->remainder > 0 && fen(fields["total_fee"]) == b->remainder;
+        if (ok) takePayment(*b, "alipay", "支付宝", fields["trade_no"].stringValue());
         Answer answer = Answer::text(ok ? "success" : "fail");
         answer.cipher = Answer::Cipher::Never;
         return answer;
@@ -282,8 +310,8 @@ struct ConsultDemo::Impl {
                   fields["sign"].stringValue() == weChatSign(fields, weChatNoticeKey()) &&
                   fields["result_code"].stringValue() == "SUCCESS";
         Bill* b = ok ? bill(fields["out_trade_no"].stringValue()) : nullptr;
-        ok = b && fields["total_fee"].stringValue() == std::to_string(b->remainder) &&
-             settle(*b, "wechat:" + fields["transaction_id"].stringValue());
+        ok = b && b->remainder > 0 && fields["total_fee"].stringValue() == std::to_string(b->remainder);
+        if (ok) takePayment(*b, "wechat", "微信支付", fields["transaction_id"].stringValue());
         Answer answer = Answer::text(
             weChatXML(Value::dict({{"return_code", ok ? "SUCCESS" : "FAIL"}, {"return_msg", ok ? "OK" : "FAIL"}})));
         answer.cipher = Answer::Cipher::Never;
@@ -392,6 +420,24 @@ std::string ConsultDemo::payableBillRefusal(const std::string& billId, std::int6
     if (b->paid || !impl_->awaitingPayment(b->orderId)) return kPaidAlready;
     if (b->remainder != fen) return "订单金额不符";
     return {};
+}
+
+void ConsultDemo::refundThrough(const std::string& service, TradeRefund refund) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->refundThrough[service] = std::move(refund);
+}
+
+Value ConsultDemo::refunds() const {
+    std::lock_guard lock(impl_->mutex);
+    Value out = Value::array();
+    for (const auto& r : impl_->refunds)
+        out.addObject(Value::dict({{"orderId", Value(r.orderId)},
+                                   {"userId", Value(r.userId)},
+                                   {"payWay", Value(r.payWay)},
+                                   {"trade", Value(r.trade)},
+                                   {"amount", Value(r.fen)},
+                                   {"refundDate", Value(r.date)}}));
+    return out;
 }
 
 Value ConsultDemo::wallet(const std::string& userId) const {
@@ -569,19 +615,22 @@ void ConsultDemo::install(ProductServer& server) {
         for (const auto& a : d.attachments)
             if (a.businessId == o["business_id"].stringValue())
                 attachments.addObject(Value::dict({{"attachmentURL", a.fileUrl}}));
-        return demoOk(Value::dict({{"orderNo", o["order_no"]},
-                                   {"order_no", o["order_no"]},
-                                   {"status", o["status"].integerValue()},
-                                   {"typeCode", o["type_code"].integerValue()},
-                                   {"total_amount", o["total_amount"]},
-                                   {"name", patientName(o)},
-                                   {"addDate", o["add_date"]},
-                                   {"telephone", o["telephone"]},
-                                   {"question", o["question"]},
-                                   {"limitValue", o["limitValue"]},
-                                   {"limitUnit", o["limitUnit"]},
-                                   {"leftTimes", o["leftTimes"]},
-                                   {"attachmentList", attachments}}));
+        Value detail = Value::dict({{"orderNo", o["order_no"]},
+                                    {"order_no", o["order_no"]},
+                                    {"status", o["status"].integerValue()},
+                                    {"typeCode", o["type_code"].integerValue()},
+                                    {"total_amount", o["total_amount"]},
+                                    {"name", patientName(o)},
+                                    {"addDate", o["add_date"]},
+                                    {"telephone", o["telephone"]},
+                                    {"question", o["question"]},
+                                    {"limitValue", o["limitValue"]},
+                                    {"limitUnit", o["limitUnit"]},
+                                    {"leftTimes", o["leftTimes"]},
+                                    {"attachmentList", attachments}});
+        // A second payment given back is listed with the order it paid.
+        if (o["refunds"].isArray()) detail.setObject(o["refunds"], "refunds");
+        return demoOk(detail);
     });
     // The payment split: the parts must add up to the order's cost and the
     // discounts must be the user's own.

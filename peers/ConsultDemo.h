@@ -60,6 +60,20 @@ public:
     // Why the bill cannot be paid with this amount by a pay service ("" when
     // it can: it exists, is unpaid and leaves exactly this remainder).
     std::string payableBillRefusal(const std::string& billId, std::int64_t fen) const;
+    // A pay service's payment of a bill that settles nothing (its order was
+    // paid by another trade meanwhile, or the bill by another pay service)
+    // is refunded whole: the notice is acknowledged, so the service stops
+    // sending it, and the order keeps the refund ("refunds", which its lists
+    // and detail carry: amount, payWay, refundDate). The refund goes
+    // back through the pay service named ("alipay" with the wallet's
+    // trade_no, "wechat" with WeChat Pay's transaction_id), the amount in
+    // fen; without one it is the merchant's record alone. The refund runs
+    // under the demo's lock and must not call back.
+    using TradeRefund = std::function<void(const std::string& trade, std::int64_t fen)>;
+    void refundThrough(const std::string& service, TradeRefund refund);
+    // The refunds of second payments: {orderId, userId, payWay, trade,
+    // amount (fen), refundDate}, in order.
+    pf::Value refunds() const;
     // A user's wallet: coin, points, maxPoints, couponList.
     pf::Value wallet(const std::string& userId) const;
     // A medicine order made in the shop, put first in the user's medicine

@@ -89,6 +89,8 @@ struct ConsultRecordsDemo::Impl {
                              {"add_date", o["add_date"].isNil() ? Value(localTime()) : o["add_date"]},
                              {"left_times", own("leftTimes", Value(3))},
                              {"business_id", o["business_id"]}});
+            // A second payment given back.
+            if (o["refunds"].isArray()) row.setObject(o["refunds"], "refunds");
             addDoctor(row, doctor);
             (o["seeded"].boolValue() ? later : out).addObject(row);
         }

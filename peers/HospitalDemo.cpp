@@ -39,7 +39,7 @@ std::string weekDayOf(const std::string& date) {
 }  // namespace
 
 struct HospitalDemo::Data {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     Value world, keys, records;
     struct Hospital {
         Value record;
@@ -48,11 +48,14 @@ struct HospitalDemo::Data {
         std::set<std::string> favourites;  // user | department | doctor
         int serial = 0;
         std::map<std::string, std::string> settled;  // the hospital's trade → the wallet's that paid it
+        std::set<std::string> givenBack;             // the hospital's trade + the wallet's, of payments given back
         HospitalPayments payments;
         HospitalRecordsDemo records;
     };
     std::map<std::string, Hospital> hospitals;  // by path prefix
     WalletNoticeCheck notices;
+    std::vector<std::string> refunded;  // the wallet's trades given back
+    std::function<void(const std::string&, std::int64_t)> refund;
 
     Value patientByCard(const Value& card) const {
         for (const Value& p : world["patients"].arrayValue())
@@ -475,12 +478,20 @@ std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
     if (it == data_->hospitals.end() || !data_->notices.refusal(fields).empty() || !walletTradePaid(fields))
         return "fail";
     auto& h = it->second;
-    // A trade is settled once: the wallet's notice of it sent again is
-    // acknowledged again, another payment of it refused.
     std::string trade = fields["out_trade_no"].stringValue(), walletTrade = fields["trade_no"].stringValue();
-    if (auto s = h.settled.find(trade); s != h.settled.end()) return s->second == walletTrade ? "success" : "fail";
+    std::int64_t paid = fen(fields["total_fee"]);
+    // A payment that settles nothing goes back whole, once.
+    auto giveBack = [&] {
+        if (h.givenBack.insert(trade + "\n" + walletTrade).second) {
+            data_->refunded.push_back(walletTrade);
+            if (data_->refund) data_->refund(walletTrade, paid);
+        }
+        return "success";
+    };
+    // A trade is settled once: the wallet's notice of it sent again is
+    // acknowledged again, another payment of it given back.
+    if (auto s = h.settled.find(trade); s != h.settled.end()) return s->second == walletTrade ? "success" : giveBack();
     auto settle = [&]() -> std::string {
-        std::int64_t paid = fen(fields["total_fee"]);
         auto& locked = h.locked.mutableArray();
         for (auto l = locked.begin(); l != locked.end(); ++l) {
             if (!((*l)["HISTradeNo"] == fields["out_trade_no"])) continue;
@@ -504,11 +515,29 @@ std::string HospitalDemo::notice(const std::string& path, const Value& fields) {
             locked.erase(l);
             return "success";
         }
-        return h.payments.tradePaid(fields["out_trade_no"].stringValue(), paid) ? "success" : "fail";
+        switch (h.payments.tradePaid(trade, paid)) {
+            case HospitalPayments::Trade::Paid:
+                return "success";
+            case HospitalPayments::Trade::PaidAlready:
+                return giveBack();
+            case HospitalPayments::Trade::Refused:
+                break;
+        }
+        return "fail";
     };
     std::string answer = settle();
     if (answer == "success") h.settled[trade] = walletTrade;
     return answer;
+}
+
+void HospitalDemo::refundThrough(std::function<void(const std::string& trade, std::int64_t fen)> refund) {
+    std::lock_guard lock(data_->mutex);
+    data_->refund = std::move(refund);
+}
+
+std::vector<std::string> HospitalDemo::refundedTrades() const {
+    std::lock_guard lock(data_->mutex);
+    return data_->refunded;
 }
 
 std::string hospitalDemoDataFile() { return pf::joinPath(demoDataDirectory(), "hospital/demo.json"); }

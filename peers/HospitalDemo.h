@@ -10,8 +10,11 @@
 // into a registration.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -31,7 +34,15 @@ public:
     // An answer document for a request at a hospital's path prefix, or nil
     // when the prefix names no demo hospital.
     pf::Value answer(const std::string& path, const std::string& code, const pf::Value& fields);
+    // The wallet's notice of a payment to a hospital: "success" or "fail".
+    // A payment that settles nothing (a second payment of a trade, or of a
+    // visit another trade paid meanwhile) goes back through the wallet
+    // (refundThrough: the wallet's trade_no and the amount in fen, run under
+    // the demo's lock, never calling back), once, and is acknowledged.
     std::string notice(const std::string& path, const pf::Value& fields);
+    void refundThrough(std::function<void(const std::string& trade, std::int64_t fen)> refund);
+    // The wallet's trades given back, in order.
+    std::vector<std::string> refundedTrades() const;
 
     const pf::Value& payKeys() const;
 

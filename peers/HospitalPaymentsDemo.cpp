@@ -223,16 +223,17 @@ std::optional<std::string> HospitalPayments::answer(const std::string& code, con
                              {"chargeNote", Value("卡帐户结算")}})));
 }
 
-bool HospitalPayments::tradePaid(const std::string& tradeNo, std::int64_t amountFen) {
+HospitalPayments::Trade HospitalPayments::tradePaid(const std::string& tradeNo, std::int64_t amountFen) {
     auto it = trades_.find(tradeNo);
-    if (it == trades_.end()) return false;
+    if (it == trades_.end()) return Trade::Refused;
     Value* paid = nullptr;
     for (Value& v : visits_.mutableArray())
         if (v["admId"] == std::string_view(it->second)) paid = &v;
-    if (!paid || visitFen(*paid) != amountFen) return false;
-    paid->setObject(Value("P"), "payFlag");
+    if (!paid || visitFen(*paid) != amountFen) return Trade::Refused;
     trades_.erase(it);
-    return true;
+    if ((*paid)["payFlag"] == "P") return Trade::PaidAlready;
+    paid->setObject(Value("P"), "payFlag");
+    return Trade::Paid;
 }
 
 }  // namespace peers

@@ -26,9 +26,12 @@ public:
     // The answer document of a fee code (20601 to 20605, 20706, 20711,
     // 20712), or nullopt for another code.
     std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
-    // A paid Alipay trade: its visit becomes paid. False for an unknown
-    // trade or an amount (in fen) other than the visit's.
-    bool tradePaid(const std::string& tradeNo, std::int64_t fen);
+    // A paid Alipay trade: its visit becomes paid (Paid). A trade of a visit
+    // that another trade paid meanwhile settles nothing (PaidAlready: the
+    // payment is to go back); an unknown trade or an amount (in fen) other
+    // than the visit's is Refused.
+    enum class Trade { Paid, PaidAlready, Refused };
+    Trade tradePaid(const std::string& tradeNo, std::int64_t fen);
 
 private:
     pf::Value* visit(const pf::Value& admId, const pf::Value& patientId);

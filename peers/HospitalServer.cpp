@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/foundation/Crypto.h"
@@ -97,6 +98,7 @@ struct HospitalServer::Impl {
     bool stallsReleased = false;
     Mode mode = Mode::Answer;
     std::map<std::string, std::string> answers;
+    std::set<std::string> dropped;
     std::string faultcode = "soap:Server", faultstring = "Internal server error";
     std::string user, password, cookie;
     std::vector<Request> requests;
@@ -107,6 +109,7 @@ struct HospitalServer::Impl {
     struct Script {
         Mode mode;
         std::map<std::string, std::string> answers;
+        std::set<std::string> dropped;
         Handler handler;
         std::string faultcode, faultstring, user, password, cookie;
     };
@@ -179,7 +182,7 @@ struct HospitalServer::Impl {
         Script script;
         {
             std::lock_guard lock(mutex);
-            script = {mode, answers, handler, faultcode, faultstring, user, password, cookie};
+            script = {mode, answers, dropped, handler, faultcode, faultstring, user, password, cookie};
         }
         if (!script.cookie.empty()) res.set_header("Set-Cookie", script.cookie);
         Mode m = script.mode;
@@ -236,6 +239,12 @@ struct HospitalServer::Impl {
                    pf::escapeMarkupText(answerFor(r, script)) + "</RequestSubmitResult></RequestSubmitResponse>";
         }
         record(r);
+        if (r.requestCode && script.dropped.count(*r.requestCode)) {
+            // The head goes out, then the connection closes without the body.
+            res.set_content_provider(1024, "text/xml; charset=utf-8",
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         res.set_content(envelope(body), "text/xml; charset=utf-8");
     }
 };
@@ -305,6 +314,12 @@ void HospitalServer::setMode(Mode mode) {
 void HospitalServer::setAnswer(const std::string& requestCode, const std::string& responseDocument) {
     std::lock_guard lock(impl_->mutex);
     impl_->answers[requestCode] = responseDocument;
+}
+
+void HospitalServer::dropAnswersOf(const std::string& requestCode) {
+    std::lock_guard lock(impl_->mutex);
+    if (requestCode.empty()) impl_->dropped.clear();
+    else impl_->dropped.insert(requestCode);
 }
 
 void HospitalServer::setHandler(Handler handler) {

@@ -65,6 +65,10 @@ public:
     void setMode(Mode mode);
     // Replaces the answer document of a request code.
     void setAnswer(const std::string& requestCode, const std::string& responseDocument);
+    // Requests of this code are acted on as usual (answer, handler or
+    // fixture), then the connection closes before the answer's body, as an
+    // answer lost on the way; "" drops none again.
+    void dropAnswersOf(const std::string& requestCode);
     // Answers a RequestSubmit from code: the answer document, or none to
     // leave it to the fixtures. Set answers come first. Called on the
     // server's threads.

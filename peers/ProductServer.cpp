@@ -107,6 +107,7 @@ Fault Fault::errorPage(int status) {
 Fault Fault::withContentType(std::string type) { return {.kind = Kind::ContentType, .contentType = std::move(type)}; }
 Fault Fault::stall(double seconds) { return {.kind = Kind::Stall, .seconds = seconds}; }
 Fault Fault::closeConnection() { return {.kind = Kind::Close}; }
+Fault Fault::answerLost() { return {.kind = Kind::AnswerLost}; }
 Fault Fault::garbage(std::string bytes) { return {.kind = Kind::Garbage, .bytes = std::move(bytes)}; }
 
 const std::vector<std::string>& ProductServer::mounts() {
@@ -210,11 +211,11 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
         std::unique_lock lock(mutex);
         cv.wait_for(lock, std::chrono::duration<double>(fault->seconds), [&] { return stallsReleased; });
     }
-    if (fault && fault->kind == Fault::Kind::Close) {
+    auto closeAfterTheHead = [&res] {
         res.set_content_provider(1024, "text/plain",
                                  [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
-        return;
-    }
+    };
+    if (fault && fault->kind == Fault::Kind::Close) return closeAfterTheHead();
     if (fault && fault->kind == Fault::Kind::Garbage) {
         res.status = 200;
         res.set_content(fault->bytes, "text/plain");
@@ -228,6 +229,7 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
 
     Answer answer =
         handler ? handler(r) : Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "no such service"}}), 404);
+    if (fault && fault->kind == Fault::Kind::AnswerLost) return closeAfterTheHead();
     if (fault && fault->kind == Fault::Kind::Status) answer.status = fault->status;
     if (fault && fault->kind == Fault::Kind::ContentType) answer.contentType = fault->contentType;
 

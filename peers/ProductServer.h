@@ -67,7 +67,7 @@ struct Answer {
 };
 
 struct Fault {
-    enum class Kind { Status, ContentType, Stall, Close, Garbage };
+    enum class Kind { Status, ContentType, Stall, Close, AnswerLost, Garbage };
 
     Kind kind = Kind::Status;
     int status = 500;
@@ -87,6 +87,9 @@ struct Fault {
     static Fault stall(double seconds = 3600);
     // The head of an answer, then the connection closes.
     static Fault closeConnection();
+    // The route acts on the request, then the head of its answer goes and
+    // the connection closes: a change made, its answer lost.
+    static Fault answerLost();
     // A 200 "text/plain" answer whose body is these bytes (by default bytes
     // that are neither UTF-8, JSON nor ciphertext).
     static Fault garbage(std::string bytes = std::string("\xff\xfe\x00\x9c{\"su", 8));

@@ -1,7 +1,6 @@
 #include "peers/ShopOrdersDemo.h"
 
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -47,15 +46,6 @@ std::int64_t quantityOf(const Value& v) {
 std::string yuanText(std::int64_t fen) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%lld.%02lld", static_cast<long long>(fen / 100), static_cast<long long>(fen % 100));
-    return buf;
-}
-
-std::string todayAs(const char* format) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, format, &tm);
     return buf;
 }
 
@@ -177,13 +167,13 @@ void ShopOrdersDemo::install(ProductServer& server) {
         std::int64_t share = goods + (goods < 10000 ? 800 : 0);
         long seq = d.nextOrder++;
         std::string orderId = pf::format("MO%@", std::to_string(100 + seq));
-        std::string orderNo = pf::format("M%@%@", todayAs("%Y%m%d"), std::to_string(100 + seq));
+        std::string orderNo = pf::format("M%@%@", serverNowText("yyyyMMdd"), std::to_string(100 + seq));
         Value order = Value::dict({{"id", orderId},
                                    {"orderNo", orderNo},
                                    {"status", "0"},
                                    {"statusDesc", "待付款"},
                                    {"disabled", 0},
-                                   {"createTime", todayAs("%Y-%m-%d %H:%M")},
+                                   {"createTime", serverNowText("yyyy-MM-dd HH:mm")},
                                    {"totalAmount", yuanText(goods)},
                                    {"shareAmount", yuanText(share)},
                                    {"address", address["address"]},

@@ -96,8 +96,10 @@ void NoticeOutbox::run() {
             changed_.wait(lock);
             continue;
         }
-        if (next->due > Clock::now()) {
-            changed_.wait_until(lock, next->due);
+        if (const Clock::time_point due = next->due; due > Clock::now()) {
+            // A copy: the wait takes its time by reference, and a notice kept
+            // meanwhile may move every one waiting.
+            changed_.wait_until(lock, due);
             continue;
         }
         Pending p = std::move(*next);
@@ -116,6 +118,25 @@ void NoticeOutbox::run() {
         p.wait = std::min(p.wait * 2, secondsSetting("payNotice.retryLongest", 600));
         pending_.push_back(std::move(p));
     }
+}
+
+void PaymentLedger::paid(const std::string& number, std::int64_t fen) {
+    std::lock_guard lock(mutex_);
+    payments_[number] = {fen};
+}
+
+bool PaymentLedger::refund(const std::string& number, std::int64_t fen) {
+    std::lock_guard lock(mutex_);
+    auto found = payments_.find(number);
+    if (found == payments_.end() || found->second.refunded || found->second.fen != fen) return false;
+    found->second.refunded = true;
+    return true;
+}
+
+bool PaymentLedger::refunded(const std::string& number) const {
+    std::lock_guard lock(mutex_);
+    auto found = payments_.find(number);
+    return found != payments_.end() && found->second.refunded;
 }
 
 VendorPeer::VendorPeer(std::vector<std::string> mounts, std::string failMethod, std::string failPattern)

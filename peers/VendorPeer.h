@@ -8,7 +8,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -83,6 +85,26 @@ private:
     std::thread worker_;
 };
 
+// The payments a pay service made, by its own number of each (the
+// wallet's trade_no, WeChat Pay's transaction_id), and which of them went
+// back to the payer. Thread-safe.
+class PaymentLedger {
+public:
+    void paid(const std::string& number, std::int64_t fen);
+    // The payment goes back whole; false when there is no payment of that
+    // number and amount, or it went back already.
+    bool refund(const std::string& number, std::int64_t fen);
+    bool refunded(const std::string& number) const;
+
+private:
+    struct Payment {
+        std::int64_t fen = 0;
+        bool refunded = false;
+    };
+    mutable std::mutex mutex_;
+    std::map<std::string, Payment> payments_;
+};
+
 class VendorPeer {
 public:
     VendorPeer(const VendorPeer&) = delete;
@@ -105,12 +127,19 @@ public:
     // The vendor's notices to merchants not yet acknowledged.
     std::size_t noticesWaiting() const { return notices_->waiting(); }
 
+    // A merchant gives a payment the vendor made back to the payer, whole
+    // and once (PaymentLedger).
+    bool refund(const std::string& number, std::int64_t fen) { return payments_->refund(number, fen); }
+    bool refunded(const std::string& number) const { return payments_->refunded(number); }
+
 protected:
     VendorPeer(std::vector<std::string> mounts, std::string failMethod, std::string failPattern);
     ~VendorPeer();
 
     // Where the vendor's notices go out from; its state holds it too.
     const std::shared_ptr<NoticeOutbox>& notices() const { return notices_; }
+    // The payments the vendor made; its state holds it too.
+    const std::shared_ptr<PaymentLedger>& payments() const { return payments_; }
 
     // A route answered by the state's member while the state lives, "gone"
     // (503) after.
@@ -128,6 +157,7 @@ private:
     ProductServer server_;
     std::string failMethod_, failPattern_;
     std::shared_ptr<NoticeOutbox> notices_ = std::make_shared<NoticeOutbox>();
+    std::shared_ptr<PaymentLedger> payments_ = std::make_shared<PaymentLedger>();
 };
 
 }  // namespace peers

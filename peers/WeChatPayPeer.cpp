@@ -94,6 +94,7 @@ struct WeChatPayPeer::Impl {
     std::map<std::string, Prepay> prepays;
     std::set<std::string> paidTrades, usedPrepays;
     std::shared_ptr<NoticeOutbox> outbox;
+    std::shared_ptr<PaymentLedger> payments;
 
     static Answer orderPaid() {
         Answer a = Answer::text("ORDERPAID", 409);
@@ -152,6 +153,8 @@ struct WeChatPayPeer::Impl {
             prepays.erase(found);
             usedPrepays.insert(prepayId);
             if (!paidTrades.insert(p.outTradeNo).second) return orderPaid();
+            std::string transactionId = hex(pf::randomBytes(14));
+            payments->paid(transactionId, std::stoll(p.totalFee));
             notice = Value::dict({{"appid", Value(appId)},
                                   {"mch_id", Value(mchId)},
                                   {"nonce_str", Value(hex(pf::randomBytes(8)))},
@@ -160,7 +163,7 @@ struct WeChatPayPeer::Impl {
                                   {"out_trade_no", Value(p.outTradeNo)},
                                   {"total_fee", Value(p.totalFee)},
                                   {"trade_type", "APP"},
-                                  {"transaction_id", Value(hex(pf::randomBytes(14)))}});
+                                  {"transaction_id", Value(transactionId)}});
             // Signed with WeChat Pay's own key, which the application never holds.
             notice.setObject(Value(weChatSign(notice, weChatNoticeKey())), "sign");
         }
@@ -196,6 +199,7 @@ struct WeChatPayPeer::Impl {
 
 WeChatPayPeer::WeChatPayPeer() : VendorPeer({"/pay/"}, "POST", "/pay/unifiedorder"), impl_(std::make_shared<Impl>()) {
     impl_->outbox = notices();
+    impl_->payments = payments();
     route("POST", "/pay/unifiedorder", impl_, &Impl::unifiedOrder);
     route("POST", "/pay/confirm", impl_, &Impl::confirm);
     route("GET", "/pay/prepay", impl_, &Impl::prepay);

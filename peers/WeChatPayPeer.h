@@ -19,6 +19,9 @@
 // unknown or paid. Every request is recorded; tests
 // script a refusal, a status, a stall or garbage.
 //
+// A merchant gives a payment back (refund, by its transaction_id); the
+// demo's merchants do so for a payment that settles nothing.
+//
 // Settings: wechat.appId, wechatPay.mchId, wechatPay.apiKey;
 // wechatPay.noticeFault "dropped" makes each payment without sending its
 // notice (the merchant never hears of it).

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "registration/GetNumberInfo.h"
@@ -10,6 +11,7 @@
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalScreens.h"
 #include "registration/QWZAppointQueryTableViewCell.h"
+#include "registration/RecordRequests.h"
 
 namespace qv {
 
@@ -27,6 +29,15 @@ HospitalCall appointmentCall(const char* code, const char* sender, const char* l
     call.status = status;
     call.refused = HospitalCall::errorDesc();
     call.noAnswer = HospitalCall::alertWhy();
+    return call;
+}
+
+// A call that changes the appointment `appId`: an answer lost leaves the
+// change unknown, and says so.
+HospitalCall changeCall(const char* code, const char* sender, const char* label, const char* status,
+                        const Value& appId) {
+    HospitalCall call = appointmentCall(code, sender, label, status, Value::dict({{"appId", appId}}));
+    call.lost = showOutcomeUnknown;
     return call;
 }
 
@@ -86,26 +97,41 @@ void AppointmentQuery::createAppointmentList() {
 
 void AppointmentQuery::cancelAppointment() {
     changeTap_.run([&] {
-        HospitalCall call = appointmentCall("20210", "AppointmentQuery", "cancelAppointment", "正在取消预约",
-                                            Value::dict({{"appId", currSelectedDic_["appId"]}}));
-        call.succeeded = [](const HospitalAnswer&, const Value&) {
+        HospitalCall call =
+            changeCall("20210", "AppointmentQuery", "cancelAppointment", "正在取消预约", currSelectedDic_["appId"]);
+        call.succeeded = [this](const HospitalAnswer&, const Value&) {
             pf::ProgressHUD::showSuccessWithStatus("取消成功");
+            reread();
         };
         call.unreadable = HospitalCall::errorText("取消失败");
+        RecordRequests::rereadWhenLost(call, [this] { reread(); });
         call.start(shared_from_this());
     });
 }
 
 void AppointmentQuery::getAppointmentNumber() {
     changeTap_.run([&] {
-        HospitalCall call = appointmentCall("20211", "AppointmentQuery", "cancelAppoint", "正在取号...",
-                                            Value::dict({{"appId", currSelectedDic_["appId"]}}));
-        call.succeeded = [](const HospitalAnswer&, const Value&) {
+        HospitalCall call =
+            changeCall("20211", "AppointmentQuery", "cancelAppoint", "正在取号...", currSelectedDic_["appId"]);
+        call.succeeded = [this](const HospitalAnswer&, const Value&) {
             pf::ProgressHUD::showSuccessWithStatus("取号成功");
+            reread();
         };
         call.unreadable = HospitalCall::errorText("取号失败");
+        RecordRequests::rereadWhenLost(call, [this] { reread(); });
         call.start(shared_from_this());
     });
+}
+
+void AppointmentQuery::reread() {
+    HospitalCall call = appointmentCall("20209", "AppointmentQuery", "department", "正在加载信息...");
+    // Beneath the change's text; the rows stay until the answer replaces them.
+    call.quiet = true;
+    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+        appointmentList_ = records.isArray() ? records : Value::array();
+        appointmentTableView_->reloadData();
+    };
+    call.start(shared_from_this());
 }
 
 void AppointmentQuery::backAction() {
@@ -212,8 +238,8 @@ void AppointmentQueryDetail::getNumber() { getNum(); }
 
 void AppointmentQueryDetail::cancelApp() {
     changeTap_.run([&] {
-        HospitalCall call = appointmentCall("20210", "AppointmentQueryDetail", "cancelAppoint", "正在取消预约...",
-                                            Value::dict({{"appId", dictionary_["appId"]}}));
+        HospitalCall call =
+            changeCall("20210", "AppointmentQueryDetail", "cancelAppoint", "正在取消预约...", dictionary_["appId"]);
         call.succeeded = [this](const HospitalAnswer&, const Value&) {
             pf::ProgressHUD::showSuccessWithStatus("取消成功");
             cancelButton_->setHidden(true);
@@ -225,8 +251,8 @@ void AppointmentQueryDetail::cancelApp() {
 
 void AppointmentQueryDetail::getNum() {
     changeTap_.run([&] {
-        HospitalCall call = appointmentCall("20211", "AppointmentQueryDetail", "cancelAppoint", "正在取号...",
-                                            Value::dict({{"appId", dictionary_["appId"]}}));
+        HospitalCall call =
+            changeCall("20211", "AppointmentQueryDetail", "cancelAppoint", "正在取号...", dictionary_["appId"]);
         call.succeeded = [this](const HospitalAnswer&, const Value& records) {
             for (const Value& r : records.arrayValue()) getNumberList_.addObject(r);
             getNumberButton_->setHidden(true);

@@ -4,12 +4,14 @@
 // "预约查询" (AppointmentQuery) lists the appointments of 20209; a row's
 // sheet cancels (20210) or takes the number (20211) of an appointment still
 // open (status code "I"); any other appointment answers every button with
-// the alert "预约". The list is loaded once.
+// the alert "预约". After a change, and after one whose answer was lost
+// (said as not known), the list is read again beneath the overlay's text.
 //
 // "预约明细" (AppointmentQueryDetail) shows one entry of that list in nine
 // rows; "取消预约" asks first and cancels, "取号" takes the number and opens
 // GetNumberInfo with the first record of the answer. Each button is hidden
-// once its request succeeded, and both for an appointment no longer open.
+// once its request succeeded, and both for an appointment no longer open; a
+// change whose answer was lost is said as not known.
 #pragma once
 
 #include <memory>
@@ -43,6 +45,8 @@ public:
     void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t buttonIndex) override;
 
 private:
+    void reread();
+
     pf::Value appointmentList_ = pf::Value::array(), currSelectedDic_ = pf::Value::dict();
     pf::Value userName_, strUDID_;
     std::shared_ptr<pf::UITableView> appointmentTableView_;

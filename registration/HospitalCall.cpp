@@ -101,14 +101,18 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     auto response = binding->RequestSubmitUsingParameters(parameters);
 
     const bool alert = alertNoAnswer;
+    auto endOverlay = [this] {
+        if (!quiet) pf::ProgressHUD::dismiss();
+    };
     if (!response || !response->bodyParts()) {
         std::string why = response && response->error() ? response->error()->localizedDescription() : std::string();
         // The transport's own words (English, technical) go to the log only:
         // the screens are told no reason, so they show the standard failure.
         pf::logLine("hospital " + code + ": no answer (" + why + ")");
-        onMain([this, alert] {
-            pf::ProgressHUD::dismiss();
-            if (noAnswer) noAnswer({});
+        onMain([this, alert, endOverlay] {
+            endOverlay();
+            if (lost) lost();
+            else if (noAnswer) noAnswer({});
             else if (alert) alertWhy()({});
         });
         return;
@@ -121,8 +125,8 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
             fault = f->simpleFaultString().value_or("");
     }
     if (!part) {
-        onMain([this, fault] {
-            pf::ProgressHUD::dismiss();
+        onMain([this, fault, endOverlay] {
+            endOverlay();
             if (noAnswer) noAnswer(fault);
         });
         return;
@@ -139,27 +143,27 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     }
     if (!problem.empty()) {
         pf::logLine("hospital " + code + ": unreadable answer (" + problem + ")");
-        onMain([this, problem] {
-            pf::ProgressHUD::dismiss();
+        onMain([this, problem, endOverlay] {
+            endOverlay();
             if (unreadable) unreadable(nullptr, problem);
         });
         return;
     }
     if (!answer->succeeded()) {
-        onMain([this, answer] {
-            pf::ProgressHUD::dismiss();
+        onMain([this, answer, endOverlay] {
+            endOverlay();
             if (refused) refused(answer.get(), {});
         });
         return;
     }
-    onMain([this, answer, records] {
-        pf::ProgressHUD::dismiss();
+    onMain([this, answer, records, endOverlay] {
+        endOverlay();
         if (succeeded) succeeded(*answer, records);
     });
 }
 
 void HospitalCall::start(std::shared_ptr<void> holder) const {
-    if (status) {
+    if (status && !quiet) {
         if (holdsTouches) pf::ProgressHUD::showWithStatus(*status, pf::ProgressHUDMaskType::Clear);
         else pf::ProgressHUD::showWithStatus(*status);
     }

@@ -37,6 +37,10 @@ public:
     std::string code;
     std::string label;                  // of the call's queue
     std::optional<std::string> status;  // the overlay's text while it runs
+    // Neither shows the overlay nor dismisses it at its ending: a call read
+    // beneath the text another left (a list read again under a change's
+    // result).
+    bool quiet = false;
     // A call that changes something at the hospital (a withdrawal, a
     // cancellation): its overlay takes the screen's touches while it shows,
     // so no later click of the person's lands on a row or sheet beneath it.
@@ -60,6 +64,10 @@ public:
     // fault's text, or "" for a failed transport, whose own text is only
     // logged). Set, it stands in for alertNoAnswer.
     std::function<void(const std::string& why)> noAnswer;
+    // No body parts at all: the request may have reached the hospital and
+    // its answer been lost. Set (a call that changes something), it stands
+    // in for noAnswer there.
+    std::function<void()> lost;
     // After every ending, whichever it was.
     std::function<void()> ended;
 

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalRequests.h"
@@ -39,13 +40,16 @@ HospitalCall listLoad(const char* code) {
 }
 
 // A call that acts on one record: a refusal shows the answer's description
-// as the overlay's error, an unreadable answer `failure`; its overlay takes
-// the screen's touches while it runs.
+// as the overlay's error, an unreadable answer or a SOAP fault `failure`; an
+// answer lost leaves the change unknown, and says so. Its overlay takes the
+// screen's touches while it runs.
 HospitalCall act(const char* code, const char* label, const char* status, const char* failure) {
     HospitalCall c = call(code, label, status);
     c.holdsTouches = true;
     c.refused = HospitalCall::errorDesc();
     c.unreadable = HospitalCall::errorText(failure);
+    c.noAnswer = [failure](const std::string&) { pf::ProgressHUD::showErrorWithStatus(failure); };
+    c.lost = showOutcomeUnknown;
     return c;
 }
 
@@ -127,11 +131,19 @@ HospitalCall RecordRequests::cancelAppointment(const Value& appId) {
 
 void RecordRequests::sendChange(const OneTap& tap, HospitalCall call, const std::string& said,
                                 std::function<void()> then, std::shared_ptr<void> holder) {
-    call.succeeded = [said, then = std::move(then)](const HospitalAnswer&, const Value&) {
+    call.succeeded = [said, then](const HospitalAnswer&, const Value&) {
         AllMethod::showAltMsg(Value(said));
         if (then) then();
     };
+    rereadWhenLost(call, std::move(then));
     tap.run([&] { call.start(std::move(holder)); });
+}
+
+void RecordRequests::rereadWhenLost(HospitalCall& call, std::function<void()> reread) {
+    call.lost = [told = std::move(call.lost), reread = std::move(reread)] {
+        if (told) told();
+        if (reread) reread();
+    };
 }
 
 HospitalCall RecordRequests::takeNumber(const Value& appId) {

@@ -42,9 +42,15 @@ public:
     static HospitalCall takeNumber(const pf::Value& appId);
     // A change to a record (one of the three above), started on the tap
     // that asked for it: once the hospital has taken it, `said` shows in an
-    // alert and `then` runs (the list loads again).
+    // alert and `then` runs (the list loads again). When its answer was
+    // lost, the change may have been made: the standard alert says that it
+    // is not known (core/SuccessfulAnswer.h) and `then` runs all the same,
+    // so the list shows what the hospital holds.
     static void sendChange(const OneTap& tap, HospitalCall call, const std::string& said, std::function<void()> then,
                            std::shared_ptr<void> holder);
+    // What sendChange does after a lost answer, for a screen that tells the
+    // change's success its own way: `reread` runs after the alert.
+    static void rereadWhenLost(HospitalCall& call, std::function<void()> reread);
 
     // The pay modes for a fee: none → "未获取到支付方式"; the first Alipay
     // mode goes to `pay`; no Alipay mode ends silently.

@@ -59,12 +59,25 @@ void RegisterQuery::queryClicked() {
 }
 
 void RegisterQuery::getRegisterInfoList(const Value& startTime, const Value& endTime) {
+    shownDates_ = {startTime, endTime};
     HospitalCall call = RecordRequests::queryList(startTime, endTime);
     call.succeeded = [this](const HospitalAnswer&, const Value& records) { registerList_ = records; };
     // The list was emptied when the query started: the table follows it
     // whatever the outcome, so it never shows a row the list lacks.
     call.ended = [this] { registerTableView_->reloadData(); };
     registerList_ = Value::array();
+    call.start(shared_from_this());
+}
+
+void RegisterQuery::reread() {
+    HospitalCall call = RecordRequests::queryList(shownDates_.first, shownDates_.second);
+    // Beneath the withdrawal's text, which stays; the rows stay until the
+    // hospital's answer replaces them.
+    call.quiet = true;
+    call.succeeded = [this](const HospitalAnswer&, const Value& records) {
+        registerList_ = records;
+        registerTableView_->reloadData();
+    };
     call.start(shared_from_this());
 }
 
@@ -113,9 +126,11 @@ void RegisterQuery::actionSheetClickedButtonAtIndex(pf::UIActionSheet&, std::int
     if (index != 0) return;
     withdrawTap_.run([&] {
         HospitalCall call = RecordRequests::queryWithdraw(currentDic_["registerId"]);
-        call.succeeded = [](const HospitalAnswer&, const Value&) {
+        call.succeeded = [this](const HospitalAnswer&, const Value&) {
             pf::ProgressHUD::showSuccessWithStatus("退号成功，费用已退回");
+            reread();
         };
+        RecordRequests::rereadWhenLost(call, [this] { reread(); });
         call.start(shared_from_this());
     });
 }

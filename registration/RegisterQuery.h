@@ -1,11 +1,13 @@
 // "挂号查询": the registrations of the patient between two picked dates
 // (20206; all of them when the screen loads) and their withdrawal with
 // refund (20207) from a row's sheet. The dates come from the shared date
-// range ("开始日期"/"结束日期", "请选择日期" until both are picked). A
-// withdrawal leaves the list as it was; a new query shows the new state.
+// range ("开始日期"/"结束日期", "请选择日期" until both are picked). After
+// a withdrawal, and after one whose answer was lost, the list shown is read
+// again, so its row shows the state the hospital holds.
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
@@ -35,7 +37,11 @@ public:
     void actionSheetClickedButtonAtIndex(pf::UIActionSheet& sheet, std::int64_t buttonIndex) override;
 
 private:
+    // The list of the dates shown, read again without an overlay.
+    void reread();
+
     pf::Value registerList_ = pf::Value::array();
+    std::pair<pf::Value, pf::Value> shownDates_;
     pf::Value currentDic_;
     std::shared_ptr<pf::UITableView> registerTableView_;
     OneTap withdrawTap_;  // the sheet's 退号

@@ -147,12 +147,26 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
             return;
         }
     } else if (tag == kCartDeleteTag) {
+        if (outcomeNotKnown(answer)) {
+            // The line may be gone: the cart shows what the server holds.
+            showOutcomeUnknown();
+            return loadCarList();
+        }
         if (successIsTrue(answer)) {
-            dataArray_ = Value::array();
+            // The lines left keep their check marks; one not shown before is
+            // checked, as a load checks every line.
+            Value kept = Value::array();
+            bool all = true;
             for (Value line : answer["data"].arrayValue()) {
-                line.removeObjectForKey("isOpen");
-                dataArray_.addObject(line);
+                Value mark("YES");
+                for (const auto& before : dataArray_.arrayValue())
+                    if (before["id"] == line["id"]) mark = before["isOpen"] == "YES" ? "YES" : "NO";
+                all = all && mark == "YES";
+                line.setObject(mark, "isOpen");
+                kept.addObject(line);
             }
+            dataArray_ = kept;
+            changeBtn_->setSelected(all);
         }
         emptImageView_->setHidden(dataArray_.count() > 0);
         mainTableView_->reloadData();
@@ -257,7 +271,7 @@ void QVKShopCarViewController::deleteButtonClicked(QVKShopCarTableViewCell2&, co
     }
     deleteTap_.run([&] {
         AllMethod::postData(Value(), shared_from_this(),
-                            pf::format("%@/cart/delete/%@?id=%@", restBase(), *user, carID), AllMethod::GET,
+                            pf::format("%@/cart/delete/%@?id=%@", restBase(), *user, carID), AllMethod::CHANGING_GET,
                             kCartDeleteTag, Value(), true);
     });
 }

@@ -2,7 +2,8 @@
 // every appearance. Every line is checked after a load; lines of the same
 // medicine are checked, unchecked and given a quantity together; the total
 // of the checked lines ("%.1f", worked out in fen) enables "去结算", which
-// hands the checked lines to the order form.
+// hands the checked lines to the order form. After a delete the lines the
+// server keeps show the check marks they had.
 //
 // Without a signed-in user nothing is asked for and the login screen opens.
 // A quantity update the server refuses reloads the cart, so the screen does

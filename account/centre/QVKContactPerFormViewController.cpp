@@ -181,7 +181,7 @@ void QVKContactPerFormViewController::rightBtnAction() {
     if (!cardTextField_->text().empty() && !AllMethod::isValidateIDCardNumber(Value(cardTextField_->text())))
         return refuse("身份证号填写不正确", cardTextField_);
 
-    pf::ProgressHUD::showWithShimmeringStatus("正在添加", pf::ProgressHUDMaskType::Clear);
+    pf::ProgressHUD::showWithShimmeringStatus(isEditForm() ? "正在保存" : "正在添加", pf::ProgressHUDMaskType::Clear);
     std::string user = SignedInUserRecord::userId().description();
     std::string url = pf::format("%@/userFamily/saveFamilyUser/%@/%@", restBase(), isEditForm() ? "1" : "0", user);
 
@@ -200,6 +200,8 @@ void QVKContactPerFormViewController::rightBtnAction() {
 void QVKContactPerFormViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                            const Value&) {
     Value answer = pf::parseJSON(data);
+    // The save may have been made: the list shows what the server holds.
+    if (outcomeNotKnown(answer)) return backToTheList(kOutcomeUnknown);
     if (!isEditForm()) {
         pf::ProgressHUD::dismiss();
         if (!successIsTrueInAnyCase(answer)) {
@@ -209,16 +211,16 @@ void QVKContactPerFormViewController::afOperationAndObject(pf::HTTPRequestOperat
     }
     if (tag != kSaveTag) return;
     if (successIsTrue(answer)) {
-        savedSuccessfully();
+        backToTheList("保存家庭成员成功");
     } else {
         pf::ProgressHUD::dismiss();
         AllMethod::showAltMsg(Value("保存家庭成员失败"));
     }
 }
 
-void QVKContactPerFormViewController::savedSuccessfully() {
+void QVKContactPerFormViewController::backToTheList(const char* said) {
     pf::ProgressHUD::dismiss();
-    AllMethod::showAltMsg(Value("保存家庭成员成功"));
+    AllMethod::showAltMsg(Value(said));
     auto keep = self<QVKContactPerFormViewController>();
     auto& centre = pf::NSNotificationCenter::defaultCenter();
     centre.postNotificationName(kResfreshNotification, Value(keep));

@@ -1,6 +1,9 @@
 // What the two family-member forms share: the five-row form (name, sex,
 // birth date, mobile number, identity card number), its checks, the save
-// request and the notifications after a save. The add form
+// request and the notifications after a save. A save whose answer was lost
+// (or is not the server's word) says "网络异常，请稍后查看" and goes back
+// to the list as a save does, so the list shows what the server holds. The
+// add form
 // (QVKAddContactPerViewController) and the edit form
 // (QVKEditContactPerViewController) say what differs.
 #pragma once
@@ -61,7 +64,9 @@ protected:
 
 private:
     std::shared_ptr<pf::UITextField> makeField(std::int64_t tag);
-    void savedSuccessfully();
+    // The alert, the notifications (the list reads the members again) and
+    // the way back to the list.
+    void backToTheList(const char* said);
 
     pf::Value tableArr_;
     std::shared_ptr<pf::UITextField> nameTextField_, telTextField_, cardTextField_;

@@ -80,7 +80,7 @@ void QVKEditQuickAskViewController::editTap(const std::shared_ptr<pf::UIButton>&
 void QVKEditQuickAskViewController::delTap(const std::shared_ptr<pf::UIButton>& button) {
     pf::ProgressHUD::showWithShimmeringStatus("正在删除", pf::ProgressHUDMaskType::Clear);
     std::string url = pf::format("%@/userFamily/deleteFamilyUser/%@", restBase(), recordOfButton(button)["id"]);
-    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kDeleteTag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::CHANGING_GET, kDeleteTag, Value(), true);
 }
 
 void QVKEditQuickAskViewController::dismissView() {
@@ -101,7 +101,14 @@ void QVKEditQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperatio
     } else if (tag == kDeleteTag) {
         bool ok = successIsTrue(answer);
         pf::ProgressHUD::dismiss();
-        if (ok) {
+        if (outcomeNotKnown(answer)) {
+            // The member may be gone: the list shows what the server holds,
+            // and the forms that picked a patient choose again.
+            showOutcomeUnknown();
+            searchContactPerson();
+            pf::NSNotificationCenter::defaultCenter().postNotificationName(kResfreshDeleteNoti,
+                                                                           Value(shared_from_this()));
+        } else if (ok) {
             AllMethod::showAltMsg(answer["msg"]);
             searchContactPerson();
             pf::NSNotificationCenter::defaultCenter().postNotificationName(kResfreshDeleteNoti,

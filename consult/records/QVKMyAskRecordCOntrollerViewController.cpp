@@ -11,6 +11,7 @@
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
@@ -147,6 +148,13 @@ void QVKMyAskRecordCOntrollerViewController::doClickBackAction() {
 void QVKMyAskRecordCOntrollerViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data,
                                                                   long tag, const Value& object) {
     if (header_) header_->endRefreshing();
+    if (tag == kDelete && outcomeNotKnown(pf::parseJSON(data))) {
+        // The record may be gone: said so, and the list read again.
+        pf::ProgressHUD::dismiss();
+        showOutcomeUnknown();
+        if (kind_ != 4) refresh();
+        return;
+    }
     auto loaded = loadedAnswer(data);
     if (!loaded) {
         if (footer_) footer_->endRefreshing();
@@ -259,7 +267,7 @@ void QVKMyAskRecordCOntrollerViewController::rowAction(const Value& r, long acti
                           : pf::format("%@/order/deleteAdvOrder/%@/%@", restBase(), textOf(r["id"]),
                                        pf::NSUserDefaults::standardUserDefaults().stringForKey("qwz_unifiedUserId"));
                 AllMethod::postData(Value(), shared_from_this(), pf::replacingPercentEscapes(url),
-                                    quick ? AllMethod::POST : AllMethod::GET, kDelete, Value(), true);
+                                    quick ? AllMethod::POST : AllMethod::CHANGING_GET, kDelete, Value(), true);
             });
             return;
         case QVKMyAskRecordCell::kPay:

@@ -43,6 +43,22 @@ std::string upperExtension(const Value& address) {
 
 bool hasText(const Value& v) { return v.isString() && !v.str().empty(); }
 
+// Whether two bubbles show the same message: the same local bubble, or the
+// same record of the server.
+bool sameMessage(const UUMessageFrame& a, const UUMessageFrame& b) {
+    if (&a == &b) return true;
+    if (!a.message() || !b.message()) return false;
+    const UUMessage &m = *a.message(), &n = *b.message();
+    return m.type == n.type && m.from == n.from && m.strContent == n.strContent && m.strPhotoUrl == n.strPhotoUrl &&
+           m.picture == n.picture && m.voice == n.voice && m.strVoiceTime == n.strVoiceTime && m.strTime == n.strTime &&
+           m.strName == n.strName && m.strIcon == n.strIcon;
+}
+
+// ... and drawn the same way.
+bool sameBubble(const std::shared_ptr<UUMessageFrame>& a, const std::shared_ptr<UUMessageFrame>& b) {
+    return a == b || (a->showTime() == b->showTime() && sameMessage(*a, *b));
+}
+
 void setKeyboardManagerOn(bool on) {
     auto& keyboard = pf::KeyboardManager::sharedManager();
     keyboard.setEnable(on);
@@ -182,11 +198,15 @@ void ReplyThreadController::keyboardChange(const pf::NSNotification& notificatio
     layoutTable();
 }
 
+bool ReplyThreadController::readToTheEnd() const {
+    return chatTableView_->contentOffset().y + chatTableView_->bounds().size.height >=
+           chatTableView_->contentSize().height - 0.5;
+}
+
 void ReplyThreadController::keyBoardFrameChanged(KQTCustomKeyBoard&) {
     if (!chatTableView_) return;
     // A list read to its end stays at its end when the bar takes a line.
-    const bool atEnd = chatTableView_->contentOffset().y + chatTableView_->bounds().size.height >=
-                       chatTableView_->contentSize().height - 0.5;
+    const bool atEnd = readToTheEnd();
     layoutTable();
     if (atEnd) tableViewScrollToBottom();
 }
@@ -269,6 +289,7 @@ void ReplyThreadController::afOperationAndObject(pf::HTTPRequestOperation&, cons
 }
 
 void ReplyThreadController::rebuildFrom(const Value& data) {
+    const auto shown = chatArray_;
     const Value& list = data["replyList"];
     if (list.isArray() && list.count() > 0) {
         Value first = list[0];
@@ -281,8 +302,45 @@ void ReplyThreadController::rebuildFrom(const Value& data) {
     } else {
         createCellContent(Value::array());
     }
+    showRebuilt(shown);
+}
+
+void ReplyThreadController::showRebuilt(const std::vector<std::shared_ptr<UUMessageFrame>>& shown) {
+    // Nothing new: the rows stay as they are, so that the reader keeps their
+    // place and a tap lands on the bubble it was aimed at.
+    if (std::equal(chatArray_.begin(), chatArray_.end(), shown.begin(), shown.end(), sameBubble)) {
+        chatArray_ = shown;
+        return;
+    }
+    // One who had read to the end follows the thread to its new end.
+    if (readToTheEnd()) {
+        chatTableView_->reloadData();
+        tableViewScrollToBottom();
+        return;
+    }
+    // Anyone else keeps the topmost row they see where it was, found again
+    // among the rebuilt ones (the same count of its likes before it).
+    pf::CGPoint offset = chatTableView_->contentOffset();
+    const auto visible = chatTableView_->indexPathsForVisibleRows();
+    std::optional<std::size_t> row;
+    pf::CGFloat above = 0;
+    const auto top =
+        std::min_element(visible.begin(), visible.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
+    if (top != visible.end() && top->row >= 0 && static_cast<std::size_t>(top->row) < shown.size()) {
+        const auto& read = *shown[top->row];
+        above = offset.y - chatTableView_->rectForRowAtIndexPath(*top).origin.y;
+        auto likes = std::count_if(shown.begin(), shown.begin() + top->row,
+                                   [&](const auto& f) { return sameMessage(*f, read); });
+        for (std::size_t i = 0; i < chatArray_.size() && !row; ++i)
+            if (sameMessage(*chatArray_[i], read) && likes-- == 0) row = i;
+    }
     chatTableView_->reloadData();
-    tableViewScrollToBottom();
+    if (row)
+        offset.y = chatTableView_->rectForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(static_cast<long>(*row), 0))
+                       .origin.y +
+                   above;
+    offset.y = std::clamp(offset.y, chatTableView_->minimumContentOffset().y, chatTableView_->maximumContentOffset().y);
+    chatTableView_->setContentOffset(offset);
 }
 
 void ReplyThreadController::attachmentsFailed() {

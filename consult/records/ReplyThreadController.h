@@ -14,7 +14,10 @@
 // out, voice included; one whose file has no address (read under
 // "uploadAttachmentUrl" or "fileUrl") says "上传失败" and keeps its bubble,
 // marked as failed, through rebuilds; "获取内容失败" is shown once while the
-// attachment request keeps failing, again only after a success.
+// attachment request keeps failing, again only after a success. A poll
+// scrolls to the end only for a person who had read to the end: one that
+// brings nothing new leaves the table as it is, one that brings new
+// messages keeps the topmost row in view where it was.
 #pragma once
 
 #include <memory>
@@ -117,6 +120,10 @@ protected:
 
     // The rebuild from a successful thread answer's data.
     void rebuildFrom(const pf::Value& data);
+    // Shows the rebuilt bubbles in place of those shown before.
+    void showRebuilt(const std::vector<std::shared_ptr<UUMessageFrame>>& shown);
+    // Whether the list shows its end.
+    bool readToTheEnd() const;
     void updateDoctorDetail();
     std::shared_ptr<UUMessageFrame> getSpecifiedItem(const pf::Value& record);
     void createCellContent(const pf::Value& replyList);

@@ -47,6 +47,20 @@ constexpr std::chrono::microseconds kLinger{200};
 // parse. An answer that announces a greater length is refused at its head.
 constexpr std::int64_t kMaxAnswerBytes = 16 * 1024 * 1024;
 
+// How long, in the library's whole seconds, a kept-alive connection may have
+// stood idle for a request that changes something to go on it. An idle
+// connection can die without a word (a proxy or a mobile network forgets
+// it and resets it when it is used again), and such a request is never sent
+// again on its own (see onSend): it would fail though the server never saw
+// it. The library counts idle time in whole seconds and leaves out those
+// above the bound, so 0 leaves out every connection idle a second or more:
+// a change after a pause goes on a new connection (one more handshake, for
+// a tap), while one that follows another exchange within the second (the
+// steps of one change) still shares its connection. Reads keep reusing any
+// connection: the library sends a read again on a new one when the old one
+// was dead.
+constexpr long kChangeMaxIdle = 0;
+
 // Easy handles kept for the next transfers once theirs have ended: making
 // and freeing one is about a tenth of this thread's work for a small
 // exchange. A few cover the transfers an application runs at once.
@@ -409,12 +423,14 @@ std::optional<NSError> CurlEngine::Impl::prepare(Transfer& t) {
         // request names one itself.
         if (t.body.empty() && !request.hasHTTPHeaderField("Content-Length"))
             t.headers = curl.slist_append(t.headers, "Content-Length:");
-        // Anything but a GET, HEAD or OPTIONS may change something on the
-        // server: it goes out once (see onSend).
-        if (method != "OPTIONS") {
-            curl.easy_setopt(e, CURLOPT_PREREQFUNCTION, onSend);
-            curl.easy_setopt(e, CURLOPT_PREREQDATA, &t);
-        }
+    }
+    // A request that may change something on the server (any method but
+    // GET, HEAD and OPTIONS, or one marked so) goes out once (see onSend),
+    // and not on a connection that may have died unseen (kChangeMaxIdle).
+    if (request.changesServer()) {
+        curl.easy_setopt(e, CURLOPT_PREREQFUNCTION, onSend);
+        curl.easy_setopt(e, CURLOPT_PREREQDATA, &t);
+        curl.easy_setopt(e, CURLOPT_MAXAGE_CONN, kChangeMaxIdle);
     }
 
     bool expect = false;

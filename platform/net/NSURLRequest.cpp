@@ -14,6 +14,10 @@ bool headerNameEquals(std::string_view a, std::string_view b) {
 NSURLRequest::NSURLRequest(std::string url, NSURLRequestCachePolicy cachePolicy, TimeInterval timeoutInterval)
     : url_(std::move(url)), timeout_(timeoutInterval), cachePolicy_(cachePolicy) {}
 
+bool NSURLRequest::changesServer() const {
+    return changesServer_ || (method_ != "GET" && method_ != "HEAD" && method_ != "OPTIONS");
+}
+
 const std::string* NSURLRequest::findHeaderName(std::string_view field) const {
     for (const auto& [name, value] : headers_)
         if (headerNameEquals(name, field)) return &name;

@@ -34,6 +34,13 @@ public:
     const std::string& HTTPMethod() const { return method_; }  // "GET" unless set
     void setHTTPMethod(std::string method) { method_ = std::move(method); }
 
+    // Whether the request may change something on the server: any method
+    // but GET, HEAD and OPTIONS, and a request marked so whatever its method
+    // (a server whose API changes records through GETs). The network never
+    // sends such a request again on its own (CurlEngine).
+    bool changesServer() const;
+    void setChangesServer(bool changes) { changesServer_ = changes; }
+
     // Header fields in the order they were first set. Names compare without
     // regard to case; setting a field again replaces its value in place.
     const Dict& allHTTPHeaderFields() const { return headers_; }
@@ -60,6 +67,7 @@ private:
 
     std::string url_;
     std::string method_ = "GET";
+    bool changesServer_ = false;
     Dict headers_;
     std::string body_;
     TimeInterval timeout_ = defaultTimeoutInterval;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "platform/foundation/Log.h"
@@ -201,6 +202,15 @@ bool dragMoveAt(CGPoint p, CGFloat dx, CGFloat dy) {
     return holdScrollAt(p, dx, dy);
 }
 
+// The selection a key was typed over, as the page showed it: "from" and
+// "to" in UTF-16 units; none when the event names none.
+std::optional<NSRange> selectionOf(const Value& event) {
+    const Value &from = event["from"], &to = event["to"];
+    if (!finite(from) || !finite(to) || from.doubleValue() < 0 || to.doubleValue() < from.doubleValue()) return {};
+    auto a = static_cast<std::size_t>(from.integerValue()), b = static_cast<std::size_t>(to.integerValue());
+    return NSRange{a, b - a};
+}
+
 std::shared_ptr<UIView> viewOnScreen(const Value& id) {
     UIEvents::settle();
     auto v = Inspector::viewWithIdentifier(id.str());
@@ -298,7 +308,8 @@ bool SimInput::apply(const Value& event) {
         auto v = viewOnScreen(event["id"]);
         const std::string& text = event["text"].str();
         if (!v || text.empty()) return false;
-        return type == "type" ? UIEvents::type(v, text) : UIEvents::paste(v, text);
+        auto over = selectionOf(event);
+        return type == "type" ? UIEvents::type(v, text, over) : UIEvents::paste(v, text, over);
     }
     if (type == "pasteRefused") {
         // A pasted text too long for the page to carry: said on the screen
@@ -308,18 +319,29 @@ bool SimInput::apply(const Value& event) {
         return true;
     }
     if (type == "delete") {
-        // The delete key: the character before the caret, or a selected
-        // text of `count` characters, taken away at once.
+        // The delete key (or the forward one): the selection, however long,
+        // at once, else the character before (after) the caret.
         auto v = viewOnScreen(event["id"]);
-        std::int64_t n = event["count"].isNumber() ? std::max<std::int64_t>(1, event["count"].integerValue()) : 1;
         if (!v) return false;
-        return n == 1 ? UIEvents::deleteBackward(v) : UIEvents::deleteSelectionBefore(v, static_cast<std::size_t>(n));
+        auto over = selectionOf(event);
+        return event["forward"].boolValue() ? UIEvents::deleteForward(v, over) : UIEvents::deleteBackward(v, 1, over);
     }
-    if (type == "caret") {
-        // The caret keys moved the caret of the text being edited.
+    if (type == "select") {
+        // The person put the caret or selected text in the field being edited.
         auto v = viewOnScreen(event["id"]);
-        if (!v || !event["at"].isNumber() || event["at"].integerValue() < 0) return false;
-        return UIEvents::moveCaret(v, static_cast<std::size_t>(event["at"].integerValue()));
+        auto range = selectionOf(event);
+        return v && range && UIEvents::select(v, *range);
+    }
+    if (type == "page") {
+        auto v = viewOnScreen(event["id"]);
+        if (!v || !event["pages"].isNumber()) return false;
+        if (auto from = selectionOf(event)) UIEvents::select(v, *from);
+        return UIEvents::moveCaretByPage(v, event["pages"].integerValue() < 0 ? -1 : 1);
+    }
+    if (type == "focus") {
+        // The page's focus came to the field (Tab): it is the one edited.
+        auto v = viewOnScreen(event["id"]);
+        return v && UIEvents::focus(v);
     }
     if (type == "return") {
         auto v = viewOnScreen(event["id"]);

@@ -18,11 +18,26 @@
 //        view there that can move that way; a drag may pull past the top
 //        (pull to refresh), the wheel stays inside the content; a drag
 //        that began on a control lifts the finger where it ends
-//   {"type": "type", "id", "text"}         typing into a field or text view
-//   {"type": "paste", "id", "text"}        the whole text at once
+//   {"type": "type", "id", "text", "from", "to"}
+//                                          typing into a field or text view,
+//                                          over the selection from..to
+//                                          (UTF-16 units) where the page
+//                                          names one, else the field's own
+//   {"type": "paste", "id", "text", "from", "to"}
+//                                          the whole text at once
 //   {"type": "pasteRefused", "id"}         a paste too long for the page to
 //                                          send: the overlay says so
-//   {"type": "delete", "id", "count"}      the delete key
+//   {"type": "delete", "id", "forward", "from", "to"}
+//                                          the delete key (forward: the
+//                                          desktop's forward delete)
+//   {"type": "select", "id", "from", "to"} the caret put or text selected
+//                                          in the field being edited
+//   {"type": "page", "id", "pages", "from", "to"}
+//                                          a page key in a text view: its
+//                                          caret (from..to where named) a
+//                                          page down (1) or up (-1)
+//   {"type": "focus", "id"}                the page's focus came to a field
+//                                          (Tab): the one edited from now
 //   {"type": "return", "id"}               the return key
 //   {"type": "alertButton", "index"}       a button of the frontmost alert
 //   {"type": "activate", "id"}             a key on a focused control: the

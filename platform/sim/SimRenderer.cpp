@@ -103,6 +103,15 @@ SimRect placeImage(int mode, double vw, double vh, double iw, double ih) {
 }
 
 // An alpha as the page's opacity, to a thousandth.
+// The caret or the selection of the input being edited, as its start and
+// end (UTF-16 units, as the page's own).
+void selection(const Value& node, SimElement& el) {
+    const Value& r = node["selectedRange"];
+    if (!r.isArray()) return;
+    const double from = r[0].doubleValue();
+    el.attr("data-selection", simNumber(from) + " " + simNumber(from + r[1].doubleValue()));
+}
+
 std::string opacity(double alpha) { return describeNumber(std::round(alpha * 1000) / 1000); }
 
 void position(SimElement& el, const SimRect& b) {
@@ -413,6 +422,10 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     if (!node["accessibilityIdentifier"].str().empty()) el.attr("data-ax-id", node["accessibilityIdentifier"].str());
     // A pop-up keeps the page's keys inside it while it shows (sim.js).
     if (node["modal"].boolValue()) el.attr("role", "dialog").attr("aria-modal", "true");
+    // What lies on a text view and takes no touches (its hint) lets a click
+    // through to the text, as the phone's touch goes through it to the view:
+    // the caret goes there and the keys stay the field's.
+    if (node["interactive"].isBool() && dynamic_cast<const UITextView*>(parent.view)) el.css("pointer-events", "none");
     el.attr("class", classes);
 
     Context ctx;
@@ -590,6 +603,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         in.attr("autocomplete", "off").attr("spellcheck", "false");
         if (node["enabled"].isBool() || !field->isUserInteractionEnabled() || keyless) in.attr("readonly", "");
         if (node["editing"].boolValue()) in.attr("data-editing", "1");
+        selection(node, in);
         if (auto c = simColor(node["textColor"]); !c.empty()) in.css("color", c);
         if (auto c = simColor(node["placeholderColor"]); !c.empty()) in.css("--placeholder", c);
         if (const Value& f = node["placeholderFont"]; f.isDict()) {
@@ -621,7 +635,7 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
         area.attr("class", "in");
         area.attr("data-input", id);
         area.text = node["text"].str();
-        if (const Value& r = node["selectedRange"]; r.isArray()) area.attr("data-caret", simNumber(r[0].doubleValue()));
+        selection(node, area);
         // A text view that shows a placeholder while empty (the inspector
         // names it only then).
         if (!node["placeholder"].str().empty()) area.attr("placeholder", node["placeholder"].str());

@@ -162,17 +162,51 @@ namespace {
 
 UITextInput* textInput(const std::shared_ptr<UIView>& v) { return dynamic_cast<UITextInput*>(v.get()); }
 
-bool focus(const std::shared_ptr<UIView>& input) {
+bool tapToEdit(const std::shared_ptr<UIView>& input) {
     if (input->isFirstResponder()) return true;
     UIEvents::tap(input);
     return input->isFirstResponder();
 }
 
+// Whether the view or one of its superviews is hidden or wholly faded out.
+bool outOfSight(const UIView& view) {
+    for (const UIView* v = &view; v; v = v->superviewPointer())
+        if (v->isHidden() || v->alpha() <= 0) return true;
+    return false;
+}
+
+// The alert, sheet or pop-up (an alert's popup, or a view that holds the
+// focus as a modal one does) on screen that the view is not part of, if
+// any: what is in front of it takes the keys.
+const UIView* modalOutside(const UIView& view, const UIView& tree) {
+    if (tree.isHidden() || tree.alpha() <= 0) return nullptr;
+    // A sheet left below the screen is no longer in front of anything.
+    if (auto w = tree.window(); w && !CGRectIntersectsRect(tree.convertRectToView(tree.bounds(), nullptr), w->bounds()))
+        return nullptr;
+    if ((tree.accessibilityViewIsModal() || dynamic_cast<const AlertPopup*>(&tree)) && !view.isDescendantOfView(&tree))
+        return &tree;
+    for (const auto& sub : tree.subviews())
+        if (auto* m = modalOutside(view, *sub)) return m;
+    return nullptr;
+}
+
+bool behindModal(const UIView& view) {
+    for (const auto& w : UIWindow::visibleWindows())
+        if (auto* m = modalOutside(view, *w)) {
+            logLine("UIEvents: " + describe(view) + " is behind " + describe(*m) + ", which takes the keys");
+            return true;
+        }
+    return false;
+}
+
 // The input focused for the keys, when it has them: one whose input view
-// stands in place of the keyboard is focused, and nothing is typed.
-UITextInput* focusForKeys(const std::shared_ptr<UIView>& input) {
+// stands in place of the keyboard is focused, and nothing is typed; one
+// behind an alert or a modal sheet takes nothing. The selection given is
+// the one the keys replace.
+UITextInput* focusForKeys(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection = std::nullopt) {
     auto* ti = textInput(input);
-    if (!ti || !focus(input) || ti->inputView()) return nullptr;
+    if (!ti || behindModal(*input) || !tapToEdit(input) || ti->inputView()) return nullptr;
+    if (selection) ti->setSelectedRange(*selection);
     return ti;
 }
 
@@ -652,9 +686,9 @@ bool UIEvents::swipeBack(const std::shared_ptr<UINavigationController>& nav) {
     return true;
 }
 
-bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& text) {
+bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& text, std::optional<NSRange> selection) {
     settle();
-    auto* ti = focusForKeys(input);
+    auto* ti = focusForKeys(input, selection);
     if (!ti) return false;
     bool all = true;
     for (const auto& c : characters(text)) {
@@ -665,18 +699,18 @@ bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& tex
     return all;
 }
 
-bool UIEvents::paste(const std::shared_ptr<UIView>& input, const std::string& text) {
+bool UIEvents::paste(const std::shared_ptr<UIView>& input, const std::string& text, std::optional<NSRange> selection) {
     settle();
-    auto* ti = focusForKeys(input);
+    auto* ti = focusForKeys(input, selection);
     if (!ti) return false;
     bool ok = ti->insertText(text);
     settle();
     return ok;
 }
 
-bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count) {
+bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count, std::optional<NSRange> selection) {
     settle();
-    auto* ti = focusForKeys(input);
+    auto* ti = focusForKeys(input, selection);
     if (!ti) return false;
     bool any = false;
     for (int i = 0; i < count; ++i) any = ti->deleteBackward() || any;
@@ -684,38 +718,52 @@ bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count) {
     return any;
 }
 
-bool UIEvents::deleteSelectionBefore(const std::shared_ptr<UIView>& input, std::size_t units) {
+bool UIEvents::deleteForward(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection) {
     settle();
-    auto* ti = focusForKeys(input);
+    auto* ti = focusForKeys(input, selection);
     if (!ti) return false;
-    NSRange caret = ti->selectedRange();
-    std::size_t n = std::min(units, caret.location);
-    if (n == 0) return false;
-    bool ok = ti->replaceRange({caret.location - n, n}, "");
+    bool ok = ti->deleteForward();
     settle();
     return ok;
 }
 
-bool UIEvents::moveCaret(const std::shared_ptr<UIView>& input, std::size_t location) {
+bool UIEvents::select(const std::shared_ptr<UIView>& input, NSRange selection) {
     settle();
     auto* ti = textInput(input);
-    if (!ti || !input->isFirstResponder()) return false;
-    if (auto tv = std::dynamic_pointer_cast<UITextView>(input)) tv->moveCaret({location, 0});
-    else ti->setSelectedRange({location, 0});
+    if (!ti || !input->isFirstResponder() || behindModal(*input)) return false;
+    if (auto tv = std::dynamic_pointer_cast<UITextView>(input)) tv->moveCaret(selection);
+    else ti->setSelectedRange(selection);
     settle();
     return true;
 }
 
+bool UIEvents::moveCaretByPage(const std::shared_ptr<UIView>& input, int pages) {
+    settle();
+    auto tv = std::dynamic_pointer_cast<UITextView>(input);
+    if (!tv || !tv->isFirstResponder() || behindModal(*tv)) return false;
+    tv->moveCaretByPage(pages);
+    settle();
+    return true;
+}
+
+bool UIEvents::focus(const std::shared_ptr<UIView>& input) {
+    settle();
+    if (!textInput(input) || outOfSight(*input) || behindModal(*input)) return false;
+    bool ok = input->becomeFirstResponder();
+    settle();
+    return ok;
+}
+
 bool UIEvents::pressReturn(const std::shared_ptr<UIView>& input) {
     auto* ti = textInput(input);
-    if (!ti || !input->isFirstResponder()) return false;
+    if (!ti || !input->isFirstResponder() || behindModal(*input)) return false;
     bool ok = ti->pressReturnKey();
     settle();
     return ok;
 }
 
 bool UIEvents::clearText(const std::shared_ptr<UITextField>& field) {
-    if (!field || !focus(field)) return false;
+    if (!field || !tapToEdit(field)) return false;
     bool ok = field->clearText();
     settle();
     return ok;

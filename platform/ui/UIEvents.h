@@ -19,9 +19,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Text.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/NSIndexPath.h"
 #include "platform/ui/UISwipeGestureRecognizer.h"
@@ -133,17 +135,38 @@ public:
     // Typing into a text field or text view: it is tapped first when it is
     // not being edited. Answers whether every character went in. An input
     // whose input view (a wheel) stands in place of the keyboard takes no
-    // typing, pasting or deleting: it is tapped, and its view shows.
-    static bool type(const std::shared_ptr<UIView>& input, const std::string& text);
+    // typing, pasting or deleting: it is tapped, and its view shows. Nor
+    // does one that an alert, a sheet or a pop-up stands in front of: the
+    // keys are theirs from the moment they come.
+    //
+    // An edit replaces the input's selection (or goes in at its caret), or
+    // the one it is given (UTF-16 units): where a person put the caret or
+    // what they selected as they see it (the simulator's page keeps its
+    // own), the first character typed taking its place.
+    static bool type(const std::shared_ptr<UIView>& input, const std::string& text,
+                     std::optional<NSRange> selection = std::nullopt);
     // The whole text as one change (pasting).
-    static bool paste(const std::shared_ptr<UIView>& input, const std::string& text);
-    static bool deleteBackward(const std::shared_ptr<UIView>& input, int count = 1);
-    // The selection of `units` (UTF-16) before the caret deleted as one
-    // change, as the delete key takes a selected text away.
-    static bool deleteSelectionBefore(const std::shared_ptr<UIView>& input, std::size_t units);
-    // The caret moved to the location (UTF-16 units) of the input being
-    // edited, as the caret keys move it; a text view keeps it in sight.
-    static bool moveCaret(const std::shared_ptr<UIView>& input, std::size_t location);
+    static bool paste(const std::shared_ptr<UIView>& input, const std::string& text,
+                      std::optional<NSRange> selection = std::nullopt);
+    // The delete key, `count` times: the selection, else the character
+    // before the caret.
+    static bool deleteBackward(const std::shared_ptr<UIView>& input, int count = 1,
+                               std::optional<NSRange> selection = std::nullopt);
+    // A desktop keyboard's forward delete: the selection, else the
+    // character after the caret.
+    static bool deleteForward(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection = std::nullopt);
+    // The caret put or the text selected (UTF-16 units) in the input being
+    // edited, as a click, a drag or the caret keys do; a text view keeps it
+    // in sight.
+    static bool select(const std::shared_ptr<UIView>& input, NSRange selection);
+    // The page keys in the text view being edited: the caret `pages` of the
+    // height in sight down (up where negative), the text with it.
+    static bool moveCaretByPage(const std::shared_ptr<UIView>& input, int pages);
+    // The input becomes the one being edited, as a desktop's Tab or the
+    // keyboard's previous and next keys choose it: without a touch, so one
+    // the keyboard covers is chosen too (and brought into sight). False
+    // where its delegate refuses, or something modal stands in front of it.
+    static bool focus(const std::shared_ptr<UIView>& input);
     static bool pressReturn(const std::shared_ptr<UIView>& input);
     // The text field's clear button.
     static bool clearText(const std::shared_ptr<UITextField>& field);

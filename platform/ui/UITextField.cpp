@@ -162,7 +162,10 @@ void UITextField::inspect(Dict& node) const {
     node.set("keyboardType", keyboardTypeName(keyboardType()));
     if (inputView()) node.set("inputView", true);
     node.set("returnKeyType", returnKeyTypeName(returnKeyType()));
-    if (isEditing()) node.set("editing", true);
+    if (isEditing()) {
+        node.set("editing", true);
+        node.set("selectedRange", Value::array({selection_.location, selection_.length}));
+    }
     CGRect t = convertRectToView(textRect(), nullptr);
     node.set("textRect", Value::array({t.origin.x, t.origin.y, t.size.width, t.size.height}));
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/UITextInput.h"
 
+#include <algorithm>
+
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
@@ -31,18 +33,31 @@ bool UITextInput::replaceRange(NSRange range, const std::string& replacement) {
 
 bool UITextInput::insertText(const std::string& t) { return replaceRange(selection_, t); }
 
-bool UITextInput::deleteBackward() {
-    NSRange r = selection_;
-    if (r.length == 0) {
-        if (r.location == 0) return false;  // nothing before the caret: the delegate is not asked
-        std::u16string units = toUtf16(text());
-        std::size_t loc = std::min(r.location, units.size());
-        bool pair = loc >= 2 && units[loc - 1] >= 0xDC00 && units[loc - 1] <= 0xDFFF && units[loc - 2] >= 0xD800 &&
-                    units[loc - 2] <= 0xDBFF;
-        std::size_t n = pair ? 2 : 1;
-        r = {loc - n, n};
+NSRange UITextInput::selectionOrCharacter(bool before) const {
+    if (selection_.length > 0) return selection_;
+    std::u16string units = toUtf16(text());
+    std::size_t at = std::min(selection_.location, units.size());
+    auto high = [&](std::size_t i) { return units[i] >= 0xD800 && units[i] <= 0xDBFF; };
+    auto low = [&](std::size_t i) { return units[i] >= 0xDC00 && units[i] <= 0xDFFF; };
+    if (before) {
+        if (at == 0) return {0, 0};
+        std::size_t n = at >= 2 && low(at - 1) && high(at - 2) ? 2 : 1;
+        return {at - n, n};
     }
-    return replaceRange(r, "");
+    if (at == units.size()) return {at, 0};
+    return {at, at + 1 < units.size() && high(at) && low(at + 1) ? 2u : 1u};
+}
+
+// Nothing to take away (the caret at the start, or the end): the delegate
+// is not asked.
+bool UITextInput::deleteBackward() {
+    NSRange r = selectionOrCharacter(true);
+    return r.length > 0 && replaceRange(r, "");
+}
+
+bool UITextInput::deleteForward() {
+    NSRange r = selectionOrCharacter(false);
+    return r.length > 0 && replaceRange(r, "");
 }
 
 std::string UITextInput::maskedText() const {

@@ -46,6 +46,9 @@ public:
     bool insertText(const std::string& text);
     // The delete key: the selection, else the character before the caret.
     bool deleteBackward();
+    // A desktop keyboard's forward delete: the selection, else the
+    // character after the caret.
+    bool deleteForward();
     // Any edit at a range, as pasting or the keyboard's suggestions make.
     bool replaceRange(NSRange range, const std::string& replacement);
     // The return key.
@@ -73,6 +76,10 @@ public:
 protected:
     // The text as a person sees it on a secure field: one bullet a character.
     std::string maskedText() const;
+
+    // The selection, else the character (one or two UTF-16 units) before or
+    // after the caret; empty where there is none.
+    NSRange selectionOrCharacter(bool before) const;
 
     // Becoming and resigning first responder for a text input: the
     // delegate's should-begin and should-end questions, the begin and end

@@ -85,6 +85,38 @@ void UITextView::moveCaret(NSRange range) {
     scrollRangeToVisible(selection_);
 }
 
+void UITextView::moveCaretByPage(int pages) {
+    const auto lines = laidLines(bounds().size.width);
+    auto lineOf = [&](std::size_t byte) {
+        return std::upper_bound(lines.begin() + 1, lines.end(), byte,
+                                [](std::size_t b, const LaidLine& l) { return b < l.from; }) -
+               1;
+    };
+    const std::size_t at = substringToIndex(text_, selection_.location).size();
+    const auto line = lineOf(at);
+    const UIEdgeInsets in = contentInset();
+    const CGFloat page = std::max<CGFloat>(1, bounds().size.height - in.top - in.bottom);
+    const CGFloat y = line->top + pages * page;
+    auto target =
+        std::upper_bound(lines.begin(), lines.end(), y, [](CGFloat v, const LaidLine& l) { return v < l.top; });
+    if (target != lines.begin()) --target;
+    if (pages == 0 || target == line) {
+        if (pages != 0) moveCaret({pages < 0 ? 0 : utf16Length(text_), 0});
+        return;
+    }
+    // As far along the line, in characters, as the caret was along its own;
+    // a line's own line feed is not part of it.
+    const std::size_t column = characters(std::string_view(text_).substr(line->from, at - line->from)).size();
+    const std::size_t end = target + 1 == lines.end() ? text_.size() : (target + 1)->from;
+    auto chars = characters(std::string_view(text_).substr(target->from, end - target->from));
+    if (!chars.empty() && chars.back() == "\n") chars.pop_back();
+    std::size_t location = utf16Length(std::string_view(text_).substr(0, target->from));
+    for (std::size_t i = 0; i < std::min(column, chars.size()); ++i) location += utf16Length(chars[i]);
+    const CGFloat offset = contentOffset().y + (target->top - line->top);
+    setContentOffset({contentOffset().x, std::clamp(offset, minimumContentOffset().y, maximumContentOffset().y)});
+    moveCaret({location, 0});
+}
+
 void UITextView::updateContentSize() {
     CGSize s = sizeThatFits(CGSizeZero);
     setContentSize({bounds().size.width, s.height});

@@ -84,6 +84,11 @@ public:
     // The caret moved by the person (caret keys, a tap in the text): the
     // selection, kept in sight.
     void moveCaret(NSRange range);
+    // The caret moved by `pages` of the height in sight (down; up where
+    // negative), as a desktop's page keys move it: onto the line that far
+    // away, as far along it as it was, the text scrolled as far; from the
+    // first or last line, to the start or the end.
+    void moveCaretByPage(int pages);
 
     CGSize sizeThatFits(CGSize size) const override;
     void setFrame(const CGRect& frame) override;

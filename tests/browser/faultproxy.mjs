@@ -12,6 +12,10 @@
 //   GET /__fault?mode=stall                   take the request, never answer
 //   GET /__fault?mode=drop                    forward, then hang up without the answer
 //   GET /__fault?mode=huge&mb=30              answer 200 with 30 MB of text
+//   GET /__fault?mode=idlereset&ms=3000       reset a kept-alive connection whose
+//                                             next request comes after 3 s idle
+//                                             (unseen, as a proxy or a network that
+//                                             forgot it), forward the others
 //
 // `&match=REGEX` limits the fault to requests whose raw target matches it
 // (the product server's paths are enciphered: match on what shows, such as
@@ -49,6 +53,13 @@ export function startFaultProxy(listenPort, target, initial = {}) {
       res.end(JSON.stringify({ fault, seen: seen.slice(-200) }));
       return;
     }
+    const socket = req.socket;
+    if (fault.mode === 'idlereset' && matches(req) && socket.lastAnswer !== undefined
+      && Date.now() - socket.lastAnswer >= Number(fault.ms || 3000)) {
+      socket.resetAndDestroy();
+      return;
+    }
+    res.on('finish', () => { socket.lastAnswer = Date.now(); });
     const chunks = [];
     req.on('data', (c) => chunks.push(c));
     req.on('end', () => {

@@ -19,7 +19,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
-  atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts, openConsultForm,
+  atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts, openConsultForm, answerAlert,
 } from './support.mjs';
 
 useBrowser();
@@ -469,8 +469,9 @@ test('with an alert up, Tab stays in it and Enter presses nothing behind it', as
 });
 
 // A server that saves and then hangs up without its answer: the application
-// never sends the save again on its own. The person is told the save failed,
-// and the list, read again, holds the member once.
+// never sends the save again on its own. The person is told that the outcome
+// is not known, and the list the form goes back to, read again, holds the
+// member once.
 test('确定 on the family form, against a server that saves and hangs up, saves once', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
   const page = await openPage(`http://127.0.0.1:${sim}/`);
@@ -482,22 +483,36 @@ test('确定 on the family form, against a server that saves and hangs up, saves
   const save = 'userFamily/saveFamilyUser/0/';
   const before = posts(proxies.product, save);
   await addFamilyMember(page, (box) => typeInto(page, box, '赵一'), '13700000001',
-    () => proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(save).slice(0, 32) }), '网络异常');
-  await page.screenshot({ path: path.join(shots, 'one-tap-saved-and-dropped.png') });
+    () => proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(save).slice(0, 32) }), '网络异常，请稍后查看');
   assert.equal(posts(proxies.product, save) - before, 1, 'one save');
 
-  // The list, read again from the me tab.
-  proxies.product.set({ mode: 'pass' });
-  await button('back_up').click();
+  // Back on the list, read again.
   await shows('+ 添加成员');
-  await button('back_up').click();
-  await waitUntil('back on the me tab', async () => (await screen.getByText('+ 添加成员', { exact: true }).count()) === 0, 5000);
-  await screen.getByText('家庭成员', { exact: true }).click();
   const rows = screen.getByRole('button').filter({ hasText: '13700000001' });
   await rows.first().waitFor();
   await atRest(page);
   await page.screenshot({ path: path.join(shots, 'one-tap-saved-once-listed.png') });
   assert.equal(await rows.count(), 1, 'listed once');
+
+  // The member edited the same way: the list shows the name the server saved.
+  const edit = 'userFamily/saveFamilyUser/1/';
+  await rows.first().getByText('编辑', { exact: true }).click();
+  await shows('编辑就诊人');
+  const name = screen.getByRole('button').filter({ hasText: '姓名' }).getByRole('textbox');
+  await name.click();
+  for (let n = [...(await name.inputValue())].length; n > 0; --n) await page.keyboard.press('Backspace');
+  await waitUntil('the name cleared', async () => (await name.inputValue()) === '', 5000);
+  await typeInto(page, name, '赵二');
+  proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(edit).slice(0, 32) });
+  const edits = posts(proxies.product, edit);
+  await button('确定').first().click();
+  await answerAlert(page, '网络异常，请稍后查看', '确定');
+  await shows('+ 添加成员');
+  await screen.getByRole('button').filter({ hasText: '13700000001' }).filter({ hasText: '赵二' }).waitFor();
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'one-tap-edit-dropped-listed.png') });
+  assert.equal(await screen.getByRole('alertdialog').count(), 0, 'told once');
+  assert.equal(posts(proxies.product, edit) - edits, 1, 'one edit');
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

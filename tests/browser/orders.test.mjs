@@ -197,6 +197,15 @@ test('an order of the records is paid with Qel币, a coupon and the WeChat face'
   // Qel币 12 and the 10 coupon leave 8.00, paid through the WeChat face.
   await qelbiAndCoupon(page, '￥18.00', '￥8.00');
   await button('去结算').click();
+  // The pay sheet holds the focus as an alert does: Tab goes round its rows,
+  // never to the order behind its dim.
+  await button('微信支付').waitFor();
+  await atRest(page);
+  for (let i = 0; i < 4; i++) {
+    await page.keyboard.press('Tab');
+    assert.ok(await page.evaluate(() => !!document.activeElement.closest('#screen [aria-modal="true"]')),
+      `Tab ${i + 1} stays on the pay sheet`);
+  }
   await button('微信支付').click();
   await button('确认支付').waitFor();
   await page.screenshot({ path: path.join(shots, 'orders-wechat-face.png') });

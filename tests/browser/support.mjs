@@ -761,13 +761,14 @@ export function enciphered(text) {
   const c = crypto.createCipheriv('aes-128-cbc', Buffer.from(cipherSettings['cipher.key']), Buffer.from(cipherSettings['cipher.iv']));
   return Buffer.concat([c.update(text, 'utf8'), c.final()]).toString('hex').toUpperCase();
 }
-// The POSTs the proxy passed whose enciphered path starts as `tail` does:
-// with a fixed IV, the first block of ciphertext stands for the first 16
-// characters of the path.
-export function posts(proxy, tail) {
-  const head = `POST /vudadedUza/rest/${enciphered(tail).slice(0, 32)}`;
+// The requests of a method that the proxy passed whose enciphered path
+// starts as `tail` does: with a fixed IV, the first block of ciphertext
+// stands for the first 16 characters of the path.
+export function sent(proxy, method, tail) {
+  const head = `${method} /vudadedUza/rest/${enciphered(tail).slice(0, 32)}`;
   return proxy.seen.filter((line) => line.startsWith(head)).length;
 }
+export const posts = (proxy, tail) => sent(proxy, 'POST', tail);
 
 // Waits for a text in the web view's page. The page it shows is replaced
 // as the web view loads the next one (the partner's own page by another

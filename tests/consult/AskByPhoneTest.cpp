@@ -154,6 +154,24 @@ TEST_F(AskByPhoneTest, AnOrderAnswerWithoutDataIsToldOtherAnswersAreNot) {
     EXPECT_EQ(top(), screen);
 }
 
+// The order made and its answer lost: found among the user's phone
+// orders, it opens as if answered.
+TEST_F(AskByPhoneTest, AnOrderMadeWhoseAnswerWasLostOpensAsMade) {
+    open();
+    ask("电话");
+    server.fail("POST", kRest + "order/saveOrder", peers::Fault::answerLost());
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交订单")));
+    until([&] { return top() != screen; }, "the order found");
+    settleNetwork();
+    auto orderScreen = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+    ASSERT_TRUE(orderScreen && orderScreen->isKindOfClass("QVKAdviceOrderViewController"));
+    ASSERT_EQ(demo.orders("10001").count(), 1u);
+    EXPECT_EQ(orderScreen->valueForKey("orderId"), demo.orders("10001")[0]["id"]);
+    EXPECT_EQ(orderScreen->valueForKey("adviceType"), "2");
+    EXPECT_EQ(requestsTo(kRest + "order/orderList/")[0].decryptedQuery, "pageNo=1&pageSize=10&typeCode=2");
+    EXPECT_TRUE(alertMessages().empty());
+}
+
 TEST_F(AskByPhoneTest, TheStripNumbersSlidesAndDeletesTheRightPicture) {
     open();
     addPicture(200);

@@ -48,54 +48,91 @@ TEST_F(PhoneNumberTest, ElevenDigitsGetTheirDashesAndAreHandedOver) {
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
 }
 
-TEST_F(PhoneNumberTest, TwelveCharactersAreRefusedAndBackHandsNothing) {
+TEST_F(PhoneNumberTest, ANumberThatIsNotWholeIsRefusedWithWhatToFixAndBackHandsNothing) {
+    struct Case {
+        const char* typed;
+        const char* message;  // of the alert "输入不正确"
+    } cases[] = {
+        {"", "请输入11位电话号码"},
+        {"1381234567", "电话号码应为11位数字，现有10位"},
+        // A desktop's keys type what a number pad would not.
+        {"138abcd5678", "电话号码只能包含数字"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        screen->clearNumber();
+        ASSERT_TRUE(typeEach(c.typed));
+        screen->saveNumber();
+        ASSERT_FALSE(pf::Inspector::alertLog().empty());
+        EXPECT_EQ(pf::Inspector::alertLog().back()["title"], "输入不正确");
+        EXPECT_EQ(pf::Inspector::alertLog().back()["message"].stringValue(), c.message);
+        EXPECT_TRUE(receiver->numbers.empty());
+        EXPECT_EQ(nav->topViewController(), screen);
+        ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    }
+
+    // Deleting leaves a dash.
+    screen->clearNumber();
     ASSERT_TRUE(typeEach("1381234567"));
     EXPECT_EQ(field()->text(), "138-1234-567");
-    screen->saveNumber();
-    ASSERT_FALSE(pf::Inspector::alertLog().empty());
-    EXPECT_EQ(pf::Inspector::alertLog().back()["title"], "输入不正确");
-    EXPECT_EQ(pf::Inspector::alertLog().back()["message"].stringValue(), "");
-    EXPECT_TRUE(receiver->numbers.empty());
-    EXPECT_EQ(nav->topViewController(), screen);
-    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
-
-    // Deleting leaves a dash; a pasted text of 13 characters goes as it is.
     ASSERT_TRUE(pf::UIEvents::deleteBackward(field(), 3));
     EXPECT_EQ(field()->text(), "138-1234-");
-    screen->clearNumber();
-    pf::UIEvents::tap(field());
-    ASSERT_TRUE(pf::UIEvents::paste(field(), "abcdefghijklm"));
-    EXPECT_EQ(field()->text(), "abcdefghijklm");
 
     screen->backButtonClick();
     EXPECT_TRUE(receiver->numbers.empty());
     EXPECT_EQ(nav->topViewController(), nav->viewControllers().front());
 }
 
+// A pasted number takes the form typing gives it, whatever blanks, dashes
+// or mainland country code it came with; a text that cannot be one leaves
+// the field as it was and says what to fix.
 TEST_F(PhoneNumberTest, APastedNumberTakesTheFormTypingGivesIt) {
     struct Case {
         const char* typed;   // digit by digit, first
         const char* pasted;  // then at the caret, at once
         const char* shown;
+        const char* message;  // of the alert "输入不正确", when one shows
     } cases[] = {
-        {"", "13912345678", "139-1234-5678"},
-        {"", "1391234", "139-1234"},
-        {"139", "12345678", "139-1234-5678"},
-        {"", "139-1234-5678", "139-1234-5678"},
+        {"", "13912345678", "139-1234-5678", nullptr},
+        {"", "1391234", "139-1234", nullptr},
+        {"139", "12345678", "139-1234-5678", nullptr},
+        {"", "139-1234-5678", "139-1234-5678", nullptr},
+        {"", "139 1234 5678", "139-1234-5678", nullptr},
+        {"", " 139\u30001234-5678\n", "139-1234-5678", nullptr},
+        {"", "+8613912345678", "139-1234-5678", nullptr},
+        {"", "+86 139 1234 5678", "139-1234-5678", nullptr},
+        {"", "+86-139-1234-5678", "139-1234-5678", nullptr},
+        {"", "008613912345678", "139-1234-5678", nullptr},
+        {"", "8613912345678", "139-1234-5678", nullptr},
+        {"", "+86 139", "139", nullptr},
         // A twelfth digit no more goes in than when typed.
-        {"", "139123456789", ""},
+        {"", "139123456789", "", "电话号码应为11位数字，现有12位"},
+        {"139", "123456789", "139", "电话号码应为11位数字，现有12位"},
+        {"", "+1 415 555 0100", "", "只能填写中国大陆的电话号码"},
+        {"", "abcdefghijklm", "", "电话号码只能包含数字"},
+        {"", "139-1234-567x", "", "电话号码只能包含数字"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pasted);
         screen->clearNumber();
         ASSERT_TRUE(typeEach(c.typed));
+        const std::size_t alerts = pf::Inspector::alertLog().size();
         pf::UIEvents::paste(field(), c.pasted);
         EXPECT_EQ(field()->text(), c.shown);
+        if (c.message) {
+            ASSERT_EQ(pf::Inspector::alertLog().size(), alerts + 1);
+            EXPECT_EQ(pf::Inspector::alertLog().back()["title"], "输入不正确");
+            EXPECT_EQ(pf::Inspector::alertLog().back()["message"].stringValue(), c.message);
+            ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+        } else {
+            EXPECT_EQ(pf::Inspector::alertLog().size(), alerts);
+        }
     }
     screen->clearNumber();
-    pf::UIEvents::paste(field(), "13912345678");
+    pf::UIEvents::paste(field(), "+86 139 1234 5678");
+    const std::size_t alerts = pf::Inspector::alertLog().size();
     screen->saveNumber();
-    EXPECT_TRUE(pf::Inspector::alertLog().empty());
+    EXPECT_EQ(pf::Inspector::alertLog().size(), alerts);
     EXPECT_EQ(receiver->numbers, (std::vector<std::string>{"139-1234-5678"}));
 }
 

@@ -177,6 +177,81 @@ TEST_F(PictureAdviceTest, ASuccessOpensTheOrderScreenOnceAndARefusalShowsItsMess
     EXPECT_EQ(top(), screen);
 }
 
+// An order whose answer was lost is looked for among the user's orders of
+// its kind before anything is said: made, it opens as if answered; not made,
+// the failure is said and the next tap makes it; the list not read either,
+// the outcome is said to be unknown, and the next tap finds the order made
+// rather than making a second.
+TEST_F(PictureAdviceTest, AnOrderWhoseAnswerWasLostIsLookedForBeforeAnotherIsMade) {
+    const std::string save = kRest + "order/saveOrder", list = kRest + "order/orderList/{user}";
+    auto lookups = [&] { return requestsTo(kRest + "order/orderList/").size(); };
+    auto opened = [&] {
+        auto order = std::dynamic_pointer_cast<pf::PlaceholderViewController>(top());
+        return order && order->isKindOfClass("QVKAdviceOrderViewController") ? order : nullptr;
+    };
+    auto backToTheForm = [&] {
+        nav_->popViewControllerAnimated(false);
+        server.clearFaults();
+        server.clearRequests();
+    };
+    open();
+    ask("胸口闷");
+
+    // Made, its answer lost: the order found is opened, nothing said.
+    server.fail("POST", save, peers::Fault::answerLost());
+    ASSERT_TRUE(tapSubmit());
+    until([&] { return opened() != nullptr; }, "the order found");
+    settleNetwork();
+    EXPECT_EQ(orderBodies().size(), 1u);
+    ASSERT_EQ(lookups(), 1u);
+    EXPECT_EQ(requestsTo(kRest + "order/orderList/")[0].decryptedQuery, "pageNo=1&pageSize=10&typeCode=1");
+    ASSERT_EQ(demo.orders("10001").count(), 1u);
+    EXPECT_EQ(opened()->valueForKey("orderId"), demo.orders("10001")[0]["id"]);
+    EXPECT_EQ(opened()->valueForKey("adviceType"), "1");
+    EXPECT_TRUE(alertMessages().empty());
+
+    // Not made: the failure is said; the next tap makes the order.
+    backToTheForm();
+    ask("胸口闷，气短");
+    server.fail("POST", save, peers::Fault::closeConnection());
+    ASSERT_TRUE(tapSubmit());
+    until([&] { return alertMessages().size() == 1; }, "the failure");
+    settleNetwork();
+    EXPECT_EQ(alertMessages().back(), "网络异常");
+    EXPECT_EQ(lookups(), 1u);
+    EXPECT_EQ(top(), screen);
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    server.clearFaults();
+    ASSERT_TRUE(tapSubmit());
+    until([&] { return opened() != nullptr; }, "the order made");
+    settleNetwork();
+    EXPECT_EQ(orderBodies().size(), 2u);
+    EXPECT_EQ(lookups(), 1u) << "nothing to look for";
+    EXPECT_EQ(demo.orders("10001").count(), 2u);
+
+    // Made, its answer lost and the list not read: not known, said so; the
+    // next tap finds the order made.
+    backToTheForm();
+    ask("胸口闷，夜里咳嗽");
+    server.fail("POST", save, peers::Fault::answerLost());
+    server.fail("GET", list, peers::Fault::closeConnection());
+    ASSERT_TRUE(tapSubmit());
+    until([&] { return alertMessages().size() == 2; }, "the word");
+    settleNetwork();
+    EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
+    EXPECT_EQ(top(), screen);
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    server.clearFaults();
+    ASSERT_TRUE(tapSubmit());
+    until([&] { return opened() != nullptr; }, "the order found");
+    settleNetwork();
+    EXPECT_EQ(orderBodies().size(), 1u) << "no second order";
+    EXPECT_EQ(lookups(), 2u);
+    ASSERT_EQ(demo.orders("10001").count(), 3u);
+    EXPECT_EQ(opened()->valueForKey("orderId"), demo.orders("10001")[2]["id"]);
+    EXPECT_EQ(alertMessages().size(), 2u);
+}
+
 TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerAgrees) {
     open();
     addPicture(200);

@@ -24,7 +24,7 @@ using qv::AllMethod;
 
 namespace {
 
-const char* kPay = "/vudadedUza/rest/orderPay/addPayList/{rest}";
+const char* kPay = "/vudadedUza/rest/orderPay/addPayList/*";
 const char* kConfirm = "/vudadedUza/rest/orderPay/updateOrderLedPay/{bill}";
 
 // A screen whose pay button records a split; the split's answer confirms

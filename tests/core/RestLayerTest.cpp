@@ -155,6 +155,27 @@ TEST_F(RestLayerTest, GetsFollowTheFlag) {
     EXPECT_EQ(screen->calls[0].data, kAnswer);
 }
 
+// A GET that changes something goes out as a GET, and once: a server that
+// acts on it and then drops the kept-alive connection it came on gets no
+// second one, and the screen has no answer ("fail").
+TEST_F(RestLayerTest, AChangingGetIsSentOnce) {
+    qvtest::RawServer raw([](const std::string& request) -> std::optional<std::string> {
+        if (pf::contains(request, "/cart/delete/")) return std::nullopt;  // acts, then drops the connection
+        return qvtest::httpAnswer(200, {"Content-Type: text/plain"}, "listed");
+    });
+    // The change rides the connection that the read kept alive.
+    AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/cart/cartList/U1"), AllMethod::GET, 1, Value(),
+                        false);
+    answered(2);
+    AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/cart/delete/U1?id=7"), AllMethod::CHANGING_GET, 2,
+                        Value(), false);
+    answered(4);
+    EXPECT_EQ(screen->calls[2].data, "fail");
+    auto wire = raw.requests();
+    ASSERT_EQ(wire.size(), 2u) << "the delete went once";
+    EXPECT_TRUE(wire[1].starts_with("GET /vudadedUza/rest/cart/delete/U1?id=7 HTTP/1.1\r\n")) << wire[1];
+}
+
 TEST_F(RestLayerTest, APostWithoutBodyCarriesNoContentLength) {
     qvtest::RawServer raw(
         [](const std::string&) { return qvtest::httpAnswer(200, {"Content-Type: text/plain"}, "plain answer"); });

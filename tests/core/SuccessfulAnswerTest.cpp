@@ -21,20 +21,24 @@ protected:
     }
 };
 
+// The two comparisons differ only in case; an answer that is not the
+// server's word at all leaves the outcome of a change not known.
 TEST_F(SuccessfulAnswerTest, TheTwoComparisonsDifferOnlyInCase) {
     struct Case {
         const char* text;
-        bool exactly, inAnyCase;
+        bool exactly, inAnyCase, notKnown = false;
     };
     for (const Case& c :
          {Case{R"({"success":"true","data":1})", true, true}, Case{R"({"success":"TRUE"})", false, true},
           Case{R"({"success":"True"})", false, true}, Case{R"({"success":"false"})", false, false},
           Case{R"({"success":true})", false, false}, Case{R"({"success":1})", false, false},
-          Case{R"({"success":" true"})", false, false}, Case{R"({"msg":"x"})", false, false},
-          Case{"fail", false, false}, Case{"<html>", false, false}}) {
+          Case{R"({"success":" true"})", false, false}, Case{R"({"msg":"x"})", false, false, true},
+          Case{"fail", false, false, true}, Case{"<html>", false, false, true}, Case{"", false, false, true},
+          Case{R"(["success"])", false, false, true}}) {
         pf::Value answer = pf::parseJSON(c.text);
         EXPECT_EQ(qv::successIsTrue(answer), c.exactly) << c.text;
         EXPECT_EQ(qv::successIsTrueInAnyCase(answer), c.inAnyCase) << c.text;
+        EXPECT_EQ(qv::outcomeNotKnown(answer), c.notKnown) << c.text;
     }
 }
 

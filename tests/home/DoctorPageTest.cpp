@@ -7,6 +7,7 @@
 
 #include "home/QVKAskHistory.h"
 #include "home/QVKDoctorInfomationController.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/kit/ProgressHUD.h"
@@ -279,6 +280,28 @@ TEST_F(DoctorPageTest, FollowingChangesTheButtonOnceTheServerAccepted) {
     finishAnimations();
     EXPECT_TRUE(top()->isKindOfClass("QVKLoginCtrl"));
     EXPECT_EQ(requestsTo(kRest + "attention/").size(), sent);
+}
+
+// A follow or an unfollow whose answer is lost: the person is told that it
+// is not known, and the button shows what the server holds once the
+// doctor's record is read again. Each tap sends one request.
+TEST_F(DoctorPageTest, AFollowWhoseAnswerIsLostSaysSoAndShowsTheServersState) {
+    open();
+    server.route("GET", kRest + "attention/*", [this](const RecordedRequest& r) {
+        const bool followed = pf::contains(r.decryptedPath, "/addDocAttention/");
+        serveDetail(detail(option("30"), Value::dict(), followed ? "1" : "0"));
+        return qvtest::ok(Value());
+    });
+    server.fail("GET", kRest + "attention/*", peers::Fault::answerLost());
+    for (const std::string now : {"已关注", "关注"}) {
+        std::size_t sent = requestsTo(kRest + "attention/").size(), alerts = alertMessages().size();
+        ASSERT_TRUE(pf::UIEvents::tap(follow()));
+        until([&] { return follow()->currentTitle() == now; }, "the state the server holds");
+        ASSERT_EQ(alertMessages().size(), alerts + 1) << now;
+        EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
+        EXPECT_EQ(requestsTo(kRest + "attention/").size(), sent + 1) << now;
+        ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    }
 }
 
 TEST_F(DoctorPageTest, EveryPictureOfThePageIsDrawn) {

@@ -163,6 +163,21 @@ TEST_F(OrderInfoTest, RefundAsksFirstAndGoesUnderTheOlderPath) {
     EXPECT_EQ(demo.orders("10001")[0]["status_desc"], "退费中");
 }
 
+// A refund whose answer is lost may have been asked: the person is told
+// that it is not known, and the order is read again. It went once.
+TEST_F(OrderInfoTest, ARefundWhoseAnswerIsLostSaysSoAndReadsTheOrderAgain) {
+    answerRecord(record("1", "14"));
+    server.fail("GET", kRest + "zorvApi/adv/returnAdvOrder/*", peers::Fault::answerLost());
+    auto s = open("AO800001");
+    pf::UIEvents::tap(footButton());
+    pf::UIEvents::chooseAlertButton("确定");
+    awaitRequests(kRest + "orderPay/advOrderPay/", 2);
+    until([&] { return !alertMessages().empty() && alertMessages().back() != "确认退费么"; }, "the outcome");
+    EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
+    EXPECT_EQ(requestsTo(kRest + "zorvApi/adv/returnAdvOrder/").size(), 1u);
+    EXPECT_EQ(demo.orders("10001")[0]["status_desc"], "退费中");
+}
+
 TEST_F(OrderInfoTest, PicturesArriveOffTheMainThreadAndSizeTheFooter) {
     std::string base = server.baseURL() + "/peers/orders/";
     Value pictures = Value::array();

@@ -1,11 +1,14 @@
 // The orders tab against the demo: the list requests, the sorting into
-// status lists, each row's buttons and actions, the screens a row opens,
-// the login check and the load failure.
+// status lists, each row's buttons and actions, the screens a row opens, a
+// second payment given back, the login check and the load failure.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "orders/OrderLists.h"
 #include "orders/QVKAdviceAndMedinceViewController.h"
+#include "orders/QVKAdviceOrderViewController.h"
 #include "orders/QVKFilterViewController.h"
+#include "peers/PayNotices.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/kit/UIViewController+Popup.h"
@@ -185,6 +188,82 @@ TEST_F(OrdersTabTest, RowActionsSendTheirRequestsAndReloadFromPageOne) {
     EXPECT_EQ(requestsTo(kRest + "quickOrder/deleteOrder/")[0].method, "POST");
     EXPECT_EQ(requestsTo(kRest + "quickOrder/deleteOrder/")[0].decryptedPath,
               kRest + "quickOrder/deleteOrder/AO800005");
+}
+
+// A row's change whose answer is lost may have been made: the person is
+// told that it is not known, never that it failed, and the list is read
+// again from the server.
+TEST_F(OrdersTabTest, ARowActionWhoseAnswerIsLostSaysSoAndReadsTheListAgain) {
+    auto tab = openTab();
+    toConsultations(tab);
+    tab->setFilterType("1,2,3,4,5,6");
+    tab->topButtonAction(10003);
+    awaitRequests(kRest + "order/orderList/", 2);
+    server.fail("GET", kRest + "order/deleteAdvOrder/*", peers::Fault::answerLost());
+    auto del = buttonOf(tab, "AO800003", 30005);
+    ASSERT_TRUE(del);
+    tab->orderAction(del);
+    awaitRequests(kRest + "order/orderList/", 3);
+    until([&] { return ids(tab->currentAdvice()) == std::vector<std::string>{"AO800005"}; }, "the list read again");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"网络异常，请稍后查看"});
+    EXPECT_NE(pf::Inspector::hud().status, "删除订单失败");
+    EXPECT_EQ(requestsTo(kRest + "order/deleteAdvOrder/").size(), 1u);
+}
+
+// An order offered for payment twice and paid twice, a bill each time (its
+// wait ended before the first payment was known): the first payment pays
+// it, and the second, which the server gave back, shows on its paid row and
+// on the order screen the row opens.
+TEST_F(OrdersTabTest, APaymentGivenBackShowsOnThePaidRowAndItsOrder) {
+    auto tab = openTab();
+    toConsultations(tab);
+    auto pay = buttonOf(tab, "AO800002", 30002);  // 50.00
+    ASSERT_TRUE(pay);
+    ASSERT_TRUE(pf::UIEvents::tap(pay));
+    awaitRequests(kRest + "order/orderDetail/", 1);
+    auto order = std::dynamic_pointer_cast<qv::QVKAdviceOrderViewController>(top());
+    ASSERT_TRUE(order);
+    for (std::size_t split = 1; split <= 2; ++split) {
+        ASSERT_TRUE(pf::UIEvents::tap(order->bottomView()->viewWithTag(30003)));  // 去结算
+        awaitRequests(kRest + "orderPay/addPayList/", split);
+        ASSERT_TRUE(paySheet());
+        order->closeActionSheet();
+        finishAnimations();
+    }
+    httplib::Client payService("127.0.0.1", server.port());
+    Value bills = demo.bills();
+    ASSERT_EQ(bills.count(), 2u);
+    for (std::size_t i = 0; i < bills.count(); ++i) {
+        auto notice = payService.Post(
+            "/duveded/pay/notify_mob_url.jsp",
+            peers::walletNoticeForm(Value::dict({{"out_trade_no", bills[i]["userBillId"]},
+                                                 {"trade_no", Value("202600000000000" + std::to_string(i))},
+                                                 {"total_fee", "50.00"},
+                                                 {"trade_status", "TRADE_SUCCESS"}})),
+            "application/x-www-form-urlencoded");
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->body, "success");
+    }
+    nav_->popViewControllerAnimated(false);
+
+    std::size_t lists = requestsTo(kRest + "order/orderList/").size();
+    tab->topButtonAction(10002);  // 已付款
+    awaitRequests(kRest + "order/orderList/", lists + 1);
+    auto listed = ids(tab->currentAdvice());
+    auto row = std::find(listed.begin(), listed.end(), "AO800002");
+    ASSERT_NE(row, listed.end());
+    tab->orderTable()->scrollToRowAtIndexPath({row - listed.begin(), 0}, pf::UITableViewScrollPosition::Top, false);
+    tab->orderTable()->layoutIfNeeded();
+    EXPECT_TRUE(seen("重复支付￥50.00已退回"));
+    EXPECT_TRUE(seen("合计:50.00"));
+    auto open = buttonOf(tab, "AO800002", 30003);
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(pf::UIEvents::tap(open));
+    awaitRequests(kRest + "order/orderDetail/", 2);
+    EXPECT_TRUE(seen("已付金额"));
+    EXPECT_TRUE(seen("￥50.00"));
+    EXPECT_TRUE(seen("重复支付:"));
+    EXPECT_TRUE(seen("￥50.00 已退回支付宝"));
 }
 
 // An order whose payment is being confirmed is neither paid again nor

@@ -1,6 +1,7 @@
 // The demo's consultation orders and their payment: a split must add up to
 // the order's cost and use the user's own discounts; the pay service's
-// notice marks the bill and the order paid, once and for the bill's amount.
+// notice marks the bill and the order paid, once and for the bill's amount,
+// and a payment of an order paid already goes back.
 #include "peers/ConsultDemo.h"
 #include "peers/DemoSupport.h"
 #include "peers/DoctorWorldDemo.h"
@@ -80,11 +81,14 @@ TEST_F(ConsultDemoTest, AnOrderIsSettledOnceAndASecondBillOrSettlementTakesNothi
     };
     EXPECT_EQ(holds(), R"(["2.00",2])");
 
-    // The order is paid: the other bills settle nothing and take nothing.
+    // The order is paid: the other bills settle nothing and take nothing;
+    // a pay service's payment of one goes back, and its notice is taken.
     Value again = rest("POST", "orderPay/updateOrderLedPay/" + second);
     EXPECT_EQ(again["success"], "false");
     EXPECT_EQ(again["msg"], "该订单已支付");
-    EXPECT_EQ(notice(withRemainder, "10.00"), "fail");
+    EXPECT_EQ(notice(withRemainder, "10.00"), "success");
+    ASSERT_EQ(demo.refunds().count(), 1u);
+    EXPECT_EQ(demo.refunds()[0]["amount"].integerValue(), 1000);
     EXPECT_EQ(demo.payableBillRefusal(withRemainder, 1000), "该订单已支付");
     EXPECT_EQ(rest("POST", whole)["success"], "false") << "no new bill for a paid order";
     EXPECT_EQ(holds(), R"(["2.00",2])");

@@ -1,23 +1,28 @@
 // The merchants' stand-ins take a notice of payment only from the pay
 // service itself: the consultation bill's, the hospital locked number's and
 // the hospital visit's notices are refused unsigned, forged, tampered with,
-// of a closed trade, of another amount, of a trade nobody made, or of a
-// second payment; the wallet's own notice of the right amount settles once,
-// and sent again is acknowledged again. The wallet's server answers
+// of a closed trade, of another amount or of a trade nobody made; the
+// wallet's own notice of the right amount settles once, and sent again is
+// acknowledged again; a second payment of what is paid goes back, once, and
+// is acknowledged. The wallet's server answers
 // "success" with its notice sent, held back or lost, as its fault setting
 // says. The wallet and WeChat Pay pay a trade once, however often it is
 // confirmed, and the merchant hears of one payment. A notice the merchant
-// did not take is sent again until it does, and settles its order once.
+// did not take is sent again until it does, and settles its order once; of
+// two payments of one order told when the merchant is back, one settles it
+// and the other goes back through its pay service.
 #include <httplib.h>
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <thread>
 
 #include "peers/AlipayPeer.h"
 #include "peers/ConsultDemo.h"
+#include "peers/DemoSupport.h"
 #include "peers/HospitalDemo.h"
 #include "peers/HospitalServer.h"
 #include "peers/PayNotices.h"
@@ -67,6 +72,31 @@ protected:
         return peers::weChatXML(order);
     }
     static constexpr const char* weChatNotices = "/tenpay/payNotifyUrl.jsp";
+    static constexpr const char* walletNotices = "/duveded/pay/notify_mob_url.jsp";
+    // A notice not taken is sent again within a fifth of a second.
+    static void resendSoon() {
+        pf::Settings::shared().set("payNotice.retryFirst", Value(0.05));
+        pf::Settings::shared().set("payNotice.retryLongest", Value(0.2));
+    }
+    // The wallet's face confirms the payment of the bill; the wallet's answer.
+    httplib::Result payByWallet(const peers::AlipayPeer& wallet, const std::string& bill, const char* fee) {
+        httplib::Client face("127.0.0.1", wallet.port());
+        return face.Post("/alipay/confirm",
+                         peers::pharmacyForm(Value::dict({{"out_trade_no", Value(bill)},
+                                                          {"total_fee", fee},
+                                                          {"subject", "咨询费用"},
+                                                          {"notify_url", Value(server.baseURL() + walletNotices)}})),
+                         "application/x-www-form-urlencoded");
+    }
+    // WeChat Pay: a unified order of the bill (20.00) and the face's
+    // confirmation of it; WeChat Pay's answer to the confirmation.
+    httplib::Result payByWeChat(const peers::WeChatPayPeer& weChatPay, const std::string& bill) {
+        httplib::Client merchantInterface("127.0.0.1", weChatPay.port());
+        auto ordered = merchantInterface.Post("/pay/unifiedorder", weChatOrder(bill), "application/xml");
+        Value prepay = ordered ? peers::weChatXMLFields(ordered->body)["prepay_id"] : Value();
+        return merchantInterface.Post("/pay/confirm", peers::pharmacyForm(Value::dict({{"prepay_id", prepay}})),
+                                      "application/x-www-form-urlencoded");
+    }
     // The notices the merchant has heard at the page.
     std::size_t heard(const std::string& path) const {
         std::size_t n = 0;
@@ -88,20 +118,30 @@ TEST_F(PayNoticesTest, OnlyTheWalletsOwnNewNoticeOfTheRightAmountIsTaken) {
     std::string bill = rest("POST", "orderPay/addPayList/AO800002/10001/,A,C/,38.00,12.00")["data"]["userBillId"].str();
     ASSERT_EQ(bill.size(), 22u) << "UB and twenty random digits";
     // The visit ADM1001's trade (105.00) and the seeded locked number (15.00).
-    std::string document =
-        hospitals.answer("/h1001/x", "20712", Value::dict({{"patientId", "0000123456"}, {"admId", "ADM1001"}})).str();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(document, m, std::regex("<HisTradeNo>([^<]+)</HisTradeNo>"))) << document;
-    std::string visitTrade = m[1];
+    // Two trades of the visit, both asked for before either was paid.
+    auto newVisitTrade = [&] {
+        std::string document =
+            hospitals.answer("/h1001/x", "20712", Value::dict({{"patientId", "0000123456"}, {"admId", "ADM1001"}}))
+                .str();
+        std::smatch m;
+        return std::regex_search(document, m, std::regex("<HisTradeNo>([^<]+)</HisTradeNo>")) ? m[1].str() : "";
+    };
+    std::string visitTrade = newVisitTrade(), secondVisitTrade = newVisitTrade();
+    ASSERT_FALSE(visitTrade.empty() || secondVisitTrade.empty());
 
+    // The payments each merchant gave back.
+    auto consultRefunds = [this] { return demo.refunds().count(); };
+    auto hospitalRefunds = [this] { return hospitals.refundedTrades().size(); };
     struct Merchant {
         const char* name;
         std::string trade, fee;
         std::function<std::string(const Value&)> send;
+        std::function<std::size_t()> givenBack;
     } merchants[] = {
-        {"consultation bill", bill, "38.00", [this](const Value& f) { return consultNotice(f); }},
-        {"locked number", "HIS20261213001", "15.00", [this](const Value& f) { return hospitalNotice(f); }},
-        {"hospital visit", visitTrade, "105.00", [this](const Value& f) { return hospitalNotice(f); }},
+        {"consultation bill", bill, "38.00", [this](const Value& f) { return consultNotice(f); }, consultRefunds},
+        {"locked number", "HIS20261213001", "15.00", [this](const Value& f) { return hospitalNotice(f); },
+         hospitalRefunds},
+        {"hospital visit", visitTrade, "105.00", [this](const Value& f) { return hospitalNotice(f); }, hospitalRefunds},
     };
     peers::RsaKey forger = peers::RsaKey::generate();
     for (const Merchant& merchant : merchants) {
@@ -134,6 +174,7 @@ TEST_F(PayNoticesTest, OnlyTheWalletsOwnNewNoticeOfTheRightAmountIsTaken) {
             {"wrong amount", peers::signWalletNotice(with("total_fee", "1.00"))},
             {"a trade nobody made", peers::signWalletNotice(with("out_trade_no", "HIS20261213002"))},
         };
+        std::size_t givenBack = merchant.givenBack();
         for (const Case& c : refused) EXPECT_EQ(merchant.send(c.notice), "fail") << c.what;
         if (merchant.trade == bill) {
             EXPECT_EQ(demo.orders("10001")[1]["status"], "0") << "not paid by any of those";
@@ -142,9 +183,22 @@ TEST_F(PayNoticesTest, OnlyTheWalletsOwnNewNoticeOfTheRightAmountIsTaken) {
         Value genuine = peers::signWalletNotice(paid);
         EXPECT_EQ(merchant.send(genuine), "success") << "the wallet's own notice, after all those refused";
         EXPECT_EQ(merchant.send(genuine), "success") << "sent again: acknowledged, nothing more settled";
-        EXPECT_EQ(merchant.send(peers::signWalletNotice(with("trade_no", "2026000000000002"))), "fail")
-            << "a second payment of what is paid";
+        EXPECT_EQ(merchant.givenBack(), givenBack);
+        // A second payment of what is paid settles nothing: it goes back,
+        // once, and its notice is acknowledged.
+        Value second = peers::signWalletNotice(with("trade_no", "2026000000000002"));
+        EXPECT_EQ(merchant.send(second), "success") << "a second payment of what is paid";
+        EXPECT_EQ(merchant.send(second), "success");
+        EXPECT_EQ(merchant.givenBack(), givenBack + 1);
     }
+    // A second trade of the visit, paid after the first paid it, goes back too.
+    Value secondTrade = peers::signWalletNotice(Value::dict({{"notify_type", "trade_status_sync"},
+                                                             {"out_trade_no", Value(secondVisitTrade)},
+                                                             {"trade_no", "2026000000000003"},
+                                                             {"total_fee", "105.00"},
+                                                             {"trade_status", "TRADE_SUCCESS"}}));
+    EXPECT_EQ(hospitalNotice(secondTrade), "success");
+    EXPECT_EQ(hospitals.refundedTrades().back(), "2026000000000003");
     // Paid once, and only by the genuine notice: the Qel币 taken once, one
     // registration of the locked number.
     EXPECT_EQ(demo.orders("10001")[1]["status"], "1");
@@ -281,8 +335,7 @@ TEST_F(PayNoticesTest, ThePayServicesPayATradeOnce) {
 
 TEST_F(PayNoticesTest, ANoticeNotTakenIsSentAgainUntilTakenAndSettlesOnce) {
     auto& settings = pf::Settings::shared();
-    settings.set("payNotice.retryFirst", Value(0.05));
-    settings.set("payNotice.retryLongest", Value(0.2));
+    resendSoon();
     peers::AlipayPeer wallet;
     peers::WeChatPayPeer weChatPay;
     peers::PharmacyPayPeer gateway;
@@ -300,29 +353,18 @@ TEST_F(PayNoticesTest, ANoticeNotTakenIsSentAgainUntilTakenAndSettlesOnce) {
     };
 
     // The wallet's face confirms a consultation bill of 38.00.
-    const std::string walletPage = "/duveded/pay/notify_mob_url.jsp";
-    auto payByWallet = [&] {
-        std::string bill =
-            rest("POST", "orderPay/addPayList/AO800002/10001/,A,C/,38.00,12.00")["data"]["userBillId"].str();
-        httplib::Client face("127.0.0.1", wallet.port());
-        auto paid = face.Post("/alipay/confirm",
-                              form(Value::dict({{"out_trade_no", Value(bill)},
-                                                {"total_fee", "38.00"},
-                                                {"subject", "咨询费用"},
-                                                {"notify_url", Value(server.baseURL() + walletPage)}})),
-                              "application/x-www-form-urlencoded");
+    const std::string walletPage = walletNotices;
+    auto walletPays = [&] {
+        auto paid = payByWallet(
+            wallet, rest("POST", "orderPay/addPayList/AO800002/10001/,A,C/,38.00,12.00")["data"]["userBillId"].str(),
+            "38.00");
         ASSERT_TRUE(paid);
         EXPECT_EQ(paid->status, 502) << "paid, the merchant not told yet";
     };
     // WeChat Pay: a unified order of a bill of 20.00, and its confirmation.
-    auto payByWeChat = [&] {
-        std::string bill = rest("POST", "orderPay/addPayList/AO800007/10001/,A/,20.00")["data"]["userBillId"].str();
-        httplib::Client merchantInterface("127.0.0.1", weChatPay.port());
-        auto ordered = merchantInterface.Post("/pay/unifiedorder", weChatOrder(bill), "application/xml");
-        ASSERT_TRUE(ordered);
-        Value prepay = peers::weChatXMLFields(ordered->body)["prepay_id"];
-        auto paid = merchantInterface.Post("/pay/confirm", form(Value::dict({{"prepay_id", prepay}})),
-                                           "application/x-www-form-urlencoded");
+    auto weChatPays = [&] {
+        auto paid = payByWeChat(
+            weChatPay, rest("POST", "orderPay/addPayList/AO800007/10001/,A/,20.00")["data"]["userBillId"].str());
         ASSERT_TRUE(paid);
         EXPECT_EQ(paid->status, 502) << "paid, the merchant's answer lost";
     };
@@ -369,10 +411,10 @@ TEST_F(PayNoticesTest, ANoticeNotTakenIsSentAgainUntilTakenAndSettlesOnce) {
         std::function<void()> pay;
         std::function<bool()> settled;
     } cases[] = {
-        {"the wallet; the notice page fails", wallet, walletPage, peers::Fault::errorPage(503), payByWallet,
+        {"the wallet; the notice page fails", wallet, walletPage, peers::Fault::errorPage(503), walletPays,
          [&] { return consultPaid("AO800002"); }},
         {"WeChat Pay; the merchant settles, its answer is lost", weChatPay, weChatNotices,
-         peers::Fault::withStatus(500), payByWeChat, [&] { return consultPaid("AO800007"); }},
+         peers::Fault::withStatus(500), weChatPays, [&] { return consultPaid("AO800007"); }},
         {"the pharmacy partner; the connection closes", gateway, pharmacyPage, peers::Fault::closeConnection(),
          payAtPartner, medicinePaid},
     };
@@ -389,6 +431,79 @@ TEST_F(PayNoticesTest, ANoticeNotTakenIsSentAgainUntilTakenAndSettlesOnce) {
     }
     // Settled once: the Qel币 of the wallet's bill taken once.
     EXPECT_EQ(demo.wallet("10001")["coin"], "0.00");
+}
+
+TEST_F(PayNoticesTest, ASecondPaymentOfAnOrderPaidMeanwhileIsRefundedAndAcknowledged) {
+    resendSoon();
+    peers::AlipayPeer wallet;
+    peers::WeChatPayPeer weChatPay;
+    ASSERT_GT(wallet.start(), 0);
+    ASSERT_GT(weChatPay.start(), 0);
+    demo.refundThrough("alipay", [&](const std::string& trade, std::int64_t fen) { wallet.refund(trade, fen); });
+    demo.refundThrough("wechat", [&](const std::string& trade, std::int64_t fen) { weChatPay.refund(trade, fen); });
+    const std::string walletPage = walletNotices;
+    auto bill = [&](const std::string& split) { return rest("POST", split)["data"]["userBillId"].str(); };
+    auto paidUntold = [](const httplib::Result& paid) { return paid && paid->status == 502; };
+
+    // The merchant's notice pages fail while every payment is made: the
+    // order's wait ended, so it was paid again, each time with a new bill.
+    server.fail("POST", walletPage, peers::Fault::errorPage(503));
+    server.fail("POST", weChatNotices, peers::Fault::errorPage(503));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(paidUntold(payByWallet(wallet, bill("orderPay/addPayList/AO800002/10001/,A/,50.00"), "50.00")));
+    EXPECT_TRUE(paidUntold(payByWallet(wallet, bill("orderPay/addPayList/AO800007/10001/,A/,20.00"), "20.00")));
+    EXPECT_TRUE(paidUntold(payByWeChat(weChatPay, bill("orderPay/addPayList/AO800007/10001/,A/,20.00"))));
+    EXPECT_TRUE(eventually([&] { return heard(walletPage) >= 6 && heard(weChatNotices) >= 2; }));
+
+    // The merchant is back: one payment of each order settles it, the other
+    // goes back, and every notice is acknowledged.
+    server.clearFaults();
+    EXPECT_TRUE(eventually([&] { return wallet.noticesWaiting() == 0 && weChatPay.noticesWaiting() == 0; }))
+        << "every notice taken at last";
+    // Each payment as its pay service told it: the service's number of it,
+    // whether the service gave it back, the bill and the amount.
+    struct Payment {
+        std::string number;
+        bool refunded;
+        std::string bill, fee;
+    };
+    std::vector<Payment> payments;
+    for (const auto& r : server.requests()) {
+        if (r.path == walletPage) {
+            Value f = peers::pharmacyFields(r.body);
+            payments.push_back({f["trade_no"].str(), wallet.refunded(f["trade_no"].str()), f["out_trade_no"].str(),
+                                f["total_fee"].str()});
+        } else if (r.path == weChatNotices) {
+            Value f = peers::weChatXMLFields(r.body);
+            payments.push_back({f["transaction_id"].str(), weChatPay.refunded(f["transaction_id"].str()),
+                                f["out_trade_no"].str(), peers::yuan(std::stoll(f["total_fee"].str()))});
+        }
+    }
+    std::map<std::string, Payment> byNumber;
+    for (const auto& p : payments) byNumber[p.number] = p;
+    ASSERT_EQ(byNumber.size(), 4u) << "four payments";
+    for (const char* order : {"AO800002", "AO800007"}) {
+        SCOPED_TRACE(order);
+        std::size_t refunded = 0, kept = 0;
+        for (const auto& [number, p] : byNumber) {
+            Value b;
+            for (const Value& each : demo.bills().arrayValue())
+                if (each["userBillId"] == std::string_view(p.bill)) b = each;
+            if (!(b["orderId"] == std::string_view(order))) continue;
+            (p.refunded ? refunded : kept) += 1;
+        }
+        EXPECT_EQ(kept, 1u);
+        EXPECT_EQ(refunded, 1u);
+        Value listed;
+        for (const Value& o : demo.orders("10001").arrayValue())
+            if (o["id"] == std::string_view(order)) listed = o;
+        EXPECT_EQ(listed["status"], "1");
+        // The order's detail says the second payment went back.
+        Value detail = rest("GET", "order/orderDetail/" + listed["order_no"].str())["data"];
+        ASSERT_EQ(detail["refunds"].count(), 1u);
+        EXPECT_EQ(detail["refunds"][0]["amount"], std::string(order) == "AO800002" ? "50.00" : "20.00");
+    }
+    EXPECT_EQ(demo.refunds().count(), 2u) << "one refund for each second payment, however often told";
 }
 
 }  // namespace

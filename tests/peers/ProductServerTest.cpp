@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "peers/ProductServer.h"
@@ -121,6 +122,20 @@ TEST_F(ProductServerTest, FailsRoutesAsTold) {
     EXPECT_EQ(garbage->body, Fault::garbage().bytes);
 
     EXPECT_FALSE(client->Post("/csm/zorvApi/plan/closed", h, "", "text/plain"));
+
+    // The connection closes before the route acts, or after it (a change
+    // made, its answer lost).
+    std::atomic<int> acted{0};
+    server.route("POST", "/csm/zorvApi/plan/acts", [&](const peers::RecordedRequest&) {
+        ++acted;
+        return Answer::text("{}");
+    });
+    server.fail("POST", "/csm/zorvApi/plan/acts", Fault::closeConnection());
+    EXPECT_FALSE(client->Post("/csm/zorvApi/plan/acts", h, "", "text/plain"));
+    EXPECT_EQ(acted, 0);
+    server.fail("POST", "/csm/zorvApi/plan/acts", Fault::answerLost());
+    EXPECT_FALSE(client->Post("/csm/zorvApi/plan/acts", h, "", "text/plain"));
+    EXPECT_EQ(acted, 1);
 
     auto page = client->Post("/csm/zorvApi/plan/page", h, "", "text/plain");
     ASSERT_TRUE(page);

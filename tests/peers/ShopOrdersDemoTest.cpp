@@ -2,6 +2,8 @@
 // medicines (goods, and goods plus freight under 100), refuses a medicine
 // out of stock with status "301", and puts the order in the user's
 // medicine orders; the addresses are saved, changed and deleted per user.
+#include <ctime>
+
 #include "peers/ConsultDemo.h"
 #include "peers/ShopDemo.h"
 #include "peers/ShopOrdersDemo.h"
@@ -76,6 +78,28 @@ TEST_F(ShopOrdersDemoTest, SaveOrderPricesInFenAndJoinsTheMedicineOrders) {
     for (const char* bad : {R"([{"medicineId":1006,"buyAmount":0}])", R"([{"medicineId":99,"buyAmount":1}])", "[]"})
         EXPECT_EQ(rest("POST", "medicineOrder/saveOrder", order(bad))["success"], "false") << bad;
     EXPECT_EQ(demo.consult.medicineOrders("10001").count(), before + 2);
+}
+
+TEST_F(ShopOrdersDemoTest, AnOrderIsDatedByTheClockOfThePhonesZone) {
+    // The phone's zone (China) is eight hours ahead of UTC all year round,
+    // whatever zone the server's machine keeps.
+    auto chinaNow = [](const char* format) {
+        std::time_t at = std::time(nullptr) + 8 * 3600;
+        std::tm tm{};
+        gmtime_r(&at, &tm);
+        char text[32];
+        std::strftime(text, sizeof text, format, &tm);
+        return std::string(text);
+    };
+    std::string before = chinaNow("%Y-%m-%d %H:%M"), dayBefore = chinaNow("%Y%m%d");
+    Value answer = rest("POST", "medicineOrder/saveOrder", order(R"([{"medicineId":1006,"buyAmount":1}])"));
+    std::string after = chinaNow("%Y-%m-%d %H:%M"), dayAfter = chinaNow("%Y%m%d");
+    ASSERT_EQ(answer["success"], "true");
+    Value placed = demo.consult.medicineOrders("10001")[0];
+    std::string made = placed["createTime"].stringValue();
+    EXPECT_TRUE(made == before || made == after) << made << " is not " << before;
+    std::string number = placed["orderNo"].stringValue();
+    EXPECT_TRUE(number.starts_with("M" + dayBefore) || number.starts_with("M" + dayAfter)) << number;
 }
 
 TEST_F(ShopOrdersDemoTest, AddressesAreSavedChangedAndDeletedPerUser) {

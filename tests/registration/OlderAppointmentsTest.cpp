@@ -311,18 +311,43 @@ TEST_F(AppointmentsTest, TheListAndItsSheetCancelOrNumberOnlyOpenAppointments) {
     EXPECT_TRUE(requests("20210").empty());
     EXPECT_TRUE(requests("20211").empty());
 
-    // An open one: the number, then the cancellation, both at the chosen
-    // hospital; the list is not reloaded.
+    // An open one: the number at the chosen hospital; the list, read again
+    // beneath the overlay's text, shows it numbered, and its sheet no
+    // longer cancels it.
     ASSERT_TRUE(chooseInSheet(0, "取号"));
     ASSERT_EQ(requests("20211").size(), 1u);
     EXPECT_EQ(fields(requests("20211")[0])["appId"], "APP001");
     EXPECT_EQ(fields(requests("20211")[0])["hospitalId"], "H001");
     EXPECT_EQ(pf::ProgressHUD::state().status, "取号成功");
+    EXPECT_TRUE(pf::ProgressHUD::isVisible());
+    EXPECT_EQ(requests("20209").size(), 2u);
+    EXPECT_EQ(list->appointmentList()[0]["appStatus"], "已取号");
     ASSERT_TRUE(chooseInSheet(0, "取消预约"));
-    EXPECT_EQ(fields(requests("20210")[0])["hospitalId"], "H001");
-    EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
-    EXPECT_EQ(pf::ProgressHUD::state().status, "该预约不能取消");  // numbered meanwhile
-    EXPECT_EQ(requests("20209").size(), 1u);
+    EXPECT_EQ(lastAlert(), "预约");
+    EXPECT_TRUE(requests("20210").empty());
+}
+
+// The hospital cancels and its answer is lost: the list and the detail say
+// that the outcome is not known; the list, read again, shows the
+// appointment cancelled.
+TEST_F(AppointmentsTest, ACancellationWhoseAnswerWasLostIsSaidAsNotKnown) {
+    openList();
+    hospital.dropAnswersOf("20210");
+    ASSERT_TRUE(chooseInSheet(0, "取消预约"));
+    EXPECT_EQ(lastAlert(), "网络异常，请稍后查看");
+    EXPECT_EQ(requests("20209").size(), 2u);
+    EXPECT_EQ(list->appointmentList()[0]["appStatus"], "已取消");
+    pf::UIEvents::chooseAlertButton("确定");
+
+    auto detail = std::make_shared<qv::AppointmentQueryDetail>();
+    detail->setValueForKey(Value::dict({{"appId", "APP002"}, {"appStatusCode", "I"}}), "dictionary");
+    nav->pushViewController(detail, false);
+    settle();
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消预约")));
+    ASSERT_TRUE(pf::UIEvents::chooseAlertButton("确定"));
+    settle();
+    EXPECT_EQ(requests("20210").size(), 2u);
+    EXPECT_EQ(lastAlert(), "网络异常，请稍后查看");
 }
 
 TEST_F(AppointmentsTest, AnEmptyListShowsTheLabelAndABrokenOneTellsIt) {

@@ -403,7 +403,7 @@ TEST_F(RegisterQueryTest, RowsTellTheStateAndWithdrawFromTheSheet) {
               "patientId><registerId>R-正常</registerId></Request>");
     EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Success);
     EXPECT_EQ(pf::ProgressHUD::state().status, "退号成功，费用已退回");
-    EXPECT_EQ(codes(), std::vector<std::string>{"20207"});
+    EXPECT_EQ(codes(), (std::vector<std::string>{"20207", "20206"}));
     // While it withdrew, its overlay took the screen's touches: a later click
     // could not open a sheet on another row.
     const auto& shows = pf::ProgressHUD::history();
@@ -412,6 +412,48 @@ TEST_F(RegisterQueryTest, RowsTellTheStateAndWithdrawFromTheSheet) {
     });
     ASSERT_NE(withdrawing, shows.end());
     EXPECT_EQ(withdrawing->maskType, pf::ProgressHUDMaskType::Clear);
+}
+
+// After a withdrawal, and after one whose answer was lost, the list of the
+// dates shown is read again without an overlay: the row reads the state the
+// hospital now holds.
+TEST_F(RegisterQueryTest, AWithdrawnRowShowsTheHospitalsStateEvenWhenTheAnswerWasLost) {
+    struct Case {
+        bool lost;
+        const char* said;
+    };
+    for (const Case& c : {Case{false, "退号成功，费用已退回"}, Case{true, "网络异常，请稍后查看"}}) {
+        SCOPED_TRACE(c.said);
+        // The demo hospitals as they start.
+        demo.install(product, hospital);
+        readyWithCards();
+        auto query = openQuery();
+        auto status = [&](int row) {
+            auto cell = std::dynamic_pointer_cast<qv::QWZRegisterQueryTableViewCell>(
+                table()->cellForRowAtIndexPath(pf::NSIndexPath::indexPathForRow(row, 0)));
+            return cell ? cell->statusLabel->text() : std::string();
+        };
+        // The demo's open registration, REG001.
+        const int row = status(0) == "已挂号" ? 0 : 1;
+        ASSERT_EQ(status(row), "已挂号");
+        hospital.clearRequests();
+        hospital.dropAnswersOf(c.lost ? "20207" : "");
+        std::size_t shown = pf::ProgressHUD::history().size();
+        pf::UIEvents::selectRow(table(), pf::NSIndexPath::indexPathForRow(row, 0));
+        pf::UIEvents::chooseAlertButton("退号");
+        settle();
+        EXPECT_EQ(c.lost ? lastAlert() : pf::ProgressHUD::state().status, c.said);
+        // The withdrawal's text stays while the list is read beneath it.
+        EXPECT_TRUE(c.lost || pf::ProgressHUD::isVisible());
+        EXPECT_EQ(codes(), (std::vector<std::string>{"20207", "20206"}));
+        const auto& shows = pf::ProgressHUD::history();
+        EXPECT_TRUE(std::none_of(shows.begin() + static_cast<std::ptrdiff_t>(shown), shows.end(),
+                                 [](const pf::ProgressHUDState& s) { return s.status == "正在获取信息..."; }));
+        EXPECT_EQ(status(row), "已退号");
+        if (c.lost) closeAlert();
+        nav->popViewControllerAnimated(false);
+        finish();
+    }
 }
 
 TEST_F(RegisterQueryTest, TheDetailWithdrawsAtTheFirstTapAndHidesItsButton) {

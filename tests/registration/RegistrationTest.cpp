@@ -546,6 +546,57 @@ TEST_F(RegistrationTest, RefundAndCancelAskFirstAndReloadOnlyTheirList) {
     EXPECT_EQ(codes(), (std::vector<std::string>{"20210", "20209"}));
 }
 
+// The hospital withdraws or cancels and its answer is lost on the way: the
+// person is told that the outcome is not known, and the list, read again,
+// shows the record's new state without its button. A SOAP fault is a
+// failure, said in the overlay.
+TEST_F(RegistrationTest, AChangeWhoseAnswerIsLostSaysSoAndTheListShowsWhatTheHospitalHolds) {
+    struct Case {
+        const char* code;
+        void (qv::QVKSearchRegViewController::*ask)(std::int64_t);
+        const char* reload;
+        std::int64_t section;
+        const char* state;
+        const char* button;
+    };
+    readyWithCards();
+    for (const Case& c : {Case{"20207", &qv::QVKSearchRegViewController::backPay, "20206", 1, "已退号", "申请退款"},
+                          Case{"20210", &qv::QVKSearchRegViewController::backApp, "20209", 2, "已取消", "取消预约"}}) {
+        SCOPED_TRACE(c.code);
+        auto records = std::make_shared<qv::QVKSearchRegViewController>();
+        showInNavigation(records);
+        settle();
+        auto row = [&] {
+            return rowText(pf::visibleViewOfClass<pf::UITableView>(), pf::NSIndexPath::indexPathForRow(0, c.section));
+        };
+        ASSERT_NE(row().find(c.button), std::string::npos) << row();
+        hospital.clearRequests();
+        hospital.dropAnswersOf(c.code);
+        ((*records).*c.ask)(0);
+        pf::UIEvents::chooseAlertButton("是");
+        settle();
+        EXPECT_EQ(lastAlert(), "网络异常，请稍后查看");
+        EXPECT_EQ(codes(), (std::vector<std::string>{c.code, c.reload}));
+        EXPECT_NE(row().find(c.state), std::string::npos) << row();
+        EXPECT_EQ(row().find(c.button), std::string::npos) << row();
+        pf::UIEvents::chooseAlertButton("确定");
+        hospital.dropAnswersOf("");
+    }
+
+    auto records = std::make_shared<qv::QVKSearchRegViewController>();
+    showInNavigation(records);
+    settle();
+    hospital.clearRequests();
+    hospital.setMode(peers::HospitalServer::Mode::Fault);
+    std::size_t alerts = alertMessages().size();
+    records->backApp(1);
+    pf::UIEvents::chooseAlertButton("是");
+    settle();
+    EXPECT_EQ(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error);
+    EXPECT_EQ(pf::ProgressHUD::state().status, "取消失败");
+    EXPECT_EQ(alertMessages().size(), alerts + 1);  // only the question
+}
+
 TEST_F(RegistrationTest, TheDetailConfirmsOnceAndTheRecordsActAtOnce) {
     readyWithCards();
     auto records = std::make_shared<qv::QVKSearchRegViewController>();

@@ -76,6 +76,15 @@ protected:
         return b && b->currentImage() && b->currentImage()->name() == "对号2";
     }
     static std::shared_ptr<pf::UIButton> checkout() { return pf::Inspector::buttonWithTitle("去结算"); }
+    // Taps the row's "删除" and waits for the answer.
+    void deleteRow(const std::shared_ptr<QVKShopCarViewController>& cart, std::int64_t row) {
+        std::size_t before = sent("cart/delete/");
+        for (const auto& v : cellAt(cart, row)->contentView()->subviews())
+            if (v->accessibilityLabel() == "删除") {
+                ASSERT_TRUE(pf::UIEvents::tap(v));
+            }
+        awaitShopRequests("cart/delete/", before + 1);
+    }
     // Types into a line's amount and leaves the field.
     static void typeAmount(const std::shared_ptr<QVKShopCarTableViewCell2>& cell, const std::string& text) {
         pf::UIEvents::clearText(cell->numText());
@@ -205,28 +214,27 @@ TEST_F(ShopCarTest, ARefusedUpdateReloadsTheCartFromTheServer) {
     EXPECT_EQ(total(cart), "21.5");
 }
 
-TEST_F(ShopCarTest, DeletingALineLeavesTheOthersUncheckedAndTheLastLeavesTheEmptyView) {
+TEST_F(ShopCarTest, DeletingALineKeepsTheOthersMarksAndTheLastLeavesTheEmptyView) {
+    // The demo's cart: 501 维生素C片 3.5 × 2, 502 连花清瘟胶囊 14.5 × 1.
     auto cart = openCart();
     EXPECT_EQ(total(cart), "21.5");
-    auto remove = [&](std::int64_t row) {
-        std::size_t before = sent("cart/delete/");
-        for (const auto& v : cellAt(cart, row)->contentView()->subviews())
-            if (v->accessibilityLabel() == "删除") {
-                ASSERT_TRUE(pf::UIEvents::tap(v));
-            }
-        awaitShopRequests("cart/delete/", before + 1);
-    };
-    remove(0);
+    // The line left keeps its check mark, and the total and the check-all
+    // mark follow it.
+    deleteRow(cart, 0);
     auto request = requestsTo(kShopRest + "cart/delete/").back();
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.decryptedPath, kShopRest + "cart/delete/10001");
     EXPECT_EQ(qvtest::queryItem(request, "id"), "501");
-    EXPECT_EQ(marks(cart), (std::vector<std::string>{"-"}));
+    EXPECT_EQ(marks(cart), (std::vector<std::string>{"YES"}));
+    EXPECT_TRUE(cellAt(cart, 0)->gouBtn()->isSelected());
+    EXPECT_TRUE(allChecked());
+    EXPECT_EQ(total(cart), "14.5");
+    EXPECT_TRUE(checkout()->isSelected());
+    EXPECT_FALSE(emptyView());
+    deleteRow(cart, 0);
+    EXPECT_TRUE(emptyView());
     EXPECT_EQ(total(cart), "0.0");
     EXPECT_FALSE(checkout()->isSelected());
-    EXPECT_FALSE(emptyView());
-    remove(0);
-    EXPECT_TRUE(emptyView());
 
     // Every appearance reloads; the empty view reloads on a tap.
     std::size_t loads = sent("cart/cartList/");
@@ -234,6 +242,58 @@ TEST_F(ShopCarTest, DeletingALineLeavesTheOthersUncheckedAndTheLastLeavesTheEmpt
     awaitShopRequests("cart/cartList/", loads + 1);
     EXPECT_TRUE(emptyView());
     EXPECT_EQ(total(cart), "0.0");
+}
+
+TEST_F(ShopCarTest, AfterADeleteTheCheckAllMarkSaysWhetherEveryLineLeftIsChecked) {
+    const Value lines =
+        Value::array({line("7", "1001", "12.5", 2), line("8", "1004", "3.5", "3"), line("9", "1003", "14.5", 1)});
+    answerCart(lines);
+    auto cart = openCart();
+    struct Case {
+        const char* what;
+        std::int64_t uncheck;  // the row unchecked before the delete
+        std::int64_t deleted;
+        std::vector<std::string> marks;
+        bool allChecked;
+        const char* total;
+    } cases[] = {
+        {"an unchecked line stays unchecked", 1, 0, {"NO", "YES"}, false, "14.5"},
+        {"the only unchecked line gone", 1, 1, {"YES", "YES"}, true, "39.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t loads = sent("cart/cartList/");
+        cart->loadCarList();  // every line checked again
+        awaitShopRequests("cart/cartList/", loads + 1);
+        ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, c.uncheck)->gouBtn()));
+        // The server answers the lines it keeps.
+        Value left = Value::array();
+        for (std::size_t i = 0; i < lines.count(); ++i)
+            if (static_cast<std::int64_t>(i) != c.deleted) left.addObject(lines[i]);
+        server.route("GET", kShopRest + "cart/delete/10001", qvtest::ok(left));
+        deleteRow(cart, c.deleted);
+        EXPECT_EQ(marks(cart), c.marks);
+        EXPECT_EQ(allChecked(), c.allChecked);
+        EXPECT_EQ(total(cart), c.total);
+    }
+}
+
+// A line is deleted but the answer is lost on the way back: the person is
+// told that it is not known, and the cart shows the lines the server holds.
+// The deletion went once.
+TEST_F(ShopCarTest, ADeletionWhoseAnswerIsLostSaysSoAndShowsTheServersCart) {
+    auto cart = openCart();
+    server.fail("GET", kShopRest + "cart/delete/{user}", peers::Fault::answerLost());
+    std::size_t loads = sent("cart/cartList/");
+    for (const auto& v : cellAt(cart, 0)->contentView()->subviews())
+        if (v->accessibilityLabel() == "删除") {
+            ASSERT_TRUE(pf::UIEvents::tap(v));
+        }
+    awaitShopRequests("cart/cartList/", loads + 1);
+    until([&] { return cart->dataArray().count() == 1; }, "the server's cart");
+    EXPECT_EQ(cart->dataArray()[0]["id"], Value("502"));
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"网络异常，请稍后查看"});
+    EXPECT_EQ(sent("cart/delete/"), 1u);
 }
 
 TEST_F(ShopCarTest, AFailedListShowsTheEmptyViewAndARowOpensItsMedicine) {

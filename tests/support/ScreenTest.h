@@ -21,6 +21,7 @@ inline void PrintTo(const CGRect& r, std::ostream* os) { *os << NSStringFromCGRe
 inline void PrintTo(const CGPoint& p, std::ostream* os) { *os << NSStringFromCGPoint(p); }
 inline void PrintTo(const CGSize& s, std::ostream* os) { *os << NSStringFromCGSize(s); }
 inline void PrintTo(const NSIndexPath& ip, std::ostream* os) { *os << ip.description(); }
+inline void PrintTo(const NSRange& r, std::ostream* os) { *os << '{' << r.location << ", " << r.length << '}'; }
 }  // namespace pf
 
 namespace qvtest {

@@ -88,11 +88,10 @@
     for (const name of names) {
       const value = String(want[name]);
       if (!allowed(tag, name, value)) continue;
+      // A field's text is its value, which followField keeps (the attribute
+      // would put the caret back at the start of a field never typed into).
+      if (tag === 'input' && name === 'value') continue;
       if (el.getAttribute(name) !== value) el.setAttribute(name, value);
-    }
-    if (tag === 'input' && 'value' in want && el.value !== want.value && !el.composing) {
-      el.value = want.value;
-      if (document.activeElement === el) el.setSelectionRange(el.value.length, el.value.length);
     }
     if (tag === 'iframe' && !('src' in want) && el.hasAttribute('src')) {
       el.removeAttribute('src');
@@ -129,15 +128,7 @@
 
   function setText(el, node) {
     const text = node.x || '';
-    if (node.t === 'textarea') {
-      if (el.value !== text && !el.composing) {
-        el.value = text;
-        // The caret where the application has it.
-        const at = Number((node.a || {})['data-caret']);
-        if (document.activeElement === el && at >= 0) el.setSelectionRange(at, at);
-      }
-      return;
-    }
+    if (node.t === 'textarea') return;
     const first = el.firstChild;
     if (first && first.nodeType === Node.TEXT_NODE) {
       if (!text) first.remove();
@@ -211,10 +202,49 @@
     }
   }
 
+  // A field's text, and its caret or selection, as the application has
+  // them. A selection the person made that the application has yet to
+  // hear of (the page's differs from what it told, el.told, or a select
+  // event is unanswered, el.asked) stays as the person made it.
+  function followField(el, node) {
+    const a = node.a || {};
+    const value = node.t === 'textarea' ? node.x || '' : a.value;
+    if (value === undefined || el.composing) return;
+    const kept = [el.selectionStart, el.selectionEnd];
+    const own = el.asked > 0 || (el.told !== undefined && !sameSelection(kept, el.told));
+    if (el.value !== value) {
+      el.value = value;
+      if (own) el.setSelectionRange(Math.min(kept[0], value.length), Math.min(kept[1], value.length));
+    }
+    const selection = a['data-selection'];
+    // Not edited (any more): the next editing begins at the application's.
+    if (!selection) el.told = undefined;
+    if (own || !selection) return;
+    const [from, to] = selection.split(' ').map(Number);
+    if (el.selectionStart !== from || el.selectionEnd !== to) el.setSelectionRange(from, to);
+    el.told = [from, to];
+    caretInSight(el);
+  }
+
+  // A one-line field shows the part of a long text where its caret is, as
+  // it does when the person types: a caret put there by the page (the
+  // application's) is brought into sight too.
+  const measure = document.createElement('canvas').getContext('2d');
+  function caretInSight(el) {
+    if (el.localName !== 'input' || document.activeElement !== el || el.scrollWidth <= el.clientWidth) return;
+    const style = getComputedStyle(el);
+    measure.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const x = measure.measureText(el.value.slice(0, el.selectionEnd)).width;
+    const room = el.clientWidth - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
+    if (x < el.scrollLeft) el.scrollLeft = x;
+    else if (x > el.scrollLeft + room) el.scrollLeft = x - room + 1;
+  }
+
   function update(el, node) {
     setAttributes(el, node);
     setStyle(el, node);
     setText(el, node);
+    if ((node.t === 'input' || node.t === 'textarea') && node.a && 'data-input' in node.a) followField(el, node);
     if (node.t === 'input' || node.t === 'img') return;
     const kids = node.c || [];
     // The children that go are removed first, so that those that stay move
@@ -344,24 +374,49 @@
     restTimer = setTimeout(() => screen.removeAttribute('aria-busy'), left);
   }
 
-  // The field the application is editing has the browser's focus; while an
-  // alert, a sheet or a pop-up is up, the focus is inside it.
+  // The field the application edits has the browser's focus once it
+  // begins editing it (a tap, a screen that begins with it, the return key
+  // moving on), and whenever the focus has nowhere else to be (the element
+  // it was on left the page); a redraw leaves the focus where the person
+  // put it (Tab, a click), which the application follows (focusin). While
+  // an alert, a sheet or a pop-up is up, the focus is inside it.
+  let editingDrawn = null;
+  let following = false;
+  let chosen = null;  // the field the person chose with Tab, asked of the application
+  function focusOn(el) {
+    following = true;
+    try {
+      el.focus({ preventScroll: true });
+    } finally {
+      following = false;
+    }
+    caretInSight(el);
+  }
+
   function followFocus() {
     const scope = focusScope();
     const active = document.activeElement;
-    if (scope && !scope.contains(active)) {
-      const first = scope.querySelector('[data-editing]') || focusables(scope)[0];
-      if (first) first.focus({ preventScroll: true });
-      else if (active && active.closest && active.closest('#screen')) active.blur();
+    const editing = document.querySelector('#screen [data-editing]');
+    const id = editing ? editing.getAttribute('data-input') : null;
+    // A field the person chose (and may have left for the next already) is
+    // not given the focus again when the application begins editing it.
+    const began = id !== editingDrawn && id !== chosen;
+    editingDrawn = id;
+    if (id === chosen) chosen = null;
+    // Where the element it was on has left the page, or is going.
+    const lost = !active || active === document.body || !!active.closest('[inert]');
+    if (scope) {
+      if (!scope.contains(active)) {
+        const first = scope.querySelector('[data-editing]') || focusables(scope)[0];
+        if (first) focusOn(first);
+        else if (active && active.closest && active.closest('#screen')) active.blur();
+      } else if (began && editing && scope.contains(editing) && active !== editing) {
+        focusOn(editing);
+      }
       return;
     }
-    const editing = document.querySelector('#screen [data-editing]');
-    if (editing && active !== editing) {
-      editing.focus({ preventScroll: true });
-      if (editing.setSelectionRange) editing.setSelectionRange(editing.value.length, editing.value.length);
-    } else if (!editing && active && active.matches && active.matches('#screen [data-input]')) {
-      active.blur();
-    }
+    if (editing && active !== editing && (began || lost)) focusOn(editing);
+    else if (!editing && began && active && active.matches && active.matches('#screen [data-input]')) active.blur();
   }
 
   // ---- talking to the application ----
@@ -510,6 +565,10 @@
   // takes) it takes no pointer, and a click there reaches nothing.
   phone.addEventListener('pointerdown', (e) => {
     if (e.button !== 0) return;
+    // In the text being edited the pointer is the browser's, as on a
+    // desktop: a click puts the caret, a drag or a double click selects, and
+    // the application hears where (tellSelection).
+    if (e.target.matches('#screen [data-input][data-editing]')) return;
     if (!e.target.closest('#screen')) return;
     // Held how long is read from the events' own times, when the finger went
     // down and up: a page busy drawing may run the handlers much later.
@@ -680,13 +739,13 @@
     return ctrl ? Math.sign(dy) * Math.min(Math.abs(dy), PINCH_NOTCH) : dy;
   }
 
-  const CARET_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown']);
+  const CARET_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End']);
 
   // While an alert, a sheet or a pop-up is up (aria-modal), the keys stay
   // in the topmost: Tab goes round its controls, and what lies behind it
   // takes no key. Null when none is up.
   function focusScope() {
-    const modals = document.querySelectorAll('#screen [aria-modal="true"]');
+    const modals = [...document.querySelectorAll('#screen [aria-modal="true"]')].filter((m) => !m.closest('[inert]'));
     return modals.length ? modals[modals.length - 1] : null;
   }
 
@@ -702,6 +761,18 @@
     const next = at < 0 ? (back ? list.length - 1 : 0) : (at + (back ? list.length - 1 : 1)) % list.length;
     list[next].focus({ preventScroll: true });
   }
+
+  // A click on the screen outside the field being edited leaves the keys
+  // with that field, as a tap leaves the phone's keyboard up (a tap that
+  // ends the editing ends it in the application, and the page follows);
+  // a click on another field gives it the keys, as its tap makes it the
+  // one edited.
+  phone.addEventListener('mousedown', (e) => {
+    const active = document.activeElement;
+    if (e.button !== 0 || !active || !active.matches('#screen [data-input][data-editing]')) return;
+    if (!e.target.closest('#screen') || e.target.closest('[data-input]')) return;
+    e.preventDefault();
+  });
 
   // Keyboard users: Enter or Space on a control acts on that control (its
   // view, where nothing covers it), on the screen the page showed as the key
@@ -723,10 +794,16 @@
         e.preventDefault();
         send({ type: 'return', id: el.getAttribute('data-input') });
       }
-      // The caret keys move a text view's caret here, and there, where the
-      // view keeps it in sight; where it went is read once they moved it.
-      if (el.localName === 'textarea' && CARET_KEYS.has(e.key) && !e.isComposing) {
-        setTimeout(() => send({ type: 'caret', id: el.getAttribute('data-input'), at: el.selectionEnd }), 0);
+      // The page keys move a text view's caret a page of what it shows
+      // (which the page's text area, as tall as its text, cannot tell):
+      // the application moves it and scrolls the text.
+      if (el.localName === 'textarea' && (e.key === 'PageUp' || e.key === 'PageDown') && !e.isComposing) {
+        e.preventDefault();
+        send({ type: 'page', id: el.getAttribute('data-input'), pages: e.key === 'PageUp' ? -1 : 1, ...over(el) });
+      } else if (el.localName === 'textarea' && CARET_KEYS.has(e.key) && el.matches('[data-editing]') && !e.isComposing) {
+        // The view brings the caret into sight, where it went or stayed
+        // (read once the key moved it).
+        setTimeout(() => tellSelection(el, true), 0);
       }
       return;
     }
@@ -745,23 +822,92 @@
     }
   });
 
+  // Where the person put the caret or what they selected, as the page
+  // shows it: the application's field takes the same (a select event), so
+  // that a key goes where the person sees it. What the application was
+  // last told, or drew, is el.told; a change of the page's own (a click, a
+  // drag, a double click, Shift and the arrows, Ctrl+A) goes in one select
+  // event, with the latest selection, in its turn among the person's keys.
+  function sameSelection(a, b) {
+    return !!a && !!b && a[0] === b[0] && a[1] === b[1];
+  }
+
+  // A select event: counted until it is answered.
+  function sendSelect(el, event) {
+    el.asked = (el.asked || 0) + 1;
+    let open = true;
+    const answered = () => {
+      if (open) el.asked -= 1;
+      open = false;
+    };
+    send(event, answered).finally(answered);
+  }
+
+  // Told even when it did not move (`inSight`: a caret key where the
+  // caret was, which a text view that scrolled away brings back into sight).
+  function tellSelection(el, inSight = false) {
+    const now = [el.selectionStart, el.selectionEnd];
+    if (sameSelection(now, el.told) && !inSight) {
+      el.wanted = null;
+      return;
+    }
+    el.wanted = now;
+    el.inSight = el.inSight || inSight;
+    if (el.telling) return;
+    el.telling = true;
+    const id = el.getAttribute('data-input');
+    sendSelect(el, () => {
+      el.telling = false;
+      const w = el.wanted;
+      const again = el.inSight;
+      el.wanted = null;
+      el.inSight = false;
+      if (!w || !el.isConnected || (sameSelection(w, el.told) && !again)) return null;
+      el.told = w;
+      return { type: 'select', id, from: w[0], to: w[1] };
+    });
+  }
+
+  document.addEventListener('selectionchange', (e) => {
+    const el = e.target && e.target.matches ? e.target : document.activeElement;
+    if (!el || !el.matches || !el.matches('#screen [data-input][data-editing]') || el.composing) return;
+    tellSelection(el);
+  });
+
+  // The selection an edit replaces, when the application does not know it
+  // yet (the person moved it since it was told, or the edit comes before
+  // the select event that would tell it): named in the edit.
+  function over(el) {
+    const now = [el.selectionStart, el.selectionEnd];
+    el.wanted = null;
+    if (sameSelection(now, el.told)) return {};
+    el.told = now;
+    return { from: now[0], to: now[1] };
+  }
+
   // Typing goes through the application's field; the field shows what the
   // application kept. A key is typed; a longer string at once (a composed
   // word, a text put in by the browser) goes in whole, as the phone's
-  // keyboard commits it.
-  function typed(id, text) {
-    return { type: [...text].length > 1 ? 'paste' : 'type', id, text };
+  // keyboard commits it. Each goes over the selection the page shows.
+  function typed(id, text, where) {
+    return { type: [...text].length > 1 ? 'paste' : 'type', id, text, ...where };
   }
 
   phone.addEventListener('beforeinput', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
+    // Behind an alert, a sheet or a pop-up nothing is typed.
+    const scope = focusScope();
+    if (scope && !scope.contains(el)) {
+      e.preventDefault();
+      return;
+    }
     const id = el.getAttribute('data-input');
     switch (e.inputType) {
       case 'insertText':
       case 'insertReplacementText':
         e.preventDefault();
-        if (e.data) send(typed(id, e.data));
+        if (e.data) send(typed(id, e.data, over(el)));
         break;
       case 'insertFromPaste':
       case 'insertFromDrop': {
@@ -769,24 +915,29 @@
         // in dataTransfer.
         e.preventDefault();
         const text = e.data || (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
-        if (text) send({ type: 'paste', id, text });
+        if (text) send({ type: 'paste', id, text, ...over(el) });
         break;
       }
       case 'insertLineBreak':
       case 'insertParagraph':
         e.preventDefault();
-        if (el.localName === 'textarea') send({ type: 'type', id, text: '\n' });
+        if (el.localName === 'textarea') send({ type: 'type', id, text: '\n', ...over(el) });
         else send({ type: 'return', id });
         break;
       case 'deleteContentBackward':
       case 'deleteWordBackward':
       case 'deleteSoftLineBackward':
-      case 'deleteHardLineBackward': {
+      case 'deleteHardLineBackward':
         e.preventDefault();
-        const selected = Math.abs((el.selectionEnd || 0) - (el.selectionStart || 0));
-        send({ type: 'delete', id, count: Math.max(1, selected) });
+        send({ type: 'delete', id, ...over(el) });
         break;
-      }
+      case 'deleteContentForward':
+      case 'deleteWordForward':
+      case 'deleteSoftLineForward':
+      case 'deleteHardLineForward':
+        e.preventDefault();
+        send({ type: 'delete', id, forward: true, ...over(el) });
+        break;
       case 'insertCompositionText':
         el.composing = true;
         break;
@@ -795,11 +946,36 @@
     }
   });
 
+  // A composed word replaces what was selected when the composing began
+  // (the browser shows it in the field meanwhile).
+  phone.addEventListener('compositionstart', (e) => {
+    const el = e.target;
+    if (!el.matches || !el.matches('[data-input]')) return;
+    el.composedOver = [el.selectionStart, el.selectionEnd];
+  });
+
   phone.addEventListener('compositionend', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
     el.composing = false;
-    if (e.data) send(typed(el.getAttribute('data-input'), e.data));
+    const from = el.composedOver || [el.selectionStart, el.selectionEnd];
+    el.told = from;
+    if (e.data) send(typed(el.getAttribute('data-input'), e.data, { from: from[0], to: from[1] }));
+  });
+
+  // The field the person chose with the keys (Tab, Shift+Tab) is the one
+  // the application edits. A click chooses it by its tap; the page's own
+  // focus (following the application) tells nothing.
+  phone.addEventListener('focusin', (e) => {
+    const el = e.target;
+    if (following || !el.matches('#screen [data-input]') || el.hasAttribute('data-editing')) return;
+    if (press && press.target === el) return;
+    const id = el.getAttribute('data-input');
+    chosen = id;
+    // Answered (taken or refused), the choice is done with.
+    send({ type: 'focus', id }).finally(() => {
+      if (chosen === id) chosen = null;
+    });
   });
 
   // A web view's page has arrived in its frame.

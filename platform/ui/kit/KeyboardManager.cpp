@@ -134,7 +134,9 @@ void KeyboardManager::bringIntoSight(const UIView& input, CGFloat top) {
     CGRect field = inWindow(input);
     const CGFloat overlap = CGRectGetMaxY(field) + distance_ - top;
     if (scroll) {
-        if (CGRectGetMaxY(field) <= top) return;
+        // The part of the scroll view the keyboard covers is its inset, in
+        // sight or not the field: all its content can come above the
+        // keyboard, its last row included.
         CGFloat hidden = std::max<CGFloat>(0, CGRectGetMaxY(inWindow(*scroll)) - top);
         UIEdgeInsets in = scroll->contentInset();
         CGFloat before = in.bottom - insetAdded_;
@@ -142,6 +144,7 @@ void KeyboardManager::bringIntoSight(const UIView& input, CGFloat top) {
         insetAdded_ = in.bottom - before;
         scrollView_ = scroll;
         scroll->setContentInset(in);
+        if (CGRectGetMaxY(field) <= top) return;
         // The field's top stays in the scroll view's sight.
         CGFloat room = field.origin.y - std::max<CGFloat>(0, inWindow(*scroll).origin.y);
         CGPoint o = scroll->contentOffset();

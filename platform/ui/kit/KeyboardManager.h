@@ -6,17 +6,18 @@
 // It keeps the field being edited above the keyboard: when the keyboard
 // shows for a text field or text view whose bottom, plus
 // keyboardDistanceFromTextField, would be below the keyboard's top, a field
-// inside a scroll view gets that scroll view a bottom content inset as large
-// as the part of it the keyboard covers and is scrolled up into sight; any
-// other field has the view of the screen showing it (the top controller's,
-// or the one its navigation or tab bar controller shows) moved up by what
-// is needed, under the navigation bar, which stays: never more than keeps
-// the field's top in sight below the bar, never down. A text view still
-// covered in part then has the covered part as its bottom content inset,
-// so its caret stays above the keyboard. It acts after the keyboard's
-// notifications were delivered, so a screen that moved the field itself
-// finds it already in sight. When the keyboard hides, what it changed is
-// put back.
+// inside a scroll view is scrolled up into sight; any other field has the
+// view of the screen showing it (the top controller's, or the one its
+// navigation or tab bar controller shows) moved up by what is needed, under
+// the navigation bar, which stays: never more than keeps the field's top in
+// sight below the bar, never down. A text view still covered in part then
+// has the covered part as its bottom content inset, so its caret stays
+// above the keyboard. A scroll view holding the field, covered or not, gets
+// a bottom content inset as large as the part of it the keyboard covers,
+// so that all its content can be scrolled above the keyboard (a form's last
+// button too). It acts after the keyboard's notifications were delivered,
+// so a screen that moved the field itself finds it already in sight. When
+// the keyboard hides, what it changed is put back.
 #pragma once
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/Settings.h"
+#include "platform/net/CurlEngine.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/ViewFinders.h"
@@ -136,7 +137,7 @@ TEST_F(FamilyFormTest, AddFormAnswersThatAreNotASuccess) {
         std::string answer;
         std::string alert;
     };
-    for (const Case& c : {Case{R"({"success":"false","msg":"手机号已存在"})", "手机号已存在"}, Case{"fail", "网络异常"},
+    for (const Case& c : {Case{R"({"success":"false","msg":"手机号已存在"})", "手机号已存在"},
                           Case{R"({"success":"TRUE"})", "保存家庭成员失败"}}) {
         SCOPED_TRACE(c.answer);
         saveAnswer(c.answer);
@@ -178,6 +179,11 @@ TEST_F(FamilyFormTest, EditFormSendsTheRecordsOwnValuesForWhatWasNotTouched) {
     saveAnswer(R"({"success":"false","msg":"x"})");
     pf::UIEvents::chooseAlertButton("确定");
     finishAnimations();
+    // The list reads its members again after the save; its cells are made
+    // anew when that answer comes, so the next row is looked up after it.
+    until([&] { return requestsTo(kList).size() == 2 && pf::CurlEngine::shared().activeCount() == 0; },
+          "the list read again");
+    pf::UIEvents::settle();
     ASSERT_TRUE(pf::UIEvents::tap(button(row(2), "编辑")));
     finishAnimations();
     auto second = std::dynamic_pointer_cast<qv::QVKEditContactPerViewController>(top());
@@ -199,6 +205,48 @@ TEST_F(FamilyFormTest, EditFormRefusalShowsItsOwnText) {
     until([&] { return !alertMessages().empty(); }, "the refusal");
     EXPECT_EQ(alertMessages(), (std::vector<std::string>{"保存家庭成员失败"}));
     EXPECT_EQ(top(), form);
+}
+
+// A save whose answer was lost may have been made: either form says that it
+// is not known, never that the save failed, and goes back to the list, which
+// reads what the server holds. The overlay says what the form does.
+TEST_F(FamilyFormTest, ASaveWhoseAnswerWasLostSaysSoAndTheListReadsWhatTheServerHolds) {
+    server.fail("POST", "/vudadedUza/rest/userFamily/saveFamilyUser/{mode}/{user}", peers::Fault::closeConnection());
+    struct Case {
+        bool edit;
+        const char* overlay;
+    };
+    for (const Case& c : {Case{false, "正在添加"}, Case{true, "正在保存"}}) {
+        SCOPED_TRACE(c.overlay);
+        NotificationLog log;
+        std::shared_ptr<pf::UIViewController> form;
+        if (c.edit) {
+            open();
+            ASSERT_TRUE(pf::UIEvents::tap(button(row(1), "编辑")));
+            finishAnimations();
+            form = top();
+        } else {
+            form = openAdd();
+            pf::UIEvents::type(nameField(), "张三");
+            pickBirthday(2000, 1, 1);
+            pf::UIEvents::type(telField(), "13700000000");
+        }
+        std::size_t alerts = alertMessages().size(), lists = requestsTo(kList).size();
+        ASSERT_TRUE(pf::UIEvents::tap(bottomConfirm()));
+        EXPECT_EQ(pf::Inspector::hud().status, c.overlay);
+        until([&] { return alertMessages().size() == alerts + 1; }, "the alert");
+        EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
+        EXPECT_FALSE(pf::Inspector::hud().visible);
+        EXPECT_EQ(log.names(), (std::vector<std::string>{"resfreshNotification", "resfreshNotificationEdit"}));
+        finishAnimations();
+        EXPECT_EQ(top(), list) << "back on the list";
+        until([&] { return requestsTo(kList).size() == lists + 1; }, "the list read again");
+        finishAnimations();
+        EXPECT_EQ(alertMessages().size(), alerts + 1);
+        EXPECT_EQ(saves().size(), 1u);
+        pf::UIEvents::chooseAlertButton("确定");
+        server.clearRequests();
+    }
 }
 
 TEST_F(FamilyFormTest, TheDayPickedIsTheDaySentWhateverItsTimeAndZone) {

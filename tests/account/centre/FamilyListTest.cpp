@@ -181,4 +181,27 @@ TEST_F(FamilyMembersTest, DeletingAMemberReportsReloadsAndNotifies) {
     EXPECT_EQ(log.names().size(), 1u);
 }
 
+// The member is deleted but the answer is lost on the way back: the person
+// is told that it is not known (never that it failed), the list shows what
+// the server holds, and the forms that picked a patient choose again. The
+// deletion went once.
+TEST_F(FamilyMembersTest, ADeletionWhoseAnswerIsLostSaysSoAndShowsWhatTheServerHolds) {
+    NotificationLog log;
+    const std::string deletion = "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}";
+    server.route("GET", deletion, [this](const peers::RecordedRequest&) {
+        Value all = members(), left = Value::array();
+        for (std::size_t i : {0, 2}) left.addObject(all[i]);
+        server.route("GET", kList, Answer::json(Value::dict({{"success", "true"}, {"data", left}})));
+        return Answer::text(R"({"success":"true","msg":"删除成功"})");
+    });
+    server.fail("GET", deletion, peers::Fault::answerLost());
+    open();
+    ASSERT_TRUE(pf::UIEvents::tap(button(row(1), "删除")));
+    until([&] { return listedMembers() == 2; }, "the members the server holds");
+    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"网络异常，请稍后查看"}));
+    EXPECT_EQ(requestsTo("/vudadedUza/rest/userFamily/deleteFamilyUser/").size(), 1u);
+    EXPECT_EQ(log.names(), (std::vector<std::string>{"resfreshDelete_Noti"}));
+    EXPECT_FALSE(pf::Inspector::hud().visible);
+}
+
 }  // namespace

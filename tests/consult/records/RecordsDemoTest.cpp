@@ -63,6 +63,16 @@ protected:
     peers::ConsultRecordsDemo records{demo};
 };
 
+TEST_F(RecordsDemoTest, EveryAppointmentRequestCarriesTheDateOfBothItsLists) {
+    // The orders tab's appointment rows read "date", the records' "dateStr".
+    Value all = demo.appointments("10001");
+    ASSERT_GE(all.count(), 2u);
+    for (const Value& a : all.arrayValue()) {
+        EXPECT_FALSE(a["date"].stringValue().empty()) << a["id"].stringValue();
+        EXPECT_EQ(a["date"], a["dateStr"]) << a["id"].stringValue();
+    }
+}
+
 TEST_F(RecordsDemoTest, AnOrderFromTheFormsShowsUnpaidFirst) {
     qv::ConsultOrderInput input;
     input.doctorDic = doctorDetail();
@@ -70,7 +80,7 @@ TEST_F(RecordsDemoTest, AnOrderFromTheFormsShowsUnpaidFirst) {
     input.typeCode = "1";
     input.question = "胸口闷";
     auto delegate = std::make_shared<Ignore>();
-    qv::sendConsultOrder(qv::consultOrderBody(input), delegate);
+    qv::ConsultOrderSender().send(input, delegate);
     until([&] { return delegate->answered; }, "the order");
     auto screen = openRecords();
     const Value& first = screen->list(1)[0];
@@ -123,8 +133,9 @@ TEST_F(RecordsDemoTest, ARatingMarksTheOrderRated) {
 }
 
 TEST_F(RecordsDemoTest, AnOrderSeededByTheRecordsIsPaidLikeAnyOther) {
-    // The records' unpaid question has a pay record, a split and a notice
-    // like every order of the world, and then shows paid in the records.
+    // The records' unpaid question has a pay record, splits and notices
+    // like every order of the world, and then shows paid in the records,
+    // with the second payment given back.
     auto answers = std::make_shared<Answers>();
     qv::AllMethod::postData(Value(), answers, qv::restBase() + "/orderPay/advOrderPay/AO5002/10001", qv::AllMethod::GET,
                             2, Value(), true);
@@ -136,14 +147,26 @@ TEST_F(RecordsDemoTest, AnOrderSeededByTheRecordsIsPaidLikeAnyOther) {
     until([&] { return answers->byTag.count(3) > 0; }, "the split");
     std::string bill = answers->byTag[3]["data"]["userBillId"].stringValue();
     ASSERT_FALSE(bill.empty()) << pf::toJSONString(answers->byTag[3]);
+    // Offered again before the payment was known: a second bill, paid too.
+    qv::AllMethod::postData(Value(), answers, qv::restBase() + "/orderPay/addPayList/AO5002/10001/,A/,30.00",
+                            qv::AllMethod::POST, 4, Value(), true);
+    until([&] { return answers->byTag.count(4) > 0; }, "the second split");
+    std::string again = answers->byTag[4]["data"]["userBillId"].stringValue();
+    ASSERT_FALSE(again.empty()) << pf::toJSONString(answers->byTag[4]);
 
-    Value notice = Value::dict({{"out_trade_no", Value(bill)}, {"total_fee", "3000"}, {"result_code", "SUCCESS"}});
-    notice.setObject(Value(peers::weChatSign(notice, peers::weChatNoticeKey())), "sign");
     httplib::Client payService("127.0.0.1", server.port());
-    auto heard = payService.Post("/tenpay/payNotifyUrl.jsp", peers::weChatXML(notice), "application/xml");
-    ASSERT_TRUE(heard);
-    EXPECT_EQ(peers::weChatXMLFields(heard->body)["return_code"], "SUCCESS");
+    for (const auto& [paid, transaction] : {std::pair{bill, "T1"}, std::pair{again, "T2"}}) {
+        Value notice = Value::dict({{"out_trade_no", Value(paid)},
+                                    {"total_fee", "3000"},
+                                    {"result_code", "SUCCESS"},
+                                    {"transaction_id", transaction}});
+        notice.setObject(Value(peers::weChatSign(notice, peers::weChatNoticeKey())), "sign");
+        auto heard = payService.Post("/tenpay/payNotifyUrl.jsp", peers::weChatXML(notice), "application/xml");
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(peers::weChatXMLFields(heard->body)["return_code"], "SUCCESS");
+    }
 
+    // Paid once; the second payment went back, which its row says too.
     auto screen = openRecords();
     bool listed = false;
     for (const Value& row : screen->list(1).arrayValue())
@@ -151,6 +174,8 @@ TEST_F(RecordsDemoTest, AnOrderSeededByTheRecordsIsPaidLikeAnyOther) {
             listed = true;
             EXPECT_EQ(row["status"], "1");
             EXPECT_EQ(row["status_desc"], "已缴费");
+            ASSERT_EQ(row["refunds"].count(), 1u);
+            EXPECT_EQ(row["refunds"][0]["amount"], "30.00");
         }
     EXPECT_TRUE(listed);
 }

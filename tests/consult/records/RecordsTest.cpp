@@ -219,6 +219,25 @@ TEST_F(RecordsTest, DeleteByKindThenTheAlertAndPageOneAgain) {
     EXPECT_EQ(other[0].decryptedPath, kRest + "order/deleteAdvOrder/11/U10001");
 }
 
+// A deletion whose answer is lost may have been made: the person is told
+// that it is not known, never that loading failed, and the list is read
+// again from page one.
+TEST_F(RecordsTest, ADeleteWhoseAnswerIsLostSaysSoAndReadsTheListAgain) {
+    const std::string deletion = kRest + "order/deleteAdvOrder/{id}/{uid}";
+    server.route("GET", deletion, [this](const peers::RecordedRequest&) {
+        routeKind("1,6", Value::array({row("12", "6", "待答复")}));
+        return peers::demoOk(Value(), "删除订单成功");
+    });
+    server.fail("GET", deletion, peers::Fault::answerLost());
+    auto screen = open();
+    screen->rowAction(screen->list(1)[0], QVKMyAskRecordCell::kDelete);
+    until([&] { return screen->list(1).count() == 1; }, "the list read again");
+    EXPECT_EQ(screen->list(1)[0]["id"], "12");
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"网络异常，请稍后查看"});
+    EXPECT_NE(pf::Inspector::hud().status, "加载数据失败");
+    EXPECT_EQ(requestsTo(kRest + "order/deleteAdvOrder/").size(), 1u);
+}
+
 TEST_F(RecordsTest, RowButtonsPayRefundAndRate) {
     auto screen = open();
     Value r = screen->list(1)[0];

@@ -215,11 +215,12 @@ TEST_F(ReplyThreadTest, ATextIsPostedAndKeptThroughAPollUntilAnswered) {
     EXPECT_EQ(body["state"], "0");
     EXPECT_EQ(body["replyDate"].stringValue().size(), 19u);
     // A poll answered while the reply is on its way keeps the bubble.
-    auto before = chatRows().front();
+    routeThread(thread(Value::array({reply("U", "头疼三天", Value(), "2016-05-03 10:20:00"),
+                                     reply("D", "多喝水", Value(), "2016-05-03 10:30:00")})));
     pf::RunLoop::main().advance(10);
-    until([&] { return chatRows().front() != before; }, "the rebuild");
+    until([&] { return chatRows().size() > 2; }, "the rebuild");
     const auto rows = chatRows();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows.back()->message()->strContent, "还在疼");
     EXPECT_TRUE(rows.back()->actSend()->isAnimating());
 }
@@ -350,6 +351,65 @@ TEST_F(ReplyThreadTest, TheLastMessageStaysAboveTheTextBarWhileTyping) {
     ASSERT_TRUE(text->resignFirstResponder());
     finishAnimations();
     EXPECT_EQ(table->frame().size.height, restingHeight) << "the distance rule alone once the keyboard is down";
+}
+
+// A person reading older messages keeps their place through the polls: a
+// poll that brings nothing new leaves the table as it is, one that brings
+// new messages keeps the row they read where it was; one at the end of the
+// thread follows it to its new end.
+TEST_F(ReplyThreadTest, APollKeepsTheReadersPlaceAndFollowsOnlyFromTheEnd) {
+    Value replies = Value::array();
+    for (int i = 0; i < 20; ++i)
+        replies.addObject(reply(i % 2 ? "D" : "U", Value(pf::format("第%d条", i)), Value(), "2016-05-03 10:20:00"));
+    routeThread(thread(replies));
+    auto screen = open();
+    finishAnimations();
+    auto table = screen->chatTableView();
+    const auto atEnd = [&] { return table->contentOffset().y == table->maximumContentOffset().y; };
+    const auto poll = [&](std::size_t n) {
+        pf::RunLoop::main().advance(10);
+        awaitPolls(n);
+        finishAnimations();
+    };
+    // The row after the topmost one on screen: its text and where it shows.
+    const auto readRow = [&] {
+        auto rows = table->indexPathsForVisibleRows();
+        EXPECT_GE(rows.size(), 2u);
+        auto cell = std::dynamic_pointer_cast<qv::UUMessageCell>(table->cellForRowAtIndexPath(rows.at(1)));
+        return std::make_pair(cell->messageFrame()->message()->strContent,
+                              cell->convertRectToView(cell->bounds(), nullptr).origin.y);
+    };
+    ASSERT_TRUE(atEnd()) << "the first build shows the end";
+    ASSERT_GT(table->maximumContentOffset().y, 400);
+
+    ASSERT_TRUE(pf::UIEvents::scroll(table, {0, 300}));
+    const auto read = readRow();
+    const auto cell = table->visibleCells().at(1);
+    {
+        SCOPED_TRACE("nothing new");
+        poll(2);
+        EXPECT_EQ(table->contentOffset().y, 300);
+        EXPECT_EQ(table->visibleCells().at(1), cell) << "not even reloaded: a tap lands where it was aimed";
+    }
+    {
+        SCOPED_TRACE("a reply at the end, an attachment after the first message");
+        replies.addObject(reply("D", "新的回复", Value(), "2016-05-03 11:20:00"));
+        routeThread(thread(replies));
+        routeAttachments(Value::array({attachment("http://x/a.jpg")}));
+        poll(3);
+        ASSERT_EQ(chatRows().size(), 22u);
+        EXPECT_EQ(readRow(), read);
+        EXPECT_FALSE(atEnd());
+    }
+    {
+        SCOPED_TRACE("read to the end");
+        ASSERT_TRUE(pf::UIEvents::scrollToEnd(table));
+        replies.addObject(reply("D", "再一条", Value(), "2016-05-03 11:30:00"));
+        routeThread(thread(replies));
+        poll(4);
+        EXPECT_EQ(chatRows().back()->message()->strContent, "再一条");
+        EXPECT_TRUE(atEnd());
+    }
 }
 
 class QuickThreadTest : public ReplyThreadTest {

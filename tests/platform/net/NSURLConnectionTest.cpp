@@ -193,14 +193,16 @@ TEST_F(NSURLConnectionTest, TransportFailuresComeAsURLErrors) {
     }
 }
 
-// A request that changes something on a server goes out once: a server that
-// takes it on a kept-alive connection and drops that connection without a
-// word may have acted on it, so the caller is told the connection was lost
-// and nothing sends it again. Reads keep sharing their connection, and a
-// server that asks for the request elsewhere (307) still gets it there.
+// A request that changes something on a server goes out once, whatever its
+// method (a GET marked as changing too): a server that takes it on a
+// kept-alive connection and drops that connection without a word may have
+// acted on it, so the caller is told the connection was lost and nothing
+// sends it again. Reads keep sharing their connection, and a server that
+// asks for the request elsewhere (307) still gets it there.
 TEST_F(NSURLConnectionTest, AServerChangingRequestIsNeverSentAgainOnItsOwn) {
     RawServer server([](const std::string& request) -> std::optional<std::string> {
-        if (request.starts_with("GET ")) return httpAnswer(200, {}, "read");
+        if (request.starts_with("GET ") && request.find(" /change ") == std::string::npos)
+            return httpAnswer(200, {}, "read");
         if (request.find(" /moved ") != std::string::npos) return httpAnswer(200, {}, "moved");
         if (request.find(" /move ") != std::string::npos) return httpAnswer(307, {"Location: /moved"}, "");
         return std::nullopt;  // acts, then drops the connection
@@ -212,17 +214,18 @@ TEST_F(NSURLConnectionTest, AServerChangingRequestIsNeverSentAgainOnItsOwn) {
     EXPECT_EQ(load(NSURLRequest(server.url("/a")))->body, "read");
     EXPECT_EQ(load(NSURLRequest(server.url("/b")))->body, "read");
     EXPECT_EQ(server.connections(), 1u) << "reads share a kept-alive connection";
-    for (const char* method : {"POST", "PUT", "DELETE", "PATCH"}) {
+    for (const std::string method : {"POST", "PUT", "DELETE", "PATCH", "GET"}) {
         // The change rides the connection a read kept alive.
         EXPECT_EQ(load(NSURLRequest(server.url("/a")))->body, "read");
         NSURLRequest change(server.url("/change"));
         change.setHTTPMethod(method);
-        change.setHTTPBody("member=1");
+        if (method == "GET") change.setChangesServer(true);
+        else change.setHTTPBody("member=1");
         auto rec = load(change);
         ASSERT_TRUE(rec->error) << method;
         EXPECT_EQ(rec->error->code(), NSURLErrorNetworkConnectionLost) << method;
         EXPECT_EQ(rec->events, std::vector<std::string>{"fail"}) << method;
-        EXPECT_EQ(count(std::string(method) + " /change "), 1) << method;
+        EXPECT_EQ(count(method + " /change "), 1) << method;
     }
 
     NSURLRequest move(server.url("/move"));
@@ -233,6 +236,26 @@ TEST_F(NSURLConnectionTest, AServerChangingRequestIsNeverSentAgainOnItsOwn) {
     EXPECT_EQ(rec->body, "moved");
     EXPECT_EQ(count("POST /move "), 1);
     EXPECT_EQ(count("POST /moved "), 1);
+}
+
+// A kept-alive connection can die without a word while it stands idle (a
+// proxy or a mobile network forgets it, and resets it when it is used
+// again): a change sent on it would fail, as it is never sent again on its
+// own. A change after an idle pause goes on a new connection.
+TEST_F(NSURLConnectionTest, AChangeAfterAnIdlePauseGoesOnANewConnection) {
+    RawServer server([](const std::string&) { return httpAnswer(200, {}, "done"); });
+    server.resetConnectionsIdleFor(0.5);
+    EXPECT_EQ(load(NSURLRequest(server.url("/a")))->body, "done");
+    // Longer than a change lets a connection stand idle before it goes on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    NSURLRequest change(server.url("/change"));
+    change.setHTTPMethod("POST");
+    change.setHTTPBody("comment=1");
+    auto rec = load(change);
+    EXPECT_FALSE(rec->error) << rec->error->code();
+    EXPECT_EQ(rec->body, "done");
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.connections(), 2u);
 }
 
 // Every answer passes one bound, far above any real one: a picture of a few

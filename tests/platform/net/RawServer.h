@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -50,10 +52,12 @@ public:
         {
             // Wakes the workers that wait on kept-alive connections.
             std::lock_guard lock(mutex_);
-            for (int c : clients_) ::shutdown(c, SHUT_RDWR);
+            for (int c : clients_)
+                if (c >= 0) ::shutdown(c, SHUT_RDWR);
         }
         for (auto& t : workers_) t.join();
-        for (int c : clients_) ::close(c);
+        for (int c : clients_)
+            if (c >= 0) ::close(c);
     }
 
     std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
@@ -76,6 +80,14 @@ public:
         std::lock_guard lock(mutex_);
         held_ = true;
     }
+    // From now on a kept-alive connection whose next request comes after it
+    // has stood idle this long is reset, the request unseen, as a proxy or a
+    // mobile network that dropped the idle connection without a word does.
+    void resetConnectionsIdleFor(double seconds) {
+        std::lock_guard lock(mutex_);
+        resetIdle_ = seconds;
+    }
+
     void release() {
         {
             std::lock_guard lock(mutex_);
@@ -104,7 +116,19 @@ private:
         return p == std::string::npos ? 0 : std::stoul(head.substr(p + 17));
     }
 
+    // Resets the connection (RST, not FIN) and forgets it.
+    void reset(int c) {
+        linger hard{1, 0};
+        ::setsockopt(c, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        {
+            std::lock_guard lock(mutex_);
+            std::replace(clients_.begin(), clients_.end(), c, -1);
+        }
+        ::close(c);
+    }
+
     void serve(int c) {
+        std::optional<std::chrono::steady_clock::time_point> answered;
         while (true) {
             std::string request;
             char buf[65536];
@@ -113,6 +137,15 @@ private:
                    request.size() < headEnd + 4 + contentLength(request.substr(0, headEnd))) {
                 ssize_t n = ::recv(c, buf, sizeof buf, 0);
                 if (n <= 0) return;
+                if (request.empty() && answered) {
+                    std::unique_lock lock(mutex_);
+                    const double idle =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - *answered).count();
+                    if (resetIdle_ > 0 && idle >= resetIdle_) {
+                        lock.unlock();
+                        return reset(c);
+                    }
+                }
                 request.append(buf, static_cast<std::size_t>(n));
                 headEnd = request.find("\r\n\r\n");
             }
@@ -127,6 +160,7 @@ private:
             auto answer = script_(request);
             if (!answer) break;
             ::send(c, answer->data(), answer->size(), MSG_NOSIGNAL);
+            answered = std::chrono::steady_clock::now();
             if (answer->find("Connection: close") != std::string::npos) break;
         }
         ::shutdown(c, SHUT_RDWR);
@@ -141,8 +175,9 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     bool held_ = false;
+    double resetIdle_ = 0;  // seconds; 0: kept-alive connections stay
     std::vector<std::string> requests_;
-    std::vector<int> clients_;  // closed when the server goes
+    std::vector<int> clients_;  // closed when the server goes; -1 once reset
 };
 
 // "HTTP/1.1 <status>" with the fields and a body with its Content-Length.

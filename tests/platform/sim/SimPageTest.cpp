@@ -581,6 +581,23 @@ TEST_F(SimPageTest, ATextViewDrawsItsPlaceholderWhileEmpty) {
     EXPECT_THAT(qvtest::openingTag(html(), text->identifier() + ":in"), Not(HasSubstr("placeholder=")));
 }
 
+// A hint laid on a text view (a label that takes no touches) lets the
+// pointer through to the text under it: a click there puts the caret in
+// the field, never the focus on the hint; a button on it keeps its clicks.
+TEST_F(SimPageTest, AHintOnATextViewLetsThePointerThroughToTheText) {
+    auto text = std::make_shared<UITextView>(CGRectMake(10, 400, 300, 100));
+    auto hint = std::make_shared<UILabel>(CGRectMake(5, 5, 280, 62));
+    hint->setText("请详细描述您的健康问题");
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->setFrame(CGRectMake(250, 70, 40, 20));
+    text->addSubview(hint);
+    text->addSubview(button);
+    screen->view()->addSubview(text);
+    const std::string page = html();
+    EXPECT_THAT(qvtest::openingTag(page, hint->identifier()), HasSubstr("pointer-events:none"));
+    EXPECT_THAT(qvtest::openingTag(page, button->identifier()), Not(HasSubstr("pointer-events")));
+}
+
 TEST_F(SimPageTest, TheJSONTreeCarriesTheSameElements) {
     SimElement drawn = renderer.render();
     Value v = drawn.toValue();

@@ -242,15 +242,36 @@ TEST_F(SimServerTest, TypingGoesThroughTheFieldsDelegate) {
     EXPECT_TRUE(screen->field->isFirstResponder());
     EXPECT_THAT(toJSONString(answer["screen"]), HasSubstr("\"value\":\"138\""));
 
-    act(Value::dict({{"type", "delete"}, {"id", id}, {"count", 2}}));
+    // Each edit goes where the page shows the caret or the selection: the
+    // delete key over "38", a paste at the start, a key over the first
+    // digit, the forward delete after it.
+    auto over = [&](const char* type, std::size_t from, std::size_t to, Value more = Value::dict({})) {
+        Value event = Value::dict({{"type", type}, {"id", id}, {"from", from}, {"to", to}});
+        for (const auto& [k, v] : more.dictValue()) event.setObject(v, k);
+        return act(event);
+    };
+    over("delete", 1, 3);
     EXPECT_EQ(screen->field->text(), "1");
-    act(Value::dict({{"type", "paste"}, {"id", id}, {"text", "3800000000"}}));
+    over("paste", 0, 0, Value::dict({{"text", "3800000000"}}));
+    EXPECT_EQ(screen->field->text(), "38000000001");
+    answer = over("type", 0, 1, Value::dict({{"text", "1"}}));
+    EXPECT_EQ(screen->field->text(), "18000000001");
+    EXPECT_THAT(toJSONString(answer["screen"]), HasSubstr("\"data-selection\":\"1 1\"")) << "the caret drawn";
+    over("delete", 1, 1, Value::dict({{"forward", true}}));
+    EXPECT_EQ(screen->field->text(), "1000000001");
+    // The caret put after the first digit, then a key with no selection of
+    // its own: it goes in there.
+    EXPECT_TRUE(over("select", 1, 1)["ok"].boolValue());
+    act(Value::dict({{"type", "type"}, {"id", id}, {"text", "3"}}));
+    act(Value::dict({{"type", "type"}, {"id", id}, {"text", "8"}}));
+    EXPECT_EQ(screen->field->text(), "138000000001");
+    over("delete", 11, 12);
     EXPECT_EQ(screen->field->text(), "13800000000");
 
     // A selected text, however long, goes with one delete key.
     act(Value::dict({{"type", "paste"}, {"id", id}, {"text", std::string(300000, '9')}}));
     EXPECT_EQ(screen->field->text().size(), 300011u);
-    act(Value::dict({{"type", "delete"}, {"id", id}, {"count", 300011}}));
+    over("delete", 0, 300011);
     EXPECT_EQ(screen->field->text(), "");
     act(Value::dict({{"type", "paste"}, {"id", id}, {"text", "13800000000"}}));
     EXPECT_TRUE(act(Value::dict({{"type", "dismissKeyboard"}}))["ok"].boolValue());

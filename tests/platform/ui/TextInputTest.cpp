@@ -52,6 +52,7 @@ public:
         log.push_back(&f == phone.get() ? "end phone" : "end code");
     }
     bool textViewShouldChangeTextInRange(UITextView& tv, NSRange range, const std::string& s) override {
+        log.push_back(pf::format("%ld+%ld '%@'", range.location, range.length, s));
         return s != "\n";  // the return key sends instead of breaking the line
     }
 };
@@ -101,6 +102,116 @@ TEST_F(TextInputTest, RangesCountUtf16UnitsSoAnEmojiIsTwo) {
     form->log.clear();
     EXPECT_FALSE(UIEvents::deleteBackward(form->code));
     EXPECT_TRUE(form->log.empty());
+}
+
+// An edit where the person put the caret or selected text as they see it
+// (the simulator's page keeps its own): the range replaced is that one,
+// whatever the input's own caret was, and the delegate hears it so.
+TEST_F(TextInputTest, AnEditReplacesTheSelectionItIsGiven) {
+    using Edit = std::function<bool(const std::shared_ptr<UIView>&)>;
+    struct Case {
+        const char* name;
+        Edit edit;
+        const char* text;
+        std::vector<std::string> heard;
+        NSRange caret;
+    } cases[] = {
+        {"typed over 发热",
+         [](auto& v) {
+             return UIEvents::type(v, "恶心", NSRange{2, 2});
+         },
+         "头痛恶心咳嗽三天",
+         {"2+2 '恶'", "3+0 '心'"},
+         {4, 0}},
+        {"pasted over 发热",
+         [](auto& v) {
+             return UIEvents::paste(v, "恶心", NSRange{2, 2});
+         },
+         "头痛恶心咳嗽三天",
+         {"2+2 '恶心'"},
+         {4, 0}},
+        {"typed over all of it",
+         [](auto& v) {
+             return UIEvents::type(v, "好", NSRange{0, 8});
+         },
+         "好",
+         {"0+8 '好'"},
+         {1, 0}},
+        {"deleted, selected",
+         [](auto& v) {
+             return UIEvents::deleteBackward(v, 1, NSRange{2, 2});
+         },
+         "头痛咳嗽三天",
+         {"2+2 ''"},
+         {2, 0}},
+        {"deleted before a caret put after 痛",
+         [](auto& v) {
+             return UIEvents::deleteBackward(v, 1, NSRange{2, 0});
+         },
+         "头发热咳嗽三天",
+         {"1+1 ''"},
+         {1, 0}},
+        {"deleted forward from there",
+         [](auto& v) {
+             return UIEvents::deleteForward(v, NSRange{2, 0});
+         },
+         "头痛热咳嗽三天",
+         {"2+1 ''"},
+         {2, 0}},
+        {"typed at a caret put after 头",
+         [](auto& v) {
+             return UIEvents::type(v, "部", NSRange{1, 0});
+         },
+         "头部痛发热咳嗽三天",
+         {"1+0 '部'"},
+         {2, 0}},
+        {"deleted forward at the end",
+         [](auto& v) { return UIEvents::deleteForward(v); },
+         "头痛发热咳嗽三天",
+         {},
+         {8, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(UIEvents::focus(form->note));
+        form->note->setText("头痛发热咳嗽三天");
+        form->log.clear();
+        EXPECT_EQ(c.edit(form->note), !c.heard.empty());
+        EXPECT_EQ(form->note->text(), c.text);
+        EXPECT_EQ(form->log, c.heard);
+        EXPECT_EQ(form->note->selectedRange(), c.caret);
+        UIEvents::dismissKeyboard();
+    }
+}
+
+// While an alert, a sheet or a pop-up is up, the keys are its own: the
+// field behind it takes none, from the alert's first moment, and is not
+// chosen for the keys either.
+TEST_F(TextInputTest, NoKeyReachesAFieldBehindAnAlertOrAModalSheet) {
+    ASSERT_TRUE(UIEvents::type(form->phone, "138"));
+    auto alert =
+        std::make_shared<UIAlertView>("提示", "出生日期不能为空", std::weak_ptr<UIAlertViewDelegate>(), "确定");
+    alert->show();
+    EXPECT_FALSE(UIEvents::type(form->phone, "0"));
+    EXPECT_FALSE(UIEvents::paste(form->phone, "0"));
+    EXPECT_FALSE(UIEvents::deleteBackward(form->phone));
+    EXPECT_FALSE(UIEvents::pressReturn(form->phone));
+    EXPECT_FALSE(UIEvents::focus(form->code));
+    EXPECT_EQ(form->phone->text(), "138");
+    ASSERT_TRUE(UIEvents::chooseAlertButton("确定"));
+    EXPECT_TRUE(UIEvents::type(form->phone, "0"));
+
+    // A sheet that holds the focus as an alert does: keys reach its own
+    // field only.
+    auto sheet = std::make_shared<UIView>(CGRectMake(0, 300, 320, 268));
+    sheet->setAccessibilityViewIsModal(true);
+    auto inSheet = std::make_shared<UITextField>(CGRectMake(20, 20, 280, 40));
+    sheet->addSubview(inSheet);
+    form->view()->addSubview(sheet);
+    EXPECT_FALSE(UIEvents::type(form->phone, "0"));
+    EXPECT_EQ(form->phone->text(), "1380");
+    EXPECT_TRUE(UIEvents::type(inSheet, "x"));
+    EXPECT_EQ(inSheet->text(), "x");
 }
 
 TEST_F(TextInputTest, KeyboardShowsOnceAcrossFieldsAndHidesWhenEditingEnds) {
@@ -168,11 +279,41 @@ TEST_F(TextInputTest, ATextViewKeepsTheCaretInSightAsTheTextGrowsPastIt) {
 
     // The caret keys: to the start, the first line shows; the text typed
     // there goes in there.
-    ASSERT_TRUE(UIEvents::moveCaret(note, 0));
+    ASSERT_TRUE(UIEvents::select(note, {0, 0}));
     EXPECT_EQ(note->contentOffset().y, 0);
     ASSERT_TRUE(UIEvents::type(note, "零"));
     EXPECT_EQ(note->contentOffset().y, 0);
     EXPECT_TRUE(note->text().starts_with("零一二"));
+}
+
+// A desktop's page keys in a text view: the caret goes a page (the
+// height in sight) down or up, as far along its line as it was, and the
+// text scrolls as far; from the last or the first line, to the end or the
+// start.
+TEST_F(TextInputTest, ThePageKeysMoveATextViewsCaretAPageAtATime) {
+    auto& note = form->note;  // 100 points high
+    note->setFont(UIFont::systemFontOfSize(16));
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += pf::format("行%02d\n", i);
+    ASSERT_TRUE(UIEvents::paste(note, text));
+    ASSERT_TRUE(UIEvents::select(note, {2, 0}));  // after 行0 on the first line
+    EXPECT_EQ(note->contentOffset().y, 0);
+    const CGFloat lineHeight = note->caretRectAt(4).origin.y - note->caretRectAt(0).origin.y;
+    const int linesAPage = static_cast<int>(note->bounds().size.height / lineHeight);
+
+    ASSERT_TRUE(UIEvents::moveCaretByPage(note, 1));
+    std::size_t at = note->selectedRange().location;
+    EXPECT_EQ(at % 4, 2u) << "as far along its line";
+    EXPECT_EQ(at / 4, static_cast<std::size_t>(linesAPage));
+    EXPECT_EQ(note->contentOffset().y, linesAPage * lineHeight) << "the text went up as far";
+    ASSERT_TRUE(UIEvents::moveCaretByPage(note, -1));
+    EXPECT_EQ(note->selectedRange(), (NSRange{2, 0}));
+    EXPECT_EQ(note->contentOffset().y, 0);
+    ASSERT_TRUE(UIEvents::moveCaretByPage(note, -1));
+    EXPECT_EQ(note->selectedRange(), (NSRange{0, 0})) << "from the first line, to the start";
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(UIEvents::moveCaretByPage(note, 1));
+    EXPECT_EQ(note->selectedRange(), (NSRange{utf16Length(text), 0}));
+    EXPECT_EQ(note->contentOffset().y, note->contentSize().height - note->bounds().size.height);
 }
 
 TEST_F(TextInputTest, ASecureFieldNeverShowsItsText) {
@@ -184,13 +325,13 @@ TEST_F(TextInputTest, ASecureFieldNeverShowsItsText) {
     EXPECT_THAT(texts, ::testing::Contains("填写手机号码")) << "an empty field shows its placeholder";
 }
 
-// Fields for the keyboard manager: one low in a scroll view (left half),
-// a plain one low on the view, one high up, and one in a bar that the
-// screen lifts above the keyboard itself, as chat screens do.
+// Fields for the keyboard manager: one low and one high in a scroll view
+// (left half), a plain one low on the view, one high up, and one in a bar
+// that the screen lifts above the keyboard itself, as chat screens do.
 class LowFields : public UIViewController {
 public:
     std::shared_ptr<UIScrollView> scroll;
-    std::shared_ptr<UITextField> inScroll, low, high, inBar;
+    std::shared_ptr<UITextField> inScroll, highInScroll, low, high, inBar;
     std::shared_ptr<UIView> bar;
 
     void viewDidLoad() override {
@@ -198,6 +339,8 @@ public:
         scroll->setContentSize(CGSizeMake(160, 1000));
         inScroll = std::make_shared<UITextField>(CGRectMake(10, 480, 140, 40));
         scroll->addSubview(inScroll);
+        highInScroll = std::make_shared<UITextField>(CGRectMake(10, 100, 140, 40));
+        scroll->addSubview(highInScroll);
         low = std::make_shared<UITextField>(CGRectMake(170, 460, 140, 40));
         high = std::make_shared<UITextField>(CGRectMake(170, 100, 140, 40));
         bar = std::make_shared<UIView>(CGRectMake(160, 520, 160, 48));
@@ -238,6 +381,9 @@ TEST_F(KeyboardManagerTest, AFieldTheKeyboardWouldCoverIsBroughtAboveItAndAllIsP
         // The keyboard (216 + the 44-point bar) covers the scroll view's
         // lowest 260 points; the field is scrolled 10 points above it.
         {"in a scroll view", &LowFields::inScroll, true, "{{0, 0}, {320, 568}} offset {0, 222} inset 260"},
+        // In sight, it stays; its scroll view still gets the covered part
+        // as its inset, so that all its content can come above the keyboard.
+        {"in sight in a scroll view", &LowFields::highInScroll, true, "{{0, 0}, {320, 568}} offset {0, 0} inset 260"},
         // Up by just what brings its bottom 10 points above the keyboard.
         {"on a plain view", &LowFields::low, true, "{{0, -202}, {320, 568}} offset {0, 0} inset 0"},
         {"already in sight", &LowFields::high, true, "{{0, 0}, {320, 568}} offset {0, 0} inset 0"},
@@ -271,6 +417,28 @@ TEST_F(KeyboardManagerTest, MovingToAnotherFieldPutsBackWhatTheLastOneNeededAndN
     ASSERT_TRUE(UIEvents::type(screen->low, "4"));
     ASSERT_TRUE(UIEvents::dismissKeyboard());
     EXPECT_EQ(state(), atRest);
+}
+
+// While the keyboard is up, the scroll view holding the field scrolls as
+// far as brings the end of its content to the keyboard's top, whether the
+// field had to be brought into sight or not; once it hides, no further.
+TEST_F(KeyboardManagerTest, TheScrollViewHoldingTheFieldScrollsItsEndAboveTheKeyboard) {
+    KeyboardManager::sharedManager().setEnable(true);
+    auto& scroll = screen->scroll;
+    const auto contentEnd = [&] {
+        return scroll->convertRectToView(scroll->bounds(), nullptr).origin.y + scroll->contentSize().height -
+               scroll->contentOffset().y;
+    };
+    for (auto field : {screen->highInScroll, screen->inScroll}) {
+        SCOPED_TRACE(field == screen->inScroll ? "covered" : "in sight");
+        ASSERT_TRUE(UIEvents::type(field, "1"));
+        ASSERT_TRUE(UIEvents::scrollToEnd(scroll));
+        EXPECT_EQ(contentEnd(), UIKeyboard::frame().origin.y);
+        ASSERT_TRUE(UIEvents::dismissKeyboard());
+        EXPECT_EQ(scroll->contentInset().bottom, 0);
+        EXPECT_EQ(contentEnd(), 568) << "the end at the bottom of the view again";
+        ASSERT_TRUE(UIEvents::scroll(scroll, {0, 0}));
+    }
 }
 
 // Under a navigation bar the screen's view goes up beneath the bar, which

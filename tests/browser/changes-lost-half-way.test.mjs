@@ -1,0 +1,125 @@
+// Changes lost half-way. The product server acts on the request, then hangs
+// up without its answer on the kept-alive connection the request came on: a
+// family member's 删除, a cart line's 删除, and 取消关注 and 关注 on a
+// doctor's page go as GETs, which the network would send again on its own;
+// each tap sends one request, the person is told that the outcome is not
+// known, and the screen shows what the server holds. A proxy resets a
+// kept-alive connection used again after an idle pause: a change after a
+// pause goes on a new connection, once, and is made. What reached the server
+// is counted on the proxy in front of it. Screenshots go to <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, waitUntil, answerAlert, enciphered,
+  sent, backUntil, atRest, openDoctorFromMessages, typeInto, posts,
+} from './support.mjs';
+
+useBrowser();
+
+const notKnown = '网络异常，请稍后查看';
+
+test('删除, 取消关注 and 关注 with their answers lost go once each, say so, and show what the server holds', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const gone = (text) => waitUntil(`${text} gone`, async () => (await screen.getByText(text, { exact: true }).count()) === 0, 10000);
+  // The server acts on the requests whose path starts so, and their answers
+  // are lost; the counts are of the requests that reached it.
+  const drop = (tail) => proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(tail).slice(0, 32) });
+  const gets = (tail) => sent(proxies.product, 'GET', tail);
+  await signInDemoUser(page);
+
+  // 我的 → 家庭成员: 李芳 deleted.
+  await screen.getByText('家庭成员', { exact: true }).click();
+  await shows('+ 添加成员');
+  const member = screen.getByRole('button').filter({ hasText: '李芳' }).first();
+  await member.waitFor();
+  drop('userFamily/deleteFamilyUser/');
+  await member.getByText('删除', { exact: true }).click();
+  await answerAlert(page, notKnown, '确定');
+  await gone('李芳');
+  await shows('王乐乐');
+  await atRest(page);
+  assert.equal(await screen.getByRole('alertdialog').count(), 0, 'said once');
+  await page.screenshot({ path: path.join(shots, 'dropped-family-deleted.png') });
+  assert.equal(gets('userFamily/deleteFamilyUser/'), 1, 'one deletion');
+  proxies.product.set({ mode: 'pass' });
+  await backUntil(page, () => screen.getByText('购物车', { exact: true }).first().isVisible());
+
+  // 我的 → 购物车: 维生素C片 deleted.
+  await screen.getByText('购物车', { exact: true }).first().click();
+  await shows('去结算');
+  const line = screen.locator('.cell').filter({ hasText: '维生素C片' }).first();
+  await line.waitFor();
+  drop('cart/delete/10001');
+  await line.getByRole('button', { name: '删除', exact: true }).click();
+  await answerAlert(page, notKnown, '确定');
+  await gone('维生素C片');
+  await shows('连花清瘟胶囊');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-cart-line-deleted.png') });
+  assert.equal(gets('cart/delete/10001'), 1, 'one deletion');
+  proxies.product.set({ mode: 'pass' });
+  await atRest(page);
+  await button('Rectangle 180 + Rectangle 181(1)').click();
+  await shows('家庭成员');
+
+  // 消息 → the doctor's page, of a doctor followed: 取消关注, then 关注.
+  await screen.getByText('消息', { exact: true }).click();
+  await shows('医生提醒您复诊');
+  await screen.getByText('医生提醒您复诊', { exact: true }).click();
+  await shows('医生主页');
+  for (const [tap, tail, now] of [['已关注', 'attention/cancelAttention/', '关注'],
+    ['关注', 'attention/addDocAttention/', '已关注']]) {
+    await shows(tap);
+    drop(tail);
+    await screen.getByText(tap, { exact: true }).first().click();
+    await answerAlert(page, notKnown, '确定');
+    await shows(now);
+    await atRest(page);
+  await page.screenshot({ path: path.join(shots, `dropped-follow-${now}.png`) });
+    assert.equal(gets(tail), 1, `one ${tap}`);
+  }
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('after an idle pause on a connection a proxy resets, 取消关注 and a comment go once and are made', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  // Longer than the proxy lets a connection stand idle (3 s, as in the
+  // field), shorter than its own keep-alive (5 s), after which it closes the
+  // connection in the open.
+  const pause = async () => { await atRest(page); await page.waitForTimeout(3500); };
+  await openDoctorFromMessages(page);
+  await shows('已关注');
+  proxies.product.set({ mode: 'idlereset', ms: '3000' });
+
+  await pause();
+  await screen.getByText('已关注', { exact: true }).first().click();
+  await shows('关注');
+  assert.equal(sent(proxies.product, 'GET', 'attention/cancelAttention/'), 1, 'one 取消关注');
+
+  await screen.getByText('就医评价', { exact: true }).first().click();
+  const field = screen.getByRole('textbox', { name: '我也来评论', exact: true });
+  await field.waitFor();
+  await typeInto(page, field, '医生很耐心');
+  await pause();
+  await page.keyboard.press('Enter');
+  await shows('医生很耐心');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'idle-reset-comment.png') });
+  assert.equal(posts(proxies.product, 'adv/evaluteOrder/'), 1, 'one comment');
+  assert.equal(await screen.getByRole('alertdialog').count(), 0, 'no failure said');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

@@ -19,7 +19,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
-  atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts, openConsultForm, answerAlert,
+  atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts, openConsultForm, answerAlert, whenStill,
 } from './support.mjs';
 
 useBrowser();
@@ -69,15 +69,20 @@ test('去结算 tapped twice against a slow server pays once, and the me tab sho
   await button('待付款').click();
   await shows(question);
   // Its row is further down: the list is turned with the wheel until its
-  // button is well inside the screen.
+  // button is well inside the screen, each turn waited for until the list
+  // has taken it and stands still (a click while it moves lands on what
+  // comes there next, another order's button).
+  const row = screen.getByText(question, { exact: true }).first();
   const pay = screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' });
   const phone = await screen.boundingBox();
   await page.mouse.move(phone.x + phone.width / 2, phone.y + phone.height / 2);
   for (let i = 0; i < 12; ++i) {
     const box = await pay.boundingBox();
     if (box && box.y + box.height < phone.y + phone.height - 80) break;
+    const before = await row.boundingBox();
     await page.mouse.wheel(0, 200);
-    await page.waitForTimeout(300);
+    await waitUntil('the list turned', async () => (await row.boundingBox()).y < before.y, 5000).catch(() => {});
+    await whenStill(row);
   }
   await pay.click();
   await shows('订单详情');

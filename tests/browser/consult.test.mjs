@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
-  labelLines, waitUntil,
+  labelLines, waitUntil, whenStill,
 } from './support.mjs';
 
 useBrowser();
@@ -121,6 +121,7 @@ test('the older records: every line clear of the photo; a call paid there shows 
     }
     await callRow.waitFor();
     assert.match(await callRow.innerText(), /未缴费/);
+    await whenStill(callRow);
     await callRow.click();
     await shows('(老版本)订单详情');
     await button('缴费').click();

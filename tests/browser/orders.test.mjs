@@ -39,13 +39,17 @@ function on(page) {
     await shows('去买药');
     await screen.getByText('咨询订单', { exact: true }).click();
   };
-  // Turns the wheel over the screen until the text shows, on the screen at
-  // rest (a screen that slides away still shows its texts meanwhile).
+  // Turns the wheel over the screen until the text shows and stands still,
+  // on the screen at rest (a screen that slides away still shows its texts
+  // meanwhile): a turn still on its way moves it, and a click lands on what
+  // comes there next; a list read again meanwhile starts from its top.
   const scrollTo = async (text) => {
     await atRest(page);
     const box = await screen.boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    for (let i = 0; i < 12 && (await screen.getByText(text, { exact: true }).count()) === 0; ++i) {
+    const target = screen.getByText(text, { exact: true }).first();
+    for (let i = 0; i < 12; ++i) {
+      if ((await target.count()) > 0 && (await whenStill(target, 1000))) return;
       await page.mouse.wheel(0, 300);
       await page.waitForTimeout(300);
     }

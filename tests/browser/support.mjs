@@ -659,11 +659,17 @@ export async function atRest(page) {
 // Waits until what the locator finds stands still: after the wheel, turns
 // already sent may still move it, and a tap goes to a point of the screen,
 // so one given while it moves lands on what comes there next (or only ends
-// a paging scroll).
-export async function whenStill(target) {
+// a paging scroll). With `goneAfter` (ms), answers false once it has not
+// been there for that long (a list read again from its top meanwhile), and
+// true once it stands still.
+export async function whenStill(target, goneAfter) {
   for (let last = null; ;) {
-    const box = await target.boundingBox();
-    if (box && last && box.x === last.x && box.y === last.y) return;
+    const box = await target.boundingBox(goneAfter === undefined ? {} : { timeout: goneAfter }).catch((e) => {
+      if (goneAfter === undefined) throw e;
+      return null;
+    });
+    if (box && last && box.x === last.x && box.y === last.y) return true;
+    if (!box && goneAfter !== undefined) return false;
     last = box;
     await new Promise((r) => setTimeout(r, 150));
   }

@@ -276,6 +276,22 @@ SimElement keyboard(const SimRect& kf, bool keys) {
     return k;
 }
 
+// A view that takes no touches lying on a text view, its hint: inside it,
+// or laid over it by the same superview, after it (a cell's hint label over
+// its question). A touch there goes through it to the text view.
+bool liesOnTextView(const UIView& view) {
+    const UIView* superview = view.superviewPointer();
+    if (!superview) return false;
+    if (dynamic_cast<const UITextView*>(superview)) return true;
+    for (const auto& under : superview->subviews()) {
+        if (under.get() == &view) return false;
+        if (dynamic_cast<const UITextView*>(under.get()) && !under->isHidden() &&
+            CGRectIntersectsRect(under->frame(), view.frame()))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct SimRenderer::Context {
@@ -425,7 +441,9 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     // What lies on a text view and takes no touches (its hint) lets a click
     // through to the text, as the phone's touch goes through it to the view:
     // the caret goes there and the keys stay the field's.
-    if (node["interactive"].isBool() && dynamic_cast<const UITextView*>(parent.view)) el.css("pointer-events", "none");
+    if (node["interactive"].isBool() &&
+        (dynamic_cast<const UITextView*>(parent.view) || (view && liesOnTextView(*view))))
+        el.css("pointer-events", "none");
     el.attr("class", classes);
 
     Context ctx;

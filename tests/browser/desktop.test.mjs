@@ -6,8 +6,9 @@
 // a selection made with the mouse, the keys, a double click or Ctrl+A is
 // what the next key replaces, a click in the text puts the caret there and
 // the page keys move it a page; Tab chooses the field the keys go to while
-// a countdown redraws the screen; keys typed as an alert comes reach
-// neither the field behind it nor anything else.
+// a countdown redraws the screen; keys typed at once after a click on a
+// field, before the page has drawn it edited, all go into it; keys typed as
+// an alert comes reach neither the field behind it nor anything else.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -185,16 +186,20 @@ test('what is selected with the mouse, the keys, a double click or Ctrl+A is wha
   assert.deepEqual(await pageProblems(page), []);
 }, { QELVORA_APP_OPENSCREEN: 'QWZComplsViewController' }));
 
-test('Tab chooses the field the keys go to, and a countdown redrawing the screen leaves it there', () => walk(async ({
-  page, screen, shows,
-}) => {
+// The sign-in by a code sent to the phone: its number and code fields.
+async function codeSignInFields(screen, shows) {
   await screen.getByRole('tab', { name: '我的' }).click();
   await screen.getByText('设置', { exact: true }).click();
   await shows('密码登录');
   await screen.getByRole('button', { name: /填写手机号码登录/ }).click();
   const inputs = screen.locator('input[data-input]:visible');
-  const phone = inputs.nth(0);
-  const code = inputs.nth(1);
+  return { phone: inputs.nth(0), code: inputs.nth(1) };
+}
+
+test('Tab chooses the field the keys go to, and a countdown redrawing the screen leaves it there', () => walk(async ({
+  page, screen, shows,
+}) => {
+  const { phone, code } = await codeSignInFields(screen, shows);
   await typeInto(page, phone, '13800000000');
   await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
@@ -209,6 +214,32 @@ test('Tab chooses the field the keys go to, and a countdown redrawing the screen
   assert.equal(await phone.inputValue(), '13800000000');
   assert.equal(await code.getAttribute('data-editing'), '1', 'the application edits the code field');
   await page.screenshot({ path: path.join(shots, 'desktop-tab-during-countdown.png') });
+  assert.deepEqual(await pageProblems(page), []);
+}));
+
+test('keys typed at once after a click on a field go into it, wherever in its text the click fell', () => walk(async ({
+  page, screen, shows,
+}) => {
+  const { phone, code } = await codeSignInFields(screen, shows);
+  // The application answers each tap late, as on a loaded machine: the keys
+  // come before the page has drawn the field being edited.
+  await page.route('**/event?*', async (route) => {
+    if (route.request().postDataJSON()?.type === 'tap') await new Promise((r) => setTimeout(r, 700));
+    return route.continue();
+  });
+  // A click on the start of the text, and one inside it; the application
+  // begins editing with its caret at the end, where the keys go.
+  for (const [where, x] of [['at its start', 1], ['inside it', 30]]) {
+    await typeInto(page, phone, '13800000000');
+    await code.click();
+    await waitUntil('the code field edited', async () => (await code.getAttribute('data-editing')) === '1', 5000);
+    const box = await phone.boundingBox();
+    await phone.click({ position: { x, y: box.height / 2 } });
+    for (let n = 0; n < 11; n++) await page.keyboard.press('Backspace');
+    await page.keyboard.type('139');
+    await waitUntil(`the number retyped after a click ${where}`, async () => (await phone.inputValue()) === '139', 5000)
+      .catch(async (e) => assert.fail(`${e.message}: "${await phone.inputValue()}"`));
+  }
   assert.deepEqual(await pageProblems(page), []);
 }));
 

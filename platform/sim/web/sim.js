@@ -790,6 +790,17 @@
       return;
     }
     if (el.matches('[data-input]')) {
+      // The delete keys go to the application whatever the page's field
+      // holds: the browser would let them do nothing where its own text,
+      // which follows the application's a drawing late, has nothing at the
+      // caret (a field clicked at the start of its text, the caret after a
+      // character typed a moment ago, not yet drawn).
+      if ((e.key === 'Backspace' || e.key === 'Delete') && !e.isComposing && !el.readOnly) {
+        e.preventDefault();
+        send({ type: 'delete', id: el.getAttribute('data-input'), ...(e.key === 'Delete' ? { forward: true } : {}),
+          ...over(el) });
+        return;
+      }
       if (e.key === 'Enter' && el.localName === 'input' && !e.isComposing) {
         e.preventDefault();
         send({ type: 'return', id: el.getAttribute('data-input') });
@@ -876,8 +887,13 @@
 
   // The selection an edit replaces, when the application does not know it
   // yet (the person moved it since it was told, or the edit comes before
-  // the select event that would tell it): named in the edit.
+  // the select event that would tell it): named in the edit. In a field the
+  // application is not drawn editing, the page's caret (where a click that
+  // begins the editing fell, or all of it, selected by Tab) is none of the
+  // application's: the edit goes where the application's editing begins,
+  // however soon after the click or Tab it comes.
   function over(el) {
+    if (!el.matches('[data-editing]')) return {};
     const now = [el.selectionStart, el.selectionEnd];
     el.wanted = null;
     if (sameSelection(now, el.told)) return {};
@@ -951,16 +967,18 @@
   phone.addEventListener('compositionstart', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
-    el.composedOver = [el.selectionStart, el.selectionEnd];
+    el.composedOver = el.matches('[data-editing]') ? [el.selectionStart, el.selectionEnd] : null;
   });
 
   phone.addEventListener('compositionend', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
     el.composing = false;
-    const from = el.composedOver || [el.selectionStart, el.selectionEnd];
-    el.told = from;
-    if (e.data) send(typed(el.getAttribute('data-input'), e.data, { from: from[0], to: from[1] }));
+    // Begun in a field the application was not drawn editing: where its
+    // editing begins (over).
+    const from = el.composedOver;
+    if (from) el.told = from;
+    if (e.data) send(typed(el.getAttribute('data-input'), e.data, from ? { from: from[0], to: from[1] } : {}));
   });
 
   // The field the person chose with the keys (Tab, Shift+Tab) is the one

@@ -581,21 +581,36 @@ TEST_F(SimPageTest, ATextViewDrawsItsPlaceholderWhileEmpty) {
     EXPECT_THAT(qvtest::openingTag(html(), text->identifier() + ":in"), Not(HasSubstr("placeholder=")));
 }
 
-// A hint laid on a text view (a label that takes no touches) lets the
-// pointer through to the text under it: a click there puts the caret in
-// the field, never the focus on the hint; a button on it keeps its clicks.
+// A hint laid on a text view (a label that takes no touches), inside it or
+// laid over it beside it, lets the pointer through to the text under it: a
+// click there puts the caret in the field, never the focus on the hint; a
+// button on it keeps its clicks, and a label under it or clear of it is
+// left as it is.
 TEST_F(SimPageTest, AHintOnATextViewLetsThePointerThroughToTheText) {
+    auto label = [](CGRect frame) {
+        auto l = std::make_shared<UILabel>(frame);
+        l->setText("请详细描述您的健康问题");
+        return l;
+    };
     auto text = std::make_shared<UITextView>(CGRectMake(10, 400, 300, 100));
-    auto hint = std::make_shared<UILabel>(CGRectMake(5, 5, 280, 62));
-    hint->setText("请详细描述您的健康问题");
+    auto hint = label(CGRectMake(5, 5, 280, 62));
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
     button->setFrame(CGRectMake(250, 70, 40, 20));
     text->addSubview(hint);
     text->addSubview(button);
+    auto under = label(CGRectMake(10, 380, 300, 30));
+    auto over = label(CGRectMake(10, 400, 320, 30));
+    auto clear = label(CGRectMake(10, 520, 300, 30));
+    screen->view()->addSubview(under);
     screen->view()->addSubview(text);
+    screen->view()->addSubview(over);
+    screen->view()->addSubview(clear);
     const std::string page = html();
     EXPECT_THAT(qvtest::openingTag(page, hint->identifier()), HasSubstr("pointer-events:none"));
+    EXPECT_THAT(qvtest::openingTag(page, over->identifier()), HasSubstr("pointer-events:none"));
     EXPECT_THAT(qvtest::openingTag(page, button->identifier()), Not(HasSubstr("pointer-events")));
+    EXPECT_THAT(qvtest::openingTag(page, under->identifier()), Not(HasSubstr("pointer-events")));
+    EXPECT_THAT(qvtest::openingTag(page, clear->identifier()), Not(HasSubstr("pointer-events")));
 }
 
 TEST_F(SimPageTest, TheJSONTreeCarriesTheSameElements) {

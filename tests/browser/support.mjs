@@ -359,9 +359,11 @@ export async function labelLines(page, text) {
 
 // A field clicked where it shows, as a person clicks it: a text view in the
 // middle of the part its clipping views leave in sight (its text runs on
-// below what it shows).
+// below what it shows), measured once its screen stands where it stays (a
+// point measured while the screen slides in lies beside the field at rest).
 async function clickInSight(box) {
   if (!(await box.evaluate((el) => el.localName === 'textarea'))) return box.click();
+  await atRest(box.page());
   const position = await box.evaluate((el) => {
     const r = el.getBoundingClientRect();
     let { top, bottom, left, right } = r;

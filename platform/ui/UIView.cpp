@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIKeyboard.h"
@@ -18,6 +19,8 @@ namespace pf {
 
 namespace {
 std::atomic<std::uint64_t> nextViewID{1};
+// A view less opaque than this takes no touches.
+constexpr double kShownAlpha = 0.01;
 
 CGRect boundingBox(const CGPoint (&p)[4]) {
     CGFloat x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -40,6 +43,7 @@ UIView::UIView(const CGRect& frame) : id_(nextViewID++), layer_(std::make_shared
 }
 
 UIView::~UIView() {
+    Standing::forget(id_);
     for (auto& s : subviews_) s->superview_ = nullptr;
     for (auto& g : gestures_) g->attachToView(nullptr);
 }
@@ -65,6 +69,7 @@ void UIView::setBounds(const CGRect& b) {
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Bounds);
     bounds_ = b;
     if (old != b.size) {
+        Standing::placed(*this);
         needsDisplay_ = true;
         if (autoresizesSubviews_) autoresizeSubviews(old);
     }
@@ -75,12 +80,14 @@ void UIView::setCenter(CGPoint c) {
     if (c == center_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Position);
     center_ = c;
+    Standing::placed(*this);
 }
 
 void UIView::setTransform(const CGAffineTransform& t) {
     if (t == transform_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Transform);
     transform_ = t;
+    Standing::placed(*this);
 }
 
 void UIView::autoresizeSubviews(CGSize old) {
@@ -166,6 +173,7 @@ void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size
     }
     UIWindow* oldWindow = view->rootWindow();
     UIWindow* newWindow = rootWindow();
+    Standing::placed(*view);
     view->willMoveToSuperview(this);
     if (oldWindow != newWindow) view->moveToWindow(oldWindow, newWindow);  // "will" half
     if (view->superview_) view->detachFromSuperview(true);
@@ -253,12 +261,17 @@ std::shared_ptr<UIView> UIView::viewWithTag(std::int64_t tag) {
 
 // ---- look ----
 
-void UIView::setHidden(bool hidden) { hidden_ = hidden; }
+void UIView::setHidden(bool hidden) {
+    if (hidden_ && !hidden) Standing::placed(*this);
+    hidden_ = hidden;
+}
 
 void UIView::setAlpha(double alpha) {
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha == alpha_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Alpha);
+    // Shown from transparent: it comes, as it would from hidden.
+    if (alpha_ < kShownAlpha && alpha >= kShownAlpha) Standing::placed(*this);
     alpha_ = alpha;
 }
 
@@ -379,7 +392,7 @@ CGRect UIView::convertRectFromView(const CGRect& r, const UIView* view) const {
 // ---- hit-testing ----
 
 std::shared_ptr<UIView> UIView::hitTest(CGPoint p) {
-    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInside(p)) return nullptr;
+    if (hidden_ || !userInteractionEnabled_ || alpha_ < kShownAlpha || !pointInside(p)) return nullptr;
     auto subs = subviews_;
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
         if (auto hit = (*it)->hitTest((*it)->pointFromSuperview(p))) return hit;
@@ -517,6 +530,7 @@ void UIView::inspect(Dict& node) const {
     if (accessibilityViewIsModal_) node.set("modal", true);
     if (CGDrawing d = visibleDrawing(); !d.empty()) node.set("drawing", CGDrawingToValue(d));
     if (Value a = runningAnimation(); a.isDict()) node.set("animation", std::move(a));
+    if (double left = Standing::restLeft(*this); left > 0) node.set("settling", left);
 }
 
 Value UIView::runningAnimation() const {

@@ -155,8 +155,14 @@ function paceClicks() {
     proto[name] = async function (options = {}) {
       const on = this.page();
       if (on.qvSim) {
-        await on.locator('#screen:not([aria-busy="true"])').waitFor(
-          options.timeout === undefined ? {} : { timeout: options.timeout });
+        const within = options.timeout === undefined ? {} : { timeout: options.timeout };
+        await on.locator('#screen:not([aria-busy="true"])').waitFor(within);
+        // A view that has just come or moved takes no press until it has
+        // stood (data-settling).
+        await this.evaluate((el) => new Promise((resolve) => {
+          const stood = () => (el.closest('[data-settling]') ? setTimeout(stood, 20) : resolve());
+          stood();
+        }), undefined, within);
       }
       return original.call(this, options);
     };

@@ -96,6 +96,16 @@
     if (tag === 'iframe' && !('src' in want) && el.hasAttribute('src')) {
       el.removeAttribute('src');
     }
+    if ('data-settling' in want) settleLater(el, Number(want['data-settling']) || 0);
+  }
+
+  // A view that has just come or moved (data-settling: how long until it
+  // has stood, in milliseconds) takes no press from the application until
+  // then; the mark goes when it has stood.
+  const settling = new WeakMap();
+  function settleLater(el, ms) {
+    clearTimeout(settling.get(el));
+    settling.set(el, setTimeout(() => el.removeAttribute('data-settling'), ms));
   }
 
   function setStyle(el, node) {
@@ -690,7 +700,7 @@
     const alertButton = p.target.closest('[data-alert-index]');
     if (alertButton) {
       const index = Number(alertButton.getAttribute('data-alert-index'));
-      send(() => (aimedAtWhatIsGone(p) ? null : aimed({ type: 'alertButton', index }, p.scene)));
+      send(() => (aimedAtWhatIsGone(p) ? null : aimed({ type: 'alertButton', index, ...start }, p.scene)));
       return;
     }
     const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';

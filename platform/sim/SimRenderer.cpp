@@ -437,9 +437,10 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
                                 ",0,0)");
     if (!node["accessibilityIdentifier"].str().empty()) el.attr("data-ax-id", node["accessibilityIdentifier"].str());
     // A view that has not stood yet takes no press (Standing): the page
-    // marks it for as long.
-    if (double left = node["settling"].doubleValue(); left > 0)
-        el.attr("data-settling", std::to_string(std::max(1L, std::lround(left * 1000))));
+    // marks it for as long as that takes, from when it draws it (a length,
+    // not a countdown, so the drawing stays the same meanwhile).
+    if (double length = node["settling"].doubleValue(); length > 0)
+        el.attr("data-settling", std::to_string(std::max(1L, std::lround(length * 1000))));
     // A pop-up keeps the page's keys inside it while it shows (sim.js).
     if (node["modal"].boolValue()) el.attr("role", "dialog").attr("aria-modal", "true");
     // What lies on a text view and takes no touches (its hint) lets a click

@@ -35,9 +35,14 @@ struct Stream {
     std::optional<std::size_t> actedOn;
 };
 
+// A view's placement: when it has stood, and how long that takes.
+struct Placement {
+    double standsAt = kNever;
+    double length = 0;
+};
+
 struct State {
-    // When each view placed so far has stood where it shows.
-    std::unordered_map<std::uint64_t, double> standsAt;
+    std::unordered_map<std::uint64_t, Placement> placements;
     // The row shown at each place of each list, and what each cell showing
     // a row shows.
     std::map<std::pair<std::uint64_t, NSIndexPath>, Shown> rows;
@@ -68,10 +73,10 @@ std::size_t textsOf(const UIView& v) {
     return std::hash<std::string>{}(texts);
 }
 
-double ownStanding(const UIView& v) {
-    const auto& standing = state().standsAt;
-    auto it = standing.find(v.viewID());
-    return it == standing.end() ? kNever : it->second;
+Placement ownPlacement(const UIView& v) {
+    const auto& placements = state().placements;
+    auto it = placements.find(v.viewID());
+    return it == placements.end() ? Placement{} : it->second;
 }
 
 // What a stream of clicks at one spot must not press once it came there: a
@@ -115,12 +120,13 @@ bool streamAllowsKey(CGPoint p, std::size_t key, bool guarded) {
 }  // namespace
 
 void Standing::placed(const UIView& view) {
-    state().standsAt[view.viewID()] = clockNow() + std::max(animationLeft(), UIView::kScreenChangeRest);
+    double length = std::max(animationLeft(), UIView::kScreenChangeRest);
+    state().placements[view.viewID()] = {clockNow() + length, length};
 }
 
 void Standing::forget(std::uint64_t viewID) {
     auto& s = state();
-    s.standsAt.erase(viewID);
+    s.placements.erase(viewID);
     s.cells.erase(viewID);
     constexpr NSIndexPath first{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()};
     s.rows.erase(s.rows.lower_bound({viewID, first}), s.rows.lower_bound({viewID + 1, first}));
@@ -136,24 +142,28 @@ void Standing::rowShown(const UIView& list, const NSIndexPath& row, const UIView
         // The cell and what it holds, set up again for the same row, stand
         // where the row stood.
         std::function<void(const UIView&)> restore = [&](const UIView& v) {
-            if (auto it = s.standsAt.find(v.viewID()); it != s.standsAt.end() && it->second > shown.standsAt)
-                it->second = shown.standsAt;
+            if (auto it = s.placements.find(v.viewID());
+                it != s.placements.end() && it->second.standsAt > shown.standsAt)
+                it->second.standsAt = shown.standsAt;
             for (const auto& sub : v.subviews()) restore(*sub);
         };
         restore(cell);
         return;
     }
-    shown = {identity, frame, ownStanding(cell)};
+    shown = {identity, frame, ownPlacement(cell).standsAt};
 }
 
 bool Standing::hasStood(const UIView& view) {
     double now = clockNow();
     for (const UIView* v = &view; v; v = v->superviewPointer())
-        if (ownStanding(*v) > now) return false;
+        if (ownPlacement(*v).standsAt > now) return false;
     return true;
 }
 
-double Standing::restLeft(const UIView& view) { return std::max(0.0, ownStanding(view) - clockNow()); }
+double Standing::restLength(const UIView& view) {
+    Placement placement = ownPlacement(view);
+    return placement.standsAt > clockNow() ? placement.length : 0;
+}
 
 void Standing::pointerClicked(CGPoint point) { continuesStream(point); }
 

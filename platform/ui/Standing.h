@@ -52,9 +52,10 @@ public:
 
     // Whether the view, and every view around it, has stood the rest time.
     static bool hasStood(const UIView& view);
-    // How long until the view's own placement has stood (0 when it has);
-    // the simulator's page marks it meanwhile.
-    static double restLeft(const UIView& view);
+    // How long the view's own placement takes to stand, from when it
+    // began, while it has not stood (0 once it has): the simulator's page
+    // marks it for as long from when it draws it.
+    static double restLength(const UIView& view);
 
     // A press of the pointer at a point on the view under it: whether the
     // stream rule lets it act. Every call counts as a click at the point.

@@ -530,7 +530,7 @@ void UIView::inspect(Dict& node) const {
     if (accessibilityViewIsModal_) node.set("modal", true);
     if (CGDrawing d = visibleDrawing(); !d.empty()) node.set("drawing", CGDrawingToValue(d));
     if (Value a = runningAnimation(); a.isDict()) node.set("animation", std::move(a));
-    if (double left = Standing::restLeft(*this); left > 0) node.set("settling", left);
+    if (double length = Standing::restLength(*this); length > 0) node.set("settling", length);
 }
 
 Value UIView::runningAnimation() const {

@@ -427,11 +427,12 @@ test('a double click on 筛选 leaves the filter open, and one on a choice opens
   assert.equal(await filterOpen(), false, 'the filter closed');
 
   // Slower, once the filter's going has stood: the list it uncovers, read
-  // again for the choice, still opens nothing under the second click.
-  for (const gap of [350, 600]) {
+  // again for the choice, still opens nothing under the second click. (A
+  // choice already made leaves the filter open.)
+  for (const [gap, name] of [[350, '图文咨询'], [600, '全部']]) {
     await opened();
-    await clicksAt(page, await choice.boundingBox(), [0, gap]);
-    await choice.waitFor({ state: 'detached' });
+    await clicksAt(page, await button(name).boundingBox(), [0, gap]);
+    await button(name).waitFor({ state: 'detached' });
     await page.waitForTimeout(1500);
     await page.screenshot({ path: path.join(shots, `one-tap-filter-choice-clicked-twice-${gap}.png`) });
     assert.equal(await detail.count(), 0, `no order opened beneath, ${gap} ms apart`);

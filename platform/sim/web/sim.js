@@ -99,13 +99,16 @@
     if ('data-settling' in want) settleLater(el, Number(want['data-settling']) || 0);
   }
 
-  // A view that has just come or moved (data-settling: how long until it
-  // has stood, in milliseconds) takes no press from the application until
-  // then; the mark goes when it has stood.
+  // A view that has just come or moved (data-settling: how long it takes
+  // to stand, in milliseconds) takes no press from the application until
+  // then; the mark goes that long after the page first drew it.
   const settling = new WeakMap();
   function settleLater(el, ms) {
-    clearTimeout(settling.get(el));
-    settling.set(el, setTimeout(() => el.removeAttribute('data-settling'), ms));
+    if (settling.has(el)) return;
+    settling.set(el, setTimeout(() => {
+      settling.delete(el);
+      el.removeAttribute('data-settling');
+    }, ms));
   }
 
   function setStyle(el, node) {

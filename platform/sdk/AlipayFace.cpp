@@ -90,25 +90,17 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     // What going back says: cancelled, unless the wallet's server answered
     // (paid before: "9000"; not paid: why not).
     auto back = std::make_shared<std::string>("6001");
-    auto holder = std::make_shared<std::weak_ptr<WalletPad>>();
     // The payment password opens the way to the payment (WalletPad.h).
-    auto pad = WalletPad::make(blue, "确认付款", [payment, scheme, holder, back] {
-        // One payment per confirmation: once confirmed, the page takes
-        // no tap until the wallet's server has answered.
-        auto p = holder->lock();
-        if (!p) return;
-        p->lock();
-        std::weak_ptr<UIButton> weakConfirm = p->confirm(), weakCancel = p->cancel();
+    auto pad = WalletPad::make(blue, "确认付款", [payment, scheme, back](WalletPad& p) {
+        p.paying("付款中…");
+        std::weak_ptr<WalletPad> weakPad = p.self<WalletPad>();
         std::weak_ptr<UIWindow> shown = face;
-        p->confirm()->setEnabled(false);
-        p->confirm()->setTitle("付款中…", UIControlStateNormal);
-        p->cancel()->setEnabled(false);
         notifier = HTTPRequestOperationManager::manager();
         notifier->setResponseSerializer(HTTPResponseSerializer::serializer());
         notifier->POST(
             Settings::shared().string("alipay.base") + "/alipay/confirm", payment,
             [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
-            [scheme, weakConfirm, weakCancel, shown, back, holder](HTTPRequestOperation& op, const NSError& error) {
+            [scheme, weakPad, shown, back](HTTPRequestOperation& op, const NSError& error) {
                 auto f = shown.lock();
                 const WalletAnswer answer = WalletAnswer::of(op, error);
                 // Not known whether it paid: the merchant's server will
@@ -120,15 +112,9 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
                 const bool paidBefore = answer.kind == WalletAnswer::PaidBefore;
                 *back = paidBefore ? "9000" : op.response() ? "4000" : "6002";
                 if (!f || f != face) return returnWith(scheme, back->c_str());
-                if (auto c = weakConfirm.lock()) c->setHidden(true);
-                if (auto p = holder->lock()) p->say(paidBefore ? kTradePaidBefore : answer.text);
-                if (auto x = weakCancel.lock()) {
-                    x->setTitle("返回", UIControlStateNormal);
-                    x->setEnabled(true);
-                }
+                if (auto p = weakPad.lock()) p->answered(paidBefore ? kTradePaidBefore : answer.text);
             });
     });
-    *holder = pad;
     pad->cancel()->addTarget(
         nullptr, "cancel", [scheme, back](const auto&) { returnWith(scheme, back->c_str()); },
         UIControlEventTouchUpInside);

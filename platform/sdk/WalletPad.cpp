@@ -38,7 +38,7 @@ bool samePassword(const std::string& typed, const std::string& kept) {
 CGFloat WalletPad::top() { return UIScreen::mainScreen()->bounds().size.height - kHeight; }
 
 std::shared_ptr<WalletPad> WalletPad::make(const UIColor& tint, const std::string& confirmTitle,
-                                           std::function<void()> pay) {
+                                           std::function<void(WalletPad&)> pay) {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     auto pad = std::make_shared<WalletPad>(CGRectMake(0, top(), W, kHeight));
     pad->pay_ = std::move(pay);
@@ -124,19 +124,25 @@ void WalletPad::setReady(bool ready) {
     show();
 }
 
-void WalletPad::lock() {
-    locked_ = true;
+void WalletPad::paying(const std::string& title) {
+    paying_ = true;
     wipe();
     for (auto& k : keys_) k->setEnabled(false);
+    confirm_->setEnabled(false);
+    confirm_->setTitle(title, UIControlStateNormal);
+    cancel_->setEnabled(false);
 }
 
-void WalletPad::say(const std::string& text) {
+void WalletPad::answered(const std::string& text) {
     prompt_->setText(text);
     prompt_->setTextColor(warning());
+    confirm_->setHidden(true);
+    cancel_->setTitle("返回", UIControlStateNormal);
+    cancel_->setEnabled(true);
 }
 
 void WalletPad::key(char digit) {
-    if (locked_ || digits_.size() >= kDigits) return;
+    if (paying_ || digits_.size() >= kDigits) return;
     digits_.push_back(digit);
     prompt_->setText(kPrompt);
     prompt_->setTextColor(ink());
@@ -144,14 +150,14 @@ void WalletPad::key(char digit) {
 }
 
 void WalletPad::deleteBackward() {
-    if (locked_ || digits_.empty()) return;
+    if (paying_ || digits_.empty()) return;
     digits_.back() = 0;
     digits_.pop_back();
     show();
 }
 
 void WalletPad::confirmTapped() {
-    if (locked_ || !ready_ || digits_.size() != kDigits) return;
+    if (paying_ || !ready_ || digits_.size() != kDigits) return;
     const bool right = samePassword(digits_, Settings::shared().string("wallet.payPassword"));
     wipe();
     if (!right) {
@@ -160,7 +166,7 @@ void WalletPad::confirmTapped() {
         return show();
     }
     show();
-    if (pay_) pay_();
+    if (pay_) pay_(*this);
 }
 
 void WalletPad::wipe() {
@@ -174,7 +180,7 @@ void WalletPad::show() {
         prompt_->setTextColor(ink());
     }
     for (std::size_t i = 0; i < bullets_.size(); ++i) bullets_[i]->setText(i < digits_.size() ? "●" : "");
-    if (locked_) return;
+    if (paying_) return;
     const bool takes = ready_ && digits_.size() == kDigits;
     confirm_->setEnabled(takes);
     confirm_->setAlpha(takes ? 1 : 0.4);

@@ -37,7 +37,7 @@ public:
     // The pad across the bottom of a page as wide as the screen, in the
     // wallet's tint, its confirm titled `confirmTitle`.
     static std::shared_ptr<WalletPad> make(const UIColor& tint, const std::string& confirmTitle,
-                                           std::function<void()> pay);
+                                           std::function<void(WalletPad&)> pay);
     // Where the pad begins on the page: what the wallet shows of the order
     // lies above.
     static CGFloat top();
@@ -48,11 +48,13 @@ public:
     const std::shared_ptr<UIButton>& confirm() const { return confirm_; }
     const std::shared_ptr<UIButton>& cancel() const { return cancel_; }
     void setReady(bool ready);
-    // Paying, or the payment answered: the keys take no tap from now on
-    // (the confirm and the cancel are the wallet's to set).
-    void lock();
-    // The wallet's word in place of the prompt (why it did not pay).
-    void say(const std::string& text);
+    // One payment per confirmation: nothing on the pad takes a tap until
+    // the wallet's server has answered; the confirm reads `title`.
+    void paying(const std::string& title);
+    // The server's answer that it took nothing now (paid before, or not
+    // paid): said in place of the prompt, the confirm gone, and the cancel,
+    // which reads "返回", the way back.
+    void answered(const std::string& text);
 
 private:
     void key(char digit);
@@ -63,8 +65,8 @@ private:
 
     std::string digits_;
     bool ready_ = true;
-    bool locked_ = false;
-    std::function<void()> pay_;
+    bool paying_ = false;
+    std::function<void(WalletPad&)> pay_;
     std::shared_ptr<UILabel> prompt_;
     std::vector<std::shared_ptr<UILabel>> bullets_;
     std::vector<std::shared_ptr<UIButton>> keys_;

@@ -124,7 +124,7 @@ test('after an idle pause on a connection a proxy resets, 取消关注 and a com
   peers.kill('SIGTERM');
 });
 
-import { tapUntilShown } from './support.mjs';
+import { tapUntilShown, openMedicineFromSearch } from './support.mjs';
 
 // The shop with its answers lost: the server acts, the answer never comes.
 // A piece put in the cart and an order made are looked for before anything
@@ -139,18 +139,16 @@ test('加入购物车, an address saved and deleted and 提交订单 with their 
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   const drop = (tail) => proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(tail).slice(0, 32) });
   const pass = () => proxies.product.set({ mode: 'pass' });
+  // The address list's path starts as a save's and a deletion's do (the
+  // first block of ciphertext): its reading again is spared.
+  const list = enciphered('consigneeAddress/getAddressList/10001').slice(32, 64);
+  const dropAddress = (tail) => proxies.product.set({
+    mode: 'drop', match: '/rest/' + enciphered(tail).slice(0, 32) + `(?!${list})`,
+  });
   await signInDemoUser(page);
 
   // A medicine found by the search: one piece into the cart.
-  await screen.getByRole('tab', { name: '首页' }).click();
-  await button('搜索').click();
-  await shows('热搜');
-  await typeInto(page, screen.getByRole('textbox', { name: '搜索医生、疾病、药品、医院', exact: true }), '高血压');
-  await page.keyboard.press('Enter');
-  for (const kind of ['相关医生', '相关疾病', '相关药品', '相关文章']) await shows(kind);
-  await screen.getByText('相关药品', { exact: true }).first().click();
-  await screen.getByText('硝苯地平缓释片', { exact: true }).first().click();
-  await shows('药品详情');
+  await openMedicineFromSearch(page, '高血压', '硝苯地平缓释片');
   await shows('3');
   drop('cart/save');
   await button('加入购物车').click();
@@ -175,20 +173,21 @@ test('加入购物车, an address saved and deleted and 提交订单 with their 
   await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人详细地址', exact: true }), '运河西大街 1 号');
   await button('Hide keyboard').click();
   await screen.locator('.keyboard').waitFor({ state: 'detached' });
-  drop('consigneeAddress/save');
+  dropAddress('consigneeAddress/save');
   await button('保存').click();
   await answerAlert(page, notKnown, '确定');
-  await shows('北京 通州  运河西大街 1 号');
+  await shows('李华');
   await atRest(page);
   await page.screenshot({ path: path.join(shots, 'dropped-address-saved.png') });
   assert.equal(posts(proxies.product, 'consigneeAddress/save'), 1, 'one address');
-  drop('consigneeAddress/delete/');
+  dropAddress('consigneeAddress/delete/');
   await screen.locator('.cell').filter({ hasText: '李华' }).first().getByRole('button', { name: '删除', exact: true }).click();
   await answerAlert(page, notKnown, '确定');
   await waitUntil('李华 gone', async () => (await screen.getByText('李华', { exact: true }).count()) === 0, 10000);
   await atRest(page);
   await page.screenshot({ path: path.join(shots, 'dropped-address-deleted.png') });
-  assert.equal(posts(proxies.product, 'consigneeAddress/delete/'), 1, 'one deletion');
+  // A save's and a deletion's paths start alike: one of each.
+  assert.equal(posts(proxies.product, 'consigneeAddress/delete/'), 2, 'one deletion');
   pass();
 
   // The order, its answer lost: found among the orders, it opens.

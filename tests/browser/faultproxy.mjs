@@ -19,8 +19,7 @@
 //
 // `&match=REGEX` limits the fault to requests whose raw target matches it
 // (the product server's paths are enciphered: match on what shows, such as
-// a hospital's SOAP action or the pharmacy's path); `&body=REGEX` to those
-// whose body matches it (a hospital request's code); the others pass.
+// a hospital's SOAP action or the pharmacy's path); the others pass.
 // `GET /__fault` answers the current setting and the targets seen.
 //
 // As a program: node faultproxy.mjs LISTEN_PORT TARGET_URL [mode=... ms=...]
@@ -66,8 +65,7 @@ export function startFaultProxy(listenPort, target, initial = {}) {
     req.on('end', () => {
       seen.push(`${req.method} ${req.url}`);
       const body = Buffer.concat(chunks);
-      const bodyMatches = !fault.body || new RegExp(fault.body).test(body.toString('utf8'));
-      const f = matches(req) && bodyMatches ? fault : { mode: 'pass' };
+      const f = matches(req) ? fault : { mode: 'pass' };
       const send = (status, headers, data) => {
         const h = { ...headers };
         delete h['transfer-encoding'];

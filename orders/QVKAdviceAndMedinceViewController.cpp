@@ -158,6 +158,7 @@ void QVKAdviceAndMedinceViewController::forgetUser() {
     adviceLists_ = medicineLists_ = StatusLists{Value::array(), Value::array(), Value::array()};
     myTableView_->reloadData();
     appointTableView_->reloadData();
+    unreadableNote_->setHidden(true);
 }
 
 void QVKAdviceAndMedinceViewController::viewWillAppear(bool) {

@@ -345,7 +345,7 @@ test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay
 
 test('a stream of clicks at one spot from 微信支付 or 支付宝支付 pays nothing; a wrong password is said, the right one pays once', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows, answerAlert, openPhoneOrderToPay } = on(page);
   await signInDemoUser(page);
   await openPhoneOrderToPay();

@@ -4,6 +4,7 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/OneTap.h"
+#include "core/PhoneNumber.h"
 #include "platform/foundation/Text.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
@@ -91,11 +92,11 @@ void QVKAddCard::submitData() {
         return;
     }
     // Everything the document needs is read here, on the main thread; the
-    // typed texts go as they are.
+    // typed texts go as they are, the phone number as its digits.
     const HospitalRow& row = HospitalCatalogue::row("20102", "QVKAddCard");
     Value given = Value::dict({{"patientCard", Value(card->text())},
                                {"regIdNo", Value(arrTxt_[1]->text())},
-                               {"regPhoneNo", Value(arrTxt_[2]->text())},
+                               {"regPhoneNo", Value(phoneAsTaken(arrTxt_[2]->text()))},
                                {"patientName", Value(name->text())}});
     HospitalCall call = HospitalCall::cardCall("20102");
     call.document = [document = row.document(given)] { return document; };

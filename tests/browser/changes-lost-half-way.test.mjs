@@ -24,7 +24,7 @@ const notKnown = '网络异常，请稍后查看';
 
 test('删除, 取消关注 and 关注 with their answers lost go once each, say so, and show what the server holds', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -94,7 +94,7 @@ test('删除, 取消关注 and 关注 with their answers lost go once each, say 
 
 test('after an idle pause on a connection a proxy resets, 取消关注 and a comment go once and are made', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   // Longer than the proxy lets a connection stand idle (3 s, as in the

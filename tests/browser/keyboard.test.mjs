@@ -179,3 +179,27 @@ test('the video form: the time picker opened while the description is edited end
     await waitScope(page, false);
     assert.equal(await description.inputValue(), '头痛');
   }));
+
+test('the card form: one Tab from a field to the next, each taking what is typed', () => walk(
+  async ({ page, screen, shows, button }) => {
+    await screen.getByRole('tab', { name: '医院' }).click();
+    await button('切换医院').first().click();
+    await screen.getByText('青禾市第一人民医院', { exact: true }).click();
+    const alert = screen.getByRole('alertdialog').filter({ hasText: '还未设置就诊卡' });
+    await alert.waitFor();
+    await atRest(page);
+    assert.equal((await focused(page)).name, '否', 'the alert comes with its cancel choice focused');
+    await alert.getByRole('button', { name: '是' }).click();
+    await shows('绑定就诊卡');
+    const field = (name) => screen.getByRole('textbox', { name, exact: true });
+    const phone = await field('手机号码').elementHandle();
+    await typeInto(page, field('手机号码'), '13800138000');
+    for (const [name, text] of [['姓名', '张三'], ['身份证号', '110101199001011234']]) {
+      await tabRound(page, 1);
+      await waitUntil(`${name} chosen`, async () => field(name).evaluate((e) => e === document.activeElement), 5000);
+      await page.keyboard.type(text);
+      await waitUntil(`${name} typed`, async () => (await field(name).inputValue()) === text, 5000);
+    }
+    assert.equal(await phone.inputValue(), '13800138000');
+    await page.screenshot({ path: path.join(shots, 'keyboard-card-tab.png') });
+  }));

@@ -123,6 +123,8 @@ test('个人信息 编辑 by keys: Tab passes 性别 and 出生日期 unopened, 
     await page.keyboard.press('Enter');
     await waitScope(page, true);
     await page.screenshot({ path: path.join(shots, 'keyboard-perfect-info-menu.png') });
+    // A key is a tap: none while the menu fades in.
+    await atRest(page);
     await page.keyboard.press('Escape');
     await waitScope(page, false);
   }));
@@ -158,6 +160,7 @@ test('the orders filter: Tab reaches 收起 and Escape closes it unchosen', () =
     await atRest(page);
     const met = await tabRound(page, 8);
     assert.ok(met.includes('收起'), `收起 is a stop: ${met}`);
+    await atRest(page);
     await page.keyboard.press('Escape');
     await button('电话咨询').waitFor({ state: 'detached' });
     await button('筛选').waitFor();
@@ -171,6 +174,7 @@ test('the video form: the time picker opened while the description is edited end
     await atRest(page);
     await screen.getByText(/^\d\d:\d\d$/).first().click();
     await waitScope(page, true);
+    await atRest(page);
     await page.keyboard.type('x');
     assert.equal(await screen.locator('[data-editing]').count(), 0, 'the description is no longer edited');
     assert.equal(await description.inputValue(), '头痛');

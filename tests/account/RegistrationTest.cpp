@@ -224,7 +224,16 @@ TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToTh
     EXPECT_EQ(sent[0].decryptedQuery, "uType=0");
     EXPECT_EQ(top<qv::QWZResetPasswordViewController2>(), second) << "the typed texts stay";
 
+    // The server set it and the answer was lost: not known, never a failure.
     code->setText("123456");
+    server.fail("POST", "/vudadedUza/rest/register/updatePwdByVeriCode/*", peers::Fault::answerLost());
+    ASSERT_TRUE(tapTitle("确认修改"));
+    ASSERT_TRUE(answerAlert(++shown));
+    EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
+    EXPECT_EQ(accounts.user("13800000000")["password"], "n");
+    EXPECT_EQ(top<qv::QWZResetPasswordViewController2>(), second);
+    server.clearFaults();
+
     ASSERT_TRUE(tapTitle("确认修改"));
     ASSERT_TRUE(answerAlert(++shown));
     EXPECT_EQ(alertMessages().back(), "密码重置成功");

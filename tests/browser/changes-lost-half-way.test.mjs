@@ -123,3 +123,85 @@ test('after an idle pause on a connection a proxy resets, 取消关注 and a com
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
 });
+
+import { tapUntilShown, openMedicineFromSearch } from './support.mjs';
+
+// The shop with its answers lost: the server acts, the answer never comes.
+// A piece put in the cart and an order made are looked for before anything
+// is said or sent again, and told as made; an address saved or deleted is
+// said as not known, and the list shows what the server holds. Each went
+// once.
+test('加入购物车, an address saved and deleted and 提交订单 with their answers lost go once and show what was made', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const drop = (tail) => proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(tail).slice(0, 32) });
+  const pass = () => proxies.product.set({ mode: 'pass' });
+  // The address list's path starts as a save's and a deletion's do (the
+  // first block of ciphertext): its reading again is spared.
+  const list = enciphered('consigneeAddress/getAddressList/10001').slice(32, 64);
+  const dropAddress = (tail) => proxies.product.set({
+    mode: 'drop', match: '/rest/' + enciphered(tail).slice(0, 32) + `(?!${list})`,
+  });
+  await signInDemoUser(page);
+
+  // A medicine found by the search: one piece into the cart.
+  await openMedicineFromSearch(page, '高血压', '硝苯地平缓释片');
+  await shows('3');
+  drop('cart/save');
+  await button('加入购物车').click();
+  await shows('加入购物车成功！');
+  await shows('4');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-cart-add.png') });
+  assert.equal(await screen.getByRole('alertdialog').count(), 0, 'nothing said but the piece added');
+  assert.equal(posts(proxies.product, 'cart/save'), 1, 'one piece');
+  pass();
+
+  // The cart checked out; a new address saved, then deleted.
+  await button('购物车').first().click();
+  await shows('去结算');
+  await tapUntilShown(button('去结算'), screen.getByText('选择收货地址', { exact: true }));
+  await tapUntilShown(screen.getByText('选择收货地址', { exact: true }), button('+ 添加地址'));
+  await shows('王小明');
+  await tapUntilShown(button('+ 添加地址'), button('请选择地区'));
+  await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人姓名', exact: true }), '李华');
+  await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人手机号', exact: true }), '13912345678');
+  await tapUntilShown(button('请选择地区'), button('北京 通州'));
+  await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人详细地址', exact: true }), '运河西大街 1 号');
+  await button('Hide keyboard').click();
+  await screen.locator('.keyboard').waitFor({ state: 'detached' });
+  dropAddress('consigneeAddress/save');
+  await button('保存').click();
+  await answerAlert(page, notKnown, '确定');
+  await shows('李华');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-address-saved.png') });
+  assert.equal(posts(proxies.product, 'consigneeAddress/save'), 1, 'one address');
+  dropAddress('consigneeAddress/delete/');
+  await screen.locator('.cell').filter({ hasText: '李华' }).first().getByRole('button', { name: '删除', exact: true }).click();
+  await answerAlert(page, notKnown, '确定');
+  await waitUntil('李华 gone', async () => (await screen.getByText('李华', { exact: true }).count()) === 0, 10000);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-address-deleted.png') });
+  // A save's and a deletion's paths start alike: one of each.
+  assert.equal(posts(proxies.product, 'consigneeAddress/delete/'), 2, 'one deletion');
+  pass();
+
+  // The order, its answer lost: found among the orders, it opens.
+  await tapUntilShown(screen.getByText('王小明', { exact: true }).first(), button('提交订单'));
+  drop('medicineOrder/saveOrder');
+  await button('提交订单').click();
+  await shows('订单详情');
+  await screen.getByText(/^M\d{11}$/).first().waitFor();
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-medicine-order.png') });
+  assert.equal(posts(proxies.product, 'medicineOrder/saveOrder'), 1, 'one order');
+  pass();
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

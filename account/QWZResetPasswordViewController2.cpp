@@ -78,8 +78,8 @@ void QWZResetPasswordViewController2::startTime() {
 void QWZResetPasswordViewController2::resendVerifyCodeAction(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"),
-                        AllMethod::CHANGING_GET, kResetResendCodeTag, pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET,
+                        kResetResendCodeTag, pf::Value(), true);
 }
 
 void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSObject>&) {

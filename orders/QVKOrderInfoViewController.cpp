@@ -312,7 +312,7 @@ void QVKOrderInfoViewController::alertViewClickedButtonAtIndex(pf::UIAlertView&,
         request(pf::format("%@/zorvApi/adv/returnAdvOrder/%@/%@/%@/%@", restBase(), SignedInUserRecord::userIdText(),
                            userDefaultText("qwz_unifiedUserId"), orderText(dicDetail_["order_no"]),
                            status_ == "14" ? "1" : "0"),
-                AllMethod::CHANGING_GET, kRefundTag);
+                AllMethod::GET, kRefundTag);
     });
 }
 

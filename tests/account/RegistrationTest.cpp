@@ -197,6 +197,8 @@ TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToTh
     EXPECT_EQ(pf::Inspector::hud().status, "已重新发送验证码");
     EXPECT_FALSE(resend->isEnabled()) << "each resend starts a new countdown";
     ASSERT_TRUE(titleBecomes(resend, "（60）"));
+    // The resend's result holds the screen while it shows.
+    pf::RunLoop::main().advance(2);
 
     struct Case {
         const char *password, *code, *alert;

@@ -257,6 +257,7 @@ void QVKAdviceAndMedinceViewController::rightNavItemAction() {
         s->loadAdviceList();
     });
     pf::UIViewController_Popup::presentPopupViewController(me, filter, false);
+    pf::UIViewController_Popup::setOpener(*this, filterButton_);
     setRootTabBarHidden(*this, false);
 }
 

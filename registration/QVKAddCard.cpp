@@ -10,6 +10,7 @@
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalScreens.h"
+#include "registration/RecordRequests.h"
 
 namespace qv {
 
@@ -101,10 +102,14 @@ void QVKAddCard::submitData() {
     HospitalCall call = HospitalCall::cardCall("20102");
     call.document = [document = row.document(given)] { return document; };
     call.refused = HospitalCall::errorDesc();
-    call.succeeded = [this](const HospitalAnswer&, const Value&) {
+    auto added = [this] {
         if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
         if (delegate_) delegate_->didFinishAddCardWithNewArrList(arrCard_);
     };
+    call.succeeded = [added](const HospitalAnswer&, const Value&) { added(); };
+    // Not known: the form leaves as after a bind, and the bound cards are
+    // read again beneath it; nothing is left to send twice.
+    RecordRequests::rereadWhenLost(call, added);
     call.start(shared_from_this());
 }
 

@@ -226,7 +226,9 @@ TEST_F(CardScreensTest, TheAddCardFormChecksSendsAsTypedAndTellsTheChooser) {
     EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Error, "就诊卡不存在"));
     EXPECT_EQ(nav->topViewController(), form);
 
-    // Accepted: the form and then the chooser leave, the owner told once.
+    // Accepted (once the refusal's text, holding the touches, has gone): the
+    // form and then the chooser leave, the owner told once.
+    finish(3.0);
     identify();
     fields[3]->setText("600001235");
     submit();

@@ -141,12 +141,15 @@ function watchScreens(checkTexts, checkPictures) {
   document.fonts.ready.then(run);
 }
 
-// A walk's clicks are a person's separate clicks on a screen at rest: the
-// page takes no click while the screen moves (aria-busy: a change that has
-// not yet stood as long as the phone's movement takes), so a locator's click
-// first waits for the screen to stand still. A burst meant as one is
-// clicked with the mouse (page.mouse), which is never held back.
-function paceClicks() {
+// Clicks at rest: a walk that means its clicks as a person's separate clicks
+// on a screen at rest says so where it opens its page (openPage's
+// clicksAtRest). The page takes no click while the screen moves (aria-busy:
+// a change that has not yet stood as long as the phone's movement takes), so
+// each of that page's locator clicks first waits for the screen to stand
+// still, and for what it clicks to have stood where it shows (a view that
+// has just come or moved is marked data-settling). A walk that means a click on a moving screen, or a burst meant as
+// one, clicks with the mouse (page.mouse), which is never held back.
+function clicksWaitForRest() {
   const proto = Object.getPrototypeOf(context.pages()[0]?.locator('body') ?? {});
   if (!proto || proto.qvPaced || typeof proto.click !== 'function') return;
   proto.qvPaced = true;
@@ -154,11 +157,11 @@ function paceClicks() {
     const original = proto[name];
     proto[name] = async function (options = {}) {
       const on = this.page();
-      if (on.qvSim) {
+      if (on.qvClicksAtRest) {
         const within = options.timeout === undefined ? {} : { timeout: options.timeout };
         await on.locator('#screen:not([aria-busy="true"])').waitFor(within);
         // A view that has just come or moved takes no press until it has
-        // stood (data-settling).
+        // stood (data-settling), as a person looks before they click.
         await this.evaluate((el) => new Promise((resolve) => {
           const stood = () => (el.closest('[data-settling]') ? setTimeout(stood, 20) : resolve());
           stood();
@@ -172,11 +175,12 @@ function paceClicks() {
 // A page that fails the test on any script error, dialog or policy report,
 // or on a text drawn otherwise than the application laid it out or a
 // picture drawn as a grey box on any screen it shows. The page's typeface
-// has loaded when it is handed over.
-export async function openPage(url) {
+// has loaded when it is handed over. With clicksAtRest, its locator clicks
+// wait for the screen to stand still (above).
+export async function openPage(url, { clicksAtRest = false } = {}) {
   const page = await context.newPage();
-  page.qvSim = true;
-  paceClicks();
+  page.qvClicksAtRest = clicksAtRest;
+  if (clicksAtRest) clicksWaitForRest();
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
   page.on('dialog', (d) => { page.problems.push('dialog: ' + d.message()); d.dismiss(); });
@@ -329,7 +333,7 @@ export async function killAndRestart(started, page, extra = {}) {
   await gone;
   const again = await restartApplication(started, extra);
   await page.close();
-  return { again, page: await openPage(`http://127.0.0.1:${again.sim}/`) };
+  return { again, page: await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true }) };
 }
 
 // The threads of a program that still runs, as gdb shows them, kept under
@@ -555,6 +559,24 @@ export async function openDoctorFromMessages(page) {
   await screen.getByText('医生提醒您复诊', { exact: true }).first().waitFor();
   await screen.getByText('医生提醒您复诊', { exact: true }).click();
   await screen.getByText('医生主页', { exact: true }).first().waitFor();
+}
+
+// From the home tab's search, the medicine's detail: the query's medicines,
+// then the one named so.
+export async function openMedicineFromSearch(page, query, medicine) {
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await screen.getByRole('tab', { name: '首页' }).click();
+  await screen.getByRole('button', { name: '搜索', exact: true }).click();
+  await shows('热搜');
+  await typeInto(page, screen.getByRole('textbox', { name: '搜索医生、疾病、药品、医院', exact: true }), query);
+  await page.keyboard.press('Enter');
+  // Each answer reloads the kinds' rows, and a reload may hand a row's view
+  // to another row: the click waits until all four kinds are in.
+  for (const kind of ['相关医生', '相关疾病', '相关药品', '相关文章']) await shows(kind);
+  await screen.getByText('相关药品', { exact: true }).first().click();
+  await screen.getByText(medicine, { exact: true }).first().click();
+  await shows('药品详情');
 }
 
 // The doctor's page, opened so, whose price opens its consultation form,

@@ -2,6 +2,8 @@
 // Alipay, and the registration records with their detail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -323,6 +325,47 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     EXPECT_TRUE(pf::Inspector::viewWithText("付款成功"));
 }
 
+// The hospital locked a number and its answer was lost: its locked numbers
+// are read before anything is said, and the number there is paid as the
+// lock's answer would have had it paid; when they cannot be read, it is not
+// known, and the next tap reads them before it locks again. One number
+// however the person retries.
+TEST_F(RegistrationTest, ALockWhoseAnswerIsLostIsLookedForBeforeAnotherIsLocked) {
+    readyWithCards();
+    auto& alipay = pf::AlipaySDK::defaultService();
+    for (bool unreadOnce : {false, true}) {
+        SCOPED_TRACE(unreadOnce ? "the locked numbers not read at first" : "the locked numbers read");
+        auto unread = std::make_shared<std::atomic<bool>>(unreadOnce);
+        hospital.setHandler([this, unread](const peers::HospitalServer::Request& r) -> std::optional<std::string> {
+            if (r.requestCode == "20709" && unread->exchange(false)) return std::string("<Response><ResultCode>");
+            return demoAnswer(r);
+        });
+        auto order = openOrder(schedule("N", "2026-01-05"), true);
+        hospital.clearRequests();
+        hospital.dropAnswersOf("20226");
+        auto payByWallet = [&] {
+            order->getPayTypeAction();
+            settle();
+            pf::UIEvents::chooseAlertButton("支付宝");
+            settle();
+        };
+        payByWallet();
+        hospital.dropAnswersOf("");
+        if (unreadOnce) {
+            EXPECT_EQ(lastAlert(), "网络异常，请稍后查看");
+            EXPECT_FALSE(alipay.hasPendingPayment());
+            pf::UIEvents::chooseAlertButton("确定");
+            payByWallet();
+        }
+        EXPECT_EQ(requests("20226").size(), 1u);
+        EXPECT_EQ(requests("20709").size(), unreadOnce ? 2u : 1u);
+        ASSERT_TRUE(alipay.hasPendingPayment());
+        EXPECT_NE(orderOf(alipay.pendingOrderString()).find("total_fee=\"15.00\""), std::string::npos);
+        alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
+        finish();
+    }
+}
+
 TEST_F(RegistrationTest, UnpaidOrUnusableKeysEndThePayment) {
     readyWithCards();
     // A lock without its record stops with the hospital's message.
@@ -401,9 +444,13 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     settle();
     settle();
     EXPECT_EQ(lastAlert(), "交费成功");
-    // Asked whether the hospital still holds the number, then reloaded.
-    EXPECT_EQ(codes(), (std::vector<std::string>{"20709", "20709"}));
-    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 0);
+    // Asked whether the hospital still holds the number, then both lists
+    // read again: the number paid shows among the registrations at once.
+    std::vector<std::string> asked = codes();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"20206", "20709", "20709"}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 3);
 }
 
 // The face hands the payment to the wallet's server, whose notice reaches

@@ -15,7 +15,10 @@
 // The pointer's stream: a click at the spot of the click before it (within
 // kStreamSpot points), less than kStreamPause after it, presses a pop-up's
 // button (an alert's, a sheet's, a box marked modal, another application's
-// page) or a list's row only if it is what the stream last acted on there.
+// page) or a list's row only if it is what the stream last acted on there
+// (the same view in the same row; a row known by its texts, the same row
+// showing a note more or less still the same). A text field or text view
+// takes the stream's clicks: a click there only puts the caret.
 // A confirm that opened under the point of the click that opened it, or the
 // next row a reload put there, takes a click once the pointer has moved or
 // the clicks there have paused for kStreamPause: a person who aims moves or
@@ -47,8 +50,10 @@ public:
     static void forget(std::uint64_t viewID);
     // A list's cell shown for a row (tables and grids, after their source
     // configured it): the same row, shown again at the same place as
-    // before, keeps the time it stood since.
-    static void rowShown(const UIView& list, const NSIndexPath& row, const UIView& cell);
+    // before, keeps the time it stood since; a row the list's scrolling
+    // brought into view (`scrolledIn`, no row read again meanwhile) stands
+    // as the list around it does.
+    static void rowShown(const UIView& list, const NSIndexPath& row, const UIView& cell, bool scrolledIn);
 
     // Whether the view, and every view around it, has stood the rest time.
     static bool hasStood(const UIView& view);
@@ -56,6 +61,9 @@ public:
     // began, while it has not stood (0 once it has): the simulator's page
     // marks it for as long from when it draws it.
     static double restLength(const UIView& view);
+    // Which placement of the view that is (a number that changes each time
+    // it is placed again).
+    static std::uint64_t placementNumber(const UIView& view);
 
     // A press of the pointer at a point on the view under it: whether the
     // stream rule lets it act. Every call counts as a click at the point.

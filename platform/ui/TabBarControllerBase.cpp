@@ -59,8 +59,6 @@ void TabBarControllerBase::setSelectedIndex(std::size_t index) {
         now->beginAppearanceTransition(true, false);
         if (old) old->endAppearanceTransition();
         now->endAppearanceTransition();
-        // Another tab's screen comes, at once: a screen change all the same.
-        UIView::noteScreenChange();
     }
 }
 

@@ -251,7 +251,7 @@ void UICollectionView::layoutSubviews() {
             cell.setSelected(selected_.count(ip) > 0);
             if (d) d->collectionViewWillDisplayCell(*this, cell, ip);
             cell.layoutIfNeeded();
-            Standing::rowShown(*this, ip, cell);
+            Standing::rowShown(*this, ip, cell, !cells_.readAgain());
         },
         [&](UICollectionViewCell& cell, const NSIndexPath& ip) {
             if (d) d->collectionViewDidEndDisplayingCell(*this, cell, ip);

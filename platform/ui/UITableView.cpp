@@ -407,7 +407,7 @@ void UITableView::layoutSubviews() {
             if (deleteConfirmation_ != ip) cell.hideDeleteConfirmation();
             if (d) d->tableViewWillDisplayCell(*this, cell, ip);
             cell.layoutIfNeeded();
-            Standing::rowShown(*this, ip, cell);
+            Standing::rowShown(*this, ip, cell, !cells_.readAgain());
         });
     // The cells pooled while tiling took the mark down with them: a new cell
     // that landed over it goes back beneath it.

@@ -58,10 +58,20 @@ CGRect UIView::frame() const {
     return CGRectOffset(r, center_.x, center_.y);
 }
 
+namespace {
+// The view whose frame grows or shrinks where it stands: it has not moved.
+const UIView* resizedInPlace = nullptr;
+}  // namespace
+
 void UIView::setFrame(const CGRect& f) {
+    CGRect was = frame();
+    bool inPlace = f.origin == was.origin && !CGRectIsEmpty(was);
+    const UIView* outer = resizedInPlace;
+    if (inPlace) resizedInPlace = this;
     CGPoint c{CGRectGetMidX(f), CGRectGetMidY(f)};
     setCenter(c);
     if (f.size != bounds_.size) setBounds({bounds_.origin, f.size});
+    resizedInPlace = outer;
 }
 
 void UIView::setBounds(const CGRect& b) {
@@ -70,7 +80,7 @@ void UIView::setBounds(const CGRect& b) {
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Bounds);
     bounds_ = b;
     if (old != b.size) {
-        Standing::placed(*this);
+        if (resizedInPlace != this) Standing::placed(*this);
         needsDisplay_ = true;
         if (autoresizesSubviews_) autoresizeSubviews(old);
     }
@@ -81,7 +91,7 @@ void UIView::setCenter(CGPoint c) {
     if (c == center_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Position);
     center_ = c;
-    Standing::placed(*this);
+    if (resizedInPlace != this) Standing::placed(*this);
 }
 
 void UIView::setTransform(const CGAffineTransform& t) {
@@ -532,7 +542,10 @@ void UIView::inspect(Dict& node) const {
     if (const UIView* head = KeyScope::headOf(*this)) node.set("modal", head->identifier());
     if (CGDrawing d = visibleDrawing(); !d.empty()) node.set("drawing", CGDrawingToValue(d));
     if (Value a = runningAnimation(); a.isDict()) node.set("animation", std::move(a));
-    if (double length = Standing::restLength(*this); length > 0) node.set("settling", length);
+    if (double length = Standing::restLength(*this); length > 0) {
+        node.set("settling", length);
+        node.set("placement", static_cast<std::int64_t>(Standing::placementNumber(*this)));
+    }
 }
 
 Value UIView::runningAnimation() const {

@@ -20,6 +20,7 @@ import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
   atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts, openConsultForm, answerAlert, whenStill,
+  stoodAt,
 } from './support.mjs';
 
 useBrowser();
@@ -484,7 +485,7 @@ test('a double click on 筛选 leaves the filter open, and one on a choice opens
 // again puts the next order's 取消订单 under the pointer.
 test('取消订单 double-clicked, or clicked six times 0.6 s apart, cancels one order each', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows } = on(page);
   await signInDemoUser(page);
   await screen.getByRole('tab', { name: '订单' }).click();
@@ -496,8 +497,10 @@ test('取消订单 double-clicked, or clicked six times 0.6 s apart, cancels one
     await waitUntil('two orders to cancel', async () => (await cancel.count()) >= 2);
     await atRest(page);
     await whenStill(cancel.first(), 1000);
+    const box = await cancel.first().boundingBox();
+    await stoodAt(page, box.x + box.width / 2, box.y + box.height / 2);
     const before = posts(proxies.product, 'order/cancelOrder');
-    await clicksAt(page, await cancel.first().boundingBox(), times);
+    await clicksAt(page, box, times);
     await page.waitForTimeout(2500);
     await page.screenshot({ path: path.join(shots, `one-tap-consult-cancel-${times.length}.png`) });
     assert.equal(posts(proxies.product, 'order/cancelOrder') - before, 1, `one order cancelled by ${times.length} clicks`);

@@ -4,6 +4,8 @@
 // at one spot. What has stood takes every deliberate click.
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Standing.h"
 #include "tests/support/ScreenTest.h"
@@ -18,6 +20,9 @@ public:
     std::vector<std::string> orders{"REG100", "REG101", "REG102"};
     std::vector<std::string> opened;
     std::shared_ptr<UITableView> table;
+    // A click on a row opens its note beneath its title, or closes it.
+    bool clickShowsNote = false;
+    std::set<std::int64_t> noted;
 
     void viewDidLoad() override {
         table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440));
@@ -31,12 +36,16 @@ public:
     }
     std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& tv, const NSIndexPath& ip) override {
         auto cell = tv.dequeueReusableCellWithIdentifier("order");
-        if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "order");
+        if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "order");
         cell->textLabel()->setText(orders[static_cast<std::size_t>(ip.row)]);
+        cell->detailTextLabel()->setText(noted.count(ip.row) ? "低盐饮食，按时服药" : "");
         return cell;
     }
-    void tableViewDidSelectRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
+    void tableViewDidSelectRowAtIndexPath(UITableView& tv, const NSIndexPath& ip) override {
         opened.push_back(orders[static_cast<std::size_t>(ip.row)]);
+        if (!clickShowsNote) return;
+        if (!noted.erase(ip.row)) noted.insert(ip.row);
+        tv.reloadRowsAtIndexPaths({ip}, UITableViewRowAnimation::None);
     }
 };
 
@@ -175,6 +184,65 @@ TEST_F(StandingTest, AStreamOfClicksAtOneSpotPressesNothingThatCameUnderIt) {
         EXPECT_TRUE(UIEvents::tapAt({70, 90})) << "a row the stream acted on, click " << i;
     }
     EXPECT_THAT(screen->opened, ElementsAre("REG101", "REG101", "REG101", "REG101"));
+}
+
+// What a stream at one spot met there before takes its clicks, though it
+// changed meanwhile: a field the person typed into (a click there only
+// puts the caret), and the same row showing its note or closing it again.
+TEST_F(StandingTest, WhatTheStreamActedOnTakesItsClicksThoughItChanged) {
+    auto sheet = std::make_shared<UIView>(CGRectMake(0, 250, 320, 200));
+    sheet->setAccessibilityViewIsModal(true);
+    auto field = std::make_shared<UITextField>(CGRectMake(20, 20, 280, 40));
+    sheet->addSubview(field);
+    screen->view()->addSubview(sheet);
+    pause();
+    const CGPoint inField{160, 290};
+    for (const char* typed : {"", "138", "13800138000"}) {
+        field->setText(typed);
+        EXPECT_TRUE(UIEvents::tapAt(inField)) << "the field, after " << typed;
+        RunLoop::main().advance(0.4);
+    }
+    sheet->removeFromSuperview();
+
+    screen->clickShowsNote = true;
+    pause();
+    for (const char* click : {"opens the note", "closes it"}) {
+        EXPECT_TRUE(UIEvents::tapAt(firstRow)) << click;
+        RunLoop::main().advance(0.5);
+    }
+    EXPECT_THAT(screen->opened, ElementsAre("REG100", "REG100"));
+    EXPECT_TRUE(screen->noted.empty());
+}
+
+// Another tab's screen comes at once with nothing moving: a wheel or a drag
+// scrolls it at once, and a press acts once what came has stood.
+TEST_F(StandingTest, AnotherTabsScreenScrollsAtOnceAndTakesAPressOnceItHasStood) {
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({std::make_shared<UIViewController>(), screen});
+    window_->setRootViewController(tabs);
+    UIEvents::settle();
+    pause();
+
+    tabs->setSelectedIndex(1);
+    EXPECT_TRUE(UIEvents::scroll(screen->table, {0, 20}));
+    EXPECT_TRUE(UIEvents::scroll(screen->table, {0, 0}));
+    EXPECT_FALSE(UIEvents::tapAt(firstRow));
+    RunLoop::main().advance(UIView::kScreenChangeRest);
+    EXPECT_TRUE(UIEvents::tapAt({150, 30}));
+    EXPECT_THAT(screen->opened, ElementsAre("REG100"));
+}
+
+// Rows the person's own scroll brings into sight move in with the content,
+// as the rows beside them: they take a press at once.
+TEST_F(StandingTest, ARowTheScrollBroughtIntoSightTakesAPressAtOnce) {
+    for (int i = 3; i < 20; ++i) screen->orders.push_back("REG" + std::to_string(100 + i));
+    screen->table->reloadData();
+    UIEvents::settle();
+    pause();
+
+    ASSERT_TRUE(UIEvents::scroll(screen->table, {0, 600}));
+    EXPECT_TRUE(UIEvents::tapAt({150, 30}));
+    EXPECT_THAT(screen->opened, ElementsAre("REG110"));
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ TEST_F(StandingTest, ARowThatAReloadMovedUnderThePointerTakesNoPressUntilItHasSt
 
 // A panel the screen slides in, or shows at once, by itself (no screen
 // change): its buttons take a press once the slide has ended and the panel
-// has stood there; a button that stood all along takes one at once.
+// has stood there; a button that stood all along, or a panel that only grew
+// where it stands, takes one at once.
 TEST_F(StandingTest, APanelAScreenSlidInByItselfTakesNoPressUntilItHasStood) {
     std::vector<std::string> heard;
     button(*screen->view(), CGRectMake(20, 200, 100, 44), heard, "stood");
@@ -140,6 +141,12 @@ TEST_F(StandingTest, APanelAScreenSlidInByItselfTakesNoPressUntilItHasStood) {
     RunLoop::main().advance(UIView::kScreenChangeRest);
     EXPECT_TRUE(UIEvents::tapAt(pay));
     EXPECT_THAT(heard, ElementsAre("pay", "stood", "pay"));
+
+    // Grown taller where it stands (a note opened beneath): nothing moved.
+    pause();
+    panel->setFrame(CGRectMake(0, 280, 320, 260));
+    EXPECT_TRUE(UIEvents::tapAt(pay)) << "grown where it stands";
+    EXPECT_THAT(heard, ElementsAre("pay", "stood", "pay", "pay"));
 }
 
 // A sheet's confirm that opened under the click that opened it: a steady

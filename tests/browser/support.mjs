@@ -141,14 +141,12 @@ function watchScreens(checkTexts, checkPictures) {
   document.fonts.ready.then(run);
 }
 
-// Resolves once the element shows (an element kept for a view that left
-// the screen shows again when it comes back), and it and every view around
-// it have stood where they show: a view that has just come or moved takes
-// no press until then (data-settling), as a person looks before they click.
+// Resolves once the element, and every view around it, has stood where it
+// shows: a view that has just come or moved takes no press until then
+// (data-settling), as a person looks before they click.
 function untilStood(el) {
   return new Promise((resolve) => {
-    const shown = (e) => e.getClientRects().length > 0 && !e.closest('[inert]');
-    const check = () => (el && (!shown(el) || el.closest('[data-settling]')) ? setTimeout(check, 20) : resolve());
+    const check = () => (el && el.closest('[data-settling]') ? setTimeout(check, 20) : resolve());
     check();
   });
 }

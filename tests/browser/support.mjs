@@ -176,6 +176,11 @@ function clicksWaitForRest() {
       if (on.qvClicksAtRest) {
         const within = options.timeout === undefined ? {} : { timeout: options.timeout };
         await on.locator('#screen:not([aria-busy="true"]):not([data-waiting])').waitFor(within);
+        // What the click would land on, as the click finds it (shown,
+        // still, taking the pointer), then stood there: an element kept in
+        // the page from an earlier drawing of its screen, hidden, is judged
+        // once it shows again.
+        await original.call(this, { ...options, trial: true });
         await this.evaluate(untilStood, undefined, within);
       }
       return original.call(this, options);

@@ -83,6 +83,12 @@ test('keys in a text view leave what a plain text area leaves, at once or at a h
 }) => {
   await shows('意见反馈');
   const area = screen.locator('textarea[data-input]').first();
+  // The application answers each key late, as on a loaded machine: the
+  // keys after it come before it is drawn.
+  await page.route('**/event?*', async (route) => {
+    if (['type', 'delete'].includes(route.request().postDataJSON()?.type)) await new Promise((r) => setTimeout(r, 150));
+    return route.continue();
+  });
   const family = '👨\u200d👩\u200d👧';
   const cases = [
     ['three Backspaces after a skin tone, a flag and a family', '描述',

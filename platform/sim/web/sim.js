@@ -219,7 +219,7 @@
   function beginField(el) {
     field = {
       id: el.getAttribute('data-input'), el, drawn: Number(el.getAttribute('data-version')) || 0, ahead: 0, open: 0,
-      told: null, wanted: null, telling: null, inSight: false, composing: false,
+      told: null, wanted: null, telling: null, inSight: false, composing: false, skipped: null,
     };
     return field;
   }
@@ -242,7 +242,13 @@
     const value = node.t === 'textarea' ? node.x || '' : a.value;
     if (value === undefined) return;
     const f = fieldOf(el);
-    if (f && (f.composing || f.open > 0)) return;
+    if (f && (f.composing || f.open > 0)) {
+      // Followed once all is answered, where no answer draws it (an event
+      // refused before it reached the application).
+      f.skipped = node;
+      return;
+    }
+    if (f) f.skipped = null;
     const selection = a['data-selection'];
     const kept = [el.selectionStart, el.selectionEnd];
     const focused = document.activeElement === el;
@@ -953,7 +959,10 @@
       if (open) f.open -= 1;
       open = false;
     };
-    return send(event, answered).finally(answered);
+    return send(event, answered).finally(() => {
+      answered();
+      if (f.open === 0 && f.skipped && field === f && f.el.isConnected) followField(f.el, f.skipped);
+    });
   }
 
   // An edit: made on the page's copy at once, where the page holds the

@@ -1,5 +1,6 @@
 #include "platform/sdk/AlipayFace.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/foundation/Dispatch.h"
@@ -7,6 +8,7 @@
 #include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/sdk/WalletAnswer.h"
+#include "platform/sdk/WalletPad.h"
 #include "platform/ui/UIKit.h"
 
 namespace pf {
@@ -70,10 +72,14 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     face->setWindowLevel(UIWindowLevelStatusBar);
     face->setBackgroundColor(UIColor::whiteColor());
     UIColor blue = UIColor::rgb255(0, 160, 233), dark = UIColor::rgb255(74, 74, 74);
-    face->addSubview(line(40, "支付宝", 22, blue));
-    face->addSubview(line(110, orderField(orderString, "subject"), 18, dark));
-    face->addSubview(line(160, orderField(orderString, "body"), 14, dark));
-    face->addSubview(line(250, "￥" + orderField(orderString, "total_fee"), 24, UIColor::rgb255(246, 60, 88)));
+    // The order above the password pad; an order's body may take several
+    // lines, and what follows goes under it.
+    face->addSubview(line(24, "支付宝", 22, blue));
+    face->addSubview(line(70, orderField(orderString, "subject"), 18, dark));
+    auto body = line(112, orderField(orderString, "body"), 14, dark);
+    face->addSubview(body);
+    face->addSubview(line(std::max<CGFloat>(146, CGRectGetMaxY(body->frame()) + 4),
+                          "￥" + orderField(orderString, "total_fee"), 24, UIColor::rgb255(246, 60, 88)));
 
     // The wallet's server signs the notice with the wallet's own key and
     // posts it to the merchant.
@@ -81,61 +87,40 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
                                  {"total_fee", Value(orderField(orderString, "total_fee"))},
                                  {"notify_url", Value(orderField(orderString, "notify_url"))},
                                  {"subject", Value(orderField(orderString, "subject"))}});
-    auto confirm = std::make_shared<UIButton>(CGRectMake(20, screen.size.height - 140, screen.size.width - 40, 44));
-    confirm->setTitle("确认付款", UIControlStateNormal);
-    confirm->setBackgroundColor(blue);
-    auto cancel = std::make_shared<UIButton>(CGRectMake(20, screen.size.height - 84, screen.size.width - 40, 44));
-    cancel->setTitle("取消", UIControlStateNormal);
-    cancel->setTitleColor(blue, UIControlStateNormal);
-    std::weak_ptr<UIButton> weakConfirm = confirm, weakCancel = cancel;
-    std::weak_ptr<UIWindow> shown = face;
     // What going back says: cancelled, unless the wallet's server answered
     // (paid before: "9000"; not paid: why not).
     auto back = std::make_shared<std::string>("6001");
-    confirm->addTarget(
-        nullptr, "confirm",
-        [payment, scheme, weakConfirm, weakCancel, shown, back](const auto&) {
-            // One payment per confirmation: once confirmed, the page takes
-            // no tap until the wallet's server has answered.
-            auto c = weakConfirm.lock();
-            auto x = weakCancel.lock();
-            if (!c) return;
-            c->setEnabled(false);
-            c->setTitle("付款中…", UIControlStateNormal);
-            if (x) x->setEnabled(false);
-            notifier = HTTPRequestOperationManager::manager();
-            notifier->setResponseSerializer(HTTPResponseSerializer::serializer());
-            notifier->POST(
-                Settings::shared().string("alipay.base") + "/alipay/confirm", payment,
-                [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
-                [scheme, weakConfirm, weakCancel, shown, back](HTTPRequestOperation& op, const NSError& error) {
-                    auto f = shown.lock();
-                    const WalletAnswer answer = WalletAnswer::of(op, error);
-                    // Not known whether it paid: the merchant's server will
-                    // tell, as after a payment.
-                    if (answer.kind == WalletAnswer::NotKnown) return returnWith(scheme, "9000");
-                    // Paid before, nothing taken again; or not paid at all
-                    // (the server not reached, or refusing): the person is
-                    // told so before going back.
-                    const bool paidBefore = answer.kind == WalletAnswer::PaidBefore;
-                    *back = paidBefore ? "9000" : op.response() ? "4000" : "6002";
-                    if (!f || f != face) return returnWith(scheme, back->c_str());
-                    if (auto c = weakConfirm.lock()) c->setHidden(true);
-                    CGFloat H = UIScreen::mainScreen()->bounds().size.height;
-                    f->addSubview(
-                        line(H - 200, paidBefore ? kTradePaidBefore : answer.text, 16, UIColor::rgb255(246, 60, 88)));
-                    if (auto x = weakCancel.lock()) {
-                        x->setTitle("返回", UIControlStateNormal);
-                        x->setEnabled(true);
-                    }
-                });
-        },
-        UIControlEventTouchUpInside);
-    face->addSubview(confirm);
-    cancel->addTarget(
+    // The payment password opens the way to the payment (WalletPad.h).
+    auto pad = WalletPad::make(blue, "确认付款", [payment, scheme, back](WalletPad& p) {
+        p.paying("付款中…");
+        std::weak_ptr<WalletPad> weakPad = p.self<WalletPad>();
+        std::weak_ptr<UIWindow> shown = face;
+        notifier = HTTPRequestOperationManager::manager();
+        notifier->setResponseSerializer(HTTPResponseSerializer::serializer());
+        notifier->POST(
+            Settings::shared().string("alipay.base") + "/alipay/confirm", payment,
+            [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
+            [scheme, weakPad, shown, back](HTTPRequestOperation& op, const NSError& error) {
+                auto f = shown.lock();
+                const WalletAnswer answer = WalletAnswer::of(op, error);
+                // Not known whether it paid: the merchant's server will
+                // tell, as after a payment.
+                if (answer.kind == WalletAnswer::NotKnown) return returnWith(scheme, "9000");
+                // Paid before, nothing taken again; or not paid at all
+                // (the server not reached, or refusing): the person is
+                // told so before going back.
+                const bool paidBefore = answer.kind == WalletAnswer::PaidBefore;
+                *back = paidBefore ? "9000" : op.response() ? "4000" : "6002";
+                if (!f || f != face) return returnWith(scheme, back->c_str());
+                if (auto p = weakPad.lock()) p->answered(paidBefore ? kTradePaidBefore : answer.text);
+            });
+    });
+    pad->cancel()->addTarget(
         nullptr, "cancel", [scheme, back](const auto&) { returnWith(scheme, back->c_str()); },
         UIControlEventTouchUpInside);
-    face->addSubview(cancel);
+    face->addSubview(pad);
+    // The page keeps the keyboard's keys while it shows.
+    face->setAccessibilityViewIsModal(true);
     face->appearAfterScreenChange();
 }
 

@@ -1,6 +1,7 @@
 // The Alipay application's face, for the demo: while a payment is pending,
 // a window over the application shows "支付宝", the order's subject, body and
-// total_fee, and the buttons "确认付款" and "取消". "确认付款" hands the
+// total_fee over the payment password's pad (WalletPad.h) with its buttons
+// "确认付款" and "取消". "确认付款", with the right password, hands the
 // payment (out_trade_no, total_fee, notify_url, subject) to the wallet's
 // server at the setting alipay.base ("/alipay/confirm"), which posts the
 // notice signed with the wallet's own key to the merchant, and then returns

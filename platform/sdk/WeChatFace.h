@@ -2,7 +2,8 @@
 // a window over the application shows "微信支付", what will be paid (the
 // order's body and amount, which it asks WeChat Pay's merchant interface for
 // with GET "/pay/prepay"; "确认支付" takes a tap only once they show), and
-// the buttons "确认支付" and "取消". "确认支付" asks that interface (the
+// the payment password's pad (WalletPad.h) with its buttons "确认支付" and
+// "取消". "确认支付", with the right password, asks that interface (the
 // setting wechatPay.base) to confirm the prepay id with POST "/pay/confirm",
 // after which it posts the pay notice to the order's notify_url; then the
 // face returns to the application through its URL with code 0, also when

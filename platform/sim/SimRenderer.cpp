@@ -439,6 +439,8 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     if (!node["accessibilityIdentifier"].str().empty()) el.attr("data-ax-id", node["accessibilityIdentifier"].str());
     // A pop-up keeps the page's keys inside it while it shows (sim.js).
     if (node["modal"].boolValue()) el.attr("role", "dialog").attr("aria-modal", "true");
+    // The keys that stand for a control (KeyShortcut): sim.js sends them as its tap.
+    if (!node["keys"].str().empty()) el.attr("aria-keyshortcuts", node["keys"].str());
     // What lies on a text view and takes no touches (its hint) lets a click
     // through to the text, as the phone's touch goes through it to the view:
     // the caret goes there and the keys stay the field's.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/ui/KeyShortcut.h"
+
 namespace pf {
 
 void UIControl::addTarget(const std::shared_ptr<NSObject>& target, std::string selector, UIAction action,
@@ -45,6 +47,7 @@ void UIControl::inspect(Dict& node) const {
     if (!enabled_) node.set("enabled", false);
     if (selected_) node.set("selected", true);
     if (highlighted_) node.set("highlighted", true);
+    if (std::string keys = KeyShortcut::keysOf(*this); !keys.empty()) node.set("keys", keys);
 }
 
 }  // namespace pf

@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   bindDemoCard, shots, openPage, pageProblems, startApplication, useBrowser, atRest,
+  typePaymentPassword,
 } from './support.mjs';
 
 useBrowser();
@@ -35,6 +36,7 @@ test('a paid registration shows its whole period on the result card', async () =
   await page.screenshot({ path: path.join(shots, 'booking-order.png') });
   await button('立即付款').click();
   await screen.getByRole('button', { name: /支付宝/ }).first().click();
+  await typePaymentPassword(page);
   await button('确认付款').click();
   await shows('付款成功');
   // The wallet's page fades out over it first.

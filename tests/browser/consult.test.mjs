@@ -8,6 +8,7 @@ import path from 'node:path';
 import {
   useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, typeInto,
   labelLines, waitUntil, whenStill,
+  typePaymentPassword,
 } from './support.mjs';
 
 useBrowser();
@@ -126,6 +127,7 @@ test('the older records: every line clear of the photo; a call paid there shows 
     await shows('(老版本)订单详情');
     await button('缴费').click();
     await button('支付宝支付').click();
+    await typePaymentPassword(page);
     await button('确认付款').click();
     const alert = screen.getByRole('alertdialog').filter({ hasText: '亲，您已支付成功！' });
     await alert.waitFor();

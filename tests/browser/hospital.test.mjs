@@ -19,6 +19,7 @@ import path from 'node:path';
 import {
   bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, killAndRestart, switchOn,
   startApplication, typeInto as typeIntoField, useBrowser, atRest,
+  typePaymentPassword,
 } from './support.mjs';
 
 useBrowser();
@@ -146,6 +147,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await shows('支付宝');
   await shows('挂号费');
   await page.screenshot({ path: path.join(shots, 'hospital-alipay-face.png') });
+  await typePaymentPassword(page);
   await button('确认付款').click();
   await answerAlert('交费成功', '确定');
   await waitUntil('the locked number gone', async () => (await screen.getByText('待付款', { exact: true }).count()) === 0, 10000);
@@ -198,6 +200,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
   await button('支付').click();
   await answerAlert('选择支付方式', '支付宝');
   await shows('确认付款');
+  await typePaymentPassword(page);
   await button('确认付款').click();
   await answerAlert('交费成功', '确定');
   await shows('费  用');
@@ -401,6 +404,7 @@ test('killed while a locked number\'s payment is being confirmed, the records of
   await shows('待付款');
   await button('立即付款').first().click();
   await shows('挂号费');
+  await typePaymentPassword(page);
   await button('确认付款').click();
   // The hospital does not know it yet: the application asks it, and is killed meanwhile.
   await shows('支付结果确认中');

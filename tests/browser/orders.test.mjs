@@ -5,7 +5,9 @@
 // Alipay face, and then listed as paid; an unpaid order of the records is
 // paid through the WeChat face; a payment the Alipay face accepted without
 // telling the server is being confirmed, never said paid nor offered again;
-// nor is one whose application was killed while the wallet paid.
+// nor is one whose application was killed while the wallet paid; a stream
+// of clicks at one spot from a pay choice pays nothing, the wallet paying
+// only after its password.
 // Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -13,6 +15,7 @@ import path from 'node:path';
 import {
   useBrowser, startApplication, killAndRestart, openPage, pageProblems, shots, signInDemoUser, typeInto,
   screenText, whenStill, atRest, posts,
+  typePaymentPassword, demoPayPassword, waitUntil,
 } from './support.mjs';
 
 useBrowser();
@@ -160,6 +163,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
   await shows('咨询费用');
   await shows('￥28.00');
   await page.screenshot({ path: path.join(shots, 'orders-alipay-face.png') });
+  await typePaymentPassword(page);
   await button('确认付款').click();
   await answerAlert('亲，您已支付成功！', '确定');
   await shows('申请退费');
@@ -213,6 +217,7 @@ test('an order of the records is paid with Qel币, a coupon and the WeChat face'
   await button('微信支付').click();
   await button('确认支付').waitFor();
   await page.screenshot({ path: path.join(shots, 'orders-wechat-face.png') });
+  await typePaymentPassword(page);
   await button('确认支付').click();
   // The order screen asks the server, which WeChat Pay told, before it says paid.
   await answerAlert('亲，您已支付成功！', '确定');
@@ -241,6 +246,7 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   await button('去结算').click();
   await button('支付宝支付').click();
   await shows('咨询费用');
+  await typePaymentPassword(page);
   await button('确认付款').click();
 
   // Asking the server: the overlay says so and the order offers no payment.
@@ -271,6 +277,7 @@ test('a WeChat payment whose notice the server never heard is being confirmed, n
   await shows('￥30.00');
   await button('去结算').click();
   await button('微信支付').click();
+  await typePaymentPassword(page);
   await button('确认支付').click();
 
   // The user has paid: the order is being confirmed, not failed, and offers no payment.
@@ -282,11 +289,12 @@ test('a WeChat payment whose notice the server never heard is being confirmed, n
 });
 
 // Quick clicks, as a person's fingers make them, at the middle of a control:
-// each 0.4 s after the last.
-async function clicksAt(page, control, count) {
+// each 0.4 s (or `every` ms) after the last, at the same spot whatever
+// comes there.
+async function clicksAt(page, control, count, every = 400) {
   const box = await control.boundingBox();
   for (let i = 0; i < count; ++i) {
-    if (i) await page.waitForTimeout(400);
+    if (i) await page.waitForTimeout(every);
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
   }
 }
@@ -312,6 +320,7 @@ test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay
   const notices = () => proxies.product.seen.filter((line) => line.startsWith('POST /duveded/pay/notify_mob_url.jsp'));
   assert.equal(notices().length, 0, 'nothing paid by the double click');
   // A triple click on the wallet's button pays no more than once.
+  await typePaymentPassword(page);
   await clicksAt(page, button('确认付款'), 3);
 
   // Paid, said once, with no word of a failure; behind the alert, the
@@ -334,6 +343,51 @@ test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay
   peers.kill('SIGTERM');
 });
 
+test('a stream of clicks at one spot from 微信支付 or 支付宝支付 pays nothing; a wrong password is said, the right one pays once', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const { screen, button, shows, answerAlert, openPhoneOrderToPay } = on(page);
+  await signInDemoUser(page);
+  await openPhoneOrderToPay();
+  const notices = () => proxies.product.seen.filter((line) => line.startsWith('POST /duveded/pay/notify_mob_url.jsp'));
+  const bullets = screen.getByText('●', { exact: true });
+
+  // A click every 0.5 s from 微信支付, every 0.35 s from 支付宝支付: the
+  // wallet comes under the point and takes the clicks there on a key of its
+  // pad, which fills; its confirm lies on none of the keys.
+  for (const [choice, every, confirm] of [['微信支付', 500, '确认支付'], ['支付宝支付', 350, '确认付款']]) {
+    await button('去结算').click();
+    await whenStill(button(choice));
+    await clicksAt(page, button(choice), 16, every);
+    await atRest(page);
+    await waitUntil('the pad full', async () => (await bullets.count()) === 6, 10000);
+    assert.equal(await button(confirm).count(), 1, `the stream from ${choice} never pressed ${confirm}`);
+    await page.screenshot({ path: path.join(shots, `orders-stream-${every}.png`) });
+    if (choice === '微信支付') {
+      await button('取消').click();
+      await answerAlert('支付失败', '确定');
+    }
+  }
+  assert.equal(notices().length, 0, 'nothing paid by the streams');
+
+  // A wrong password is said and pays nothing; the right one pays once.
+  const right = demoPayPassword();
+  await typePaymentPassword(page, { password: right.slice(0, 5) + String((Number(right[5]) + 1) % 10), clicks: true });
+  await button('确认付款').click();
+  await shows('支付密码错误，请重新输入');
+  assert.equal(await bullets.count(), 0, 'the digits cleared');
+  await page.screenshot({ path: path.join(shots, 'orders-wallet-wrong-password.png') });
+  await typePaymentPassword(page);
+  await button('确认付款').click();
+  await answerAlert('亲，您已支付成功！', '确定');
+  await shows('申请退费');
+  assert.equal(notices().length, 1, 'paid once');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
 test('killed while the wallet pays, the application offers the order neither for payment nor for cancelling', async () => {
   const started = await startApplication({}, { proxied: true });
   let page = await openPage(`http://127.0.0.1:${started.sim}/`);
@@ -347,6 +401,7 @@ test('killed while the wallet pays, the application offers the order neither for
   await button('去结算').click();
   await button('支付宝支付').click();
   await shows('咨询费用');
+  await typePaymentPassword(page);
   await button('确认付款').click();
   await shows('付款中…');
   await page.screenshot({ path: path.join(shots, 'orders-killed-while-paying.png') });

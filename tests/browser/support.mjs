@@ -658,6 +658,30 @@ export async function atRest(page) {
     .some((a) => a instanceof CSSTransition && a.playState === 'running' && a.effect.target.closest('#screen')));
 }
 
+// The demo's payment password of the wallets (the setting wallet.payPassword).
+export function demoPayPassword() {
+  return JSON.parse(fs.readFileSync(path.join(root, 'resources/settings.json'), 'utf8'))['wallet.payPassword'];
+}
+
+// Types a payment password on the wallet's pad once it is up and at rest, a
+// key at a time as a person does, each seen in the bullets: digits left on
+// the pad deleted first, then the password's, by the keyboard's keys, or
+// with `clicks` a click on each key of the pad. The demo's password unless
+// another is given; the confirm is the walk's.
+export async function typePaymentPassword(page, { password = demoPayPassword(), clicks = false } = {}) {
+  const screen = page.locator('#screen');
+  const bullets = screen.getByText('●', { exact: true });
+  const press = async (key, shown) => {
+    if (clicks) await screen.locator(`[aria-keyshortcuts="${key}"]`).click();
+    else await page.keyboard.press(key);
+    await waitUntil(`${shown} of the password's digits shown`, async () => (await bullets.count()) === shown, 10000);
+  };
+  await screen.locator('[aria-keyshortcuts="0"]').waitFor();
+  await atRest(page);
+  for (let left = await bullets.count(); left > 0; --left) await press('Backspace', left - 1);
+  for (const [i, digit] of [...password].entries()) await press(digit, i + 1);
+}
+
 // Waits until what the locator finds stands still: after the wheel, turns
 // already sent may still move it, and a tap goes to a point of the screen,
 // so one given while it moves lands on what comes there next (or only ends

@@ -245,7 +245,9 @@ TEST_F(WeChatPaymentTest, ThePayRequestGoesSignedAndTheConfirmedPaymentPaysTheOr
     // The face shows what will be paid before it takes the confirmation.
     until([] { return pf::Inspector::viewWithText("Qelvora咨询费用：38.00元") != nullptr; }, "the order on the face");
     EXPECT_TRUE(pf::Inspector::viewWithText("￥38.00"));
-    // A double tap: the second, while WeChat Pay answers, confirms nothing more.
+    // The payment password, then a double tap: the second, while WeChat Pay
+    // answers, confirms nothing more.
+    ASSERT_TRUE(qvtest::typePaymentPassword());
     auto confirm = pf::Inspector::buttonWithTitle("确认支付");
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(pf::UIEvents::tap(confirm));
@@ -302,6 +304,7 @@ TEST_F(WeChatPaymentTest, APaidOrderWhoseNoticeWasMissedIsBeingConfirmedNeverFai
     awaitUnifiedOrders(1);
     until([] { return pf::WeChatFace::window() != nullptr; }, "the WeChat face");
     until([] { return pf::Inspector::viewWithText("Qelvora咨询费用：38.00元") != nullptr; }, "the order on the face");
+    ASSERT_TRUE(qvtest::typePaymentPassword());
     ASSERT_TRUE(pf::UIEvents::tapText("确认支付"));
     until([] { return !pf::WeChatFace::window(); }, "the return to the application");
     settleNetwork();

@@ -443,7 +443,9 @@ TEST_P(AlipayFaceTest, TheFaceHandsThePaymentToTheWalletAndTheRecordsWaitForTheH
         EXPECT_TRUE(pf::Inspector::viewWithText(text)) << text;
     hospital.clearRequests();
     const std::size_t alerts = alertMessages().size();
-    // A double tap: the second, while the wallet answers, pays nothing more.
+    // The payment password, then a double tap: the second, while the wallet
+    // answers, pays nothing more.
+    ASSERT_TRUE(qvtest::typePaymentPassword());
     auto confirm = pf::Inspector::buttonWithTitle("确认付款");
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(pf::UIEvents::tap(confirm));
@@ -499,6 +501,7 @@ TEST_F(WalletFaceTest, AWalletThatCannotReachItsServerPaysNothingAndTheNumberSta
     const std::string bill = qv::RecordRequests::tradeBill(Value("HIS20261213001"));
     records->gotoPay(0);
     settle();
+    ASSERT_TRUE(qvtest::typePaymentPassword());
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("确认付款")));
     ASSERT_TRUE(qvtest::waitFor([] { return pf::Inspector::viewWithText("网络连接出错，本次未扣款") != nullptr; }));
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("返回")));

@@ -1,8 +1,10 @@
 #include "tests/support/ScreenTest.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/net/CurlEngine.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/UIImage+NotFound.h"
 
 namespace qvtest {
@@ -85,6 +87,13 @@ std::set<std::string> missingPictures(const pf::UIView& root) {
     }
     for (const auto& v : root.subviews()) out.merge(missingPictures(*v));
     return out;
+}
+
+bool typePaymentPassword(const std::string& password) {
+    const std::string digits = password.empty() ? pf::Settings::shared().string("wallet.payPassword") : password;
+    bool all = !digits.empty();
+    for (char d : digits) all = pf::KeyShortcut::press(std::string(1, d)) && all;
+    return all;
 }
 
 }  // namespace qvtest

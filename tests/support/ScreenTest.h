@@ -59,4 +59,9 @@ protected:
 // labelled boxes for them.
 std::set<std::string> missingPictures(const pf::UIView& root);
 
+// Types a payment password on the wallet's pad, a key for each digit as a
+// person presses them: the demo's (the setting wallet.payPassword) unless
+// another is given. Answers whether every key took its press.
+bool typePaymentPassword(const std::string& password = {});
+
 }  // namespace qvtest

@@ -844,6 +844,12 @@
       .filter((el) => el.tabIndex >= 0 && el.getClientRects().length > 0);
   }
 
+  function controlOfKey(scope, key) {
+    const within = scope || document.getElementById('screen');
+    return [...within.querySelectorAll('[aria-keyshortcuts][data-view-id]')]
+      .find((c) => !c.closest('[inert]') && c.getAttribute('aria-keyshortcuts').split(' ').includes(key)) || null;
+  }
+
   function tabWithin(scope, back) {
     const list = focusables(scope);
     if (!list.length) return;
@@ -906,6 +912,15 @@
         // (read once the key moved it).
         setTimeout(() => tellSelection(el, true), 0);
       }
+      return;
+    }
+    // A key that stands for a control (aria-keyshortcuts: a pad's digits
+    // and its delete key) is a tap on that control, in the pop-up that keeps
+    // the keys, else on the screen; none while the screen moves.
+    const shortcut = !e.ctrlKey && !e.metaKey && !e.altKey && controlOfKey(scope, e.key);
+    if (shortcut) {
+      e.preventDefault();
+      if (!busy()) send(aimed({ type: 'activate', id: shortcut.getAttribute('data-view-id') }, drawnScene() ?? undefined));
       return;
     }
     if ((e.key === 'Enter' || e.key === ' ') && el.matches('[role=button],[role=tab],[role=switch]')) {

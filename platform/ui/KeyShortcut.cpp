@@ -1,0 +1,50 @@
+#include "platform/ui/KeyShortcut.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/ui/UIControl.h"
+#include "platform/ui/UIEvents.h"
+#include "platform/ui/UIWindow.h"
+
+namespace pf {
+
+namespace {
+struct Binding {
+    std::weak_ptr<UIControl> control;
+    std::string key;
+};
+
+std::vector<Binding>& bindings() {
+    static std::vector<Binding> all;
+    return all;
+}
+
+void forgetTheGone() {
+    std::erase_if(bindings(), [](const Binding& b) { return b.control.expired(); });
+}
+}  // namespace
+
+void KeyShortcut::bind(const std::shared_ptr<UIControl>& control, const std::string& key) {
+    forgetTheGone();
+    if (control && !key.empty()) bindings().push_back({control, key});
+}
+
+std::string KeyShortcut::keysOf(const UIView& view) {
+    std::string keys;
+    for (const Binding& b : bindings())
+        if (auto c = b.control.lock(); c && c.get() == &view) keys += (keys.empty() ? "" : " ") + b.key;
+    return keys;
+}
+
+bool KeyShortcut::press(const std::string& key) {
+    UIEvents::settle();
+    forgetTheGone();
+    auto windows = UIWindow::visibleWindows();
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+        for (const Binding& b : std::vector(bindings()))
+            if (auto c = b.control.lock(); c && b.key == key && c->window() == *w) return UIEvents::tap(c);
+    return false;
+}
+
+}  // namespace pf

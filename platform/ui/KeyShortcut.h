@@ -1,0 +1,31 @@
+// A key of a desktop keyboard that stands for a control on the screen, as
+// a pad's digit keys stand for its buttons: pressing the key is a tap on
+// the control (UIEvents::tap), so it acts only where a tap would, on a
+// control on screen that nothing covers, while the application takes
+// touches. The snapshot names a control's keys ("keys", separated by
+// blanks), and the simulator's page sends the key as that control's tap.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace pf {
+
+class UIControl;
+class UIView;
+
+class KeyShortcut {
+public:
+    KeyShortcut() = delete;
+
+    // `key` as a browser names it ("0"…"9", "Backspace"); the binding ends
+    // with the control.
+    static void bind(const std::shared_ptr<UIControl>& control, const std::string& key);
+    // The keys bound to the view, separated by blanks ("" when none).
+    static std::string keysOf(const UIView& view);
+    // The key pressed: taps the control it stands for in the topmost
+    // window that has one. Answers whether a control took the tap.
+    static bool press(const std::string& key);
+};
+
+}  // namespace pf

@@ -267,7 +267,7 @@ TEST_F(TextInputTest, EditsGoByWholeCharactersAndLineBreaksAsTheFieldHoldsThem) 
          "",
          [](auto& v) { return UIEvents::paste(v, "北京\r\n海淀\n中关村\r"); },
          "北京 海淀 中关村 ",
-         {9, 0}},
+         {10, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

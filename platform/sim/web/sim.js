@@ -974,7 +974,13 @@
       if (open) f.open -= 1;
       open = false;
     };
-    return send(event, answered).finally(() => {
+    // An answer draws what the application has now, if anything changed:
+    // a drawing skipped before it is older than that.
+    const heard = () => {
+      f.skipped = null;
+      answered();
+    };
+    return send(event, heard).finally(() => {
       answered();
       if (f.open === 0 && f.skipped && field === f && f.el.isConnected) followField(f.el, f.skipped);
     });

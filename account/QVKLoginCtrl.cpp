@@ -161,7 +161,7 @@ void QVKLoginCtrl::sendMsgPwd() {
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     i_ = 60;
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::CHANGING_GET,
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET,
                         kLoginSendCodeTag, pf::Value(), true);
 }
 

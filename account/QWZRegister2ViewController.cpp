@@ -86,8 +86,8 @@ void QWZRegister2ViewController::nextAction(const std::shared_ptr<pf::NSObject>&
 void QWZRegister2ViewController::resendVerifyNumber(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"),
-                        AllMethod::CHANGING_GET, kRegisterResendCodeTag, pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET,
+                        kRegisterResendCodeTag, pf::Value(), true);
 }
 
 void QWZRegister2ViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

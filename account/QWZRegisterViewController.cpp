@@ -43,8 +43,8 @@ void QWZRegisterViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
         if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
         if (!(answer["data"] == "true")) return AllMethod::showAltMsg("账号已注册");
         AllMethod::postData(pf::Value(), shared_from_this(),
-                            pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"),
-                            AllMethod::CHANGING_GET, kRegisterSendCodeTag, pf::Value(), true);
+                            pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET,
+                            kRegisterSendCodeTag, pf::Value(), true);
     } else if (tag == kRegisterSendCodeTag) {
         if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
         pf::logLine(answer["msg"].description());

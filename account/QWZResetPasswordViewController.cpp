@@ -22,7 +22,7 @@ void QWZResetPasswordViewController::nextAction(const std::shared_ptr<pf::NSObje
     if (pf::utf16Length(phone) != 11) return AllMethod::showAltMsg("请输入11位手机号");
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::CHANGING_GET,
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phone, "0"), AllMethod::GET,
                         kResetSendCodeTag, pf::Value(), true);
 }
 

@@ -10,6 +10,7 @@
 #include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
+#include "core/UnsureChange.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -77,8 +78,8 @@ void QWZResetPasswordViewController2::startTime() {
 void QWZResetPasswordViewController2::resendVerifyCodeAction(const std::shared_ptr<pf::NSObject>&) {
     pf::ProgressHUD::showWithStatus("正在发送验证码");
     AllMethod::postData(pf::Value(), shared_from_this(),
-                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"),
-                        AllMethod::CHANGING_GET, kResetResendCodeTag, pf::Value(), true);
+                        pf::format("%@/register/sendsms/%@?uType=%@", restBase(), phoneNumber_, "0"), AllMethod::GET,
+                        kResetResendCodeTag, pf::Value(), true);
 }
 
 void QWZResetPasswordViewController2::commitAction(const std::shared_ptr<pf::NSObject>&) {
@@ -106,6 +107,9 @@ void QWZResetPasswordViewController2::afOperationAndObject(pf::HTTPRequestOperat
                                                            const pf::Value&) {
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
+    // The password may have been set: not known, never a failure (there is
+    // nothing to read again; a second send sets the same password).
+    if (tag == kResetPasswordTag && readAgainWhenLost(answer, {})) return;
     if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);
     if (tag == kResetResendCodeTag) {
         pf::ProgressHUD::showSuccessWithStatus("已重新发送验证码");

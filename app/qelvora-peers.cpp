@@ -8,10 +8,12 @@
 // with --routes also every route of the product server's demo.
 //
 //   qelvora-peers [--routes]
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
 
+#include "core/ChangingRoutes.h"
 #include "peers/AccountDemo.h"
 #include "peers/AlipayPeer.h"
 #include "peers/CallServicePeer.h"
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
     if (!productPort || !hospitalPort) return 2;
 
     peers::ProductServer server;
+    // The GETs that change something come through the application's one road.
+    server.declareChanging(qv::changingGetRoutes(), qv::kChangeMarkField);
     std::string error;
     std::string data = peers::demoDataDirectory();
     if (!server.loadRoutesFromDirectory(data, &error)) {
@@ -152,6 +156,15 @@ int main(int argc, char** argv) {
     // Its catalogue: the type tree and the medicine lists (the home search's too).
     peers::ShopCatalogueDemo catalogue(shop);
     catalogue.install(server);
+
+    // Every route the application declares changing is one the demo serves
+    // as a GET: a list gone stale stops the demo (and the browser steps).
+    const auto routes = server.routeList();
+    for (const auto& r : qv::changingGetRoutes())
+        if (std::find(routes.begin(), routes.end(), "GET " + r) == routes.end()) {
+            std::fprintf(stderr, "qelvora-peers: no demo route takes the change GET %s\n", r.c_str());
+            return 1;
+        }
 
     sigset_t signals;
     sigemptyset(&signals);

@@ -3,6 +3,7 @@
 
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
+#include "core/ChangingRoutes.h"
 #include "core/NSData+AES256.h"
 #include "core/NSString+ToJSON.h"
 #include "core/OneTap.h"
@@ -89,6 +90,19 @@ std::optional<std::string> encryptTail(const std::string& url, std::string_view 
     return url.substr(0, cut) + *cipher;
 }
 
+// A change holds the screen while it is out: a wait the screen shows for it
+// takes the touches from now on, and so does the result text that follows
+// it (ProgressHUD), so no later click lands on what lies beneath.
+void holdTheWait() {
+    const pf::ProgressHUDState s = pf::ProgressHUD::state();
+    if (!s.visible || s.maskType != pf::ProgressHUDMaskType::None) return;
+    if (s.kind == pf::ProgressHUDKind::Progress)
+        pf::ProgressHUD::showProgress(s.progress, s.status, pf::ProgressHUDMaskType::Clear);
+    else if (s.kind != pf::ProgressHUDKind::Spinner) return;
+    else if (s.shimmering) pf::ProgressHUD::showWithShimmeringStatus(s.status, pf::ProgressHUDMaskType::Clear);
+    else pf::ProgressHUD::showWithStatus(s.status, pf::ProgressHUDMaskType::Clear);
+}
+
 // The answer "fail" for a request that could not be sent at all.
 void deliverUnsent(const pf::NSURLRequest& request, std::function<void(HTTPRequestOperation&)> deliver) {
     auto op = std::make_shared<HTTPRequestOperation>(request);
@@ -119,14 +133,17 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
     }
 
     // A request sent by a tap's change holds the tap until its answer is in.
-    auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm,
-                    part = OneTap::join()](HTTPRequestOperation& op, bool decrypt) {
+    auto part = OneTap::join();
+    auto deliver = [delegate, tag, object, shortForm = style.shortForm, longForm = style.longForm, part](
+                       HTTPRequestOperation& op, bool decrypt) {
         OneTap::answer(part, [&] {
             callForms(delegate, op, answerText(op, decrypt), tag, object, shortForm, longForm,
                       FormOrder::ShortThenLong);
         });
     };
-    const bool get = requestType == AllMethod::GET || requestType == AllMethod::CHANGING_GET;
+    const bool get = requestType == AllMethod::GET;
+    const bool changes = !get || getChangesServer(url);
+    if (changes && part) holdTheWait();
     bool decryptSuccess = style.decryptEverySuccess || !get || isEncrypt;
     auto success = [deliver, decryptSuccess](HTTPRequestOperation& op, const Value&) { deliver(op, decryptSuccess); };
     auto failure = [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op, true); };
@@ -143,9 +160,13 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
         auto op =
             manager->HTTPRequestOperationWithRequest(AllMethod::postRequestWithURL(*target, body), success, failure);
         manager->operationQueue().addOperation(op);
-    } else if (requestType == AllMethod::CHANGING_GET) {
+    } else if (changes) {
+        // A GET of a route that changes something, known by its plain
+        // address: marked here, whoever sent it, so the network never sends
+        // it again on its own, and the server sees it came as a change.
         pf::NSURLRequest request = manager->requestSerializer()->requestWithMethod("GET", *target, Value());
         request.setChangesServer(true);
+        request.setValue("1", kChangeMarkField);
         manager->operationQueue().addOperation(manager->HTTPRequestOperationWithRequest(request, success, failure));
     } else {
         manager->GET(*target, Value(), success, failure);

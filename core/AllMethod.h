@@ -162,15 +162,14 @@ public:
     // the raw answer otherwise, or "fail" when no answer text arrived.
 
     // The request kinds of postData and its kin: GET, or a POST of the
-    // body (any kind other than GET and CHANGING_GET is sent as a POST).
-    // CHANGING_GET is a GET that changes something on the server (the
-    // product server deletes, follows, cancels and sends texts through
-    // GETs): sent and answered as a GET, it is marked so that nothing sends
-    // it again on its own (pf::NSURLRequest::setChangesServer). Every call
-    // that changes a record through a GET names it.
+    // body (any kind other than GET is sent as a POST). A GET of a route
+    // that changes something on the server (the product server deletes,
+    // follows, cancels and sends texts through GETs) is known to the layer
+    // by its route (core/ChangingRoutes.h) and marked by it: nothing sends
+    // it again on its own (pf::NSURLRequest::setChangesServer). No caller
+    // names it.
     static constexpr long GET = 0;
     static constexpr long POST = 1;
-    static constexpr long CHANGING_GET = 2;
     // The tags that make an upload an MP3 (postSingleFile, postFile) or a
     // QuickTime video (postFile); with any other tag it is a PNG.
     static constexpr long kVoiceUploadTag = 12;
@@ -183,8 +182,8 @@ public:
 
     // The main call. data: a text (encrypted as it is), a dictionary or array
     // (written as JSON, then encrypted) or anything else for no body.
-    // requestType GET or CHANGING_GET sends a GET (headers uuid, version,
-    // duvededkey "" with the flag, "1" without); any other a POST
+    // requestType GET sends a GET (headers uuid, version, duvededkey ""
+    // with the flag, "1" without; a changing route's mark); any other a POST
     // (postRequestWithURL). With the
     // flag the URL after "vudadedUza/rest/" is replaced by its ciphertext and
     // a GET answer is decrypted; POST answers and failures are decrypted

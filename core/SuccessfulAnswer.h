@@ -34,7 +34,7 @@ inline constexpr const char* kOutcomeUnknown = "网络异常，请稍后查看";
 // The parsed answer to a change says nothing of it: none came whole
 // ("fail") or what came is not the server's word (no JSON with a
 // "success": a proxy's error page, garbage). The request is never sent
-// again on its own (AllMethod::CHANGING_GET).
+// again on its own (core/ChangingRoutes.h).
 bool outcomeNotKnown(const pf::Value& answer);
 // The standard alert with kOutcomeUnknown.
 void showOutcomeUnknown();

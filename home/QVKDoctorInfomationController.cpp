@@ -187,8 +187,8 @@ void QVKDoctorInfomationController::concernButtonClick(pf::UITableViewCell&,
         const bool follow = button->currentTitle() == "关注";
         std::string url = follow ? pf::format("%@/attention/addDocAttention/%@/U/%@/%@", restBase(), user, id, "AD")
                                  : pf::format("%@/attention/cancelAttention/%@/%@/%@", restBase(), user, id, "AD");
-        AllMethod::postData(Value(), shared_from_this(), url, AllMethod::CHANGING_GET, follow ? kFollow : kUnfollow,
-                            Value(), true);
+        AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, follow ? kFollow : kUnfollow, Value(),
+                            true);
     });
 }
 

@@ -678,9 +678,9 @@ void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UI
             return send(
                 pf::replacingPercentEscapes(pf::format("%@/order/deleteAdvOrder/%@/%@", restBase(),
                                                        orderText(order["id"]), userDefaultText("qwz_unifiedUserId"))),
-                AllMethod::CHANGING_GET, kAdviceDeleteTag);
+                AllMethod::GET, kAdviceDeleteTag);
         case 60001:
-            return send(medicineURL("orderCancel"), AllMethod::CHANGING_GET, kMedicineCancelTag);
+            return send(medicineURL("orderCancel"), AllMethod::GET, kMedicineCancelTag);
         case 60002:
             return send(medicineURL("orderDetail"), AllMethod::GET, kMedicinePayTag, order["orderNo"]);
         case 60004:
@@ -690,9 +690,9 @@ void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UI
                             {{"orderNo", order["orderNo"]}, {"orderId", order["id"]}}, true);
             return;
         case 60005:
-            return send(medicineURL("orderComfirm"), AllMethod::CHANGING_GET, kReceiptTag);
+            return send(medicineURL("orderComfirm"), AllMethod::GET, kReceiptTag);
         case 60007:
-            return send(medicineURL("orderDelete"), AllMethod::CHANGING_GET, kMedicineDeleteTag);
+            return send(medicineURL("orderDelete"), AllMethod::GET, kMedicineDeleteTag);
         default:
             return;
     }

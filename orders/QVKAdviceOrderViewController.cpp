@@ -9,6 +9,7 @@
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
+#include "core/UnsureChange.h"
 #include "orders/ConsultPayment.h"
 #include "orders/OrderLists.h"
 #include "orders/QVKFavourableViewController.h"
@@ -134,6 +135,9 @@ std::int64_t QVKAdviceOrderViewController::detailStatus() const { return orderDe
 void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                         const Value&) {
     pf::ProgressHUD::dismiss();
+    // A refund whose answer was lost may have been asked: the order is read
+    // again, and its button shows what the server holds.
+    if (tag == kRefundTag && readAgainWhenLost(pf::parseJSON(data), [this] { loadOrderPayDetail(); })) return;
     std::optional<Value> read = successfulAnswer(data);
     if (!read) {
         // The order did not come (the alert said why): nothing to pay.

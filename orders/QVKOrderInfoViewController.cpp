@@ -6,6 +6,7 @@
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
+#include "core/UnsureChange.h"
 #include "orders/ConsultPayment.h"
 #include "orders/OrderLists.h"
 #include "orders/QVKFavourableViewController.h"
@@ -174,11 +175,8 @@ void QVKOrderInfoViewController::updateHuiZhenInfo() {
 void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                       const Value&) {
     pf::ProgressHUD::dismiss();
-    if (tag == kRefundTag && outcomeNotKnown(pf::parseJSON(data))) {
-        // The refund may have been asked: said so, and the order read again.
-        showOutcomeUnknown();
-        return getOrderAndPayInfo();
-    }
+    // The refund may have been asked: said so, and the order read again.
+    if (tag == kRefundTag && readAgainWhenLost(pf::parseJSON(data), [this] { getOrderAndPayInfo(); })) return;
     std::optional<Value> read = successfulAnswer(data);
     if (!read) return;
     const Value& answer = *read;
@@ -314,7 +312,7 @@ void QVKOrderInfoViewController::alertViewClickedButtonAtIndex(pf::UIAlertView&,
         request(pf::format("%@/zorvApi/adv/returnAdvOrder/%@/%@/%@/%@", restBase(), SignedInUserRecord::userIdText(),
                            userDefaultText("qwz_unifiedUserId"), orderText(dicDetail_["order_no"]),
                            status_ == "14" ? "1" : "0"),
-                AllMethod::CHANGING_GET, kRefundTag);
+                AllMethod::GET, kRefundTag);
     });
 }
 

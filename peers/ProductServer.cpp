@@ -133,6 +133,8 @@ struct ProductServer::Impl {
     mutable std::condition_variable cv;
     std::vector<Route> routes;
     std::vector<FaultRule> faults;
+    std::vector<std::vector<std::string>> changingGets;
+    std::string changeMarkField;
     std::vector<RecordedRequest> requests;
     bool stallsReleased = false;
     std::vector<std::string> mounts = ProductServer::mounts();
@@ -195,6 +197,17 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
                     handler = route.handler;
         for (const auto& rule : faults)
             if (rule.method == r.method && matches(rule.segments, r.decryptedPath, nullptr)) fault = rule.fault;
+        // A GET that changes something comes marked as a change, or the
+        // application sent it some other way than its request layer.
+        if (r.method == "GET" && r.header(changeMarkField) != "1")
+            for (const auto& pattern : changingGets)
+                if (matches(pattern, r.decryptedPath, nullptr, false, true)) r.unmarkedChange = true;
+        if (r.unmarkedChange) {
+            handler = [](const RecordedRequest&) {
+                return Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "变更请求未经变更通道发送"}}), 400);
+            };
+            fault.reset();
+        }
         requests.push_back(r);
     }
     cv.notify_all();
@@ -293,6 +306,13 @@ void ProductServer::route(const std::string& method, const std::string& pattern,
     auto& routes = impl_->routes;
     std::erase_if(routes, [&](const Route& r) { return r.method == method && r.pattern == pattern; });
     routes.push_back({method, pattern, splitPath(pattern), std::move(handler)});
+}
+
+void ProductServer::declareChanging(const std::vector<std::string>& getPatterns, std::string markField) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->changingGets.clear();
+    for (const auto& p : getPatterns) impl_->changingGets.push_back(splitPath(p));
+    impl_->changeMarkField = std::move(markField);
 }
 
 void ProductServer::route(const std::string& method, const std::string& pattern, Answer answer) {

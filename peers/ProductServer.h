@@ -48,6 +48,9 @@ struct RecordedRequest {
     std::optional<std::string> decryptedBody;   // when the body is ciphertext
     std::vector<Part> parts;                    // of a multipart body
     std::map<std::string, std::string> params;  // the route's {name} segments, unescaped
+    // A GET of a route declared changing that came without the change mark:
+    // refused, not acted on (declareChanging).
+    bool unmarkedChange = false;
 
     bool hasHeader(std::string_view name) const;
     std::string header(std::string_view name) const;  // "" when absent
@@ -121,6 +124,13 @@ public:
     // later route for the same method and pattern replaces the earlier one.
     void route(const std::string& method, const std::string& pattern, Handler handler);
     void route(const std::string& method, const std::string& pattern, Answer answer);
+    // The GET routes that change something (patterns as for route), as the
+    // application declares them, and the header field by which its request
+    // layer marks a change (value "1"). Such a GET that comes without the
+    // mark is refused with 400 and the refusal "变更请求未经变更通道发送",
+    // and no route acts on it: a change sent another way than the
+    // application's one road fails where it is tried.
+    void declareChanging(const std::vector<std::string>& getPatterns, std::string markField);
     // A stall told after releaseStalls stalls again.
     void fail(const std::string& method, const std::string& pattern, Fault fault);
     void clearFaults();

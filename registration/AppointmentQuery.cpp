@@ -3,7 +3,6 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
-#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "registration/GetNumberInfo.h"
@@ -32,13 +31,12 @@ HospitalCall appointmentCall(const char* code, const char* sender, const char* l
     return call;
 }
 
-// A call that changes the appointment `appId`: an answer lost leaves the
-// change unknown, and says so.
+// A call that changes the appointment `appId`: the frame holds the screen's
+// touches while it runs and while its result shows, and says an answer lost
+// or unreadable as not known (HospitalCall::changes).
 HospitalCall changeCall(const char* code, const char* sender, const char* label, const char* status,
                         const Value& appId) {
-    HospitalCall call = appointmentCall(code, sender, label, status, Value::dict({{"appId", appId}}));
-    call.lost = showOutcomeUnknown;
-    return call;
+    return appointmentCall(code, sender, label, status, Value::dict({{"appId", appId}}));
 }
 
 bool isOpen(const Value& entry) { return entry["appStatusCode"] == "I"; }
@@ -103,7 +101,6 @@ void AppointmentQuery::cancelAppointment() {
             pf::ProgressHUD::showSuccessWithStatus("取消成功");
             reread();
         };
-        call.unreadable = HospitalCall::errorText("取消失败");
         RecordRequests::rereadWhenLost(call, [this] { reread(); });
         call.start(shared_from_this());
     });
@@ -117,7 +114,6 @@ void AppointmentQuery::getAppointmentNumber() {
             pf::ProgressHUD::showSuccessWithStatus("取号成功");
             reread();
         };
-        call.unreadable = HospitalCall::errorText("取号失败");
         RecordRequests::rereadWhenLost(call, [this] { reread(); });
         call.start(shared_from_this());
     });
@@ -244,7 +240,6 @@ void AppointmentQueryDetail::cancelApp() {
             pf::ProgressHUD::showSuccessWithStatus("取消成功");
             cancelButton_->setHidden(true);
         };
-        call.unreadable = HospitalCall::errorText("取消失败");
         call.start(shared_from_this());
     });
 }
@@ -263,7 +258,6 @@ void AppointmentQueryDetail::getNum() {
             info->setDictionary(getNumberList_[0]);
             if (auto nav = navigationController()) nav->pushViewController(info, true);
         };
-        call.unreadable = HospitalCall::errorText("取号失败");
         call.start(shared_from_this());
     });
 }

@@ -9,6 +9,7 @@
 #include "core/PublicServiceSvc_RequestSubmit.h"
 #include "core/PublicServiceSvc_RequestSubmitResponse.h"
 #include "core/SOAPFault.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/kit/ProgressHUD.h"
@@ -30,6 +31,10 @@ HospitalCall::Busy::~Busy() { --running; }
 
 std::function<void(const std::string&)> HospitalCall::alertWhy() {
     return [](const std::string& why) { AllMethod::showAltMsg(Value(why)); };
+}
+
+bool HospitalCall::changes(const std::string& code) {
+    return code == "20207" || code == "20210" || code == "20211" || code == "20226";
 }
 
 HospitalCall HospitalCall::cardCall(const std::string& code) {
@@ -104,15 +109,21 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     auto endOverlay = [this] {
         if (!quiet) pf::ProgressHUD::dismiss();
     };
+    // A change whose answer is not the hospital's word may have been made.
+    auto notKnown = [this, endOverlay] {
+        endOverlay();
+        if (lost) lost();
+        else showOutcomeUnknown();
+    };
     if (!response || !response->bodyParts()) {
         std::string why = response && response->error() ? response->error()->localizedDescription() : std::string();
         // The transport's own words (English, technical) go to the log only:
         // the screens are told no reason, so they show the standard failure.
         pf::logLine("hospital " + code + ": no answer (" + why + ")");
+        if (changes(code)) return onMain(notKnown);
         onMain([this, alert, endOverlay] {
             endOverlay();
-            if (lost) lost();
-            else if (noAnswer) noAnswer({});
+            if (noAnswer) noAnswer({});
             else if (alert) alertWhy()({});
         });
         return;
@@ -143,6 +154,7 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
     }
     if (!problem.empty()) {
         pf::logLine("hospital " + code + ": unreadable answer (" + problem + ")");
+        if (changes(code)) return onMain(notKnown);
         onMain([this, problem, endOverlay] {
             endOverlay();
             if (unreadable) unreadable(nullptr, problem);
@@ -164,7 +176,7 @@ void HospitalCall::runHere(const std::function<void(std::function<void()>)>& onM
 
 void HospitalCall::start(std::shared_ptr<void> holder) const {
     if (status && !quiet) {
-        if (holdsTouches) pf::ProgressHUD::showWithStatus(*status, pf::ProgressHUDMaskType::Clear);
+        if (holdsTouches || changes(code)) pf::ProgressHUD::showWithStatus(*status, pf::ProgressHUDMaskType::Clear);
         else pf::ProgressHUD::showWithStatus(*status);
     }
     auto call = std::make_shared<HospitalCall>(*this);

@@ -41,9 +41,8 @@ public:
     // beneath the text another left (a list read again under a change's
     // result).
     bool quiet = false;
-    // A call that changes something at the hospital (a withdrawal, a
-    // cancellation): its overlay takes the screen's touches while it shows,
-    // so no later click of the person's lands on a row or sheet beneath it.
+    // Another call whose overlay takes the screen's touches while it shows
+    // (a charge). A call that changes something (changes(code)) always does.
     bool holdsTouches = false;
     // The card screens' address (a hospital record's internet); nil means
     // the default binding at world_web_url.
@@ -64,12 +63,25 @@ public:
     // fault's text, or "" for a failed transport, whose own text is only
     // logged). Set, it stands in for alertNoAnswer.
     std::function<void(const std::string& why)> noAnswer;
-    // No body parts at all: the request may have reached the hospital and
-    // its answer been lost. Set (a call that changes something), it stands
-    // in for noAnswer there.
+    // The outcome of a change is not known: no body parts came (the request
+    // may have reached the hospital and its answer been lost), or what came
+    // cannot be read. Default: the standard alert says so
+    // (showOutcomeUnknown); a screen adds the re-read of what the hospital
+    // holds. Only a change's call ends so; another call's lost answer is
+    // noAnswer and its unreadable one `unreadable`.
     std::function<void()> lost;
     // After every ending, whichever it was.
     std::function<void()> ended;
+
+    // The request codes that change something at the hospital: a
+    // withdrawal (20207), a cancellation (20210), a number taken (20211), a
+    // number locked (20226). The call of one is the road of a change, by
+    // its code and whoever makes it: its overlay takes the screen's touches
+    // while it runs and while its result text shows (ProgressHUD), and it
+    // ends in one of three outcomes: done (`succeeded`), refused in the
+    // hospital's own words (`refused`, or `noAnswer` with a SOAP fault's
+    // text), or not known (`lost`).
+    static bool changes(const std::string& code);
 
     // A call of the card screens: queue "login", overlay "Loading...", the
     // chosen hospital's address, a failed transport in the standard alert.

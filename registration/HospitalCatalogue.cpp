@@ -348,6 +348,12 @@ std::vector<HospitalRow> makeRows() {
         hospital::lockOrderItems());
     add("20226", "QVKOrderViewController",
         lockNumber(S::given("phoneNo"), S::given("hospitalId"), S::given("patientId")), hospital::lockOrderItems());
+    // Its locked numbers, for the patient it locks for.
+    add("20709", "QVKOrderViewController",
+        {{"phoneNo", S::given("phoneNo")},
+         {"hospitalId", S::given("hospitalId")},
+         {"patientId", S::given("patientId")}},
+        hospital::lockedNumberItems(), HospitalAnswer::Desc::Always);
 
     // The records: locked numbers, registrations, appointments and what is
     // done with them, for the current card; the registration query with the

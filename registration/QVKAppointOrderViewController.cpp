@@ -6,6 +6,7 @@
 #include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
+#include "core/UnsureChange.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Text.h"
@@ -110,9 +111,16 @@ void QVKAppointOrderViewController::rightButtonAction() {
 void QVKAppointOrderViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                          const Value&) {
     Value answer = pf::parseJSON(data);
+    // A cancellation whose answer was lost may have been made: the record
+    // is read again and shows the status the server holds.
+    if (tag == kCancelTag && readAgainWhenLost(answer, [this] { loadOrderDetail(); })) return;
     if (!successIsTrueInAnyCase(answer)) {
         std::string msg = answer["msg"].isString() ? answer["msg"].stringValue() : std::string();
-        return pf::ProgressHUD::showErrorWithStatus(msg.empty() ? "加载失败" : msg);
+        pf::ProgressHUD::showErrorWithStatus(msg.empty() ? "加载失败" : msg);
+        // A refused cancellation ("订单已取消,不能重复操作"): the record shows
+        // the status that the server refused it for.
+        if (tag == kCancelTag) loadOrderDetail();
+        return;
     }
     if (tag == kCancelTag) {
         AllMethod::showAltMsg(Value("取消订单成功"));
@@ -159,10 +167,9 @@ pf::CGFloat QVKAppointOrderViewController::tableViewHeightForRowAtIndexPath(pf::
 
 std::shared_ptr<pf::UITableViewCell> QVKAppointOrderViewController::tableViewCellForRowAtIndexPath(
     pf::UITableView& tableView, const pf::NSIndexPath& ip) {
+    // Made afresh each time: the record read again shows its new status.
     std::string identifier = pf::format("%ld%ld", ip.section, ip.row);
-    auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);
-    if (cell) return cell;
-    cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, identifier);
+    auto cell = std::make_shared<pf::UITableViewCell>(pf::UITableViewCellStyle::Default, identifier);
     cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     auto row = static_cast<std::size_t>(ip.row);
     auto content = cell->contentView();

@@ -5,7 +5,9 @@
 // The record's id goes into the address as one escaped path segment, and
 // into the cancel body as escaped JSON string content; a tap on "取消预约"
 // before the record has arrived does nothing, since the status that decides
-// is not known yet.
+// is not known yet. A cancellation whose answer was lost (said as not known)
+// or that the server refused (its words) reads the record again, which then
+// shows the status the server holds.
 #pragma once
 
 #include <memory>

@@ -265,22 +265,33 @@ void QVKOrderViewController::actionSheetClickedButtonAtIndex(pf::UIActionSheet&,
 }
 
 void QVKOrderViewController::lockAction() {
-    changeTap_.run([&] {
+    changeTap_.run([&] { lock_.tap(); });
+}
+
+NumberLock::Calls QVKOrderViewController::lockCalls() {
+    NumberLock::Calls calls;
+    calls.lock = [this] {
         HospitalCall call = HospitalCall::ofRow(
             HospitalCatalogue::row("20226", "QVKOrderViewController"),
             cardValues({{"departmentCode", Value(departmentCode_)}, {"scheduleCode", dicData_["scheduleCode"]}}));
         call.label = "appointment";
-        call.succeeded = [this](const HospitalAnswer& answer, const Value& locks) {
-            if (locks.count() == 0) {
-                AllMethod::showAltMsg(Value(answer.desc()));
-                return;
-            }
-            dicLockOrder_ = locks[locks.count() - 1];
-            payLockedNumber();
-        };
         call.refused = HospitalCall::alertDesc();
-        call.start(shared_from_this());
-    });
+        return call;
+    };
+    calls.locks = [this] {
+        HospitalCall call =
+            HospitalCall::ofRow(HospitalCatalogue::row("20709", "QVKOrderViewController"), cardValues({}));
+        call.label = "appointment";
+        return call;
+    };
+    calls.scheduleCode = [this] { return dicData_["scheduleCode"]; };
+    calls.phoneNo = [this] { return phoneNo_; };
+    calls.locked = [this](const Value& lockOrder) {
+        dicLockOrder_ = lockOrder;
+        payLockedNumber();
+    };
+    calls.holder = [this] { return std::shared_ptr<void>(shared_from_this()); };
+    return calls;
 }
 
 void QVKOrderViewController::payLockedNumber() {

@@ -13,6 +13,7 @@
 
 #include "core/OneTap.h"
 #include "platform/ui/UIKit.h"
+#include "registration/NumberLock.h"
 #include "registration/QVKChangeUserViewController.h"
 
 namespace qv {
@@ -72,6 +73,8 @@ private:
     std::string pendingBill_;  // the payment waiting for the hospital
     std::shared_ptr<pf::UITableView> myTable_;
     std::shared_ptr<pf::UIView> payView_, orderDetailView_;
+    NumberLock::Calls lockCalls();
+    NumberLock lock_{lockCalls()};
 };
 
 }  // namespace qv

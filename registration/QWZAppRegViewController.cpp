@@ -11,6 +11,7 @@
 #include "platform/ui/kit/UIViewController+Popup.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
+#include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/RecordRequests.h"
 
@@ -193,7 +194,12 @@ void QWZAppRegViewController::payModeBtnClicked(std::int64_t tag) {
 }
 
 void QWZAppRegViewController::lockAction() {
-    changeTap_.run([&] {
+    changeTap_.run([&] { lock_.tap(); });
+}
+
+NumberLock::Calls QWZAppRegViewController::lockCalls() {
+    NumberLock::Calls calls;
+    calls.lock = [this] {
         HospitalCall call;
         call.code = "20226";
         call.label = "appointment";
@@ -204,22 +210,23 @@ void QWZAppRegViewController::lockAction() {
                 .document(Value::dict({{"departmentCode", department}, {"scheduleCode", schedule}}));
         };
         call.reader = HospitalCall::items(hospital::lockOrderItems());
-        call.succeeded = [this](const HospitalAnswer& answer, const Value& locks) {
-            if (locks.count() == 0) {
-                AllMethod::showAltMsg(Value(answer.desc()));
-                return;
-            }
-            dicLockOrder_ = locks[locks.count() - 1];
-            auto weak = weakSelf<QWZAppRegViewController>();
-            pendingBill_ = RecordRequests::tradeBill(dicLockOrder_["tradeNo"]);
-            paying_ =
-                RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, pendingBill_, [weak](const Value& result) {
-                    if (auto s = weak.lock()) s->payResultWithObject(result);
-                });
-        };
         call.refused = HospitalCall::alertDesc();
-        call.start(shared_from_this());
-    });
+        return call;
+    };
+    calls.locks = [] { return RecordRequests::lockList(); };
+    calls.scheduleCode = [this] { return dic_["scheduleCode"]; };
+    calls.phoneNo = [] { return HospitalContext::patient()["phoneNo"]; };
+    calls.locked = [this](const Value& lockOrder) {
+        dicLockOrder_ = lockOrder;
+        auto weak = weakSelf<QWZAppRegViewController>();
+        pendingBill_ = RecordRequests::tradeBill(dicLockOrder_["tradeNo"]);
+        paying_ =
+            RegistrationPayment::payLockOrder(dicCurPay_, dicLockOrder_, pendingBill_, [weak](const Value& result) {
+                if (auto s = weak.lock()) s->payResultWithObject(result);
+            });
+    };
+    calls.holder = [this] { return std::shared_ptr<void>(shared_from_this()); };
+    return calls;
 }
 
 void QWZAppRegViewController::payResultWithObject(const Value& result) {

@@ -19,6 +19,7 @@
 #include "core/OneTap.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
+#include "registration/NumberLock.h"
 
 namespace qv {
 
@@ -75,6 +76,8 @@ private:
     std::string pendingBill_;  // the payment waiting for the hospital
     std::shared_ptr<pf::UILabel> timeLabel_, registerFeeLabel_, checkFeeLabel_;
     std::shared_ptr<pf::UIButton> actionButton_;
+    NumberLock::Calls lockCalls();
+    NumberLock lock_{lockCalls()};
     // Last, so that it goes first: no notification reaches a half-gone object.
     pf::NotificationObservers observers_;
 };

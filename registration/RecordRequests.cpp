@@ -39,17 +39,14 @@ HospitalCall listLoad(const char* code) {
     return c;
 }
 
-// A call that acts on one record: a refusal shows the answer's description
-// as the overlay's error, an unreadable answer or a SOAP fault `failure`; an
-// answer lost leaves the change unknown, and says so. Its overlay takes the
-// screen's touches while it runs.
+// A call that acts on one record, a change (HospitalCall::changes): a
+// refusal shows the answer's description as the overlay's error, a SOAP
+// fault `failure`; the frame holds the touches and says an answer lost or
+// unreadable as not known.
 HospitalCall act(const char* code, const char* label, const char* status, const char* failure) {
     HospitalCall c = call(code, label, status);
-    c.holdsTouches = true;
     c.refused = HospitalCall::errorDesc();
-    c.unreadable = HospitalCall::errorText(failure);
     c.noAnswer = [failure](const std::string&) { pf::ProgressHUD::showErrorWithStatus(failure); };
-    c.lost = showOutcomeUnknown;
     return c;
 }
 
@@ -142,6 +139,7 @@ void RecordRequests::sendChange(const OneTap& tap, HospitalCall call, const std:
 void RecordRequests::rereadWhenLost(HospitalCall& call, std::function<void()> reread) {
     call.lost = [told = std::move(call.lost), reread = std::move(reread)] {
         if (told) told();
+        else showOutcomeUnknown();
         if (reread) reread();
     };
 }

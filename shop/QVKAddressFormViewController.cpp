@@ -189,11 +189,18 @@ void QVKAddressFormViewController::afOperationAndObject(pf::HTTPRequestOperation
     if (tag != kAddressSaveTag) return;
     Value answer = pf::parseJSON(data);
     pf::ProgressHUD::dismiss();
+    // The address may have been saved: the list shows what the server
+    // holds, where the person sees it before adding it again.
+    if (outcomeNotKnown(answer)) return backToTheList(kOutcomeUnknown);
     if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(Value("保存失败"));
         return;
     }
-    AllMethod::showAltMsg(Value("保存成功"));
+    backToTheList("保存成功");
+}
+
+void QVKAddressFormViewController::backToTheList(const char* said) {
+    AllMethod::showAltMsg(Value(said));
     auto keep = self<QVKAddressFormViewController>();
     pf::NSNotificationCenter::defaultCenter().postNotificationName(kResfreshAdressNotification, Value(keep));
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);

@@ -38,6 +38,9 @@ public:
 
     // The save request's body for the form's present values.
     std::string saveBody() const;
+    // Says the outcome, tells the list to read the addresses again and goes
+    // back to it.
+    void backToTheList(const char* said);
 
     void touchesBegan(const pf::UITouch& touch) override;
     bool textFieldShouldBeginEditing(pf::UITextField& field) override;

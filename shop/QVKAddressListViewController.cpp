@@ -6,6 +6,7 @@
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
+#include "core/UnsureChange.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -98,6 +99,8 @@ void QVKAddressListViewController::afOperationAndObject(pf::HTTPRequestOperation
         }
     } else if (tag == kDeleteTag) {
         pf::ProgressHUD::dismiss();
+        // The address may be gone: the list shows what the server holds.
+        if (readAgainWhenLost(answer, [this] { getAddressList(); })) return;
         if (successIsTrue(answer)) {
             AllMethod::showAltMsg(answer["msg"]);
             getAddressList();

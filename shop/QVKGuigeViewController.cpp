@@ -110,12 +110,10 @@ void QVKGuigeViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
         if (good) medicineInstruction_ = answer["data"];
         createView2();
     } else if (tag == kGuigeSaveTag) {
-        if (successIsTrue(answer)) {
-            cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue());
-            loadCarAmount();
-        }
+        cartAdd_.added(answer);
     } else if (tag == kGuigeCartTag) {
         cartBar_->showCart(answer);
+        cartAdd_.cartRead(answer, pf::format("%@", medicineId_));
     }
 }
 
@@ -217,6 +215,15 @@ void QVKGuigeViewController::buttonTouch(const std::shared_ptr<pf::UIButton>& bu
 
 void QVKGuigeViewController::intoCar() {
     if (openLoginWithoutUser(*this)) return;
+    cartAdd_.tap();
+}
+
+void QVKGuigeViewController::pieceLanded() {
+    cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue());
+    loadCarAmount();
+}
+
+void QVKGuigeViewController::sendPiece() {
     saveOnePiece(shared_from_this(), pf::format("%@", medicineId_), medicineParam_, kGuigeSaveTag);
 }
 

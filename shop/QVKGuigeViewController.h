@@ -11,6 +11,7 @@
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
+#include "shop/CartAdd.h"
 
 namespace qv {
 
@@ -56,6 +57,10 @@ private:
     std::shared_ptr<pf::UIView> leftView_, rightView_;
     std::shared_ptr<pf::UIScrollView> view1_, view2_;
     std::shared_ptr<MedicineCartBar> cartBar_;
+    void sendPiece();
+    // The picture flies and the box shows, the cart is counted again.
+    void pieceLanded();
+    CartAdd cartAdd_{{[this] { sendPiece(); }, [this] { loadCarAmount(); }, [this] { pieceLanded(); }}};
 };
 
 }  // namespace qv

@@ -61,7 +61,16 @@ void QVKMedicineInfoViewController::loadCarAmount() {
 
 void QVKMedicineInfoViewController::intoCar() {
     if (openLoginWithoutUser(*this)) return;
-    saveOnePiece(shared_from_this(), pf::format("%d", static_cast<int>(medicineId_)), dataDict_, kSaveTag);
+    cartAdd_.tap();
+}
+
+void QVKMedicineInfoViewController::pieceLanded() {
+    cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue());
+    loadCarAmount();
+}
+
+void QVKMedicineInfoViewController::sendPiece() {
+    saveOnePiece(shared_from_this(), medicineText(), dataDict_, kSaveTag);
 }
 
 void QVKMedicineInfoViewController::BuyNow() {
@@ -79,12 +88,10 @@ void QVKMedicineInfoViewController::afOperationAndObject(pf::HTTPRequestOperatio
     if (tag == kMedicineDetailTag) {
         if (answer.containsKey("data") && successIsTrue(answer) && answer["data"].isDict()) dataDict_ = answer["data"];
     } else if (tag == kSaveTag) {
-        if (successIsTrue(answer)) {
-            cartBar_->celebrate(dataDict_["images"][0]["imgUrl"].stringValue());
-            loadCarAmount();
-        }
+        cartAdd_.added(answer);
     } else if (tag == kCartTag) {
         cartBar_->showCart(answer);
+        cartAdd_.cartRead(answer, medicineText());
     }
     medicTableView_->reloadData();
 }

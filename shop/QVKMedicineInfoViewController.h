@@ -13,6 +13,7 @@
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
 #include "platform/ui/UIKit.h"
+#include "shop/CartAdd.h"
 
 namespace qv {
 
@@ -53,6 +54,11 @@ private:
     pf::Value dataDict_ = pf::Value::dict();
     std::shared_ptr<pf::UITableView> medicTableView_;
     std::shared_ptr<MedicineCartBar> cartBar_;
+    std::string medicineText() const { return std::to_string(medicineId_); }
+    void sendPiece();
+    // The picture flies and the box shows, the cart is counted again.
+    void pieceLanded();
+    CartAdd cartAdd_{{[this] { sendPiece(); }, [this] { loadCarAmount(); }, [this] { pieceLanded(); }}};
 };
 
 }  // namespace qv

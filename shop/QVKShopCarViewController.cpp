@@ -271,7 +271,7 @@ void QVKShopCarViewController::deleteButtonClicked(QVKShopCarTableViewCell2&, co
     }
     deleteTap_.run([&] {
         AllMethod::postData(Value(), shared_from_this(),
-                            pf::format("%@/cart/delete/%@?id=%@", restBase(), *user, carID), AllMethod::CHANGING_GET,
+                            pf::format("%@/cart/delete/%@?id=%@", restBase(), *user, carID), AllMethod::GET,
                             kCartDeleteTag, Value(), true);
     });
 }

@@ -19,7 +19,7 @@ namespace qv {
 using pf::Value;
 
 namespace {
-constexpr long kSubmitDetailTag = 1, kOrderTag = 2;
+constexpr long kSubmitDetailTag = 1, kOrderTag = 2, kLookTag = 3;
 constexpr const char* kDetailFailed = "加载数据失败";
 constexpr pf::CGFloat kFailedRowHeight = 60;
 
@@ -29,6 +29,23 @@ void showTitleAlert(const std::string& title) {
 
 std::int64_t quantityOf(const Value& line) {
     return line.containsKey("buyAmount") ? line["buyAmount"].integerValue() : 1;
+}
+
+// A row of the order list that the sent order would have made: unpaid and
+// not cancelled, to the same receiver and address, with the same lines.
+bool madeBy(const Value& row, const Value& sent) {
+    auto text = [](const Value& v) { return v.isString() ? v.str() : v.description(); };
+    const Value& to = sent["orderAddress"];
+    if (text(row["status"]) != "0" || row["disabled"].integerValue() != 0) return false;
+    for (const char* key : {"address", "username", "mobilePhone"})
+        if (text(row[key]) != text(to[key])) return false;
+    const Value &lines = row["orderDetail"], &asked = sent["orderDetail"];
+    if (!lines.isArray() || lines.count() != asked.count()) return false;
+    for (std::size_t i = 0; i < asked.count(); ++i)
+        if (text(lines[i]["medicineId"]) != text(asked[i]["medicineId"]) ||
+            lines[i]["buyAmount"].integerValue() != asked[i]["buyAmount"].integerValue())
+            return false;
+    return true;
 }
 }  // namespace
 
@@ -178,11 +195,30 @@ void QVKSubmitOrderViewController::sureOrder() {
     if (openLoginWithoutUser(*this)) return;
     userId1_ = shopUserId().value_or("");
     medicineId1_ = std::to_string(medicineID_);
+    order_.tap();
+}
+
+void QVKSubmitOrderViewController::postOrder() {
     sending_ = true;
     updateSubmitButton();
-    AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(orderObject())), shared_from_this(),
+    sentOrder_ = orderObject();
+    AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(sentOrder_)), shared_from_this(),
                         pf::format("%@/medicineOrder/saveOrder", restBase()), AllMethod::POST, kOrderTag, Value(),
                         true);
+}
+
+void QVKSubmitOrderViewController::lookForOrder() {
+    sending_ = true;
+    updateSubmitButton();
+    // The newest orders first: the one just made is among them.
+    AllMethod::postData(Value(), shared_from_this(),
+                        pf::format("%@/medicineOrder/orderList/%@/1/10", restBase(), userId1_), AllMethod::GET,
+                        kLookTag, Value(), true);
+}
+
+void QVKSubmitOrderViewController::acceptFound() {
+    accepted_ = found_;
+    showOrder();
 }
 
 void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -202,8 +238,25 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
         mainTable_->reloadData();
         return;
     }
+    if (tag == kLookTag) {
+        sending_ = false;
+        const Value& rows = answer["data"]["pageData"];
+        found_ = Value();
+        if (successIsTrue(answer) && rows.isArray())
+            for (const Value& row : rows.arrayValue())
+                if (madeBy(row, sentOrder_)) {
+                    found_ = Value::dict({{"orderNo", row["orderNo"]}, {"orderId", row["id"]}});
+                    break;
+                }
+        using Found = UnsureChange::Found;
+        order_.looked(!successIsTrue(answer) || !rows.isArray() ? Found::Unread
+                      : found_.isDict()                         ? Found::Made
+                                                                : Found::Missing);
+        return updateSubmitButton();
+    }
     if (tag != kOrderTag) return;
     sending_ = false;
+    if (order_.lost(answer)) return;
     if (successIsTrue(answer) && answer["data"].isDict()) {
         accepted_ = answer["data"];
         showOrder();

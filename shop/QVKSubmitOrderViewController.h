@@ -25,6 +25,7 @@
 #include "core/AllMethodDelegate.h"
 #include "core/KeyedProperties.h"
 #include "core/MoneyText.h"
+#include "core/UnsureChange.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
@@ -96,6 +97,11 @@ private:
     void updateSubmitButton();
     // Pushes the accepted order's detail.
     void showOrder();
+    // The order as the form holds it, sent; the orders read for the one
+    // whose answer was lost (core/UnsureChange.h); one found, accepted.
+    void postOrder();
+    void lookForOrder();
+    void acceptFound();
     bool hasLines() const;
     static void recolour(const std::shared_ptr<pf::UIButton>& chosen, const std::shared_ptr<pf::UIButton>& other);
 
@@ -113,6 +119,9 @@ private:
     bool sending_ = false;
     // The order the server accepted ({orderNo, orderId}); null before.
     pf::Value accepted_;
+    // The last order sent, and the order a look found made by it.
+    pf::Value sentOrder_, found_;
+    UnsureChange order_{{[this] { postOrder(); }, [this] { lookForOrder(); }, [this] { acceptFound(); }}};
     // The medicine's detail (buy at once): asked and not answered yet, or
     // failed, which the line section then says in place of a line.
     bool loadingDetail_ = false, detailFailed_ = false;

@@ -80,7 +80,7 @@ void QVKEditQuickAskViewController::editTap(const std::shared_ptr<pf::UIButton>&
 void QVKEditQuickAskViewController::delTap(const std::shared_ptr<pf::UIButton>& button) {
     pf::ProgressHUD::showWithShimmeringStatus("正在删除", pf::ProgressHUDMaskType::Clear);
     std::string url = pf::format("%@/userFamily/deleteFamilyUser/%@", restBase(), recordOfButton(button)["id"]);
-    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::CHANGING_GET, kDeleteTag, Value(), true);
+    AllMethod::postData(Value(), shared_from_this(), url, AllMethod::GET, kDeleteTag, Value(), true);
 }
 
 void QVKEditQuickAskViewController::dismissView() {

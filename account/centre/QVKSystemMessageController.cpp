@@ -52,8 +52,8 @@ void QVKSystemMessageController::loadData() {
 }
 
 void QVKSystemMessageController::updateMessageStatus(const std::string& messageId) {
-    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), AllMethod::CHANGING_GET, kSystemReadTag,
-                        Value(), false);
+    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), AllMethod::GET, kSystemReadTag, Value(),
+                        false);
 }
 
 void QVKSystemMessageController::messageDetailReply() {

@@ -118,8 +118,8 @@ void QVKTotalMessageViewController::clickBack() {
 }
 
 void QVKTotalMessageViewController::updateMessageStatus(const std::string& messageId) {
-    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), AllMethod::CHANGING_GET, kReadTag,
-                        Value(), false);
+    AllMethod::postData(Value(), shared_from_this(), messageReadURL(messageId), AllMethod::GET, kReadTag, Value(),
+                        false);
 }
 
 void QVKTotalMessageViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,

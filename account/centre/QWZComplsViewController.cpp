@@ -17,6 +17,7 @@ namespace qv {
 
 namespace {
 constexpr long kComplaintSaveTag = 1;
+constexpr const char* kFeedbackMaybeSent = "网络异常，您的意见可能已经提交";
 }  // namespace
 
 using pf::Value;
@@ -115,6 +116,9 @@ void QWZComplsViewController::afOperationAndObject(pf::HTTPRequestOperation&, co
     pf::ProgressHUD::dismiss();
     // Said either way (a refusal or failure in the standard alert, with the
     // server's message or "网络异常"); the form stays open with its text.
+    // An answer lost may have been a feedback received: said so, so that
+    // nobody is asked to send it again.
+    if (outcomeNotKnown(pf::parseJSON(data))) return AllMethod::showAltMsg(Value(kFeedbackMaybeSent));
     if (successfulAnswer(data)) pf::ProgressHUD::showSuccessWithStatus("提交成功");
 }
 

@@ -7,7 +7,9 @@
 #include "core/OneTap.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
+#include "core/SuccessfulAnswer.h"
 #include "core/TextKit.h"
+#include "core/UnsureChange.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Settings.h"
@@ -200,14 +202,21 @@ void QVKEvaluateViewController::commitAction() {
 
 void QVKEvaluateViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                      const Value&) {
-    auto loaded = loadedAnswer(data);
-    if (!loaded) return;
-    const Value& answer = *loaded;
     if (tag == kSave) {
+        pf::ProgressHUD::dismiss();
+        Value answer = pf::parseJSON(data);
+        // A rating whose answer was lost may have been stored: the rating is
+        // read again, and a rated order shows what was stored.
+        if (readAgainWhenLost(answer, [this] { getOrderEvaluation(); })) return;
         AllMethod::showAltMsg(answer["msg"]);
+        // Refused ("该订单已评价"): the server's words, and the stored rating.
+        if (!successIsTrueInAnyCase(answer)) return getOrderEvaluation();
         if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
         return;
     }
+    auto loaded = loadedAnswer(data);
+    if (!loaded) return;
+    const Value& answer = *loaded;
     if (tag != kLoad) return;
     evaluDic_ = answer["data"].isDict() ? answer["data"] : Value::dict();
     if (evaluDic_["is_evaluate"] == "1") {

@@ -6,7 +6,9 @@
 // Where it differs from the phone: positions are checked before use; a
 // selected label without a record is left out of labelIds; without an
 // option for the chosen stars nothing is sent and the overlay shows
-// "加载数据失败"; a stored score outside 1 to 5 shows no stars.
+// "加载数据失败"; a stored score outside 1 to 5 shows no stars. A rating whose
+// answer was lost (said as not known) or refused (the server's words, such as
+// "该订单已评价") reads the rating again: a rated order shows it read-only.
 #pragma once
 
 #include <memory>

@@ -267,7 +267,7 @@ void QVKMyAskRecordCOntrollerViewController::rowAction(const Value& r, long acti
                           : pf::format("%@/order/deleteAdvOrder/%@/%@", restBase(), textOf(r["id"]),
                                        pf::NSUserDefaults::standardUserDefaults().stringForKey("qwz_unifiedUserId"));
                 AllMethod::postData(Value(), shared_from_this(), pf::replacingPercentEscapes(url),
-                                    quick ? AllMethod::POST : AllMethod::CHANGING_GET, kDelete, Value(), true);
+                                    quick ? AllMethod::POST : AllMethod::GET, kDelete, Value(), true);
             });
             return;
         case QVKMyAskRecordCell::kPay:

@@ -12,6 +12,7 @@
 #include "account/AccountClasses.h"
 #include "account/QVKLoginCtrl.h"
 #include "account/QWZLoginViewController.h"
+#include "core/ChangingRoutes.h"
 #include "peers/AccountDemo.h"
 #include "peers/CallServicePeer.h"
 #include "peers/ConsultDemo.h"
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         qv::registerAccountClasses();
+        server.declareChanging(qv::changingGetRoutes(), qv::kChangeMarkField);
         ASSERT_GT(server.start(), 0);
         pf::Settings::shared().set("server.product", pf::Value(server.baseURL()));
         ASSERT_TRUE(accounts.load(peers::accountDemoDataFile()));

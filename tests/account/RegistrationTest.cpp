@@ -197,6 +197,8 @@ TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToTh
     EXPECT_EQ(pf::Inspector::hud().status, "已重新发送验证码");
     EXPECT_FALSE(resend->isEnabled()) << "each resend starts a new countdown";
     ASSERT_TRUE(titleBecomes(resend, "（60）"));
+    // The resend's result holds the screen while it shows.
+    pf::RunLoop::main().advance(2);
 
     struct Case {
         const char *password, *code, *alert;
@@ -224,7 +226,16 @@ TEST_F(RegistrationTest, APasswordResetSendsCodeAndPasswordAsTypedAndReturnsToTh
     EXPECT_EQ(sent[0].decryptedQuery, "uType=0");
     EXPECT_EQ(top<qv::QWZResetPasswordViewController2>(), second) << "the typed texts stay";
 
+    // The server set it and the answer was lost: not known, never a failure.
     code->setText("123456");
+    server.fail("POST", "/vudadedUza/rest/register/updatePwdByVeriCode/*", peers::Fault::answerLost());
+    ASSERT_TRUE(tapTitle("确认修改"));
+    ASSERT_TRUE(answerAlert(++shown));
+    EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
+    EXPECT_EQ(accounts.user("13800000000")["password"], "n");
+    EXPECT_EQ(top<qv::QWZResetPasswordViewController2>(), second);
+    server.clearFaults();
+
     ASSERT_TRUE(tapTitle("确认修改"));
     ASSERT_TRUE(answerAlert(++shown));
     EXPECT_EQ(alertMessages().back(), "密码重置成功");

@@ -6,13 +6,16 @@
 // known, and the screen shows what the server holds. A proxy resets a
 // kept-alive connection used again after an idle pause: a change after a
 // pause goes on a new connection, once, and is made. What reached the server
-// is counted on the proxy in front of it. Screenshots go to <build>/browser/.
+// is counted on the proxy in front of it. The hospital's 取消预约 takes the
+// same road: clicks that follow it at one spot fall on its overlay and its
+// result. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, waitUntil, answerAlert, enciphered,
-  sent, backUntil, atRest, openDoctorFromMessages, typeInto, posts,
+  sent, backUntil, atRest, openDoctorFromMessages, typeInto, posts, bindDemoCard, restartApplication,
+  tapUntilShown, openMedicineFromSearch,
 } from './support.mjs';
 
 useBrowser();
@@ -122,4 +125,137 @@ test('after an idle pause on a connection a proxy resets, 取消关注 and a com
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
+});
+
+// The shop with its answers lost: the server acts, the answer never comes.
+// A piece put in the cart and an order made are looked for before anything
+// is said or sent again, and told as made; an address saved or deleted is
+// said as not known, and the list shows what the server holds. Each went
+// once.
+test('加入购物车, an address saved and deleted and 提交订单 with their answers lost go once and show what was made', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const drop = (tail) => proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(tail).slice(0, 32) });
+  const pass = () => proxies.product.set({ mode: 'pass' });
+  // The address list's path starts as a save's and a deletion's do (the
+  // first block of ciphertext): its reading again is spared.
+  const list = enciphered('consigneeAddress/getAddressList/10001').slice(32, 64);
+  const dropAddress = (tail) => proxies.product.set({
+    mode: 'drop', match: '/rest/' + enciphered(tail).slice(0, 32) + `(?!${list})`,
+  });
+  await signInDemoUser(page);
+
+  // A medicine found by the search: one piece into the cart.
+  await openMedicineFromSearch(page, '高血压', '硝苯地平缓释片');
+  await shows('3');
+  drop('cart/save');
+  await button('加入购物车').click();
+  await shows('加入购物车成功！');
+  await shows('4');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-cart-add.png') });
+  assert.equal(await screen.getByRole('alertdialog').count(), 0, 'nothing said but the piece added');
+  assert.equal(posts(proxies.product, 'cart/save'), 1, 'one piece');
+  pass();
+
+  // The cart checked out; a new address saved, then deleted.
+  await button('购物车').first().click();
+  await shows('去结算');
+  await tapUntilShown(button('去结算'), screen.getByText('选择收货地址', { exact: true }));
+  await tapUntilShown(screen.getByText('选择收货地址', { exact: true }), button('+ 添加地址'));
+  await shows('王小明');
+  await tapUntilShown(button('+ 添加地址'), button('请选择地区'));
+  await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人姓名', exact: true }), '李华');
+  await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人手机号', exact: true }), '13912345678');
+  await tapUntilShown(button('请选择地区'), button('北京 通州'));
+  await typeInto(page, screen.getByRole('textbox', { name: '请输入收货人详细地址', exact: true }), '运河西大街 1 号');
+  await button('Hide keyboard').click();
+  await screen.locator('.keyboard').waitFor({ state: 'detached' });
+  dropAddress('consigneeAddress/save');
+  await button('保存').click();
+  await answerAlert(page, notKnown, '确定');
+  await shows('李华');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-address-saved.png') });
+  assert.equal(posts(proxies.product, 'consigneeAddress/save'), 1, 'one address');
+  dropAddress('consigneeAddress/delete/');
+  await screen.locator('.cell').filter({ hasText: '李华' }).first().getByRole('button', { name: '删除', exact: true }).click();
+  await answerAlert(page, notKnown, '确定');
+  await waitUntil('李华 gone', async () => (await screen.getByText('李华', { exact: true }).count()) === 0, 10000);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-address-deleted.png') });
+  // A save's and a deletion's paths start alike: one of each.
+  assert.equal(posts(proxies.product, 'consigneeAddress/delete/'), 2, 'one deletion');
+  pass();
+
+  // The order, its answer lost: found among the orders, it opens.
+  await tapUntilShown(screen.getByText('王小明', { exact: true }).first(), button('提交订单'));
+  drop('medicineOrder/saveOrder');
+  await button('提交订单').click();
+  await shows('订单详情');
+  await screen.getByText(/^M\d{11}$/).first().waitFor();
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-medicine-order.png') });
+  assert.equal(posts(proxies.product, 'medicineOrder/saveOrder'), 1, 'one order');
+  pass();
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// 预约查询 (opened by name) on a screen short enough that the sheet's 取消预约
+// stands over the second appointment, clicked three times 0.6 s apart at
+// that spot: the first cancels the chosen appointment; the others fall on
+// the change's overlay and its result, so no sheet of the row beneath opens.
+test('预约查询 取消预约 clicked three times at one spot cancels one appointment', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  await bindDemoCard(page);
+  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'AppointmentQuery', QELVORA_SCREEN_HEIGHT: '420' });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  const rows = () => screen.locator('.cell').evaluateAll((cells) => cells.map((c) => c.innerText));
+  await shows('预约查询');
+  await waitUntil('the appointments', async () => (await screen.locator('.cell').count()) >= 2);
+  const before = await rows();
+  assert.match(before[0], /已预约/);
+  await atRest(page);
+  // Every sheet and alert that comes from now on.
+  await page.evaluate(() => {
+    window.dialogs = 0;
+    new MutationObserver((changes) => {
+      for (const c of changes) {
+        for (const n of c.addedNodes) {
+          if (n.nodeType === 1 && (n.matches('[role=alertdialog]') || n.querySelector('[role=alertdialog]'))) window.dialogs++;
+        }
+      }
+    }).observe(document.getElementById('screen'), { subtree: true, childList: true });
+  });
+  await screen.locator('.cell').first().click();
+  await button('取消预约').waitFor();
+  await atRest(page);
+  const box = await button('取消预约').boundingBox();
+  const start = Date.now();
+  for (const at of [0, 600, 1200]) {
+    await new Promise((r) => setTimeout(r, Math.max(0, start + at - Date.now())));
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  await shows('取消成功');
+  await waitUntil('the first appointment cancelled', async () => /已取消/.test((await rows())[0]), 10000);
+  await waitUntil('the result gone', async () => (await screen.getByText('取消成功', { exact: true }).count()) === 0, 10000);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'appointment-cancelled-once.png') });
+  assert.equal(await page.evaluate(() => window.dialogs), 1, 'the chosen row\'s sheet, and no other');
+  assert.deepEqual((await rows()).slice(1), before.slice(1), 'the other appointments as they were');
+
+  assert.deepEqual(await pageProblems(page), []);
+  again.app.kill('SIGTERM');
+  again.peers.kill('SIGTERM');
 });

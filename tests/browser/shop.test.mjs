@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, tapUntilShown, answerAlert,
-  atRest, webPageShows,
+  atRest, webPageShows, openMedicineFromSearch,
 } from './support.mjs';
 
 useBrowser();
@@ -25,20 +25,9 @@ test('shop: a medicine from the search, into the cart, ordered and paid at the p
   const partner = () => page.frameLocator('iframe[data-web]');
   await signInDemoUser(page);
 
-  await screen.getByRole('tab', { name: '首页' }).click();
-  await screen.getByRole('button', { name: '搜索', exact: true }).click();
-  await shows('热搜');
-  const field = screen.getByRole('textbox', { name: '搜索医生、疾病、药品、医院', exact: true });
-  await typeInto(page, field, '高血压');
-  await page.keyboard.press('Enter');
-  // Each answer reloads the kinds' rows, and a reload may hand a row's view
-  // to another row: the click waits until all four kinds are in.
-  for (const kind of ['相关医生', '相关疾病', '相关药品', '相关文章']) await shows(kind);
-  await screen.getByText('相关药品', { exact: true }).first().click();
-  await screen.getByText('硝苯地平缓释片', { exact: true }).first().click();
+  await openMedicineFromSearch(page, '高血压', '硝苯地平缓释片');
 
   // The detail: name and price, then one piece into the cart.
-  await shows('药品详情');
   await shows('18.50');
   await shows('规格参数');
   await page.screenshot({ path: path.join(shots, 'shop-detail.png') });

@@ -551,6 +551,24 @@ export async function openDoctorFromMessages(page) {
   await screen.getByText('医生主页', { exact: true }).first().waitFor();
 }
 
+// From the home tab's search, the medicine's detail: the query's medicines,
+// then the one named so.
+export async function openMedicineFromSearch(page, query, medicine) {
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await screen.getByRole('tab', { name: '首页' }).click();
+  await screen.getByRole('button', { name: '搜索', exact: true }).click();
+  await shows('热搜');
+  await typeInto(page, screen.getByRole('textbox', { name: '搜索医生、疾病、药品、医院', exact: true }), query);
+  await page.keyboard.press('Enter');
+  // Each answer reloads the kinds' rows, and a reload may hand a row's view
+  // to another row: the click waits until all four kinds are in.
+  for (const kind of ['相关医生', '相关疾病', '相关药品', '相关文章']) await shows(kind);
+  await screen.getByText('相关药品', { exact: true }).first().click();
+  await screen.getByText(medicine, { exact: true }).first().click();
+  await shows('药品详情');
+}
+
 // The doctor's page, opened so, whose price opens its consultation form,
 // titled so.
 export async function openConsultForm(page, price, title) {

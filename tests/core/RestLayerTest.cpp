@@ -4,13 +4,17 @@
 
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
+#include "core/ChangingRoutes.h"
 #include "core/ServerBase.h"
+#include "core/SuccessfulAnswer.h"
 #include "peers/ProductServer.h"
 #include "peers/ServerCipher.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "tests/platform/net/RawServer.h"
 #include "tests/support/TestSupport.h"
@@ -155,9 +159,10 @@ TEST_F(RestLayerTest, GetsFollowTheFlag) {
     EXPECT_EQ(screen->calls[0].data, kAnswer);
 }
 
-// A GET that changes something goes out as a GET, and once: a server that
-// acts on it and then drops the kept-alive connection it came on gets no
-// second one, and the screen has no answer ("fail").
+// A GET that changes something goes out as a GET, and once, though its
+// caller sends it as any GET: the layer knows the route. A server that acts
+// on it and then drops the kept-alive connection it came on gets no second
+// one, and the screen has no answer ("fail").
 TEST_F(RestLayerTest, AChangingGetIsSentOnce) {
     qvtest::RawServer raw([](const std::string& request) -> std::optional<std::string> {
         if (pf::contains(request, "/cart/delete/")) return std::nullopt;  // acts, then drops the connection
@@ -167,13 +172,75 @@ TEST_F(RestLayerTest, AChangingGetIsSentOnce) {
     AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/cart/cartList/U1"), AllMethod::GET, 1, Value(),
                         false);
     answered(2);
-    AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/cart/delete/U1?id=7"), AllMethod::CHANGING_GET, 2,
-                        Value(), false);
+    AllMethod::postData(Value(), screen, raw.url("/vudadedUza/rest/cart/delete/U1?id=7"), AllMethod::GET, 2, Value(),
+                        false);
     answered(4);
     EXPECT_EQ(screen->calls[2].data, "fail");
     auto wire = raw.requests();
     ASSERT_EQ(wire.size(), 2u) << "the delete went once";
     EXPECT_TRUE(wire[1].starts_with("GET /vudadedUza/rest/cart/delete/U1?id=7 HTTP/1.1\r\n")) << wire[1];
+}
+
+// Every route declared changing, sent by its caller as a plain GET (its
+// path encrypted, as the screens send it): the server acts on it and drops
+// its answer. It went once, marked as a change, was acted on once, and the
+// caller is told an answer that says nothing of it: not known.
+TEST_F(RestLayerTest, EveryDeclaredChangeGoesMarkedOnceAndItsLostAnswerIsNotKnown) {
+    server.declareChanging(qv::changingGetRoutes(), qv::kChangeMarkField);
+    std::map<std::string, int> acted;
+    long tag = 0;
+    for (const std::string& route : qv::changingGetRoutes()) {
+        SCOPED_TRACE(route);
+        server.clearRequests();
+        server.route("GET", route, [&acted, route](const RecordedRequest&) {
+            ++acted[route];
+            return Answer::text(R"({"success":"true"})");
+        });
+        server.fail("GET", route, Fault::answerLost());
+        std::string path = route;
+        for (auto open = path.find('{'); open != std::string::npos; open = path.find('{'))
+            path.replace(open, path.find('}', open) - open + 1, "x1");
+        AllMethod::postData(Value(), screen, server.baseURL() + path + "?id=7", AllMethod::GET, ++tag, Value(), true);
+        answered(static_cast<std::size_t>(2 * tag));
+        const auto wire = server.requests();
+        ASSERT_EQ(wire.size(), 1u);
+        EXPECT_EQ(wire[0].decryptedPath, path);
+        EXPECT_EQ(wire[0].header(qv::kChangeMarkField), "1");
+        EXPECT_EQ(acted[route], 1);
+        EXPECT_EQ(screen->calls.back().data, "fail");
+        EXPECT_TRUE(qv::outcomeNotKnown(pf::parseJSON(screen->calls.back().data)));
+    }
+}
+
+// A GET of a route declared changing that did not come through the request
+// layer (sent straight on the network, unmarked) is refused where it is
+// tried, and nothing is acted on; a read beside it is answered.
+TEST_F(RestLayerTest, AChangeSentAnotherWayIsRefused) {
+    server.declareChanging(qv::changingGetRoutes(), qv::kChangeMarkField);
+    int deleted = 0;
+    server.route("GET", "/vudadedUza/rest/cart/delete/{user}", [&](const RecordedRequest&) {
+        ++deleted;
+        return Answer::text(R"({"success":"true"})");
+    });
+    server.route("GET", "/vudadedUza/rest/cart/cartList/{user}", Answer::text(R"({"success":"true"})"));
+    auto manager = pf::HTTPRequestOperationManager::manager();
+    manager->setResponseSerializer(pf::HTTPResponseSerializer::serializer());
+    std::vector<int> statuses;
+    auto status = [](const pf::HTTPRequestOperation& op) { return op.response() ? op.response()->statusCode() : 0; };
+    for (const char* path : {"/vudadedUza/rest/cart/delete/U1?id=7", "/vudadedUza/rest/cart/cartList/U1"}) {
+        manager->GET(
+            server.baseURL() + path, Value(),
+            [&](pf::HTTPRequestOperation& op, const Value&) { statuses.push_back(status(op)); },
+            [&](pf::HTTPRequestOperation& op, const pf::NSError&) { statuses.push_back(status(op)); });
+        const std::size_t answered = statuses.size() + 1;
+        ASSERT_TRUE(qvtest::waitFor([&] { return statuses.size() == answered; }));
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{400, 200}));
+    EXPECT_EQ(deleted, 0);
+    const auto wire = server.requests();
+    ASSERT_EQ(wire.size(), 2u);
+    EXPECT_TRUE(wire[0].unmarkedChange);
+    EXPECT_FALSE(wire[1].unmarkedChange);
 }
 
 TEST_F(RestLayerTest, APostWithoutBodyCarriesNoContentLength) {

@@ -63,6 +63,8 @@ protected:
         if (cell) walk(*cell);
         return out;
     }
+    // Asks for the refund of a paid order, its answer lost or not.
+    void refundsOnce(bool lost);
     // The chooser's list of coupons, on its second segment.
     static std::shared_ptr<pf::UITableView> couponTable() { return pf::visibleViewOfClass<pf::UITableView>(); }
 };
@@ -103,21 +105,28 @@ TEST_F(OrderScreenTest, RowsAndBottomBarFollowTypeAndStatus) {
     EXPECT_EQ(rowTexts(clinic, 2).back(), "义诊");
 }
 
-TEST_F(OrderScreenTest, RefundIsSentAndThenTheButtonIsDeadForGood) {
+// A refund asked once, whether its answer came or was lost on the way back
+// (the server filed it all the same): the order is read again and its
+// button is dead for good, so a second tap files nothing.
+void OrderScreenTest::refundsOnce(bool lost) {
+    if (lost) server.fail("POST", kRest + "orderPay/returnAdvOrder/*", peers::Fault::answerLost());
     auto s = open("AO800001", "1", "1");
     tapPay(s);
     awaitRequests(kRest + "orderPay/returnAdvOrder/", 1);
     // Status 1: fee type "0"; the unified user id travels beside user_id.
     EXPECT_EQ(requestsTo(kRest + "orderPay/returnAdvOrder/")[0].decryptedPath,
               kRest + "orderPay/returnAdvOrder/10001/U10001/Q2016050801/0");
-    EXPECT_EQ(alertMessages().back(), "申请退费已经提交！");
     awaitRequests(kRest + "order/orderDetail/", 2);
+    EXPECT_EQ(alertMessages().back(), lost ? "网络异常，请稍后查看" : "申请退费已经提交！");
     EXPECT_EQ(barText(s, 30003), "退费中");
     pf::UIEvents::tap(s->bottomView()->viewWithTag(30003));  // the touch finds no button to take it
     s->payButtonAction();
     settleNetwork();
     EXPECT_EQ(requestsTo(kRest + "orderPay/returnAdvOrder/").size(), 1u);
 }
+
+TEST_F(OrderScreenTest, RefundIsSentAndThenTheButtonIsDeadForGood) { refundsOnce(false); }
+TEST_F(OrderScreenTest, ARefundWhoseAnswerIsLostSaysSoAndTheButtonIsDeadForGood) { refundsOnce(true); }
 
 TEST_F(OrderScreenTest, DiscountsThatSettleTheOrderLeadToTheConfirmation) {
     auto s = open("AO800002", "2", "0");  // 50.00; the wallet holds Qel币 12 and coupons of 10 and 20

@@ -177,4 +177,58 @@ TEST_F(AppointOrderTest, ACancelledRecordIsNotCancelledAgain) {
     EXPECT_TRUE(sent("updateRecord").empty());
 }
 
+// The hospital cancelled and its answer was lost, or the record shown was
+// cancelled meanwhile: either way the record shows what the server holds,
+// the person is told (not known, or the server's refusal), and nothing is
+// cancelled twice.
+TEST_F(AppointOrderTest, ACancellationLostOrRefusedShowsTheStatusTheServerHolds) {
+    struct Case {
+        const char* what;
+        bool lost;
+        const char* said;
+    } cases[] = {
+        {"the answer lost", true, "网络异常，请稍后查看"},
+        {"cancelled already", false, ""},
+    };
+    const Value cancelled = record(Value::dict({{"status", "6"}, {"status_desc", "已取消"}}));
+    Value held;  // the record as the server holds it
+    auto hold = [&](const Value& r) {
+        held = r;
+        answer_ = Value::dict({{"success", "true"}, {"data", r}});
+    };
+    product.route("POST", "/vudadedUza/rest/app/updateRecord", [&](const peers::RecordedRequest&) {
+        if (held["status"] == "6")
+            return peers::Answer::json(Value::dict({{"success", "false"}, {"msg", "订单已取消,不能重复操作"}}));
+        hold(cancelled);
+        return peers::Answer::json(Value::dict({{"success", "true"}, {"msg", "取消成功"}}));
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        product.clearRequests();
+        if (c.lost) product.fail("POST", "/vudadedUza/rest/app/updateRecord", peers::Fault::answerLost());
+        else product.clearFaults();
+        auto s = open("A7001");
+        held = record();
+        // Cancelled elsewhere while this screen showed it as booked.
+        if (!c.lost) hold(cancelled);
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消预约")));
+        finish();
+        if (c.lost) {
+            EXPECT_EQ(lastAlert(), c.said);
+        }
+        EXPECT_EQ(sent("/app/findRecord/A7001").size(), 2u);
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        EXPECT_EQ(label(table->cellForRowAtIndexPath({0, 0}), 1)->text(), "已取消");
+        EXPECT_EQ(nav->topViewController(), s);
+        while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+        finish(3.0);
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消预约")));
+        finish();
+        EXPECT_EQ(sent("/app/updateRecord").size(), 1u);
+        while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+        finish(3.0);
+        nav.reset();
+    }
+}
+
 }  // namespace

@@ -278,6 +278,12 @@ protected:
         nav->pushViewController(list, false);
         settle();
     }
+    // The result text of a change holds the screen while it shows: a person
+    // waits for it to go.
+    void resultGone() {
+        pf::RunLoop::main().advance(2);
+        settle();
+    }
     bool chooseInSheet(std::int64_t row, const std::string& button) {
         if (!pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, row})) return false;
         bool ok = pf::UIEvents::chooseAlertButton(button);
@@ -322,6 +328,7 @@ TEST_F(AppointmentsTest, TheListAndItsSheetCancelOrNumberOnlyOpenAppointments) {
     EXPECT_TRUE(pf::ProgressHUD::isVisible());
     EXPECT_EQ(requests("20209").size(), 2u);
     EXPECT_EQ(list->appointmentList()[0]["appStatus"], "已取号");
+    resultGone();
     ASSERT_TRUE(chooseInSheet(0, "取消预约"));
     EXPECT_EQ(lastAlert(), "预约");
     EXPECT_TRUE(requests("20210").empty());
@@ -348,6 +355,55 @@ TEST_F(AppointmentsTest, ACancellationWhoseAnswerWasLostIsSaidAsNotKnown) {
     settle();
     EXPECT_EQ(requests("20210").size(), 2u);
     EXPECT_EQ(lastAlert(), "网络异常，请稍后查看");
+}
+
+// An answer to a change that cannot be read is no word of the hospital's:
+// the change may have been made. It is said as not known, never as a
+// failure, and the list is read again.
+TEST_F(AppointmentsTest, AChangeWhoseAnswerCannotBeReadIsNotKnown) {
+    for (const auto& [button, code] : {std::pair{"取消预约", "20210"}, std::pair{"取号", "20211"}}) {
+        SCOPED_TRACE(button);
+        hospital.setAnswer(code, "not xml <<<");
+        openList();
+        hospital.clearRequests();
+        ASSERT_TRUE(chooseInSheet(0, button));
+        EXPECT_EQ(requests(code).size(), 1u);
+        EXPECT_EQ(lastAlert(), "网络异常，请稍后查看");
+        EXPECT_NE(pf::ProgressHUD::state().kind, pf::ProgressHUDKind::Error) << pf::ProgressHUD::state().status;
+        EXPECT_EQ(requests("20209").size(), 1u) << "the list is read again";
+        pf::UIEvents::chooseAlertButton("确定");
+    }
+}
+
+// Clicks at one spot, 0.6 s apart: the first presses the sheet's 取消预约,
+// the next land where the list lies beneath it. The change's overlay, and
+// its result text after it, take them: one appointment is cancelled and no
+// other sheet opens.
+TEST_F(AppointmentsTest, AStreamOfClicksAtOneSpotCancelsOneAppointment) {
+    std::string rows;
+    for (int i = 1; i <= 6; ++i)
+        rows += "<OPRegisterInfo><appId>APP10" + std::to_string(i) + "</appId><seqCode>" + std::to_string(i) +
+                "</seqCode><admitDate>2026-12-18</admitDate><admitTimeRange>08:00-11:30</admitTimeRange>"
+                "<admitAddress>门诊楼二层</admitAddress><sessionName>上午</sessionName><doctorName>严志强</doctorName>"
+                "<doctorSessType>普通门诊</doctorSessType><appStatusCode>I</appStatusCode><appStatus>已预约</appStatus>"
+                "<departmentName>消化内科</departmentName><feeSum>15.00</feeSum></OPRegisterInfo>";
+    hospital.setAnswer("20209", answerOf(rows));
+    openList();
+    ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
+    finish();
+    auto cancel = pf::Inspector::buttonWithTitle("取消预约");
+    ASSERT_TRUE(cancel);
+    const pf::CGRect b = cancel->bounds();
+    const pf::CGPoint spot = cancel->convertPointToView({b.size.width / 2, b.size.height / 2}, nullptr);
+    const std::size_t shown = alertMessages().size();
+    for (int click = 0; click < 3; ++click) {
+        pf::UIEvents::tapAt(spot);
+        settle();
+        pf::RunLoop::main().advance(0.6);
+    }
+    settle();
+    EXPECT_EQ(requests("20210").size(), 1u);
+    EXPECT_EQ(alertMessages().size(), shown) << "no other sheet opened";
 }
 
 TEST_F(AppointmentsTest, AnEmptyListShowsTheLabelAndABrokenOneTellsIt) {
@@ -389,6 +445,7 @@ TEST_F(AppointmentsTest, TheDetailConfirmsItsCancelAndOpensTheNumberWithTheBalan
     EXPECT_EQ(fields(requests("20210")[0])["hospitalId"], "H001");
     EXPECT_EQ(pf::ProgressHUD::state().status, "已过取消时间");
     EXPECT_TRUE(pf::Inspector::buttonWithTitle("取消预约"));
+    resultGone();
 
     // The number: the queue-number screen with the first record.
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取号")));

@@ -2,6 +2,8 @@
 // Alipay, and the registration records with their detail.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <functional>
 
@@ -321,6 +323,47 @@ TEST_F(RegistrationTest, PayingNowLocksSignsAndHandsOverTheOrder) {
     auto shown = std::dynamic_pointer_cast<qv::QVKResultViewController>(result);
     ASSERT_TRUE(shown);
     EXPECT_TRUE(pf::Inspector::viewWithText("付款成功"));
+}
+
+// The hospital locked a number and its answer was lost: its locked numbers
+// are read before anything is said, and the number there is paid as the
+// lock's answer would have had it paid; when they cannot be read, it is not
+// known, and the next tap reads them before it locks again. One number
+// however the person retries.
+TEST_F(RegistrationTest, ALockWhoseAnswerIsLostIsLookedForBeforeAnotherIsLocked) {
+    readyWithCards();
+    auto& alipay = pf::AlipaySDK::defaultService();
+    for (bool unreadOnce : {false, true}) {
+        SCOPED_TRACE(unreadOnce ? "the locked numbers not read at first" : "the locked numbers read");
+        auto unread = std::make_shared<std::atomic<bool>>(unreadOnce);
+        hospital.setHandler([this, unread](const peers::HospitalServer::Request& r) -> std::optional<std::string> {
+            if (r.requestCode == "20709" && unread->exchange(false)) return std::string("<Response><ResultCode>");
+            return demoAnswer(r);
+        });
+        auto order = openOrder(schedule("N", "2026-01-05"), true);
+        hospital.clearRequests();
+        hospital.dropAnswersOf("20226");
+        auto payByWallet = [&] {
+            order->getPayTypeAction();
+            settle();
+            pf::UIEvents::chooseAlertButton("支付宝");
+            settle();
+        };
+        payByWallet();
+        hospital.dropAnswersOf("");
+        if (unreadOnce) {
+            EXPECT_EQ(lastAlert(), "网络异常，请稍后查看");
+            EXPECT_FALSE(alipay.hasPendingPayment());
+            pf::UIEvents::chooseAlertButton("确定");
+            payByWallet();
+        }
+        EXPECT_EQ(requests("20226").size(), 1u);
+        EXPECT_EQ(requests("20709").size(), unreadOnce ? 2u : 1u);
+        ASSERT_TRUE(alipay.hasPendingPayment());
+        EXPECT_NE(orderOf(alipay.pendingOrderString()).find("total_fee=\"15.00\""), std::string::npos);
+        alipay.finishPayment(Value::dict({{"resultStatus", "6001"}}));
+        finish();
+    }
 }
 
 TEST_F(RegistrationTest, UnpaidOrUnusableKeysEndThePayment) {

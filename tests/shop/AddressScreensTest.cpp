@@ -4,11 +4,15 @@
 // an address into the order form; nothing sent without a signed-in user.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <utility>
+
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/kit/AreaPickerView.h"
 #include "shop/QVKAddAddressViewController.h"
+#include "shop/QVKAddressFormViewController.h"
 #include "shop/QVKAddressListViewController.h"
 #include "shop/QVKEditAddressViewController.h"
 #include "shop/QVKSubmitOrderViewController.h"
@@ -190,6 +194,91 @@ TEST_F(AddressTest, DeleteActsOnItsRowAndChoosingFillsTheOrderForm) {
     auto row = pf::visibleViewOfClass<pf::UITableView>()->cellForRowAtIndexPath({0, 0});
     EXPECT_TRUE(showsText(row, "王小明"));
     EXPECT_TRUE(showsText(row, "北京 朝阳  建国路 88 号"));
+}
+
+// The server saved or deleted and its answer was lost: the person is told
+// that it is not known, back on the list, which shows what the server holds
+// (an address added is listed there, so it is not added twice).
+TEST_F(AddressTest, AChangeWhoseAnswerIsLostShowsTheServersAddresses) {
+    struct Case {
+        const char* what;
+        const char* shown;  // an address text the list shows afterwards ("" none)
+        std::int64_t listed;
+    } cases[] = {
+        {"an edit", "广东 广州 天河区 体育西路 2 号", 2},
+        {"an addition", "北京 通州  运河西大街 1 号", 3},
+        {"a deletion", "", 1},
+    };
+    // The addresses as the server holds them.
+    auto held = std::make_shared<std::pair<std::mutex, Value>>();
+    auto answer = [held] {
+        std::lock_guard lock(held->first);
+        return peers::Answer::json(Value::dict({{"success", "true"}, {"data", held->second}}));
+    };
+    server.route("GET", kAddressList, [answer](const peers::RecordedRequest&) { return answer(); });
+    server.route("POST", kAddressSave, [held, answer](const peers::RecordedRequest& r) {
+        Value body = pf::parseJSON(bodyOf(r));
+        std::lock_guard lock(held->first);
+        Value record = Value::dict({{"id", body["id"].str().empty() ? "AD3" : body["id"].str()},
+                                    {"username", body["username"]},
+                                    {"mobilePhone", body["mobilePhone"]},
+                                    {"province", body["province"]},
+                                    {"city", body["city"]},
+                                    {"country", body["country"]},
+                                    {"address", body["address"]}});
+        auto& items = held->second.mutableArray();
+        if (body["id"].str() == "AD2") items[1] = record;
+        else items.push_back(record);
+        return peers::Answer::text(R"({"success":"true","msg":"保存成功"})");
+    });
+    server.route("POST", "/vudadedUza/rest/consigneeAddress/delete/{id}", [held](const peers::RecordedRequest&) {
+        std::lock_guard lock(held->first);
+        held->second.mutableArray().pop_back();
+        return peers::Answer::text(R"({"success":"true","msg":"删除成功"})");
+    });
+    for (const char* route : {kAddressSave.c_str(), "/vudadedUza/rest/consigneeAddress/delete/*"})
+        server.fail("POST", route, peers::Fault::answerLost());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard lock(held->first);
+            held->second = shopAddresses();
+        }
+        server.clearRequests();
+        openList();
+        std::string what = c.what;
+        if (what == "a deletion") {
+            ASSERT_TRUE(pf::UIEvents::tap(rowButton(1, "删除")));
+        } else {
+            if (what == "an edit") {
+                ASSERT_TRUE(pf::UIEvents::tap(rowButton(1, "编辑")));
+            } else {
+                ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("+ 添加地址")));
+                finishAnimations();
+                pf::UIEvents::type(pf::textFieldBeside("收货人"), "王小明");
+                pf::UIEvents::type(pf::textFieldBeside("手机号码"), "13800000000");
+                ASSERT_TRUE(pf::UIEvents::tapText("请选择地区"));
+                std::dynamic_pointer_cast<qv::QVKAddressFormViewController>(top())->touchesBegan(pf::UITouch());
+            }
+            finishAnimations();
+            auto street = pf::textFieldBeside("详细地址");
+            ASSERT_TRUE(street);
+            street->setText("");
+            pf::UIEvents::type(street, what == "an edit" ? "体育西路 2 号" : "运河西大街 1 号");
+            ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("保存")));
+        }
+        until([&] { return requestsTo(kAddressList).size() == 2 && listed(c.listed); }, "the list read again");
+        finishAnimations();
+        EXPECT_EQ(top(), list);
+        EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
+        if (*c.shown) {
+            EXPECT_TRUE(seen(c.shown));
+        }
+        EXPECT_EQ(requestsTo(kAddressSave).size() + requestsTo("/vudadedUza/rest/consigneeAddress/delete/").size(), 1u);
+        while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+        finishAnimations();
+        startAfresh();
+    }
 }
 
 TEST_F(AddressTest, WithoutAUserNothingIsSentAndTheLoginOpens) {

@@ -150,6 +150,43 @@ TEST_F(MedicineDetailTest, AddingAPieceSendsTheRecordThenCountsTheCartFliesThePi
     EXPECT_FALSE(seen("加入购物车成功！"));
 }
 
+// The piece reached the cart and the answer was lost: the cart is read
+// before anything is said, and the piece there is told as added; when the
+// cart cannot be read it is not known, and the next tap reads the cart
+// before it adds. One piece however the person retries.
+TEST_F(MedicineDetailTest, APieceWhoseAnswerIsLostIsLookedForInTheCartBeforeAnotherIsAdded) {
+    for (bool cartFailsOnce : {false, true}) {
+        SCOPED_TRACE(cartFailsOnce ? "the cart not read at first" : "the cart read");
+        std::size_t counted = sent("cart/cartList/10001");
+        auto detail = openDetail(1001);
+        awaitShopRequests("cart/cartList/10001", counted + 1);
+        settleNetwork();
+        const std::string more = std::to_string(std::stoi(badge(*detail)) + 1);
+        std::size_t saves = sent("cart/save");
+        server.fail("POST", qvtest::kShopRest + "cart/save", peers::Fault::answerLost());
+        if (cartFailsOnce) server.fail("GET", qvtest::kShopRest + "cart/cartList/10001", peers::Fault::errorPage(502));
+        std::size_t lists = sent("cart/cartList/10001");
+        ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
+        awaitShopRequests("cart/cartList/10001", lists + 1);
+        settleNetwork();
+        server.clearFaults();
+        if (cartFailsOnce) {
+            EXPECT_EQ(alertMessages(), std::vector<std::string>{"网络异常，请稍后查看"});
+            EXPECT_FALSE(seen("加入购物车成功！"));
+            pf::UIEvents::chooseAlertButton("确定");
+            finishAnimations();
+            ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
+            settleNetwork();
+        } else {
+            EXPECT_TRUE(alertMessages().empty());
+        }
+        EXPECT_TRUE(seen("加入购物车成功！"));
+        until([&] { return badge(*detail) == more; }, "the cart counted again");
+        EXPECT_EQ(sent("cart/save"), saves + 1);
+        startAfresh();
+    }
+}
+
 TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuyingPassesOnlyTheId) {
     server.route("GET", qvtest::kShopRest + "medicineSearch/medicineDetail/42",
                  qvtest::ok(Value::dict({{"id", 42}, {"goodsName", "无规格的药"}, {"price", "9"}})));

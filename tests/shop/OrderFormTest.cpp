@@ -5,6 +5,9 @@
 // button's guard, and once accepted its "查看订单"; no address, no user.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <utility>
+
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -203,6 +206,91 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
     EXPECT_TRUE(top()->isKindOfClass("QVKOrderClearController"));
     EXPECT_EQ(top()->valueForKey("orderSn"), "M2026121401");
     EXPECT_EQ(top()->valueForKey("orderID"), "MO101");
+}
+
+// An order whose answer was lost looks for the order it would have made
+// before anything else is said or sent: found, it opens as made; missing,
+// the order failed; the orders not read, not known, and the next tap looks
+// again before it orders. One order however the person retries.
+TEST_F(OrderFormTest, AnOrderWhoseAnswerIsLostIsLookedForBeforeAnotherIsMade) {
+    struct Case {
+        const char* what;
+        peers::Fault fault;  // on the order
+        bool listFailsOnce;  // the first look cannot read the orders
+        const char* said;    // after the first tap ("" nothing)
+        std::size_t orders;  // orders made in the end
+    } cases[] = {
+        {"made, the answer lost", peers::Fault::answerLost(), false, "", 1},
+        {"made, the answer and the first look lost", peers::Fault::answerLost(), true, "网络异常，请稍后查看", 1},
+        {"not made", peers::Fault::closeConnection(), false, "网络异常", 1},
+    };
+    struct Held {
+        std::mutex mutex;
+        Value orders = Value::array();
+        bool listFails = false;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        auto held = std::make_shared<Held>();
+        held->listFails = c.listFailsOnce;
+        server.route("POST", kSaveOrder, [held](const peers::RecordedRequest& r) {
+            Value body = pf::parseJSON(bodyOf(r));
+            std::lock_guard lock(held->mutex);
+            std::string n = std::to_string(101 + held->orders.count());
+            Value order = Value::dict({{"id", "MO" + n},
+                                       {"orderNo", "M2026121" + n},
+                                       {"status", "0"},
+                                       {"disabled", 0},
+                                       {"address", body["orderAddress"]["address"]},
+                                       {"username", body["orderAddress"]["username"]},
+                                       {"mobilePhone", body["orderAddress"]["mobilePhone"]},
+                                       {"orderDetail", body["orderDetail"]}});
+            held->orders.mutableArray().insert(held->orders.mutableArray().begin(), order);
+            return peers::Answer::json(
+                Value::dict({{"success", "true"},
+                             {"data", Value::dict({{"orderNo", order["orderNo"]}, {"orderId", order["id"]}})}}));
+        });
+        // An unpaid order of other lines is not taken for it.
+        held->orders.addObject(
+            Value::dict({{"id", "MO100"},
+                         {"orderNo", "M2026121100"},
+                         {"status", "0"},
+                         {"disabled", 0},
+                         {"address", "北京 通州  运河西大街 1 号"},
+                         {"username", "王小明"},
+                         {"mobilePhone", "13800000000"},
+                         {"orderDetail", Value::array({Value::dict({{"medicineId", 7}, {"buyAmount", 1}})})}}));
+        server.route("GET", "/vudadedUza/rest/medicineOrder/orderList/10001/1/10",
+                     [held](const peers::RecordedRequest&) {
+                         std::lock_guard lock(held->mutex);
+                         if (std::exchange(held->listFails, false)) return peers::Answer::text("<html>502</html>", 502);
+                         return peers::Answer::json(Value::dict(
+                             {{"success", "true"},
+                              {"data", Value::dict({{"pageData", held->orders}, {"totals", held->orders.count()}})}}));
+                     });
+        server.fail("POST", kSaveOrder, c.fault);
+        openCart(Value::array({cartLine("C1", 42, "12.5", 2)}));
+        chooseAddress();
+        ASSERT_TRUE(pf::UIEvents::tap(submitButton()));
+        settleNetwork();
+        finishAnimations();
+        EXPECT_EQ(alertMessages().empty() ? "" : alertMessages().back(), std::string(c.said));
+        server.clearFaults();
+        if (top() == form) {
+            while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+            finishAnimations();
+            ASSERT_TRUE(pf::UIEvents::tap(submitButton()));
+            settleNetwork();
+            finishAnimations();
+        }
+        ASSERT_TRUE(top()->isKindOfClass("QVKOrderClearController"));
+        std::lock_guard lock(held->mutex);
+        EXPECT_EQ(top()->valueForKey("orderID"), held->orders[0]["id"]);
+        EXPECT_EQ(held->orders.count(), c.orders + 1);
+        EXPECT_EQ(requestsTo(kSaveOrder).size(), c.fault.kind == peers::Fault::Kind::AnswerLost ? 1u : 2u);
+        startAfresh();
+    }
 }
 
 TEST_F(OrderFormTest, AQuantityAndATitleTypedWithTheKeyboardUpAreOrdered) {

@@ -1,5 +1,6 @@
 #include "tests/support/ServerScreenTest.h"
 
+#include "core/ChangingRoutes.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -52,6 +53,7 @@ std::vector<std::string> saidSince(const SaidMark& mark) {
 
 void ServerScreenTest::SetUp() {
     ScreenTest::SetUp();
+    server.declareChanging(qv::changingGetRoutes(), qv::kChangeMarkField);
     ASSERT_GT(server.start(), 0);
     pf::Settings::shared().set("server.product", pf::Value(server.baseURL()));
     signIn();

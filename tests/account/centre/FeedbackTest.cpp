@@ -100,7 +100,11 @@ TEST_F(FeedbackTest, TheSendSaysWhetherTheServerTookIt) {
          [this] {
              server.fail("POST", "/vudadedUza/rest/complaint/saveComp", qvtest::faultOf(qvtest::Failure::ServerError));
          },
-         {"网络异常"},
+         {"网络异常，您的意见可能已经提交"},
+         nullptr},
+        {"taken, its answer lost",
+         [this] { server.fail("POST", "/vudadedUza/rest/complaint/saveComp", peers::Fault::answerLost()); },
+         {"网络异常，您的意见可能已经提交"},
          nullptr},
     };
     for (const Case& c : cases) {

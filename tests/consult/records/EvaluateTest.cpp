@@ -1,6 +1,8 @@
 // Rating a consultation against the stand-in server.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "consult/records/QVKEvaluateViewController.h"
 #include "consult/records/QVKStarView.h"
 #include "platform/ui/TextMetrics.h"
@@ -204,6 +206,45 @@ TEST_F(EvaluateTest, AStoredRatingIsShownReadOnly) {
         EXPECT_FALSE(seen("  写下您对该医生的真实评价,即可获得真实奖励吆~")) << "no placeholder";
         EXPECT_FALSE(table()->isUserInteractionEnabled());
         EXPECT_FALSE(pf::Inspector::buttonWithTitle("提交评价"));
+        startAfresh();
+    }
+}
+
+// The server stored the rating and its answer was lost, or the order was
+// rated meanwhile: the person is told (not known, or the server's refusal)
+// and the stored rating shows read-only, so nothing is sent again.
+TEST_F(EvaluateTest, ARatingLostOrRatedAlreadyShowsTheStoredRating) {
+    struct Case {
+        const char* what;
+        bool lost;
+        const char* said;
+    } cases[] = {{"the answer lost", true, "网络异常，请稍后查看"}, {"rated already", false, "该订单已评价"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        auto screen = open();
+        // The rating as the server holds it from now on.
+        auto stored = std::make_shared<std::atomic<bool>>(!c.lost);
+        server.route("GET", kRest + "orderEvaluate/getOrderEvaluation",
+                     [stored](const peers::RecordedRequest&) { return ok(questionnaire(*stored)); });
+        server.route("POST", kRest + "orderEvaluate/saveEvaluation/{user}/{no}",
+                     [stored](const peers::RecordedRequest&) {
+                         if (*stored) return peers::demoRefused("该订单已评价");
+                         *stored = true;
+                         return peers::demoOk(Value(), "评价成功");
+                     });
+        if (c.lost) server.fail("POST", kRest + "orderEvaluate/saveEvaluation/*", peers::Fault::answerLost());
+        ASSERT_TRUE(pf::UIEvents::type(text(), "很好"));
+        ASSERT_TRUE(pf::UIEvents::tap(tags()->buttons()[0]));
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("提交评价")));
+        awaitRequests(kRest + "orderEvaluate/getOrderEvaluation", 2);
+        settleNetwork();
+        EXPECT_EQ(alertMessages().back(), c.said);
+        EXPECT_EQ(top(), screen);
+        EXPECT_EQ(text()->text(), "谢谢医生");
+        EXPECT_FALSE(pf::Inspector::buttonWithTitle("提交评价"));
+        EXPECT_EQ(requestsTo(kRest + "orderEvaluate/saveEvaluation").size(), 1u);
+        server.clearFaults();
         startAfresh();
     }
 }

@@ -6,6 +6,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/OneTap.h"
+#include "core/PhoneNumber.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIImageView.h"
@@ -112,7 +113,8 @@ std::optional<LoginControls::Prospect> LoginControls::prospect(const pf::UITextF
 
 void LoginControls::updateMarks(const Prospect& p, pf::AnimatedStatusIcon* phoneIcon,
                                 pf::AnimatedStatusIcon* secondIcon, pf::FlipView& loginControl, bool& isShowLogin) {
-    bool phoneValid = AllMethod::isValidateMobile(pf::Value(p.phone));
+    // Eleven characters from a 1, or a number in a form it is written in.
+    bool phoneValid = AllMethod::isValidateMobile(pf::Value(p.phone)) || mobileNumber(p.phone).has_value();
     bool secondLongEnough = pf::utf16Length(p.second) >= kSecondMinimum;
     using Shape = pf::AnimatedStatusShape;
     if (phoneIcon) phoneIcon->setShape(phoneValid ? Shape::Valid : Shape::Initial);

@@ -6,6 +6,7 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/OneTap.h"
+#include "core/PhoneNumber.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
@@ -156,7 +157,7 @@ bool QVKLoginCtrl::textFieldShouldReturn(pf::UITextField& field) {
 
 void QVKLoginCtrl::sendMsgPwd() {
     if (i_ != 60) return;
-    const std::string& phone = usernameTF_->text();
+    const std::string phone = phoneAsTaken(usernameTF_->text());
     if (phone.empty()) return AllMethod::showAltMsg("请输入手机号");
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     i_ = 60;
@@ -177,7 +178,7 @@ void QVKLoginCtrl::changeBtnTitle() {
 }
 
 void QVKLoginCtrl::msgLogin() {
-    const std::string& phone = usernameTF_->text();
+    const std::string phone = phoneAsTaken(usernameTF_->text());
     if (phone.empty()) return AllMethod::showAltMsg("请输入手机号");
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     if (pwdText_->text().empty()) return AllMethod::showAltMsg("请输入验证码");

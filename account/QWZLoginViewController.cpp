@@ -7,6 +7,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/PhoneNumber.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
@@ -131,7 +132,7 @@ bool QWZLoginViewController::textFieldShouldReturn(pf::UITextField& field) {
 }
 
 void QWZLoginViewController::login() {
-    const std::string& phone = usernameTF_->text();
+    const std::string phone = phoneAsTaken(usernameTF_->text());
     if (phone.empty()) return AllMethod::showAltMsg("请输入手机号");
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     if (passwordTF_->text().empty()) return AllMethod::showAltMsg("请输入密码");

@@ -2,6 +2,7 @@
 
 #include "account/QWZRegister2ViewController.h"
 #include "core/AllMethod.h"
+#include "core/PhoneNumber.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
@@ -24,7 +25,7 @@ void QWZRegisterViewController::viewDidLoad() {
 }
 
 void QWZRegisterViewController::nextAction(const std::shared_ptr<pf::NSObject>&) {
-    const std::string& phone = phoneTextField_->text();
+    const std::string phone = phoneAsTaken(phoneTextField_->text());
     if (phone.empty()) return AllMethod::showAltMsg("请先输入手机号");
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     pf::ProgressHUD::showWithStatus("正在发送验证码");
@@ -37,7 +38,7 @@ void QWZRegisterViewController::afOperationAndObject(pf::HTTPRequestOperation&, 
                                                      const pf::Value&) {
     pf::ProgressHUD::dismiss();
     pf::Value answer = pf::parseJSON(data);
-    const std::string& phone = phoneTextField_->text();
+    const std::string phone = phoneAsTaken(phoneTextField_->text());
     if (tag == kIsRegisteredTag) {
         if (answer.isNil()) return;
         if (!successIsTrue(answer)) return AllMethod::showAltMsg(answer["msg"]);

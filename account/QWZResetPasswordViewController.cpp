@@ -2,6 +2,7 @@
 
 #include "account/QWZResetPasswordViewController2.h"
 #include "core/AllMethod.h"
+#include "core/PhoneNumber.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
@@ -17,7 +18,7 @@ constexpr long kResetSendCodeTag = 1;
 }  // namespace
 
 void QWZResetPasswordViewController::nextAction(const std::shared_ptr<pf::NSObject>&) {
-    const std::string& phone = phoneTextField_->text();
+    const std::string phone = phoneAsTaken(phoneTextField_->text());
     if (phone.empty()) return AllMethod::showAltMsg("请先输入手机号");
     if (pf::utf16Length(phone) != 11) return AllMethod::showAltMsg("请输入11位手机号");
     pf::ProgressHUD::showWithStatus("正在发送验证码");
@@ -34,7 +35,7 @@ void QWZResetPasswordViewController::afOperationAndObject(pf::HTTPRequestOperati
     AllMethod::showAltMsg(answer["msg"]);
     if (!successIsTrue(answer)) return;
     auto next = std::make_shared<QWZResetPasswordViewController2>();
-    next->setPhoneNumber(phoneTextField_->text());
+    next->setPhoneNumber(phoneAsTaken(phoneTextField_->text()));
     phoneTextField_->resignFirstResponder();
     if (auto nav = navigationController()) nav->pushViewController(next, true);
 }

@@ -37,7 +37,7 @@ std::string answerText() {
                                         {"orderNo", pf::format("M2016%06d", i)},
                                         {"status", statuses[i % 4]},
                                         {"statusDesc", descs[i % 4]},
-                                        {"disabled", i % 7 == 0},
+                                        {"disabled", i % 7 == 0 ? 1 : 0},
                                         {"createTime", "2016-06-01 10:00"},
                                         {"shareAmount", pf::format("%d.50", 20 + i % 80)},
                                         {"orderDetail", goods}}));

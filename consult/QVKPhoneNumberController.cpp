@@ -1,7 +1,6 @@
 #include "consult/QVKPhoneNumberController.h"
 
-#include <algorithm>
-
+#include "core/PhoneNumber.h"
 #include "core/TextKit.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
@@ -11,43 +10,6 @@ namespace qv {
 using namespace textkit;
 
 namespace {
-
-constexpr std::size_t kDigits = 11;
-
-// What a count of digits other than eleven lacks.
-std::string countProblem(std::size_t digits) {
-    return digits == 0 ? "请输入11位电话号码"
-                       : pf::format("电话号码应为11位数字，现有%ld位", static_cast<long>(digits));
-}
-
-// A number as a person may paste or type it, read: its national digits,
-// or what keeps it from being a mainland number.
-struct Reading {
-    std::string digits;
-    std::string problem;
-};
-
-Reading readNumber(std::string_view text) {
-    std::string bare;
-    for (const std::string& c : pf::characters(text)) {
-        // Blanks (the ideographic and the no-break ones too) and dashes
-        // only part the digits.
-        if (c == " " || c == "\t" || c == "\n" || c == "\r" || c == "\u3000" || c == "\u00A0" || c == "-" ||
-            c == "\uFF0D")
-            continue;
-        bare += c;
-    }
-    const bool international = bare.starts_with("+");
-    // The country code: "+86" always, "0086" and "86" before a whole number.
-    if (bare.starts_with("+86")) bare.erase(0, 3);
-    else if (international) return {{}, "只能填写中国大陆的电话号码"};
-    else if (bare.starts_with("0086") && bare.size() == 4 + kDigits) bare.erase(0, 4);
-    else if (bare.starts_with("86") && bare.size() == 2 + kDigits) bare.erase(0, 2);
-    if (!std::all_of(bare.begin(), bare.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return {{}, "电话号码只能包含数字"};
-    if (bare.size() > kDigits) return {bare, countProblem(bare.size())};
-    return {bare, {}};
-}
 
 // The form typing gives digits: three, four and four between dashes.
 std::string typedForm(const std::string& digits) {
@@ -113,7 +75,7 @@ bool QVKPhoneNumberController::textFieldShouldChangeCharactersInRange(pf::UIText
     // them, whatever blanks, dashes or country code they came with; a text
     // that cannot be a number leaves the field as it was and says why.
     if (pf::utf16Length(replacement) > 1) {
-        const Reading number = readNumber(pf::replaceCharactersInRange(field.text(), range, replacement));
+        const PhoneReading number = readPhoneNumber(pf::replaceCharactersInRange(field.text(), range, replacement));
         if (number.problem.empty()) field.setText(typedForm(number.digits));
         else sayWhatToFix(number.problem);
         return false;
@@ -126,8 +88,9 @@ bool QVKPhoneNumberController::textFieldShouldChangeCharactersInRange(pf::UIText
 void QVKPhoneNumberController::clearNumber() { phoneNumberFiled_->setText(""); }
 
 void QVKPhoneNumberController::saveNumber() {
-    Reading number = readNumber(phoneNumberFiled_->text());
-    if (number.problem.empty() && number.digits.size() != kDigits) number.problem = countProblem(number.digits.size());
+    PhoneReading number = readPhoneNumber(phoneNumberFiled_->text());
+    if (number.problem.empty() && number.digits.size() != kPhoneDigits)
+        number.problem = phoneCountProblem(number.digits.size());
     if (!number.problem.empty()) {
         sayWhatToFix(number.problem);
         return;

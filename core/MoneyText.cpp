@@ -67,6 +67,14 @@ std::string yuanText(Fen fen) {
     return (fen < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
 }
 
+std::string oneDecimalYuan(Fen fen) {
+    bool negative = fen < 0;
+    Fen tenths = ((negative ? -fen : fen) + 5) / 10;
+    return (negative ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+Fen orderFreightFen(Fen goodsTotal) { return goodsTotal < 10000 ? 800 : 0; }
+
 std::string orderText(const Value& v) {
     if (v.isString()) return v.str();
     if (v.isNumber() && !v.isBool()) return v.stringValue();

@@ -23,6 +23,13 @@ Fen fenOrZero(const pf::Value& yuan);
 // "%.2f" of the amount: "0.29", "10.00", "-1.50".
 std::string yuanText(Fen fen);
 
+// Fen with one decimal, the last fen rounded half up: "107.5", "0.0".
+std::string oneDecimalYuan(Fen fen);
+
+// A medicine order's freight on its goods total: 8 yuan below 100, none
+// from 100 on.
+Fen orderFreightFen(Fen goodsTotal);
+
 // A value as text: a text as it is, a number as its decimal text, anything
 // else as the empty text.
 std::string orderText(const pf::Value& v);

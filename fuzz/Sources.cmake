@@ -25,7 +25,7 @@ set(QV_FUZZ_SOURCES
   platform/ui/UITextField.cpp platform/ui/UITextInput.cpp platform/ui/UITextView.cpp platform/ui/UIToolbar.cpp
   platform/ui/UIView.cpp platform/ui/UIViewController.cpp platform/ui/UIWindow.cpp platform/ui/ViewAnimations.cpp
   platform/ui/ViewImage.cpp platform/ui/kit/RefreshHeader.cpp platform/ui/kit/RefreshFooter.cpp platform/ui/UIApplication.cpp
-  platform/ui/kit/RefreshComponent.cpp
+  platform/ui/kit/RefreshComponent.cpp platform/ui/ platform/ui/kit/ platform/foundation/
   # fuzz_hex_decrypt
   core/NSData+AES256.cpp
   # fuzz_soap_answer

@@ -10,6 +10,61 @@ namespace qv {
 
 using pf::Value;
 
+namespace {
+
+using Kind = RowField::Kind;
+
+constexpr RowField kRefund[] = {{"amount", Kind::Amount}};
+constexpr RowField kAdviceRow[] = {
+    {"id", Kind::TextOrNumber, true},
+    {"order_no", Kind::TextOrNumber, true},
+    {"status", Kind::TextOrNumber, true},
+    {"type_code", Kind::TextOrNumber, true},
+    {"status_desc", Kind::Text},
+    {"name", Kind::Text},
+    {"desc_sub", Kind::Text},
+    {"title_name", Kind::Text},
+    {"hos_name", Kind::Text},
+    {"question", Kind::Text},
+    {"add_date", Kind::Text},
+    {"evalute_status", Kind::Text},
+    {"service_cost", Kind::Amount},
+    {"refunds", Kind::Rows, false, kRefund},
+};
+constexpr RowField kMedicineLine[] = {{"goodsName", Kind::Text},
+                                      {"standard", Kind::Text},
+                                      {"imgUrl", Kind::Text},
+                                      {"price", Kind::Amount},
+                                      {"buyAmount", Kind::TextOrNumber}};
+constexpr RowField kMedicineRow[] = {
+    {"id", Kind::TextOrNumber, true},
+    {"orderNo", Kind::TextOrNumber, true},
+    {"status", Kind::TextOrNumber, true},
+    {"statusDesc", Kind::Text},
+    {"createTime", Kind::Text},
+    {"shareAmount", Kind::Amount, true},
+    {"totalAmount", Kind::Amount},
+    {"disabled", Kind::TextOrNumber},
+    {"orderDetail", Kind::Rows, false, kMedicineLine},
+};
+constexpr RowField kAppointRow[] = {{"id", Kind::TextOrNumber, true}, {"name", Kind::Text},
+                                    {"department", Kind::Text},       {"status_desc", Kind::Text},
+                                    {"disease_desc", Kind::Text},     {"date", Kind::Text}};
+
+}  // namespace
+
+const RowShape kAdviceRowShape = kAdviceRow;
+const RowShape kMedicineRowShape = kMedicineRow;
+const RowShape kAppointRowShape = kAppointRow;
+
+Fen medicineGoodsFen(const Value& order) {
+    if (auto total = fenFromYuan(order["totalAmount"])) return *total;
+    Fen goods = 0;
+    for (const Value& line : order["orderDetail"].arrayValue())
+        goods += fenOrZero(line["price"]) * line["buyAmount"].integerValue();
+    return goods;
+}
+
 std::string userDefaultText(const char* key) {
     return orderText(pf::NSUserDefaults::standardUserDefaults().objectForKey(key));
 }

@@ -1,5 +1,5 @@
-// The orders tab's lists: the addresses of the three list requests, and the
-// sorting of a kind's loaded orders into its three status lists (to pay,
+// The orders tab's lists: the addresses of the three list requests, the
+// shape of their rows, and the sorting of a kind's loaded orders into its three status lists (to pay,
 // paid, completed).
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ListAnswer.h"
 #include "core/MoneyText.h"
 #include "platform/foundation/Value.h"
 
@@ -23,6 +24,17 @@ StatusLists sortAdviceOrders(const pf::Value& orders);
 // Medicine orders with an orderDetail array: "0" to pay, "1" and "2" paid,
 // "3" completed; any other order is in no list.
 StatusLists sortMedicineOrders(const pf::Value& orders);
+
+// The rows of each list as the tab reads them (core/ListAnswer.h).
+extern const RowShape kAdviceRowShape;
+extern const RowShape kMedicineRowShape;
+extern const RowShape kAppointRowShape;
+
+// A medicine order's goods total: its totalAmount, or without one the sum
+// of its lines (price times quantity), as its detail reads it; and the
+// freight its detail shows on that total.
+Fen medicineGoodsFen(const pf::Value& order);
+inline Fen medicineFreightFen(const pf::Value& order) { return orderFreightFen(medicineGoodsFen(order)); }
 
 // The list addresses, percent-decoded, with the user id of the user
 // defaults (the empty text when nobody is signed in).

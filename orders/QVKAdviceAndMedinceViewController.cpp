@@ -144,6 +144,9 @@ void QVKAdviceAndMedinceViewController::viewDidLoad() {
     empty->setHidden(true);
     emptImageView_ = empty;
     view()->addSubview(emptImageView_);
+    unreadableNote_ =
+        listUnreadableNote(empty->frame(), pf::action(*this, "refresh", [this](const auto&) { refresh(); }));
+    view()->addSubview(unreadableNote_);
     observers_.add(kUserSignedOutNotification, [this](const pf::NSNotification&) { forgetUser(); });
 }
 
@@ -155,6 +158,7 @@ void QVKAdviceAndMedinceViewController::forgetUser() {
     adviceLists_ = medicineLists_ = StatusLists{Value::array(), Value::array(), Value::array()};
     myTableView_->reloadData();
     appointTableView_->reloadData();
+    unreadableNote_->setHidden(true);
 }
 
 void QVKAdviceAndMedinceViewController::viewWillAppear(bool) {
@@ -186,16 +190,17 @@ void QVKAdviceAndMedinceViewController::loadData() {
 }
 
 void QVKAdviceAndMedinceViewController::loadAdviceList() {
-    emptImageView_->setHidden(true);
+    showListState(ListState::Rows);
     send(adviceListURL(advicePageNumber_, filterType_), AllMethod::GET, kAdviceListTag, SignedInUserRecord::userId());
 }
 
 void QVKAdviceAndMedinceViewController::loadOrderList() {
-    emptImageView_->setHidden(true);
+    showListState(ListState::Rows);
     send(medicineListURL(medincePageNumber_), AllMethod::GET, kMedicineListTag, SignedInUserRecord::userId());
 }
 
 void QVKAdviceAndMedinceViewController::loadAppointList() {
+    showListState(ListState::Rows);
     send(appointListURL(appointPageNumber_), AllMethod::GET, kAppointListTag, SignedInUserRecord::userId());
 }
 
@@ -211,7 +216,6 @@ void QVKAdviceAndMedinceViewController::segControlAction(std::int64_t segment) {
     for (auto& b : statusButtons_) b->setHidden(appoint);
     indicator_->setHidden(appoint);
     if (appoint) {
-        emptImageView_->setHidden(true);
         loadAppointList();
         appointTableView_->reloadData();
         return;
@@ -253,6 +257,7 @@ void QVKAdviceAndMedinceViewController::rightNavItemAction() {
         s->loadAdviceList();
     });
     pf::UIViewController_Popup::presentPopupViewController(me, filter, false);
+    pf::UIViewController_Popup::setOpener(*this, filterButton_);
     setRootTabBarHidden(*this, false);
 }
 
@@ -325,7 +330,16 @@ void QVKAdviceAndMedinceViewController::stopControls() {
         if (f) f->endRefreshing();
 }
 
-void QVKAdviceAndMedinceViewController::showEmptyIf(bool empty) { emptImageView_->setHidden(!empty); }
+void QVKAdviceAndMedinceViewController::showEmptyIf(bool empty) {
+    showListState(empty ? ListState::Empty : ListState::Rows);
+}
+
+void QVKAdviceAndMedinceViewController::showListState(ListState state) {
+    emptImageView_->setHidden(state != ListState::Empty);
+    unreadableNote_->setHidden(state != ListState::Unreadable);
+    if (state == ListState::Unreadable)
+        unreadableNote_->setFrame(isAppointOrder_ ? appointTableView_->frame() : emptImageView_->frame());
+}
 
 void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data,
                                                              long tag, const Value& object) {
@@ -335,7 +349,7 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
         isRefresh_ = false;
         return stopControls();
     }
-    emptImageView_->setHidden(true);
+    showListState(ListState::Rows);
     Value answer = pf::parseJSON(data);
     bool ok = successIsTrue(answer);
     if (tag == kAdviceListTag || tag == kMedicineListTag) return answerList(tag, answer);
@@ -380,11 +394,19 @@ void QVKAdviceAndMedinceViewController::afOperationAndObject(pf::HTTPRequestOper
 
 void QVKAdviceAndMedinceViewController::answerList(long tag, const Value& answer) {
     bool advice = tag == kAdviceListTag;
+    const std::optional<Value> rows = readPageRows(answer, advice ? kAdviceRowShape : kMedicineRowShape);
     if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(Value("加载数据失败"));
+    } else if (!rows) {
+        // Said so, in the list's place: no rows of it, and not an empty list.
+        (advice ? totalAdviceArr_ : totalMedinceArr_) = Value::array();
+        (advice ? currentArr_ : currentMedinceArr_) = Value::array();
+        (advice ? adviceLists_ : medicineLists_) = StatusLists{Value::array(), Value::array(), Value::array()};
+        myTableView_->reloadData();
+        showListState(ListState::Unreadable);
     } else {
-        const Value& page = answer["data"]["pageData"];
-        if (page.isArray() && page.count() > 0) {
+        const Value& page = *rows;
+        if (page.count() > 0) {
             Value& total = advice ? totalAdviceArr_ : totalMedinceArr_;
             (advice ? adviceTotals_ : medinceTotals_) = answer["data"]["totals"].integerValue();
             (advice ? adviceTotalPageNumber_ : medinceTotalPageNumber_) = answer["data"]["pageSize"].integerValue();
@@ -417,9 +439,14 @@ void QVKAdviceAndMedinceViewController::answerList(long tag, const Value& answer
 }
 
 void QVKAdviceAndMedinceViewController::answerAppointments(const Value& answer) {
-    if (successIsTrue(answer)) {
-        const Value& page = answer["data"]["pageData"];
-        if (page.isArray() && page.count() > 0) {
+    const std::optional<Value> rows = readPageRows(answer, kAppointRowShape);
+    if (successIsTrue(answer) && !rows) {
+        totalAppointArr_ = Value::array();
+        appointTableView_->reloadData();
+        showListState(ListState::Unreadable);
+    } else if (successIsTrue(answer)) {
+        const Value& page = *rows;
+        if (page.count() > 0) {
             if (!isRefresh_) totalAppointArr_ = Value::array();
             totalAppointArr_.addObjectsFromArray(page);
             appointTotalPageNumber_ = answer["data"]["pageSize"].integerValue();
@@ -570,8 +597,9 @@ void QVKAdviceAndMedinceViewController::fillMedicineRow(pf::UITableViewCell& cel
         content->addSubview(orderLabel(pf::CGRectMake(10, 0, 140, 30.5), shown(order["createTime"]), 12, grey(140)));
         content->addSubview(
             orderLabel(pf::CGRectMake(W - 230, 0, 220, 30.5),
-                       pf::format("合计:￥%@（含运费￥8.0）", share > 0 ? yuanText(share) : std::string("0")), 13,
-                       grey(65), pf::NSTextAlignment::Right));
+                       pf::format("合计:￥%@（含运费￥%@）", share > 0 ? yuanText(share) : std::string("0"),
+                                  oneDecimalYuan(medicineFreightFen(order))),
+                       13, grey(65), pf::NSTextAlignment::Right));
         return;
     }
     auto button = [&](const char* title, std::int64_t tag, pf::CGFloat x, const pf::UIColor& colour) {

@@ -71,6 +71,10 @@ private:
     void answerAppointments(const pf::Value& answer);
     void stopControls();
     void showEmptyIf(bool empty);
+    // What shows in the list's place: its rows, the empty picture, or the
+    // note that the list could not be read.
+    enum class ListState { Rows, Empty, Unreadable };
+    void showListState(ListState state);
     // The signed-out user's orders and requests dropped, pages back at 1.
     void forgetUser();
     // A row's action button, outlined in its colour, sent to orderAction.
@@ -107,6 +111,7 @@ private:
     std::shared_ptr<pf::RefreshFooter> footer_, appointFooter_;
     std::shared_ptr<pf::RefreshHeader> header_, appointHeader_;
     std::shared_ptr<pf::UIView> emptImageView_;
+    std::shared_ptr<pf::UILabel> unreadableNote_;
     pf::NotificationObservers observers_;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/AllMethod.h"
+#include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
@@ -111,15 +112,17 @@ void chargeVisit(const std::shared_ptr<Run>& run, std::size_t index) {
     // runs, as a withdrawal's does.
     call.holdsTouches = true;
     HospitalCall::Presentation refused = popup ? HospitalCall::errorDesc() : HospitalCall::errorText("支付失败");
-    HospitalCall::Presentation unreadable = HospitalCall::errorText("支付失败");
     call.refused = [run, index, popup, refused](const HospitalAnswer* a, const std::string&) {
         stopAt(*run, index, popup && a && !a->desc().empty() ? a->desc() : "支付失败", false, refused, a);
     };
-    call.unreadable = [run, index, unreadable](const HospitalAnswer*, const std::string&) {
-        stopAt(*run, index, "支付失败", false, unreadable, nullptr);
+    // A SOAP fault is the hospital's refusal, in its words when it gave any.
+    call.noAnswer = [run, index](const std::string& why) {
+        std::string said = why.empty() ? "支付失败" : why;
+        stopAt(*run, index, said, false, HospitalCall::alertText(said), nullptr);
     };
-    // Whether this visit was charged is not known.
-    call.noAnswer = [run, index](const std::string&) { stopAt(*run, index, "网络异常", true, {}, nullptr); };
+    // The answer lost or unreadable: whether this visit was charged is not
+    // known; the alert says so and the unpaid visits are read again.
+    call.lost = [run, index] { stopAt(*run, index, kOutcomeUnknown, true, {}, nullptr); };
     auto next = std::make_shared<bool>(false);
     call.succeeded = [run, index, next](const HospitalAnswer&, const Value& records) {
         for (const Value& r : records.arrayValue()) run->records.addObject(r);

@@ -35,7 +35,9 @@ public:
     static pf::Value settlement(const pf::Value& records);
 
     // The pay window reports a refusal as "支付失败", the confirmation
-    // pop-up with the answer's ResultDesc; an unreadable answer is "支付失败".
+    // pop-up with the answer's ResultDesc; a lost or unreadable answer
+    // leaves the visit's charge not known (kOutcomeUnknown, the visit in
+    // doubt) and the charge stops.
     enum class Way { PayWindow, Popup };
     struct Handlers {
         // The settlement records after the last visit's charge.

@@ -11,6 +11,7 @@
 #include "registration/HospitalRecordScreens.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
+#include "registration/RecordRequests.h"
 
 namespace qv {
 
@@ -80,7 +81,7 @@ void DoctorScheduleDetail::appointmentAction() { appointment(); }
 
 void DoctorScheduleDetail::regist() {
     sendForPeriod(
-        "20205", "正在挂号...", "挂号失败", hospital::registeredItems(),
+        "20205", "正在挂号...", hospital::registeredItems(),
         [](const Value& phone, const Value& schedule) {
             return HospitalCatalogue::row("20205", "DoctorScheduleDetail")
                 .document(Value::dict({{"phoneNo", phone}, {"scheduleCode", schedule}}));
@@ -95,7 +96,7 @@ void DoctorScheduleDetail::regist() {
 
 void DoctorScheduleDetail::appointment() {
     sendForPeriod(
-        "20208", "正在预约...", "预约失败", hospital::bookedItems(),
+        "20208", "正在预约...", hospital::bookedItems(),
         [](const Value& phone, const Value& schedule) {
             return HospitalCatalogue::row("20208", "DoctorScheduleDetail")
                 .document(Value::dict({{"phoneNo", phone}, {"scheduleCode", schedule}}));
@@ -106,8 +107,7 @@ void DoctorScheduleDetail::appointment() {
         });
 }
 
-void DoctorScheduleDetail::sendForPeriod(const char* code, const char* status, const char* failure,
-                                         const HospitalItems& items,
+void DoctorScheduleDetail::sendForPeriod(const char* code, const char* status, const HospitalItems& items,
                                          std::function<std::string(const Value&, const Value&)> document,
                                          std::function<void()> done) {
     if (!hasSchedule()) return;
@@ -121,16 +121,16 @@ void DoctorScheduleDetail::sendForPeriod(const char* code, const char* status, c
             return document(phone, schedule);
         };
         call.reader = HospitalCall::items(items);
-        call.succeeded = [this, failure, done = std::move(done)](const HospitalAnswer&, const Value& records) {
-            if (records.count() == 0) {
-                pf::ProgressHUD::showErrorWithStatus(failure);
-                return;
-            }
+        call.refused = HospitalCall::errorDesc();
+        // Not known: the registrations and appointments open, read afresh.
+        RecordRequests::openRecordsWhenLost(call, weakSelf<DoctorScheduleDetail>());
+        // Done without its record is not known either: the booking may stand.
+        call.succeeded = [this, notKnown = call.lost, done = std::move(done)](const HospitalAnswer&,
+                                                                              const Value& records) {
+            if (records.count() == 0) return notKnown();
             infoList_ = records;
             done();
         };
-        call.refused = HospitalCall::errorDesc();
-        call.unreadable = HospitalCall::errorText(failure);
         call.start(shared_from_this());
     });
 }

@@ -40,10 +40,11 @@ private:
     void regist();
     void appointment();
     // One call at a time for this period: `document` (from the user's phone
-    // and the schedule code) sent as `code`; an answer without a record, or
-    // one not read, fails with `failure`; else the records are kept and
-    // `done` runs.
-    void sendForPeriod(const char* code, const char* status, const char* failure, const HospitalItems& items,
+    // and the schedule code) sent as `code`; an answer lost, not read, or
+    // without a record leaves the booking not known and opens the
+    // registrations and appointments; else the records are kept and `done`
+    // runs.
+    void sendForPeriod(const char* code, const char* status, const HospitalItems& items,
                        std::function<std::string(const pf::Value&, const pf::Value&)> document,
                        std::function<void()> done);
 

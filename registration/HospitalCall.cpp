@@ -34,7 +34,9 @@ std::function<void(const std::string&)> HospitalCall::alertWhy() {
 }
 
 bool HospitalCall::changes(const std::string& code) {
-    return code == "20207" || code == "20210" || code == "20211" || code == "20226";
+    for (const char* c : {"20102", "20112", "20205", "20207", "20208", "20210", "20211", "20226", "20604"})
+        if (code == c) return true;
+    return false;
 }
 
 HospitalCall HospitalCall::cardCall(const std::string& code) {

@@ -4,11 +4,13 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/OneTap.h"
+#include "core/PhoneNumber.h"
 #include "platform/foundation/Text.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalScreens.h"
+#include "registration/RecordRequests.h"
 
 namespace qv {
 
@@ -91,19 +93,23 @@ void QVKAddCard::submitData() {
         return;
     }
     // Everything the document needs is read here, on the main thread; the
-    // typed texts go as they are.
+    // typed texts go as they are, the phone number as its digits.
     const HospitalRow& row = HospitalCatalogue::row("20102", "QVKAddCard");
     Value given = Value::dict({{"patientCard", Value(card->text())},
                                {"regIdNo", Value(arrTxt_[1]->text())},
-                               {"regPhoneNo", Value(arrTxt_[2]->text())},
+                               {"regPhoneNo", Value(phoneAsTaken(arrTxt_[2]->text()))},
                                {"patientName", Value(name->text())}});
     HospitalCall call = HospitalCall::cardCall("20102");
     call.document = [document = row.document(given)] { return document; };
     call.refused = HospitalCall::errorDesc();
-    call.succeeded = [this](const HospitalAnswer&, const Value&) {
+    auto added = [this] {
         if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
         if (delegate_) delegate_->didFinishAddCardWithNewArrList(arrCard_);
     };
+    call.succeeded = [added](const HospitalAnswer&, const Value&) { added(); };
+    // Not known: the form leaves as after a bind, and the bound cards are
+    // read again beneath it; nothing is left to send twice.
+    RecordRequests::rereadWhenLost(call, added);
     call.start(shared_from_this());
 }
 

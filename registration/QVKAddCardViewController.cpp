@@ -8,6 +8,7 @@
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
+#include "registration/RecordRequests.h"
 #include "widgets/FIXUIButton.h"
 
 namespace qv {
@@ -117,6 +118,12 @@ void QVKAddCardViewController::bundingCard() {
             if (delegate_) delegate_->getCardList(chosen_);
             goBackIfOnTop();
         };
+        // Not known: the screen leaves and the list beneath reads the
+        // bound cards again; nothing is left to bind twice.
+        RecordRequests::rereadWhenLost(call, [this] {
+            if (delegate_) delegate_->readCardsAgain();
+            goBackIfOnTop();
+        });
         call.start(shared_from_this());
     }
 }

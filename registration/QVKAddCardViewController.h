@@ -17,6 +17,8 @@ class QVKAddCardViewControllerDelegate {
 public:
     virtual ~QVKAddCardViewControllerDelegate() = default;
     virtual void getCardList(const pf::Value& cards) {}
+    // A bind whose outcome is not known: the bound cards are read again.
+    virtual void readCardsAgain() {}
 };
 
 class QVKAddCardViewController : public pf::UIViewController,

@@ -9,6 +9,7 @@
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
+#include "registration/RecordRequests.h"
 
 namespace qv {
 
@@ -85,11 +86,11 @@ void QVKCardListViewController::delAction(const Value& card) {
         reload();
         pf::ProgressHUD::showErrorWithStatus(a ? a->desc() : std::string());
     };
-    call.unreadable = [reload](const HospitalAnswer*, const std::string&) { reload(); };
     call.noAnswer = [reload](const std::string& why) {
         reload();
         HospitalCall::alertWhy()(why);
     };
+    RecordRequests::rereadWhenLost(call, reload);
     call.start(shared_from_this());
 }
 

@@ -37,6 +37,7 @@ public:
 
     void didGetCardList(const pf::Value& found, const pf::Value& dbArray) override;
     void getCardList(const pf::Value& cards) override;
+    void readCardsAgain() override { searchCard(); }
 
     // The row's text: name, card, masked id and phone.
     static std::string rowMarkup(const pf::Value& record);

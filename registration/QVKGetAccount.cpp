@@ -4,6 +4,7 @@
 #include "core/BarItems.h"
 #include "core/Look.h"
 #include "core/OneTap.h"
+#include "core/PhoneNumber.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Format.h"
 #include "platform/ui/kit/KeyboardManager.h"
@@ -140,7 +141,7 @@ void QVKGetAccount::searchCard() {
         return;
     }
     found_ = Value::array();
-    std::string phone = fields_[1]->text(), idNo = fields_[3]->text(), name = fields_[2]->text();
+    std::string phone = phoneAsTaken(fields_[1]->text()), idNo = fields_[3]->text(), name = fields_[2]->text();
     Value hospitalRecord = formHospital_;
     HospitalCall call = HospitalCall::cardCall("20108");
     call.address = hospitalRecord["internet"];

@@ -224,7 +224,7 @@ void QVKOrderViewController::appointment() {
         call.label = "appointment";
         call.succeeded = [this](const HospitalAnswer&, const Value&) { pushResult(false); };
         call.refused = HospitalCall::alertDesc();
-        call.unreadable = HospitalCall::alertText("预约失败");
+        RecordRequests::openRecordsWhenLost(call, weakSelf<QVKOrderViewController>());
         call.start(shared_from_this());
     });
 }

@@ -132,8 +132,12 @@ void QVKSearchRegViewController::payWithPayMode(const Value& mode) {
             return;
         }
         // Alipay took it; the hospital's locked numbers tell whether it heard.
+        // A number paid leaves them for the registrations: both are read.
         auto reload = [weak] {
-            if (auto s = weak.lock()) s->getLockList();
+            if (auto s = weak.lock()) {
+                s->getLockList();
+                s->getRegList();
+            }
         };
         RecordRequests::confirmLockedTrade(
             trade,

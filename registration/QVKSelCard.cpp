@@ -11,6 +11,7 @@
 #include "registration/HospitalContext.h"
 #include "registration/HospitalRequests.h"
 #include "registration/HospitalScreens.h"
+#include "registration/RecordRequests.h"
 
 namespace qv {
 
@@ -39,9 +40,11 @@ void QVKSelCard::bindPickedCard(const Value& card, std::shared_ptr<void> holder,
                                    {"patientName", card["patientName"]}}));
     };
     call.refused = HospitalCall::errorDesc();
-    call.succeeded = [bound = std::move(bound)](const HospitalAnswer&, const Value&) {
+    call.succeeded = [bound](const HospitalAnswer&, const Value&) {
         if (bound) bound();
     };
+    // Not known: the bound cards are read again all the same.
+    RecordRequests::rereadWhenLost(call, std::move(bound));
     call.start(std::move(holder));
 }
 

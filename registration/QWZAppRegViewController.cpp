@@ -275,16 +275,6 @@ void QWZAppRegViewController::regAppAction() {
                     .document(Value::dict({{"scheduleCode", schedule}, {"payFee", fee}}));
             };
             call.reader = HospitalCall::items(hospital::queueNumberItems());
-            call.succeeded = [this](const HospitalAnswer&, const Value& records) {
-                if (records.count() == 0) {
-                    pf::ProgressHUD::showErrorWithStatus("挂号失败");
-                    return;
-                }
-                AllMethod::showAltMsg(Value(pf::format("挂号成功,排队序号为%@", records[0]["seqCode"])));
-                closePopup();
-                if (auto d = delegate_.lock()) d->didPaySuccess();
-            };
-            call.unreadable = HospitalCall::errorText("挂号失败");
         } else {
             call.code = "20208";
             call.status = "正在预约...";
@@ -293,9 +283,25 @@ void QWZAppRegViewController::regAppAction() {
                     .document(Value::dict({{"scheduleCode", schedule}}));
             };
             call.succeeded = [](const HospitalAnswer&, const Value&) { AllMethod::showAltMsg(Value("预约成功")); };
-            call.unreadable = HospitalCall::errorText("预约失败");
         }
         call.refused = HospitalCall::alertDesc();
+        // Not known: the pop-up closes, nothing left to press again, and the
+        // schedule opens the registrations and appointments read afresh.
+        RecordRequests::rereadWhenLost(call, [weak = weakSelf<QWZAppRegViewController>()] {
+            auto s = weak.lock();
+            if (!s) return;
+            s->closePopup();
+            if (auto d = s->delegate_.lock()) d->didPayFail();
+        });
+        if (actionType_ == "register") {
+            // Done without its queue number is not known either.
+            call.succeeded = [this, notKnown = call.lost](const HospitalAnswer&, const Value& records) {
+                if (records.count() == 0) return notKnown();
+                AllMethod::showAltMsg(Value(pf::format("挂号成功,排队序号为%@", records[0]["seqCode"])));
+                closePopup();
+                if (auto d = delegate_.lock()) d->didPaySuccess();
+            };
+        }
         call.start(shared_from_this());
     });
 }

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
+#include "core/ScreenByName.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCatalogue.h"
@@ -142,6 +143,12 @@ void RecordRequests::rereadWhenLost(HospitalCall& call, std::function<void()> re
         else showOutcomeUnknown();
         if (reread) reread();
     };
+}
+
+void RecordRequests::openRecordsWhenLost(HospitalCall& call, std::weak_ptr<pf::UIViewController> screen) {
+    rereadWhenLost(call, [screen = std::move(screen)] {
+        if (auto s = screen.lock()) pushScreenNamed(s->navigationController(), "QVKSearchAppReg", {});
+    });
 }
 
 HospitalCall RecordRequests::takeNumber(const Value& appId) {

@@ -20,6 +20,7 @@
 #include "core/OneTap.h"
 #include "platform/foundation/Value.h"
 #include "platform/sdk/AlipaySDK.h"
+#include "platform/ui/UIViewController.h"
 #include "registration/HospitalCall.h"
 
 namespace qv {
@@ -51,6 +52,11 @@ public:
     // What sendChange does after a lost answer, for a screen that tells the
     // change's success its own way: `reread` runs after the alert.
     static void rereadWhenLost(HospitalCall& call, std::function<void()> reread);
+    // A booking (a registration, an appointment) whose answer was lost: after
+    // the alert the screen's navigation opens the list of registrations and
+    // appointments, read afresh, where a booking made shows; a second press
+    // could make a second one.
+    static void openRecordsWhenLost(HospitalCall& call, std::weak_ptr<pf::UIViewController> screen);
 
     // The pay modes for a fee: none → "未获取到支付方式"; the first Alipay
     // mode goes to `pay`; no Alipay mode ends silently.

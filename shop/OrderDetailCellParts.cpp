@@ -26,16 +26,8 @@ std::shared_ptr<pf::UILabel> rightAlignedLabel(const std::string& text, double f
                       color);
 }
 
-std::int64_t orderFreightFen(const pf::Value& goodsTotal) { return fenOrZero(goodsTotal) < 10000 ? 800 : 0; }
-
 std::string orderPayableText(const pf::Value& goodsTotal) {
-    return oneDecimalYuan(fenOrZero(goodsTotal) + orderFreightFen(goodsTotal));
-}
-
-std::string oneDecimalYuan(std::int64_t fen) {
-    bool negative = fen < 0;
-    std::int64_t tenths = ((negative ? -fen : fen) + 5) / 10;
-    return (negative ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    return oneDecimalYuan(fenOrZero(goodsTotal) + orderFreightFen(fenOrZero(goodsTotal)));
 }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 // What the order detail's cells share: the separator image, a text's
 // measured size, a label placed right-aligned by its measured width, and
-// the freight rule as the rows show it.
+// the payable total as the rows show it (the freight rule: core/MoneyText.h).
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,7 @@ pf::CGSize orderDetailTextSize(const std::string& text, double fontSize, pf::CGF
 // A label of the measured text, its right edge `margin` off the screen's.
 std::shared_ptr<pf::UILabel> rightAlignedLabel(const std::string& text, double fontSize, pf::CGFloat measureWidth,
                                                pf::CGFloat margin, pf::CGFloat y, const pf::UIColor& color);
-// The freight rule in fen: 8 yuan below a goods total of 100, none from 100
-// on; a total that is no amount counts as 0.
-std::int64_t orderFreightFen(const pf::Value& goodsTotal);
 // The goods total plus its freight with one decimal ("107.5"), taken in fen.
 std::string orderPayableText(const pf::Value& goodsTotal);
-// Fen with one decimal, the last fen rounded half up.
-std::string oneDecimalYuan(std::int64_t fen);
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
 #include "core/OneTap.h"
+#include "core/PhoneNumber.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
@@ -163,8 +164,8 @@ std::string QVKAddressFormViewController::saveBody() const {
     return pf::format(
         R"({ "id":"%@", "userId":"%@", "username":"%@", "mobilePhone":"%@","address":"%@","province":"%@","city":"%@","country":"%@"})",
         jsonContents(id), jsonContents(shopUserId().value_or("")), jsonContents(nameTextField_->text()),
-        jsonContents(telTextField_->text()), jsonContents(addressField_->text()), jsonContents(province_),
-        jsonContents(city_), jsonContents(country_));
+        jsonContents(mobileNumber(telTextField_->text()).value_or(telTextField_->text())),
+        jsonContents(addressField_->text()), jsonContents(province_), jsonContents(city_), jsonContents(country_));
 }
 
 void QVKAddressFormViewController::saveBtnAction() {
@@ -174,7 +175,7 @@ void QVKAddressFormViewController::saveBtnAction() {
     };
     if (nameTextField_->text().empty()) return refuse("姓名不能为空", nameTextField_);
     if (telTextField_->text().empty()) return refuse("手机号不能为空", telTextField_);
-    if (!AllMethod::isValidateMobile(Value(telTextField_->text()))) return refuse("手机号填写不正确", telTextField_);
+    if (!mobileNumber(telTextField_->text())) return refuse("手机号填写不正确", telTextField_);
     if (!isEditForm() && !birthBool_) return refuse("地区不能为空", nullptr);
     if (addressField_->text().empty()) return refuse("请填写详细地址", addressField_);
     if (openLoginWithoutUser(*this)) return;

@@ -20,7 +20,7 @@ void QVKPriceCell::createUI(const pf::Value& value) {
     contentView()->addSubview(rightAlignedLabel("¥" + orderText(value), 12, 200, 10, 9.5, orange));
     contentView()->addSubview(orderDetailSeparator(55.5));
     contentView()->addSubview(
-        rightAlignedLabel("¥" + oneDecimalYuan(orderFreightFen(value)), 12, 200, 10, 31.5, orange));
+        rightAlignedLabel("¥" + oneDecimalYuan(orderFreightFen(fenOrZero(value))), 12, 200, 10, 31.5, orange));
 }
 
 }  // namespace qv

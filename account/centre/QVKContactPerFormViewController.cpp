@@ -4,6 +4,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/NSString+ToJSON.h"
+#include "core/PhoneNumber.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
 #include "core/SuccessfulAnswer.h"
@@ -177,7 +178,8 @@ void QVKContactPerFormViewController::rightBtnAction() {
     if (nameTextField_->text().empty()) return refuse("姓名不能为空", nameTextField_);
     if (!isEditForm() && !birthBool_) return refuse("出生日期不能为空", nullptr);
     if (telTextField_->text().empty()) return refuse("手机号不能为空", telTextField_);
-    if (!AllMethod::isValidateMobile(Value(telTextField_->text()))) return refuse("手机号填写不正确", telTextField_);
+    const std::optional<std::string> mobile = mobileNumber(telTextField_->text());
+    if (!mobile) return refuse("手机号填写不正确", telTextField_);
     if (!cardTextField_->text().empty() && !AllMethod::isValidateIDCardNumber(Value(cardTextField_->text())))
         return refuse("身份证号填写不正确", cardTextField_);
 
@@ -192,7 +194,7 @@ void QVKContactPerFormViewController::rightBtnAction() {
                               {"genderCode", sexIndex_},
                               {"birthDate", birthDate},
                               {"identityCardValue", cardTextField_->text()},
-                              {"telephone", telTextField_->text()}});
+                              {"telephone", *mobile}});
     AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(body)), shared_from_this(), url,
                         AllMethod::POST, kSaveTag, Value(), true);
 }

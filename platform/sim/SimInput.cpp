@@ -372,6 +372,7 @@ bool SimInput::apply(const Value& event) {
         return v && UIEvents::tap(v);
     }
     if (type == "dismissKeyboard") return UIEvents::dismissKeyboard();
+    if (type == "escape") return UIEvents::escape();
     if (type == "webLoaded") {
         auto web = std::dynamic_pointer_cast<UIWebView>(viewOnScreen(event["id"]));
         // Only the load the page was asked for finishes; a page the person

@@ -277,6 +277,16 @@ SimElement keyboard(const SimRect& kf, bool keys) {
     return k;
 }
 
+// Whether a field or a control shows inside the view.
+bool holdsControl(const UIView& view) {
+    for (const auto& sub : view.subviews()) {
+        if (sub->isHidden() || sub->alpha() <= 0) continue;
+        if (dynamic_cast<const UIControl*>(sub.get()) || dynamic_cast<const UITextView*>(sub.get())) return true;
+        if (holdsControl(*sub)) return true;
+    }
+    return false;
+}
+
 // A view that takes no touches lying on a text view, its hint: inside it,
 // or laid over it by the same superview, after it (a cell's hint label over
 // its question). A touch there goes through it to the text view.
@@ -296,14 +306,15 @@ bool liesOnTextView(const UIView& view) {
 }  // namespace
 
 struct SimRenderer::Context {
-    SimRect frame;                 // the parent's frame in window coordinates
-    const UIView* view = nullptr;  // the parent view
-    bool transformed = false;      // inside a transformed view: live geometry
-    std::string separatorColor;    // the parent is a table that draws separators
-    bool inAlert = false;          // the parent is an alert or action sheet
-    SimRect window;                // the window's bounds, in its coordinates
-    bool moving = false;           // the parent, or one above it, moves or fades
-    bool inScroll = false;         // inside a scroll view, which brings its content into sight
+    SimRect frame;                  // the parent's frame in window coordinates
+    const UIView* view = nullptr;   // the parent view
+    bool transformed = false;       // inside a transformed view: live geometry
+    std::string separatorColor;     // the parent is a table that draws separators
+    bool inAlert = false;           // the parent is an alert or action sheet
+    std::int64_t alertCancel = -1;  // its cancel button's index
+    SimRect window;                 // the window's bounds, in its coordinates
+    bool moving = false;            // the parent, or one above it, moves or fades
+    bool inScroll = false;          // inside a scroll view, which brings its content into sight
 };
 
 SimRenderer::SimRenderer(std::string imageToken) : token_(std::move(imageToken)) {}
@@ -346,8 +357,8 @@ SimElement SimRenderer::render(const Value& snapshot) {
     // touches; the page takes no clicks meanwhile, and for as long as it
     // plays the change from when it draws it (data-busy, in milliseconds).
     auto app = UIApplication::sharedApplication();
-    // The screen drawn, by name: a click of a double click carries the one
-    // its first click was aimed at (SimInput).
+    // The screen drawn, by name: a click or a key carries the one the page
+    // showed as it went down, and reaches nothing on another (SimInput).
     screen.attr("data-scene", Inspector::scene());
     if (app->isIgnoringInteractionEvents()) {
         screen.attr("aria-busy", "true");
@@ -437,8 +448,12 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
                                 "," + describeNumber(t[2].doubleValue()) + "," + describeNumber(t[3].doubleValue()) +
                                 ",0,0)");
     if (!node["accessibilityIdentifier"].str().empty()) el.attr("data-ax-id", node["accessibilityIdentifier"].str());
-    // A pop-up keeps the page's keys inside it while it shows (sim.js).
-    if (node["modal"].boolValue()) el.attr("role", "dialog").attr("aria-modal", "true");
+    // What takes the keys while it shows (KeyScope): the page keeps its
+    // keys inside the topmost, its head and the members that name it.
+    if (const std::string& head = node["modal"].str(); !head.empty()) {
+        el.attr("data-modal", head);
+        if (head == id && !dynamic_cast<const AlertPopup*>(view)) el.attr("role", "dialog").attr("aria-modal", "true");
+    }
     // The keys that stand for a control (KeyShortcut): sim.js sends them as its tap.
     if (!node["keys"].str().empty()) el.attr("aria-keyshortcuts", node["keys"].str());
     // What lies on a text view and takes no touches (its hint) lets a click
@@ -454,12 +469,18 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     ctx.view = view;
     ctx.transformed = transformed;
     ctx.inAlert = dynamic_cast<const AlertPopup*>(view) != nullptr;
+    if (ctx.inAlert && node.containsKey("cancelButtonIndex"))
+        ctx.alertCancel = node["cancelButtonIndex"].integerValue();
     ctx.window = parent.window;
     ctx.moving = moving;
     ctx.inScroll = parent.inScroll || dynamic_cast<const UIScrollView*>(view) != nullptr;
     if (dynamic_cast<const UITableView*>(view)) ctx.separatorColor = simColor(node["separatorColor"]);
-    if (parent.inAlert && dynamic_cast<const UIButton*>(view))
+    if (parent.inAlert && dynamic_cast<const UIButton*>(view)) {
         el.attr("data-alert-index", std::to_string(node["tag"].integerValue()));
+        // The keys' default, where the page's focus goes as it comes: the
+        // choice that changes nothing.
+        if (node["tag"].integerValue() == parent.alertCancel) el.attr("data-default", "");
+    }
 
     if (node["drawing"].isArray()) {
         // What the view and its layers draw: over its background, under
@@ -864,7 +885,8 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
 
     if (dynamic_cast<const AlertPopup*>(view)) {
         addClass("popup " + node["kind"].str());
-        el.attr("role", "alertdialog").attr("aria-modal", "true");
+        el.attr("role", "alertdialog");
+        if (node["modal"].str() == id) el.attr("aria-modal", "true");
         std::string name = node["title"].str().empty() ? node["message"].str() : node["title"].str();
         if (!name.empty()) el.attr("aria-label", name);
         children();
@@ -903,7 +925,10 @@ void SimRenderer::drawContent(const Value& node, const UIView* view, const Conte
     if (dynamic_cast<const UITableViewCell*>(view) || dynamic_cast<const UICollectionViewCell*>(view)) {
         bool highlighted = node["selected"].boolValue() && node["selectionStyle"].str() != "none";
         addClass(highlighted ? "cell selected" : "cell");
-        el.attr("role", "button").attr("tabindex", "0");
+        el.attr("role", "button");
+        // A row is a stop of the keys only where it is the control itself:
+        // one that holds a field or a control leaves the stops to them.
+        if (!view || !holdsControl(*view)) el.attr("tabindex", "0");
         children();
         const std::string& accessory = node["accessory"].str();
         if (!accessory.empty()) {

@@ -9,6 +9,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/TabBarControllerBase.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UICollectionView.h"
@@ -175,30 +176,6 @@ bool outOfSight(const UIView& view) {
     return false;
 }
 
-// The alert, sheet or pop-up (an alert's popup, or a view that holds the
-// focus as a modal one does) on screen that the view is not part of, if
-// any: what is in front of it takes the keys.
-const UIView* modalOutside(const UIView& view, const UIView& tree) {
-    if (tree.isHidden() || tree.alpha() <= 0) return nullptr;
-    // A sheet left below the screen is no longer in front of anything.
-    if (auto w = tree.window(); w && !CGRectIntersectsRect(tree.convertRectToView(tree.bounds(), nullptr), w->bounds()))
-        return nullptr;
-    if ((tree.accessibilityViewIsModal() || dynamic_cast<const AlertPopup*>(&tree)) && !view.isDescendantOfView(&tree))
-        return &tree;
-    for (const auto& sub : tree.subviews())
-        if (auto* m = modalOutside(view, *sub)) return m;
-    return nullptr;
-}
-
-bool behindModal(const UIView& view) {
-    for (const auto& w : UIWindow::visibleWindows())
-        if (auto* m = modalOutside(view, *w)) {
-            logLine("UIEvents: " + describe(view) + " is behind " + describe(*m) + ", which takes the keys");
-            return true;
-        }
-    return false;
-}
-
 // The input focused for the keys, when it has them: one whose input view
 // stands in place of the keyboard is focused, and nothing is typed; one
 // behind an alert or a modal sheet takes nothing. The selection given is
@@ -210,7 +187,7 @@ UITextInput* focusForKeys(const std::shared_ptr<UIView>& input, std::optional<NS
                           std::optional<TextVersion> on, bool& exact) {
     auto* ti = textInput(input);
     exact = true;
-    if (!ti || behindModal(*input) || !tapToEdit(input) || ti->inputView()) return nullptr;
+    if (!ti || KeyScope::isBehind(*input) || !tapToEdit(input) || ti->inputView()) return nullptr;
     if (!selection) return ti;
     std::optional<NSRange> now = on ? ti->rangeInTextNow(*selection, *on) : selection;
     if (!now && selection->length > 0) {
@@ -766,7 +743,7 @@ bool UIEvents::deleteForward(const std::shared_ptr<UIView>& input, std::optional
 bool UIEvents::select(const std::shared_ptr<UIView>& input, NSRange selection, std::optional<TextVersion> on) {
     settle();
     auto* ti = textInput(input);
-    if (!ti || !input->isFirstResponder() || behindModal(*input)) return false;
+    if (!ti || !input->isFirstResponder() || KeyScope::isBehind(*input)) return false;
     if (on) {
         auto now = ti->rangeInTextNow(selection, *on);
         if (!now) {
@@ -784,7 +761,7 @@ bool UIEvents::select(const std::shared_ptr<UIView>& input, NSRange selection, s
 bool UIEvents::moveCaretByPage(const std::shared_ptr<UIView>& input, int pages) {
     settle();
     auto tv = std::dynamic_pointer_cast<UITextView>(input);
-    if (!tv || !tv->isFirstResponder() || behindModal(*tv)) return false;
+    if (!tv || !tv->isFirstResponder() || KeyScope::isBehind(*tv)) return false;
     tv->moveCaretByPage(pages);
     settle();
     return true;
@@ -792,15 +769,32 @@ bool UIEvents::moveCaretByPage(const std::shared_ptr<UIView>& input, int pages) 
 
 bool UIEvents::focus(const std::shared_ptr<UIView>& input) {
     settle();
-    if (!textInput(input) || outOfSight(*input) || behindModal(*input)) return false;
+    if (!textInput(input) || outOfSight(*input) || KeyScope::isBehind(*input)) return false;
+    const std::size_t before = KeyScope::count();
+    auto app = UIApplication::sharedApplication();
+    const bool resting = !app->isIgnoringInteractionEvents();
     bool ok = input->becomeFirstResponder();
     settle();
+    // A field that opens a chooser in place of being edited (a menu, a
+    // picker) is passed over by Tab: what it opened closes unchosen at
+    // once, so nothing came or went on the screen (its return key or a
+    // click opens it).
+    if (!ok && KeyScope::count() > before) {
+        UIView::performWithoutAnimation([&] {
+            while (KeyScope::count() > before && KeyScope::escape()) settle();
+        });
+        if (resting) app->endTimedIgnoring();
+        settle();
+    }
     return ok;
 }
 
 bool UIEvents::pressReturn(const std::shared_ptr<UIView>& input) {
     auto* ti = textInput(input);
-    if (!ti || !input->isFirstResponder() || behindModal(*input)) return false;
+    if (!ti || KeyScope::isBehind(*input)) return false;
+    // On a field chosen but not edited (one that opens a chooser), it is
+    // the field's tap.
+    if (!input->isFirstResponder()) return tap(input);
     bool ok = ti->pressReturnKey();
     settle();
     return ok;
@@ -816,6 +810,14 @@ bool UIEvents::clearText(const std::shared_ptr<UITextField>& field) {
 bool UIEvents::dismissKeyboard() {
     auto fr = UIResponder::currentFirstResponder();
     bool ok = fr && fr->resignFirstResponder();
+    settle();
+    return ok;
+}
+
+bool UIEvents::escape() {
+    settle();
+    if (!takesTouches()) return false;
+    bool ok = KeyScope::escape();
     settle();
     return ok;
 }

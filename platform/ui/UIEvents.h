@@ -178,12 +178,20 @@ public:
     // keyboard's previous and next keys choose it: without a touch, so one
     // the keyboard covers is chosen too (and brought into sight). False
     // where its delegate refuses, or something modal stands in front of it.
+    // A field whose delegate opens a chooser in place of the keyboard (a
+    // menu, a picker) is passed over: what it opened closes unchosen.
     static bool focus(const std::shared_ptr<UIView>& input);
+    // The return key; on a field chosen but not being edited, its tap (so
+    // a chooser the field opens opens by the keys).
     static bool pressReturn(const std::shared_ptr<UIView>& input);
     // The text field's clear button.
     static bool clearText(const std::shared_ptr<UITextField>& field);
     // The keyboard's own dismissal: the first responder resigns.
     static bool dismissKeyboard();
+    // A desktop's Escape: the alert, sheet, pop-up, menu or picker in front
+    // closes without choosing (KeyScope::escape); none while the
+    // application ignores touches.
+    static bool escape();
 
     // Lists: the row or item is scrolled into view and tapped.
     static bool selectRow(const std::shared_ptr<UITableView>& table, const NSIndexPath& row);

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIKeyboard.h"
@@ -514,7 +515,8 @@ void UIView::inspect(Dict& node) const {
     if (!userInteractionEnabled_) node.set("interactive", false);
     if (!accessibilityIdentifier_.empty()) node.set("accessibilityIdentifier", accessibilityIdentifier_);
     if (!accessibilityLabel_.empty()) node.set("accessibilityLabel", accessibilityLabel_);
-    if (accessibilityViewIsModal_) node.set("modal", true);
+    // The scope that takes the keys while it shows, named by its head.
+    if (const UIView* head = KeyScope::headOf(*this)) node.set("modal", head->identifier());
     if (CGDrawing d = visibleDrawing(); !d.empty()) node.set("drawing", CGDrawingToValue(d));
     if (Value a = runningAnimation(); a.isDict()) node.set("animation", std::move(a));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIViewController.h"
 
@@ -154,6 +155,8 @@ void UIWindow::runDisplayPass() {
         w->layoutIfNeeded();
         w->displayIfNeeded();
     }
+    // A picker that came stands in for the keyboard.
+    KeyScope::follow();
 }
 
 void UIWindow::inspect(Dict& node) const {

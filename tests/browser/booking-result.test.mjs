@@ -15,7 +15,7 @@ useBrowser();
 
 test('a paid registration shows its whole period on the result card', async () => {
   const { sim, app, peers } = await startApplication();
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();

@@ -39,7 +39,7 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   const { sim, app, peers, callService } = started;
   const service = `https://127.0.0.1:${callService}/`;
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
 
@@ -107,7 +107,7 @@ test('a doctor calls: the call screen rings, is answered, counts and is hung up'
   // ended; the next call rings, and only it.
   await page.close();
   const again = await restartApplication(started);
-  const second = await openPage(`http://127.0.0.1:${again.sim}/`);
+  const second = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
   const after = second.locator('#screen');
   await after.getByText('快咨询', { exact: true }).waitFor();
   const next = await control(service, '/demo/calls', { type: 'voice', name: '王建国', phone: '0571-80000003' });

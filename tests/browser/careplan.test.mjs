@@ -20,7 +20,7 @@ useBrowser();
 test('signed in, the follow-up thread: a text reply and a recorded voice; a form page', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -141,7 +141,7 @@ test('signed in, the follow-up thread: a text reply and a recorded voice; a form
 test('signed in, the care plans: tasks, visits, the patient record, items and a rule cycle by a swipe', async () => {
   const { sim, app, peers } = await startApplication();
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const button = (name) => screen.getByRole('button', { name, exact: true });
     const text = (t) => screen.getByText(t, { exact: true }).first();
@@ -238,7 +238,7 @@ test('signed in, the care plans: tasks, visits, the patient record, items and a 
 test('the record entry form: tapped rows stay white', async () => {
   const { sim, app, peers } = await startApplication({ QELVORA_APP_OPENSCREEN: 'QVKAddMedicalRecordViewController' });
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const text = (t) => screen.getByText(t, { exact: true }).first();
     await text('添加病历本').waitFor();

@@ -24,7 +24,7 @@ const notKnown = '网络异常，请稍后查看';
 
 test('删除, 取消关注 and 关注 with their answers lost go once each, say so, and show what the server holds', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -94,7 +94,7 @@ test('删除, 取消关注 and 关注 with their answers lost go once each, say 
 
 test('after an idle pause on a connection a proxy resets, 取消关注 and a comment go once and are made', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   // Longer than the proxy lets a connection stand idle (3 s, as in the
@@ -134,7 +134,7 @@ test('after an idle pause on a connection a proxy resets, 取消关注 and a com
 // once.
 test('加入购物车, an address saved and deleted and 提交订单 with their answers lost go once and show what was made', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -213,11 +213,11 @@ test('加入购物车, an address saved and deleted and 提交订单 with their 
 // the change's overlay and its result, so no sheet of the row beneath opens.
 test('预约查询 取消预约 clicked three times at one spot cancels one appointment', async () => {
   const started = await startApplication();
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
   await bindDemoCard(page);
   const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'AppointmentQuery', QELVORA_SCREEN_HEIGHT: '420' });
   await page.close();
-  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();

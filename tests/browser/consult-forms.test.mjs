@@ -17,7 +17,7 @@ useBrowser();
 test('from the doctor page a phone consultation is ordered', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await openConsultForm(page, '¥50/次', '填写电话咨询');
@@ -53,7 +53,7 @@ test('from the doctor page a phone consultation is ordered', async () => {
 test('a picture-and-text question with a picture from the library is ordered', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await openConsultForm(page, '¥30/次', '填写图文咨询');
@@ -121,7 +121,7 @@ const firstLineInSight = (t) => t.top >= t.viewTop - 1 && t.bottom > t.viewBotto
 test('the quick question\'s voice button takes a tap on first open', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await signInDemoUser(page);
@@ -182,7 +182,7 @@ test('the quick question\'s voice button takes a tap on first open', async () =>
 test('the video form takes another day and a later time from its pickers', async () => {
   const { sim, app, peers } = await startApplication();
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     await openConsultForm(page, '¥80/次', '填写视频咨询');
 

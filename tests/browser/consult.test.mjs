@@ -16,7 +16,7 @@ useBrowser();
 test('records, a thread with replies, a text that stays, a rating', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text, timeout) => screen.getByText(text, { exact: true }).first().waitFor({ timeout });
@@ -84,12 +84,12 @@ test('records, a thread with replies, a text that stays, a rating', async () => 
 // back in the list.
 test('the older records: every line clear of the photo; a call paid there shows paid back in the list', async () => {
   const started = await startApplication();
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
   await signInDemoUser(page);
   const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'QVKAdviceRecordViewController' });
   try {
     await page.close();
-    page = await openPage(`http://127.0.0.1:${again.sim}/`);
+    page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const button = (name) => screen.getByRole('button', { name, exact: true });
     const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();

@@ -13,7 +13,7 @@ useBrowser();
 test('demo pictures: banners, the lecture page, the news and an article', async () => {
   const { sim, app, peers } = await startApplication();
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const text = (t) => screen.getByText(t, { exact: true }).first();
     await signInDemoUser(page);

@@ -22,7 +22,7 @@ useBrowser();
 async function walk(body, settings = {}) {
   const { sim, app, peers } = await startApplication(settings);
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
     await body({ page, screen, shows });

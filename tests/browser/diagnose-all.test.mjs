@@ -19,7 +19,7 @@ test('self-diagnosis: every symptom of the man leads to its possible diseases', 
 test('self-diagnosis: the back of the figure, and a disease\'s detail as plain text', async () => {
   const { sim, app, peers } = await startApplication();
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const text = (t) => screen.getByText(t, { exact: true }).first();
     await openFigure(page, '2');

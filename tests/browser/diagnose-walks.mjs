@@ -107,7 +107,7 @@ async function walkAllParts(page, sex) {
 export async function everySymptomOf(sex) {
   const { sim, app, peers } = await startApplication();
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     await openFigure(page, sex);
     await walkAllParts(page, sex);
     assert.deepEqual(await pageProblems(page), []);

@@ -16,7 +16,7 @@ useBrowser();
 test('self-diagnosis: the chest of the man\'s front, chest pain, a disease and its doctors', async (t) => {
   const { sim, app, peers } = await startApplication();
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
     await signInDemoUser(page);

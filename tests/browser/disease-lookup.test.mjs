@@ -11,7 +11,7 @@ useBrowser();
 test('disease lookup: a category, a disease and its sections', async () => {
   const { sim, app, peers } = await startApplication();
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
     await signInDemoUser(page);

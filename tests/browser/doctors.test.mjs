@@ -28,7 +28,7 @@ function clinicYearsHeader(doctor) {
 test('signed in, a doctor message opens the doctor page; clinic times, a comment listed', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -69,7 +69,7 @@ test('signed in, a doctor message opens the doctor page; clinic times, a comment
 test('signed in, a saved article shows its content with its styles', async () => {
   const { sim, app, peers } = await startApplication();
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
     await signInDemoUser(page);

@@ -14,7 +14,7 @@ useBrowser();
 
 test('signed in, the drugstores show on the map, in the strip and as a list', async () => {
   const started = await startApplication();
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
   await signInDemoUser(page);
 
   // Started again with the same home: the finder is on top.
@@ -22,7 +22,7 @@ test('signed in, the drugstores show on the map, in the strip and as a list', as
     QELVORA_APP_OPENSCREEN: 'QVKFindDrugStoreViewController',
   });
   await page.close();
-  page = await openPage(`http://127.0.0.1:${sim}/`);
+  page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await shows('1、仁心大药店(人民路店)');

@@ -20,7 +20,7 @@ async function paste(page, box, text) {
 
 test('a member with a 20,000-character name is listed cut to its row, and the list still answers', async () => {
   const { sim, app, peers } = await startApplication();
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();

@@ -48,7 +48,7 @@ async function catchSlide(page, act, leaving, coming, direction, shotName) {
 test('home: tiles, carousel and doctors; search, a doctor, and back home', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await signInDemoUser(page);

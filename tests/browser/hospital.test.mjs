@@ -27,7 +27,7 @@ useBrowser();
 test('a card is bound at a hospital, a locked number paid and a registration refunded', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -214,7 +214,7 @@ test('a card is bound at a hospital, a locked number paid and a registration ref
 
 test('the services show their named pictures, a diagnosis opens its note and the survey is rated with stars', async () => {
   const started = await startApplication();
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
   let screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -258,7 +258,7 @@ test('the services show their named pictures, a diagnosis opens its note and the
   // doctor not rated yet is given four stars.
   const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'SurviceClassViewController' });
   await page.close();
-  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
   screen = page.locator('#screen');
   await shows('满意度调查');
   await shows('陈静');
@@ -280,7 +280,7 @@ test('the services show their named pictures, a diagnosis opens its note and the
   // line, which runs behind the numbers.
   let next = await restartApplication(again, { QELVORA_APP_OPENSCREEN: 'LeadingExaminingViewController' });
   await page.close();
-  page = await openPage(`http://127.0.0.1:${next.sim}/`);
+  page = await openPage(`http://127.0.0.1:${next.sim}/`, { clicksAtRest: true });
   screen = page.locator('#screen');
   await shows('导诊服务');
   assert.equal(await screen.getByRole('tab').count(), 0, 'no tab bar under a pushed screen');
@@ -301,7 +301,7 @@ test('the services show their named pictures, a diagnosis opens its note and the
   // so and offers nothing to send.
   next = await restartApplication(next, { QELVORA_APP_OPENSCREEN: 'DoctorScheduleDetail' });
   await page.close();
-  page = await openPage(`http://127.0.0.1:${next.sim}/`);
+  page = await openPage(`http://127.0.0.1:${next.sim}/`, { clicksAtRest: true });
   screen = page.locator('#screen');
   await shows('医生排班信息');
   await shows('没有查询到数据');
@@ -316,7 +316,7 @@ test('the services show their named pictures, a diagnosis opens its note and the
 
 test('two visits charged to the card account show one settlement with the right balance', async () => {
   const started = await startApplication();
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
   let screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -327,7 +327,7 @@ test('two visits charged to the card account show one settlement with the right 
   // The self-service payment, by the run option: three visits to pay.
   const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'OPAdmInfo' });
   await page.close();
-  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
   screen = page.locator('#screen');
   await shows('自助缴费');
   await shows('￥105.00');
@@ -395,7 +395,7 @@ test('two visits charged to the card account show one settlement with the right 
 test('killed while a locked number\'s payment is being confirmed, the records offer it for payment nowhere', async () => {
   // The wallet takes the money; its notice to the hospital is lost.
   const started = await startApplication({ QELVORA_ALIPAY_NOTICEFAULT: 'dropped' });
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
   let screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();

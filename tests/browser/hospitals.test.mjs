@@ -16,7 +16,7 @@ useBrowser();
 test('signed in, the finder lists the located city\'s hospitals; a hospital\'s doctors; a doctor and back', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await signInDemoUser(page);

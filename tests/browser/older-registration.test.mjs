@@ -27,7 +27,7 @@ function holdDemoServers(peers, ms) {
 
 test('the older flow opens by the run option, finds a doctor by pinyin initials and takes a booked number', async () => {
   const started = await startApplication();
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
   let screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
@@ -40,7 +40,7 @@ test('the older flow opens by the run option, finds a doctor by pinyin initials 
     QELVORA_APP_OPENSCREEN: 'QWZAppointRegistrationViewController',
   });
   await page.close();
-  page = await openPage(`http://127.0.0.1:${again.sim}/`);
+  page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
   screen = page.locator('#screen');
   await shows('预约挂号');
   await shows('查询挂号、预约记录');

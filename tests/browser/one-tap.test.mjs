@@ -56,7 +56,7 @@ function on(page) {
 
 test('去结算 tapped twice against a slow server pays once, and the me tab shows what is left', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows, alerts } = on(page);
   await signInDemoUser(page);
   assert.deepEqual(await balances(page, '12.0'), ['12.0', '3']);
@@ -126,7 +126,7 @@ test('去结算 tapped twice against a slow server pays once, and the me tab sho
 
 test('马上登录 tapped twice against a slow server signs in once', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows } = on(page);
   await screen.getByRole('tab', { name: '我的' }).click();
   await screen.getByText('设置', { exact: true }).click();
@@ -182,18 +182,56 @@ const clicksNoted = (page) => page.evaluate(() => window.qvClicks);
 // A screen change takes no click until it has stood this long (ms).
 const REST_MS = 300;
 
+// Runs `walk` with the page's own time held still (its timers, as
+// page.clock fakes them): a screen change drawn meanwhile keeps moving, and
+// takes no click, until the walk moves the time on. How soon a click comes
+// after a change is then the walk's to say, whatever a loaded machine does.
+async function withPageTimeHeld(page, walk) {
+  await page.clock.install();
+  try {
+    // A moment ahead of the page's time, which flows on meanwhile.
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 500));
+    return await walk();
+  } finally {
+    await page.clock.resume();
+  }
+}
+const sceneOf = (page) => page.locator('#screen').getAttribute('data-scene');
+
+// Clicks at the boxes (one a click) with the page's time held: 'soon' clicks
+// at once, while the change the acting click before made still moves or is
+// not yet drawn; 'stood' waits until that change is drawn, moves the page's
+// time past its movement and clicks on the screen at rest. Answers the
+// clicks as the page noted them.
+async function clicksInHeldTime(page, boxes, whens) {
+  return withPageTimeHeld(page, async () => {
+    await noteClicks(page);
+    let acted = await sceneOf(page);
+    for (const [i, when] of whens.entries()) {
+      if (when === 'stood') {
+        await waitUntil('the change drawn', async () => (await sceneOf(page)) !== acted);
+        await page.clock.runFor(1000);
+        await atRest(page);
+      }
+      if (when !== 'soon') acted = await sceneOf(page);
+      await page.mouse.click(boxes[i].x + boxes[i].width / 2, boxes[i].y + boxes[i].height / 2);
+    }
+    return clicksNoted(page);
+  });
+}
+
 // A double click on a form's 提交订单, and one drifting 12 px on another's:
 // each opens the order, which comes without a slide, and presses nothing on
-// it (its 去结算 lies under the second click). Where the clicks fell is read
-// from the page (a loaded machine may hold one back): each is checked as it
-// was clicked, its second click before the order could have stood.
+// it (its 去结算 lies under the second click). The page's time is held while
+// they are clicked, so the second click comes before the order could have
+// stood however late a loaded machine gives it.
 for (const { clicked, price, form, times, drift } of [
   { clicked: 'double-clicked', price: '¥30/次', form: '填写图文咨询', times: [0, 150], drift: 0 },
   { clicked: 'double-clicked drifting 12 px', price: '¥50/次', form: '填写电话咨询', times: [0, 152], drift: 12 },
 ]) {
-  test(`提交订单 ${clicked} opens the order, and nothing on it is pressed`, async (t) => {
+  test(`提交订单 ${clicked} opens the order, and nothing on it is pressed`, async () => {
     const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const { screen, button, shows } = on(page);
     await openConsultForm(page, price, form);
     await screen.getByText('咨询患者', { exact: true }).click();
@@ -205,15 +243,15 @@ for (const { clicked, price, form, times, drift } of [
     await button('Hide keyboard').waitFor({ state: 'detached' });
     await atRest(page);
 
-    await noteClicks(page);
     const saved = posts(proxies.product, 'order/saveOrder');
     const splits = posts(proxies.product, 'orderPay/addPayList/');
-    await clicksAt(page, await button('提交订单').boundingBox(), times, drift);
-    const downs = (await clicksNoted(page)).map((c) => c.at);
-    assert.equal(downs.length, 2);
-    if (downs[1] - downs[0] >= REST_MS) {
-      t.skip(`the machine held the second click back ${(downs[1] - downs[0]).toFixed(0)} ms: no double click`);
-    }
+    const noted = await withPageTimeHeld(page, async () => {
+      await noteClicks(page);
+      await clicksAt(page, await button('提交订单').boundingBox(), times, drift);
+      return clicksNoted(page);
+    });
+    assert.equal(noted.length, 2);
+    assert.ok(soon(noted, 1), `the second click fell on a screen at rest: ${JSON.stringify(noted)}`);
     await shows('订单详情');
     // The demo's doctor may hold a free day (义诊): then there is nothing to pay.
     await button('去结算').or(screen.getByText('义诊', { exact: true }).last()).first().waitFor();
@@ -241,13 +279,13 @@ for (const { clicked, times, drift } of [
 ]) {
   test(`退号 clicked ${clicked} withdraws the chosen registration alone`, async () => {
     const started = await startApplication();
-    let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+    let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
     await bindDemoCard(page);
     // A screen short enough that the sheet's 退号 stands over the second row.
     const query = { QELVORA_APP_OPENSCREEN: 'RegisterQuery', QELVORA_SCREEN_HEIGHT: '420' };
     let again = await restartApplication(started, query);
     await page.close();
-    page = await openPage(`http://127.0.0.1:${again.sim}/`);
+    page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
     let { screen, button, shows } = on(page);
     const registrations = async () => {
       await shows('挂号查询');
@@ -278,7 +316,7 @@ for (const { clicked, times, drift } of [
     // The list asked again: the first registration alone is withdrawn.
     again = await restartApplication(again, query);
     await page.close();
-    page = await openPage(`http://127.0.0.1:${again.sim}/`);
+    page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
     ({ screen, button, shows } = on(page));
     const after = await registrations();
     const withdrawn = after.map((text, i) => (text === before[i] ? null : i)).filter((i) => i !== null);
@@ -315,18 +353,19 @@ async function clickedAsMeant(page, ready, boxes, times, meant) {
 
 // On the me tab's sign-in screens, two deep: 返回 clicked as the screen slides
 // does nothing, and at rest goes back, however soon after the one before; a
-// row clicked 0.7 s after 返回 opens its screen.
-for (const { clicked, from, times, meant, row, ends } of [
-  { clicked: '返回 at 0, 0.2, 1 and 1.9 s goes back at 0 and at 1 s', from: 2, times: [0, 200, 1000, 1900],
-    meant: (n) => soon(n, 1) && stood(n, 2, 0), ends: '设置个人信息' },
-  { clicked: '返回 0.49 s after 返回 goes back again', from: 2, times: [0, 490], meant: (n) => stood(n, 1),
-    ends: '设置个人信息' },
-  { clicked: 'a row 0.7 s after 返回 opens its screen', from: 1, times: [0, 700], meant: (n) => stood(n, 1),
-    row: '设置', ends: '密码登录' },
+// row clicked once the screen 返回 uncovered stands opens its screen. The
+// page's time is held, so each click falls as the walk says.
+for (const { clicked, from, whens, meant, row, ends } of [
+  { clicked: '返回 four times, the second as the screen slides, goes back twice', from: 2,
+    whens: ['first', 'soon', 'stood', 'stood'], meant: (n) => soon(n, 1) && stood(n, 2, 0), ends: '设置个人信息' },
+  { clicked: '返回 as soon as the screen 返回 uncovered stands goes back again', from: 2, whens: ['first', 'stood'],
+    meant: (n) => stood(n, 1), ends: '设置个人信息' },
+  { clicked: 'a row as soon as the screen 返回 uncovered stands opens its screen', from: 1,
+    whens: ['first', 'stood'], meant: (n) => stood(n, 1), row: '设置', ends: '密码登录' },
 ]) {
-  test(`on a screen at rest, ${clicked}`, async (t) => {
+  test(`on a screen at rest, ${clicked}`, async () => {
     const { sim, app, peers } = await startApplication();
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const { screen, button, shows } = on(page);
     const showing = (text) => screen.getByText(text, { exact: true }).first().isVisible();
     const back = button('back_up');
@@ -352,17 +391,14 @@ for (const { clicked, from, times, meant, row, ends } of [
       }
       await atRest(page);
     };
-    const boxes = async () => {
-      const at = await back.boundingBox();
-      return times.map((_, i) => (row && i === 1 ? rowBox : at));
-    };
-    if (!(await clickedAsMeant(page, ready, boxes, times, meant))) {
-      t.skip('the machine never let the page draw the screen in time');
-      return;
-    }
+    await ready();
+    const at = await back.boundingBox();
+    const noted = await clicksInHeldTime(page, whens.map((_, i) => (row && i === 1 ? rowBox : at)), whens);
+    assert.equal(noted.length, whens.length);
+    assert.ok(meant(noted), `the clicks fell otherwise than meant: ${JSON.stringify(noted)}`);
     await page.waitForTimeout(1000);
     await atRest(page);
-    await page.screenshot({ path: path.join(shots, `one-tap-at-rest-${times.join('-')}.png`) });
+    await page.screenshot({ path: path.join(shots, `one-tap-at-rest-${whens.join('-')}.png`) });
     assert.equal(await deep(), ends === '设置个人信息' ? 0 : 1, `ends on the screen showing ${ends}`);
     assert.ok(await showing(ends));
     assert.equal(await screen.getByText('忘记密码？', { exact: true }).count(), 0);
@@ -379,7 +415,7 @@ for (const { clicked, from, times, meant, row, ends } of [
 // which takes no click until it has stood.
 test('a double click on 筛选 leaves the filter open, and one on a choice opens no order beneath', async () => {
   const { sim, app, peers } = await startApplication();
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows } = on(page);
   await signInDemoUser(page);
   await screen.getByRole('tab', { name: '订单' }).click();
@@ -428,7 +464,7 @@ test('a double click on 筛选 leaves the filter open, and one on a choice opens
 
 test('with an alert up, Tab stays in it and Enter presses nothing behind it', async () => {
   const { sim, app, peers } = await startApplication();
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen } = on(page);
   await signInDemoUser(page);
   await screen.getByText('设置', { exact: true }).click();
@@ -479,7 +515,7 @@ test('with an alert up, Tab stays in it and Enter presses nothing behind it', as
 // member once.
 test('确定 on the family form, against a server that saves and hangs up, saves once', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows } = on(page);
   await signInDemoUser(page);
   await screen.getByText('家庭成员', { exact: true }).click();

@@ -101,7 +101,7 @@ async function qelbiAndCoupon(page, afterQelbi, afterCoupon) {
 test('an order from the doctor page is listed; one waiting is paid with discounts and Alipay', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows, answerAlert, scrollTo, consultOrders } = on(page);
   await signInDemoUser(page);
 
@@ -188,7 +188,7 @@ test('an order from the doctor page is listed; one waiting is paid with discount
 test('an order of the records is paid with Qel币, a coupon and the WeChat face', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows, answerAlert, consultOrders } = on(page);
   await signInDemoUser(page);
 
@@ -239,7 +239,7 @@ test('a payment Alipay accepted without telling the server is being confirmed, n
   // The wallet says "9000" though its notice to the product server is lost.
   const { sim, app, peers } = await startApplication({ QELVORA_ALIPAY_NOTICEFAULT: 'dropped' });
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { button, shows, scrollTo, openPhoneOrderToPay } = on(page);
   await signInDemoUser(page);
   await openPhoneOrderToPay();
@@ -266,7 +266,7 @@ test('a WeChat payment whose notice the server never heard is being confirmed, n
   // WeChat Pay takes the payment, but its notice to the product server is lost.
   const { sim, app, peers } = await startApplication({ QELVORA_WECHATPAY_NOTICEFAULT: 'dropped' });
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows, answerAlert, consultOrders } = on(page);
   await signInDemoUser(page);
   await consultOrders();
@@ -301,7 +301,7 @@ async function clicksAt(page, control, count, every = 400) {
 
 test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay the order once, and nothing then offers to pay it', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows, answerAlert, openPhoneOrderToPay } = on(page);
   await signInDemoUser(page);
   await openPhoneOrderToPay();
@@ -345,7 +345,7 @@ test('quick clicks on 支付宝支付 and 确认付款 against a slow server pay
 
 test('a stream of clicks at one spot from 微信支付 or 支付宝支付 pays nothing; a wrong password is said, the right one pays once', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows, answerAlert, openPhoneOrderToPay } = on(page);
   await signInDemoUser(page);
   await openPhoneOrderToPay();
@@ -390,7 +390,7 @@ test('a stream of clicks at one spot from 微信支付 or 支付宝支付 pays n
 
 test('killed while the wallet pays, the application offers the order neither for payment nor for cancelling', async () => {
   const started = await startApplication({}, { proxied: true });
-  let page = await openPage(`http://127.0.0.1:${started.sim}/`);
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
   let { screen, button, shows, openPhoneOrderToPay } = on(page);
   await signInDemoUser(page);
   await openPhoneOrderToPay();

@@ -15,7 +15,7 @@ useBrowser();
 test('a number pasted with Ctrl+V signs in, and a paste too long to carry is refused in words', async () => {
   const { sim, app, peers } = await startApplication();
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const { phone, password } = await openPasswordSignIn(page);
     await pasteInto(page, phone, '13800000000');

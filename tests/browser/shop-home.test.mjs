@@ -16,7 +16,7 @@ useBrowser();
 test('shop: home, the search page, "咳嗽" in the catalogue, sorted by price, a medicine', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   await signInDemoUser(page);

@@ -16,7 +16,7 @@ useBrowser();
 test('a medicine order is paid at the partner\'s gateway and its parcel followed', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();

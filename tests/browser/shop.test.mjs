@@ -18,7 +18,7 @@ useBrowser();
 test('shop: a medicine from the search, into the cart, ordered and paid at the partner', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
   const button = (name) => screen.getByRole('button', { name, exact: true });

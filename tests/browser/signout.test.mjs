@@ -20,7 +20,7 @@ const card = '张三   就诊卡600001234';
 
 test('signing out leaves nothing of the user on the me tab, the orders, the hospital tab or the messages', async () => {
   const { sim } = await startApplication();
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const tab = (name) => screen.getByRole('tab', { name }).click();
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();

@@ -36,7 +36,7 @@ async function startFixture(extra = {}) {
     ...extra,
   });
   await waitUntil('the test application', () => listening(port));
-  return { app, page: await openPage(`http://127.0.0.1:${port}/`) };
+  return { app, page: await openPage(`http://127.0.0.1:${port}/`, { clicksAtRest: true }) };
 }
 
 test('the page draws the screen and takes clicks and typing, over the keyboard too', async () => {
@@ -467,7 +467,7 @@ test('views that draw themselves are vector graphics: rings, stars, a dotted lin
 // put in at once, and taken away with one delete key.
 test('the feedback form\'s text view shows its placeholder while empty', async () => {
   const { sim, app, peers } = await startApplication({ QELVORA_APP_OPENSCREEN: 'QWZComplsViewController' });
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   await screen.getByText('意见反馈', { exact: true }).first().waitFor();
   const area = screen.locator('textarea[data-input]').first();
@@ -495,7 +495,7 @@ test('the feedback form\'s text view shows its placeholder while empty', async (
 test('the application with its demo servers: four tabs, the me tab, typing, clicks past idle connections', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   for (const title of ['首页', '医院', '订单', '我的']) {
     await screen.getByRole('tab', { name: title }).waitFor();
@@ -566,7 +566,7 @@ test('the application with its demo servers: four tabs, the me tab, typing, clic
 test('a new number registers, signs in, sees the me tab signed in and logs out', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const field = (name) => screen.getByRole('textbox', { name });
@@ -654,7 +654,7 @@ test('a new number registers, signs in, sees the me tab signed in and logs out',
 test('signed in, a family member is added, listed and deleted', async () => {
   const { sim, app, peers } = await startApplication();
 
-  const page = await openPage(`http://127.0.0.1:${sim}/`);
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const screen = page.locator('#screen');
   const button = (name) => screen.getByRole('button', { name, exact: true });
   const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();

@@ -141,12 +141,14 @@ function watchScreens(checkTexts, checkPictures) {
   document.fonts.ready.then(run);
 }
 
-// A walk's clicks are a person's separate clicks on a screen at rest: the
-// page takes no click while the screen moves (aria-busy: a change that has
-// not yet stood as long as the phone's movement takes), so a locator's click
-// first waits for the screen to stand still. A burst meant as one is
-// clicked with the mouse (page.mouse), which is never held back.
-function paceClicks() {
+// Clicks at rest: a walk that means its clicks as a person's separate clicks
+// on a screen at rest says so where it opens its page (openPage's
+// clicksAtRest). The page takes no click while the screen moves (aria-busy:
+// a change that has not yet stood as long as the phone's movement takes), so
+// each of that page's locator clicks first waits for the screen to stand
+// still. A walk that means a click on a moving screen, or a burst meant as
+// one, clicks with the mouse (page.mouse), which is never held back.
+function clicksWaitForRest() {
   const proto = Object.getPrototypeOf(context.pages()[0]?.locator('body') ?? {});
   if (!proto || proto.qvPaced || typeof proto.click !== 'function') return;
   proto.qvPaced = true;
@@ -154,7 +156,7 @@ function paceClicks() {
     const original = proto[name];
     proto[name] = async function (options = {}) {
       const on = this.page();
-      if (on.qvSim) {
+      if (on.qvClicksAtRest) {
         await on.locator('#screen:not([aria-busy="true"])').waitFor(
           options.timeout === undefined ? {} : { timeout: options.timeout });
       }
@@ -166,11 +168,12 @@ function paceClicks() {
 // A page that fails the test on any script error, dialog or policy report,
 // or on a text drawn otherwise than the application laid it out or a
 // picture drawn as a grey box on any screen it shows. The page's typeface
-// has loaded when it is handed over.
-export async function openPage(url) {
+// has loaded when it is handed over. With clicksAtRest, its locator clicks
+// wait for the screen to stand still (above).
+export async function openPage(url, { clicksAtRest = false } = {}) {
   const page = await context.newPage();
-  page.qvSim = true;
-  paceClicks();
+  page.qvClicksAtRest = clicksAtRest;
+  if (clicksAtRest) clicksWaitForRest();
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
   page.on('dialog', (d) => { page.problems.push('dialog: ' + d.message()); d.dismiss(); });
@@ -323,7 +326,7 @@ export async function killAndRestart(started, page, extra = {}) {
   await gone;
   const again = await restartApplication(started, extra);
   await page.close();
-  return { again, page: await openPage(`http://127.0.0.1:${again.sim}/`) };
+  return { again, page: await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true }) };
 }
 
 // The threads of a program that still runs, as gdb shows them, kept under

@@ -31,7 +31,7 @@ async function hold(page, element, ms, whileHeld = async () => {}) {
 async function walk(settings, body) {
   const { sim, app, peers } = await startApplication(settings);
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');
     const button = (name) => screen.getByRole('button', { name, exact: true });
     const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();

@@ -104,6 +104,7 @@ TEST_F(PhoneNumberTest, APastedNumberTakesTheFormTypingGivesIt) {
         {"", "+86-139-1234-5678", "139-1234-5678", nullptr},
         {"", "008613912345678", "139-1234-5678", nullptr},
         {"", "8613912345678", "139-1234-5678", nullptr},
+        {"", "１３９ １２３４ ５６７８", "139-1234-5678", nullptr},
         {"", "+86 139", "139", nullptr},
         // A twelfth digit no more goes in than when typed.
         {"", "139123456789", "", "电话号码应为11位数字，现有12位"},

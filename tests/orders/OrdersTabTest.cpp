@@ -365,4 +365,67 @@ TEST_F(OrdersTabTest, AFailedListShowsTheAlertAndKeepsTheLists) {
     EXPECT_EQ(tab->currentMedicine().count(), 2u);
 }
 
+TEST_F(OrdersTabTest, AListThatCannotBeReadSaysSoAndShowsNoRowsOfIt) {
+    struct Case {
+        const char* route;
+        std::int64_t segment, status;
+        Value page;
+    } cases[] = {
+        // A medicine order whose lines are a text.
+        {"medicineOrder/orderList/{user}/{page}/{size}", 0, 10001,
+         Value::array({Value::dict(
+             {{"id", "MO9"}, {"orderNo", "M9"}, {"status", "0"}, {"shareAmount", "10"}, {"orderDetail", "x"}})})},
+        // A consultation with nothing of an order but a sum.
+        {"order/orderList/{user}", 1, 10002, Value::array({Value::dict({{"service_cost", 12345.68}})})},
+        {"app/myApp/{user}/{size}/{page}", 2, 0, Value("x")},
+    };
+    for (const Case& c : cases) {
+        startAfresh();
+        server.route("GET", kRest + c.route, qvtest::ok(Value::dict({{"pageData", c.page}})));
+        auto tab = openTab();
+        if (c.segment > 0) {
+            pf::visibleViewOfClass<pf::UISegmentedControl>()->setSelectedSegmentIndex(c.segment);
+            tab->segControlAction(c.segment);
+        }
+        if (c.status > 0) tab->topButtonAction(c.status);
+        settleNetwork();
+        finishAnimations();
+        EXPECT_TRUE(seen(qv::kListUnreadable)) << c.route;
+        for (const char* invented : {"全部科室", "申请退款", "去支付", "合计:12345.68"})
+            EXPECT_FALSE(seen(invented)) << c.route;
+        EXPECT_FALSE(pf::viewWithPicture("pic_data_empty")) << "not an empty list: " << c.route;
+        // A tap on the note reads the list again.
+        const std::string sent = kRest + std::string(c.route).substr(0, std::string(c.route).find('{'));
+        const std::size_t before = requestsTo(sent).size();
+        ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable))) << c.route;
+        awaitRequests(sent, before + 1);
+    }
+}
+
+TEST_F(OrdersTabTest, AMedicineRowShowsItsOrdersOwnFreight) {
+    auto line = [](const char* price, int n) {
+        return Value::dict({{"goodsName", "药"}, {"price", price}, {"buyAmount", n}});
+    };
+    auto order = [](const char* id, const char* share, Value total, Value lines) {
+        Value o = Value::dict({{"id", id},
+                               {"orderNo", id},
+                               {"status", "0"},
+                               {"statusDesc", "待付款"},
+                               {"disabled", 0},
+                               {"shareAmount", share},
+                               {"orderDetail", lines}});
+        if (!total.isNil()) o.setObject(total, "totalAmount");
+        return o;
+    };
+    server.route("GET", kRest + "medicineOrder/orderList/{user}/{page}/{size}",
+                 qvtest::ok(Value::dict(
+                     {{"pageData", Value::array({
+                                       order("A", "249.50", Value("249.50"), Value::array({line("49.90", 5)})),
+                                       order("C", "120.00", Value(), Value::array({line("60", 2)})),
+                                   })}})));
+    openTab();
+    EXPECT_TRUE(seen("合计:￥249.50（含运费￥0.0）"));
+    EXPECT_TRUE(seen("合计:￥120.00（含运费￥0.0）"));
+}
+
 }  // namespace

@@ -152,6 +152,37 @@ TEST_F(CardScreensTest, ARefusedDeletionShowsItsReasonAndTheCardReturns) {
     EXPECT_NE(rowText(cards, pf::NSIndexPath::indexPathForRow(0, 0)).find("600001234"), std::string::npos);
 }
 
+// A card bound or unbound whose answer is lost or cannot be read: the
+// hospital may have acted. Sent once, the outcome said not known, and the
+// bound cards read again instead of a failure that invites a second press.
+TEST_F(CardScreensTest, ACardChangeWhoseOutcomeIsNotKnownSaysSoAndReadsTheCardsAgain) {
+    readyWithCards();
+    for (const char* code : {"20102", "20112"}) {
+        for (bool dropped : {true, false}) {
+            SCOPED_TRACE(std::string(code) + (dropped ? ", lost" : ", unreadable"));
+            auto list = std::make_shared<qv::QVKCardListViewController>(Value::array());
+            showInNavigation(list);
+            settle();
+            hospital.clearRequests();
+            if (dropped) hospital.dropAnswersOf(code);
+            else hospital.setAnswer(code, "<Response><ResultCode>");
+            if (std::string(code) == "20112") {
+                ASSERT_TRUE(pf::UIEvents::deleteRow(pf::visibleViewOfClass<pf::UITableView>(),
+                                                    pf::NSIndexPath::indexPathForRow(0, 0)));
+            } else {
+                qv::QVKSelCard::bindPickedCard(card("张三"), list, [list] { list->searchCard(); });
+            }
+            finish();
+            hospital.dropAnswersOf("");
+            EXPECT_EQ(requests(code).size(), 1u);
+            EXPECT_EQ(lastAlert(), "网络异常，请稍后查看");
+            EXPECT_EQ(requests("20113").size(), 1u);  // the cards read again
+            pf::UIEvents::chooseAlertButton("确定");
+            finish(3.0);
+        }
+    }
+}
+
 struct ChooserOwner : qv::QVKSelCardDelegate {
     Value picked = Value::array();
     int bound = 0;
@@ -226,7 +257,9 @@ TEST_F(CardScreensTest, TheAddCardFormChecksSendsAsTypedAndTellsTheChooser) {
     EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Error, "就诊卡不存在"));
     EXPECT_EQ(nav->topViewController(), form);
 
-    // Accepted: the form and then the chooser leave, the owner told once.
+    // Accepted (once the refusal's text, holding the touches, has gone): the
+    // form and then the chooser leave, the owner told once.
+    finish(3.0);
     identify();
     fields[3]->setText("600001235");
     submit();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
@@ -21,6 +22,7 @@
 #include "registration/DoctorList.h"
 #include "registration/DoctorSchedule.h"
 #include "registration/DoctorScheduleDetail.h"
+#include "registration/QVKSearchAppReg.h"
 #include "registration/QWZAppRegViewController.h"
 #include "registration/QWZAppointRegistrationViewController.h"
 #include "registration/RegisterSuccess.h"
@@ -446,21 +448,40 @@ TEST_F(ScheduleDetailTest, RegisterWithoutPaymentThenBookShowsEachRecord) {
     EXPECT_FALSE(booking.substr(seqCaption.size()).empty());
 }
 
-TEST_F(ScheduleDetailTest, ARegistrationWithoutItsFeeOrRecordFails) {
+// A booking whose answer is lost, cannot be read (a registration without
+// its fee) or says done without the record: the hospital may hold it. Sent
+// once, the outcome said not known, and the registrations and appointments
+// open, read afresh, instead of the button inviting a second booking.
+TEST_F(ScheduleDetailTest, ABookingWhoseOutcomeIsNotKnownSaysSoAndOpensTheRecords) {
     readyWithCards();
-    openDetail(period());
-    for (const std::string& items :
-         {std::string("<OPRegisterInfo><seqCode>3</seqCode><departmentName>心内科</departmentName><doctorName>李明华"
-                      "</doctorName><doctorSessType>专家门诊</doctorSessType><admitDate>2026-12-15</admitDate>"
-                      "<admitTimeRange>08:00-11:30</admitTimeRange></OPRegisterInfo>"),
-          std::string()}) {
-        hospital.setAnswer("20205", answerOf(items));
-        detail->registerAction();
-        settle();
-        EXPECT_EQ(hud().kind, pf::ProgressHUDKind::Error);
-        EXPECT_EQ(hud().status, "挂号失败");
-        EXPECT_FALSE(!pf::Inspector::buttonWithTitle("挂号"));
-        EXPECT_EQ(nav->topViewController(), detail);
+    struct Answer {
+        const char* what;
+        std::optional<std::string> items;  // none: the answer is dropped
+    };
+    const std::string noFee =
+        "<OPRegisterInfo><seqCode>3</seqCode><departmentName>心内科</departmentName><doctorName>李明华</doctorName>"
+        "<doctorSessType>专家门诊</doctorSessType><admitDate>2026-12-15</admitDate><admitTimeRange>08:00-11:30"
+        "</admitTimeRange></OPRegisterInfo>";
+    for (const char* code : {"20205", "20208"}) {
+        for (const Answer& a : {Answer{"lost", std::nullopt}, Answer{"unreadable", noFee},
+                                Answer{"done without its record", std::string()}}) {
+            if (std::string(code) == "20208" && a.items == noFee) continue;  // the booking reads no fee
+            SCOPED_TRACE(std::string(code) + ", " + a.what);
+            openDetail(period());
+            hospital.clearRequests();
+            if (a.items) hospital.setAnswer(code, answerOf(*a.items));
+            else hospital.dropAnswersOf(code);
+            if (std::string(code) == "20205") detail->registerAction();
+            else detail->appointmentAction();
+            finish();
+            hospital.dropAnswersOf("");
+            EXPECT_EQ(requests(code).size(), 1u);
+            EXPECT_EQ(lastAlert(), "网络异常，请稍后查看");
+            EXPECT_NE(hud().status, std::string(code) == "20205" ? "挂号失败" : "预约失败");
+            EXPECT_TRUE(std::dynamic_pointer_cast<qv::QVKSearchAppReg>(nav->topViewController()));
+            EXPECT_FALSE(requests("20206").empty());  // the registrations read again
+            pf::UIEvents::chooseAlertButton("确定");
+        }
     }
 }
 

@@ -2,8 +2,8 @@
 // Alipay, and the registration records with their detail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-
 #include <cstdio>
 #include <functional>
 
@@ -444,9 +444,13 @@ TEST_F(RegistrationTest, RecordsShowButtonsByStateAndPayALockedNumber) {
     settle();
     settle();
     EXPECT_EQ(lastAlert(), "交费成功");
-    // Asked whether the hospital still holds the number, then reloaded.
-    EXPECT_EQ(codes(), (std::vector<std::string>{"20709", "20709"}));
-    EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 0);
+    // Asked whether the hospital still holds the number, then both lists
+    // read again: the number paid shows among the registrations at once.
+    std::vector<std::string> asked = codes();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"20206", "20709", "20709"}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 3);
 }
 
 // The face hands the payment to the wallet's server, whose notice reaches

@@ -473,6 +473,7 @@
   let editingDrawn = null;
   let following = false;
   let chosen = null;  // the field the person chose with Tab, asked of the application
+  let returnTo = null;  // where the focus was when an alert, a sheet or a pop-up took it
   function focusOn(el) {
     following = true;
     try {
@@ -497,7 +498,10 @@
     const lost = !active || active === document.body || !!active.closest('[inert]');
     if (scope) {
       if (!scope.contains(active)) {
-        const first = scope.querySelector('[data-editing]') || focusables(scope)[0];
+        if (!lost && active !== document.body) returnTo = active;
+        // Its field being edited, else its default (the choice that
+        // changes nothing), else its first control.
+        const first = scope.find('[data-editing]') || scope.find('[data-default]') || focusables(scope)[0];
         if (first) focusOn(first);
         else if (active && active.closest && active.closest('#screen')) active.blur();
       } else if (began && editing && scope.contains(editing) && active !== editing) {
@@ -505,8 +509,13 @@
       }
       return;
     }
+    // Back from what held the keys (closed, or gone), the focus goes back
+    // where it was before it came.
+    if (lost && !editing && returnTo && returnTo.isConnected && !returnTo.closest('[inert]')) focusOn(returnTo);
+    returnTo = null;
     if (editing && active !== editing && (began || lost)) focusOn(editing);
-    else if (!editing && began && active && active.matches && active.matches('#screen [data-input]')) active.blur();
+    else if (!editing && began && active && active.matches && active.matches('#screen [data-input]') &&
+      active.getAttribute('data-input') !== chosen) active.blur();
   }
 
   // ---- talking to the application ----
@@ -831,23 +840,32 @@
 
   const CARET_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End']);
 
-  // While an alert, a sheet or a pop-up is up (aria-modal), the keys stay
-  // in the topmost: Tab goes round its controls, and what lies behind it
-  // takes no key. Null when none is up.
+  // While an alert, a sheet, a pop-up or a picker is up (aria-modal: what
+  // the application's KeyScope says takes the keys), the keys stay in the
+  // topmost, its head and the parts that name it (data-modal: a picker's
+  // toolbar, the button that opened a drop-down): Tab goes round their
+  // controls, and what lies behind takes no key. Null when none is up.
   function focusScope() {
-    const modals = [...document.querySelectorAll('#screen [aria-modal="true"]')].filter((m) => !m.closest('[inert]'));
-    return modals.length ? modals[modals.length - 1] : null;
+    const live = (el) => !el.closest('[inert]');
+    const heads = [...document.querySelectorAll('#screen [aria-modal="true"]')].filter(live);
+    if (!heads.length) return null;
+    const head = heads[heads.length - 1].getAttribute('data-view-id');
+    const parts = [...document.querySelectorAll('#screen [data-modal]')]
+      .filter((el) => el.getAttribute('data-modal') === head && live(el));
+    const contains = (el) => !!el && parts.some((p) => p.contains(el));
+    const find = (selector) => [...document.querySelectorAll('#screen ' + selector)].find(contains) || null;
+    return { contains, find, parts };
   }
 
   function focusables(scope) {
-    return [...scope.querySelectorAll('[tabindex],[data-input]')]
-      .filter((el) => el.tabIndex >= 0 && el.getClientRects().length > 0);
+    return [...document.querySelectorAll('#screen [tabindex],#screen [data-input]')]
+      .filter((el) => scope.contains(el) && el.tabIndex >= 0 && el.getClientRects().length > 0);
   }
 
   function controlOfKey(scope, key) {
-    const within = scope || document.getElementById('screen');
-    return [...within.querySelectorAll('[aria-keyshortcuts][data-view-id]')]
-      .find((c) => !c.closest('[inert]') && c.getAttribute('aria-keyshortcuts').split(' ').includes(key)) || null;
+    return [...document.querySelectorAll('#screen [aria-keyshortcuts][data-view-id]')]
+      .find((c) => (!scope || scope.contains(c)) && !c.closest('[inert]')
+        && c.getAttribute('aria-keyshortcuts').split(' ').includes(key)) || null;
   }
 
   function tabWithin(scope, back) {
@@ -876,6 +894,14 @@
   phone.addEventListener('keydown', (e) => {
     const el = e.target;
     const scope = focusScope();
+    // Escape closes the alert, sheet, pop-up, menu or picker in front
+    // without choosing (an alert by its cancel button), as a desktop's
+    // does; a field's wheel in place of the keys ends its editing.
+    if (e.key === 'Escape' && !e.isComposing) {
+      e.preventDefault();
+      if (!busy()) send(aimed({ type: 'escape' }, drawnScene() ?? undefined));
+      return;
+    }
     if (e.key === 'Tab' && scope) {
       e.preventDefault();
       tabWithin(scope, e.shiftKey);

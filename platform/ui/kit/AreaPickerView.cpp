@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/ui/KeyScope.h"
 
 namespace pf {
 
@@ -100,6 +101,11 @@ void AreaPickerView::showInView(const std::shared_ptr<UIView>& view) {
     CGRect b = view->bounds();
     setFrame({{0, b.size.height - kHeight}, {b.size.width, kHeight}});
     setHidden(false);
+    // Its wheels stand in for the keyboard; Escape takes them away.
+    std::weak_ptr<AreaPickerView> weak = self<AreaPickerView>();
+    KeyScope::setEscape(picker_, [weak] {
+        if (auto p = weak.lock()) p->cancelPicker();
+    });
 }
 
 void AreaPickerView::cancelPicker() { removeFromSuperview(); }

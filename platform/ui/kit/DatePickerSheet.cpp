@@ -1,5 +1,6 @@
 #include "platform/ui/kit/DatePickerSheet.h"
 
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILabel.h"
@@ -43,12 +44,19 @@ void DatePickerSheet::showInView(const std::shared_ptr<UIView>& view) {
     if (!shown_) setFrame({{0, b.size.height}, {b.size.width, h}});
     shown_ = true;
     setHidden(false);
+    // It stands in for the keyboard: the keys are its own until it goes.
+    setAccessibilityViewIsModal(true);
+    std::weak_ptr<DatePickerSheet> weak = self<DatePickerSheet>();
+    KeyScope::setEscape(self<DatePickerSheet>(), [weak] {
+        if (auto sheet = weak.lock()) sheet->cancel();
+    });
     animateScreenChange(kAnimationDuration, [this, b, h] { setFrame({{0, b.size.height - h}, {b.size.width, h}}); });
 }
 
 void DatePickerSheet::dismiss() {
     if (!shown_) return;
     shown_ = false;
+    setAccessibilityViewIsModal(false);
     auto keep = self<DatePickerSheet>();
     CGRect f = frame();
     CGFloat bottom = superviewPointer() ? superviewPointer()->bounds().size.height : CGRectGetMaxY(f);

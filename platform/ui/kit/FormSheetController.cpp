@@ -1,5 +1,6 @@
 #include "platform/ui/kit/FormSheetController.h"
 
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIView.h"
 
@@ -31,6 +32,9 @@ void FormSheetController::presentFromViewController(const std::shared_ptr<UIView
     host->addChildViewController(controller_);
     auto view = controller_->view();
     view->setAccessibilityViewIsModal(true);
+    KeyScope::setEscape(view, [weak] {
+        if (auto sheet = weak.lock()) sheet->dismissAnimated(true);
+    });
     view->setFrame(CGRectMake((bounds.size.width - size_.width) / 2, (bounds.size.height - size_.height) / 2,
                               size_.width, size_.height));
     view->setAlpha(1);  // an earlier sheet may have faded it out

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -70,6 +71,10 @@ void PopoverMenu::showAtPoint(CGPoint point, const std::shared_ptr<UIView>& inVi
     setFrame({{x, y}, size});
     host->addSubview(keep);
     shown_ = true;
+    std::weak_ptr<PopoverMenu> weak = keep;
+    KeyScope::setEscape(keep, [weak] {
+        if (auto menu = weak.lock()) menu->dismiss();
+    });
     performWithoutAnimation([this] { setAlpha(0); });
     animateScreenChange(kFadeDuration, [this] { setAlpha(1); });
 }

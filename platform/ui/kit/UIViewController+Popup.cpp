@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/foundation/NotificationObservers.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/NSValue.h"
+#include "platform/ui/UIControl.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIView.h"
 
@@ -73,6 +75,8 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
     f.origin = CGPointMake(0, 0);
     view->setFrame(f);
     view->setAccessibilityViewIsModal(true);
+    std::weak_ptr<UIViewController> weakHost = host;
+    KeyScope::setEscape(view, [weakHost] { dismissPopupViewControllerAnimated(weakHost.lock(), true); });
     base->addSubview(view);
     host->setValueForKey(Value(std::static_pointer_cast<NSObject>(popup)), kPopupKey);
     host->setValueForKey(Value(std::static_pointer_cast<NSObject>(dimming)), kDimmingKey);
@@ -94,6 +98,16 @@ void UIViewController_Popup::presentPopupViewController(const std::shared_ptr<UI
         [completion](bool) {
             if (completion) completion();
         });
+}
+
+void UIViewController_Popup::setOpener(const UIViewController& host, const std::shared_ptr<UIControl>& opener) {
+    auto popup = popupViewController(host);
+    if (!popup || !opener) return;
+    KeyScope::include(popup->view(), opener);
+    std::weak_ptr<UIControl> weak = opener;
+    KeyScope::setEscape(popup->view(), [weak] {
+        if (auto control = weak.lock()) control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    });
 }
 
 void UIViewController_Popup::setBlurredBackground(UIViewController& host, bool blurred) {

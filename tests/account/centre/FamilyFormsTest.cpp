@@ -132,6 +132,26 @@ TEST_F(FamilyFormTest, AddFormSendsTheBodyAndNotifiesAfterTheSave) {
     until([&] { return requestsTo(kList).size() == 2; }, "the list reloading");
 }
 
+TEST_F(FamilyFormTest, APastedMobileNumberIsTakenAsItsDigits) {
+    auto form = openAdd();
+    pf::UIEvents::type(nameField(), "周一");
+    pickBirthday(2016, 5, 9);
+    // Not a mainland mobile number: refused, and the field keeps it.
+    ASSERT_TRUE(pf::UIEvents::paste(telField(), "+1 415 555 0100"));
+    form->rightBtnAction();
+    EXPECT_EQ(alertMessages().back(), "手机号填写不正确");
+    EXPECT_EQ(telField()->text(), "+1 415 555 0100");
+    pf::UIEvents::chooseAlertButton("确定");
+    EXPECT_TRUE(saves().empty());
+
+    telField()->setText("");
+    ASSERT_TRUE(pf::UIEvents::paste(telField(), "+86 139 1234 5678"));
+    form->rightBtnAction();
+    until([&] { return !saves().empty(); }, "the save");
+    ASSERT_FALSE(saves().empty());
+    EXPECT_EQ(jsonBodyOf(saves()[0])["telephone"], "13912345678");
+}
+
 TEST_F(FamilyFormTest, AddFormAnswersThatAreNotASuccess) {
     struct Case {
         std::string answer;

@@ -1,7 +1,11 @@
 // The older record lists that no screen opens.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
+#include <utility>
 
 #include "consult/records/QVKAdviceRecordCtrl.h"
 #include "consult/records/QVKAdviceRecordViewController.h"
@@ -35,16 +39,18 @@ Value consultation(const char* id, const char* type, const char* kind, Value sta
 
 class OlderListsTest : public ConsultFormTest {
 protected:
+    // Every page of consultations: the same six.
+    static peers::Answer consultations() {
+        return ok(Value::dict(
+            {{"pageSize", 1},
+             {"pageData",
+              Value::array({consultation("1", "1", "图文咨询"), consultation("2", "2", "电话咨询", Value(3)),
+                            consultation("3", "6", "快速提问"), consultation("4", "5", "义诊"),
+                            consultation("5", "3", "视频咨询"), consultation("6", "9", "其他")})}}));
+    }
     void SetUp() override {
         ConsultFormTest::SetUp();
-        server.route(
-            "GET", kRest + "order/orderList/{user}",
-            ok(Value::dict(
-                {{"pageSize", 1},
-                 {"pageData",
-                  Value::array({consultation("1", "1", "图文咨询"), consultation("2", "2", "电话咨询", Value(3)),
-                                consultation("3", "6", "快速提问"), consultation("4", "5", "义诊"),
-                                consultation("5", "3", "视频咨询"), consultation("6", "9", "其他")})}})));
+        server.route("GET", kRest + "order/orderList/{user}", consultations());
         server.route("GET", kRest + "app/myApp/{user}/{size}/{page}",
                      ok(Value::dict({{"pageSize", 3}, {"pageData", Value::array({Value::dict({{"id", "A7001"}})})}})));
     }
@@ -153,6 +159,26 @@ namespace {
 
 TEST_F(OlderListsTest, BackFromTheOrderScreenThePagesShownAreReadAgain) {
     pf::PlaceholderViewController::registerPlaceholder("QVKOrderInfoViewController");
+    // The second page read again (the fourth request) waits at the server
+    // until the test has looked at the list meanwhile: the first page's
+    // answer asks for it at once, so without the wait the list between the
+    // two could not be seen for certain.
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> opened = gate->get_future().share();
+    auto served = std::make_shared<std::atomic<int>>(0);
+    server.route("GET", kRest + "order/orderList/{user}", [opened, served](const peers::RecordedRequest&) {
+        if (++*served == 4) opened.wait();
+        return consultations();
+    });
+    // Opened once the test has looked, or at its end whatever happened.
+    struct Gate {
+        std::shared_ptr<std::promise<void>> promise;
+        bool opened = false;
+        void open() {
+            if (!std::exchange(opened, true)) promise->set_value();
+        }
+        ~Gate() { open(); }
+    } secondPageAgain{gate};
     auto screen = std::make_shared<QVKAdviceRecordViewController>();
     push(screen);
     const auto loads = [&] { return requestsTo(kRest + "order/orderList/"); };
@@ -170,10 +196,10 @@ TEST_F(OlderListsTest, BackFromTheOrderScreenThePagesShownAreReadAgain) {
     ASSERT_NE(top(), screen);
     nav_->popToViewController(screen, false);
     finishAnimations();
-    until([&] { return loads().size() == 3; }, "the first page again");
-    settleNetwork();
+    until([&] { return loads().size() >= 3; }, "the first page again");
+    until([&] { return loads().size() == 4; }, "the second page asked again");
     EXPECT_EQ(screen->rows().count(), 12u) << "the list shown stays whole while it is read again";
-    until([&] { return loads().size() == 4; }, "both pages again");
+    secondPageAgain.open();
     settleNetwork();
     EXPECT_EQ(table()->contentOffset().y, place) << "and keeps its place";
     std::vector<std::string> pages;

@@ -11,6 +11,9 @@
 #include "platform/sim/SimRenderer.h"
 #include "platform/sim/SimVector.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/UIActionSheet.h"
+#include "platform/ui/UIDatePicker.h"
+#include "platform/ui/UIToolbar.h"
 #include "tests/platform/sim/SimFixture.h"
 #include "tests/support/ScreenTest.h"
 
@@ -192,6 +195,38 @@ TEST_F(SimPageTest, APageControlDrawsItsDotsOrTheDotViewsItLaysOutItself) {
     EXPECT_THAT(page, HasSubstr("data-k=\"" + plain->identifier() + ":d2\""));
     EXPECT_THAT(page, HasSubstr("data-view-id=\"" + dot->identifier() + "\""));
     EXPECT_THAT(page, Not(HasSubstr("data-k=\"" + own->identifier() + ":d0\"")));
+}
+
+// Only fields and controls are stops of the keys: a row holding one leaves
+// the stop to it, a row that is the control itself stays one. A sheet's
+// keys default to its cancel button; a picker shown in place of the
+// keyboard holds the keys with the bar beside it.
+TEST_F(SimPageTest, TheKeysStopOnFieldsAndControlsAndDefaultToTheSafeChoice) {
+    auto cells = screen->table->visibleCells();
+    ASSERT_GE(cells.size(), 2u);
+    cells[1]->contentView()->addSubview(std::make_shared<UITextField>(CGRectMake(100, 5, 200, 34)));
+    std::string page = html();
+    EXPECT_THAT(qvtest::openingTag(page, cells[0]->identifier()), HasSubstr("tabindex=\"0\""));
+    EXPECT_THAT(qvtest::openingTag(page, cells[1]->identifier()), Not(HasSubstr("tabindex")));
+
+    auto bar = std::make_shared<UIToolbar>(CGRectMake(0, 250, 320, 44));
+    auto wheel = std::make_shared<UIDatePicker>(CGRectMake(0, 294, 320, 216));
+    screen->view()->addSubview(bar);
+    screen->view()->addSubview(wheel);
+    page = html();
+    EXPECT_THAT(qvtest::openingTag(page, wheel->identifier()), HasSubstr("aria-modal=\"true\""));
+    EXPECT_THAT(qvtest::openingTag(page, bar->identifier()), HasSubstr("data-modal=\"" + wheel->identifier() + "\""));
+    wheel->removeFromSuperview();
+    bar->removeFromSuperview();
+
+    auto sheet = std::make_shared<UIActionSheet>("", std::weak_ptr<UIActionSheetDelegate>(), "取消", "退号",
+                                                 std::vector<std::string>{});
+    sheet->showInView(screen->view());
+    page = html();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(page, m, std::regex("data-alert-index=\"([0-9]+)\" data-default")));
+    EXPECT_EQ(m[1].str(), std::to_string(sheet->cancelButtonIndex()));
+    EXPECT_EQ(page.find("data-default", m.position(0) + m.length(0)), std::string::npos) << "one default";
 }
 
 TEST_F(SimPageTest, AnAlertIsDrawnOverTheScreenWithItsButtonsByIndex) {

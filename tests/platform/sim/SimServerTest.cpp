@@ -612,11 +612,11 @@ TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertFadesOutAndGoes) {
     EXPECT_THAT(now->body, Not(HasSubstr("aria-busy")));
 }
 
-// The later click of a double click names the screen its first click was
-// aimed at: on a screen that came meanwhile, even without a slide, it
-// reaches nothing, and a finger it put down is taken back. A key acts on
-// its control, never on what covers it.
-TEST_F(SimServerTest, ALaterClickOrAKeyReachesNothingButWhatWasAimedAt) {
+// A click or a key names the screen the page showed as it went down: on a
+// screen that came meanwhile, even without a slide, it reaches nothing, and
+// a finger it put down is taken back. A key acts on its control, never on
+// what covers it.
+TEST_F(SimServerTest, AClickOrAKeyReachesNothingButTheScreenItWasAimedAt) {
     Value first = act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 100}}));
     const Value aimedAt = first["screen"]["a"]["data-scene"];
     ASSERT_TRUE(aimedAt.isString());
@@ -642,6 +642,13 @@ TEST_F(SimServerTest, ALaterClickOrAKeyReachesNothingButWhatWasAimedAt) {
     ASSERT_TRUE(UIEvents::chooseAlertButton("取消"));
     EXPECT_TRUE(act(key)["ok"].boolValue());
     EXPECT_THAT(next->heard, ::testing::ElementsAre("tapped", "tapped", "alert 取消", "tapped"));
+
+    // Escape is the alert's cancel button.
+    auto again = std::make_shared<UIAlertView>("提示", "网络异常", next, "取消", std::vector<std::string>{"确定"});
+    again->show();
+    RunLoop::main().advance(AlertPopup::kAppearDuration);
+    EXPECT_TRUE(act(Value::dict({{"type", "escape"}}))["ok"].boolValue());
+    EXPECT_THAT(next->heard, ::testing::ElementsAre("tapped", "tapped", "alert 取消", "tapped", "alert 取消"));
 }
 
 TEST_F(SimServerTest, AWatchingPageHearsOfChangesTheApplicationMakesByItself) {

@@ -1,0 +1,228 @@
+#include "platform/ui/KeyScope.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/AlertPopup.h"
+#include "platform/ui/UIDatePicker.h"
+#include "platform/ui/UIPickerView.h"
+#include "platform/ui/UITextInput.h"
+#include "platform/ui/UIToolbar.h"
+#include "platform/ui/UIWindow.h"
+
+namespace pf::KeyScope {
+
+namespace {
+
+struct Declared {
+    std::weak_ptr<UIView> head;
+    std::function<void()> escape;
+    std::vector<std::weak_ptr<UIView>> members;
+};
+std::vector<Declared>& declared() {
+    static std::vector<Declared> all;
+    std::erase_if(all, [](const Declared& d) { return d.head.expired(); });
+    return all;
+}
+Declared* declaredFor(const UIView& head) {
+    for (auto& d : declared())
+        if (d.head.lock().get() == &head) return &d;
+    return nullptr;
+}
+
+bool isPicker(const UIView& v) {
+    return dynamic_cast<const UIDatePicker*>(&v) || dynamic_cast<const UIPickerView*>(&v);
+}
+bool isModal(const UIView& v) { return v.accessibilityViewIsModal() || dynamic_cast<const AlertPopup*>(&v); }
+
+// Not hidden or faded out, in a window that shows, and not wholly off it.
+bool shows(const UIView& view) {
+    const UIView* top = &view;
+    for (const UIView* v = &view; v; v = v->superviewPointer()) {
+        if (v->isHidden() || v->alpha() <= 0) return false;
+        top = v;
+    }
+    auto w = view.window();
+    if (!w || top != w.get()) return false;
+    return CGRectIntersectsRect(view.convertRectToView(view.bounds(), nullptr), w->bounds());
+}
+
+std::shared_ptr<UIView> editedInput() {
+    auto v = std::dynamic_pointer_cast<UIView>(UIResponder::currentFirstResponder());
+    return v && dynamic_cast<UITextInput*>(v.get()) ? v : nullptr;
+}
+
+// A field's input view (or a view inside one) stands for the keyboard
+// itself: it is the field's, in no scope.
+bool inInputView(const UIView& view) {
+    auto input = editedInput();
+    auto* ti = input ? dynamic_cast<UITextInput*>(input.get()) : nullptr;
+    return ti && ti->inputView() && view.isDescendantOfView(ti->inputView().get());
+}
+
+const UIView* modalAround(const UIView& view) {
+    for (const UIView* v = view.superviewPointer(); v; v = v->superviewPointer())
+        if (isModal(*v)) return v;
+    return nullptr;
+}
+
+// A picker shown on a screen in place of the keyboard, in no other scope.
+bool standsFree(const UIView& v) { return isPicker(v) && !inInputView(v) && !modalAround(v) && shows(v); }
+
+// The toolbars beside a free picker, shown.
+std::vector<const UIView*> toolbarsBeside(const UIView& picker) {
+    std::vector<const UIView*> bars;
+    if (const UIView* s = picker.superviewPointer())
+        for (const auto& sub : s->subviews())
+            if (dynamic_cast<const UIToolbar*>(sub.get()) && shows(*sub)) bars.push_back(sub.get());
+    return bars;
+}
+
+std::vector<const UIView*> membersOf(const UIView& head) {
+    std::vector<const UIView*> members{&head};
+    if (isPicker(head))
+        for (const UIView* bar : toolbarsBeside(head)) members.push_back(bar);
+    if (Declared* d = declaredFor(head))
+        for (const auto& m : d->members)
+            if (auto v = m.lock(); v && shows(*v)) members.push_back(v.get());
+    return members;
+}
+
+bool inside(const UIView& view, const UIView& head) {
+    auto members = membersOf(head);
+    return std::any_of(members.begin(), members.end(), [&](const UIView* m) { return view.isDescendantOfView(m); });
+}
+
+// A free picker takes the keys until a field outside it is edited (the
+// keyboard is up in front of it).
+bool takesKeys(const UIView& picker) {
+    auto input = editedInput();
+    return !input || inside(*input, picker);
+}
+
+bool heads(const UIView& v) {
+    if (isModal(v)) return shows(v);
+    return standsFree(v) && takesKeys(v);
+}
+
+void collect(const UIView& tree, std::vector<const UIView*>& into) {
+    if (tree.isHidden() || tree.alpha() <= 0) return;
+    if (heads(tree)) {
+        into.push_back(&tree);
+        if (!isPicker(tree)) return;
+    }
+    for (const auto& sub : tree.subviews()) collect(*sub, into);
+}
+
+// The scopes that show, from the back to the front.
+std::vector<const UIView*> scopes() {
+    std::vector<const UIView*> all;
+    for (const auto& w : UIWindow::visibleWindows()) collect(*w, all);
+    return all;
+}
+
+std::string describe(const UIView& v) { return v.identifier() + " (" + v.className() + ")"; }
+
+bool pressCancel(const UIToolbar& bar) {
+    for (const auto& item : bar.items())
+        if (item->title() == "取消") {
+            item->performAction();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+const UIView* headOf(const UIView& view) {
+    if (heads(view)) return &view;
+    if (dynamic_cast<const UIToolbar*>(&view) && shows(view))
+        if (const UIView* s = view.superviewPointer())
+            for (const auto& sub : s->subviews())
+                if (standsFree(*sub) && takesKeys(*sub)) return sub.get();
+    for (auto& d : declared())
+        for (const auto& m : d.members)
+            if (m.lock().get() == &view)
+                if (auto h = d.head.lock(); h && heads(*h)) return h.get();
+    return nullptr;
+}
+
+bool isBehind(const UIView& view) {
+    for (const UIView* head : scopes())
+        if (!inside(view, *head)) {
+            logLine("KeyScope: " + describe(view) + " is behind " + describe(*head) + ", which takes the keys");
+            return true;
+        }
+    return false;
+}
+
+void setEscape(const std::shared_ptr<UIView>& head, std::function<void()> action) {
+    if (!head) return;
+    if (Declared* d = declaredFor(*head)) d->escape = std::move(action);
+    else declared().push_back({head, std::move(action), {}});
+}
+
+void include(const std::shared_ptr<UIView>& head, const std::shared_ptr<UIView>& member) {
+    if (!head || !member) return;
+    if (Declared* d = declaredFor(*head)) d->members.push_back(member);
+    else declared().push_back({head, {}, {member}});
+}
+
+void follow() {
+    static std::vector<std::weak_ptr<UIView>> up;
+    static bool following = false;
+    if (following) return;
+    following = true;
+    std::vector<std::shared_ptr<UIView>> now;
+    std::function<void(const std::shared_ptr<UIView>&)> find = [&](const std::shared_ptr<UIView>& v) {
+        if (v->isHidden() || v->alpha() <= 0) return;
+        if (isPicker(*v) && !inInputView(*v) && shows(*v)) now.push_back(v);
+        for (const auto& sub : v->subviews()) find(sub);
+    };
+    for (const auto& w : UIWindow::visibleWindows()) find(w);
+    for (const auto& picker : now) {
+        bool came = std::none_of(up.begin(), up.end(), [&](const auto& p) { return p.lock() == picker; });
+        auto input = editedInput();
+        if (!came || !input) continue;
+        const UIView* around = modalAround(*picker);
+        if (around ? input->isDescendantOfView(around) : inside(*input, *picker)) continue;
+        logLine("KeyScope: " + describe(*picker) + " came in place of the keyboard; " + describe(*input) +
+                " is no longer edited");
+        input->resignFirstResponder();
+    }
+    up.assign(now.begin(), now.end());
+    following = false;
+}
+
+std::size_t count() { return scopes().size(); }
+
+bool escape() {
+    auto all = scopes();
+    if (all.empty()) {
+        auto input = editedInput();
+        auto* ti = input ? dynamic_cast<UITextInput*>(input.get()) : nullptr;
+        if (!ti || !ti->inputView()) return false;
+        return input->resignFirstResponder();
+    }
+    const UIView& head = *all.back();
+    if (Declared* d = declaredFor(head); d && d->escape) {
+        auto action = d->escape;
+        action();
+        return true;
+    }
+    if (auto* alert = dynamic_cast<const AlertPopup*>(&head)) {
+        std::int64_t cancel = alert->cancelButtonIndex();
+        if (cancel < 0) return false;
+        return const_cast<AlertPopup*>(alert)->clickButtonAtIndex(cancel);
+    }
+    if (isPicker(head))
+        for (const UIView* bar : toolbarsBeside(head))
+            if (pressCancel(static_cast<const UIToolbar&>(*bar))) return true;
+    logLine("KeyScope: Escape leaves " + describe(head) + " showing: it has no way to close without choosing");
+    return false;
+}
+
+}  // namespace pf::KeyScope

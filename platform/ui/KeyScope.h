@@ -1,0 +1,62 @@
+// What takes the keys in front of a screen: the one rule the events
+// (UIEvents) and the simulator's page (through the inspector's "modal") both
+// follow.
+//
+// A scope is an alert or an action sheet, a view marked modal (a pop-up, a
+// sheet, a menu, a date picker sheet), or a picker standing on a screen in
+// place of the keyboard (a date picker or a picker view shown over it, not a
+// field's input view) together with the toolbars beside it (their 取消 and
+// 完成), while no field is being edited in front of it. A scope counts while
+// it shows: not hidden, not faded out, not wholly off its window. While one
+// shows, no key reaches anything outside it, and the page keeps its focus
+// inside the topmost.
+//
+// A picker that comes ends the editing of a field outside its scope (the
+// keyboard gives way to it): the windows' display pass follows them.
+//
+// Escape closes the topmost scope without choosing: an alert or a sheet by
+// its cancel button (one without keeps showing), a picker by its toolbar's
+// 取消, a pop-up, a menu or a sheet by the way its kind closes (setEscape);
+// with none showing, it ends the editing of a field whose input view (a
+// wheel) stands in place of the keys.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace pf {
+
+class UIView;
+
+namespace KeyScope {
+
+// The view heading the showing scope the view is a member of (itself for
+// a modal view or a picker, the picker for a toolbar beside it); null when
+// it is in none.
+const UIView* headOf(const UIView& view);
+
+// Whether a scope that shows leaves the view out (logged): keys for it are
+// refused.
+bool isBehind(const UIView& view);
+
+// What Escape does to a scope the view heads (a pop-up's own dismissal);
+// kept while the view lives.
+void setEscape(const std::shared_ptr<UIView>& head, std::function<void()> action);
+
+// A control outside the head that belongs to its scope while it shows (the
+// button that opened a drop-down and closes it again).
+void include(const std::shared_ptr<UIView>& head, const std::shared_ptr<UIView>& member);
+
+// Ends the editing of a field outside the scope of a picker that has come
+// since the last call.
+void follow();
+
+// Escape: answers whether it closed something.
+bool escape();
+
+// How many scopes show.
+std::size_t count();
+
+}  // namespace KeyScope
+}  // namespace pf

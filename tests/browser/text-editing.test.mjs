@@ -151,11 +151,9 @@ test('a double click on a field not yet edited selects as in a plain field', () 
   assert.deepEqual(await pageProblems(page), []);
 }));
 
-// Arrow keys pressed while the application's answers are late can still be
-// lost to a drawing on a loaded machine (the caret put back one key).
-test('a held Backspace after the caret moved back leaves what a plain text area leaves', {
-  todo: 'caret keys can be lost to a late drawing under load',
-}, () => walk(async ({ page, screen, shows }) => {
+// Caret keys told while the application's answers are late: none is lost to
+// a drawing made before the application heard of it.
+test('a held Backspace after the caret moved back leaves what a plain text area leaves', () => walk(async ({ page, screen, shows }) => {
   await shows('意见反馈');
   const area = screen.locator('textarea[data-input]').first();
   await page.route('**/event?*', async (route) => {

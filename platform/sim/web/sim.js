@@ -214,12 +214,20 @@
   // since, or refuses it. While events are open, or a word is being
   // composed, the page's copy stands; once all are answered, the
   // application's text, version and selection are the page's.
+  //
+  // Keys that come before the application has drawn the field edited (at
+  // once after the click or the Tab that chose it) begin the model
+  // unmeasured: the page knows no caret of the application's, so those
+  // keys go where its editing begins, in their order, and the page waits
+  // for them all to be answered before it takes a drawing of the field, so
+  // that no key after them is measured on a text that lacks them.
   let field = null;
 
-  function beginField(el) {
+  function beginField(el, measuredNow = true) {
     field = {
       id: el.getAttribute('data-input'), el, drawn: Number(el.getAttribute('data-version')) || 0, ahead: 0, open: 0,
       told: null, wanted: null, telling: null, inSight: false, composing: false, skipped: null,
+      unmeasured: !measuredNow, shown: el.value,
     };
     return field;
   }
@@ -266,6 +274,7 @@
     const g = f || beginField(el);
     g.drawn = Number(a['data-version']) || 0;
     g.ahead = 0;
+    g.unmeasured = false;
     if (own) {
       tellSelection(el);
       return;
@@ -983,6 +992,7 @@
   function measured(el) {
     const f = fieldOf(el);
     const [from, to] = [el.selectionStart, el.selectionEnd];
+    if (f && f.unmeasured) return {};
     if (f) return { from, to, version: f.drawn, ahead: f.ahead };
     if (from !== to && document.activeElement === el) {
       return { from, to, version: Number(el.getAttribute('data-version')) || 0 };
@@ -1001,14 +1011,19 @@
       open = false;
     };
     // An answer draws what the application has now, if anything changed:
-    // a drawing skipped before it is older than that.
+    // a drawing skipped before it is older than that (one of a field the
+    // page has no copy of is what the application has, if none comes).
     const heard = () => {
-      f.skipped = null;
+      if (!f.unmeasured) f.skipped = null;
       answered();
     };
     return send(event, heard).finally(() => {
       answered();
-      if (f.open === 0 && f.skipped && field === f && f.el.isConnected) followField(f.el, f.skipped);
+      if (f.open > 0 || f.composing || field !== f || !f.el.isConnected) return;
+      if (f.skipped) followField(f.el, f.skipped);
+      // Nothing drawn since: the field shows what it showed before the
+      // keys, never text the application did not take.
+      else if (f.unmeasured && f.el.value !== f.shown) f.el.value = f.shown;
     });
   }
 
@@ -1019,9 +1034,9 @@
     const where = measured(el);
     // A selection made in a field not yet drawn edited begins the page's
     // model of it: the keys after it go on the copy, as in the field edited.
-    const f = fieldOf(el) || ('from' in where ? beginField(el) : null);
+    const f = fieldOf(el) || beginField(el, 'from' in where);
     const sent = { ...event, id: el.getAttribute('data-input'), ...where };
-    if (f) {
+    if (!f.unmeasured) {
       // A select waiting for its turn is said by the edit.
       f.wanted = null;
       f.telling = null;
@@ -1036,12 +1051,10 @@
   // caret was, which a text view that scrolled away brings back into sight).
   function tellSelection(el, inSight = false) {
     const f = fieldOf(el);
-    if (!f) return;
+    if (!f || f.unmeasured) return;
     const now = [el.selectionStart, el.selectionEnd];
-    if (sameSelection(now, f.told) && !inSight) {
-      f.wanted = null;
-      return;
-    }
+    // Told already, or waiting for its turn to be (f.wanted, the same).
+    if (sameSelection(now, f.told) && !inSight) return;
     f.wanted = { from: now[0], to: now[1], version: f.drawn, ahead: f.ahead };
     f.told = now;
     f.inSight = f.inSight || inSight;
@@ -1154,8 +1167,8 @@
   phone.addEventListener('compositionstart', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
-    const f = fieldOf(el);
-    if (f) f.composing = true;
+    const f = fieldOf(el) || beginField(el, false);
+    f.composing = true;
     composedOver = measured(el);
   });
 
@@ -1167,10 +1180,13 @@
     composedOver = null;
     if (f) {
       f.composing = false;
-      if (e.data) f.ahead += 1;
-      f.told = [el.selectionStart, el.selectionEnd];
+      if (!f.unmeasured) {
+        if (e.data) f.ahead += 1;
+        f.told = [el.selectionStart, el.selectionEnd];
+      }
     }
     if (e.data) sendOnField(f, { ...typed(e.data), id: el.getAttribute('data-input'), ...over });
+    else if (f && f.unmeasured && f.open === 0) f.el.value = f.shown;
   });
 
   // The field the person chose with the keys (Tab, Shift+Tab) is the one

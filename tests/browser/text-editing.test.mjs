@@ -163,3 +163,24 @@ test('a held Backspace after the caret moved back leaves what a plain text area 
   await sameAsPlain(page, area, 'textarea', 'a held Backspace after the caret moved back', '一二三四五六七八九十',
     keys('ArrowLeft', 'ArrowLeft', 'ArrowLeft', ...repeated('Backspace', 6)));
 }, { QELVORA_APP_OPENSCREEN: 'QWZComplsViewController' }));
+
+// Keys typed before the application has drawn the field it was clicked into
+// as edited go in their order, also those typed once that drawing came while
+// the first were still unanswered.
+test('keys typed at once after the click that begins the editing keep their order', () => walk(async ({
+  page, screen, shows,
+}) => {
+  await shows('意见反馈');
+  const field = screen.locator('input[data-input]').first();
+  await page.route('**/event?*', async (route) => {
+    if (['tap', 'type'].includes(route.request().postDataJSON()?.type)) await new Promise((r) => setTimeout(r, 300));
+    return route.continue();
+  });
+  await field.click();
+  await page.keyboard.press('1');
+  await waitUntil('the field drawn edited', async () => (await field.getAttribute('data-editing')) === '1', 5000);
+  await page.keyboard.press('2');
+  await waitUntil('"12" held', async () => (await field.inputValue()) === '12'
+    && (await field.getAttribute('data-selection')) === '2 2', 5000)
+    .catch(async (e) => assert.fail(`${e.message}: "${await field.inputValue()}"`));
+}, { QELVORA_APP_OPENSCREEN: 'QWZComplsViewController' }));

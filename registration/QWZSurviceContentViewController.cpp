@@ -74,7 +74,8 @@ void QWZSurviceContentViewController::lightStars(int from, int to, const char* i
 void QWZSurviceContentViewController::initViews() {
     const std::string note = dic_["surNote"].stringValue();
     contentTextView_->setText(note);
-    limitLabel_->setText(pf::format("%d", static_cast<int>(kNoteLimit) - static_cast<int>(pf::utf16Length(note))));
+    limitLabel_->setText(
+        pf::format("%d", static_cast<int>(kNoteLimit) - static_cast<int>(pf::characters(note).size())));
     lightStars(1, std::min(starLevel_, 5), "satisfy_content_full_star");
 }
 
@@ -112,12 +113,14 @@ void QWZSurviceContentViewController::textViewDidBeginEditing(pf::UITextView&) {
 }
 
 // The label shows what is left after the edit's start; an edit that starts
-// at the limit or would leave a note over it is refused.
+// at the limit or would leave a note over it is refused. The limit counts
+// the characters a person sees (an emoji with its modifiers is one).
 bool QWZSurviceContentViewController::textViewShouldChangeTextInRange(pf::UITextView& textView, pf::NSRange range,
                                                                       const std::string& text) {
-    limitLabel_->setText(pf::format("%d", static_cast<int>(kNoteLimit) - static_cast<int>(range.location)));
-    const std::size_t after = pf::utf16Length(textView.text()) - range.length + pf::utf16Length(text);
-    return range.location < kNoteLimit && after <= kNoteLimit;
+    const std::size_t start = pf::characters(pf::substringToIndex(textView.text(), range.location)).size();
+    limitLabel_->setText(pf::format("%d", static_cast<int>(kNoteLimit) - static_cast<int>(start)));
+    const std::size_t after = pf::characters(pf::replaceCharactersInRange(textView.text(), range, text)).size();
+    return start < kNoteLimit && after <= kNoteLimit;
 }
 
 }  // namespace qv

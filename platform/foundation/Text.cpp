@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <memory>
 
+#include <unicode/brkiter.h>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -143,13 +146,50 @@ NSRange rangeOfString(std::string_view s, std::string_view needle) {
     return {utf16Length(s.substr(0, pos)), utf16Length(needle)};
 }
 
+std::vector<std::size_t> characterBounds(std::string_view s) {
+    std::vector<std::size_t> bounds{0};
+    const std::u16string units = toUtf16(s);
+    if (units.empty()) return bounds;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !it) {
+        // Without the rules, by code point.
+        for (std::size_t i = 1; i <= units.size(); ++i)
+            if (i == units.size() || (units[i] & 0xFC00) != 0xDC00) bounds.push_back(i);
+        return bounds;
+    }
+    const icu::UnicodeString text(false, units.data(), static_cast<std::int32_t>(units.size()));
+    it->setText(text);
+    for (std::int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next())
+        bounds.push_back(static_cast<std::size_t>(b));
+    return bounds;
+}
+
+NSRange rangeOfComposedCharacterSequencesForRange(std::string_view s, NSRange r) {
+    const auto bounds = characterBounds(s);
+    const std::size_t end = bounds.back();
+    const std::size_t from = std::min(r.location, end), to = std::max(from, std::min(r.location + r.length, end));
+    // The last bound at or before from; the first at or after to.
+    const std::size_t start = *(std::upper_bound(bounds.begin(), bounds.end(), from) - 1);
+    const std::size_t stop = r.length == 0 ? start : *std::lower_bound(bounds.begin(), bounds.end(), to);
+    return {start, stop - start};
+}
+
+NSRange rangeOfComposedCharacterSequenceAtIndex(std::string_view s, std::size_t index) {
+    const auto bounds = characterBounds(s);
+    if (index >= bounds.back()) return {bounds.back(), 0};
+    auto next = std::upper_bound(bounds.begin(), bounds.end(), index);
+    return {*(next - 1), *next - *(next - 1)};
+}
+
 std::vector<std::string> characters(std::string_view s) {
     std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        std::size_t start = i;
-        decode(s, i);
-        out.emplace_back(s.substr(start, i - start));
+    const auto bounds = characterBounds(s);
+    std::size_t byte = 0;
+    for (std::size_t k = 1; k < bounds.size(); ++k) {
+        const std::size_t next = byte + byteOffset(s.substr(byte), bounds[k] - bounds[k - 1]);
+        out.emplace_back(s.substr(byte, next - byte));
+        byte = next;
     }
     return out;
 }

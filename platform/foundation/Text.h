@@ -29,8 +29,19 @@ std::string substringFromIndex(std::string_view s, std::size_t index);
 std::string replaceCharactersInRange(std::string_view s, NSRange r, std::string_view replacement);
 // Range of the first occurrence of needle, in UTF-16 units.
 NSRange rangeOfString(std::string_view s, std::string_view needle);
-// One text per character (grapheme approximated by code point).
+// One text per character a person sees as one (an extended grapheme
+// cluster: an emoji with its modifiers or joined sequence, a flag, a letter
+// with its combining marks, a CR LF).
 std::vector<std::string> characters(std::string_view s);
+// Where the characters of s begin, in UTF-16 units, with the text's end
+// last (0 alone for an empty text).
+std::vector<std::size_t> characterBounds(std::string_view s);
+// The whole characters that cover r (UTF-16 units, clamped to the text):
+// a start inside a character moves to its start, an end inside one to its
+// end, and an empty range inside one to the character's start.
+NSRange rangeOfComposedCharacterSequencesForRange(std::string_view s, NSRange r);
+// The character at the index (UTF-16 units); empty at the end.
+NSRange rangeOfComposedCharacterSequenceAtIndex(std::string_view s, std::size_t index);
 
 bool hasPrefix(std::string_view s, std::string_view prefix);
 bool hasSuffix(std::string_view s, std::string_view suffix);

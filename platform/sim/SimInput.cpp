@@ -213,6 +213,17 @@ std::optional<NSRange> selectionOf(const Value& event) {
     return NSRange{a, b - a};
 }
 
+// The text of the field the selection was measured on: the version the
+// page drew and the edits it made on its copy since; none when the event
+// names none.
+std::optional<TextVersion> versionOf(const Value& event) {
+    const Value &drawn = event["version"], &ahead = event["ahead"];
+    if (!finite(drawn) || drawn.doubleValue() < 0) return {};
+    TextVersion on{static_cast<std::uint64_t>(drawn.integerValue()), 0};
+    if (finite(ahead) && ahead.doubleValue() > 0) on.ahead = static_cast<std::uint64_t>(ahead.integerValue());
+    return on;
+}
+
 std::shared_ptr<UIView> viewOnScreen(const Value& id) {
     UIEvents::settle();
     auto v = Inspector::viewWithIdentifier(id.str());
@@ -314,7 +325,8 @@ bool SimInput::apply(const Value& event) {
         const std::string& text = event["text"].str();
         if (!v || text.empty()) return false;
         auto over = selectionOf(event);
-        return type == "type" ? UIEvents::type(v, text, over) : UIEvents::paste(v, text, over);
+        auto on = versionOf(event);
+        return type == "type" ? UIEvents::type(v, text, over, on) : UIEvents::paste(v, text, over, on);
     }
     if (type == "pasteRefused") {
         // A pasted text too long for the page to carry: said on the screen
@@ -329,18 +341,20 @@ bool SimInput::apply(const Value& event) {
         auto v = viewOnScreen(event["id"]);
         if (!v) return false;
         auto over = selectionOf(event);
-        return event["forward"].boolValue() ? UIEvents::deleteForward(v, over) : UIEvents::deleteBackward(v, 1, over);
+        auto on = versionOf(event);
+        return event["forward"].boolValue() ? UIEvents::deleteForward(v, over, on)
+                                            : UIEvents::deleteBackward(v, 1, over, on);
     }
     if (type == "select") {
         // The person put the caret or selected text in the field being edited.
         auto v = viewOnScreen(event["id"]);
         auto range = selectionOf(event);
-        return v && range && UIEvents::select(v, *range);
+        return v && range && UIEvents::select(v, *range, versionOf(event));
     }
     if (type == "page") {
         auto v = viewOnScreen(event["id"]);
         if (!v || !event["pages"].isNumber()) return false;
-        if (auto from = selectionOf(event)) UIEvents::select(v, *from);
+        if (auto from = selectionOf(event)) UIEvents::select(v, *from, versionOf(event));
         return UIEvents::moveCaretByPage(v, event["pages"].integerValue() < 0 ? -1 : 1);
     }
     if (type == "focus") {

@@ -103,9 +103,10 @@ SimRect placeImage(int mode, double vw, double vh, double iw, double ih) {
 }
 
 // An alpha as the page's opacity, to a thousandth.
-// The caret or the selection of the input being edited, as its start and
-// end (UTF-16 units, as the page's own).
+// The version of an input's text, and the caret or the selection of the
+// input being edited, as its start and end (UTF-16 units, as the page's own).
 void selection(const Value& node, SimElement& el) {
+    el.attr("data-version", simNumber(node["textVersion"].doubleValue()));
     const Value& r = node["selectedRange"];
     if (!r.isArray()) return;
     const double from = r[0].doubleValue();

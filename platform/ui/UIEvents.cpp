@@ -205,12 +205,42 @@ bool outOfSight(const UIView& view) {
 // The input focused for the keys, when it has them: one whose input view
 // stands in place of the keyboard is focused, and nothing is typed; one
 // behind an alert or a modal sheet takes nothing. The selection given is
-// the one the keys replace.
-UITextInput* focusForKeys(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection = std::nullopt) {
+// the one the keys replace, moved to the text now where it was measured on
+// an older one (`on`); `exact` learns whether it lies on whole characters
+// there, as given. A selection that cannot be moved takes no keys; a
+// caret that cannot be, the input's own.
+UITextInput* focusForKeys(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection,
+                          std::optional<TextVersion> on, bool& exact) {
     auto* ti = textInput(input);
+    exact = true;
     if (!ti || KeyScope::isBehind(*input) || !tapToEdit(input) || ti->inputView()) return nullptr;
-    if (selection) ti->setSelectedRange(*selection);
+    if (!selection) return ti;
+    std::optional<NSRange> now = on ? ti->rangeInTextNow(*selection, *on) : selection;
+    if (!now && selection->length > 0) {
+        logLine("UIEvents: a selection measured on a text " + describe(*input) + " no longer has takes no keys");
+        return nullptr;
+    }
+    exact = !!now;
+    if (now) {
+        ti->setSelectedRange(*now);
+        exact = ti->selectedRange() == *now;
+    }
     return ti;
+}
+
+// The keys' edits on the input, with the range they go over, as one:
+// noted as made on the copy of the text the range was measured on.
+bool editByKeys(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection, std::optional<TextVersion> on,
+                const std::function<bool(UITextInput&, bool&)>& edit) {
+    UIEvents::settle();
+    bool exact = true;
+    auto* ti = focusForKeys(input, selection, on, exact);
+    if (!ti) return false;
+    bool asAsked = exact;
+    bool ok = edit(*ti, asAsked);
+    if (on) ti->noteEditOfCopy(*on, asAsked);
+    UIEvents::settle();
+    return ok;
 }
 
 // The recogniser of the kind at the hit that begins a gesture there, if
@@ -697,51 +727,65 @@ bool UIEvents::swipeBack(const std::shared_ptr<UINavigationController>& nav) {
     return true;
 }
 
-bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& text, std::optional<NSRange> selection) {
-    settle();
-    auto* ti = focusForKeys(input, selection);
-    if (!ti) return false;
-    bool all = true;
-    for (const auto& c : characters(text)) {
-        if (c == "\n" && dynamic_cast<UITextField*>(input.get())) ti->pressReturnKey();
-        else all = ti->insertText(c) && all;
-    }
-    settle();
-    return all;
+bool UIEvents::type(const std::shared_ptr<UIView>& input, const std::string& text, std::optional<NSRange> selection,
+                    std::optional<TextVersion> on) {
+    return editByKeys(input, selection, on, [&](UITextInput& ti, bool& asAsked) {
+        bool all = true;
+        for (const auto& c : characters(text)) {
+            if (c == "\n" && dynamic_cast<UITextField*>(input.get())) {
+                ti.pressReturnKey();
+                asAsked = false;
+                continue;
+            }
+            all = ti.insertText(c) && all;
+            asAsked = asAsked && ti.lastEditAsAsked();
+        }
+        return all;
+    });
 }
 
-bool UIEvents::paste(const std::shared_ptr<UIView>& input, const std::string& text, std::optional<NSRange> selection) {
-    settle();
-    auto* ti = focusForKeys(input, selection);
-    if (!ti) return false;
-    bool ok = ti->insertText(text);
-    settle();
-    return ok;
+bool UIEvents::paste(const std::shared_ptr<UIView>& input, const std::string& text, std::optional<NSRange> selection,
+                     std::optional<TextVersion> on) {
+    return editByKeys(input, selection, on, [&](UITextInput& ti, bool& asAsked) {
+        bool ok = ti.insertText(text);
+        asAsked = asAsked && ti.lastEditAsAsked();
+        return ok;
+    });
 }
 
-bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count, std::optional<NSRange> selection) {
-    settle();
-    auto* ti = focusForKeys(input, selection);
-    if (!ti) return false;
-    bool any = false;
-    for (int i = 0; i < count; ++i) any = ti->deleteBackward() || any;
-    settle();
-    return any;
+bool UIEvents::deleteBackward(const std::shared_ptr<UIView>& input, int count, std::optional<NSRange> selection,
+                              std::optional<TextVersion> on) {
+    return editByKeys(input, selection, on, [&](UITextInput& ti, bool& asAsked) {
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            any = ti.deleteBackward() || any;
+            asAsked = asAsked && ti.lastEditAsAsked();
+        }
+        return any;
+    });
 }
 
-bool UIEvents::deleteForward(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection) {
-    settle();
-    auto* ti = focusForKeys(input, selection);
-    if (!ti) return false;
-    bool ok = ti->deleteForward();
-    settle();
-    return ok;
+bool UIEvents::deleteForward(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection,
+                             std::optional<TextVersion> on) {
+    return editByKeys(input, selection, on, [&](UITextInput& ti, bool& asAsked) {
+        bool ok = ti.deleteForward();
+        asAsked = asAsked && ti.lastEditAsAsked();
+        return ok;
+    });
 }
 
-bool UIEvents::select(const std::shared_ptr<UIView>& input, NSRange selection) {
+bool UIEvents::select(const std::shared_ptr<UIView>& input, NSRange selection, std::optional<TextVersion> on) {
     settle();
     auto* ti = textInput(input);
     if (!ti || !input->isFirstResponder() || KeyScope::isBehind(*input)) return false;
+    if (on) {
+        auto now = ti->rangeInTextNow(selection, *on);
+        if (!now) {
+            logLine("UIEvents: a selection measured on a text " + describe(*input) + " no longer has is not made");
+            return false;
+        }
+        selection = *now;
+    }
     if (auto tv = std::dynamic_pointer_cast<UITextView>(input)) tv->moveCaret(selection);
     else ti->setSelectedRange(selection);
     settle();

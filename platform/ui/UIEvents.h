@@ -27,6 +27,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/NSIndexPath.h"
 #include "platform/ui/UISwipeGestureRecognizer.h"
+#include "platform/ui/UITextInput.h"
 
 namespace pf {
 
@@ -142,23 +143,34 @@ public:
     // An edit replaces the input's selection (or goes in at its caret), or
     // the one it is given (UTF-16 units): where a person put the caret or
     // what they selected as they see it (the simulator's page keeps its
-    // own), the first character typed taking its place.
+    // own), the first character typed taking its place. A range inside a
+    // character takes the whole character.
+    //
+    // A range given with the text it was measured on (`on`: the page's
+    // copy, which may be a drawing behind the keys, or ahead of it with its
+    // own edits) is moved through the edits made since; where it cannot be,
+    // a caret's edit goes at the input's own caret, and a selection's edit
+    // or a selection does nothing (false). An edit made on such a copy is
+    // noted, so that ranges measured on the copy's next text are known.
     static bool type(const std::shared_ptr<UIView>& input, const std::string& text,
-                     std::optional<NSRange> selection = std::nullopt);
+                     std::optional<NSRange> selection = std::nullopt, std::optional<TextVersion> on = std::nullopt);
     // The whole text as one change (pasting).
     static bool paste(const std::shared_ptr<UIView>& input, const std::string& text,
-                      std::optional<NSRange> selection = std::nullopt);
+                      std::optional<NSRange> selection = std::nullopt, std::optional<TextVersion> on = std::nullopt);
     // The delete key, `count` times: the selection, else the character
     // before the caret.
     static bool deleteBackward(const std::shared_ptr<UIView>& input, int count = 1,
-                               std::optional<NSRange> selection = std::nullopt);
+                               std::optional<NSRange> selection = std::nullopt,
+                               std::optional<TextVersion> on = std::nullopt);
     // A desktop keyboard's forward delete: the selection, else the
     // character after the caret.
-    static bool deleteForward(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection = std::nullopt);
+    static bool deleteForward(const std::shared_ptr<UIView>& input, std::optional<NSRange> selection = std::nullopt,
+                              std::optional<TextVersion> on = std::nullopt);
     // The caret put or the text selected (UTF-16 units) in the input being
     // edited, as a click, a drag or the caret keys do; a text view keeps it
     // in sight.
-    static bool select(const std::shared_ptr<UIView>& input, NSRange selection);
+    static bool select(const std::shared_ptr<UIView>& input, NSRange selection,
+                       std::optional<TextVersion> on = std::nullopt);
     // The page keys in the text view being edited: the caret `pages` of the
     // height in sight down (up where negative), the text with it.
     static bool moveCaretByPage(const std::shared_ptr<UIView>& input, int pages);

@@ -10,6 +10,7 @@ UITextField::UITextField(const CGRect& frame) : UIControl(frame) {}
 void UITextField::setText(std::string text) {
     text_ = std::move(text);
     selection_ = {utf16Length(text_), 0};
+    textSetWhole();
 }
 
 void UITextField::setLeftView(std::shared_ptr<UIView> v) { replaceOwnedSubview(leftView_, std::move(v)); }
@@ -52,6 +53,10 @@ void UITextField::didEndEditing() {
 bool UITextField::shouldChangeText(NSRange range, const std::string& replacement) {
     auto d = delegate_.lock();
     return !d || d->textFieldShouldChangeCharactersInRange(*this, range, replacement);
+}
+
+std::string UITextField::lineBreaksAsHeld(std::string replacement) const {
+    return replaceAll(replaceAll(replaceAll(replacement, "\r\n", " "), "\r", " "), "\n", " ");
 }
 
 void UITextField::didChangeText() {
@@ -162,6 +167,7 @@ void UITextField::inspect(Dict& node) const {
     node.set("keyboardType", keyboardTypeName(keyboardType()));
     if (inputView()) node.set("inputView", true);
     node.set("returnKeyType", returnKeyTypeName(returnKeyType()));
+    node.set("textVersion", static_cast<std::int64_t>(textVersion()));
     if (isEditing()) {
         node.set("editing", true);
         node.set("selectedRange", Value::array({selection_.location, selection_.length}));

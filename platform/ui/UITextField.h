@@ -109,6 +109,9 @@ protected:
     void didEndEditing() override;
     bool shouldChangeText(NSRange range, const std::string& replacement) override;
     void storeText(std::string text) override { text_ = std::move(text); }
+    // One line: a line break put in becomes a blank (CR LF one), as a
+    // browser's one-line field makes it of a pasted one.
+    std::string lineBreaksAsHeld(std::string replacement) const override;
     void didChangeText() override;
     UIView& inputOwner() override { return *this; }
 

@@ -8,25 +8,74 @@
 
 namespace pf {
 
-void UITextInput::setSelectedRange(NSRange r) {
-    std::size_t len = utf16Length(text());
-    r.location = std::min(r.location, len);
-    r.length = std::min(r.length, len - r.location);
-    selection_ = r;
+namespace {
+// How many edits back a range can be measured and still be moved.
+constexpr std::size_t kEditsKept = 64;
+
+// A place in the text before an edit that replaced `replaced` with `length`
+// units, in the text after it: before it stays, after it moves with it;
+// inside it goes to the start of what was put in, or its end (`end`).
+std::size_t movedThrough(std::size_t at, NSRange replaced, std::size_t length, bool end) {
+    if (at <= replaced.location) return at;
+    if (at >= replaced.location + replaced.length) return at - replaced.length + length;
+    return replaced.location + (end ? length : 0);
+}
+}  // namespace
+
+void UITextInput::setSelectedRange(NSRange r) { selection_ = rangeOfComposedCharacterSequencesForRange(text(), r); }
+
+void UITextInput::noteChange(std::optional<std::pair<NSRange, std::size_t>> change) {
+    edits_.push_back({++version_, change});
+    if (edits_.size() > kEditsKept) edits_.pop_front();
+    // The copies' texts no range is measured on any more.
+    while (!copies_.empty() && copies_.begin()->first.first + kEditsKept < version_) copies_.erase(copies_.begin());
 }
 
-bool UITextInput::replaceRange(NSRange range, const std::string& replacement) {
+void UITextInput::textSetWhole() { noteChange(std::nullopt); }
+
+std::optional<NSRange> UITextInput::rangeInTextNow(NSRange r, TextVersion on) const {
+    std::uint64_t version = on.drawn;
+    if (on.ahead > 0) {
+        auto known = copies_.find({on.drawn, on.ahead});
+        if (known == copies_.end() || !known->second) return std::nullopt;
+        version = *known->second;
+    }
+    if (version > version_ || version_ - version > edits_.size()) return std::nullopt;
+    std::size_t from = r.location, to = r.location + r.length;
+    for (auto it = edits_.end() - static_cast<std::ptrdiff_t>(version_ - version); it != edits_.end(); ++it) {
+        if (!it->change) return std::nullopt;
+        const auto& [replaced, length] = *it->change;
+        from = movedThrough(from, replaced, length, false);
+        to = movedThrough(to, replaced, length, true);
+    }
+    if (r.length == 0) to = from;
+    return NSRange{from, to - from};
+}
+
+void UITextInput::noteEditOfCopy(TextVersion on, bool asAsked) {
+    std::optional<std::uint64_t> now;
+    if (asAsked) now = version_;
+    copies_[{on.drawn, on.ahead + 1}] = now;
+}
+
+bool UITextInput::replaceRange(NSRange range, const std::string& asked) {
+    lastAsAsked_ = false;
     if (!inputOwner().isFirstResponder()) return false;
-    std::size_t len = utf16Length(text());
-    range.location = std::min(range.location, len);
-    range.length = std::min(range.length, len - range.location);
-    std::string before = text();
+    const NSRange given = range;
+    range = rangeOfComposedCharacterSequencesForRange(text(), range);
+    const std::string replacement = lineBreaksAsHeld(asked);
+    const std::uint64_t version = version_;
+    const std::string before = text();
     if (!shouldChangeText(range, replacement)) return false;
     // A delegate that set the text itself moved the caret: the typed text
     // goes in there, as on the phone.
+    const bool setByDelegate = version_ != version;
     if (text() != before) range = selection_;
+    const std::size_t length = utf16Length(replacement);
     storeText(pf::replaceCharactersInRange(text(), range, replacement));
-    selection_ = {range.location + utf16Length(replacement), 0};
+    noteChange(std::pair{range, length});
+    selection_ = {range.location + length, 0};
+    lastAsAsked_ = !setByDelegate && range == given && replacement == asked;
     didChangeText();
     return true;
 }
@@ -35,17 +84,9 @@ bool UITextInput::insertText(const std::string& t) { return replaceRange(selecti
 
 NSRange UITextInput::selectionOrCharacter(bool before) const {
     if (selection_.length > 0) return selection_;
-    std::u16string units = toUtf16(text());
-    std::size_t at = std::min(selection_.location, units.size());
-    auto high = [&](std::size_t i) { return units[i] >= 0xD800 && units[i] <= 0xDBFF; };
-    auto low = [&](std::size_t i) { return units[i] >= 0xDC00 && units[i] <= 0xDFFF; };
-    if (before) {
-        if (at == 0) return {0, 0};
-        std::size_t n = at >= 2 && low(at - 1) && high(at - 2) ? 2 : 1;
-        return {at - n, n};
-    }
-    if (at == units.size()) return {at, 0};
-    return {at, at + 1 < units.size() && high(at) && low(at + 1) ? 2u : 1u};
+    const std::size_t at = selection_.location;
+    if (before) return at == 0 ? NSRange{0, 0} : rangeOfComposedCharacterSequenceAtIndex(text(), at - 1);
+    return rangeOfComposedCharacterSequenceAtIndex(text(), at);
 }
 
 // Nothing to take away (the caret at the start, or the end): the delegate

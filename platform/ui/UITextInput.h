@@ -3,10 +3,22 @@
 // person makes goes through the delegate's should-change question with the
 // range (UTF-16 units) and the replacement, so the delegate can see the
 // prospective text: replaceCharactersInRange(text, range, replacement).
+//
+// Edits and the caret go by whole characters, as a person sees them
+// (grapheme clusters): the delete keys take a whole character, and a caret
+// or a selection given inside one takes it whole (ranges stay in UTF-16
+// units). Each change of the text makes a new version of it, so that a
+// range measured on an older text (a page that draws a moment behind the
+// keys) is applied to the text it was measured on, or not at all.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Text.h"
 
@@ -31,6 +43,14 @@ enum class UIReturnKeyType { Default = 0, Go, Google, Join, Next, Route, Search,
 enum class UITextAutocorrectionType { Default = 0, No, Yes };
 enum class UITextAutocapitalizationType { None = 0, Words, Sentences, AllCharacters };
 
+// The text a range was measured on: a version of the input's text (one a
+// page drew), and how many edits of its own the page made on its copy of
+// that text since, ahead of the next drawing.
+struct TextVersion {
+    std::uint64_t drawn = 0;
+    std::uint64_t ahead = 0;
+};
+
 class UITextInput {
 public:
     virtual ~UITextInput() = default;
@@ -39,7 +59,24 @@ public:
     bool hasText() const { return !text().empty(); }
     // The caret (length 0) or the selection; at the end after a new text.
     NSRange selectedRange() const { return selection_; }
+    // Clamped to the text, and widened to whole characters.
     void setSelectedRange(NSRange r);
+
+    // The text's version: one more with every change, whoever made it.
+    std::uint64_t textVersion() const { return version_; }
+    // A range measured on that text, where it lies in the text now: moved
+    // through the edits made since. None where that text is not known (the
+    // text was set whole since, an edit made on a copy went otherwise than
+    // the copy has it, a version long gone or not yet made).
+    std::optional<NSRange> rangeInTextNow(NSRange r, TextVersion measuredOn) const;
+    // An edit made on a copy of the text measured on `on` has been applied
+    // (replaceRange's answer and lastEditAsAsked tell how): the copy's
+    // next text, {on.drawn, on.ahead + 1}, is this version where the edit
+    // went in as asked, and unknown otherwise.
+    void noteEditOfCopy(TextVersion on, bool asAsked);
+    // Whether the last edit went in as asked: the delegate took it without
+    // setting the text itself, at the range asked, with the text asked.
+    bool lastEditAsAsked() const { return lastAsAsked_; }
 
     // Typing: the text replaces the selection, through the delegate.
     // Answers whether the text changed.
@@ -77,9 +114,14 @@ protected:
     // The text as a person sees it on a secure field: one bullet a character.
     std::string maskedText() const;
 
-    // The selection, else the character (one or two UTF-16 units) before or
-    // after the caret; empty where there is none.
+    // The selection, else the whole character before or after the caret;
+    // empty where there is none.
     NSRange selectionOrCharacter(bool before) const;
+    // The text an edit puts in, as the input holds it (line breaks).
+    virtual std::string lineBreaksAsHeld(std::string replacement) const = 0;
+    // The text was set whole, not by an edit: a version no range measured
+    // before can be moved to.
+    void textSetWhole();
 
     // Becoming and resigning first responder for a text input: the
     // delegate's should-begin and should-end questions, the begin and end
@@ -109,6 +151,20 @@ private:
     bool returnKeyAutomatically_ = false;
     std::shared_ptr<UIView> inputView_, accessoryView_;
     bool editing_ = false;
+
+    // The edits made lately, each the version it made, the range it
+    // replaced and the length put in (none: the text set whole).
+    struct Edit {
+        std::uint64_t version;
+        std::optional<std::pair<NSRange, std::size_t>> change;
+    };
+    void noteChange(std::optional<std::pair<NSRange, std::size_t>> change);
+    std::uint64_t version_ = 0;
+    std::deque<Edit> edits_;
+    // A copy's texts ({drawn, ahead}) known to be versions of this one;
+    // none where the copy's edit went otherwise.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::optional<std::uint64_t>> copies_;
+    bool lastAsAsked_ = false;
 };
 
 }  // namespace pf

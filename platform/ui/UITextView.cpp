@@ -12,6 +12,7 @@ UITextView::UITextView(const CGRect& frame) : UIScrollView(frame) { updateConten
 void UITextView::setText(std::string text) {
     text_ = std::move(text);
     selection_ = {utf16Length(text_), 0};
+    textSetWhole();
     updateContentSize();
 }
 
@@ -161,6 +162,10 @@ void UITextView::storeText(std::string text) {
     updateContentSize();
 }
 
+std::string UITextView::lineBreaksAsHeld(std::string replacement) const {
+    return replaceAll(replaceAll(replacement, "\r\n", "\n"), "\r", "\n");
+}
+
 void UITextView::didChangeText() {
     auto keep = self<UITextView>();
     if (auto d = delegate_.lock()) d->textViewDidChange(*this);
@@ -177,6 +182,7 @@ void UITextView::inspect(Dict& node) const {
     node.set("textColor", textColor_.description());
     node.set("textAlignment", NSTextAlignmentName(alignment_));
     if (!editable_) node.set("editable", false);
+    node.set("textVersion", static_cast<std::int64_t>(textVersion()));
     if (isEditing()) {
         node.set("editing", true);
         node.set("selectedRange", Value::array({selection_.location, selection_.length}));

@@ -104,6 +104,8 @@ protected:
     void didEndEditing() override;
     bool shouldChangeText(NSRange range, const std::string& replacement) override;
     void storeText(std::string text) override;
+    // A line break is a line feed: CR LF and CR become one.
+    std::string lineBreaksAsHeld(std::string replacement) const override;
     void didChangeText() override;
     UIView& inputOwner() override { return *this; }
 

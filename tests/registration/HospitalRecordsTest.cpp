@@ -397,6 +397,16 @@ TEST_F(HospitalRecordsTest, SurveyAnswersNeedANoteUnderThreeStarsAndAreKept) {
     EXPECT_TRUE(seen("50"));
     pf::UIEvents::paste(note, std::string(50, 'a'));
     EXPECT_EQ(note->text(), "好");
+    // Counted in characters a person sees: 49 thumbs with a skin tone fill
+    // the note (four UTF-16 units each), and a fiftieth goes no further.
+    std::string thumbs;
+    for (int i = 0; i < 49; ++i) thumbs += "👍🏽";
+    pf::UIEvents::paste(note, thumbs);
+    EXPECT_EQ(note->text(), "好" + thumbs);
+    pf::UIEvents::type(note, "👍🏽");
+    EXPECT_EQ(note->text(), "好" + thumbs);
+    pf::UIEvents::deleteBackward(note, 1, pf::NSRange{1, pf::utf16Length(note->text()) - 1});
+    EXPECT_EQ(note->text(), "好");
     pf::UIEvents::deleteBackward(note);
     pf::UIEvents::dismissKeyboard();
 

@@ -267,8 +267,11 @@ TEST_F(AddressTest, AChangeWhoseAnswerIsLostShowsTheServersAddresses) {
             pf::UIEvents::type(street, what == "an edit" ? "体育西路 2 号" : "运河西大街 1 号");
             ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("保存")));
         }
-        until([&] { return requestsTo(kAddressList).size() == 2 && listed(c.listed); }, "the list read again");
+        // Read again, and its answer shown (an edit lists as many as before).
+        until([&] { return requestsTo(kAddressList).size() == 2; }, "the list read again");
+        settleNetwork();
         finishAnimations();
+        EXPECT_TRUE(listed(c.listed));
         EXPECT_EQ(top(), list);
         EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
         if (*c.shown) {

@@ -182,7 +182,6 @@
     const el = spare.get(node.k);
     if (!el || el.localName !== node.t) return null;
     spare.delete(node.k);
-    el.composing = false;
     update(el, node);
     startFrom(el, node);
     return el;
@@ -226,29 +225,128 @@
     }
   }
 
+  // ---- the field being edited ----
+  //
+  // One model of the field the person edits, which the drawing and the keys
+  // both read: the version of its text the application drew (drawn), the
+  // edits the page made on its own copy of it since (ahead: a key shows at
+  // once, and the next key's range is measured on the text with it, as in a
+  // desktop field, however far the drawing is behind), the events about it
+  // sent and not yet answered (open), and the selection the application
+  // has (told). Every edit and selection names the text it was measured on
+  // ({version, ahead}); the application moves it through the edits made
+  // since, or refuses it. While events are open, or a word is being
+  // composed, the page's copy stands; once all are answered, the
+  // application's text, version and selection are the page's.
+  //
+  // Keys that come before the application has drawn the field edited (at
+  // once after the click or the Tab that chose it) begin the model
+  // unmeasured: the page knows no caret of the application's, so those
+  // keys go where its editing begins, in their order, and the page waits
+  // for them all to be answered before it takes a drawing of the field, so
+  // that no key after them is measured on a text that lacks them.
+  let field = null;
+
+  function beginField(el, measuredNow = true) {
+    field = {
+      id: el.getAttribute('data-input'), el, drawn: Number(el.getAttribute('data-version')) || 0, ahead: 0, open: 0,
+      told: null, wanted: null, telling: null, inSight: false, composing: false, skipped: null,
+      unmeasured: !measuredNow, shown: el.value,
+    };
+    return field;
+  }
+
+  function fieldOf(el) {
+    return field && field.el === el ? field : null;
+  }
+
+  // A pointer held down on a field: the selection it makes is the person's.
+  let pointerOn = null;
+
   // A field's text, and its caret or selection, as the application has
-  // them. A selection the person made that the application has yet to
-  // hear of (the page's differs from what it told, el.told, or a select
-  // event is unanswered, el.asked) stays as the person made it.
+  // them. A selection the person made that the application has yet to hear
+  // of stays as the person made it, and is told: one that differs from what
+  // the application was told, one a pointer is making, and one made with the
+  // pointer (a double click, a drag) in a field the application begins to
+  // edit as it is drawn (on the text it shows).
   function followField(el, node) {
     const a = node.a || {};
     const value = node.t === 'textarea' ? node.x || '' : a.value;
-    if (value === undefined || el.composing) return;
-    el.drawn = value;
+    if (value === undefined) return;
+    const f = fieldOf(el);
+    if (f && (f.composing || f.open > 0)) {
+      // Followed once all is answered, where no answer draws it (an event
+      // refused before it reached the application).
+      f.skipped = node;
+      return;
+    }
+    if (f) f.skipped = null;
+    const selection = a['data-selection'];
     const kept = [el.selectionStart, el.selectionEnd];
-    const own = el.asked > 0 || (el.told !== undefined && !sameSelection(kept, el.told));
+    const focused = document.activeElement === el;
+    const own = focused && (pointerOn === el || (f ? !!f.told && !sameSelection(kept, f.told)
+      : !!selection && kept[0] !== kept[1] && el.value === value));
     if (el.value !== value) {
       el.value = value;
       if (own) el.setSelectionRange(Math.min(kept[0], value.length), Math.min(kept[1], value.length));
     }
-    const selection = a['data-selection'];
     // Not edited (any more): the next editing begins at the application's.
-    if (!selection) el.told = undefined;
-    if (own || !selection) return;
+    if (!selection) {
+      if (f) field = null;
+      return;
+    }
+    const g = f || beginField(el);
+    g.drawn = Number(a['data-version']) || 0;
+    g.ahead = 0;
+    g.unmeasured = false;
+    if (own) {
+      tellSelection(el);
+      return;
+    }
     const [from, to] = selection.split(' ').map(Number);
     if (el.selectionStart !== from || el.selectionEnd !== to) el.setSelectionRange(from, to);
-    el.told = [from, to];
+    g.told = [from, to];
     caretInSight(el);
+  }
+
+  // The characters a person sees as one (grapheme clusters): where each
+  // begins, in UTF-16 units, and the text's end.
+  const graphemes = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
+  function characterBounds(text) {
+    const bounds = [...graphemes.segment(text)].map((s) => s.index);
+    bounds.push(text.length);
+    return bounds;
+  }
+
+  // The whole characters a range covers: a caret inside one goes to its
+  // start, as the application puts it.
+  function wholeCharacters(text, from, to) {
+    const bounds = characterBounds(text);
+    const start = bounds.filter((b) => b <= from).pop() ?? 0;
+    if (to <= from) return [start, start];
+    return [start, bounds.find((b) => b >= to) ?? text.length];
+  }
+
+  // An edit as the application makes it, made on the page's copy: the text
+  // replaces the whole characters selected (line breaks as the field holds
+  // them: a blank each in a one-line field, a line feed in a text view), the
+  // delete keys take the selection or a whole character. Answers whether
+  // the copy changed.
+  function editCopy(el, event) {
+    const text = el.value;
+    let [from, to] = wholeCharacters(text, el.selectionStart, el.selectionEnd);
+    let put = '';
+    if (event.type === 'type' || event.type === 'paste') {
+      put = event.text.replace(/\r\n?|\n/g, el.localName === 'textarea' ? '\n' : ' ');
+    } else if (from === to) {
+      const bounds = characterBounds(text);
+      if (event.forward) to = bounds.find((b) => b > from) ?? from;
+      else from = bounds.filter((b) => b < from).pop() ?? from;
+    }
+    if (from === to && !put) return false;
+    el.value = text.slice(0, from) + put + text.slice(to);
+    el.setSelectionRange(from + put.length, from + put.length);
+    return true;
   }
 
   // A one-line field shows the part of a long text where its caret is, as
@@ -858,8 +956,7 @@
       // character typed a moment ago, not yet drawn).
       if ((e.key === 'Backspace' || e.key === 'Delete') && !e.isComposing && !el.readOnly) {
         e.preventDefault();
-        send({ type: 'delete', id: el.getAttribute('data-input'), ...(e.key === 'Delete' ? { forward: true } : {}),
-          ...over(el) });
+        edit(el, { type: 'delete', ...(e.key === 'Delete' ? { forward: true } : {}) });
         return;
       }
       if (e.key === 'Enter' && el.localName === 'input' && !e.isComposing) {
@@ -871,8 +968,9 @@
       // the application moves it and scrolls the text.
       if (el.localName === 'textarea' && (e.key === 'PageUp' || e.key === 'PageDown') && !e.isComposing) {
         e.preventDefault();
-        send({ type: 'page', id: el.getAttribute('data-input'), pages: e.key === 'PageUp' ? -1 : 1, ...over(el) });
-      } else if (el.localName === 'textarea' && CARET_KEYS.has(e.key) && el.matches('[data-editing]') && !e.isComposing) {
+        sendOnField(fieldOf(el),
+          { type: 'page', id: el.getAttribute('data-input'), pages: e.key === 'PageUp' ? -1 : 1, ...measured(el) });
+      } else if (el.localName === 'textarea' && CARET_KEYS.has(e.key) && fieldOf(el) && !e.isComposing) {
         // The view brings the caret into sight, where it went or stayed
         // (read once the key moved it).
         setTimeout(() => tellSelection(el, true), 0);
@@ -905,78 +1003,134 @@
 
   // Where the person put the caret or what they selected, as the page
   // shows it: the application's field takes the same (a select event), so
-  // that a key goes where the person sees it. What the application was
-  // last told, or drew, is el.told; a change of the page's own (a click, a
-  // drag, a double click, Shift and the arrows, Ctrl+A) goes in one select
-  // event, with the latest selection, in its turn among the person's keys.
+  // that what the application draws and a key that needs no range agree
+  // with the page. A change of the page's own (a click, a drag, a double
+  // click, Shift and the arrows, Ctrl+A) goes in one select event, with the
+  // latest selection, in its turn among the person's keys.
   function sameSelection(a, b) {
     return !!a && !!b && a[0] === b[0] && a[1] === b[1];
   }
 
-  // A select event: counted until it is answered.
-  function sendSelect(el, event) {
-    el.asked = (el.asked || 0) + 1;
+  // The range an edit goes over and the text it was measured on: in the
+  // field being edited, the page's selection on its copy; in one the
+  // application has yet to draw edited, a selection the person made there
+  // (a double click, a drag) on the text drawn; else none, and the edit
+  // goes where the application's editing begins (the phone's caret at the
+  // end of the text, where a click that begins the editing put none).
+  function measured(el) {
+    const f = fieldOf(el);
+    const [from, to] = [el.selectionStart, el.selectionEnd];
+    if (f && f.unmeasured) return {};
+    if (f) return { from, to, version: f.drawn, ahead: f.ahead };
+    if (from !== to && document.activeElement === el) {
+      return { from, to, version: Number(el.getAttribute('data-version')) || 0 };
+    }
+    return {};
+  }
+
+  // An event about the field being edited: open until answered (the
+  // answer's drawing comes after it is closed).
+  function sendOnField(f, event) {
+    if (!f) return send(event);
+    f.open += 1;
     let open = true;
     const answered = () => {
-      if (open) el.asked -= 1;
+      if (open) f.open -= 1;
       open = false;
     };
-    send(event, answered).finally(answered);
+    // An answer draws what the application has now, if anything changed:
+    // a drawing skipped before it is older than that (one of a field the
+    // page has no copy of is what the application has, if none comes).
+    const heard = () => {
+      if (!f.unmeasured) f.skipped = null;
+      answered();
+    };
+    return send(event, heard).finally(() => {
+      answered();
+      if (f.open > 0 || f.composing || field !== f || !f.el.isConnected) return;
+      if (f.skipped) followField(f.el, f.skipped);
+      // Nothing drawn since: the field shows what it showed before the
+      // keys, never text the application did not take.
+      else if (f.unmeasured && f.el.value !== f.shown) f.el.value = f.shown;
+    });
+  }
+
+  // An edit: made on the page's copy at once, where the page holds the
+  // field being edited (or one it has a selection in), and sent with the
+  // range it went over.
+  function edit(el, event) {
+    const where = measured(el);
+    // A selection made in a field not yet drawn edited begins the page's
+    // model of it: the keys after it go on the copy, as in the field edited.
+    const f = fieldOf(el) || beginField(el, 'from' in where);
+    const sent = { ...event, id: el.getAttribute('data-input'), ...where };
+    if (!f.unmeasured) {
+      // A select waiting for its turn is said by the edit.
+      f.wanted = null;
+      f.telling = null;
+      if (editCopy(el, event)) f.ahead += 1;
+      f.told = [el.selectionStart, el.selectionEnd];
+      caretInSight(el);
+    }
+    sendOnField(f, sent);
   }
 
   // Told even when it did not move (`inSight`: a caret key where the
   // caret was, which a text view that scrolled away brings back into sight).
   function tellSelection(el, inSight = false) {
+    const f = fieldOf(el);
+    if (!f || f.unmeasured) return;
     const now = [el.selectionStart, el.selectionEnd];
-    if (sameSelection(now, el.told) && !inSight) {
-      el.wanted = null;
-      return;
-    }
-    el.wanted = now;
-    el.inSight = el.inSight || inSight;
-    if (el.telling) return;
-    el.telling = true;
-    const id = el.getAttribute('data-input');
-    sendSelect(el, () => {
-      el.telling = false;
-      const w = el.wanted;
-      const again = el.inSight;
-      el.wanted = null;
-      el.inSight = false;
-      if (!w || !el.isConnected || (sameSelection(w, el.told) && !again)) return null;
-      el.told = w;
-      return { type: 'select', id, from: w[0], to: w[1] };
+    // Told already, or waiting for its turn to be (f.wanted, the same).
+    if (sameSelection(now, f.told) && !inSight) return;
+    f.wanted = { from: now[0], to: now[1], version: f.drawn, ahead: f.ahead };
+    f.told = now;
+    f.inSight = f.inSight || inSight;
+    if (f.telling) return;
+    const turn = {};
+    f.telling = turn;
+    sendOnField(f, () => {
+      if (f.telling !== turn) return null;
+      f.telling = null;
+      const w = f.wanted;
+      f.wanted = null;
+      f.inSight = false;
+      if (!w || !el.isConnected) return null;
+      return { type: 'select', id: f.id, ...w };
     });
   }
 
   document.addEventListener('selectionchange', (e) => {
     const el = e.target && e.target.matches ? e.target : document.activeElement;
-    if (!el || !el.matches || !el.matches('#screen [data-input][data-editing]') || el.composing) return;
+    const f = el && fieldOf(el);
+    if (!f || f.composing) return;
     tellSelection(el);
   });
 
-  // The selection an edit replaces, when the application does not know it
-  // yet (the person moved it since it was told, or the edit comes before
-  // the select event that would tell it): named in the edit. In a field the
-  // application is not drawn editing, the page's caret (where a click that
-  // begins the editing fell, or all of it, selected by Tab) is none of the
-  // application's: the edit goes where the application's editing begins,
-  // however soon after the click or Tab it comes.
-  function over(el) {
-    if (!el.matches('[data-editing]')) return {};
-    const now = [el.selectionStart, el.selectionEnd];
-    el.wanted = null;
-    if (sameSelection(now, el.told)) return {};
-    el.told = now;
-    return { from: now[0], to: now[1] };
-  }
+  // The person's pointer in a field: the selection it makes is told when it
+  // lifts (a drag, a double click, in the field being edited or in one its
+  // press begins to edit).
+  phone.addEventListener('pointerdown', (e) => {
+    if (e.button === 0 && e.target.matches('#screen [data-input]')) pointerOn = e.target;
+  }, true);
+  addEventListener('pointerup', () => {
+    const el = pointerOn;
+    pointerOn = null;
+    if (el && fieldOf(el)) setTimeout(() => tellSelection(el), 0);
+  }, true);
+
+  // A drag of selected text out of a field moves nothing: on a desktop it
+  // would move the text, and the page cannot make it one edit.
+  phone.addEventListener('dragstart', (e) => {
+    if (e.target.closest && e.target.closest('#screen [data-input]')) e.preventDefault();
+  });
 
   // Typing goes through the application's field; the field shows what the
   // application kept. A key is typed; a longer string at once (a composed
   // word, a text put in by the browser) goes in whole, as the phone's
-  // keyboard commits it. Each goes over the selection the page shows.
-  function typed(id, text, where) {
-    return { type: [...text].length > 1 ? 'paste' : 'type', id, text, ...where };
+  // keyboard commits it.
+  function typed(text) {
+    return { type: [...text].length > 1 ? 'paste' : 'type', text };
   }
 
   phone.addEventListener('beforeinput', (e) => {
@@ -988,12 +1142,11 @@
       e.preventDefault();
       return;
     }
-    const id = el.getAttribute('data-input');
     switch (e.inputType) {
       case 'insertText':
       case 'insertReplacementText':
         e.preventDefault();
-        if (e.data) send(typed(id, e.data, over(el)));
+        if (e.data) edit(el, typed(e.data));
         break;
       case 'insertFromPaste':
       case 'insertFromDrop': {
@@ -1001,31 +1154,35 @@
         // in dataTransfer.
         e.preventDefault();
         const text = e.data || (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
-        if (text) send({ type: 'paste', id, text, ...over(el) });
+        if (text) edit(el, { type: 'paste', text });
         break;
       }
       case 'insertLineBreak':
       case 'insertParagraph':
         e.preventDefault();
-        if (el.localName === 'textarea') send({ type: 'type', id, text: '\n', ...over(el) });
-        else send({ type: 'return', id });
+        if (el.localName === 'textarea') edit(el, { type: 'type', text: '\n' });
+        else send({ type: 'return', id: el.getAttribute('data-input') });
+        break;
+      case 'deleteByCut':
+        // The browser has copied the selection: it goes as an edit.
+        e.preventDefault();
+        if (el.selectionStart !== el.selectionEnd) edit(el, { type: 'delete' });
         break;
       case 'deleteContentBackward':
       case 'deleteWordBackward':
       case 'deleteSoftLineBackward':
       case 'deleteHardLineBackward':
         e.preventDefault();
-        send({ type: 'delete', id, ...over(el) });
+        edit(el, { type: 'delete' });
         break;
       case 'deleteContentForward':
       case 'deleteWordForward':
       case 'deleteSoftLineForward':
       case 'deleteHardLineForward':
         e.preventDefault();
-        send({ type: 'delete', id, forward: true, ...over(el) });
+        edit(el, { type: 'delete', forward: true });
         break;
       case 'insertCompositionText':
-        el.composing = true;
         break;
       default:
         e.preventDefault();
@@ -1033,29 +1190,31 @@
   });
 
   // A composed word replaces what was selected when the composing began
-  // (the browser shows it in the field meanwhile).
+  // (the browser shows it in the field meanwhile, on the page's copy).
+  let composedOver = null;
   phone.addEventListener('compositionstart', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
-    el.composedOver = el.matches('[data-editing]') ? [el.selectionStart, el.selectionEnd] : null;
+    const f = fieldOf(el) || beginField(el, false);
+    f.composing = true;
+    composedOver = measured(el);
   });
 
   phone.addEventListener('compositionend', (e) => {
     const el = e.target;
     if (!el.matches || !el.matches('[data-input]')) return;
-    el.composing = false;
-    // Begun in a field the application was not drawn editing: where its
-    // editing begins (over).
-    const from = el.composedOver;
-    if (from) el.told = from;
-    // The browser shows the composed text in the field meanwhile; once the
-    // application has answered, the field shows what it kept, and never
-    // text it did not take (a field it was no longer editing, a refusal).
-    const shown = () => {
-      if (!el.composing && el.drawn !== undefined && el.value !== el.drawn) el.value = el.drawn;
-    };
-    if (!e.data) return shown();
-    send(typed(el.getAttribute('data-input'), e.data, from ? { from: from[0], to: from[1] } : {})).finally(shown);
+    const f = fieldOf(el);
+    const over = composedOver || {};
+    composedOver = null;
+    if (f) {
+      f.composing = false;
+      if (!f.unmeasured) {
+        if (e.data) f.ahead += 1;
+        f.told = [el.selectionStart, el.selectionEnd];
+      }
+    }
+    if (e.data) sendOnField(f, { ...typed(e.data), id: el.getAttribute('data-input'), ...over });
+    else if (f && f.unmeasured && f.open === 0) f.el.value = f.shown;
   });
 
   // The field the person chose with the keys (Tab, Shift+Tab) is the one

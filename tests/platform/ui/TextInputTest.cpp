@@ -184,6 +184,142 @@ TEST_F(TextInputTest, AnEditReplacesTheSelectionItIsGiven) {
     }
 }
 
+// Characters as a person sees them: the delete keys take a whole one, and
+// a caret or a selection given inside one takes it whole, so that no edit
+// splits what shows as one. Line breaks go in as the field holds them.
+TEST_F(TextInputTest, EditsGoByWholeCharactersAndLineBreaksAsTheFieldHoldsThem) {
+    using Edit = std::function<bool(const std::shared_ptr<UIView>&)>;
+    const std::string family = "👨\u200d👩\u200d👧", accented = "e\u0301";
+    struct Case {
+        const char* name;
+        bool oneLine;
+        std::string text;
+        Edit edit;
+        std::string after;
+        NSRange caret;
+    } cases[] = {
+        {"three Backspaces after a skin tone, a flag and a family",
+         false,
+         "描述👍🏽🇨🇳" + family,
+         [](auto& v) { return UIEvents::deleteBackward(v, 3); },
+         "描述",
+         {2, 0}},
+        {"Backspace after a heart in its emoji look",
+         false,
+         "爱❤️",
+         [](auto& v) { return UIEvents::deleteBackward(v); },
+         "爱",
+         {1, 0}},
+        {"Backspace after a letter and its accent",
+         false,
+         "caf" + accented,
+         [](auto& v) { return UIEvents::deleteBackward(v); },
+         "caf",
+         {3, 0}},
+        {"Delete before a family",
+         false,
+         "a" + family + "b",
+         [](auto& v) {
+             return UIEvents::deleteForward(v, NSRange{1, 0});
+         },
+         "ab",
+         {1, 0}},
+        {"typed at a caret between a letter and its accent",
+         false,
+         "caf" + accented,
+         [](auto& v) {
+             return UIEvents::type(v, "X", NSRange{4, 0});
+         },
+         "cafX" + accented,
+         {4, 0}},
+        {"typed at a caret inside a surrogate pair",
+         false,
+         "a😀b",
+         [](auto& v) {
+             return UIEvents::type(v, "YX", NSRange{2, 0});
+         },
+         "aYX😀b",
+         {3, 0}},
+        {"typed over a selection ending inside a skin tone",
+         false,
+         "x👍🏽y",
+         [](auto& v) {
+             return UIEvents::type(v, "z", NSRange{0, 2});
+         },
+         "zy",
+         {1, 0}},
+        {"a caret put inside a flag",
+         false,
+         "中🇨🇳国",
+         [](auto& v) {
+             return UIEvents::select(v, NSRange{3, 0}) && UIEvents::type(v, "|");
+         },
+         "中|🇨🇳国",
+         {2, 0}},
+        {"CR LF and CR pasted into a text view",
+         false,
+         "",
+         [](auto& v) { return UIEvents::paste(v, "一\r\n二\r三\n"); },
+         "一\n二\n三\n",
+         {6, 0}},
+        {"line breaks pasted into a one-line field",
+         true,
+         "",
+         [](auto& v) { return UIEvents::paste(v, "北京\r\n海淀\n中关村\r"); },
+         "北京 海淀 中关村 ",
+         {10, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<UIView> v = c.oneLine ? std::shared_ptr<UIView>(form->code) : form->note;
+        ASSERT_TRUE(UIEvents::focus(v));
+        if (c.oneLine) form->code->setText(c.text);
+        else form->note->setText(c.text);
+        EXPECT_TRUE(c.edit(v));
+        auto* input = dynamic_cast<UITextInput*>(v.get());
+        EXPECT_EQ(input->text(), c.after);
+        EXPECT_EQ(input->selectedRange(), c.caret);
+        UIEvents::dismissKeyboard();
+    }
+}
+
+// A page draws the text a moment behind the keys, and makes its edits on
+// its own copy meanwhile: a range is applied to the text it was measured
+// on. 'Q' typed, then Shift+Left twice and 'Z' before any drawing, goes
+// as in a desktop field; a range measured before an edit made elsewhere
+// moves with it; one measured on a text set whole since is refused.
+TEST_F(TextInputTest, ARangeMeasuredOnAnOlderTextGoesWhereItWasMeasured) {
+    auto& note = form->note;
+    ASSERT_TRUE(UIEvents::focus(note));
+    note->setText("头痛去看医生");
+    const std::uint64_t drawn = note->textVersion();
+    ASSERT_TRUE(UIEvents::type(note, "Q", NSRange{6, 0}, TextVersion{drawn, 0}));
+    ASSERT_TRUE(UIEvents::select(note, {5, 2}, TextVersion{drawn, 1})) << "生Q, on the copy with Q";
+    ASSERT_TRUE(UIEvents::type(note, "Z", NSRange{5, 2}, TextVersion{drawn, 1}));
+    EXPECT_EQ(note->text(), "头痛去看医Z");
+
+    // Moved through an edit the copy never had.
+    const std::uint64_t seen = note->textVersion();
+    ASSERT_TRUE(UIEvents::type(note, "我", NSRange{0, 0}));
+    ASSERT_TRUE(UIEvents::type(note, "大", NSRange{2, 2}, TextVersion{seen, 0})) << "去看, now a place on";
+    EXPECT_EQ(note->text(), "我头痛大医Z");
+
+    // The text set whole since: a selection is refused, a caret's key goes
+    // at the field's own caret.
+    const std::uint64_t before = note->textVersion();
+    note->setText("重新填写");
+    EXPECT_FALSE(UIEvents::select(note, {0, 1}, TextVersion{before, 0}));
+    EXPECT_FALSE(UIEvents::type(note, "x", NSRange{0, 1}, TextVersion{before, 0}));
+    EXPECT_TRUE(UIEvents::type(note, "。", NSRange{0, 0}, TextVersion{before, 0}));
+    EXPECT_EQ(note->text(), "重新填写。");
+
+    // A copy's edit the field refused: the copy's next text is unknown.
+    ASSERT_TRUE(UIEvents::focus(form->phone));
+    const std::uint64_t phone = form->phone->textVersion();
+    EXPECT_FALSE(UIEvents::type(form->phone, "a", NSRange{0, 0}, TextVersion{phone, 0}));
+    EXPECT_FALSE(UIEvents::select(form->phone, {1, 0}, TextVersion{phone, 1}));
+}
+
 // While an alert, a sheet or a pop-up is up, the keys are its own: the
 // field behind it takes none, from the alert's first moment, and is not
 // chosen for the keys either.

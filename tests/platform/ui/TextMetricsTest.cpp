@@ -370,7 +370,9 @@ TEST(TextMetricsTest, ShapesKeptForLongTextsStayBounded) {
     const Typeface& face = Typeface::shared();
     std::string text(40000, 'a');
     double width = face.width(text);
-    for (int key = 0; key < 600; ++key) {
+    // Each such text keeps some 0.7 MB of shapes: a hundred are four times
+    // the bound.
+    for (int key = 0; key < 100; ++key) {
         text += 'b';
         face.advances(text);
     }

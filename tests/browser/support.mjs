@@ -179,8 +179,8 @@ function clicksWaitForRest() {
         // What the click would land on, as the click finds it (shown,
         // still, taking the pointer), then stood there: an element kept in
         // the page from an earlier drawing of its screen, hidden, is judged
-        // once it shows again.
-        await original.call(this, { ...options, trial: true });
+        // once it shows again. A forced click names what it clicks as it is.
+        if (!options.force) await original.call(this, { ...options, trial: true });
         await this.evaluate(untilStood, undefined, within);
       }
       return original.call(this, options);

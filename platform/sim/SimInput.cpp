@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/UIEvents.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
@@ -255,6 +257,9 @@ bool SimInput::apply(const Value& event) {
         UIEvents::settle();
         if (event["scene"].str() != Inspector::scene()) {
             logLine("simulator: a " + type + " aimed at a screen that has gone does nothing");
+            // A click of a stream at one spot all the same.
+            if (hasPoint && (type == "tap" || type == "touchDown" || type == "alertButton"))
+                Standing::pointerClicked(at);
             if (UIEvents::isTouchHeld()) UIEvents::cancelTouch();
             return false;
         }
@@ -363,8 +368,27 @@ bool SimInput::apply(const Value& event) {
         if (!v->isFirstResponder()) UIEvents::tap(v);
         return UIEvents::pressReturn(v);
     }
-    if (type == "alertButton")
-        return event["index"].isNumber() && UIEvents::chooseAlertButton(event["index"].integerValue());
+    if (type == "alertButton") {
+        if (!event["index"].isNumber()) return false;
+        std::int64_t index = event["index"].integerValue();
+        // The pointer's press on the button: a button that came under a
+        // stream of clicks at that spot takes none of them (Standing).
+        if (hasPoint) {
+            UIEvents::settle();
+            auto alert = Inspector::visibleAlert();
+            if (!alert || !UIEvents::takesTouches()) {
+                Standing::pointerClicked(at);
+                return false;
+            }
+            if (!Standing::streamAllows(at, *alert, index)) {
+                logLine(
+                    "simulator: a click at the spot of the clicks before it, on an alert's button that came "
+                    "there meanwhile, does nothing");
+                return false;
+            }
+        }
+        return UIEvents::chooseAlertButton(index);
+    }
     // A key on the control that has the page's focus: that control, where
     // nothing covers it, never a point that may lie under something else.
     if (type == "activate") {

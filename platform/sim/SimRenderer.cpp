@@ -448,6 +448,13 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
                                 "," + describeNumber(t[2].doubleValue()) + "," + describeNumber(t[3].doubleValue()) +
                                 ",0,0)");
     if (!node["accessibilityIdentifier"].str().empty()) el.attr("data-ax-id", node["accessibilityIdentifier"].str());
+    // A view that has not stood yet takes no press (Standing): the page
+    // marks it for as long as that takes, from when it draws it (a length,
+    // not a countdown, so the drawing stays the same meanwhile), and anew
+    // when it is placed again meanwhile (the placement's number).
+    if (double length = node["settling"].doubleValue(); length > 0)
+        el.attr("data-settling", std::to_string(std::max(1L, std::lround(length * 1000))) + " " +
+                                     std::to_string(node["placement"].integerValue()));
     // What takes the keys while it shows (KeyScope): the page keeps its
     // keys inside the topmost, its head and the members that name it.
     if (const std::string& head = node["modal"].str(); !head.empty()) {

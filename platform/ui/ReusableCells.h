@@ -59,8 +59,10 @@ public:
     void enqueueAll() {
         for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) enqueue(it->second);
         visible_.clear();
+        readAgain_ = true;
     }
     void enqueueAt(const NSIndexPath& ip) {
+        readAgain_ = true;
         if (auto it = visible_.find(ip); it != visible_.end()) {
             enqueue(it->second);
             visible_.erase(it);
@@ -114,7 +116,12 @@ public:
                 cell->layoutIfNeeded();
             });
         }
+        readAgain_ = false;
     }
+
+    // Whether the rows were read again since the cells were last tiled: if
+    // not, a cell that comes into view came by the scrolling of the list.
+    bool readAgain() const { return readAgain_; }
 
     const std::map<NSIndexPath, std::shared_ptr<Cell>>& visible() const { return visible_; }
     // The visible cells and their index paths, in index-path order.
@@ -161,6 +168,7 @@ private:
     std::map<NSIndexPath, std::shared_ptr<Cell>> visible_;
     std::map<std::string, std::vector<std::shared_ptr<Cell>>> pools_;
     std::map<std::string, Factory> factories_;
+    bool readAgain_ = false;
 };
 
 }  // namespace pf

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Standing.h"
 
 namespace pf {
 
@@ -249,6 +250,8 @@ void UICollectionView::layoutSubviews() {
         [&](UICollectionViewCell& cell, const NSIndexPath& ip) {
             cell.setSelected(selected_.count(ip) > 0);
             if (d) d->collectionViewWillDisplayCell(*this, cell, ip);
+            cell.layoutIfNeeded();
+            Standing::rowShown(*this, ip, cell, !cells_.readAgain());
         },
         [&](UICollectionViewCell& cell, const NSIndexPath& ip) {
             if (d) d->collectionViewDidEndDisplayingCell(*this, cell, ip);

@@ -10,6 +10,7 @@
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/KeyScope.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/TabBarControllerBase.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UICollectionView.h"
@@ -33,6 +34,9 @@ namespace pf {
 
 namespace {
 using State = UIGestureRecognizerState;
+
+// The fixture's person waits for the screen to rest before each touch.
+bool waitsForRest = false;
 
 std::string describe(const UIView& v) { return v.identifier() + " (" + v.className() + ")"; }
 
@@ -58,6 +62,26 @@ struct Hit {
     CGPoint point;
 };
 
+// A press acts only on a target that has stood (Standing).
+bool hasStood(const UIView& hit) {
+    if (waitsForRest || Standing::hasStood(hit)) return true;
+    logLine("UIEvents: a touch on " + describe(hit) + ", which has not stood yet, does nothing");
+    return false;
+}
+
+// A press of the pointer at a point: on a target that has stood, and not
+// one that came under a stream of clicks at that spot (Standing).
+bool pointerMayPress(CGPoint p, const UIView& hit) {
+    if (!hasStood(hit)) {
+        if (!waitsForRest) Standing::pointerClicked(p);
+        return false;
+    }
+    if (waitsForRest || Standing::streamAllows(p, hit)) return true;
+    logLine("UIEvents: a click at the spot of the clicks before it, on " + describe(hit) +
+            ", which came there meanwhile, does nothing");
+    return false;
+}
+
 // The hit at the view's centre, when it is the view, inside it, or the
 // control that holds it; else nothing (logged).
 std::optional<Hit> hitOn(const std::shared_ptr<UIView>& view) {
@@ -75,6 +99,7 @@ std::optional<Hit> hitOn(const std::shared_ptr<UIView>& view) {
                 " missed it: " + (hit ? describe(*hit) + " is there" : std::string("nothing takes touches there")));
         return std::nullopt;
     }
+    if (!hasStood(*hit)) return std::nullopt;
     return Hit{hit, p};
 }
 
@@ -154,6 +179,7 @@ bool UIEvents::tapCell(const std::shared_ptr<UIView>& cell, const UIView& list) 
         logLine("UIEvents: " + describe(*cell) + " of " + describe(list) + " is covered");
         return false;
     }
+    if (!hasStood(*hit)) return false;
     deliverTap(cell, p);
     UIEvents::settle();
     return true;
@@ -340,9 +366,18 @@ bool UIEvents::touchDown(const std::shared_ptr<UIView>& view) {
 
 bool UIEvents::touchDownAt(CGPoint point) {
     settle();
-    if (!takesTouches()) return false;
+    if (!takesTouches()) {
+        if (!waitsForRest) Standing::pointerClicked(point);
+        return false;
+    }
     auto hit = hitAt(point);
-    return hit && beginTouch(hit);
+    if (!hit) return false;
+    bool onControl = false;
+    for (UIView* v = hit.get(); v && !onControl; v = v->superviewPointer())
+        onControl = dynamic_cast<UIControl*>(v) != nullptr;
+    // Nothing there takes a finger: the lift is the tap, which asks.
+    if (!onControl) return false;
+    return pointerMayPress(point, *hit) && beginTouch(hit);
 }
 
 bool UIEvents::dragTouch(bool insideControl) {
@@ -428,10 +463,6 @@ void UIEvents::settle() {
     UIWindow::runDisplayPass();
 }
 
-namespace {
-bool waitsForRest = false;
-}
-
 void UIEvents::setWaitsForRest(bool waits) { waitsForRest = waits; }
 
 bool UIEvents::takesTouches() {
@@ -455,9 +486,12 @@ bool UIEvents::tap(const std::shared_ptr<UIView>& view) {
 
 bool UIEvents::tapAt(CGPoint p) {
     settle();
-    if (!takesTouches()) return false;
+    if (!takesTouches()) {
+        if (!waitsForRest) Standing::pointerClicked(p);
+        return false;
+    }
     auto hit = hitAt(p);
-    if (!hit) return false;
+    if (!hit || !pointerMayPress(p, *hit)) return false;
     deliverTap(hit, p);
     settle();
     return true;

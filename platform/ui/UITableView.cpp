@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/UILabel.h"
 
 namespace pf {
@@ -405,6 +406,8 @@ void UITableView::layoutSubviews() {
             if (editing_) cell.setEditing(true, false);
             if (deleteConfirmation_ != ip) cell.hideDeleteConfirmation();
             if (d) d->tableViewWillDisplayCell(*this, cell, ip);
+            cell.layoutIfNeeded();
+            Standing::rowShown(*this, ip, cell, !cells_.readAgain());
         });
     // The cells pooled while tiling took the mark down with them: a new cell
     // that landed over it goes back beneath it.

@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/KeyScope.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIKeyboard.h"
@@ -19,6 +20,8 @@ namespace pf {
 
 namespace {
 std::atomic<std::uint64_t> nextViewID{1};
+// A view less opaque than this takes no touches.
+constexpr double kShownAlpha = 0.01;
 
 CGRect boundingBox(const CGPoint (&p)[4]) {
     CGFloat x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
@@ -41,6 +44,7 @@ UIView::UIView(const CGRect& frame) : id_(nextViewID++), layer_(std::make_shared
 }
 
 UIView::~UIView() {
+    Standing::forget(id_);
     for (auto& s : subviews_) s->superview_ = nullptr;
     for (auto& g : gestures_) g->attachToView(nullptr);
 }
@@ -54,10 +58,20 @@ CGRect UIView::frame() const {
     return CGRectOffset(r, center_.x, center_.y);
 }
 
+namespace {
+// The view whose frame grows or shrinks where it stands: it has not moved.
+const UIView* resizedInPlace = nullptr;
+}  // namespace
+
 void UIView::setFrame(const CGRect& f) {
+    CGRect was = frame();
+    bool inPlace = f.origin == was.origin && !CGRectIsEmpty(was);
+    const UIView* outer = resizedInPlace;
+    if (inPlace) resizedInPlace = this;
     CGPoint c{CGRectGetMidX(f), CGRectGetMidY(f)};
     setCenter(c);
     if (f.size != bounds_.size) setBounds({bounds_.origin, f.size});
+    resizedInPlace = outer;
 }
 
 void UIView::setBounds(const CGRect& b) {
@@ -66,6 +80,7 @@ void UIView::setBounds(const CGRect& b) {
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Bounds);
     bounds_ = b;
     if (old != b.size) {
+        if (resizedInPlace != this) Standing::placed(*this);
         needsDisplay_ = true;
         if (autoresizesSubviews_) autoresizeSubviews(old);
     }
@@ -76,12 +91,14 @@ void UIView::setCenter(CGPoint c) {
     if (c == center_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Position);
     center_ = c;
+    if (resizedInPlace != this) Standing::placed(*this);
 }
 
 void UIView::setTransform(const CGAffineTransform& t) {
     if (t == transform_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Transform);
     transform_ = t;
+    Standing::placed(*this);
 }
 
 void UIView::autoresizeSubviews(CGSize old) {
@@ -167,6 +184,7 @@ void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size
     }
     UIWindow* oldWindow = view->rootWindow();
     UIWindow* newWindow = rootWindow();
+    Standing::placed(*view);
     view->willMoveToSuperview(this);
     if (oldWindow != newWindow) view->moveToWindow(oldWindow, newWindow);  // "will" half
     if (view->superview_) view->detachFromSuperview(true);
@@ -254,12 +272,17 @@ std::shared_ptr<UIView> UIView::viewWithTag(std::int64_t tag) {
 
 // ---- look ----
 
-void UIView::setHidden(bool hidden) { hidden_ = hidden; }
+void UIView::setHidden(bool hidden) {
+    if (hidden_ && !hidden) Standing::placed(*this);
+    hidden_ = hidden;
+}
 
 void UIView::setAlpha(double alpha) {
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha == alpha_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Alpha);
+    // Shown from transparent: it comes, as it would from hidden.
+    if (alpha_ < kShownAlpha && alpha >= kShownAlpha) Standing::placed(*this);
     alpha_ = alpha;
 }
 
@@ -380,7 +403,7 @@ CGRect UIView::convertRectFromView(const CGRect& r, const UIView* view) const {
 // ---- hit-testing ----
 
 std::shared_ptr<UIView> UIView::hitTest(CGPoint p) {
-    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInside(p)) return nullptr;
+    if (hidden_ || !userInteractionEnabled_ || alpha_ < kShownAlpha || !pointInside(p)) return nullptr;
     auto subs = subviews_;
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
         if (auto hit = (*it)->hitTest((*it)->pointFromSuperview(p))) return hit;
@@ -519,6 +542,10 @@ void UIView::inspect(Dict& node) const {
     if (const UIView* head = KeyScope::headOf(*this)) node.set("modal", head->identifier());
     if (CGDrawing d = visibleDrawing(); !d.empty()) node.set("drawing", CGDrawingToValue(d));
     if (Value a = runningAnimation(); a.isDict()) node.set("animation", std::move(a));
+    if (double length = Standing::restLength(*this); length > 0) {
+        node.set("settling", length);
+        node.set("placement", static_cast<std::int64_t>(Standing::placementNumber(*this)));
+    }
 }
 
 Value UIView::runningAnimation() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/UIView.h"
 
 namespace pf {
@@ -84,6 +85,11 @@ void ViewAnimations::interruptView(std::uint64_t viewID) {
         }
         if (hit) anim->interrupted = true;
     }
+}
+
+double Standing::animationLeft() {
+    const auto& open = animationState().open;
+    return open.empty() ? 0 : open.back()->delay + open.back()->duration;
 }
 
 int ViewAnimations::runningCount() {

@@ -20,6 +20,7 @@ import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
   atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts, openConsultForm, answerAlert, whenStill,
+  stoodAt,
 } from './support.mjs';
 
 useBrowser();
@@ -276,6 +277,10 @@ for (const { clicked, times, drift } of [
   { clicked: 'three times 0.52 s apart', times: [0, 520, 1040], drift: 0 },
   { clicked: 'three times 0.7 s apart', times: [0, 700, 1400], drift: 0 },
   { clicked: 'four times within a second, drifting', times: [0, 130, 650, 1000], drift: 10 },
+  // Past the result text: the stream meets the next registration's row,
+  // then its sheet's 退号 under the same spot.
+  { clicked: 'ten times at a steady pace 0.25 to 0.8 s apart', drift: 0,
+    times: [0, 520, 1200, 1450, 2250, 2800, 3300, 4100, 4400, 5000] },
 ]) {
   test(`退号 clicked ${clicked} withdraws the chosen registration alone`, async () => {
     const started = await startApplication();
@@ -307,7 +312,8 @@ for (const { clicked, times, drift } of [
       }).observe(document.getElementById('screen'), { subtree: true, childList: true, characterData: true });
     });
     await clicksAt(page, await button('退号').boundingBox(), times, drift);
-    await shows('退号成功，费用已退回');
+    await waitUntil('the withdrawal said', async () =>
+      (await page.evaluate(() => window.overlayTexts)).includes('退号成功，费用已退回'), 30000);
     await page.waitForTimeout(2500);
     await page.screenshot({ path: path.join(shots, `one-tap-withdrawn-once-${times.length}-${times[1]}.png`) });
     const said = await page.evaluate(() => window.overlayTexts);
@@ -456,6 +462,49 @@ test('a double click on 筛选 leaves the filter open, and one on a choice opens
   await page.screenshot({ path: path.join(shots, 'one-tap-filter-choice-double-clicked.png') });
   assert.equal(await detail.count(), 0, 'no order opened beneath');
   assert.equal(await filterOpen(), false, 'the filter closed');
+
+  // Slower, once the filter's going has stood: the list it uncovers, read
+  // again for the choice, still opens nothing under the second click. (A
+  // choice already made leaves the filter open.)
+  for (const [gap, name] of [[350, '图文咨询'], [600, '全部']]) {
+    await opened();
+    await clicksAt(page, await button(name).boundingBox(), [0, gap]);
+    await button(name).waitFor({ state: 'detached' });
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: path.join(shots, `one-tap-filter-choice-clicked-twice-${gap}.png`) });
+    assert.equal(await detail.count(), 0, `no order opened beneath, ${gap} ms apart`);
+  }
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// A consultation order's 取消订单, double-clicked or clicked at a steady pace
+// at one spot: the order clicked is cancelled alone, though the list read
+// again puts the next order's 取消订单 under the pointer.
+test('取消订单 double-clicked, or clicked six times 0.6 s apart, cancels one order each', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, button, shows } = on(page);
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  await button('待付款').click();
+  const cancel = button('取消订单');
+  for (const times of [[0, 150], [0, 600, 1200, 1800, 2400, 3000]]) {
+    await waitUntil('two orders to cancel', async () => (await cancel.count()) >= 2);
+    await atRest(page);
+    await whenStill(cancel.first(), 1000);
+    const box = await cancel.first().boundingBox();
+    await stoodAt(page, box.x + box.width / 2, box.y + box.height / 2);
+    const before = posts(proxies.product, 'order/cancelOrder');
+    await clicksAt(page, box, times);
+    await page.waitForTimeout(2500);
+    await page.screenshot({ path: path.join(shots, `one-tap-consult-cancel-${times.length}.png`) });
+    assert.equal(posts(proxies.product, 'order/cancelOrder') - before, 1, `one order cancelled by ${times.length} clicks`);
+  }
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -196,21 +196,27 @@ async function clickTimes(count) {
     setTimeout(() => reject(new Error(`${what}: no new screen`)), 10000);
     click(el);
   });
-  // A person clicks once the screen has come to rest: while a screen
-  // slides in or out the application takes no touches.
-  const rest = async () => {
-    while (screen.getAttribute('aria-busy') === 'true') await new Promise((r) => setTimeout(r, 10));
+  // A person clicks once the screen has come to rest and what they click
+  // has stood where it shows: while a screen slides in or out the
+  // application takes no touches, and a view that has just come or moved
+  // (data-settling) takes no press.
+  const rest = async (target) => {
+    for (;;) {
+      const el = target && target();
+      if (screen.getAttribute('aria-busy') !== 'true' && !(el && el.closest('[data-settling]'))) return;
+      await new Promise((r) => setTimeout(r, 10));
+    }
   };
+  const titleShown = () => [...screen.querySelectorAll('[role=navigation]')].filter(visible).pop();
   const clicks = [];
   const still = [];
   try {
     for (let i = 0; i < count; ++i) {
       const [what, target, done] = steps[i % steps.length];
-      await rest();
+      await rest(target);
       clicks.push({ what, ms: await timed(what, target(), done) });
-      await rest();
-      const title = [...screen.querySelectorAll('[role=navigation]')].filter(visible).pop();
-      still.push(await timed('the title', title, () => true));
+      await rest(titleShown);
+      still.push(await timed('the title', titleShown(), () => true));
     }
   } finally {
     window.fetch = pageFetch;

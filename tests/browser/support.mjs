@@ -141,12 +141,29 @@ function watchScreens(checkTexts, checkPictures) {
   document.fonts.ready.then(run);
 }
 
+// Resolves once the element, and every view around it, has stood where it
+// shows: a view that has just come or moved takes no press until then
+// (data-settling), as a person looks before they click.
+function untilStood(el) {
+  return new Promise((resolve) => {
+    const check = () => (el && el.closest('[data-settling]') ? setTimeout(check, 20) : resolve());
+    check();
+  });
+}
+
+// Waits until what lies at the point of the page has stood (above).
+export async function stoodAt(page, x, y) {
+  await page.evaluate(`(${untilStood})(document.elementFromPoint(${x}, ${y}))`);
+}
+
 // Clicks at rest: a walk that means its clicks as a person's separate clicks
 // on a screen at rest says so where it opens its page (openPage's
 // clicksAtRest). The page takes no click while the screen moves (aria-busy:
 // a change that has not yet stood as long as the phone's movement takes), so
 // each of that page's locator clicks first waits for the screen to stand
-// still. A walk that means a click on a moving screen, or a burst meant as
+// still, the answer to what the page sent before to have come (data-waiting),
+// and what it clicks to have stood where it shows (a view that has just
+// come or moved is marked data-settling). A walk that means a click on a moving screen, or a burst meant as
 // one, clicks with the mouse (page.mouse), which is never held back.
 function clicksWaitForRest() {
   const proto = Object.getPrototypeOf(context.pages()[0]?.locator('body') ?? {});
@@ -157,8 +174,14 @@ function clicksWaitForRest() {
     proto[name] = async function (options = {}) {
       const on = this.page();
       if (on.qvClicksAtRest) {
-        await on.locator('#screen:not([aria-busy="true"])').waitFor(
-          options.timeout === undefined ? {} : { timeout: options.timeout });
+        const within = options.timeout === undefined ? {} : { timeout: options.timeout };
+        await on.locator('#screen:not([aria-busy="true"]):not([data-waiting])').waitFor(within);
+        // What the click would land on, as the click finds it (shown,
+        // still, taking the pointer), then stood there: an element kept in
+        // the page from an earlier drawing of its screen, hidden, is judged
+        // once it shows again. A forced click names what it clicks as it is.
+        if (!options.force) await original.call(this, { ...options, trial: true });
+        await this.evaluate(untilStood, undefined, within);
       }
       return original.call(this, options);
     };
@@ -671,12 +694,14 @@ after(async () => {
 // Waits until the screen is at rest: no screen sliding in or out and no
 // alert or sheet coming or going, while which the application takes no
 // touches and the page's screen takes no pointer (what lies under a point
-// is then none of its views), and what the page plays of it has ended, so
-// that what is measured then stands where it stays.
+// is then none of its views), what the page plays of it has ended, and
+// nothing on the screen has just come or moved (data-settling), so that
+// what is measured then stands where it stays and takes a press.
 export async function atRest(page) {
-  await page.locator('#screen:not([aria-busy="true"])').waitFor();
+  await page.locator('#screen:not([aria-busy="true"]):not([data-waiting])').waitFor();
   await page.waitForFunction(() => !document.getAnimations()
-    .some((a) => a instanceof CSSTransition && a.playState === 'running' && a.effect.target.closest('#screen')));
+    .some((a) => a instanceof CSSTransition && a.playState === 'running' && a.effect.target.closest('#screen'))
+    && !document.querySelector('#screen [data-settling]'));
 }
 
 // The demo's payment password of the wallets (the setting wallet.payPassword).
@@ -739,6 +764,7 @@ export async function tapSecondPageTile(page, title) {
 export async function tapTile(page, title) {
   await atRest(page);
   const box = await page.locator('#screen').getByText(title, { exact: true }).first().boundingBox();
+  await stoodAt(page, box.x + box.width / 2, box.y - 20);
   await page.mouse.click(box.x + box.width / 2, box.y - 20);
 }
 

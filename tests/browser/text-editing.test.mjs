@@ -16,7 +16,7 @@ useBrowser();
 async function walk(body, settings = {}) {
   const { sim, app, peers } = await startApplication(settings);
   try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`);
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
     const screen = page.locator('#screen');
     await body({ page, screen, shows: (text) => screen.getByText(text, { exact: true }).first().waitFor() });

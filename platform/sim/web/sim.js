@@ -96,6 +96,30 @@
     if (tag === 'iframe' && !('src' in want) && el.hasAttribute('src')) {
       el.removeAttribute('src');
     }
+    if ('data-settling' in want) settleLater(el, String(want['data-settling']));
+  }
+
+  // A view that has just come or moved (data-settling: how long it takes
+  // to stand, in milliseconds, and which placement that is) takes no press
+  // from the application until then; the mark goes that long after the
+  // page first drew it. Placed again meanwhile, it is marked for as long
+  // again; a placement once stood is not marked again.
+  const settling = new WeakMap();
+  const stood = new WeakMap();
+  function settleLater(el, mark) {
+    if (stood.get(el) === mark) {
+      el.removeAttribute('data-settling');
+      return;
+    }
+    const was = settling.get(el);
+    if (was && was.mark === mark) return;
+    if (was) clearTimeout(was.timer);
+    const timer = setTimeout(() => {
+      settling.delete(el);
+      stood.set(el, mark);
+      el.removeAttribute('data-settling');
+    }, parseInt(mark, 10) || 0);
+    settling.set(el, { mark, timer });
   }
 
   function setStyle(el, node) {
@@ -539,13 +563,17 @@
 
   // The event may be a function that makes it when its turn comes (null:
   // nothing to send); heard(ok) learns whether the action reached something.
+  // While one is unanswered the screen drawn may be about to change
+  // (data-waiting on the screen).
   function send(event, heard) {
     pending += 1;
+    document.getElementById('screen').setAttribute('data-waiting', '');
     queue = queue.then(async () => {
       try {
         await deliver(typeof event === 'function' ? event() : event, heard);
       } finally {
         pending -= 1;
+        if (!pending) document.getElementById('screen').removeAttribute('data-waiting');
       }
     });
     return queue;
@@ -798,7 +826,7 @@
     const alertButton = p.target.closest('[data-alert-index]');
     if (alertButton) {
       const index = Number(alertButton.getAttribute('data-alert-index'));
-      send(() => (aimedAtWhatIsGone(p) ? null : aimed({ type: 'alertButton', index }, p.scene)));
+      send(() => (aimedAtWhatIsGone(p) ? null : aimed({ type: 'alertButton', index, ...start }, p.scene)));
       return;
     }
     const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';

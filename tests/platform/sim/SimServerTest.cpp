@@ -652,7 +652,8 @@ TEST_F(SimServerTest, AClickOrAKeyReachesNothingButTheScreenItWasAimedAt) {
 }
 
 TEST_F(SimServerTest, AWatchingPageHearsOfChangesTheApplicationMakesByItself) {
-    ASSERT_EQ(get("/")->status, 200);  // the page as it was first served
+    RunLoop::main().advance(UIView::kScreenChangeRest);  // the screen just shown stands
+    ASSERT_EQ(get("/")->status, 200);                    // the page as it was first served
     std::uint64_t seen = server.version();
     auto client = this->client();
     auto poll =

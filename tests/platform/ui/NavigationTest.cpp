@@ -289,6 +289,7 @@ TEST_F(NavigationTest, TouchesDoNothingWhileAScreenSlidesInOrAnAlertAppears) {
     });
     button(*b->view(), "cancel", [&] { alert->show(); });
     const CGPoint at{160, 222};
+    RunLoop::main().advance(UIView::kScreenChangeRest);  // the button just put there stands
 
     ASSERT_TRUE(UIEvents::tapAt(at));
     EXPECT_FALSE(UIEvents::tapAt(at)) << "the second click of a double click";
@@ -395,6 +396,7 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
         {"pop tip goes", [&] { tip->dismissAnimated(true); }},
     };
     const CGPoint under{310, 450};  // beside every box and button that comes
+    const CGPoint aimed{300, 450};  // a click aimed anew, not one of a stream at one spot
     for (const auto& movement : movements) {
         SCOPED_TRACE(movement.name);
         movement.start();
@@ -407,7 +409,7 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
         RunLoop::main().advance(busy);
         EXPECT_FALSE(app->isIgnoringInteractionEvents());
         EXPECT_EQ(longestMotion(Inspector::snapshot()), 0);
-        EXPECT_TRUE(UIEvents::tapAt(under)) << "a click once it is in place";
+        EXPECT_TRUE(UIEvents::tapAt(aimed)) << "a click once it is in place";
     }
     EXPECT_EQ(UIWindow::visibleWindows(), std::vector{window_}) << "what went is gone";
     // A stack set anew under the same top changes nothing a person sees.

@@ -1,0 +1,255 @@
+// A press acts only on what has stood where the person saw it: not on a row
+// a list read again just put under the pointer, not on a panel a screen
+// slid in by itself, and not on what came under a steady stream of clicks
+// at one spot. What has stood takes every deliberate click.
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Standing.h"
+#include "tests/support/ScreenTest.h"
+
+using namespace pf;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Orders : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    std::vector<std::string> orders{"REG100", "REG101", "REG102"};
+    std::vector<std::string> opened;
+    std::shared_ptr<UITableView> table;
+    // A click on a row opens its note beneath its title, or closes it.
+    bool clickShowsNote = false;
+    std::set<std::int64_t> noted;
+
+    void viewDidLoad() override {
+        table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440));
+        table->setRowHeight(60);
+        table->setDataSource(self<Orders>());
+        table->setDelegate(self<Orders>());
+        view()->addSubview(table);
+    }
+    std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t) override {
+        return static_cast<std::int64_t>(orders.size());
+    }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& tv, const NSIndexPath& ip) override {
+        auto cell = tv.dequeueReusableCellWithIdentifier("order");
+        if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "order");
+        cell->textLabel()->setText(orders[static_cast<std::size_t>(ip.row)]);
+        cell->detailTextLabel()->setText(noted.count(ip.row) ? "低盐饮食，按时服药" : "");
+        return cell;
+    }
+    void tableViewDidSelectRowAtIndexPath(UITableView& tv, const NSIndexPath& ip) override {
+        opened.push_back(orders[static_cast<std::size_t>(ip.row)]);
+        if (!clickShowsNote) return;
+        if (!noted.erase(ip.row)) noted.insert(ip.row);
+        tv.reloadRowsAtIndexPaths({ip}, UITableViewRowAnimation::None);
+    }
+};
+
+class StandingTest : public qvtest::ScreenTest {
+protected:
+    std::shared_ptr<Orders> screen = std::make_shared<Orders>();
+    const CGPoint firstRow{160, 30};
+
+    void SetUp() override {
+        ScreenTest::SetUp();
+        // The simulator's person, who clicks whenever they like.
+        UIEvents::setWaitsForRest(false);
+        show(screen);
+        UIEvents::settle();
+        pause();
+    }
+    // Long enough for anything to stand, and for a person to stop clicking.
+    static void pause() { RunLoop::main().advance(Standing::kStreamPause); }
+
+    std::shared_ptr<UIButton> button(UIView& on, CGRect frame, std::vector<std::string>& heard, std::string name) {
+        auto made = UIButton::buttonWithType(UIButtonType::Custom);
+        made->setFrame(frame);
+        made->setTitle(name, UIControlStateNormal);
+        made->addTarget(
+            nullptr, "tapped", [&heard, name](auto&) { heard.push_back(name); }, UIControlEventTouchUpInside);
+        on.addSubview(made);
+        return made;
+    }
+};
+
+// The list read again after the first order went: the next one lies where
+// the person clicked, and takes the click only once it has stood there. The
+// same rows read again stay where they stood and take it at once.
+TEST_F(StandingTest, ARowThatAReloadMovedUnderThePointerTakesNoPressUntilItHasStood) {
+    ASSERT_TRUE(UIEvents::tapAt(firstRow));
+    EXPECT_THAT(screen->opened, ElementsAre("REG100"));
+    pause();
+
+    screen->table->reloadData();
+    UIEvents::settle();
+    ASSERT_TRUE(UIEvents::tapAt(firstRow)) << "the same row, read again";
+    EXPECT_THAT(screen->opened, ElementsAre("REG100", "REG100"));
+    pause();
+
+    screen->orders.erase(screen->orders.begin());
+    screen->table->reloadData();
+    UIEvents::settle();
+    EXPECT_FALSE(UIEvents::tapAt(firstRow));
+    RunLoop::main().advance(UIView::kScreenChangeRest / 2);
+    EXPECT_FALSE(UIEvents::selectRow(screen->table, {0, 0}));
+    pause();
+    ASSERT_TRUE(UIEvents::tapAt(firstRow));
+    EXPECT_THAT(screen->opened, ElementsAre("REG100", "REG100", "REG101"));
+
+    // A row put in above moves the one beneath the pointer.
+    pause();
+    screen->orders.insert(screen->orders.begin(), "REG099");
+    screen->table->insertRowsAtIndexPaths({{0, 0}}, UITableViewRowAnimation::Automatic);
+    UIEvents::settle();
+    EXPECT_FALSE(UIEvents::tapAt({160, 90}));
+    EXPECT_THAT(screen->opened, ElementsAre("REG100", "REG100", "REG101"));
+}
+
+// A panel the screen slides in, or shows at once, by itself (no screen
+// change): its buttons take a press once the slide has ended and the panel
+// has stood there; a button that stood all along, or a panel that only grew
+// where it stands, takes one at once.
+TEST_F(StandingTest, APanelAScreenSlidInByItselfTakesNoPressUntilItHasStood) {
+    std::vector<std::string> heard;
+    button(*screen->view(), CGRectMake(20, 200, 100, 44), heard, "stood");
+    auto panel = std::make_shared<UIView>(CGRectMake(0, 480, 320, 200));
+    button(*panel, CGRectMake(180, 20, 100, 44), heard, "pay");
+    screen->view()->addSubview(panel);
+    pause();
+
+    UIView::animateWithDuration(0.5, [&] { panel->setFrame(CGRectMake(0, 280, 320, 200)); });
+    UIEvents::settle();
+    const CGPoint pay{230, 322};
+    EXPECT_FALSE(UIEvents::tapAt(pay));
+    RunLoop::main().advance(0.45);
+    EXPECT_FALSE(UIEvents::tapAt({231, 322})) << "while it slides";
+    RunLoop::main().advance(0.1);
+    ASSERT_TRUE(UIEvents::tapAt({232, 322}));
+    EXPECT_TRUE(UIEvents::tapAt({70, 222})) << "what stood beside it all along";
+    EXPECT_THAT(heard, ElementsAre("pay", "stood"));
+
+    pause();
+    panel->setHidden(true);
+    UIEvents::settle();
+    pause();
+    panel->setHidden(false);
+    EXPECT_FALSE(UIEvents::tapAt(pay)) << "shown at once";
+    RunLoop::main().advance(UIView::kScreenChangeRest);
+    EXPECT_TRUE(UIEvents::tapAt(pay));
+    EXPECT_THAT(heard, ElementsAre("pay", "stood", "pay"));
+
+    // Grown taller where it stands (a note opened beneath): nothing moved.
+    pause();
+    panel->setFrame(CGRectMake(0, 280, 320, 260));
+    EXPECT_TRUE(UIEvents::tapAt(pay)) << "grown where it stands";
+    EXPECT_THAT(heard, ElementsAre("pay", "stood", "pay", "pay"));
+}
+
+// A sheet's confirm that opened under the click that opened it: a steady
+// stream of clicks at that spot, 0.25 to 0.8 s apart, never presses it,
+// however long it has stood; a person who moves the pointer onto it, or
+// reads before clicking, does. Clicks on the row the stream acted on there
+// all act.
+TEST_F(StandingTest, AStreamOfClicksAtOneSpotPressesNothingThatCameUnderIt) {
+    std::vector<std::string> heard;
+    const CGRect place = CGRectMake(100, 300, 120, 44);
+    const CGPoint at{160, 322};
+    auto sheet = std::make_shared<UIView>(CGRectMake(0, 250, 320, 200));
+    sheet->setAccessibilityViewIsModal(true);
+    button(*sheet, CGRectMake(100, 50, 120, 44), heard, "退号");
+    auto open = button(*screen->view(), place, heard, "open");
+    open->addTarget(
+        nullptr, "opens", [&](auto&) { screen->view()->addSubview(sheet); }, UIControlEventTouchUpInside);
+    pause();
+
+    for (double gap : {0.0, 0.25, 0.8, 0.5, 0.7, 0.3, 0.6, 0.8, 0.4, 0.55, 0.8}) {
+        RunLoop::main().advance(gap);
+        UIEvents::tapAt(at);
+    }
+    EXPECT_THAT(heard, ElementsAre("open"));
+    RunLoop::main().advance(0.3);
+    EXPECT_TRUE(UIEvents::tapAt({170, 318})) << "the pointer moved onto it";
+    EXPECT_THAT(heard, ElementsAre("open", "退号"));
+
+    sheet->removeFromSuperview();
+    pause();
+    ASSERT_TRUE(UIEvents::tapAt(at));
+    RunLoop::main().advance(0.6);
+    EXPECT_FALSE(UIEvents::tapAt(at));
+    pause();
+    EXPECT_TRUE(UIEvents::tapAt(at)) << "read before clicking";
+    EXPECT_THAT(heard, ElementsAre("open", "退号", "open", "退号"));
+
+    sheet->removeFromSuperview();
+    pause();
+    for (int i = 0; i < 4; ++i) {
+        RunLoop::main().advance(0.3);
+        EXPECT_TRUE(UIEvents::tapAt({70, 90})) << "a row the stream acted on, click " << i;
+    }
+    EXPECT_THAT(screen->opened, ElementsAre("REG101", "REG101", "REG101", "REG101"));
+}
+
+// What a stream at one spot met there before takes its clicks, though it
+// changed meanwhile: a field the person typed into (a click there only
+// puts the caret), and the same row showing its note or closing it again.
+TEST_F(StandingTest, WhatTheStreamActedOnTakesItsClicksThoughItChanged) {
+    auto sheet = std::make_shared<UIView>(CGRectMake(0, 250, 320, 200));
+    sheet->setAccessibilityViewIsModal(true);
+    auto field = std::make_shared<UITextField>(CGRectMake(20, 20, 280, 40));
+    sheet->addSubview(field);
+    screen->view()->addSubview(sheet);
+    pause();
+    const CGPoint inField{160, 290};
+    for (const char* typed : {"", "138", "13800138000"}) {
+        field->setText(typed);
+        EXPECT_TRUE(UIEvents::tapAt(inField)) << "the field, after " << typed;
+        RunLoop::main().advance(0.4);
+    }
+    sheet->removeFromSuperview();
+
+    screen->clickShowsNote = true;
+    pause();
+    for (const char* click : {"opens the note", "closes it"}) {
+        EXPECT_TRUE(UIEvents::tapAt(firstRow)) << click;
+        RunLoop::main().advance(0.5);
+    }
+    EXPECT_THAT(screen->opened, ElementsAre("REG100", "REG100"));
+    EXPECT_TRUE(screen->noted.empty());
+}
+
+// Another tab's screen comes at once with nothing moving: a wheel or a drag
+// scrolls it at once, and a press acts once what came has stood.
+TEST_F(StandingTest, AnotherTabsScreenScrollsAtOnceAndTakesAPressOnceItHasStood) {
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({std::make_shared<UIViewController>(), screen});
+    window_->setRootViewController(tabs);
+    UIEvents::settle();
+    pause();
+
+    tabs->setSelectedIndex(1);
+    EXPECT_TRUE(UIEvents::scroll(screen->table, {0, 20}));
+    EXPECT_TRUE(UIEvents::scroll(screen->table, {0, 0}));
+    EXPECT_FALSE(UIEvents::tapAt(firstRow));
+    RunLoop::main().advance(UIView::kScreenChangeRest);
+    EXPECT_TRUE(UIEvents::tapAt({150, 30}));
+    EXPECT_THAT(screen->opened, ElementsAre("REG100"));
+}
+
+// Rows the person's own scroll brings into sight move in with the content,
+// as the rows beside them: they take a press at once.
+TEST_F(StandingTest, ARowTheScrollBroughtIntoSightTakesAPressAtOnce) {
+    for (int i = 3; i < 20; ++i) screen->orders.push_back("REG" + std::to_string(100 + i));
+    screen->table->reloadData();
+    UIEvents::settle();
+    pause();
+
+    ASSERT_TRUE(UIEvents::scroll(screen->table, {0, 600}));
+    EXPECT_TRUE(UIEvents::tapAt({150, 30}));
+    EXPECT_THAT(screen->opened, ElementsAre("REG110"));
+}
+
+}  // namespace

@@ -224,6 +224,23 @@ std::optional<TextVersion> versionOf(const Value& event) {
     return on;
 }
 
+// A click as the page saw it: its time stamp ("at", the page's clock in
+// milliseconds) and the drawings shown before it ("drawn": the version and
+// how many milliseconds before the click the page drew it, oldest first).
+std::optional<Standing::PageClick> pageClickOf(const Value& event) {
+    constexpr std::size_t kMostDrawings = 64;
+    if (!finite(event["at"]) || !event["drawn"].isArray()) return std::nullopt;
+    Standing::PageClick click{event["at"].doubleValue() / 1000, {}};
+    for (const auto& entry : event["drawn"].arrayValue()) {
+        if (click.drawnBefore.size() == kMostDrawings) break;
+        if (!entry.isArray() || entry.count() != 2) continue;
+        const Value &version = entry[0], &before = entry[1];
+        if (!finite(version) || !finite(before) || version.doubleValue() < 0 || before.doubleValue() < 0) continue;
+        click.drawnBefore.emplace_back(static_cast<std::uint64_t>(version.integerValue()), before.doubleValue() / 1000);
+    }
+    return click;
+}
+
 std::shared_ptr<UIView> viewOnScreen(const Value& id) {
     UIEvents::settle();
     auto v = Inspector::viewWithIdentifier(id.str());
@@ -234,6 +251,8 @@ std::shared_ptr<UIView> viewOnScreen(const Value& id) {
 }  // namespace
 
 bool SimInput::apply(const Value& event) {
+    // A click is judged on the page's clock, where it says when it was made.
+    Standing::OnPageClock onPage(pageClickOf(event));
     const std::string& type = event["type"].str();
     CGPoint at{event["x"].doubleValue(), event["y"].doubleValue()};
     bool hasPoint = finite(event["x"]) && finite(event["y"]);

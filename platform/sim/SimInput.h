@@ -52,6 +52,9 @@
 //        body)
 // Any of them may carry "scene", the screen it was aimed at
 // (Inspector::scene): on another screen it does nothing and answers false.
+// A click may carry "at", when the page saw it made (its clock, in ms), and
+// "drawn", the drawings the page showed before it ([version, ms before the
+// click], oldest first): it is judged on those times (Standing::OnPageClock).
 // Anything else, or an action on a view that is not on screen, does
 // nothing and answers false.
 #pragma once

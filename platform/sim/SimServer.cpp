@@ -19,6 +19,7 @@
 #include "platform/sim/SimInput.h"
 #include "platform/sim/SimPage.h"
 #include "platform/sim/SimRenderer.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/Typeface.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIImage.h"
@@ -172,6 +173,7 @@ struct SimServer::Impl {
             drawn = std::move(screen);
             drawnHTML.reset();
             ++version;
+            Standing::drawingMade(version);
             std::erase_if(waiters, [&](Waiter& w) {
                 if (!answering.empty() && w.page == answering) return false;
                 woken.push_back(std::move(w));

@@ -15,6 +15,8 @@
 
 namespace pf::KeyScope {
 
+bool isPopup(const UIView& v) { return v.accessibilityViewIsModal() || dynamic_cast<const AlertPopup*>(&v); }
+
 namespace {
 
 struct Declared {
@@ -36,7 +38,7 @@ Declared* declaredFor(const UIView& head) {
 bool isPicker(const UIView& v) {
     return dynamic_cast<const UIDatePicker*>(&v) || dynamic_cast<const UIPickerView*>(&v);
 }
-bool isModal(const UIView& v) { return v.accessibilityViewIsModal() || dynamic_cast<const AlertPopup*>(&v); }
+bool isModal(const UIView& v) { return isPopup(v); }
 
 // Not hidden or faded out, in a window that shows, and not wholly off it.
 bool shows(const UIView& view) {

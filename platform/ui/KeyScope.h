@@ -36,6 +36,10 @@ namespace KeyScope {
 // it is in none.
 const UIView* headOf(const UIView& view);
 
+// Whether the view is a pop-up's box: an alert or an action sheet, or a
+// view marked modal (a pop-up, a sheet, a menu, a date picker sheet).
+bool isPopup(const UIView& view);
+
 // Whether a scope that shows leaves the view out (logged): keys for it are
 // refused.
 bool isBehind(const UIView& view);

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <unordered_map>
-#include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/SharedState.h"
+#include "platform/ui/KeyScope.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UITextInput.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
@@ -22,69 +23,96 @@ namespace pf {
 
 namespace {
 constexpr double kNever = -std::numeric_limits<double>::infinity();
+// Long past any rest: what stood this long ago stands whatever the page says.
+constexpr double kLongStood = 5;
+// The page's times are whole milliseconds, and its marks go on its timers.
+constexpr double kPageSlack = 0.005;
+// How many clicks of a stream are kept (its spots).
+constexpr std::size_t kStreamSpots = 64;
 
+// What a row showed where it stood, as a reload found it.
 struct Shown {
     std::size_t identity = 0;
     CGRect frame;
     double standsAt = kNever;
 };
 
+using Texts = std::set<std::string>;
+
 // A press's target as the stream knows it: where it is (the view; in a
 // list, the row's place and the part of the row, whichever cell shows it)
 // and the texts of the row it lies in (or its own, outside a list), so a
 // row read again at that place showing another one, or a button that now
-// says something else, is another target. The same row showing more or
-// less (a note opened or closed beneath its title, in the same label or in
-// another) is the same row: every text of the one is part of a text of the
-// other.
+// says something else, is another target. Texts are compared whole; the
+// same row showing more or less (a note opened or closed beneath its
+// title) is the same row: every text of the one is a text of the other.
 struct Target {
     std::string where;
-    std::set<std::string> texts;
+    Texts texts;
 
     bool isSameAs(const Target& other) const {
-        auto within = [](const std::set<std::string>& a, const std::set<std::string>& b) {
-            return std::all_of(a.begin(), a.end(), [&](const std::string& text) {
-                return std::any_of(b.begin(), b.end(),
-                                   [&](const std::string& in) { return in.find(text) != std::string::npos; });
-            });
+        auto within = [](const Texts& a, const Texts& b) {
+            return std::includes(b.begin(), b.end(), a.begin(), a.end());
         };
         return where == other.where && (within(texts, other.texts) || within(other.texts, texts));
     }
 };
 
-// A cell showing a list's row: which, and what it shows, text by text.
+// A cell showing a list's row: which, and (known once a reload asked, or
+// when it was read again) what it shows and since when it stood there.
 struct RowCell {
     std::uint64_t list = 0;
     NSIndexPath row;
-    std::set<std::string> texts;
+    std::optional<std::size_t> identity;
+    double standsAt = kNever;
 };
 
 struct Stream {
-    bool any = false;
-    CGPoint at;
+    std::vector<CGPoint> spots;
     double time = kNever;
-    // The target the stream acted on at its spot; none yet: the first
-    // there acts.
+    bool onPageClock = false;
+    // The target the stream acted on; none yet: the first acts.
     std::optional<Target> actedOn;
 };
 
-// A view's placement: when it has stood, how long that takes, and which
+// A view's placement: when it has stood, how long that takes, which
 // placement it is (each has its own number, so the page tells a view placed
-// again from one still standing its first rest).
+// again from one still standing its first rest), and where it showed on its
+// superview's visible area.
 struct Placement {
     double standsAt = kNever;
     double length = 0;
     std::uint64_t number = 0;
+    CGPoint at;
+    // Given the standing of what stood there before (the same row, the
+    // control's other face).
+    bool kept = false;
+};
+
+// The last view shown from hidden, or hidden: a face of a control turned.
+struct Turned {
+    std::uint64_t view = 0;
+    const UIView* superview = nullptr;
+    CGRect frame;
+    std::uint64_t afterPlacement = 0;
+};
+
+struct Made {
+    std::uint64_t version = 0;
+    double at = 0;
 };
 
 struct State {
     std::unordered_map<std::uint64_t, Placement> placements;
-    // The row shown at each place of each list.
+    // What each list's rows showed as it was read again.
     std::map<std::pair<std::uint64_t, NSIndexPath>, Shown> rows;
     // The cells showing rows.
     std::unordered_map<std::uint64_t, RowCell> cells;
     Stream stream;
     std::uint64_t placementsMade = 0;
+    Turned lastHidden, lastShown;
+    std::deque<Made> drawings;
+    std::optional<Standing::PageClick> pageClick;
 };
 
 State& state() {
@@ -96,8 +124,8 @@ State& state() {
     return *s;
 }
 
-void gatherTexts(const UIView& v, std::string& out, std::set<std::string>* each) {
-    if (v.isHidden()) return;
+void gatherTexts(const UIView& v, std::string& out, Texts* each, bool evenHidden = false) {
+    if (v.isHidden() && !evenHidden) return;
     std::string text = v.visibleText();
     if (each && !text.empty()) each->insert(text);
     out += text;
@@ -105,11 +133,11 @@ void gatherTexts(const UIView& v, std::string& out, std::set<std::string>* each)
     for (const auto& s : v.subviews()) gatherTexts(*s, out, each);
 }
 
-// What a row shows, as far as a person tells one row from another (and
+// What a view shows, as far as a person tells one row from another (and
 // its texts one by one).
-std::size_t textsOf(const UIView& v, std::set<std::string>* each = nullptr) {
+std::size_t textsOf(const UIView& v, Texts* each = nullptr, bool evenHidden = false) {
     std::string texts;
-    gatherTexts(v, texts, each);
+    gatherTexts(v, texts, each, evenHidden);
     return std::hash<std::string>{}(texts);
 }
 
@@ -119,16 +147,23 @@ Placement ownPlacement(const UIView& v) {
     return it == placements.end() ? Placement{} : it->second;
 }
 
-// What a stream of clicks at one spot must not press once it came there:
-// what acts on a press in a pop-up (an alert's, a sheet's, a box marked
-// modal, another application's page over this one) and in a list's rows,
-// which a list read again puts under the pointer. A field takes the keys
-// and changes nothing by a click: it takes the stream's clicks.
+// Where the view shows on its superview's visible area.
+CGPoint visiblePlace(const UIView& v) {
+    CGPoint c = v.center();
+    if (const UIView* s = v.superviewPointer()) c = {c.x - s->bounds().origin.x, c.y - s->bounds().origin.y};
+    return c;
+}
+
+// What a stream of clicks must not press once it came under it: what acts
+// on a press in a pop-up (KeyScope::isPopup, or another application's page
+// over this one) and in a list's rows, which a list read again puts under
+// the pointer. A field takes the keys and changes nothing by a click: it
+// takes the stream's clicks.
 bool guardedFromStreams(const UIView& target) {
     for (const UIView* v = &target; v; v = v->superviewPointer())
         if (dynamic_cast<const UITextInput*>(v)) return false;
     for (const UIView* v = &target; v; v = v->superviewPointer())
-        if (v->accessibilityViewIsModal() || state().cells.count(v->viewID())) return true;
+        if (KeyScope::isPopup(*v) || state().cells.count(v->viewID())) return true;
     auto window = target.window();
     return window && window->windowLevel() > UIWindowLevelNormal;
 }
@@ -141,21 +176,34 @@ Target targetOf(const UIView& target) {
             std::ostringstream where;
             where << cell.list << ':' << cell.row.section << ':' << cell.row.row << ':' << target.className() << ':'
                   << part.origin.x << ',' << part.origin.y << ',' << part.size.width << ',' << part.size.height;
-            return {where.str(), cell.texts};
+            Target t{where.str(), {}};
+            textsOf(*v, &t.texts);
+            return t;
         }
     Target t{std::to_string(target.viewID()), {}};
     textsOf(target, &t.texts);
     return t;
 }
 
-// Counts a click at the point; whether it continues the stream there.
+// When the click being judged was made: on the page's clock where it came
+// from the page, else now.
+double clickTime() { return state().pageClick ? state().pageClick->at : clockNow(); }
+
+// Counts a click at the point; whether it continues the stream: less than
+// a pause after its last click, on the same clock, within a finger's width
+// of one of its clicks.
 bool continuesStream(CGPoint p) {
     auto& s = state().stream;
-    double now = clockNow();
-    bool continues = s.any && std::hypot(p.x - s.at.x, p.y - s.at.y) <= Standing::kStreamSpot &&
-                     now - s.time < Standing::kStreamPause;
-    s.any = true, s.at = p, s.time = now;
-    if (!continues) s.actedOn.reset();
+    const double at = clickTime();
+    const bool onPage = state().pageClick.has_value();
+    bool near = std::any_of(s.spots.begin(), s.spots.end(),
+                            [&](CGPoint q) { return std::hypot(p.x - q.x, p.y - q.y) <= Standing::kStreamSpot; });
+    bool continues = near && s.onPageClock == onPage && at >= s.time && at - s.time < Standing::kStreamPause;
+    if (!continues) s.spots.clear(), s.actedOn.reset();
+    if (s.spots.size() == kStreamSpots) s.spots.erase(s.spots.begin());
+    s.spots.push_back(p);
+    s.time = std::max(s.time, at), s.onPageClock = onPage;
+    if (!continues) s.time = at;
     return continues;
 }
 
@@ -165,11 +213,87 @@ bool streamAllowsTarget(CGPoint p, Target target, bool guarded) {
     s.actedOn = std::move(target);
     return true;
 }
+
+// How long the page had shown, when the click was made, what the
+// application placed at `placedAt`: from when it drew the first drawing
+// made since, and no longer than the application has had it.
+double shownOnPage(const Standing::PageClick& click, double placedAt) {
+    const auto& drawings = state().drawings;
+    auto first = std::find_if(drawings.begin(), drawings.end(), [&](const Made& m) { return m.at >= placedAt; });
+    if (first == drawings.end()) return 0;
+    double shown = 0;
+    for (const auto& [version, before] : click.drawnBefore)
+        if (version >= first->version) {
+            shown = before;
+            break;
+        }
+    return std::min(shown, clockNow() - placedAt);
+}
+
+bool placementHasStood(const Placement& p) {
+    const double now = clockNow();
+    if (p.standsAt <= now - kLongStood) return true;
+    const auto& click = state().pageClick;
+    if (!click) return p.standsAt <= now;
+    return shownOnPage(*click, p.standsAt - p.length) + kPageSlack >= p.length;
+}
+
+// The sibling of the view showing in its frame, turned the other way (one
+// just hidden, or just shown), whose texts are the view's.
+const UIView* otherFace(const UIView& view, const Turned& turned) {
+    if (turned.superview != view.superviewPointer() || !turned.superview || turned.frame != view.frame() ||
+        turned.afterPlacement != state().placementsMade || turned.view == view.viewID())
+        return nullptr;
+    for (const auto& sibling : turned.superview->subviews())
+        if (sibling->viewID() == turned.view) {
+            Texts its, own;
+            textsOf(*sibling, &its, true), textsOf(view, &own, true);
+            return its == own ? sibling.get() : nullptr;
+        }
+    return nullptr;
+}
+
+// The face takes the standing of the one it turned from.
+void takeStanding(const UIView& face, const UIView& from) {
+    auto& placements = state().placements;
+    Placement was = ownPlacement(from);
+    Placement& own = placements[face.viewID()];
+    own.standsAt = was.standsAt, own.length = was.length, own.kept = true;
+}
 }  // namespace
 
+double Standing::restFor(double movement) { return std::max(movement, kRest); }
+
+void Standing::screenChanged(double movement, double delay) {
+    UIApplication::sharedApplication()->ignoreInteractionEventsFor(delay + restFor(movement));
+}
+
 void Standing::placed(const UIView& view) {
-    double length = std::max(animationLeft(), UIView::kScreenChangeRest);
-    state().placements[view.viewID()] = {clockNow() + length, length, ++state().placementsMade};
+    double length = restFor(animationLeft());
+    state().placements[view.viewID()] = {clockNow() + length, length, ++state().placementsMade, visiblePlace(view)};
+}
+
+void Standing::moved(const UIView& view) {
+    auto& placements = state().placements;
+    if (auto it = placements.find(view.viewID()); it != placements.end()) {
+        CGPoint at = visiblePlace(view);
+        if (at == it->second.at) return;
+    }
+    placed(view);
+}
+
+void Standing::shown(const UIView& view) {
+    auto& s = state();
+    const UIView* from = otherFace(view, s.lastHidden);
+    placed(view);
+    if (from) takeStanding(view, *from);
+    s.lastShown = {view.viewID(), view.superviewPointer(), view.frame(), s.placementsMade};
+}
+
+void Standing::hid(const UIView& view) {
+    auto& s = state();
+    if (const UIView* to = otherFace(view, s.lastShown)) takeStanding(*to, view);
+    s.lastHidden = {view.viewID(), view.superviewPointer(), view.frame(), s.placementsMade};
 }
 
 void Standing::forget(std::uint64_t viewID) {
@@ -180,44 +304,55 @@ void Standing::forget(std::uint64_t viewID) {
     s.rows.erase(s.rows.lower_bound({viewID, first}), s.rows.lower_bound({viewID + 1, first}));
 }
 
+void Standing::rowLeaving(const UIView& cell) {
+    auto& s = state();
+    auto it = s.cells.find(cell.viewID());
+    if (it == s.cells.end()) return;
+    RowCell& shows = it->second;
+    if (!shows.identity) shows.identity = textsOf(cell);
+    s.rows[{shows.list, shows.row}] = {*shows.identity, cell.frame(), shows.standsAt};
+}
+
 void Standing::rowShown(const UIView& list, const NSIndexPath& row, const UIView& cell, bool scrolledIn) {
     auto& s = state();
-    std::set<std::string> texts;
-    std::size_t identity = textsOf(cell, &texts);
-    s.cells[cell.viewID()] = {list.viewID(), row, std::move(texts)};
-    Shown& shown = s.rows[{list.viewID(), row}];
-    CGRect frame = cell.frame();
     // The cell and what it holds, set up for the row, stand from then.
     std::function<void(const UIView&, double)> standFrom = [&](const UIView& v, double time) {
         if (auto it = s.placements.find(v.viewID()); it != s.placements.end() && it->second.standsAt > time)
-            it->second.standsAt = time;
+            it->second.standsAt = time, it->second.kept = true;
         for (const auto& sub : v.subviews()) standFrom(*sub, time);
     };
     if (scrolledIn) {
         // It moved in with the content the person scrolled, as the rows
-        // beside it did.
-        shown = {identity, frame, clockNow()};
-        standFrom(cell, shown.standsAt);
+        // beside it did. What it shows is read only if a reload asks.
+        s.cells[cell.viewID()] = {list.viewID(), row, std::nullopt, clockNow()};
+        standFrom(cell, clockNow());
         return;
     }
-    if (shown.identity == identity && shown.frame == frame && shown.standsAt != kNever) {
+    std::size_t identity = textsOf(cell);
+    RowCell& shows = s.cells[cell.viewID()];
+    shows = {list.viewID(), row, identity, ownPlacement(cell).standsAt};
+    auto was = s.rows.find({list.viewID(), row});
+    if (was == s.rows.end()) return;
+    if (was->second.identity == identity && was->second.frame == cell.frame() && was->second.standsAt != kNever) {
         // Set up again for the same row, it stands where the row stood.
-        standFrom(cell, shown.standsAt);
-        return;
+        shows.standsAt = was->second.standsAt;
+        standFrom(cell, shows.standsAt);
     }
-    shown = {identity, frame, ownPlacement(cell).standsAt};
+    s.rows.erase(was);
 }
 
 bool Standing::hasStood(const UIView& view) {
-    double now = clockNow();
     for (const UIView* v = &view; v; v = v->superviewPointer())
-        if (ownPlacement(*v).standsAt > now) return false;
+        if (!placementHasStood(ownPlacement(*v))) return false;
     return true;
 }
 
 double Standing::restLength(const UIView& view) {
+    // Marked a while past its rest: a page that draws it late marks it from
+    // then, as a press from that page is judged.
     Placement placement = ownPlacement(view);
-    return placement.standsAt > clockNow() ? placement.length : 0;
+    double until = placement.kept ? placement.standsAt : placement.standsAt + kLongStood;
+    return until > clockNow() ? placement.length : 0;
 }
 
 std::uint64_t Standing::placementNumber(const UIView& view) { return ownPlacement(view).number; }
@@ -233,6 +368,19 @@ bool Standing::streamAllows(CGPoint point, const UIView& alert, std::int64_t but
     target.where += "#" + std::to_string(button);
     return streamAllowsTarget(point, std::move(target), true);
 }
+
+void Standing::drawingMade(std::uint64_t version) {
+    auto& drawings = state().drawings;
+    const double now = clockNow();
+    drawings.push_back({version, now});
+    while (drawings.size() > 1 && drawings.front().at < now - 2 * kLongStood) drawings.pop_front();
+}
+
+Standing::OnPageClock::OnPageClock(std::optional<PageClick> click) : outer_(std::move(state().pageClick)) {
+    state().pageClick = std::move(click);
+}
+
+Standing::OnPageClock::~OnPageClock() { state().pageClick = std::move(outer_); }
 
 void Standing::reset() { state() = State{}; }
 

@@ -1,36 +1,55 @@
-// Where a press may act: on a target that has stood where it shows as long
-// as a person needs to see it, and not on one that a steady stream of
-// clicks at one spot met there.
+// Where a press may act, the one statement of "no press right after a
+// change": on a target that has stood where it shows as long as a person
+// needs to see it, on a screen that has stood since it last changed, and
+// not on one that a steady stream of clicks met there.
 //
-// A view is placed when it comes on screen, moves (its frame, centre or
-// transform, not the scrolling of the list around it), shows from hidden or
-// from transparent, or when a list read again puts another row where it
-// was (a row is known by what it shows: the same row shown again stays
-// where it stood). A target stands once it and every view around it have
-// stood as long as the phone's movement takes (a move played by an
-// animation, its length from when it began; at least
-// UIView::kScreenChangeRest), whatever placed them: a push, a sheet, a panel
-// a screen slides in by itself, a list read again.
+// A screen change (a window or a screen that comes or goes: UIView's
+// animateScreenChange and noteScreenChange) takes no touch until it has
+// stood its rest (screenChanged: the application ignores touches that
+// long).
 //
-// The pointer's stream: a click at the spot of the click before it (within
-// kStreamSpot points), less than kStreamPause after it, presses a pop-up's
-// button (an alert's, a sheet's, a box marked modal, another application's
-// page) or a list's row only if it is what the stream last acted on there
-// (the same view in the same row; a row known by its texts, the same row
-// showing a note more or less still the same). A text field or text view
-// takes the stream's clicks: a click there only puts the caret.
-// A confirm that opened under the point of the click that opened it, or the
-// next row a reload put there, takes a click once the pointer has moved or
-// the clicks there have paused for kStreamPause: a person who aims moves or
-// reads first, and a steady stream at one spot never pauses that long. Any
-// other target (返回 clicked again on the screen it went back to) takes the
-// stream's clicks as it takes anyone's.
+// A view is placed when it comes on screen, moves on its superview's
+// visible area (its frame, centre or transform; not the scrolling of the
+// list around it, and not a view its scrolling superview keeps in place,
+// as a picker's arrows), shows from hidden or from transparent, or when a
+// list read again puts another row where it was (a row is known by what it
+// shows, its texts whole: the same row shown again stays where it stood).
+// A view shown in the place of a sibling hidden at that moment, showing
+// the same texts (a control turned to its other face: 马上登录 from grey to
+// green), is the same control in another state: it keeps the sibling's
+// standing. A target stands once it and every view around it have stood
+// their rest (kRest, or a move played by an animation, its length from
+// when it began), whatever placed them.
 //
-// UIEvents asks both before a press acts; the fixture's person that waits
-// for the screen to rest (UIEvents::setWaitsForRest) meets neither.
+// A stream of clicks: clicks less than kStreamPause apart, each within
+// kStreamSpot points of some click of the stream (a hand that keeps
+// clicking while it drifts). Its clicks press a pop-up's button (an
+// alert's, a sheet's, a box marked modal, another application's page) or a
+// list's row only if it is what the stream acted on (the same view in the
+// same row; rows compared whole: the same texts, or one showing a note
+// more or less). A text field or text view takes the stream's clicks: a
+// click there only puts the caret. A confirm that opened under the stream,
+// or the next row a reload put there, takes a click once the clicks pause
+// for kStreamPause or the pointer moves away from all of them: a person
+// who aims moves or reads first. Any other target (返回 clicked again on
+// the screen it went back to) takes the stream's clicks as it takes
+// anyone's.
+//
+// Times are the page's where a click comes from the simulator's page
+// (OnPageClock): how long the page had shown what lies under the pointer
+// when the click was made, and the clicks' own time stamps for streams, so
+// a page that draws late or sends late is judged on what the person saw.
+// The page is believed no further than the application's own clock: a view
+// has been shown no longer than the application has had it.
+//
+// UIEvents asks before a press acts; the fixture's person that waits for
+// the screen to rest (UIEvents::setWaitsForRest) meets neither rule.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Geometry.h"
 #include "platform/ui/NSIndexPath.h"
@@ -41,12 +60,30 @@ class UIView;
 
 class Standing {
 public:
-    static constexpr CGFloat kStreamSpot = 6;
+    // The shortest rest after a change, however quick its movement.
+    static constexpr double kRest = 0.3;
+    // A finger's width: a person who aims at another target moves farther
+    // (the smallest targets are 44 points; rows 44 to 90), while a hand
+    // that keeps clicking drifts a few points a click.
+    static constexpr CGFloat kStreamSpot = 10;
     static constexpr double kStreamPause = 1.0;
+
+    // How long a change whose movement takes `movement` seconds takes to
+    // stand.
+    static double restFor(double movement);
+    // A window or a screen comes or goes: no touch acts until the change
+    // has played (its delay and movement) and stood its rest.
+    static void screenChanged(double movement, double delay = 0);
 
     // The view comes to its place now, or when the animation being set up
     // ends (UIView's setters call it).
     static void placed(const UIView& view);
+    // Its centre changed: placed, unless it stays where it showed on its
+    // superview's visible area.
+    static void moved(const UIView& view);
+    // Shown from hidden, and hidden.
+    static void shown(const UIView& view);
+    static void hid(const UIView& view);
     static void forget(std::uint64_t viewID);
     // A list's cell shown for a row (tables and grids, after their source
     // configured it): the same row, shown again at the same place as
@@ -54,12 +91,27 @@ public:
     // brought into view (`scrolledIn`, no row read again meanwhile) stands
     // as the list around it does.
     static void rowShown(const UIView& list, const NSIndexPath& row, const UIView& cell, bool scrolledIn);
+    // A cell showing a row is about to be read again (a reload): what it
+    // shows now is what the row showed.
+    static void rowLeaving(const UIView& cell);
+    // A list's cells (ReusableCells) go to be read again, all of them or
+    // the row's: what each showed is noted first.
+    template <class Cells>
+    static void readAgain(Cells& cells) {
+        for (const auto& shown : cells.visible()) rowLeaving(*shown.second);
+        cells.enqueueAll();
+    }
+    template <class Cells>
+    static void readAgain(Cells& cells, const NSIndexPath& row) {
+        if (auto it = cells.visible().find(row); it != cells.visible().end()) rowLeaving(*it->second);
+        cells.enqueueAt(row);
+    }
 
     // Whether the view, and every view around it, has stood the rest time.
     static bool hasStood(const UIView& view);
     // How long the view's own placement takes to stand, from when it
-    // began, while it has not stood (0 once it has): the simulator's page
-    // marks it for as long from when it draws it.
+    // began, while it is recent (0 once it is long past): the simulator's
+    // page marks it for as long from when it first draws it.
     static double restLength(const UIView& view);
     // Which placement of the view that is (a number that changes each time
     // it is placed again).
@@ -75,6 +127,27 @@ public:
     // A press of the pointer at a point on an alert's button (the alert's
     // view, the button's index).
     static bool streamAllows(CGPoint point, const UIView& alert, std::int64_t button);
+
+    // The simulator's drawings: the one numbered `version` was made now.
+    static void drawingMade(std::uint64_t version);
+    // A click as the page saw it: when it was made on the page's clock
+    // (seconds), and the drawings the page showed before it, oldest first,
+    // each with how long before the click the page drew it.
+    struct PageClick {
+        double at = 0;
+        std::vector<std::pair<std::uint64_t, double>> drawnBefore;
+    };
+    // While it lives, presses are judged on the click's page times.
+    class OnPageClock {
+    public:
+        explicit OnPageClock(std::optional<PageClick> click);
+        ~OnPageClock();
+        OnPageClock(const OnPageClock&) = delete;
+        OnPageClock& operator=(const OnPageClock&) = delete;
+
+    private:
+        std::optional<PageClick> outer_;
+    };
 
     static void reset();
 

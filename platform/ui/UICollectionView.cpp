@@ -73,7 +73,7 @@ void UICollectionView::loadIfNeeded() {
 
 void UICollectionView::reloadData() {
     needsLoad_ = true;
-    cells_.enqueueAll();
+    Standing::readAgain(cells_);
     selected_.clear();
     setNeedsLayout();
 }
@@ -81,13 +81,13 @@ void UICollectionView::reloadData() {
 void UICollectionView::softReload() {
     if (batch_ > 0) return;
     needsLoad_ = true;
-    cells_.enqueueAll();
+    Standing::readAgain(cells_);
     setNeedsLayout();
 }
 
 void UICollectionView::reloadItemsAtIndexPaths(const std::vector<NSIndexPath>& items) {
     needsLoad_ = true;
-    for (const auto& ip : items) cells_.enqueueAt(ip);
+    for (const auto& ip : items) Standing::readAgain(cells_, ip);
     setNeedsLayout();
 }
 
@@ -239,7 +239,7 @@ void UICollectionView::layoutSubviews() {
     loadIfNeeded();
     auto ds = dataSource_.lock();
     if (!ds) {
-        cells_.enqueueAll();
+        Standing::readAgain(cells_);
         return;
     }
     std::vector<ReusableCells<UICollectionViewCell>::Slot> slots;

@@ -98,7 +98,7 @@ void UITableView::registerCell(const std::string& identifier,
 void UITableView::reloadData() {
     hideDeleteConfirmation();
     needsLoad_ = true;
-    cells_.enqueueAll();
+    Standing::readAgain(cells_);
     dropSectionViews();
     selected_.reset();
     setNeedsLayout();
@@ -185,7 +185,7 @@ void UITableView::update(const char* what, const std::vector<std::int64_t>& expe
     if (!matches)
         logLine(std::string("UITableView: invalid update (") + what +
                 "): the data source's counts do not match the update; the table is reloaded");
-    cells_.enqueueAll();
+    Standing::readAgain(cells_);
     dropSectionViews();
     setNeedsLayout();
 }
@@ -197,9 +197,9 @@ void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& rows, U
     loadIfNeeded();
     if (counts() != before) {
         logLine("UITableView: invalid update (reloadRows): the row counts changed; the table is reloaded");
-        cells_.enqueueAll();
+        Standing::readAgain(cells_);
     } else {
-        for (const auto& ip : rows) cells_.enqueueAt(ip);
+        for (const auto& ip : rows) Standing::readAgain(cells_, ip);
     }
     setNeedsLayout();
 }
@@ -374,7 +374,7 @@ void UITableView::layoutSubviews() {
     }
     auto ds = dataSource_.lock();
     if (!ds) {
-        cells_.enqueueAll();
+        Standing::readAgain(cells_);
         return;
     }
     std::vector<ReusableCells<UITableViewCell>::Slot> slots;

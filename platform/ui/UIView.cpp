@@ -91,7 +91,7 @@ void UIView::setCenter(CGPoint c) {
     if (c == center_) return;
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Position);
     center_ = c;
-    if (resizedInPlace != this) Standing::placed(*this);
+    if (resizedInPlace != this) Standing::moved(*this);
 }
 
 void UIView::setTransform(const CGAffineTransform& t) {
@@ -273,8 +273,10 @@ std::shared_ptr<UIView> UIView::viewWithTag(std::int64_t tag) {
 // ---- look ----
 
 void UIView::setHidden(bool hidden) {
-    if (hidden_ && !hidden) Standing::placed(*this);
+    if (hidden == hidden_) return;
     hidden_ = hidden;
+    if (hidden) Standing::hid(*this);
+    else Standing::shown(*this);
 }
 
 void UIView::setAlpha(double alpha) {
@@ -469,13 +471,13 @@ std::uint64_t UIView::screenChangeCount() { return screenChanges; }
 void UIView::animateScreenChange(double duration, const std::function<void()>& animations,
                                  std::function<void(bool)> completion, double delay) {
     ++screenChanges;
-    UIApplication::sharedApplication()->ignoreInteractionEventsFor(delay + std::max(duration, kScreenChangeRest));
+    Standing::screenChanged(duration, delay);
     ViewAnimations::animate(duration, delay, AnimationCurve::EaseInOut, animations, std::move(completion));
 }
 
 void UIView::noteScreenChange() {
     ++screenChanges;
-    UIApplication::sharedApplication()->ignoreInteractionEventsFor(kScreenChangeRest);
+    Standing::screenChanged(0);
 }
 
 // ---- responder chain and inspection ----

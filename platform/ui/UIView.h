@@ -215,10 +215,8 @@ public:
     static void performWithoutAnimation(const std::function<void()>& actions);
     // A window or a screen that comes or goes (an alert or a sheet, a pushed,
     // popped, presented or dismissed screen, a pop-up): the animations play
-    // as a block animation of the duration, and the application ignores
-    // touches until the change has stood as long as the phone's movement
-    // takes, its duration and at least kScreenChangeRest
-    // (UIApplication::ignoreInteractionEventsFor). A tap meant for what was
+    // as a block animation of the duration, and no touch acts until the
+    // change has stood its rest (Standing::screenChanged). A tap meant for what was
     // there never lands on what comes, and what came takes a tap once a
     // person could have seen it. A change that waits for another to end
     // first (`delay`) takes no touches from now until it has played.
@@ -226,9 +224,8 @@ public:
                                     std::function<void(bool)> completion = {}, double delay = 0);
     // A change of what the screen shows made at once (a screen replaced
     // without a slide, a pop-up shown or closed without a fade): a screen
-    // change all the same, which takes no touches for kScreenChangeRest.
+    // change all the same, which takes no touches for its rest.
     static void noteScreenChange();
-    static constexpr double kScreenChangeRest = 0.3;
     // How many screen changes began so far (Inspector::scene).
     static std::uint64_t screenChangeCount();
 

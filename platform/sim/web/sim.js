@@ -471,6 +471,7 @@
     if (screen) update(screen, answer.screen);
     else phone.appendChild(create(answer.screen));
     playEntering();
+    noteDrawing(version);
     followBusy(answer.screen);
     phone.dataset.version = String(version);
     followFocus();
@@ -480,21 +481,47 @@
   // or a sheet coming or going) plays here from the drawing that begins it,
   // for as long as the application said it takes (data-busy); the screen
   // takes no clicks for that long, even when the application, which began
-  // it a little earlier, is at rest first.
-  let busyFrom = false;
+  // it a little earlier, is at rest first. Each change is its own scene
+  // (data-scene): its time runs from when this page first drew it, and a
+  // drawing of it that comes late (a loaded machine) holds it no longer.
+  let busyScene = null;
   let restAt = 0;
   let restTimer = 0;
   function followBusy(node) {
     const a = node.a || {};
     const busyThere = a['aria-busy'] === 'true';
-    if (busyThere && !busyFrom) restAt = performance.now() + (Number(a['data-busy']) || 0);
-    busyFrom = busyThere;
+    const length = Number(a['data-busy']) || 0;
+    if (busyThere && a['data-scene'] !== busyScene) {
+      busyScene = a['data-scene'];
+      restAt = Math.max(restAt, performance.now() + length);
+    }
     clearTimeout(restTimer);
-    const left = restAt - performance.now();
-    if (busyThere || left <= 0) return;
     const screen = document.getElementById('screen');
+    const left = restAt - performance.now();
+    if (busyThere && !length) return;
+    if (left <= 0) {
+      screen.removeAttribute('aria-busy');
+      return;
+    }
     screen.setAttribute('aria-busy', 'true');
     restTimer = setTimeout(() => screen.removeAttribute('aria-busy'), left);
+  }
+
+  // When this page drew each drawing (its version), kept for the last few
+  // seconds and the one before them: a click says when it was made and what
+  // the page had drawn by then, and the application judges it on those
+  // times (how long what lies under the pointer had shown, how far apart a
+  // hand's clicks fell), not on when the click reached it.
+  const DRAWINGS_KEPT = 5000;
+  const drawings = [];
+  function noteDrawing(drawn) {
+    const now = performance.now();
+    drawings.push({ version: drawn, at: now });
+    while (drawings.length > 1 && drawings[1].at < now - DRAWINGS_KEPT) drawings.shift();
+  }
+  function madeAt(event, at) {
+    const drawn = drawings.filter((d) => d.at <= at).map((d) => [d.version, Math.round(at - d.at)]);
+    return { ...event, at: Math.round(at), drawn };
   }
 
   // The field the application edits has the browser's focus once it
@@ -718,7 +745,7 @@
     // A finger already lifted when its turn comes goes as its lift alone
     // (the tap below): a quick click costs one round trip, not two.
     const down = pointOf(e.clientX, e.clientY);
-    send(() => (press === p && !aimedAtWhatIsGone(p) ? aimed({ type: 'touchDown', ...down }, p.scene) : null),
+    send(() => (press === p && !aimedAtWhatIsGone(p) ? madeAt(aimed({ type: 'touchDown', ...down }, p.scene), p.at) : null),
       (ok) => { p.held = ok; });
     holdLong(p, down);
   });
@@ -826,15 +853,15 @@
     const alertButton = p.target.closest('[data-alert-index]');
     if (alertButton) {
       const index = Number(alertButton.getAttribute('data-alert-index'));
-      send(() => (aimedAtWhatIsGone(p) ? null : aimed({ type: 'alertButton', index, ...start }, p.scene)));
+      send(() => (aimedAtWhatIsGone(p) ? null : madeAt(aimed({ type: 'alertButton', index, ...start }, p.scene), p.at)));
       return;
     }
     const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';
     // A finger the application holds (taken on the screen it was aimed at)
     // is lifted whatever came meanwhile.
     send(() => {
-      if (p.held) return { type, x: start.x, y: start.y };
-      return aimedAtWhatIsGone(p) ? null : aimed({ type, x: start.x, y: start.y }, p.scene);
+      if (p.held) return madeAt({ type, x: start.x, y: start.y }, p.at);
+      return aimedAtWhatIsGone(p) ? null : madeAt(aimed({ type, x: start.x, y: start.y }, p.scene), p.at);
     });
   });
 

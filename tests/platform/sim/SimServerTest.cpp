@@ -16,6 +16,7 @@
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/sim/SimServer.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/Typeface.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/WheelColumn.h"
@@ -652,8 +653,8 @@ TEST_F(SimServerTest, AClickOrAKeyReachesNothingButTheScreenItWasAimedAt) {
 }
 
 TEST_F(SimServerTest, AWatchingPageHearsOfChangesTheApplicationMakesByItself) {
-    RunLoop::main().advance(UIView::kScreenChangeRest);  // the screen just shown stands
-    ASSERT_EQ(get("/")->status, 200);                    // the page as it was first served
+    RunLoop::main().advance(Standing::kRest);  // the screen just shown stands
+    ASSERT_EQ(get("/")->status, 200);          // the page as it was first served
     std::uint64_t seen = server.version();
     auto client = this->client();
     auto poll =

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
+#include "platform/ui/Standing.h"
 #include "platform/ui/ToolbarDatePicker.h"
 #include "platform/ui/kit/DatePickerSheet.h"
 #include "platform/ui/kit/FormSheetController.h"
@@ -289,7 +290,7 @@ TEST_F(NavigationTest, TouchesDoNothingWhileAScreenSlidesInOrAnAlertAppears) {
     });
     button(*b->view(), "cancel", [&] { alert->show(); });
     const CGPoint at{160, 222};
-    RunLoop::main().advance(UIView::kScreenChangeRest);  // the button just put there stands
+    RunLoop::main().advance(Standing::kRest);  // the button just put there stands
 
     ASSERT_TRUE(UIEvents::tapAt(at));
     EXPECT_FALSE(UIEvents::tapAt(at)) << "the second click of a double click";
@@ -396,14 +397,14 @@ TEST_F(NavigationTest, EveryWindowOrScreenThatComesOrGoesMovesWhileItTakesNoTouc
         {"pop tip goes", [&] { tip->dismissAnimated(true); }},
     };
     const CGPoint under{310, 450};  // beside every box and button that comes
-    const CGPoint aimed{300, 450};  // a click aimed anew, not one of a stream at one spot
+    const CGPoint aimed{290, 450};  // a click aimed anew, a finger's width from the one before
     for (const auto& movement : movements) {
         SCOPED_TRACE(movement.name);
         movement.start();
         UIEvents::settle();
         double busy = app->ignoredTimeLeft();
         EXPECT_GT(busy, 0);
-        EXPECT_NEAR(std::max(longestMotion(Inspector::snapshot()), UIView::kScreenChangeRest), busy, 1e-3)
+        EXPECT_NEAR(std::max(longestMotion(Inspector::snapshot()), Standing::kRest), busy, 1e-3)
             << "what moves, and what has not stood for the phone's movement, takes no touches";
         EXPECT_FALSE(UIEvents::tapAt(under)) << "a click while it moves";
         RunLoop::main().advance(busy);

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Standing.h"
+#include "platform/ui/UINavigationController.h"
 #include "tests/support/ScreenTest.h"
 
 using namespace pf;
@@ -94,7 +95,7 @@ TEST_F(StandingTest, ARowThatAReloadMovedUnderThePointerTakesNoPressUntilItHasSt
     screen->table->reloadData();
     UIEvents::settle();
     EXPECT_FALSE(UIEvents::tapAt(firstRow));
-    RunLoop::main().advance(UIView::kScreenChangeRest / 2);
+    RunLoop::main().advance(Standing::kRest / 2);
     EXPECT_FALSE(UIEvents::selectRow(screen->table, {0, 0}));
     pause();
     ASSERT_TRUE(UIEvents::tapAt(firstRow));
@@ -138,7 +139,7 @@ TEST_F(StandingTest, APanelAScreenSlidInByItselfTakesNoPressUntilItHasStood) {
     pause();
     panel->setHidden(false);
     EXPECT_FALSE(UIEvents::tapAt(pay)) << "shown at once";
-    RunLoop::main().advance(UIView::kScreenChangeRest);
+    RunLoop::main().advance(Standing::kRest);
     EXPECT_TRUE(UIEvents::tapAt(pay));
     EXPECT_THAT(heard, ElementsAre("pay", "stood", "pay"));
 
@@ -234,7 +235,7 @@ TEST_F(StandingTest, AnotherTabsScreenScrollsAtOnceAndTakesAPressOnceItHasStood)
     EXPECT_TRUE(UIEvents::scroll(screen->table, {0, 20}));
     EXPECT_TRUE(UIEvents::scroll(screen->table, {0, 0}));
     EXPECT_FALSE(UIEvents::tapAt(firstRow));
-    RunLoop::main().advance(UIView::kScreenChangeRest);
+    RunLoop::main().advance(Standing::kRest);
     EXPECT_TRUE(UIEvents::tapAt({150, 30}));
     EXPECT_THAT(screen->opened, ElementsAre("REG100"));
 }
@@ -250,6 +251,167 @@ TEST_F(StandingTest, ARowTheScrollBroughtIntoSightTakesAPressAtOnce) {
     ASSERT_TRUE(UIEvents::scroll(screen->table, {0, 600}));
     EXPECT_TRUE(UIEvents::tapAt({150, 30}));
     EXPECT_THAT(screen->opened, ElementsAre("REG110"));
+}
+
+
+// A control that only changes its state keeps its standing: turned to its
+// other face showing the same title (a grey 马上登录 turned green as the
+// password's last key goes in), or an arrow its scrolling wheel keeps in
+// place as it steps. A face that says something else has just come.
+TEST_F(StandingTest, AControlThatOnlyChangedItsStateTakesAPressAtOnce) {
+    std::vector<std::string> heard;
+    auto flip = std::make_shared<UIView>(CGRectMake(20, 200, 280, 44));
+    auto grey = std::make_shared<UILabel>(CGRectMake(0, 0, 280, 44));
+    grey->setText("马上登录");
+    flip->addSubview(grey);
+    auto green = button(*flip, CGRectMake(0, 0, 280, 44), heard, "马上登录");
+    green->setHidden(true);
+    auto other = button(*flip, CGRectMake(0, 0, 280, 44), heard, "注册");
+    other->setHidden(true);
+    screen->view()->addSubview(flip);
+    pause();
+    const CGPoint at{160, 222};
+
+    grey->setHidden(true);
+    green->setHidden(false);
+    EXPECT_TRUE(UIEvents::tapAt(at)) << "turned green";
+    green->setHidden(true);
+    grey->setHidden(false);
+    RunLoop::main().advance(0.1);
+    grey->setHidden(true);
+    green->setHidden(false);
+    EXPECT_TRUE(UIEvents::tapAt({150, 222})) << "grey and green again";
+    pause();
+    green->setHidden(true);
+    other->setHidden(false);
+    EXPECT_FALSE(UIEvents::tapAt({140, 222})) << "a face that says something else";
+    EXPECT_THAT(heard, ElementsAre("马上登录", "马上登录"));
+
+    // A wheel whose arrows its layout keeps where they show as it scrolls.
+    class Wheel : public UIScrollView {
+    public:
+        using UIScrollView::UIScrollView;
+        std::shared_ptr<UIButton> up;
+        void layoutSubviews() override {
+            UIScrollView::layoutSubviews();
+            up->setFrame({bounds().origin, {bounds().size.width, 48}});
+        }
+    };
+    auto wheel = std::make_shared<Wheel>(CGRectMake(20, 300, 100, 150));
+    wheel->setContentSize({100, 2000});
+    wheel->up = button(*wheel, CGRectMake(0, 0, 100, 48), heard, "上一年");
+    wheel->up->addTarget(
+        nullptr, "step",
+        [w = wheel.get()](auto&) {
+            w->setContentOffset({0, w->contentOffset().y + 40});
+        },
+        UIControlEventTouchUpInside);
+    screen->view()->addSubview(wheel);
+    pause();
+    for (int click = 0; click < 3; ++click) {
+        EXPECT_TRUE(UIEvents::tapAt({70, 324})) << "click " << click;
+        RunLoop::main().advance(0.25);
+    }
+    EXPECT_EQ(wheel->contentOffset().y, 120);
+}
+
+// A hand that keeps clicking while it drifts a few points a click is one
+// stream: what came under any of its clicks takes none of them, rows
+// compared whole (1号 is not 11号). A person who moves a finger's width
+// away from all of them, or pauses, clicks anew.
+TEST_F(StandingTest, ADriftingStreamPressesNothingThatCameUnderIt) {
+    screen->orders = {"1号", "2号", "3号"};
+    screen->table->reloadData();
+    UIEvents::settle();
+    pause();
+    ASSERT_TRUE(UIEvents::tapAt(firstRow));
+    CGPoint at = firstRow;
+    for (int click = 1; click < 8; ++click) {
+        if (click == 2) {
+            screen->orders[0] = "11号";
+            screen->table->reloadData();
+            UIEvents::settle();
+        }
+        RunLoop::main().advance(0.5);
+        at.x += 8;
+        UIEvents::tapAt(at);
+    }
+    EXPECT_THAT(screen->opened, ElementsAre("1号", "1号")) << "the row it acted on, read again, not 11号";
+
+    RunLoop::main().advance(0.5);
+    EXPECT_TRUE(UIEvents::tapAt({at.x + 3 * Standing::kStreamSpot, 30})) << "moved away";
+    pause();
+    EXPECT_TRUE(UIEvents::tapAt(firstRow)) << "after a pause";
+    EXPECT_THAT(screen->opened, ElementsAre("1号", "1号", "11号", "11号"));
+}
+
+// The screen a pop uncovers stands once the pop has ended, the tab bar
+// the pushed screen hid coming back with it, and its rows, read again as
+// it comes back showing the same records, with it.
+TEST_F(StandingTest, TheScreenAPopUncoversTakesAPressOnceThePopHasEnded) {
+    auto nav = std::make_shared<UINavigationController>(screen);
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({nav, std::make_shared<UIViewController>()});
+    window_->setRootViewController(tabs);
+    UIEvents::settle();
+    pause();
+    auto deeper = std::make_shared<UIViewController>();
+    deeper->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(deeper, true);
+    UIEvents::settle();
+    pause();
+
+    nav->popViewControllerAnimated(true);
+    UIEvents::settle();
+    screen->table->reloadData();
+    UIEvents::settle();
+    RunLoop::main().advance(0.36);
+    auto row = screen->table->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(row);
+    CGRect r = row->convertRectToView(row->bounds(), nullptr);
+    EXPECT_TRUE(UIEvents::tapAt({CGRectGetMidX(r), CGRectGetMidY(r)}));
+    EXPECT_THAT(screen->opened, ElementsAre("REG101"));
+}
+
+// A click from the page is judged on the page's times: a row the page drew
+// late has shown only since then, whatever the application's clock says,
+// and no longer than the application has had it; clicks that reach the
+// application late and bunched keep the pace the hand made them at.
+TEST_F(StandingTest, AClickFromThePageIsJudgedOnThePagesTimes) {
+    std::uint64_t drawing = 0;
+    auto readAgain = [&] {
+        screen->orders.erase(screen->orders.begin());
+        screen->table->reloadData();
+        UIEvents::settle();
+        Standing::drawingMade(++drawing);
+    };
+    auto click = [&](double at, double drawnBefore, CGPoint p = {160, 30}) {
+        Standing::OnPageClock page(Standing::PageClick{at, {{drawing, drawnBefore}}});
+        return UIEvents::tapAt(p);
+    };
+    screen->orders.push_back("REG103");
+    readAgain();
+    RunLoop::main().advance(1.0);
+    EXPECT_FALSE(click(10.0, 0.1)) << "drawn by the page just before";
+    pause();
+    EXPECT_TRUE(click(12.0, 0.5));
+    EXPECT_THAT(screen->opened, ElementsAre("REG101"));
+
+    readAgain();
+    RunLoop::main().advance(0.2);
+    EXPECT_FALSE(click(15.0, 5.0)) << "shown longer than the application has had it";
+    pause();
+
+    // A stream the page made 0.5 s apart, reaching the application 2 s
+    // apart: the row read again under it takes none of its clicks.
+    EXPECT_TRUE(click(20.0, 3.0, {100, 30}));
+    readAgain();
+    for (double at : {20.5, 21.0, 21.5}) {
+        RunLoop::main().advance(2.0);
+        EXPECT_FALSE(click(at, 1.0, {100, 30})) << "at " << at;
+    }
+    EXPECT_TRUE(click(22.6, 1.0, {100, 30})) << "paused on the page";
+    EXPECT_THAT(screen->opened, ElementsAre("REG101", "REG102", "REG103"));
 }
 
 }  // namespace

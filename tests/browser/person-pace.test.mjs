@@ -1,0 +1,182 @@
+// Clicks at a person's own pace with the raw mouse, never waiting for the
+// page's marks: a deliberate click acts, and a click that does nothing fails
+// the walk as it fails a person. 马上登录 clicked right after the password's
+// last key signs in; a picker's 上一年 clicked three times 250 ms apart steps
+// three years; a row clicked as soon as 返回's slide has ended opens its
+// screen. A hand that keeps clicking while it drifts changes one record
+// alone: 退号 clicked twelve times 0.5 s apart moving 8 points right
+// withdraws the chosen registration, and 取消订单 clicked six times 0.5 s
+// apart from left of the first row's button, 7 points right each, cancels
+// one order. Screenshots go to <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, openPasswordSignIn, typeInto, waitUntil,
+  atRest, bindDemoCard, restartApplication, posts, whenStill,
+} from './support.mjs';
+
+useBrowser();
+
+function on(page) {
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text, timeout = 30000) => screen.getByText(text, { exact: true }).first().waitFor({ timeout });
+  return { screen, button, shows };
+}
+
+const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+
+// Page pixels per screen point.
+async function pixelsPerPoint(page) {
+  return page.locator('#screen').evaluate((s) => s.getBoundingClientRect().width / s.offsetWidth);
+}
+
+// Raw clicks at the given times (ms from the first), from a point, each
+// `drift` pixels right of the one before: the mouse alone, never held back.
+async function clicksFrom(page, at, times, drift = 0) {
+  const start = Date.now();
+  for (const [i, when] of times.entries()) {
+    await new Promise((r) => setTimeout(r, Math.max(0, start + when - Date.now())));
+    await page.mouse.click(at.x + i * drift, at.y);
+  }
+}
+
+const every = (gap, count) => Array.from({ length: count }, (_, i) => i * gap);
+
+test('马上登录 clicked right after the password\'s last key signs in', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, button, shows } = on(page);
+  const { phone, password } = await openPasswordSignIn(page);
+  await typeInto(page, phone, '13800000000');
+  await button('填写密码').click();
+  await typeInto(page, password, 'qelvora');
+  await atRest(page);
+  const signIn = centre(await screen.getByText('马上登录', { exact: true }).first().boundingBox());
+  await page.keyboard.type('1');
+  await page.waitForTimeout(150);
+  await page.mouse.click(signIn.x, signIn.y);
+  await shows('138*****00', 15000);
+  await page.screenshot({ path: path.join(shots, 'person-pace-signed-in.png') });
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('the birth date picker\'s 上一年 clicked three times 250 ms apart steps three years', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, button, shows } = on(page);
+  await signInDemoUser(page);
+  await screen.getByText('家庭成员', { exact: true }).click();
+  await shows('+ 添加成员');
+  await button('+ 添加成员').click();
+  await button('请输入').click();
+  const up = screen.getByLabel('上一年', { exact: true });
+  await up.waitFor();
+  await atRest(page);
+  const year = async () => Number((await screen.getByText(/^\d{4}年$/).first().innerText()).slice(0, 4));
+  const from = await year();
+  await clicksFrom(page, centre(await up.boundingBox()), every(250, 3));
+  await waitUntil('three years back', async () => (await year()) === from - 3, 5000).catch(() => {});
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(shots, 'person-pace-picker-years.png') });
+  assert.equal(await year(), from - 3);
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('a row clicked as soon as 返回\'s slide has ended opens its screen', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, button, shows } = on(page);
+  await screen.getByRole('tab', { name: '我的' }).click();
+  await shows('设置个人信息');
+  await atRest(page);
+  const row = centre(await screen.getByText('设置', { exact: true }).boundingBox());
+  for (let round = 0; round < 3; round++) {
+    await screen.getByText('设置', { exact: true }).click();
+    await shows('密码登录');
+    await atRest(page);
+    const back = centre(await button('back_up').boundingBox());
+    await page.mouse.click(back.x, back.y);
+    // The slide plays, and the row is clicked the moment it has ended.
+    await page.locator('#screen[aria-busy="true"]').waitFor({ timeout: 5000 }).catch(() => {});
+    await page.locator('#screen:not([aria-busy="true"])').waitFor();
+    await page.mouse.click(row.x, row.y);
+    await shows('密码登录', 5000);
+    await atRest(page);
+    await button('back_up').click();
+    await shows('设置个人信息');
+    await atRest(page);
+  }
+  await page.screenshot({ path: path.join(shots, 'person-pace-row-after-back.png') });
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('退号 clicked twelve times 0.5 s apart, drifting 8 points a click, withdraws the chosen registration alone',
+  async () => {
+    const started = await startApplication();
+    let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
+    await bindDemoCard(page);
+    // A screen short enough that the sheet's 退号 stands over the second row.
+    const query = { QELVORA_APP_OPENSCREEN: 'RegisterQuery', QELVORA_SCREEN_HEIGHT: '420' };
+    let again = await restartApplication(started, query);
+    await page.close();
+    page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
+    let { screen, button, shows } = on(page);
+    const registrations = async () => {
+      await shows('挂号查询');
+      await waitUntil('the registrations', async () => (await screen.locator('.cell').count()) >= 2);
+      return screen.locator('.cell').evaluateAll((cells) => cells.map((c) => c.innerText));
+    };
+    const before = await registrations();
+    await screen.locator('.cell').first().click();
+    await button('退号').waitFor();
+    await atRest(page);
+    const drift = 8 * (await pixelsPerPoint(page));
+    await clicksFrom(page, centre(await button('退号').boundingBox()), every(500, 12), drift);
+    await page.waitForTimeout(2500);
+    await page.screenshot({ path: path.join(shots, 'person-pace-withdrawn-once.png') });
+
+    // The list asked again: the first registration alone is withdrawn.
+    again = await restartApplication(again, query);
+    await page.close();
+    page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
+    ({ screen, button, shows } = on(page));
+    const after = await registrations();
+    const withdrawn = after.map((text, i) => (text === before[i] ? null : i)).filter((i) => i !== null);
+    assert.deepEqual(withdrawn, [0], `withdrawn: ${JSON.stringify(after)}`);
+    assert.deepEqual(await pageProblems(page), []);
+    again.app.kill('SIGTERM');
+    again.peers.kill('SIGTERM');
+  });
+
+test('取消订单 clicked six times 0.5 s apart, drifting 7 points a click from left of it, cancels one order', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, button, shows } = on(page);
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  await button('待付款').click();
+  const cancel = button('取消订单');
+  await waitUntil('orders to cancel', async () => (await cancel.count()) >= 2);
+  await atRest(page);
+  await whenStill(cancel.first(), 1000);
+  const k = await pixelsPerPoint(page);
+  const from = centre(await cancel.first().boundingBox());
+  const before = posts(proxies.product, 'order/cancelOrder');
+  await clicksFrom(page, { x: from.x - 20 * k, y: from.y }, every(500, 6), 7 * k);
+  await page.waitForTimeout(2500);
+  await page.screenshot({ path: path.join(shots, 'person-pace-cancelled-once.png') });
+  assert.equal(posts(proxies.product, 'order/cancelOrder') - before, 1, 'one order cancelled');
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});

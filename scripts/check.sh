@@ -23,6 +23,8 @@
 #     as cmake/Layers.cmake maps them;
 #   - actions: the application's target-actions name their owner
 #     (scripts/check_actions.py);
+#   - the rest after a change: only Standing sets the time the application
+#     ignores touches (Standing::screenChanged);
 #   - format: the C++ files changed on the branch follow .clang-format.
 # "Changed on the branch": since the merge base with main, uncommitted and
 # new files included; on main itself, the files changed by its last commit
@@ -140,6 +142,14 @@ fi
 
 python3 scripts/check_includes.py "$root" "$dir/layers.txt" || status=1
 python3 scripts/check_actions.py "$root" || status=1
+# The rest after a change is stated once (platform/ui/Standing): nothing
+# else sets the time the application ignores touches.
+if rest=$(git grep --untracked -n -E 'ignoreInteractionEventsFor\(' -- '*.h' '*.cpp' ':!platform/ui/Standing.cpp' \
+  ':!platform/ui/UIApplication.h' ':!platform/ui/UIApplication.cpp' ':!tests/'); then
+  echo "rest after a change: set outside Standing (use Standing::screenChanged):" >&2
+  echo "$rest" >&2
+  status=1
+fi
 
 if ((${#changed[@]})); then
   if printf '%s\0' "${changed[@]}" | xargs -0 -P "$jobs" -n 25 clang-format --dry-run -Werror 2>"$log"; then

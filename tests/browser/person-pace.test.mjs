@@ -1,7 +1,7 @@
 // Clicks at a person's own pace with the raw mouse, never waiting for the
 // page's marks: a deliberate click acts, and a click that does nothing fails
 // the walk as it fails a person. 马上登录 clicked right after the password's
-// last key signs in; a picker's 上一年 clicked three times 250 ms apart steps
+// key that turns it green signs in; a picker's 上一年 clicked three times 250 ms apart steps
 // three years; a row clicked as soon as 返回's slide has ended opens its
 // screen. A hand that keeps clicking while it drifts changes one record
 // alone: 退号 clicked twelve times 0.5 s apart moving 8 points right
@@ -44,18 +44,23 @@ async function clicksFrom(page, at, times, drift = 0) {
 
 const every = (gap, count) => Array.from({ length: count }, (_, i) => i * gap);
 
-test('马上登录 clicked right after the password\'s last key signs in', async () => {
+test('马上登录 clicked right after the last key that makes it green signs in', async () => {
   const { sim, app, peers } = await startApplication();
   const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows } = on(page);
   const { phone, password } = await openPasswordSignIn(page);
-  await typeInto(page, phone, '13800000000');
+  // The number one digit short, the password whole: the button stays grey
+  // until the number's last digit.
+  await typeInto(page, phone, '1380000000');
   await button('填写密码').click();
-  await typeInto(page, password, 'qelvora');
+  await typeInto(page, password, 'qelvora1');
+  await phone.click();
+  await waitUntil('the number edited', async () => (await phone.getAttribute('data-editing')) === '1', 5000);
+  await page.keyboard.press('End');
   await atRest(page);
   const signIn = centre(await screen.getByText('马上登录', { exact: true }).first().boundingBox());
-  await page.keyboard.type('1');
-  await page.waitForTimeout(150);
+  await page.keyboard.type('0');
+  await page.waitForTimeout(100);
   await page.mouse.click(signIn.x, signIn.y);
   await shows('138*****00', 15000);
   await page.screenshot({ path: path.join(shots, 'person-pace-signed-in.png') });
@@ -101,10 +106,22 @@ test('a row clicked as soon as 返回\'s slide has ended opens its screen', asyn
     await shows('密码登录');
     await atRest(page);
     const back = centre(await button('back_up').boundingBox());
+    // The slide plays from when the page draws it, and the row is clicked
+    // as a person does once it has ended: a little past its 0.35 s.
+    await page.evaluate(() => {
+      window.qvSlideFrom = null;
+      const screen = document.getElementById('screen');
+      const seen = new MutationObserver(() => {
+        if (screen.getAttribute('aria-busy') === 'true' && window.qvSlideFrom === null) {
+          window.qvSlideFrom = performance.now();
+          seen.disconnect();
+        }
+      });
+      seen.observe(screen, { attributes: true, attributeFilter: ['aria-busy'] });
+    });
     await page.mouse.click(back.x, back.y);
-    // The slide plays, and the row is clicked the moment it has ended.
-    await page.locator('#screen[aria-busy="true"]').waitFor({ timeout: 5000 }).catch(() => {});
-    await page.locator('#screen:not([aria-busy="true"])').waitFor();
+    await page.waitForFunction(() => window.qvSlideFrom !== null);
+    await page.waitForFunction(() => performance.now() >= window.qvSlideFrom + 420);
     await page.mouse.click(row.x, row.y);
     await shows('密码登录', 5000);
     await atRest(page);

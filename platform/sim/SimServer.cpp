@@ -168,7 +168,12 @@ struct SimServer::Impl {
             for (const auto& id : renderer.shownImages())
                 if (pictures.insert(id).second) PictureCache::request(pngs, id, nullptr);
             keepPages();
-            if (json == screenJSON) return false;
+            // The page's drawing of this version shows the screen as it is
+            // now, changed or not (a press is judged on when it drew it).
+            if (json == screenJSON) {
+                Standing::drawingMade(version);
+                return false;
+            }
             screenJSON = std::move(json);
             drawn = std::move(screen);
             drawnHTML.reset();

@@ -97,9 +97,12 @@ struct Turned {
     std::uint64_t afterPlacement = 0;
 };
 
+// A drawing: made when, and the last time the screen was found as it
+// shows it.
 struct Made {
     std::uint64_t version = 0;
     double at = 0;
+    double lastAt = 0;
 };
 
 struct State {
@@ -196,8 +199,9 @@ bool continuesStream(CGPoint p) {
     auto& s = state().stream;
     const double at = clickTime();
     const bool onPage = state().pageClick.has_value();
-    bool near = std::any_of(s.spots.begin(), s.spots.end(),
-                            [&](CGPoint q) { return std::hypot(p.x - q.x, p.y - q.y) <= Standing::kStreamSpot; });
+    bool near = std::any_of(s.spots.begin(), s.spots.end(), [&](CGPoint q) {
+        return std::round(std::hypot(p.x - q.x, p.y - q.y)) <= Standing::kStreamSpot;
+    });
     bool continues = near && s.onPageClock == onPage && at >= s.time && at - s.time < Standing::kStreamPause;
     if (!continues) s.spots.clear(), s.actedOn.reset();
     if (s.spots.size() == kStreamSpots) s.spots.erase(s.spots.begin());
@@ -216,10 +220,11 @@ bool streamAllowsTarget(CGPoint p, Target target, bool guarded) {
 
 // How long the page had shown, when the click was made, what the
 // application placed at `placedAt`: from when it drew the first drawing
-// made since, and no longer than the application has had it.
+// that shows it (made since, or found to show the screen as it is since),
+// and no longer than the application has had it.
 double shownOnPage(const Standing::PageClick& click, double placedAt) {
     const auto& drawings = state().drawings;
-    auto first = std::find_if(drawings.begin(), drawings.end(), [&](const Made& m) { return m.at >= placedAt; });
+    auto first = std::find_if(drawings.begin(), drawings.end(), [&](const Made& m) { return m.lastAt >= placedAt; });
     if (first == drawings.end()) return 0;
     double shown = 0;
     for (const auto& [version, before] : click.drawnBefore)
@@ -233,8 +238,11 @@ double shownOnPage(const Standing::PageClick& click, double placedAt) {
 bool placementHasStood(const Placement& p) {
     const double now = clockNow();
     if (p.standsAt <= now - kLongStood) return true;
+    // A placement that keeps the standing of what stood there before (the
+    // same row, a row the scrolling brought, the control's other face)
+    // stands when that did, as the page's mark says.
     const auto& click = state().pageClick;
-    if (!click) return p.standsAt <= now;
+    if (!click || p.kept) return p.standsAt <= now;
     return shownOnPage(*click, p.standsAt - p.length) + kPageSlack >= p.length;
 }
 
@@ -372,8 +380,9 @@ bool Standing::streamAllows(CGPoint point, const UIView& alert, std::int64_t but
 void Standing::drawingMade(std::uint64_t version) {
     auto& drawings = state().drawings;
     const double now = clockNow();
-    drawings.push_back({version, now});
-    while (drawings.size() > 1 && drawings.front().at < now - 2 * kLongStood) drawings.pop_front();
+    if (!drawings.empty() && drawings.back().version == version) drawings.back().lastAt = now;
+    else drawings.push_back({version, now, now});
+    while (drawings.size() > 1 && drawings.front().lastAt < now - 2 * kLongStood) drawings.pop_front();
 }
 
 Standing::OnPageClock::OnPageClock(std::optional<PageClick> click) : outer_(std::move(state().pageClick)) {

@@ -22,7 +22,7 @@
 // when it began), whatever placed them.
 //
 // A stream of clicks: clicks less than kStreamPause apart, each within
-// kStreamSpot points of some click of the stream (a hand that keeps
+// kStreamSpot whole points of some click of the stream (a hand that keeps
 // clicking while it drifts). Its clicks press a pop-up's button (an
 // alert's, a sheet's, a box marked modal, another application's page) or a
 // list's row only if it is what the stream acted on (the same view in the
@@ -62,10 +62,11 @@ class Standing {
 public:
     // The shortest rest after a change, however quick its movement.
     static constexpr double kRest = 0.3;
-    // A finger's width: a person who aims at another target moves farther
-    // (the smallest targets are 44 points; rows 44 to 90), while a hand
-    // that keeps clicking drifts a few points a click.
-    static constexpr CGFloat kStreamSpot = 10;
+    // How far a hand that keeps clicking drifts from one of its clicks
+    // (7 to 8 points a click, in whole points), while a person who aims at
+    // a target that came, even one close by on the next screen, lands
+    // farther.
+    static constexpr CGFloat kStreamSpot = 8;
     static constexpr double kStreamPause = 1.0;
 
     // How long a change whose movement takes `movement` seconds takes to
@@ -128,7 +129,8 @@ public:
     // view, the button's index).
     static bool streamAllows(CGPoint point, const UIView& alert, std::int64_t button);
 
-    // The simulator's drawings: the one numbered `version` was made now.
+    // The simulator's drawings: the one numbered `version` shows the
+    // screen as it is now (made now, or found unchanged).
     static void drawingMade(std::uint64_t version);
     // A click as the page saw it: when it was made on the page's clock
     // (seconds), and the drawings the page showed before it, oldest first,

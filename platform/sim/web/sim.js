@@ -102,23 +102,30 @@
   // A view that has just come or moved (data-settling: how long it takes
   // to stand, in milliseconds, and which placement that is) takes no press
   // from the application until then; the mark goes that long after the
-  // page first drew it. Placed again meanwhile, it is marked for as long
-  // again; a placement once stood is not marked again.
+  // page first drew that placement, on whichever element draws it (one
+  // drawn anew meanwhile waits no longer). Placed again meanwhile, it is
+  // marked for as long again; a placement once stood is not marked again.
+  const settleEnds = new Map();  // placement mark -> when it has stood
   const settling = new WeakMap();
-  const stood = new WeakMap();
   function settleLater(el, mark) {
-    if (stood.get(el) === mark) {
-      el.removeAttribute('data-settling');
-      return;
+    const now = performance.now();
+    if (!settleEnds.has(mark)) {
+      settleEnds.set(mark, now + (parseInt(mark, 10) || 0));
+      for (const [old, end] of settleEnds) if (end < now - 10000) settleEnds.delete(old);
     }
+    const left = settleEnds.get(mark) - now;
     const was = settling.get(el);
     if (was && was.mark === mark) return;
     if (was) clearTimeout(was.timer);
+    if (left <= 0) {
+      settling.delete(el);
+      el.removeAttribute('data-settling');
+      return;
+    }
     const timer = setTimeout(() => {
       settling.delete(el);
-      stood.set(el, mark);
       el.removeAttribute('data-settling');
-    }, parseInt(mark, 10) || 0);
+    }, left);
     settling.set(el, { mark, timer });
   }
 
@@ -512,12 +519,23 @@
   // the page had drawn by then, and the application judges it on those
   // times (how long what lies under the pointer had shown, how far apart a
   // hand's clicks fell), not on when the click reached it.
+  // On the clock of the events' time stamps, whatever a test does to the
+  // page's own timers.
+  const drawnNow = performance.now.bind(performance);
   const DRAWINGS_KEPT = 5000;
   const drawings = [];
+  // The drawing the page came with.
+  noteDrawing(version);
   function noteDrawing(drawn) {
-    const now = performance.now();
+    const now = drawnNow();
     drawings.push({ version: drawn, at: now });
     while (drawings.length > 1 && drawings[1].at < now - DRAWINGS_KEPT) drawings.shift();
+  }
+  // When the event was made, on the drawings' clock: its time stamp, as far
+  // behind the handler as the page's own clock says it is.
+  function madeTime(e) {
+    const behind = Math.min(Math.max(performance.now() - e.timeStamp, 0), DRAWINGS_KEPT);
+    return drawnNow() - behind;
   }
   function madeAt(event, at) {
     const drawn = drawings.filter((d) => d.at <= at).map((d) => [d.version, Math.round(at - d.at)]);
@@ -737,7 +755,7 @@
     // down and up: a page busy drawing may run the handlers much later.
     const p = {
       id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target: e.target, drag: false, behind: pending > 0,
-      scene: drawnScene() ?? undefined,
+      scene: drawnScene() ?? undefined, made: madeTime(e),
     };
     press = p;
     if (!onScreenPoint(e.target)) return;
@@ -745,7 +763,7 @@
     // A finger already lifted when its turn comes goes as its lift alone
     // (the tap below): a quick click costs one round trip, not two.
     const down = pointOf(e.clientX, e.clientY);
-    send(() => (press === p && !aimedAtWhatIsGone(p) ? madeAt(aimed({ type: 'touchDown', ...down }, p.scene), p.at) : null),
+    send(() => (press === p && !aimedAtWhatIsGone(p) ? madeAt(aimed({ type: 'touchDown', ...down }, p.scene), p.made) : null),
       (ok) => { p.held = ok; });
     holdLong(p, down);
   });
@@ -853,15 +871,15 @@
     const alertButton = p.target.closest('[data-alert-index]');
     if (alertButton) {
       const index = Number(alertButton.getAttribute('data-alert-index'));
-      send(() => (aimedAtWhatIsGone(p) ? null : madeAt(aimed({ type: 'alertButton', index, ...start }, p.scene), p.at)));
+      send(() => (aimedAtWhatIsGone(p) ? null : madeAt(aimed({ type: 'alertButton', index, ...start }, p.scene), p.made)));
       return;
     }
     const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';
     // A finger the application holds (taken on the screen it was aimed at)
     // is lifted whatever came meanwhile.
     send(() => {
-      if (p.held) return madeAt({ type, x: start.x, y: start.y }, p.at);
-      return aimedAtWhatIsGone(p) ? null : madeAt(aimed({ type, x: start.x, y: start.y }, p.scene), p.at);
+      if (p.held) return madeAt({ type, x: start.x, y: start.y }, p.made);
+      return aimedAtWhatIsGone(p) ? null : madeAt(aimed({ type, x: start.x, y: start.y }, p.scene), p.made);
     });
   });
 

@@ -39,7 +39,7 @@ std::optional<Answer> PayPassword::check(const std::string& typed) {
         lockedUntil_ = now + kLockSeconds;
         return refusal(lockedText(kLockSeconds), 423);
     }
-    return refusal("支付密码错误，请重新输入，还可以输入" + std::to_string(kTries - wrong_) + "次", 401);
+    return refusal("支付密码错误，还可以输入" + std::to_string(kTries - wrong_) + "次", 401);
 }
 
 }  // namespace peers

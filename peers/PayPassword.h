@@ -1,7 +1,7 @@
 // A wallet's payment password as its server checks it (AlipayPeer,
 // WeChatPayPeer): the password is the setting wallet.payPassword (the demo
 // wallet's one account), compared in constant time. A wrong one answers 401
-// with the tries left ("支付密码错误，请重新输入，还可以输入4次"); the fifth
+// with the tries left ("支付密码错误，还可以输入4次"); the fifth
 // wrong one in a row locks the pad for 15 minutes on the servers' clock
 // (pf::clockNow), during which every password, the right one too, answers
 // 423 "支付密码错误次数过多，请15分钟后再试" (the minutes left). The right

@@ -139,7 +139,7 @@ constexpr int kPaid = 502;  // paid; the merchant, never reached, not told yet
 TEST_P(PayPasswordTest, FiveWrongPasswordsLockThePadForFifteenMinutes) {
     EXPECT_EQ(confirm("480213").first, kPaid) << "the right one pays";
     for (int left = 4; left >= 1; --left)
-        EXPECT_EQ(confirm("480212"), Said(401, "支付密码错误，请重新输入，还可以输入" + std::to_string(left) + "次"));
+        EXPECT_EQ(confirm("480212"), Said(401, "支付密码错误，还可以输入" + std::to_string(left) + "次"));
     EXPECT_EQ(confirm("480212"), Said(423, "支付密码错误次数过多，请15分钟后再试"));
     EXPECT_EQ(confirm("480213"), Said(423, "支付密码错误次数过多，请15分钟后再试")) << "the right one too";
     pf::RunLoop::main().advance(14 * 60 + 1);
@@ -151,7 +151,7 @@ TEST_P(PayPasswordTest, FiveWrongPasswordsLockThePadForFifteenMinutes) {
     // The right one starts the count again.
     for (int i = 0; i < 3; ++i) confirm("000000");
     EXPECT_EQ(confirm("480213").first, kPaid);
-    EXPECT_EQ(confirm("000000"), Said(401, "支付密码错误，请重新输入，还可以输入4次"));
+    EXPECT_EQ(confirm("000000"), Said(401, "支付密码错误，还可以输入4次"));
 }
 
 TEST_P(PayPasswordTest, AnAttemptAskedAboutIsPaidOrClosedForGood) {

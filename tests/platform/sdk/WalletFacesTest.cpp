@@ -89,7 +89,7 @@ protected:
             }
             if (req.get_param_value("pay_password") != "480213") {
                 res.status = 401;
-                return res.set_content("支付密码错误，请重新输入，还可以输入4次", "text/plain;charset=UTF-8");
+                return res.set_content("支付密码错误，还可以输入4次", "text/plain;charset=UTF-8");
             }
             res.set_content("success", "text/plain");
         });
@@ -206,7 +206,7 @@ TEST_P(WalletFacesTest, AWrongPasswordPaysNothingAndTheRightOnePaysOnce) {
     ASSERT_TRUE(qvtest::typePaymentPassword("480212"));
     ASSERT_TRUE(pf::UIEvents::tap(confirm));
     ASSERT_TRUE(qvtest::waitFor([] {
-        return pf::Inspector::viewWithText("支付密码错误，请重新输入，还可以输入4次") != nullptr;
+        return pf::Inspector::viewWithText("支付密码错误，还可以输入4次") != nullptr;
     })) << "the server's words";
     EXPECT_FALSE(pf::Inspector::viewWithText("●")) << "the digits are cleared";
     EXPECT_TRUE(GetParam().window());
@@ -220,7 +220,7 @@ TEST_P(WalletFacesTest, AWrongPasswordPaysNothingAndTheRightOnePaysOnce) {
     ASSERT_TRUE(qvtest::typePaymentPassword("4807"));
     ASSERT_TRUE(pf::KeyShortcut::press("Backspace"));
     ASSERT_TRUE(qvtest::typePaymentPassword("213"));
-    EXPECT_FALSE(pf::Inspector::viewWithText("支付密码错误，请重新输入，还可以输入4次"));
+    EXPECT_FALSE(pf::Inspector::viewWithText("支付密码错误，还可以输入4次"));
     ASSERT_TRUE(pf::UIEvents::tap(confirm));
     pf::UIEvents::tap(confirm);
     ASSERT_TRUE(qvtest::waitFor([&] { return !GetParam().window(); }));

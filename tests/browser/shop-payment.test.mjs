@@ -94,12 +94,14 @@ test('a completed medicine order\'s row totals what its detail shows paid', asyn
   await button('已完成').click();
   await shows('钙尔奇D片');
   await shows('合计:￥120.00（含运费￥0.0）');
+  await atRest(page);
   await page.screenshot({ path: path.join(shots, 'shop-completed-row.png') });
   await screen.getByText('钙尔奇D片', { exact: true }).first().click();
   await shows('订单详情');
   await shows('M2016060404');
   await shows('¥0.0');
   await shows('¥ 120.0');
+  await atRest(page);
   await page.screenshot({ path: path.join(shots, 'shop-completed-detail.png') });
 
   assert.deepEqual(await pageProblems(page), []);

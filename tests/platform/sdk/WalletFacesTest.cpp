@@ -205,9 +205,8 @@ TEST_P(WalletFacesTest, AWrongPasswordPaysNothingAndTheRightOnePaysOnce) {
 
     ASSERT_TRUE(qvtest::typePaymentPassword("480212"));
     ASSERT_TRUE(pf::UIEvents::tap(confirm));
-    ASSERT_TRUE(qvtest::waitFor([] {
-        return pf::Inspector::viewWithText("支付密码错误，还可以输入4次") != nullptr;
-    })) << "the server's words";
+    ASSERT_TRUE(qvtest::waitFor([] { return pf::Inspector::viewWithText("支付密码错误，还可以输入4次") != nullptr; }))
+        << "the server's words";
     EXPECT_FALSE(pf::Inspector::viewWithText("●")) << "the digits are cleared";
     EXPECT_TRUE(GetParam().window());
     EXPECT_EQ(steps_, "leaving refused ");

@@ -27,6 +27,8 @@ constexpr double kNever = -std::numeric_limits<double>::infinity();
 constexpr double kLongStood = 5;
 // The page's times are whole milliseconds, and its marks go on its timers.
 constexpr double kPageSlack = 0.005;
+// A pointer's place is a fraction of a point off where the hand put it.
+constexpr CGFloat kSpotSlack = 0.05;
 // How many clicks of a stream are kept (its spots).
 constexpr std::size_t kStreamSpots = 64;
 
@@ -200,7 +202,7 @@ bool continuesStream(CGPoint p) {
     const double at = clickTime();
     const bool onPage = state().pageClick.has_value();
     bool near = std::any_of(s.spots.begin(), s.spots.end(), [&](CGPoint q) {
-        return std::round(std::hypot(p.x - q.x, p.y - q.y)) <= Standing::kStreamSpot;
+        return std::hypot(p.x - q.x, p.y - q.y) <= Standing::kStreamSpot + kSpotSlack;
     });
     bool continues = near && s.onPageClock == onPage && at >= s.time && at - s.time < Standing::kStreamPause;
     if (!continues) s.spots.clear(), s.actedOn.reset();

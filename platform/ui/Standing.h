@@ -22,7 +22,7 @@
 // when it began), whatever placed them.
 //
 // A stream of clicks: clicks less than kStreamPause apart, each within
-// kStreamSpot whole points of some click of the stream (a hand that keeps
+// kStreamSpot points of some click of the stream (a hand that keeps
 // clicking while it drifts). Its clicks press a pop-up's button (an
 // alert's, a sheet's, a box marked modal, another application's page) or a
 // list's row only if it is what the stream acted on (the same view in the
@@ -63,7 +63,7 @@ public:
     // The shortest rest after a change, however quick its movement.
     static constexpr double kRest = 0.3;
     // How far a hand that keeps clicking drifts from one of its clicks
-    // (7 to 8 points a click, in whole points), while a person who aims at
+    // (7 to 8 points a click), while a person who aims at
     // a target that came, even one close by on the next screen, lands
     // farther.
     static constexpr CGFloat kStreamSpot = 8;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "core/MoneyText.h"
 #include "core/PaymentConfirmation.h"
 #include "core/ServerBase.h"
+#include "orders/OrderLists.h"
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "peers/PharmacyPayPeer.h"
 #include "platform/foundation/RunLoop.h"
@@ -70,6 +72,24 @@ TEST_F(OrderDetailTest, OpensTheOrderByItsNumberWithItsRowsAndBar) {
     EXPECT_TRUE(seen("46.5")) << "the amount in the bar";
 }
 
+// The demo's orders agree with themselves: what an order's row in the
+// orders tab totals (its shareAmount, with the freight of its goods) is what
+// its detail shows paid (实付款) and charged as freight.
+TEST_F(OrderDetailTest, EveryDemoOrderShowsOnItsDetailTheTotalItsRowShows) {
+    const Value orders = demo.medicineOrders("10001");
+    ASSERT_GT(orders.count(), 0u);
+    for (const Value& order : orders.arrayValue()) {
+        const std::string orderNo = order["orderNo"].str();
+        SCOPED_TRACE(orderNo);
+        afresh();
+        openOrder(orderNo.c_str());
+        const std::optional<qv::Fen> total = qv::fenFromYuan(order["shareAmount"]);
+        ASSERT_TRUE(total);
+        EXPECT_TRUE(seen("¥ " + qv::oneDecimalYuan(*total))) << "实付款 as the row's 合计";
+        EXPECT_TRUE(seen("¥" + qv::oneDecimalYuan(qv::medicineFreightFen(order)))) << "运费 as the row's";
+    }
+}
+
 TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
     struct Case {
         Value total;
@@ -91,6 +111,15 @@ TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
         EXPECT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), c.button) << c.amount;
         // No lines: the number, address and totals only.
         EXPECT_EQ(table()->numberOfRowsInSection(1), 0);
+    }
+    // A total that does not read is said, and 去结算 takes no tap.
+    for (const Value& total : {Value("abc"), Value(-1e308)}) {
+        afresh();
+        answerDetail(Value::dict({{"orderNo", "M9"}, {"status", "0"}, {"totalAmount", total}}), Value());
+        auto screen = openOrder("M9");
+        EXPECT_TRUE(seen(qv::kAmountUnreadable)) << total.description();
+        ASSERT_TRUE(barButton());
+        EXPECT_FALSE(barButton()->isEnabled()) << total.description();
     }
     // A refused detail: no lines and no bar, nothing to pay.
     afresh();

@@ -25,6 +25,8 @@
 #     (scripts/check_actions.py);
 #   - the rest after a change: only Standing sets the time the application
 #     ignores touches (Standing::screenChanged);
+#   - one road: no request to the application's servers is made or sent
+#     past its request layer (scripts/check_one_road.sh);
 #   - format: the C++ files changed on the branch follow .clang-format.
 # "Changed on the branch": since the merge base with main, uncommitted and
 # new files included; on main itself, the files changed by its last commit
@@ -150,6 +152,7 @@ if rest=$(git grep --untracked -n -E 'ignoreInteractionEventsFor\(' -- '*.h' '*.
   echo "$rest" >&2
   status=1
 fi
+scripts/check_one_road.sh "$root" || status=1
 
 if ((${#changed[@]})); then
   if printf '%s\0' "${changed[@]}" | xargs -0 -P "$jobs" -n 25 clang-format --dry-run -Werror 2>"$log"; then

@@ -595,6 +595,35 @@ export async function openMedicineFromSearch(page, query, medicine) {
   await shows('药品详情');
 }
 
+// From the orders tab, the unpaid consultation of that question: the list
+// is turned with the wheel until its row's 去支付 is well inside the screen,
+// each turn waited for until the list has taken it and stands still (a
+// click while it moves lands on what comes there next, another order's
+// button), and its order screen opens.
+export async function openUnpaidConsultation(page, question) {
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  await screen.getByRole('button', { name: '待付款', exact: true }).click();
+  await shows(question);
+  const row = screen.getByText(question, { exact: true }).first();
+  const pay = screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' });
+  const phone = await screen.boundingBox();
+  await page.mouse.move(phone.x + phone.width / 2, phone.y + phone.height / 2);
+  for (let i = 0; i < 12; ++i) {
+    const box = await pay.boundingBox();
+    if (box && box.y + box.height < phone.y + phone.height - 80) break;
+    const before = await row.boundingBox();
+    await page.mouse.wheel(0, 200);
+    await waitUntil('the list turned', async () => (await row.boundingBox()).y < before.y, 5000).catch(() => {});
+    await whenStill(row);
+  }
+  await pay.click();
+  await shows('订单详情');
+}
+
 // The doctor's page, opened so, whose price opens its consultation form,
 // titled so.
 export async function openConsultForm(page, price, title) {

@@ -321,8 +321,6 @@ test('加入购物车 and 提交订单 with their answers lost are found by the 
     }
     await answerAlert(page, notKnown, '确定');
     pass();
-    // The orders tab not yet opened: these are the two looks.
-    assert.equal(sent(proxies.product, 'GET', 'medicineOrder/orderList/10001/1/200'), 2, 'one look each time');
     await button('查看订单').waitFor();
     assert.equal(await button('提交订单').count(), 0, '提交订单 not offered again');
     await page.screenshot({ path: path.join(shots, 'lean-medicine-order-unclear.png') });

@@ -19,7 +19,10 @@ names the fault, and the headers behind it are reported unchecked.
 
 The units and precompiled headers are a ninja file of their own
 (BUILD_DIR/header-check/check.ninja, its log beside it): ninja checks again
-only what changed.
+only what changed. With ccache on the machine, every compile goes through it
+(a check of the same units with the same headers, in another clone too, is
+a hit): the precompiled headers are made without their timestamp, and
+ccache is told to take them.
 
     headers_alone.py BUILD_DIR JOBS [--all | HEADER...]
 """
@@ -91,6 +94,15 @@ def clang_flags(command):
     return flags, pch
 
 
+def ccache_launcher():
+    """The prefix that runs a compile through ccache ("" without it), with
+    the sloppiness that lets it take precompiled headers."""
+    ccache = shutil.which("ccache")
+    if not ccache:
+        return ""
+    return f"env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime {ccache} "
+
+
 def write_if_changed(path, text):
     if not path.exists() or path.read_text() != text:
         path.parent.mkdir(parents=True, exist_ok=True)
@@ -107,6 +119,7 @@ def main():
         print("headers alone: clang++ is missing (scripts/setup.sh installs it)", file=sys.stderr)
         return 1
     root = Path(__file__).resolve().parent.parent
+    launcher = ccache_launcher()
     units = {}
     for entry in json.loads((build / "compile_commands.json").read_text()):
         if MARKER in entry["file"]:
@@ -147,12 +160,13 @@ def main():
         "rule pch",
         # Templates the precompiled header uses are instantiated in it, once,
         # not at the end of every unit that loads it (most of a unit's time).
-        f"  command = {clang} $flags -fpch-instantiate-templates -x c++-header $in -o $out -MD -MF $out.d",
+        f"  command = {launcher}{clang} $flags -Xclang -fno-pch-timestamp -fpch-instantiate-templates"
+        " -x c++-header $in -o $out -MD -MF $out.d",
         "  depfile = $out.d",
         "  deps = gcc",
         "  description = precompiling $in",
         "rule unit",
-        f"  command = {clang} $flags $pch -fsyntax-only $in -MD -MF $out.d -MT $out && : > $out",
+        f"  command = {launcher}{clang} $flags $pch -fsyntax-only $in -MD -MF $out.d -MT $out && : > $out",
         "  depfile = $out.d",
         "  deps = gcc",
         "  description = alone: $header",

@@ -269,7 +269,8 @@ def main():
         if not text:
             pchs[key] = None
             return None
-        name = hashlib.sha1(repr(key).encode()).hexdigest()[:16]
+        # Named alike in every clone (the record of passed checks names it).
+        name = hashlib.sha1(repr(key).replace(str(root), "<root>").encode()).hexdigest()[:16]
         src = out / "pch" / f"{name}.hxx"
         write_if_changed(src, text)
         target = out / "pch" / f"{name}.pch"

@@ -1,6 +1,8 @@
 #include "core/ListAnswer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "core/Look.h"
 #include "core/MoneyText.h"
@@ -18,6 +20,8 @@ bool fieldReads(const pf::Value& v, const RowField& field) {
             return v.isString() || v.isInt() || v.isDouble();
         case RowField::Kind::Amount:
             return !v.isBool() && fenFromYuan(v).has_value();
+        case RowField::Kind::Count:
+            return wholeCount(v).has_value();
         case RowField::Kind::Rows:
             return readRows(v, field.rows).has_value();
     }
@@ -25,6 +29,28 @@ bool fieldReads(const pf::Value& v, const RowField& field) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> wholeCount(const pf::Value& v) {
+    if (v.isInt()) {
+        if (v.integerValue() < 0) return std::nullopt;
+        return v.integerValue();
+    }
+    if (v.isDouble()) {
+        double d = v.doubleValue();
+        // Below 2^53 every whole double is exact.
+        if (!(d >= 0 && d < 9007199254740992.0) || d != std::floor(d)) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    }
+    if (!v.isString()) return std::nullopt;
+    const std::string& text = v.str();
+    if (text.empty() || text.size() > 15) return std::nullopt;
+    std::int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
 
 std::optional<pf::Value> readRows(const pf::Value& rows, RowShape shape) {
     if (!rows.isArray()) return std::nullopt;

@@ -11,6 +11,7 @@
 // note reads the list again.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,6 +26,7 @@ struct RowField {
         Text,          // a text
         TextOrNumber,  // a text or a number (an identity, a status, a count)
         Amount,        // yuan as a decimal text or a number (core/MoneyText.h)
+        Count,         // a whole number, not below zero, as a number or a text of digits
         Rows,          // an array of rows of the shape `rows`
     };
     std::string_view key;
@@ -34,6 +36,9 @@ struct RowField {
     std::span<const RowField> rows = {};
 };
 using RowShape = std::span<const RowField>;
+
+// A count as the Count kind reads it; nullopt for anything else.
+std::optional<std::int64_t> wholeCount(const pf::Value& v);
 
 // Every row of the array, each a dictionary of the shape; nullopt when
 // `rows` is no array or any row is not of the shape. An empty array is an

@@ -24,7 +24,7 @@ std::optional<Fen> fenFromText(std::string_view text) {
     std::size_t at = 0;
     bool digits = false;
     for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-        if (whole > (INT64_MAX / 1000)) return std::nullopt;
+        if (whole > kMaxFen / 100) return std::nullopt;
         whole = whole * 10 + (text[at] - '0');
         digits = true;
     }
@@ -43,7 +43,13 @@ std::optional<Fen> fenFromText(std::string_view text) {
     }
     if (!digits || at != text.size()) return std::nullopt;
     Fen fen = whole * 100 + cents;
+    if (fen > kMaxFen) return std::nullopt;
     return negative ? -fen : fen;
+}
+
+std::optional<Fen> inRange(Fen fen) {
+    if (fen > kMaxFen || fen < -kMaxFen) return std::nullopt;
+    return fen;
 }
 
 }  // namespace
@@ -51,14 +57,38 @@ std::optional<Fen> fenFromText(std::string_view text) {
 std::optional<Fen> fenFromYuan(const Value& yuan) {
     if (yuan.isString()) return fenFromText(yuan.str());
     if (yuan.isNumber()) {
-        double v = yuan.doubleValue();
-        if (!std::isfinite(v)) return std::nullopt;
-        return static_cast<Fen>(std::llround(v * 100));
+        // Compared before it is rounded: llround of what is out of its range is undefined.
+        double fen = yuan.doubleValue() * 100;
+        if (!std::isfinite(fen) || std::fabs(fen) > static_cast<double>(kMaxFen)) return std::nullopt;
+        return inRange(static_cast<Fen>(std::llround(fen)));
     }
     return std::nullopt;
 }
 
 Fen fenOrZero(const Value& yuan) { return fenFromYuan(yuan).value_or(0); }
+
+std::optional<Fen> addFen(std::optional<Fen> a, std::optional<Fen> b) {
+    if (!a || !b) return std::nullopt;
+    return inRange(*a + *b);  // both within kMaxFen: the sum cannot overflow
+}
+
+std::optional<Fen> timesFen(std::optional<Fen> amount, std::int64_t count) {
+    if (!amount) return std::nullopt;
+    if (*amount == 0) return Fen{0};
+    if (count > kMaxFen || count < -kMaxFen || (count != 0 && std::llabs(*amount) > kMaxFen / std::llabs(count)))
+        return std::nullopt;
+    return *amount * count;
+}
+
+std::optional<Fen> payableFen(const Value& yuan) {
+    std::optional<Fen> fen = fenFromYuan(yuan);
+    if (!moneyButtonLive(fen)) return std::nullopt;
+    return fen;
+}
+
+std::string moneyFigureText(const std::optional<Fen>& figure, std::string (*write)(Fen)) {
+    return moneyButtonLive(figure) ? write(*figure) : std::string(kAmountUnreadable);
+}
 
 std::string yuanText(Fen fen) {
     Fen magnitude = fen < 0 ? -fen : fen;

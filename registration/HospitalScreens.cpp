@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AllMethod.h"
+#include "core/MoneyText.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -95,6 +96,10 @@ std::shared_ptr<pf::UIButton> actionButton(pf::UIView& host, const std::string& 
 }
 
 std::string textOrEmpty(const pf::Value& v) { return v.isNilOrNull() ? std::string() : v.description(); }
+
+std::string feeText(const pf::Value& fee, const std::string& sign) {
+    return moneyButtonLive(payableFen(fee)) ? sign + textOrEmpty(fee) : std::string(kAmountUnreadable);
+}
 
 std::string patientRowMarkup(const pf::Value& record) {
     return pf::format(

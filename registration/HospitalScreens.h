@@ -73,6 +73,10 @@ std::shared_ptr<pf::UIButton> actionButton(pf::UIView& host, const std::string& 
 
 // Values spread over a markup's placeholders print an absent value as nothing.
 std::string textOrEmpty(const pf::Value& v);
+// A record's fee as the hospital wrote it, after `sign`; kAmountUnreadable
+// (core/MoneyText.h) where it is no amount to pay, and then no button pays
+// or refunds it.
+std::string feeText(const pf::Value& fee, const std::string& sign = "");
 
 }  // namespace qv
 

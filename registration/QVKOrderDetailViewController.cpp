@@ -65,7 +65,7 @@ void QVKOrderDetailViewController::viewDidLoad() {
     money->setCenter(pf::CGPointMake(px + 4, price->center().y));
     orderView->addSubview(money);
     auto fee = std::make_shared<pf::UILabel>(pf::CGRectMake(px + 18, y, W - px - 28, 22));
-    fee->setText(textOrEmpty(dicData_.containsKey("feeSum") ? dicData_["feeSum"] : dicData_["Fee"]));
+    fee->setText(feeText(dicData_.containsKey("feeSum") ? dicData_["feeSum"] : dicData_["Fee"]));
     fee->setTextColor(red);
     fee->setFont(AllMethod::getFontWithSize(18));
     fee->setCenter(pf::CGPointMake(fee->center().x, price->center().y));
@@ -84,7 +84,10 @@ void QVKOrderDetailViewController::viewDidLoad() {
         note->setFont(AllMethod::getFontWithSize(14));
         head->addSubview(note);
     }
-    bool shown = dicFlag_ == 0 || (dicFlag_ == 1 && dicData_["stateCode"] == "A") ||
+    // No payment or refund over a fee that does not read, and no refund of
+    // a registration that names no registerId.
+    bool shown = (dicFlag_ == 0 && moneyButtonLive(RecordRequests::recordFee(dicData_))) ||
+                 (dicFlag_ == 1 && RecordRequests::refundable(dicData_)) ||
                  (dicFlag_ == 2 && dicData_["appStatusCode"] == "I");
     if (shown) {
         actionButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake((W - 190) / 2, 240, 190, 40));

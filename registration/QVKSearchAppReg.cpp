@@ -110,9 +110,9 @@ void QVKSearchAppReg::block(const Value& record) {
 }
 
 void QVKSearchAppReg::cancelRegist() {
-    RecordRequests::sendChange(
-        changeTap_, RecordRequests::withdraw(Screen::Older, dicCurrentSelect_["registerId"]), "退号成功,费用已退回",
-        [this] { getRegList(); }, shared_from_this());
+    if (auto call = RecordRequests::withdraw(Screen::Older, dicCurrentSelect_))
+        RecordRequests::sendChange(
+            changeTap_, std::move(*call), "退号成功,费用已退回", [this] { getRegList(); }, shared_from_this());
 }
 
 void QVKSearchAppReg::cancelAppointment() {
@@ -221,6 +221,8 @@ void QVKSearchAppReg::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const p
     std::shared_ptr<pf::UIActionSheet> sheet;
     auto me = self<QVKSearchAppReg>();
     if (curSel_ == 0) {
+        // No 退号 of a registration that names no registerId.
+        if (!RecordRequests::namesRegistration(dicCurrentSelect_)) return;
         sheet = std::make_shared<pf::UIActionSheet>("", me, "取消", "", std::vector<std::string>{"退号"});
     } else if (curSel_ == 1) {
         if (hasCancel(dicCurrentSelect_)) return;
@@ -229,6 +231,8 @@ void QVKSearchAppReg::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const p
         // A number whose payment the hospital has not confirmed is not paid twice.
         if (PaymentConfirmation::isPending(RecordRequests::tradeBill(dicCurrentSelect_["HISTradeNo"])))
             return AllMethod::showAltMsg(Value(PaymentConfirmation::kPending));
+        // Nor is a fee that does not read.
+        if (!moneyButtonLive(RecordRequests::recordFee(dicCurrentSelect_))) return;
         dicOrder_ = dicCurrentSelect_;
         sheet = std::make_shared<pf::UIActionSheet>("", me, "取消", "", std::vector<std::string>{"继续交费"});
     }

@@ -98,14 +98,16 @@ void QVKSearchRegViewController::gotoPayEvent(const Value& record) {
     // A number whose payment the hospital has not confirmed is not paid twice.
     if (PaymentConfirmation::isPending(RecordRequests::tradeBill(record["HISTradeNo"])))
         return AllMethod::showAltMsg(Value(PaymentConfirmation::kPending));
+    if (!moneyButtonLive(RecordRequests::recordFee(record))) return;
     dicOrder_ = record;
     getPayInfoWithFee(record["Fee"]);
 }
 
 void QVKSearchRegViewController::cancelRegist() {
-    RecordRequests::sendChange(
-        changeTap_, RecordRequests::withdraw(Screen::Records, dicCurrentSelect_["registerId"]), "退号成功,费用已退回",
-        [this] { getRegList(); }, shared_from_this());
+    // A registration that names no registerId is offered no refund.
+    if (auto call = RecordRequests::withdraw(Screen::Records, dicCurrentSelect_))
+        RecordRequests::sendChange(
+            changeTap_, std::move(*call), "退号成功,费用已退回", [this] { getRegList(); }, shared_from_this());
 }
 
 void QVKSearchRegViewController::cancelAppointment() {
@@ -157,10 +159,10 @@ std::string QVKSearchRegViewController::rowMarkup(const Value& record, std::int6
     return pf::format(
         "<font size=17 face='%@' color='#4a4a4a'>%@</font><p><font face='%@' size=14 "
         "color='#9b9b9b'>%@</font></p><p><font face='%@' size=14 color='#9b9b9b'>%@</font></p><p><font face='%@' "
-        "size=14 color='#9b9b9b'>%@ %@ %@</font></p><br><p><font face='%@' size=17 color='#ff5597'>￥%@</font></p>",
+        "size=14 color='#9b9b9b'>%@ %@ %@</font></p><br><p><font face='%@' size=17 color='#ff5597'>%@</font></p>",
         bold, textOrEmpty(record["doctorName"]), plain, hospitalName_, plain, textOrEmpty(record["doctorSessType"]),
         plain, date, textOrEmpty(record["sessionName"]), textOrEmpty(record["admitTimeRange"]), bold,
-        textOrEmpty(section == 0 ? record["Fee"] : record["feeSum"]));
+        feeText(section == 0 ? record["Fee"] : record["feeSum"], "￥"));
 }
 
 std::int64_t QVKSearchRegViewController::numberOfSectionsInTableView(pf::UITableView&) { return 3; }
@@ -224,7 +226,8 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         button->setHidden(true);
         status->setText(PaymentConfirmation::kPending);
     } else if (ip.section == 0) {
-        button->setHidden(false);
+        // A fee that does not read is not paid.
+        button->setHidden(!moneyButtonLive(RecordRequests::recordFee(record)));
         button->setTitle("立即付款", pf::UIControlStateNormal);
         button->setTitleColor(blue, pf::UIControlStateNormal);
         button->layer()->borderColor = blue;
@@ -232,7 +235,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
                           pf::UIControlEventTouchUpInside);
         status->setText("待付款");
     } else if (ip.section == 1) {
-        button->setHidden(!(record["stateCode"] == "A"));
+        button->setHidden(!RecordRequests::refundable(record));
         button->setTitle("申请退款", pf::UIControlStateNormal);
         button->setTitleColor(red, pf::UIControlStateNormal);
         button->layer()->borderColor = red;

@@ -96,7 +96,22 @@ HospitalCall RecordRequests::appointmentList() {
     return c;
 }
 
-HospitalCall RecordRequests::withdraw(Screen screen, const Value& registerId) {
+bool RecordRequests::namesRegistration(const Value& record) {
+    return record["registerId"].isString() && !record["registerId"].str().empty();
+}
+
+std::optional<Fen> RecordRequests::recordFee(const Value& record) {
+    return payableFen(record.containsKey("feeSum") ? record["feeSum"] : record["Fee"]);
+}
+
+bool RecordRequests::refundable(const Value& registration) {
+    return registration["stateCode"] == "A" && namesRegistration(registration) &&
+           moneyButtonLive(recordFee(registration));
+}
+
+std::optional<HospitalCall> RecordRequests::withdraw(Screen screen, const Value& registration) {
+    if (!namesRegistration(registration)) return std::nullopt;
+    Value registerId = registration["registerId"];
     HospitalCall c = act("20207", "cancelRegister", "正在退号...", "退号失败");
     c.document = [registerId] {
         return HospitalCatalogue::row("20207", "RecordRequests").document(Value::dict({{"registerId", registerId}}));
@@ -115,7 +130,9 @@ HospitalCall RecordRequests::queryList(const Value& startDate, const Value& endD
     return c;
 }
 
-HospitalCall RecordRequests::queryWithdraw(const Value& registerId) {
+std::optional<HospitalCall> RecordRequests::queryWithdraw(const Value& registration) {
+    if (!namesRegistration(registration)) return std::nullopt;
+    Value registerId = registration["registerId"];
     HospitalCall c = act("20207", "cancelRegister", "正在退号...", "退号失败");
     c.document = [registerId] {
         return HospitalCatalogue::row("20207", "RegisterQuery").document(Value::dict({{"registerId", registerId}}));

@@ -15,8 +15,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "core/MoneyText.h"
 #include "core/OneTap.h"
 #include "platform/foundation/Value.h"
 #include "platform/sdk/AlipaySDK.h"
@@ -37,8 +39,19 @@ public:
     static HospitalCall registrationList(Screen screen);
     static HospitalCall appointmentList();
 
-    // Withdraw `registerId` with refund; cancel `appId`; take the number of `appId`.
-    static HospitalCall withdraw(Screen screen, const pf::Value& registerId);
+    // Withdraw the registration with refund: none for a record that names
+    // no registerId (a text not empty), so that no 20207 leaves without the
+    // registration it withdraws. Cancel `appId`; take the number of `appId`.
+    static std::optional<HospitalCall> withdraw(Screen screen, const pf::Value& registration);
+    // A registration whose refund is offered (申请退款): the hospital marks it
+    // refundable ("A"), it names its registerId, and its fee reads as a
+    // payable figure (core/MoneyText.h).
+    static bool refundable(const pf::Value& registration);
+    // The record names its registerId: a text not empty.
+    static bool namesRegistration(const pf::Value& record);
+    // The fee a record shows and a money button acts on: `Fee` of a locked
+    // number, `feeSum` of any other record.
+    static std::optional<Fen> recordFee(const pf::Value& record);
     static HospitalCall cancelAppointment(const pf::Value& appId);
     static HospitalCall takeNumber(const pf::Value& appId);
     // A change to a record (one of the three above), started on the tap
@@ -76,7 +89,7 @@ public:
     // the signed-in user (`user_name`) with the context's loose keys: the
     // registrations between two dates (both empty: all), and the withdrawal.
     static HospitalCall queryList(const pf::Value& startDate, const pf::Value& endDate);
-    static HospitalCall queryWithdraw(const pf::Value& registerId);
+    static std::optional<HospitalCall> queryWithdraw(const pf::Value& registration);
 
     // The registration records of the older screen: those of 20206 without `stateCode`.
     static const HospitalItems& olderRegistrationItems();

@@ -55,7 +55,8 @@ void RegisterDetail::viewDidLoad() {
     setTitle("挂号明细");
     registerDetailTableView_->setDataSource(self<RegisterDetail>());
     registerDetailTableView_->setDelegate(self<RegisterDetail>());
-    if (dictionary_["registerState"] == "退号") cancelButton_->setHidden(true);
+    if (dictionary_["registerState"] == "退号" || !RecordRequests::namesRegistration(dictionary_))
+        cancelButton_->setHidden(true);
     dictionary_.setObject(Value(pf::format("%@ %@", dictionary_["sessionName"], dictionary_["admitTimeRange"])),
                           "admitTimeRange");
 }
@@ -63,7 +64,9 @@ void RegisterDetail::viewDidLoad() {
 void RegisterDetail::cancelRegAction() { cancelRegister(); }
 
 void RegisterDetail::cancelRegister() {
-    HospitalCall call = RecordRequests::queryWithdraw(dictionary_["registerId"]);
+    std::optional<HospitalCall> withdrawal = RecordRequests::queryWithdraw(dictionary_);
+    if (!withdrawal) return;
+    HospitalCall& call = *withdrawal;
     call.succeeded = [this](const HospitalAnswer&, const Value&) {
         cancelButton_->setHidden(true);
         pf::ProgressHUD::showSuccessWithStatus("退号成功，费用已退回");

@@ -116,7 +116,7 @@ std::shared_ptr<pf::UITableViewCell> RegisterQuery::tableViewCellForRowAtIndexPa
 void RegisterQuery::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
     if (static_cast<std::size_t>(ip.row) >= registerList_.count()) return;
     currentDic_ = registerList_[static_cast<std::size_t>(ip.row)];
-    if (currentDic_["registerState"] == "退号") return;
+    if (currentDic_["registerState"] == "退号" || !RecordRequests::namesRegistration(currentDic_)) return;
     auto sheet =
         std::make_shared<pf::UIActionSheet>("", self<RegisterQuery>(), "取消", "退号", std::vector<std::string>{});
     sheet->showInView(view());
@@ -124,8 +124,10 @@ void RegisterQuery::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf:
 
 void RegisterQuery::actionSheetClickedButtonAtIndex(pf::UIActionSheet&, std::int64_t index) {
     if (index != 0) return;
+    std::optional<HospitalCall> withdrawal = RecordRequests::queryWithdraw(currentDic_);
+    if (!withdrawal) return;
     withdrawTap_.run([&] {
-        HospitalCall call = RecordRequests::queryWithdraw(currentDic_["registerId"]);
+        HospitalCall& call = *withdrawal;
         call.succeeded = [this](const HospitalAnswer&, const Value&) {
             pf::ProgressHUD::showSuccessWithStatus("退号成功，费用已退回");
             reread();

@@ -26,8 +26,14 @@ std::shared_ptr<pf::UILabel> rightAlignedLabel(const std::string& text, double f
                       color);
 }
 
+std::optional<Fen> orderPayableFen(const pf::Value& goodsTotal) {
+    if (goodsTotal.isNilOrNull()) return orderFreightFen(0);
+    std::optional<Fen> goods = payableFen(goodsTotal);
+    return goods ? addFen(goods, orderFreightFen(*goods)) : std::nullopt;
+}
+
 std::string orderPayableText(const pf::Value& goodsTotal) {
-    return oneDecimalYuan(fenOrZero(goodsTotal) + orderFreightFen(fenOrZero(goodsTotal)));
+    return moneyFigureText(orderPayableFen(goodsTotal), oneDecimalYuan);
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Value.h"
@@ -19,7 +20,11 @@ pf::CGSize orderDetailTextSize(const std::string& text, double fontSize, pf::CGF
 // A label of the measured text, its right edge `margin` off the screen's.
 std::shared_ptr<pf::UILabel> rightAlignedLabel(const std::string& text, double fontSize, pf::CGFloat measureWidth,
                                                pf::CGFloat margin, pf::CGFloat y, const pf::UIColor& color);
-// The goods total plus its freight with one decimal ("107.5"), taken in fen.
+// The goods total plus its freight, the figure 实付款 and the bar's 去结算
+// stand on, taken in fen: a missing total counts as none (8.0 to pay); one
+// that is there but does not read as an amount to pay is no figure.
+std::optional<std::int64_t> orderPayableFen(const pf::Value& goodsTotal);
+// That figure with one decimal ("107.5"), or kAmountUnreadable (core/MoneyText.h).
 std::string orderPayableText(const pf::Value& goodsTotal);
 
 }  // namespace qv

@@ -142,7 +142,11 @@ void QVKOrderClearController::creatOrderView() {
     if (title == "去结算" && PaymentConfirmation::isPending(medicineBill(orderText(orderInfo_["orderNo"]))))
         title = "确认中";
     barButton_->setTitle(title, pf::UIControlStateNormal);
-    if (title == "去结算") {
+    // A total that does not read is not paid: said in the bar, the button off.
+    if (title == "去结算" && !moneyButtonLive(orderPayableFen(orderInfo_["totalAmount"]))) {
+        barButton_->setEnabled(false);
+        barButton_->setBackgroundColor(grey(163));
+    } else if (title == "去结算") {
         auto weak = weakSelf<QVKOrderClearController>();
         barButton_->addTarget(shared_from_this(), "pay", payTap_.action([weak](const auto&) {
             if (auto self = weak.lock()) self->pay();

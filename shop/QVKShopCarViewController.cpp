@@ -1,7 +1,5 @@
 #include "shop/QVKShopCarViewController.h"
 
-#include <cmath>
-
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
@@ -10,6 +8,7 @@
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
+#include "shop/ShopMoney.h"
 #include "shop/ShopScreens.h"
 
 namespace qv {
@@ -46,6 +45,9 @@ void QVKShopCarViewController::viewDidLoad() {
         pf::action(*this, "tapAction:", [this](const auto&) { tapAction(); })));
     emptImageView_->setHidden(true);
     view()->addSubview(emptImageView_);
+    unreadableNote_ = listUnreadableNote(mainTableView_->frame(),
+                                         pf::action(*this, "tapAction:", [this](const auto&) { tapAction(); }));
+    view()->addSubview(unreadableNote_);
 }
 
 void QVKShopCarViewController::buildBottomBar() {
@@ -126,21 +128,8 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
     Value answer = shopAnswer(data);
     if (tag == kCartListTag) {
         emptImageView_->setHidden(true);
-        if (answer.containsKey("data") && successIsTrue(answer)) {
-            dataArray_ = Value::array();
-            for (Value line : answer["data"].arrayValue()) {
-                line.setObject(Value("YES"), "isOpen");
-                dataArray_.addObject(line);
-            }
-            if (dataArray_.count() > 0) {
-                changeBtn_->setSelected(true);
-                mainTableView_->reloadData();
-            } else {
-                emptImageView_->setHidden(false);
-            }
-        } else {
-            emptImageView_->setHidden(false);
-        }
+        if (answer.containsKey("data") && successIsTrue(answer)) takeLines(answer, false);
+        else emptImageView_->setHidden(false);
     } else if (tag == kAmountTag) {
         if (!successIsTrue(answer)) {
             loadCarList();
@@ -152,37 +141,44 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
             showOutcomeUnknown();
             return loadCarList();
         }
-        if (successIsTrue(answer)) {
-            // The lines left keep their check marks; one not shown before is
-            // checked, as a load checks every line.
-            Value kept = Value::array();
-            bool all = true;
-            for (Value line : answer["data"].arrayValue()) {
-                Value mark("YES");
-                for (const auto& before : dataArray_.arrayValue())
-                    if (before["id"] == line["id"]) mark = before["isOpen"] == "YES" ? "YES" : "NO";
-                all = all && mark == "YES";
-                line.setObject(mark, "isOpen");
-                kept.addObject(line);
-            }
-            dataArray_ = kept;
-            changeBtn_->setSelected(all);
-        }
+        if (successIsTrue(answer)) return takeLines(answer, true);
         emptImageView_->setHidden(dataArray_.count() > 0);
         mainTableView_->reloadData();
     }
     showTotal();
 }
 
+void QVKShopCarViewController::takeLines(const Value& answer, bool keepMarks) {
+    std::optional<Value> lines = readRows(answer["data"], kCartLineShape);
+    unreadableNote_->setHidden(lines.has_value());
+    // Lines that cannot be read are none of them: no row, no total, no 去结算.
+    Value kept = Value::array();
+    bool all = true;
+    for (Value line : lines.value_or(Value::array()).arrayValue()) {
+        // After a deletion the lines left keep their check marks; one not
+        // shown before is checked, as a load checks every line.
+        Value mark("YES");
+        if (keepMarks)
+            for (const auto& before : dataArray_.arrayValue())
+                if (before["id"] == line["id"]) mark = before["isOpen"] == "YES" ? "YES" : "NO";
+        all = all && mark == "YES";
+        line.setObject(mark, "isOpen");
+        kept.addObject(line);
+    }
+    dataArray_ = kept;
+    if (kept.count() > 0) changeBtn_->setSelected(all);
+    emptImageView_->setHidden(!lines || kept.count() > 0);
+    mainTableView_->reloadData();
+    showTotal();
+}
+
 void QVKShopCarViewController::showTotal() {
-    // The total in fen, so that no sum of prices drifts.
-    Fen total = 0;
-    for (const auto& line : dataArray_.arrayValue())
-        if (line["isOpen"] == "YES")
-            total += std::llround(static_cast<double>(fenOrZero(line["price"])) * line["buyAmount"].doubleValue());
-    std::string text = pf::format("%.1f", static_cast<double>(total) / 100);
+    // The total in fen, so that no sum of prices drifts; one that cannot be
+    // read is said, and offers no 去结算.
+    std::optional<Fen> total = checkedLinesFen(dataArray_);
+    std::string text = moneyFigureText(total, oneDecimalYuan);
     priceLable_->setText(text);
-    bool payable = text != kZero;
+    bool payable = moneyButtonLive(total) && text != kZero;
     accountBtn_->setSelected(payable);
     accountBtn_->setBackgroundColor(payable ? RGB(241, 82, 89) : grey(140));
 }

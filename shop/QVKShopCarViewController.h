@@ -68,6 +68,9 @@ private:
     std::shared_ptr<pf::UITableView> mainTableView_;
     OneTap deleteTap_;  // the lines' delete, made anew with their rows
     std::shared_ptr<pf::UIImageView> emptImageView_;
+    std::shared_ptr<pf::UILabel> unreadableNote_;
+    // The lines of a cart answer, or the note in their place when they cannot be read.
+    void takeLines(const pf::Value& answer, bool keepMarks);
     bool loginOpened_ = false;
 };
 

@@ -9,6 +9,28 @@
 
 namespace qv {
 
+namespace {
+using Kind = RowField::Kind;
+constexpr RowField kCartLine[] = {
+    {"id", Kind::TextOrNumber, true}, {"medicineId", Kind::TextOrNumber, true},
+    {"goodsName", Kind::Text},        {"specifications", Kind::Text},
+    {"imgUrl", Kind::Text},           {"price", Kind::Amount, true},
+    {"buyAmount", Kind::Count, true},
+};
+}  // namespace
+
+const RowShape kCartLineShape = kCartLine;
+
+std::optional<Fen> checkedLinesFen(const pf::Value& lines) {
+    std::optional<Fen> total = 0;
+    for (const auto& line : lines.arrayValue()) {
+        if (!(line["isOpen"] == "YES")) continue;
+        std::optional<std::int64_t> count = wholeCount(line["buyAmount"]);
+        total = addFen(total, count ? timesFen(fenFromYuan(line["price"]), *count) : std::nullopt);
+    }
+    return total;
+}
+
 Fen lineFen(const pf::Value& price, std::int64_t quantity) { return fenOrZero(price) * quantity; }
 
 Fen freightFen(Fen goods) { return goods < kFreeShippingFen ? kFreightFen : 0; }

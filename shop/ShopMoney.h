@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ListAnswer.h"
 #include "core/MoneyText.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Geometry.h"
@@ -19,6 +20,14 @@ class UILabel;
 namespace qv {
 
 inline constexpr Fen kFreightFen = 800, kFreeShippingFen = 10000;
+
+// A cart line as the cart reads it (core/ListAnswer.h): the cart list's
+// `data` is an array of them.
+extern const RowShape kCartLineShape;
+// The sum of the checked lines (`isOpen` "YES"), price times quantity;
+// nullopt when a line's figures cannot be read or the sum leaves the range
+// money reads in (core/MoneyText.h).
+std::optional<Fen> checkedLinesFen(const pf::Value& lines);
 
 // Unit price times quantity.
 Fen lineFen(const pf::Value& price, std::int64_t quantity);

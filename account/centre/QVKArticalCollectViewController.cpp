@@ -1,5 +1,7 @@
 #include "account/centre/QVKArticalCollectViewController.h"
 
+#include "account/centre/CentreLists.h"
+
 #include <cmath>
 
 #include "core/AllMethod.h"
@@ -33,6 +35,11 @@ void QVKArticalCollectViewController::viewDidLoad() {
     mainTableView_->setDataSource(self<QVKArticalCollectViewController>());
     mainTableView_->setTableFooterView(std::make_shared<pf::UIView>());
     view()->addSubview(mainTableView_);
+    unreadableNote_ = listUnreadableNote(mainTableView_->frame(), pf::action(*this, "readAgain", [this](const auto&) {
+                                             pageNumber_ = 1;
+                                             getCollection();
+                                         }));
+    view()->addSubview(unreadableNote_);
     getCollection();
 }
 
@@ -58,18 +65,29 @@ void QVKArticalCollectViewController::afOperationAndObject(pf::HTTPRequestOperat
     int page = object.intValue();
     if (page == requestedPage_) requestedPage_ = 0;
     Value answer = pf::parseJSON(data);
-    // An answer without its page of rows is no answer of none.
-    if (!successIsTrue(answer) || !answer["data"]["pageData"].isArray()) {
+    if (!successIsTrue(answer)) {
         AllMethod::showAltMsg(Value("查询失败"));
         return;
     }
+    // An answer without its page of rows is no answer of none; rows that
+    // cannot be read leave no list: it says so in its place.
+    const std::optional<Value> rows = readPageRows(answer, kSavedArticleRowShape);
+    if (!rows) {
+        collectArray_ = Value::array();
+        totalPage_ = 0;
+        unreadableNote_->setHidden(false);
+        mainTableView_->reloadData();
+        return;
+    }
+    unreadableNote_->setHidden(true);
     Value d = answer["data"];
     double pageSize = d["pageSize"].doubleValue();
     totalPage_ = pageSize > 0 ? static_cast<int>(std::ceil(d["totals"].doubleValue() / pageSize)) : 0;
     // A page that is already listed (an answer that came twice) adds nothing.
     if (page > 1 && page <= pageNumber_) return;
     pageNumber_ = std::max(pageNumber_, page);
-    collectArray_.addObjectsFromArray(d["pageData"]);
+    if (page == 1) collectArray_ = Value::array();
+    collectArray_.addObjectsFromArray(*rows);
     // "None" only once the server has said so: before its answer, or after
     // a failed one, the list is unknown, not empty.
     if (!mainTableView_->emptyDataSet())

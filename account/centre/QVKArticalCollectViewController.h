@@ -44,6 +44,7 @@ private:
     int requestedPage_ = 0;  // the page on its way, 0 for none
     pf::Value collectArray_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> mainTableView_;
+    std::shared_ptr<pf::UILabel> unreadableNote_;
 };
 
 }  // namespace qv

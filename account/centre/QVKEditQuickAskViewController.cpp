@@ -1,5 +1,7 @@
 #include "account/centre/QVKEditQuickAskViewController.h"
 
+#include "account/centre/CentreLists.h"
+
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/BlockObject.h"
@@ -57,6 +59,13 @@ void QVKEditQuickAskViewController::resfreshNotification(const pf::NSNotificatio
 
 void QVKEditQuickAskViewController::initTableView() {
     mytableView_ = addEntryTable(self<QVKEditQuickAskViewController>(), buildHeadView());
+    pf::CGRect below = mytableView_->frame();
+    pf::CGFloat head = mytableView_->tableHeaderView()->frame().size.height;
+    below.origin.y += head;
+    below.size.height -= head;
+    unreadableNote_ = listUnreadableNote(
+        below, pf::action(*this, "searchContactPerson", [this](const auto&) { searchContactPerson(); }));
+    view()->addSubview(unreadableNote_);
 }
 
 std::shared_ptr<pf::UIView> QVKEditQuickAskViewController::buildHeadView() {
@@ -91,8 +100,12 @@ void QVKEditQuickAskViewController::afOperationAndObject(pf::HTTPRequestOperatio
                                                          const Value&) {
     Value answer = pf::parseJSON(data);
     if (tag == kQuickAskListTag) {
-        if (answer.containsKey("data") && successIsTrue(answer) && answer["data"].isArray()) {
-            currArr_ = answer["data"];
+        if (answer.containsKey("data") && successIsTrue(answer)) {
+            // Members that cannot be read are none of them: the list says so
+            // in its place, and no row offers to edit or delete one.
+            std::optional<Value> rows = readRows(answer["data"], kFamilyRowShape);
+            currArr_ = rows.value_or(Value::array());
+            unreadableNote_->setHidden(rows.has_value());
             mytableView_->reloadData();
         } else {
             // The members listed stay.

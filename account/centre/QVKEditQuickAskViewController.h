@@ -68,7 +68,8 @@ private:
     pf::Value currArr_ = pf::Value::array();
     TransValueBlock transValueBlock_;
     std::shared_ptr<pf::UITableView> mytableView_;
-    OneTap deleteTap_;  // the rows' 删除, made anew with their rows
+    std::shared_ptr<pf::UILabel> unreadableNote_;  // below the add button, over the rows
+    OneTap deleteTap_;                             // the rows' 删除, made anew with their rows
     // Last, so that it goes first: no notification reaches a half-gone object.
     pf::NotificationObservers observers_;
 };

@@ -1,5 +1,7 @@
 #include "account/centre/QVKMyCollectionViewController.h"
 
+#include "account/centre/CentreLists.h"
+
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
@@ -42,6 +44,9 @@ void QVKMyCollectionViewController::viewDidLoad() {
     auto footer = std::make_shared<pf::RefreshFooter>();
     footer->setRefreshingTarget(pf::action(*this, "loadMoreData", [this](const auto&) { loadMoreData(); }));
     mainTableView_->setRefreshFooter(footer);
+    unreadableNote_ = listUnreadableNote(
+        mainTableView_->frame(), pf::action(*this, "reloadList", [this](const auto&) { viewWillAppear(false); }));
+    view()->addSubview(unreadableNote_);
 }
 
 void QVKMyCollectionViewController::viewWillAppear(bool) {
@@ -72,12 +77,20 @@ void QVKMyCollectionViewController::afOperationAndObject(pf::HTTPRequestOperatio
         footer->endRefreshing();
     }
     if (!answer.containsKey("data")) return;
-    if (tag == kFirstTag && ok) {
-        dataArray_ = answer["data"]["pageData"];
+    const std::optional<Value> rows = readPageRows(answer, kFollowedDoctorRowShape);
+    if (ok && !rows) {
+        // A page that cannot be read leaves no list to show: said in its place.
+        dataArray_ = Value::array();
+        docNumber_ = 0;
+        if (footer && footer->isRefreshing()) footer->endRefreshing();
+        unreadableNote_->setHidden(false);
+    } else if (tag == kFirstTag && ok) {
+        dataArray_ = *rows;
         docNumber_ = static_cast<int>(dataArray_.count());
+        unreadableNote_->setHidden(true);
     } else if (tag == kMoreTag && ok) {
         pageNum_ = std::max(pageNum_, object.intValue());
-        takeMorePage(answer["data"]["pageData"]);
+        takeMorePage(*rows);
         if (footer) {
             if (logo_ == kEndOfList) footer->endRefreshingWithNoMoreData();
             else footer->endRefreshing();

@@ -48,6 +48,7 @@ private:
     int docNumber_ = 0;
     pf::Value dataArray_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> mainTableView_;
+    std::shared_ptr<pf::UILabel> unreadableNote_;
 };
 
 }  // namespace qv

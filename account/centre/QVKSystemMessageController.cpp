@@ -1,5 +1,7 @@
 #include "account/centre/QVKSystemMessageController.h"
 
+#include "account/centre/CentreLists.h"
+
 #include "account/centre/QVKmyMessageCell.h"
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
@@ -35,6 +37,9 @@ void QVKSystemMessageController::viewDidLoad() {
     messageTableView_->setDataSource(self<QVKSystemMessageController>());
     messageTableView_->setDelegate(self<QVKSystemMessageController>());
     view()->addSubview(messageTableView_);
+    unreadableNote_ = listUnreadableNote(messageTableView_->frame(),
+                                         pf::action(*this, "loadData", [this](const auto&) { loadData(); }));
+    view()->addSubview(unreadableNote_);
 }
 
 void QVKSystemMessageController::viewWillAppear(bool) { loadData(); }
@@ -73,9 +78,12 @@ void QVKSystemMessageController::afOperationAndObject(pf::HTTPRequestOperation&,
         return;
     }
     if (tag == kSystemListTag) {
-        dataArray_ = Value::array();
+        // No page is no message; a page of the wrong type is none of them,
+        // said in the list's place.
         Value pageData = answer["data"]["pageData"];
-        if (pageData.isArray()) dataArray_.addObjectsFromArray(pageData);
+        std::optional<Value> rows = pageData.isNilOrNull() ? Value::array() : readRows(pageData, kMessageRowShape);
+        dataArray_ = rows.value_or(Value::array());
+        unreadableNote_->setHidden(rows.has_value());
         messageTableView_->reloadData();
     } else if (tag == kSystemReadTag) {
         if (codeId_ == "D") messageDetailReply();

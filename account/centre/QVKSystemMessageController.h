@@ -46,6 +46,7 @@ private:
     pf::Value dataArray_;
     pf::Value orderNo_;
     std::shared_ptr<pf::UITableView> messageTableView_;
+    std::shared_ptr<pf::UILabel> unreadableNote_;
 };
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "account/centre/QVKTotalMessageViewController.h"
 
+#include "account/centre/CentreLists.h"
+
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
@@ -78,6 +80,9 @@ void QVKTotalMessageViewController::createEmptyView() {
     emptImageView_->addGestureRecognizer(std::make_shared<pf::UITapGestureRecognizer>(
         pf::action(*this, "tapAction:", [this](const auto&) { tapAction(); })));
     view()->addSubview(emptImageView_);
+    unreadableNote_ = listUnreadableNote(
+        messageTableView_->frame(), pf::action(*this, "refreshMessages", [this](const auto&) { refreshMessages(); }));
+    view()->addSubview(unreadableNote_);
 }
 
 void QVKTotalMessageViewController::loadMessage() {
@@ -137,8 +142,18 @@ void QVKTotalMessageViewController::afOperationAndObject(pf::HTTPRequestOperatio
 }
 
 void QVKTotalMessageViewController::listAnswer(const Value& answer, long page) {
-    if (successIsTrue(answer) && answer["data"].isDict()) {
+    const std::optional<Value> rows = readPageRows(answer, kMessageRowShape);
+    if (successIsTrue(answer) && !rows) {
+        // Said in the list's place: no rows made of part of the answer, and
+        // no empty list either.
+        messageTotalArr_ = Value::array();
+        loadedPageNo_ = 0;
+        emptImageView_->setHidden(true);
+        unreadableNote_->setHidden(false);
+        messageTableView_->reloadData();
+    } else if (successIsTrue(answer)) {
         Value data = answer["data"];
+        unreadableNote_->setHidden(true);
         pageSize_ = data["pageSize"].integerValue();
         loadedPageNo_ = page;
         if (data["totals"].integerValue() <= 0) {
@@ -146,7 +161,7 @@ void QVKTotalMessageViewController::listAnswer(const Value& answer, long page) {
         } else {
             emptImageView_->setHidden(true);
             if (isRefresh_) messageTotalArr_ = Value::array();
-            for (const auto& record : data["pageData"].arrayValue()) messageTotalArr_.addObject(record);
+            messageTotalArr_.addObjectsFromArray(*rows);
         }
         messageTableView_->reloadData();
     } else {

@@ -65,6 +65,7 @@ private:
     pf::Value orderNo_;
     std::shared_ptr<pf::UITableView> messageTableView_;
     std::shared_ptr<pf::UIImageView> emptImageView_;
+    std::shared_ptr<pf::UILabel> unreadableNote_;
 };
 
 }  // namespace qv

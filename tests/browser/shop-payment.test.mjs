@@ -3,7 +3,8 @@
 // shown with the order number and amount; from the order's detail the
 // partner's link completes the payment, its link back reaches the
 // application's web view, and the detail then shows it paid; a paid order's
-// parcel is followed. Screenshots go to <build>/browser/.
+// parcel is followed. A completed order's row totals what its detail shows
+// paid. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -73,6 +74,35 @@ test('a medicine order is paid at the partner\'s gateway and its parcel followed
   await shows('顺丰速运');
   await shows('【药房仓库】顺丰速运已收取快件');
   await page.screenshot({ path: path.join(shots, 'shop-logistics.png') });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('a completed medicine order\'s row totals what its detail shows paid', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+
+  // 已完成 → M2016060404: two 60.00 packs, 120.00 from 100 on carries no freight.
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('复方丹参片');
+  await button('已完成').click();
+  await shows('钙尔奇D片');
+  await shows('合计:￥120.00（含运费￥0.0）');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'shop-completed-row.png') });
+  await screen.getByText('钙尔奇D片', { exact: true }).first().click();
+  await shows('订单详情');
+  await shows('M2016060404');
+  await shows('¥0.0');
+  await shows('¥ 120.0');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'shop-completed-detail.png') });
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -263,7 +263,8 @@ export async function idleConnections(port, count) {
 // faults: QELVORA_ALIPAY_NOTICEFAULT...).
 //
 // With `{ proxied: true }`, the application reaches the product server, the
-// hospitals' service and the pharmacy's payment through fault proxies
+// hospitals' service, the pharmacy's payment and the wallets' servers
+// (`alipay`, `weChatPay`) through fault proxies
 // (faultproxy.mjs), answered as `started.proxies.product.set({ mode: 'delay',
 // ms: 4000 })` and so on: slow, failing or garbled servers.
 export async function startApplication(extra = {}, { proxied = false } = {}) {
@@ -303,7 +304,8 @@ async function startOnFreePorts(extra, proxied) {
   const appEnv = { ...env };
   if (proxied) {
     const fronted = { product: ['QELVORA_SERVER_PRODUCT', 'QELVORA_SERVER_LOCALTEST'],
-      hospital: ['QELVORA_SERVER_HOSPITALCENTRAL'], pharmacyPay: ['QELVORA_PHARMACYPAY_BASE'] };
+      hospital: ['QELVORA_SERVER_HOSPITALCENTRAL'], pharmacyPay: ['QELVORA_PHARMACYPAY_BASE'],
+      alipay: ['QELVORA_ALIPAY_BASE'], weChatPay: ['QELVORA_WECHATPAY_BASE'] };
     for (const [name, keys] of Object.entries(fronted)) {
       proxies[name] = await startFaultProxy(0, env[keys[0]]);
       proxyList.push(proxies[name]);

@@ -16,6 +16,7 @@ constexpr RowField kLine[] = {{"name", Kind::Text}, {"price", Kind::Amount}};
 constexpr RowField kRow[] = {{"id", Kind::TextOrNumber, true},
                              {"title", Kind::Text},
                              {"cost", Kind::Amount},
+                             {"count", Kind::Count},
                              {"lines", Kind::Rows, false, kLine}};
 
 std::optional<Value> read(const char* answer) { return qv::readPageRows(pf::parseJSON(answer), kRow); }
@@ -31,6 +32,9 @@ TEST(ListAnswer, RowsOfTheShapeAreRead) {
         {R"({"success":"true","data":{"pageData":[{"id":"1","title":null,"cost":"12.50","other":[1],)"
          R"("lines":[{"name":"药","price":19.25}]}]}})",
          1},
+        // A count as a number, a whole double or a text of digits.
+        {R"({"success":"true","data":{"pageData":[{"id":"1","count":2},{"id":"2","count":"3"},{"id":3,"count":4.0}]}})",
+         3},
     };
     for (const Case& c : cases) {
         auto rows = read(c.answer);
@@ -53,6 +57,11 @@ TEST(ListAnswer, AnythingElseIsUnreadable) {
              R"({"success":"true","data":{"pageData":[{"id":true}]}})",            // a flag for an identity
              R"({"success":"true","data":{"pageData":[{"id":"1","title":42}]}})",  // a number for a text
              R"({"success":"true","data":{"pageData":[{"id":"1","cost":"abc"}]}})",            // no amount
+             R"({"success":"true","data":{"pageData":[{"id":"1","cost":-1e308}]}})",           // beyond any amount
+             R"({"success":"true","data":{"pageData":[{"id":"1","count":-1}]}})",              // below none
+             R"({"success":"true","data":{"pageData":[{"id":"1","count":1.5}]}})",             // not whole
+             R"({"success":"true","data":{"pageData":[{"id":"1","count":"2.5"}]}})",           // nor as a text
+             R"({"success":"true","data":{"pageData":[{"id":"1","count":"two"}]}})",           // no count
              R"({"success":"true","data":{"pageData":[{"id":"1","lines":"x"}]}})",             // lines as a text
              R"({"success":"true","data":{"pageData":[{"id":"1","lines":[{"price":[]}]}]}})",  // a line amiss
          })

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/MoneyText.h"
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
 #include "peers/AlipayPeer.h"
@@ -697,3 +698,89 @@ TEST_F(RegistrationTest, ALockedNumberBeingConfirmedIsNotOfferedForPaymentOnItsD
 }
 
 }  // namespace
+
+namespace registrationtest_money {
+
+using namespace hospitaltest;
+using pf::Value;
+
+// A registration of the hospital's list (20206) with the registerId and fee given.
+std::string registrationItem(const std::string& registerId, const std::string& fee) {
+    return "<OPRegisterInfo><registerId>" + registerId +
+           "</registerId><registerState>已挂号</registerState><stateCode>A</stateCode><seqCode>1</seqCode>"
+           "<registerDate>2026-12-14</registerDate><departmentName>心内科</departmentName><doctorName>李明华</"
+           "doctorName>"
+           "<doctorSessType>专家门诊</doctorSessType><admitDate>2026-12-15</admitDate><sessionName>上午</sessionName>"
+           "<admitTimeRange>08:00-11:30</admitTimeRange><feeSum>" +
+           fee + "</feeSum></OPRegisterInfo>";
+}
+
+std::string lockedItem(const std::string& fee) {
+    return "<LockOrder><HISTradeNo>HIS9</HISTradeNo><Fee>" + fee +
+           "</Fee><admDate>2026-12-15</admDate><doctorName>王强</doctorName><doctorSessType>普通门诊</doctorSessType>"
+           "</LockOrder>";
+}
+
+std::string answerOf(const std::string& items) {
+    return "<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>" + items +
+           "</ResultList></Response>";
+}
+
+// A registration that names no registerId, or whose fee does not read, is
+// offered no refund on its row nor on its detail, and no 20207 leaves
+// without a registerId; a locked number whose fee does not read is not
+// offered for payment.
+TEST_F(HospitalTest, RecordsOfferNoRefundOrPaymentTheyCannotName) {
+    struct Case {
+        const char* what;
+        std::string registerId, fee;
+        std::string feeShown;
+        bool refund;
+    } cases[] = {
+        {"a registration as the hospital sends it", "REG9", "15.00", "￥15.00", true},
+        {"no registerId", "", "15.00", "￥15.00", false},
+        {"a fee beyond any amount", "REG9", "-1e308", qv::kAmountUnreadable, false},
+        {"a fee below none", "REG9", "-15.00", qv::kAmountUnreadable, false},
+        {"a fee that is no amount", "REG9", "十五元", qv::kAmountUnreadable, false},
+    };
+    readyWithCards();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hospital.setAnswer("20206", answerOf(registrationItem(c.registerId, c.fee)));
+        hospital.setAnswer("20709", answerOf(lockedItem(c.fee)));
+        auto records = std::make_shared<qv::QVKSearchRegViewController>();
+        showInNavigation(records);
+        settle();
+        auto table = pf::visibleViewOfClass<pf::UITableView>();
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->numberOfRowsInSection(1), 1);
+        const std::string registration = rowText(table, pf::NSIndexPath::indexPathForRow(0, 1));
+        EXPECT_NE(registration.find(c.feeShown), std::string::npos) << registration;
+        EXPECT_EQ(registration.find("申请退款") != std::string::npos, c.refund) << registration;
+        // The locked number's fee is shown and paid by the same rule.
+        const std::string locked = rowText(table, pf::NSIndexPath::indexPathForRow(0, 0));
+        EXPECT_NE(locked.find(c.feeShown), std::string::npos) << locked;
+        EXPECT_EQ(locked.find("立即付款") != std::string::npos, c.feeShown != qv::kAmountUnreadable) << locked;
+
+        pf::UIEvents::selectRow(table, pf::NSIndexPath::indexPathForRow(0, 1));
+        finish();
+        ASSERT_TRUE(top<qv::QVKOrderDetailViewController>());
+        EXPECT_TRUE(seenPart(c.feeShown == qv::kAmountUnreadable ? c.feeShown : c.fee));
+        EXPECT_EQ(static_cast<bool>(pf::Inspector::buttonWithTitle("申请退款")), c.refund);
+        nav->popViewControllerAnimated(false);
+        finish();
+
+        if (c.registerId.empty()) {
+            // Asked all the same, through the row's question or the detail's
+            // call, nothing leaves.
+            hospital.clearRequests();
+            records->backPay(0);
+            pf::UIEvents::chooseAlertButton("是");
+            records->backPayEvent(Value::dict({{"registerId", ""}, {"stateCode", "A"}, {"feeSum", "15.00"}}));
+            settle();
+            EXPECT_TRUE(requests("20207").empty());
+        }
+    }
+}
+
+}  // namespace registrationtest_money

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Look.h"
+#include "core/MoneyText.h"
 #include "shop/QVKAddressCell.h"
 #include "shop/QVKPriceCell.h"
 #include "shop/QVKTotalsCell.h"
@@ -36,7 +37,9 @@ TEST_F(OrderDetailCellsTest, TotalsApplyTheFreightRule) {
                  {Value(100), {"商品总额", "运费", "¥100", "¥0.0"}, {"¥ 100.0", "实付款:"}},
                  {Value("250"), {"商品总额", "运费", "¥250", "¥0.0"}, {"¥ 250.0", "实付款:"}},
                  {Value(), {"商品总额", "运费", "¥", "¥8.0"}, {"¥ 8.0", "实付款:"}},
-                 {Value("abc"), {"商品总额", "运费", "¥abc", "¥8.0"}, {"¥ 8.0", "实付款:"}}};
+                 // A total that does not read is no amount paid.
+                 {Value("abc"), {"商品总额", "运费", "¥abc", "¥8.0"}, {qv::kAmountUnreadable, "实付款:"}},
+                 {Value("-20"), {"商品总额", "运费", "¥-20", "¥8.0"}, {qv::kAmountUnreadable, "实付款:"}}};
     for (const auto& c : cases) {
         qv::QVKPriceCell price;
         price.init(c.total);

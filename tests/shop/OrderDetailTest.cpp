@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "core/MoneyText.h"
 #include "core/PaymentConfirmation.h"
 #include "core/ServerBase.h"
+#include "orders/OrderLists.h"
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "peers/PharmacyPayPeer.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/UIEvents.h"
@@ -70,6 +73,24 @@ TEST_F(OrderDetailTest, OpensTheOrderByItsNumberWithItsRowsAndBar) {
     EXPECT_TRUE(seen("46.5")) << "the amount in the bar";
 }
 
+// The demo's orders agree with themselves: what an order's row in the
+// orders tab totals (its shareAmount, with the freight of its goods) is what
+// its detail shows paid (实付款) and charged as freight.
+TEST_F(OrderDetailTest, EveryDemoOrderShowsOnItsDetailTheTotalItsRowShows) {
+    const Value orders = demo.medicineOrders("10001");
+    ASSERT_GT(orders.count(), 0u);
+    for (const Value& order : orders.arrayValue()) {
+        const std::string orderNo = order["orderNo"].str();
+        SCOPED_TRACE(orderNo);
+        afresh();
+        openOrder(orderNo.c_str());
+        const std::optional<qv::Fen> total = qv::fenFromYuan(order["shareAmount"]);
+        ASSERT_TRUE(total);
+        EXPECT_TRUE(seen("¥ " + qv::oneDecimalYuan(*total))) << "实付款 as the row's 合计";
+        EXPECT_TRUE(seen("¥" + qv::oneDecimalYuan(qv::medicineFreightFen(order)))) << "运费 as the row's";
+    }
+}
+
 TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
     struct Case {
         Value total;
@@ -91,6 +112,15 @@ TEST_F(OrderDetailTest, TheBarFollowsTheTotalTheStatusAndTheCancel) {
         EXPECT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), c.button) << c.amount;
         // No lines: the number, address and totals only.
         EXPECT_EQ(table()->numberOfRowsInSection(1), 0);
+    }
+    // A total that does not read is said, and 去结算 takes no tap.
+    for (const Value& total : {Value("abc"), Value(-1e308)}) {
+        afresh();
+        answerDetail(Value::dict({{"orderNo", "M9"}, {"status", "0"}, {"totalAmount", total}}), Value());
+        auto screen = openOrder("M9");
+        EXPECT_TRUE(seen(qv::kAmountUnreadable)) << total.description();
+        ASSERT_TRUE(barButton());
+        EXPECT_FALSE(barButton()->isEnabled()) << total.description();
     }
     // A refused detail: no lines and no bar, nothing to pay.
     afresh();
@@ -175,9 +205,11 @@ TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) 
     EXPECT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "已支付");
 }
 
-// From the partner's page on, the order is pending (a kill keeps it so);
-// left before its return page, the person paid nothing there and the order
-// is payable again.
+// From the partner's page on, the order is pending; left before its return
+// page, the person paid nothing there and the order is payable again. A
+// restart keeps it pending only once the page went on to the partner's
+// gateway (its link that pays): killed with the page merely up, the order is
+// payable at once.
 TEST_F(OrderDetailTest, TheOrderIsPendingWhileThePartnersPageIsUp) {
     auto screen = openOrder("M2016060101");
     ASSERT_TRUE(pf::UIEvents::tap(barButton()));
@@ -192,6 +224,22 @@ TEST_F(OrderDetailTest, TheOrderIsPendingWhileThePartnersPageIsUp) {
     EXPECT_FALSE(qv::PaymentConfirmation::isPending(qv::medicineBill("M2016060101")));
     ASSERT_TRUE(pf::UIEvents::tap(barButton()));
     awaitGateway(2);
+    until([&] { return partnersPage() != nullptr; }, "the partner's page again");
+    finishAnimations();
+
+    afresh();
+    pf::NSUserDefaults::standardUserDefaults().reload();
+    EXPECT_FALSE(qv::PaymentConfirmation::isPending(qv::medicineBill("M2016060101"))) << "killed with the page up";
+
+    openOrder("M2016060101");
+    ASSERT_TRUE(pf::UIEvents::tap(barButton()));
+    awaitGateway(3);
+    until([&] { return partnersPage() != nullptr; }, "the partner's page once more");
+    finishAnimations();
+    ASSERT_TRUE(pf::visibleViewOfClass<pf::UIWebView>()->clickLink(gateway.lastConfirmLink()));
+    afresh();
+    pf::NSUserDefaults::standardUserDefaults().reload();
+    EXPECT_TRUE(qv::PaymentConfirmation::isPending(qv::medicineBill("M2016060101"))) << "killed after its link";
 }
 
 // The partner's return page is the partner's word, not the server's: the

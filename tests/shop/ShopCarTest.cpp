@@ -4,7 +4,9 @@
 // cart, and the cart without a signed-in user.
 #include <gtest/gtest.h>
 
+#include "core/ListAnswer.h"
 #include "core/Look.h"
+#include "core/MoneyText.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/ViewFinders.h"
 #include "shop/QVKShopCarTableViewCell2.h"
@@ -311,6 +313,62 @@ TEST_F(ShopCarTest, AFailedListShowsTheEmptyViewAndARowOpensItsMedicine) {
     auto detail = top();
     EXPECT_TRUE(detail->isKindOfClass("QVKMedicineInfoViewController"));
     EXPECT_EQ(detail->valueForKey("medicineId"), Value(1002));
+}
+
+TEST_F(ShopCarTest, LinesOfTheWrongTypeSayTheCartCannotBeReadAndOfferNoCheckout) {
+    auto with = [](const char* key, Value v) {
+        Value l = line("7", "1002", "16.8", 1);
+        l.setObject(std::move(v), key);
+        return Value::array({line("8", "1001", "12.5", 2), l});
+    };
+    struct Case {
+        const char* what;
+        Value data;
+    } cases[] = {
+        {"no array", Value("none")},
+        {"a line that is no dictionary", Value::array({line("8", "1001", "12.5", 2), Value(7)})},
+        {"no line id", with("id", Value())},
+        {"a price that is no amount", with("price", Value("abc"))},
+        {"a price beyond any amount", with("price", Value(-1e308))},
+        {"no price", with("price", Value())},
+        {"a quantity that is no count", with("buyAmount", Value("two"))},
+        {"a quantity below none", with("buyAmount", Value(-3))},
+        {"a name that is no text", with("goodsName", Value(7))},
+    };
+    std::shared_ptr<QVKShopCarViewController> cart;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        answerCart(c.data);
+        cart = openCart();
+        EXPECT_TRUE(seen(qv::kListUnreadable));
+        EXPECT_EQ(cart->dataArray().count(), 0u);
+        EXPECT_FALSE(emptyView()) << "not an empty cart";
+        EXPECT_EQ(total(cart), "0.0");
+        EXPECT_FALSE(checkout()->isSelected());
+    }
+    // A tap on the note reads the cart again.
+    answerCart(Value::array({line("7", "1002", "16.8", 1)}));
+    std::size_t loads = sent("cart/cartList/");
+    ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable)));
+    awaitShopRequests("cart/cartList/", loads + 1);
+    EXPECT_FALSE(seen(qv::kListUnreadable));
+    EXPECT_EQ(total(cart), "16.8");
+    EXPECT_TRUE(checkout()->isSelected());
+}
+
+TEST_F(ShopCarTest, ATotalBeyondAnyAmountIsSaidAndOffersNoCheckout) {
+    // Each line reads; their sum is past what an amount may be.
+    answerCart(Value::array({line("7", "1002", "9000000000", 99), line("8", "1001", "12.5", 2)}));
+    auto cart = openCart();
+    EXPECT_EQ(total(cart), qv::kAmountUnreadable);
+    EXPECT_FALSE(checkout()->isSelected());
+    ASSERT_TRUE(pf::UIEvents::tap(checkout()));
+    EXPECT_EQ(top(), cart);
+    // Without that line the total reads again and can be checked out.
+    ASSERT_TRUE(pf::UIEvents::tap(cellAt(cart, 0)->gouBtn()));
+    EXPECT_EQ(total(cart), "25.0");
+    EXPECT_TRUE(checkout()->isSelected());
 }
 
 TEST_F(ShopCarTest, WithoutAUserTheCartSendsNothingAndOpensTheLoginOnce) {

@@ -1,11 +1,14 @@
 // The me tab's lists (family members, messages, balances) say that a load
 // failed (the server's error, a broken answer, a stall) in the user centre's
-// words, and keep what they listed.
+// words, and keep what they listed. A list whose rows are read through the
+// one list reader says an answer of the wrong type cannot be read, in the
+// list's place, and lists nothing of it.
 #include <gtest/gtest.h>
 
 #include "account/centre/QVKAccountViewController.h"
 #include "account/centre/QVKEditQuickAskViewController.h"
 #include "account/centre/QVKTotalMessageViewController.h"
+#include "core/ListAnswer.h"
 #include "platform/ui/ViewFinders.h"
 #include "tests/account/centre/CentreTest.h"
 
@@ -66,19 +69,20 @@ TEST_F(FailedListsTest, EachListSaysItsLoadFailedAndKeepsItsRows) {
         const char* listed;  // a text shown once the first load came
         std::function<void(VC&)> again;
         const char* says;
+        bool readsRows;  // through core/ListAnswer.h
     };
     const List lists[] = {
         {"family", kFamily, [] { return std::make_shared<qv::QVKEditQuickAskViewController>(); }, "李芳",
-         [](VC& v) { static_cast<qv::QVKEditQuickAskViewController&>(v).searchContactPerson(); }, "查询失败"},
+         [](VC& v) { static_cast<qv::QVKEditQuickAskViewController&>(v).searchContactPerson(); }, "查询失败", true},
         {"messages", kMessages, [] { return std::make_shared<qv::QVKTotalMessageViewController>(); }, "通知3",
-         [](VC& v) { static_cast<qv::QVKTotalMessageViewController&>(v).refreshMessages(); }, "获取消息失败"},
+         [](VC& v) { static_cast<qv::QVKTotalMessageViewController&>(v).refreshMessages(); }, "获取消息失败", true},
         {"balances", kBalances,
          [] {
              auto screen = std::make_shared<qv::QVKAccountViewController>();
              screen->setIndex("1");
              return screen;
          },
-         "咨询支出", [](VC& v) { static_cast<qv::QVKAccountViewController&>(v).loadMoreLBData(); }, "查询失败"},
+         "咨询支出", [](VC& v) { static_cast<qv::QVKAccountViewController&>(v).loadMoreLBData(); }, "查询失败", false},
     };
     for (const List& list : lists) {
         for (Failure failure : qvtest::kFailures) {
@@ -98,10 +102,66 @@ TEST_F(FailedListsTest, EachListSaysItsLoadFailedAndKeepsItsRows) {
             awaitFailure(
                 failure, [this] { return server.requests().size(); }, asked + 1);
 
+            if (list.readsRows && failure == Failure::WrongTypes) {
+                EXPECT_TRUE(seen(qv::kListUnreadable));
+                EXPECT_FALSE(seen(list.listed));
+                EXPECT_EQ(qvtest::saidSince(mark), std::vector<std::string>{});
+                continue;
+            }
+            EXPECT_FALSE(seen(qv::kListUnreadable));
             EXPECT_EQ(listShown(), shown);
             EXPECT_TRUE(seen(list.listed));
             EXPECT_EQ(qvtest::saidSince(mark), std::vector<std::string>{list.says});
             server.releaseStalls();
+        }
+    }
+}
+
+// Rows of the wrong type make no rows (no member to edit or delete, no
+// message to open): the list says it cannot be read, and a tap on the note
+// reads it again.
+TEST_F(FailedListsTest, RowsOfTheWrongTypeSayTheListCannotBeRead) {
+    using VC = pf::UIViewController;
+    struct List {
+        const char* name;
+        std::string route;
+        std::function<std::shared_ptr<VC>()> make;
+        std::function<Value(const Value& rows)> answered;
+        Value good;
+        const char* listed;
+    };
+    const Value member = Value::dict({{"id", 2}, {"name", "李芳"}, {"gender_code", "2"}, {"age", 33}});
+    const Value message = Value::dict({{"id", 3}, {"code_id", "G"}, {"title", "通知3"}, {"status", 1}});
+    const List lists[] = {
+        {"family", kFamily, [] { return std::make_shared<qv::QVKEditQuickAskViewController>(); },
+         [](const Value& rows) { return rows; }, Value::array({member, member}), "李芳"},
+        {"messages", kMessages, [] { return std::make_shared<qv::QVKTotalMessageViewController>(); },
+         [](const Value& rows) {
+             return Value::dict({{"totals", 3}, {"pageSize", 1}, {"pageData", rows}});
+         },
+         Value::array({message}), "通知3"},
+    };
+    const Value wrong[] = {
+        Value::array({Value(1), Value("x")}),
+        Value::array({Value::dict({{"name", "无编号"}, {"title", "无编号"}})}),
+        Value::array({Value::dict({{"id", 1}, {"name", 1e308}, {"title", 1e308}})}),
+        Value::array({Value::dict({{"id", 1}, {"age", Value::array({35})}, {"content", Value::dict({{"a", 1}})}})}),
+    };
+    for (const List& list : lists) {
+        for (const Value& rows : wrong) {
+            SCOPED_TRACE(std::string(list.name) + " " + rows.description());
+            startAfresh();
+            server.route("GET", list.route, ok(list.answered(rows)));
+            push(list.make());
+            until([&] { return seen(qv::kListUnreadable); }, "the note");
+            EXPECT_EQ(listShown().find_first_not_of("0,"), std::string::npos) << listShown();
+            EXPECT_FALSE(seen("删除"));
+            EXPECT_TRUE(alertMessages().empty());
+
+            server.route("GET", list.route, ok(list.answered(list.good)));
+            ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable)));
+            until([&] { return seen(list.listed); }, "the list read again");
+            EXPECT_FALSE(seen(qv::kListUnreadable));
         }
     }
 }

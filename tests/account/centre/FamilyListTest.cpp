@@ -57,22 +57,19 @@ TEST_F(FamilyMembersTest, AnAgeThatDoesNotReadAsOneIsLeftEmpty) {
     }
 }
 
-// A member's values that make no sense (missing, a number where a text
-// belongs, a number out of sense) leave their place empty on every row:
-// never "(null)", "<null>" or a raw number such as 1e+308.
+// A member's values that make no sense (missing, a number out of sense)
+// leave their place empty on every row: never "(null)", "<null>" or a raw
+// number such as 1e+308. (A number where the name's text belongs makes the
+// list unreadable: FailedListsTest.)
 TEST_F(FamilyMembersTest, JunkValuesLeaveTheirPlaceEmpty) {
     struct Case {
         const char* key;
         Value value;  // nil: the key missing
         std::string phoneShown;
     } cases[] = {
-        {"telephone", Value(), ""},
-        {"telephone", Value::null(), ""},
-        {"telephone", Value(1e308), ""},
-        {"telephone", Value(-5), ""},
-        {"telephone", Value("(null)"), ""},
-        {"telephone", Value(13800000000), "13800000000"},
-        {"name", Value(1e308), "13800000000"},
+        {"telephone", Value(), ""},         {"telephone", Value::null(), ""},
+        {"telephone", Value(1e308), ""},    {"telephone", Value(-5), ""},
+        {"telephone", Value("(null)"), ""}, {"telephone", Value(13800000000), "13800000000"},
         {"name", Value(), "13800000000"},
     };
     for (const Case& c : cases) {

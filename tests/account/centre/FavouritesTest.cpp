@@ -4,6 +4,7 @@
 
 #include "account/centre/QVKArticalCollectViewController.h"
 #include "account/centre/QVKMyCollectionViewController.h"
+#include "core/ListAnswer.h"
 #include "platform/ui/PlaceholderTableViewCell.h"
 #include "tests/account/centre/CentreTest.h"
 
@@ -131,7 +132,10 @@ TEST_F(FavouritesTest, AFailedFirstPageIsNoEmptyList) {
         push(std::make_shared<qv::QVKArticalCollectViewController>());
         awaitFailure(
             failure, [this] { return server.requests().size(); }, asked + 1);
-        EXPECT_EQ(alertMessages(), (std::vector<std::string>{"查询失败"}));
+        // An answer of the wrong type is said in the list's place.
+        const bool wrongTypes = failure == qvtest::Failure::WrongTypes;
+        EXPECT_EQ(alertMessages(), wrongTypes ? std::vector<std::string>{} : std::vector<std::string>{"查询失败"});
+        EXPECT_EQ(seen(qv::kListUnreadable), wrongTypes);
         EXPECT_FALSE(pf::Inspector::viewWithText("没有收藏文章"));
         server.releaseStalls();
     }
@@ -169,3 +173,46 @@ TEST_F(FavouritesTest, FollowedDoctorsEndAtTheFirstRepeatedDoctor) {
 }
 
 }  // namespace
+
+namespace favourites_rows {
+
+// Rows of the wrong type make no rows: the list says it cannot be read in
+// its place, and a tap on the note reads it again.
+TEST_F(FavouritesTest, RowsOfTheWrongTypeSayTheListCannotBeRead) {
+    struct Screen {
+        const char* name;
+        std::string route;
+        std::function<std::shared_ptr<pf::UIViewController>()> make;
+        Value good;
+    };
+    const Screen screens[] = {
+        {"saved articles", kArticles + "{page}/15",
+         [] { return std::make_shared<qv::QVKArticalCollectViewController>(); }, articles(1, 2)},
+        {"followed doctors", kDoctors + "{page}/10",
+         [] { return std::make_shared<qv::QVKMyCollectionViewController>(); }, doctors({"D1", "D2"})},
+    };
+    const Value wrong[] = {
+        Value::array({Value(1), Value(2)}),
+        Value::array({Value::dict({{"title", "无编号"}, {"name", "无编号"}})}),
+        Value::array({Value::dict({{"id", "1"}, {"doctor_id", "D1"}, {"title", 7}, {"name", 7}})}),
+    };
+    for (const Screen& s : screens) {
+        for (const Value& rowsSent : wrong) {
+            SCOPED_TRACE(std::string(s.name) + " " + rowsSent.description());
+            startAfresh();
+            server.route("GET", s.route, paged(rowsSent, 2, 15));
+            push(s.make());
+            until([&] { return seen(qv::kListUnreadable); }, "the note");
+            EXPECT_EQ(rows(), 0);
+            EXPECT_TRUE(alertMessages().empty());
+            EXPECT_FALSE(pf::Inspector::viewWithText("没有收藏文章"));
+
+            server.route("GET", s.route, paged(s.good, 2, 15));
+            ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::viewWithText(qv::kListUnreadable)));
+            until([&] { return rows() == 2; }, "the list read again");
+            EXPECT_FALSE(seen(qv::kListUnreadable));
+        }
+    }
+}
+
+}  // namespace favourites_rows

@@ -1,0 +1,149 @@
+// Lists and figures that cannot be read, against the demo servers given a
+// copy of the demo world with answers of the wrong type: the family
+// members, the messages, the saved articles and the cart say in the list's
+// place that they cannot be read, and the cart offers no 去结算; the
+// hospital's 挂号记录 offers no 申请退款 for a registration without its
+// registerId, nor beside a fee that cannot be read, which it says so.
+// Screenshots go to <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {
+  useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, atRest, bindDemoCard, whenStill,
+} from './support.mjs';
+
+useBrowser();
+
+const unreadable = /列表内容无法读取/;
+
+// The demo world, copied, with these changes made to its files.
+function demoWorldWith(changes) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'qelvora-world-'));
+  fs.cpSync(path.resolve(import.meta.dirname, '../../peers/data'), copy, { recursive: true });
+  for (const [file, change] of Object.entries(changes)) {
+    const at = path.join(copy, file);
+    const doc = JSON.parse(fs.readFileSync(at, 'utf8'));
+    change(doc);
+    fs.writeFileSync(at, JSON.stringify(doc));
+  }
+  return copy;
+}
+
+test('lists of the wrong type say they cannot be read, and no money button stands by a figure that cannot be', async () => {
+  const world = demoWorldWith({
+    'centre/demo.json': (d) => {
+      d.members['10001'][1].name = 7;
+      d.messages[0].title = ['医生提醒您复诊'];
+    },
+    'user_centre.json': (d) => {
+      const articles = d.routes.find((r) => r.path.includes('getAttArticleList'));
+      articles.answer.data.pageData[0].title = 12;
+    },
+    'shop/medicines.json': (d) => {
+      d.medicines.find((m) => m.id === '1004').price = -1e308;
+    },
+    'hospital/demo.json': (d) => {
+      const [first] = d.registrations;
+      d.registrations.push({ ...first, registerId: '', seqCode: '9', doctorName: '王强' });
+      d.registrations.push({ ...first, registerId: 'REG009', seqCode: '10', doctorName: '赵敏', feeSum: '-1e308' });
+    },
+  });
+  const { sim, app, peers } = await startApplication({ QELVORA_PEERS_DATADIR: world });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const screen = page.locator('#screen');
+  const button = (name) => screen.getByRole('button', { name, exact: true });
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  // Back to the me tab, by the screen's back_up or arrow.
+  const back = async () => {
+    await atRest(page);
+    await screen.getByRole('button', { name: /^(back_up|Rectangle 180)/ }).last().click();
+    await shows('购物车');
+  };
+  await signInDemoUser(page);
+
+  // 我的 → 家庭成员: a name of the wrong type; no member listed, none to edit or delete.
+  await screen.getByText('家庭成员', { exact: true }).click();
+  await shows('+ 添加成员');
+  await screen.getByText(unreadable).waitFor();
+  assert.equal(await screen.getByText('王小明', { exact: true }).count(), 0);
+  assert.equal(await screen.getByText('删除', { exact: true }).count(), 0);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'unreadable-family.png') });
+  await back();
+
+  // 消息: a title of the wrong type.
+  await screen.getByText('消息', { exact: true }).click();
+  await screen.getByText(unreadable).waitFor();
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'unreadable-messages.png') });
+  await back();
+
+  // 收藏: an article's title of the wrong type.
+  await screen.getByText('收藏', { exact: true }).click();
+  await screen.getByText(unreadable).waitFor();
+  assert.equal(await screen.getByText('没有收藏文章', { exact: true }).count(), 0);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'unreadable-articles.png') });
+  await back();
+
+  // 购物车: a price beyond any amount; no line, no total of it, 去结算 grey.
+  await screen.getByText('购物车', { exact: true }).first().click();
+  await shows('去结算');
+  await screen.getByText(unreadable).waitFor();
+  await shows('0.0');
+  assert.equal(await screen.getByText(/92233720368/).count(), 0);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'unreadable-cart.png') });
+  await button('去结算').click();
+  await atRest(page);
+  await shows('购物车');
+  await back();
+
+  // 医院 → 挂号记录: the hospital's registration as it was, one without its
+  // registerId and one whose fee cannot be read.
+  await bindDemoCard(page);
+  await button('挂号记录').click();
+  await shows('已挂号');
+  const row = (doctor) => screen.locator('.cell').filter({ hasText: doctor });
+  // The wheel turned over the list until the row shows and stands still.
+  const scrollTo = async (target, by = 200) => {
+    await atRest(page);
+    const box = await screen.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = 0; i < 12; ++i) {
+      const at = (await target.count()) > 0 && (await whenStill(target, 1000)) ? await target.boundingBox() : null;
+      // Within the list, below the bar and above the screen's foot.
+      if (at && at.y > box.y + 70 && at.y + at.height < box.y + box.height) return;
+      await page.mouse.wheel(0, by);
+      await page.waitForTimeout(300);
+    }
+    await target.waitFor();
+  };
+  await scrollTo(row('赵敏').getByText('金额无法读取'));
+  assert.equal(await row('王强').getByRole('button', { name: '申请退款' }).count(), 0);
+  assert.equal(await row('赵敏').getByRole('button', { name: '申请退款' }).count(), 0);
+  assert.equal(await screen.getByText(/1e\+?308/).count(), 0);
+  // To the list's end, where 赵敏's fee shows.
+  await page.mouse.wheel(0, 600);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'unreadable-registrations.png') });
+  for (const [doctor, fee] of [['赵敏', '金额无法读取'], ['王强', '15.00']]) {
+    await scrollTo(row(doctor).getByText(doctor, { exact: true }), -150);
+    await row(doctor).getByText(doctor, { exact: true }).click();
+    await shows('价格');
+    await shows(fee);
+    assert.equal(await button('申请退款').count(), 0);
+    await atRest(page);
+    await page.screenshot({ path: path.join(shots, `unreadable-registration-${fee === '15.00' ? 'no-id' : 'fee'}.png`) });
+    await button('back_up').click();
+    await shows('已挂号');
+    await atRest(page);
+  }
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+  fs.rmSync(world, { recursive: true, force: true });
+});

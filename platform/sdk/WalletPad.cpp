@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/UIKit.h"
 
@@ -84,6 +85,8 @@ std::shared_ptr<WalletPad> WalletPad::make(const UIColor& tint, const std::strin
         pad->addSubview(key);
         if (face == "取消") {
             pad->cancel_ = key;
+            // Escape is its 取消 (返回 once answered), in the face it shows on.
+            KeyScope::setCancel(key);
             continue;
         }
         if (face == "删除") {

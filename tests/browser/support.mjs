@@ -452,6 +452,35 @@ export async function typeInto(page, box, text) {
   }
 }
 
+// A walk through the application with its demo servers, on a page whose
+// locator clicks wait for the screen to stand still: the body gets the page,
+// its screen, `shows(text)` (waits for the text) and `button(name)`; the
+// page shows no problem at the end.
+export async function walkApplication(body) {
+  const { sim, app, peers } = await startApplication();
+  try {
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+    const screen = page.locator('#screen');
+    const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+    const button = (name) => screen.getByRole('button', { name, exact: true });
+    await body({ page, screen, shows, button });
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  }
+}
+
+// A person's own click, at their pace: the mouse pressed and let go at the
+// middle of where the target shows, the moment it shows, with no wait for
+// the screen to stand still or for the page's marks (a locator's click on a
+// page opened with clicksAtRest waits for them).
+export async function rawClick(page, target) {
+  await target.waitFor();
+  const box = await target.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 // Taps the target until what it leads to shows. A tap that lands while the
 // page is still redrawing (a table reloading on a loaded machine) does not
 // reach the view it was meant for: it is given again. A target that has

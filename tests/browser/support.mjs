@@ -764,6 +764,45 @@ export async function atRest(page) {
     && !document.querySelector('#screen [data-settling]'));
 }
 
+// Watches every frame the page draws while a screen slides over another (a
+// view as wide as the one it lies in, moved sideways by a transition of its
+// left edge): the strip it has not covered yet, or has uncovered already,
+// shows a view beside it with something in it (the screen it covers or
+// uncovers), never the bare view behind both. Answers a function that
+// stops watching and answers how many such frames were drawn and those
+// caught showing nothing there.
+export async function watchSlides(page) {
+  await page.evaluate(() => {
+    const watch = (window.qvSlides = { frames: 0, overNothing: [] });
+    const frame = () => {
+      if (window.qvSlides !== watch) return;
+      for (const a of document.getAnimations()) {
+        if (!(a instanceof CSSTransition) || a.playState !== 'running' || a.transitionProperty !== 'left') continue;
+        const view = a.effect.target;
+        const around = view.parentElement;
+        if (!around || !view.closest('#screen')) continue;
+        const outer = around.getBoundingClientRect();
+        const box = view.getBoundingClientRect();
+        if (Math.abs(box.width - outer.width) > 1 || box.left - outer.left < 4 || box.left >= outer.right) continue;
+        watch.frames += 1;
+        const beside = [...around.children].some((other) => {
+          if (other === view || !other.children.length || other.closest('[inert]') && !other.isConnected) return false;
+          const r = other.getBoundingClientRect();
+          return r.left <= outer.left + 2 && r.right >= box.left - 2 && r.height > 0;
+        });
+        if (!beside) watch.overNothing.push(`${view.getAttribute('data-view-id')} at ${Math.round(box.left - outer.left)}`);
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  return () => page.evaluate(() => {
+    const { frames, overNothing } = window.qvSlides;
+    window.qvSlides = null;
+    return { frames, overNothing };
+  });
+}
+
 // The demo's payment password of the wallets (the setting wallet.payPassword).
 export function demoPayPassword() {
   return JSON.parse(fs.readFileSync(path.join(root, 'resources/settings.json'), 'utf8'))['wallet.payPassword'];

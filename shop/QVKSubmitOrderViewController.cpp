@@ -133,7 +133,7 @@ void QVKSubmitOrderViewController::updateSubmitButton() {
     if (!submitButton_) return;
     bool accepted = accepted_.isDict();
     submitButton_->setTitle(accepted ? "查看订单" : "提交订单", pf::UIControlStateNormal);
-    submitButton_->setEnabled(accepted || (hasLines() && !sending_));
+    submitButton_->setEnabled(accepted || (hasLines() && !sending_ && goodsFen_));
 }
 
 void QVKSubmitOrderViewController::showOrder() {
@@ -142,12 +142,14 @@ void QVKSubmitOrderViewController::showOrder() {
 }
 
 void QVKSubmitOrderViewController::computeTotals() {
-    goodsFen_ = 0;
-    if (dataArray_.isArray())
-        for (const Value& line : dataArray_.arrayValue()) goodsFen_ += lineFen(line["price"], quantityOf(line));
-    transFen_ = freightFen(goodsFen_);
-    if (sumPriceLable_) sumPriceLable_->setText(yuanOneDecimal(goodsFen_ + transFen_));
-    if (auto freight = freightCell_.lock()) freight->setTransPrice(yuanOneDecimal(transFen_));
+    // A line that is no amount to pay makes the sum none: said, and no order
+    // is submitted over it.
+    std::optional<Fen> goods = Fen{0};
+    for (const Value& line : dataArray_.arrayValue()) goods = addFen(goods, lineFen(line["price"], quantityOf(line)));
+    goodsFen_ = goods;
+    transFen_ = goods ? std::optional<Fen>(freightFen(*goods)) : std::nullopt;
+    if (sumPriceLable_) sumPriceLable_->setText(moneyFigureText(addFen(goodsFen_, transFen_), oneDecimalYuan));
+    if (auto freight = freightCell_.lock()) freight->setTransPrice(moneyFigureText(transFen_, oneDecimalYuan));
     updateSubmitButton();
 }
 
@@ -187,7 +189,7 @@ Value QVKSubmitOrderViewController::orderObject() const {
 void QVKSubmitOrderViewController::sureOrder() {
     // A quantity or an invoice title still being typed counts as typed.
     view()->endEditing(true);
-    if (sending_ || accepted_.isDict() || !hasLines()) return;
+    if (sending_ || accepted_.isDict() || !hasLines() || !goodsFen_) return;
     if (!addressDic_.isDict()) {
         showTitleAlert("请选择收货地址");
         return;
@@ -283,7 +285,7 @@ void QVKSubmitOrderViewController::buttonClick(QVKSubmitOrderTableViewCell1& cel
     }
     std::int32_t num = cell.num();
     cell.numText()->setText(std::to_string(num));
-    std::string amount = yuanOneDecimal(lineFen(cell.priceValue(), num));
+    std::string amount = moneyFigureText(lineFen(cell.priceValue(), num), oneDecimalYuan);
     cell.priceLable()->setText(amount);
     cell.layoutAmount();
     buyAmount1_ = num;
@@ -462,7 +464,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSubmitOrderViewController::tableViewCell
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
         return cell;
     }
-    auto freight = QVKSubmmitOrderTableViewCell2::initWithTransPrice(yuanOneDecimal(transFen_));
+    auto freight = QVKSubmmitOrderTableViewCell2::initWithTransPrice(moneyFigureText(transFen_, oneDecimalYuan));
     freight->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     freightCell_ = freight;
     return freight;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "core/MoneyText.h"
 #include "core/RegistrationPayment.h"
 #include "peers/PayNotices.h"
 #include "platform/foundation/Format.h"

@@ -4,6 +4,7 @@
 #include "core/AllMethod.h"
 #include "core/Look.h"
 #include "core/ScreenByName.h"
+#include "platform/ui/KeyScope.h"
 
 namespace qv {
 
@@ -173,9 +174,10 @@ void QVKAddMedicalRecordViewController::createDatePicker() {
         i->setTag(tag);
         return i;
     };
+    auto cancel = item("取消", kCancelTag);
+    pf::KeyScope::setCancel(cancel);
     pickerToolBar_->setItems(
-        {item("取消", kCancelTag),
-         std::make_shared<pf::UIBarButtonItem>(pf::UIBarButtonSystemItem::FlexibleSpace, nullptr, ""),
+        {cancel, std::make_shared<pf::UIBarButtonItem>(pf::UIBarButtonSystemItem::FlexibleSpace, nullptr, ""),
          item("完成", kDoneTag)});
     pickerToolBar_->setHidden(true);
     view()->addSubview(pickerToolBar_);

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/KeyScope.h"
 
 namespace qv {
 
@@ -49,9 +50,10 @@ void QVKVideoAdviceViewController::viewDidLoad() {
         i->setTag(tag);
         return i;
     };
+    auto cancel = item("取消", kCancelItem);
+    pf::KeyScope::setCancel(cancel);
     pickerToolBar_->setItems(
-        {item("取消", kCancelItem),
-         std::make_shared<pf::UIBarButtonItem>(pf::UIBarButtonSystemItem::FlexibleSpace, nullptr, ""),
+        {cancel, std::make_shared<pf::UIBarButtonItem>(pf::UIBarButtonSystemItem::FlexibleSpace, nullptr, ""),
          item("完成", kDoneItem)});
     pickerToolBar_->setHidden(true);
     datePicker_ = std::make_shared<pf::UIDatePicker>(pf::CGRectMake(0, H / 2, W, H / 2));

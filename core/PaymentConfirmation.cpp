@@ -18,6 +18,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
+#include "platform/sdk/WalletSend.h"
 #include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
@@ -173,11 +174,18 @@ std::shared_ptr<Run> makeRun(PaymentConfirmation::Road road) {
 bool PaymentConfirmation::handOver(const std::string& bill, const std::function<bool()>& hand) {
     {
         std::lock_guard lock(book().mutex);
-        Book::setPending(bill, pf::Value(pf::clockNow() + waitSeconds()));
         book().handed.insert(bill);
         book().seen.insert(bill);
         book().last = bill;
     }
+    // Kept on the disk only once the wallet's payment may have left for
+    // its server, and forgotten there at its server's certain no.
+    pf::WalletSend::watch([bill](pf::WalletSend::Step step) {
+        std::lock_guard lock(book().mutex);
+        if (!book().handed.count(bill) || book().running.count(bill)) return;
+        Book::setPending(
+            bill, step == pf::WalletSend::Step::Leaving ? pf::Value(pf::clockNow() + waitSeconds()) : pf::Value());
+    });
     const bool took = hand();
     if (!took) refused(bill);
     return took;
@@ -225,9 +233,10 @@ bool PaymentConfirmation::resume(Road road) {
 
 bool PaymentConfirmation::isPending(const std::string& bill) {
     std::lock_guard lock(book().mutex);
+    if (book().running.count(bill) || book().handed.count(bill)) return true;
     const pf::Value until = Book::pending()[bill];
     if (until.isNil()) return false;
-    if (until.doubleValue() > pf::clockNow() || book().running.count(bill) || book().handed.count(bill)) return true;
+    if (until.doubleValue() > pf::clockNow()) return true;
     Book::setPending(bill, pf::Value());
     return false;
 }

@@ -17,12 +17,19 @@
 //     time limit (pay.pendingSeconds, 1800 s, the orders' "30m"), unless a
 //     later load shows it paid (settled()).
 //
-// A bill is pending already from the moment it is handed to a wallet
-// (handOver), before the wallet's page shows: a process killed while the
-// wallet pays, or while its notice is on the way, still offers no payment of
-// it. A wallet's certain no (the person cancelled, the wallet could not pay)
-// frees it again (refused); its yes starts the asks; a word the wallet does
-// not have (its answer lost) is no failure and is asked about too.
+// A bill handed to a wallet is pending in this process while the wallet
+// holds it, and on the disk from the moment the wallet's payment may have
+// left for its server (pf::WalletSend: Leaving, just before it is sent):
+// a process killed while the wallet pays, or while its notice is on the
+// way, still offers no payment of it. Until then nothing can have been paid:
+// a wallet's page dismissed, or a process ended with it up, leaves nothing
+// pending, and the bill can be paid again at once. The wallet's server's
+// certain no (a wrong password, not reached, the attempt closed unpaid)
+// takes it off the disk again, though the page may take another try; the
+// wallet's certain no (the person cancelled, the wallet could not pay)
+// frees it (refused); its yes starts the asks; a word the wallet does not
+// have (its answer lost, and its server not telling either) is no failure
+// and is asked about too.
 //
 // The pending bills and the end of each one's wait are kept in the user
 // defaults ("paymentsBeingConfirmed"), so a restart, clean or not, still
@@ -66,10 +73,10 @@ public:
         std::function<void()> unconfirmed;  // optional
     };
 
-    // Marks the bill pending (kept on the disk before `hand` runs) and runs
-    // `hand`, which hands it to a wallet and answers whether the wallet took
-    // it; when not, the bill is free again. The bill is also the one
-    // lastHandedOver() names.
+    // Marks the bill pending in this process (on the disk once its payment
+    // leaves, pf::WalletSend) and runs `hand`, which hands it to a wallet
+    // and answers whether the wallet took it; when not, the bill is free
+    // again. The bill is also the one lastHandedOver() names.
     static bool handOver(const std::string& bill, const std::function<bool()>& hand);
     // The wallet said no for certain: the bill is free again, unless a road
     // is confirming it.

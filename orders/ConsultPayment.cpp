@@ -9,6 +9,7 @@
 #include "orders/OrderLists.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/KeyScope.h"
 #include "widgets/OrderViews.h"
 
 namespace qv {
@@ -40,6 +41,8 @@ PaySheet PaySheet::make(const std::function<void(std::int64_t)>& choose, const s
     no->setTitleColor(RGB(255, 73, 91), pf::UIControlStateNormal);
     no->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
     s.sheet->addSubview(no);
+    // Escape is its 取消.
+    pf::KeyScope::setCancel(no);
     s.dimming = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, H));
     s.dimming->setBackgroundColor(pf::UIColor::colorWithWhite(0, 0.6));
     return s;

@@ -7,6 +7,7 @@
 
 #include "peers/DemoSupport.h"
 #include "peers/PayNotices.h"
+#include "peers/PayPassword.h"
 #include "peers/PharmacyPayPeer.h"
 #include "platform/foundation/Settings.h"
 
@@ -26,7 +27,9 @@ Answer plain(const char* text, int status = 200) {
 
 struct AlipayPeer::Impl {
     std::mutex mutex;
-    std::set<std::string> paid;  // merchant's notify address + trade number
+    std::set<std::string> paid;    // merchant's notify address + trade number
+    std::set<std::string> closed;  // attempts asked about unpaid: they pay nothing
+    PayPassword password;
     std::shared_ptr<NoticeOutbox> outbox;
     std::shared_ptr<PaymentLedger> payments;
 
@@ -34,9 +37,11 @@ struct AlipayPeer::Impl {
         Value order = pharmacyFields(r.body);  // a form's fields
         std::string notifyURL = order["notify_url"].stringValue();
         if (notifyURL.empty() || order["out_trade_no"].stringValue().empty()) return plain("fail", 400);
+        if (auto refused = password.check(order["pay_password"].stringValue())) return *refused;
         {
             // A trade is paid once; the wallet refuses to take its money again.
             std::lock_guard lock(mutex);
+            if (closed.count(order["attempt"].stringValue())) return plain("TRADE_CLOSED", 400);
             if (!paid.insert(notifyURL + "\n" + order["out_trade_no"].stringValue()).second)
                 return plain("TRADE_HAS_SUCCESS", 409);
         }
@@ -61,12 +66,24 @@ struct AlipayPeer::Impl {
         // Not taken now: the notice is sent again until it is.
         return outbox->send(std::move(sent)) ? plain("success") : plain("fail", 502);
     }
+
+    // What the wallet holds for a trade whose confirmation's answer was
+    // lost: paid, or closed, so that the attempt never pays later.
+    Answer query(const RecordedRequest& r) {
+        Value asked = pharmacyFields(r.body);
+        std::lock_guard lock(mutex);
+        if (paid.count(asked["notify_url"].stringValue() + "\n" + asked["out_trade_no"].stringValue()))
+            return plain("TRADE_SUCCESS");
+        if (std::string attempt = asked["attempt"].stringValue(); !attempt.empty()) closed.insert(attempt);
+        return plain("TRADE_CLOSED");
+    }
 };
 
 AlipayPeer::AlipayPeer() : VendorPeer({"/alipay/"}, "POST", "/alipay/confirm"), impl_(std::make_shared<Impl>()) {
     impl_->outbox = notices();
     impl_->payments = payments();
     route("POST", "/alipay/confirm", impl_, &Impl::confirm);
+    route("POST", "/alipay/query", impl_, &Impl::query);
 }
 
 }  // namespace peers

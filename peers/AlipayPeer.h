@@ -4,7 +4,8 @@
 //
 // POST "/alipay/confirm" takes the order's out_trade_no, total_fee,
 // notify_url and subject as a form (the wallet's face sends them when the
-// user confirms), posts the notice signed with the wallet's own key
+// user confirms, with pay_password, checked first (PayPassword.h), and an
+// attempt number), posts the notice signed with the wallet's own key
 // (PayNotices.h: notify_id, notify_type, out_trade_no,
 // trade_no, subject, total_fee, trade_status "TRADE_SUCCESS") to the
 // notify_url as a form, and answers "success" when the merchant answered
@@ -12,7 +13,11 @@
 // the notice is sent again until the merchant answers "success"
 // (NoticeOutbox). A trade (its merchant's notify_url and
 // out_trade_no) is paid once: a confirmation of a trade already paid pays
-// nothing and answers "TRADE_HAS_SUCCESS" with status 409. Every request is
+// nothing and answers "TRADE_HAS_SUCCESS" with status 409. POST
+// "/alipay/query" (out_trade_no, notify_url, attempt), asked when a
+// confirmation's answer was lost, answers "TRADE_SUCCESS" for a trade paid,
+// else closes the attempt (it then pays nothing: 400 "TRADE_CLOSED") and
+// answers "TRADE_CLOSED". Every request is
 // recorded; tests script faults on the confirmation.
 //
 // A real wallet's "9000" can come before its notice, or without one. The

@@ -10,6 +10,7 @@
 
 #include "peers/DemoSupport.h"
 #include "peers/PayNotices.h"
+#include "peers/PayPassword.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
@@ -34,6 +35,12 @@ Answer xmlAnswer(const Value& fields) {
     Answer a = Answer::text(weChatXML(fields));
     a.cipher = Answer::Cipher::Never;
     a.contentType = "application/xml;charset=UTF-8";
+    return a;
+}
+
+Answer plainAnswer(const char* text, int status = 200) {
+    Answer a = Answer::text(text, status);
+    a.cipher = Answer::Cipher::Never;
     return a;
 }
 
@@ -93,6 +100,8 @@ struct WeChatPayPeer::Impl {
     OrderCheck check;
     std::map<std::string, Prepay> prepays;
     std::set<std::string> paidTrades, usedPrepays;
+    std::set<std::string> closed;  // attempts asked about unpaid: they pay nothing
+    PayPassword password;
     std::shared_ptr<NoticeOutbox> outbox;
     std::shared_ptr<PaymentLedger> payments;
 
@@ -142,9 +151,11 @@ struct WeChatPayPeer::Impl {
     Answer confirm(const RecordedRequest& r) {
         Prepay p;
         Value notice;
+        if (auto refused = password.check(queryItem(r.body, "pay_password"))) return *refused;
         {
             std::lock_guard lock(mutex);
             std::string prepayId = queryItem(r.body, "prepay_id");
+            if (closed.count(queryItem(r.body, "attempt"))) return plainAnswer("TRADE_CLOSED", 400);
             auto found = prepays.find(prepayId);
             // A trade is paid once, whichever of its prepay ids confirms it.
             if (found == prepays.end() && usedPrepays.count(prepayId)) return orderPaid();
@@ -184,6 +195,19 @@ struct WeChatPayPeer::Impl {
         return a;
     }
 
+    // What WeChat Pay holds for a prepay id whose confirmation's answer was
+    // lost: paid, or closed, so that the attempt never pays later.
+    Answer query(const RecordedRequest& r) {
+        std::lock_guard lock(mutex);
+        const std::string prepayId = queryItem(r.body, "prepay_id");
+        auto found = prepays.find(prepayId);
+        const bool paid =
+            usedPrepays.count(prepayId) || (found != prepays.end() && paidTrades.count(found->second.outTradeNo));
+        if (paid) return plainAnswer("TRADE_SUCCESS");
+        if (std::string attempt = queryItem(r.body, "attempt"); !attempt.empty()) closed.insert(attempt);
+        return plainAnswer("TRADE_CLOSED");
+    }
+
     // What the WeChat application shows before the user confirms.
     Answer prepay(const RecordedRequest& r) {
         std::lock_guard lock(mutex);
@@ -202,6 +226,7 @@ WeChatPayPeer::WeChatPayPeer() : VendorPeer({"/pay/"}, "POST", "/pay/unifiedorde
     impl_->payments = payments();
     route("POST", "/pay/unifiedorder", impl_, &Impl::unifiedOrder);
     route("POST", "/pay/confirm", impl_, &Impl::confirm);
+    route("POST", "/pay/query", impl_, &Impl::query);
     route("GET", "/pay/prepay", impl_, &Impl::prepay);
 }
 

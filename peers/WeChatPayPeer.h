@@ -6,14 +6,18 @@
 // answers XML signed with the same key: return_code and result_code
 // "SUCCESS" with a prepay_id, or return_code "FAIL" with a return_msg.
 // POST "/pay/confirm" (prepay_id as a form field; the WeChat application's
-// face sends it when the user confirms) posts the signed pay notice to the
+// face sends it when the user confirms, with pay_password, checked first
+// (PayPassword.h), and an attempt number) posts the signed pay notice to the
 // order's notify_url and answers with the notice page's answer (502 "FAIL"
 // when the merchant did not take it: the payment is made, and the notice is
 // sent again until the merchant answers return_code "SUCCESS",
 // NoticeOutbox). A trade is paid once: a confirmation
 // of a trade already paid (by the same prepay_id or another) pays nothing and
 // answers "ORDERPAID" with status 409, and a unified order of a trade already
-// paid is refused ("该订单已支付"). GET "/pay/prepay?prepay_id=" answers
+// paid is refused ("该订单已支付"). POST "/pay/query" (prepay_id, attempt),
+// asked when a confirmation's answer was lost, answers "TRADE_SUCCESS" for
+// a paid trade, else closes the attempt (it then pays nothing: 400
+// "TRADE_CLOSED") and answers "TRADE_CLOSED". GET "/pay/prepay?prepay_id=" answers
 // what the WeChat application shows before the user confirms: JSON with the
 // order's body and total_fee (fen, as text), or 404 for a prepay id that is
 // unknown or paid. Every request is recorded; tests

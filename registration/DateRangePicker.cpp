@@ -1,6 +1,7 @@
 #include "registration/DateRangePicker.h"
 
 #include "core/Look.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "registration/ShareMethods.h"
 
@@ -40,6 +41,7 @@ DateRangePicker::DateRangePicker(const std::shared_ptr<pf::UIView>& host, std::s
         return i;
     };
     auto cancel = item("取消", 0);
+    pf::KeyScope::setCancel(cancel);
     auto confirm = item("确定", kConfirmTag);
     itermTitle_ = std::make_shared<UIBarButtonItem>(kStart, pf::UIBarButtonItemStyle::Plain, nullptr, "");
     auto flexible = [] {

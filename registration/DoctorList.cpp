@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/ToolbarDatePicker.h"
 #include "platform/ui/kit/UIViewHelpers.h"
 #include "registration/DoctorCell.h"
@@ -115,7 +116,9 @@ void DoctorList::buildToolbar() {
         i->setTag(tag);
         return i;
     };
-    toolBar_->setItems({item("取消", 0),
+    auto cancel = item("取消", 0);
+    pf::KeyScope::setCancel(cancel);
+    toolBar_->setItems({cancel,
                         std::make_shared<pf::UIBarButtonItem>(pf::UIBarButtonSystemItem::FlexibleSpace, nullptr, ""),
                         item("确定", kConfirmTag)});
     view()->addSubview(toolBar_);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/NSURL.h"
+#include "platform/sdk/WalletSend.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -63,6 +64,10 @@ bool QVKwebViewController::mayOpen(const std::string& url) {
 bool QVKwebViewController::webViewShouldStartLoadWithRequest(pf::UIWebView&, const std::string& url,
                                                              pf::UIWebViewNavigationType) {
     if (!mayOpen(url)) return false;
+    // The partner's page going on to its gateway (its link that pays) may
+    // be the payment leaving: from here on the order waits for its server.
+    if (url != "about:blank" && sameOrigin(url, pf::Settings::shared().string("pharmacyPay.base")))
+        pf::WalletSend::tell(pf::WalletSend::Step::Leaving);
     std::string returnPage = productServer() + "/vudadedUza/ehaoyaopay/pay_return.jsp";
     if (pf::hasPrefix(url, returnPage + "?")) {
         // The partner says the order is paid: the server's word decides.

@@ -6,7 +6,9 @@
 // port) and to the product server's pay return page; any other address is
 // refused, so a page cannot take the user elsewhere inside the application.
 //
-// Left with its back button before the return page came, the page is the
+// Going on to the partner's gateway (its link that pays) may be the payment
+// leaving: the order handed to the partner is pending from then on, across
+// restarts (pf::WalletSend). Left with its back button before the return page came, the page is the
 // person leaving the partner without paying: the order handed to it is
 // payable again (PaymentConfirmation::refused). Should the partner have
 // taken the payment all the same, it refuses to take it twice.

@@ -9,6 +9,7 @@
 #include "platform/sdk/AlipaySDK.h"
 #include "platform/sdk/WalletAnswer.h"
 #include "platform/sdk/WalletPad.h"
+#include "platform/sdk/WalletSend.h"
 #include "platform/ui/UIKit.h"
 
 namespace pf {
@@ -90,29 +91,68 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
     // What going back says: cancelled, unless the wallet's server answered
     // (paid before: "9000"; not paid: why not).
     auto back = std::make_shared<std::string>("6001");
-    // The payment password opens the way to the payment (WalletPad.h).
-    auto pad = WalletPad::make(blue, "确认付款", [payment, scheme, back](WalletPad& p) {
+    // The payment password opens the way to the payment (WalletPad.h); the
+    // server checks it.
+    auto pad = WalletPad::make(blue, "确认付款", [payment, scheme, back](WalletPad& p, const std::string& password) {
         p.paying("付款中…");
         std::weak_ptr<WalletPad> weakPad = p.self<WalletPad>();
         std::weak_ptr<UIWindow> shown = face;
+        // The server's last word: said on the page, which "返回" leaves
+        // with `status`; a page gone meanwhile returns with it at once.
+        auto say = [scheme, weakPad, shown, back](const std::string& text, const char* status) {
+            *back = status;
+            auto f = shown.lock();
+            if (!f || f != face) return returnWith(scheme, status);
+            if (auto pad = weakPad.lock()) pad->answered(text);
+        };
+        // One attempt per confirmation, which the server can be asked about.
+        const std::string attempt = WalletAnswer::newAttempt();
+        Value sent = payment;
+        sent.setObject(Value(password), "pay_password");
+        sent.setObject(Value(attempt), "attempt");
+        const std::string base = Settings::shared().string("alipay.base");
         notifier = HTTPRequestOperationManager::manager();
         notifier->setResponseSerializer(HTTPResponseSerializer::serializer());
+        WalletSend::tell(WalletSend::Step::Leaving);
         notifier->POST(
-            Settings::shared().string("alipay.base") + "/alipay/confirm", payment,
+            base + "/alipay/confirm", sent,
             [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
-            [scheme, weakPad, shown, back](HTTPRequestOperation& op, const NSError& error) {
-                auto f = shown.lock();
+            [scheme, weakPad, shown, say, payment, attempt, base](HTTPRequestOperation& op, const NSError& error) {
                 const WalletAnswer answer = WalletAnswer::of(op, error);
-                // Not known whether it paid: the merchant's server will
-                // tell, as after a payment.
-                if (answer.kind == WalletAnswer::NotKnown) return returnWith(scheme, "9000");
-                // Paid before, nothing taken again; or not paid at all
-                // (the server not reached, or refusing): the person is
-                // told so before going back.
-                const bool paidBefore = answer.kind == WalletAnswer::PaidBefore;
-                *back = paidBefore ? "9000" : op.response() ? "4000" : "6002";
-                if (!f || f != face) return returnWith(scheme, back->c_str());
-                if (auto p = weakPad.lock()) p->answered(paidBefore ? kTradePaidBefore : answer.text);
+                switch (answer.kind) {
+                    case WalletAnswer::Paid:
+                        return returnWith(scheme, "9000");
+                    // Paid before, nothing taken again: the trade is paid.
+                    case WalletAnswer::PaidBefore:
+                        return say(kTradePaidBefore, "9000");
+                    case WalletAnswer::WrongPassword: {
+                        WalletSend::tell(WalletSend::Step::Refused);
+                        auto f = shown.lock();
+                        auto pad = weakPad.lock();
+                        if (!f || f != face || !pad) return returnWith(scheme, "4000");
+                        return pad->tryAgain(answer.text);
+                    }
+                    // Not paid at all (the server not reached, refusing, or
+                    // the pad locked): the person is told so before going back.
+                    case WalletAnswer::Locked:
+                    case WalletAnswer::NotPaid:
+                        WalletSend::tell(WalletSend::Step::Refused);
+                        return say(answer.text, op.response() ? "4000" : "6002");
+                    case WalletAnswer::NotKnown:
+                        break;
+                }
+                // Not known whether it paid: the server is asked at once what
+                // it holds for the attempt; still not known, the merchant's
+                // server will tell, as after a payment.
+                WalletAnswer::ask(base + "/alipay/query",
+                                  Value::dict({{"out_trade_no", payment["out_trade_no"]},
+                                               {"notify_url", payment["notify_url"]},
+                                               {"attempt", Value(attempt)}}),
+                                  [scheme, say](const WalletAnswer& held) {
+                                      if (held.kind != WalletAnswer::NotPaid) return returnWith(scheme, "9000");
+                                      WalletSend::tell(WalletSend::Step::Refused);
+                                      say(held.text, "4000");
+                                  });
             });
     });
     pad->cancel()->addTarget(

@@ -1,7 +1,7 @@
 // The Alipay application's face, for the demo: while a payment is pending,
 // a window over the application shows "支付宝", the order's subject, body and
 // total_fee over the payment password's pad (WalletPad.h) with its buttons
-// "确认付款" and "取消". "确认付款", with the right password, hands the
+// "确认付款" and "取消". "确认付款", with the password, hands the
 // payment (out_trade_no, total_fee, notify_url, subject) to the wallet's
 // server at the setting alipay.base ("/alipay/confirm"), which posts the
 // notice signed with the wallet's own key to the merchant, and then returns
@@ -13,9 +13,14 @@
 // paid, and the application asks its server as after any payment. When the
 // wallet could not reach its server ("6002") or the server refused the
 // payment ("4000"), nothing was paid: the page says so and "返回" returns
-// with that status. An answer that did not come back whole is not known
-// either way and returns "9000", so that the application asks its server
-// (WalletAnswer.h). Off
+// with that status. An answer that did not come back whole is asked about
+// at once ("/alipay/query", by the attempt): paid returns "9000", closed
+// unpaid is said and "返回" returns "4000", still not known returns "9000",
+// so that the application asks its server (WalletAnswer.h). The password
+// goes with the confirmation and the server checks it: a wrong one is said
+// in its words and the pad takes another; a locked pad is said and "返回"
+// returns "4000". The application hears of the payment leaving and of the
+// server's certain no (WalletSend.h). Off
 // unless the application turns it on (tests finish payments with
 // AlipaySDK::finishPayment).
 #pragma once

@@ -1,15 +1,38 @@
 #include "platform/sdk/WalletAnswer.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/HTTPRequestOperation.h"
+#include "platform/net/HTTPRequestOperationManager.h"
 #include "platform/net/NSURLError.h"
 
 namespace pf {
 
+namespace {
+constexpr const char* kNotPaid = "付款未完成，本次未扣款";
+
+// The server's words, when they are one short line of text.
+std::string serverWords(const std::string& body, const char* otherwise) {
+    const bool line =
+        !body.empty() && body.size() <= 120 && isValidUtf8(body) && std::none_of(body.begin(), body.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '<';
+        });
+    return line ? body : otherwise;
+}
+
+std::shared_ptr<HTTPRequestOperationManager> asker;
+}  // namespace
+
 WalletAnswer WalletAnswer::of(HTTPRequestOperation& op, const NSError& error) {
     const long status = op.response() ? static_cast<long>(op.response()->statusCode()) : 0;
     if (status == 409) return {PaidBefore, {}};
-    if (status >= 400 && status < 500) return {NotPaid, "付款未完成，本次未扣款"};
+    if (status == 401) return {WrongPassword, serverWords(op.responseData(), "支付密码错误，请重新输入")};
+    if (status == 423) return {Locked, serverWords(op.responseData(), "支付密码已锁定，请稍后再试")};
+    if (status >= 400 && status < 500) return {NotPaid, kNotPaid};
     if (status == 0) {
         switch (error.code()) {
             case NSURLErrorCannotConnectToHost:
@@ -21,6 +44,32 @@ WalletAnswer WalletAnswer::of(HTTPRequestOperation& op, const NSError& error) {
         }
     }
     return {NotKnown, {}};
+}
+
+std::string WalletAnswer::newAttempt() {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (auto b : randomBytes(16)) {
+        out += digits[static_cast<unsigned char>(b) >> 4];
+        out += digits[static_cast<unsigned char>(b) & 15];
+    }
+    return out;
+}
+
+void WalletAnswer::ask(const std::string& url, const Value& fields, std::function<void(const WalletAnswer&)> done) {
+    asker = HTTPRequestOperationManager::manager();
+    asker->setResponseSerializer(HTTPResponseSerializer::serializer());
+    asker->POST(
+        url, fields,
+        [done](HTTPRequestOperation& op, const Value&) {
+            const std::string& said = op.responseData();
+            if (said == "TRADE_SUCCESS") return done({Paid, {}});
+            if (said == "TRADE_CLOSED") return done({NotPaid, kNotPaid});
+            done({NotKnown, {}});
+        },
+        [done](HTTPRequestOperation&, const NSError&) {
+            done({NotKnown, {}});
+        });
 }
 
 }  // namespace pf

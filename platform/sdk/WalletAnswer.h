@@ -2,15 +2,26 @@
 // payment (both faces, AlipayFace and WeChatFace).
 //
 //   - PaidBefore: the server found the trade paid before (409);
+//   - WrongPassword: the payment password was wrong (401); `text` is the
+//     server's own words, with the tries left, and the page takes another;
+//   - Locked: too many wrong passwords, the server takes none for a while
+//     (423); `text` is the server's own words, which say how long;
 //   - NotPaid: the wallet could not reach its server (no connection, no
 //     such host, no network) or the server refused the payment (another
 //     4xx): nothing was taken, and `text` says so in the wallet's words;
-//   - NotKnown: the request reached the server but its answer did not come
-//     back whole (a connection lost, a time-out, a 5xx): the payment may
-//     have been made, and only the merchant's server can tell.
+//   - NotKnown: the request may have reached the server but its answer did
+//     not come back whole (a connection lost or reset, a time-out, a 5xx):
+//     the payment may have been made. The page then asks its server what it
+//     holds for the attempt (ask).
+//
+// The server's words are shown only when they are a short line of text;
+// other bytes give the wallet's own words.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "platform/foundation/Value.h"
 
 namespace pf {
 
@@ -18,10 +29,19 @@ class HTTPRequestOperation;
 class NSError;
 
 struct WalletAnswer {
-    enum Kind { PaidBefore, NotPaid, NotKnown } kind;
+    enum Kind { Paid, PaidBefore, WrongPassword, Locked, NotPaid, NotKnown } kind;
     std::string text;
 
     static WalletAnswer of(HTTPRequestOperation& op, const NSError& error);
+
+    // A confirmation's answer lost: asks the wallet's server at once (POST
+    // to `url` with the attempt's fields) what it holds for the attempt.
+    // "TRADE_SUCCESS": Paid; "TRADE_CLOSED": NotPaid, certain, for the
+    // server closes the attempt it did not pay, so that it never pays
+    // later; anything else, or no answer: NotKnown. On the main thread.
+    // A fresh number for one confirmation, which names it to the server.
+    static std::string newAttempt();
+    static void ask(const std::string& url, const Value& fields, std::function<void(const WalletAnswer&)> done);
 };
 
 }  // namespace pf

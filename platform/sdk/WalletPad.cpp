@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/foundation/Settings.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/UIKit.h"
 
@@ -27,21 +27,16 @@ const UIColor& warning() {
     static const UIColor c = UIColor::rgb255(246, 60, 88);
     return c;
 }
-
-// Both of six digits: the same length, and the same bytes, looked at whole
-// whatever differs.
-bool samePassword(const std::string& typed, const std::string& kept) {
-    return typed.size() == kept.size() && CRYPTO_memcmp(typed.data(), kept.data(), typed.size()) == 0;
-}
 }  // namespace
 
 CGFloat WalletPad::top() { return UIScreen::mainScreen()->bounds().size.height - kHeight; }
 
 std::shared_ptr<WalletPad> WalletPad::make(const UIColor& tint, const std::string& confirmTitle,
-                                           std::function<void(WalletPad&)> pay) {
+                                           std::function<void(WalletPad&, const std::string& password)> pay) {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     auto pad = std::make_shared<WalletPad>(CGRectMake(0, top(), W, kHeight));
     pad->pay_ = std::move(pay);
+    pad->confirmTitle_ = confirmTitle;
     std::weak_ptr<WalletPad> weak = pad;
 
     pad->prompt_ = std::make_shared<UILabel>(CGRectMake(20, 0, W - 40, kPromptHeight));
@@ -90,6 +85,8 @@ std::shared_ptr<WalletPad> WalletPad::make(const UIColor& tint, const std::strin
         pad->addSubview(key);
         if (face == "取消") {
             pad->cancel_ = key;
+            // Escape is its 取消 (返回 once answered), in the face it shows on.
+            KeyScope::setCancel(key);
             continue;
         }
         if (face == "删除") {
@@ -141,6 +138,17 @@ void WalletPad::answered(const std::string& text) {
     cancel_->setEnabled(true);
 }
 
+void WalletPad::tryAgain(const std::string& text) {
+    paying_ = false;
+    wipe();
+    for (auto& k : keys_) k->setEnabled(true);
+    confirm_->setTitle(confirmTitle_, UIControlStateNormal);
+    cancel_->setEnabled(true);
+    prompt_->setText(text);
+    prompt_->setTextColor(warning());
+    show();
+}
+
 void WalletPad::key(char digit) {
     if (paying_ || digits_.size() >= kDigits) return;
     digits_.push_back(digit);
@@ -158,15 +166,11 @@ void WalletPad::deleteBackward() {
 
 void WalletPad::confirmTapped() {
     if (paying_ || !ready_ || digits_.size() != kDigits) return;
-    const bool right = samePassword(digits_, Settings::shared().string("wallet.payPassword"));
+    std::string typed = digits_;
     wipe();
-    if (!right) {
-        prompt_->setText(kWrongPassword);
-        prompt_->setTextColor(warning());
-        return show();
-    }
     show();
-    if (pay_) pay_(*this);
+    if (pay_) pay_(*this, typed);
+    OPENSSL_cleanse(typed.data(), typed.size());
 }
 
 void WalletPad::wipe() {

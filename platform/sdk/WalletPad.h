@@ -7,10 +7,12 @@
 // The confirm takes a tap only once six digits are in and the wallet is
 // ready (`setReady`: the WeChat face once it shows what will be paid).
 //
-// The confirm with the right password runs `pay`; with a wrong one the pad
-// says "支付密码错误，请重新输入", clears the digits, and nothing is paid.
-// The password is the setting wallet.payPassword, compared in constant
-// time, never shown nor logged; the digits typed are wiped once checked.
+// The confirm runs `pay` with the six digits, which the wallet sends to its
+// server with the payment: the server checks the password, counts the
+// wrong ones and locks the pad for a while after too many. A wrong one
+// comes back as the server's words (tryAgain): said in place of the
+// prompt, the digits cleared, and the pad takes another. The digits are
+// never shown nor logged, and are wiped once handed to `pay`.
 //
 // Paying takes six taps on the keys and one on the confirm, which lies on
 // none of them: a stream of clicks at one spot, wherever the click that
@@ -32,12 +34,10 @@ class UILabel;
 class WalletPad : public UIView {
     PF_CLASS(WalletPad, UIView)
 public:
-    static constexpr const char* kWrongPassword = "支付密码错误，请重新输入";
-
     // The pad across the bottom of a page as wide as the screen, in the
     // wallet's tint, its confirm titled `confirmTitle`.
     static std::shared_ptr<WalletPad> make(const UIColor& tint, const std::string& confirmTitle,
-                                           std::function<void(WalletPad&)> pay);
+                                           std::function<void(WalletPad&, const std::string& password)> pay);
     // Where the pad begins on the page: what the wallet shows of the order
     // lies above.
     static CGFloat top();
@@ -55,6 +55,9 @@ public:
     // paid): said in place of the prompt, the confirm gone, and the cancel,
     // which reads "返回", the way back.
     void answered(const std::string& text);
+    // The server refused the password and takes another: its words in
+    // place of the prompt, the pad as before the confirm.
+    void tryAgain(const std::string& text);
 
 private:
     void key(char digit);
@@ -66,7 +69,8 @@ private:
     std::string digits_;
     bool ready_ = true;
     bool paying_ = false;
-    std::function<void(WalletPad&)> pay_;
+    std::function<void(WalletPad&, const std::string&)> pay_;
+    std::string confirmTitle_;
     std::shared_ptr<UILabel> prompt_;
     std::vector<std::shared_ptr<UILabel>> bullets_;
     std::vector<std::shared_ptr<UIButton>> keys_;

@@ -3,13 +3,17 @@
 // order's body and amount, which it asks WeChat Pay's merchant interface for
 // with GET "/pay/prepay"; "确认支付" takes a tap only once they show), and
 // the payment password's pad (WalletPad.h) with its buttons "确认支付" and
-// "取消". "确认支付", with the right password, asks that interface (the
+// "取消". "确认支付", with the password, asks that interface (the
 // setting wechatPay.base) to confirm the prepay id with POST "/pay/confirm",
 // after which it posts the pay notice to the order's notify_url; then the
 // face returns to the application through its URL with code 0, also when
 // the interface took the payment but the merchant did not take the notice
 // (its answer 502), and -1 when its answer did not come back whole (not
-// known whether it paid). When the payment was not made (the interface not
+// known whether it paid, once the interface, asked at once by the attempt
+// with "/pay/query", did not say paid, 0, or closed unpaid, which is said as
+// not paid; the password goes with the confirmation and the interface checks
+// it: a wrong one is said in its words and the pad takes another, a locked
+// pad is said, WalletSend.h). When the payment was not made (the interface not
 // reached, or refusing it), the page says so and its one button "返回"
 // returns with -3 (WalletAnswer.h). A confirmation is one payment: once "确认支付" is tapped the page
 // takes no tap until the interface answers. When it finds the trade paid

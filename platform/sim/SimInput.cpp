@@ -9,6 +9,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/Inspector.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Standing.h"
 #include "platform/ui/UIEvents.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
@@ -213,6 +214,15 @@ std::optional<NSRange> selectionOf(const Value& event) {
     return NSRange{a, b - a};
 }
 
+// The selection on the input, in the text's units: the page counts a
+// secure field's positions in the bullets it shows.
+std::optional<NSRange> selectionOn(const std::shared_ptr<UIView>& v, const Value& event) {
+    auto r = selectionOf(event);
+    auto* ti = dynamic_cast<UITextInput*>(v.get());
+    if (r && ti) return ti->unitsOfShown(*r);
+    return r;
+}
+
 // The text of the field the selection was measured on: the version the
 // page drew and the edits it made on its copy since; none when the event
 // names none.
@@ -229,6 +239,19 @@ std::shared_ptr<UIView> viewOnScreen(const Value& id) {
     auto v = Inspector::viewWithIdentifier(id.str());
     if (!v) logLine("simulator: no view " + id.str() + " on screen");
     return v;
+}
+
+// Keys typed on a control that stands for the field (`via`): its tap
+// begins the editing where it has not begun yet (a tap queued before the
+// keys began it already).
+bool editingBegunVia(const Value& event) {
+    auto control = viewOnScreen(event["via"]);
+    auto field = control ? KeyShortcut::fieldFor(*control) : nullptr;
+    if (!field || field->identifier() != event["id"].str()) return false;
+    if (field->isFirstResponder()) return true;
+    if (!UIEvents::tap(control)) return false;
+    UIEvents::settle();
+    return field->isFirstResponder();
 }
 
 }  // namespace
@@ -321,10 +344,11 @@ bool SimInput::apply(const Value& event) {
         return scrollAt(at, dx, dy, drag, event["pinch"].boolValue());
     }
     if (type == "type" || type == "paste") {
+        if (event.containsKey("via") && !editingBegunVia(event)) return false;
         auto v = viewOnScreen(event["id"]);
         const std::string& text = event["text"].str();
         if (!v || text.empty()) return false;
-        auto over = selectionOf(event);
+        auto over = selectionOn(v, event);
         auto on = versionOf(event);
         return type == "type" ? UIEvents::type(v, text, over, on) : UIEvents::paste(v, text, over, on);
     }
@@ -338,9 +362,10 @@ bool SimInput::apply(const Value& event) {
     if (type == "delete") {
         // The delete key (or the forward one): the selection, however long,
         // at once, else the character before (after) the caret.
+        if (event.containsKey("via") && !editingBegunVia(event)) return false;
         auto v = viewOnScreen(event["id"]);
         if (!v) return false;
-        auto over = selectionOf(event);
+        auto over = selectionOn(v, event);
         auto on = versionOf(event);
         return event["forward"].boolValue() ? UIEvents::deleteForward(v, over, on)
                                             : UIEvents::deleteBackward(v, 1, over, on);
@@ -348,13 +373,13 @@ bool SimInput::apply(const Value& event) {
     if (type == "select") {
         // The person put the caret or selected text in the field being edited.
         auto v = viewOnScreen(event["id"]);
-        auto range = selectionOf(event);
+        auto range = v ? selectionOn(v, event) : std::nullopt;
         return v && range && UIEvents::select(v, *range, versionOf(event));
     }
     if (type == "page") {
         auto v = viewOnScreen(event["id"]);
         if (!v || !event["pages"].isNumber()) return false;
-        if (auto from = selectionOf(event)) UIEvents::select(v, *from, versionOf(event));
+        if (auto from = selectionOn(v, event)) UIEvents::select(v, *from, versionOf(event));
         return UIEvents::moveCaretByPage(v, event["pages"].integerValue() < 0 ? -1 : 1);
     }
     if (type == "focus") {

@@ -463,6 +463,9 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
     }
     // The keys that stand for a control (KeyShortcut): sim.js sends them as its tap.
     if (!node["keys"].str().empty()) el.attr("aria-keyshortcuts", node["keys"].str());
+    // A control that stands for a field (an invitation turned into it by its
+    // tap): the keys typed on it go to that field.
+    if (!node["field"].str().empty()) el.attr("data-field", node["field"].str());
     // What lies on a text view and takes no touches (its hint) lets a click
     // through to the text, as the phone's touch goes through it to the view:
     // the caret goes there and the keys stay the field's.

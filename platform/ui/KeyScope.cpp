@@ -7,7 +7,9 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertPopup.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIDatePicker.h"
+#include "platform/ui/UIEvents.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UITextInput.h"
 #include "platform/ui/UIToolbar.h"
@@ -126,9 +128,27 @@ std::vector<const UIView*> scopes() {
 
 std::string describe(const UIView& v) { return v.identifier() + " (" + v.className() + ")"; }
 
+// The buttons and bar items their owners said cancel.
+std::vector<std::weak_ptr<UIView>>& cancelButtons() {
+    static std::vector<std::weak_ptr<UIView>> all;
+    std::erase_if(all, [](const auto& b) { return b.expired(); });
+    return all;
+}
+std::vector<std::weak_ptr<UIBarButtonItem>>& cancelItems() {
+    static std::vector<std::weak_ptr<UIBarButtonItem>> all;
+    std::erase_if(all, [](const auto& i) { return i.expired(); });
+    return all;
+}
+
+bool cancels(const UIBarButtonItem& item) {
+    if (item.systemItem() == UIBarButtonSystemItem::Cancel) return true;
+    const auto& all = cancelItems();
+    return std::any_of(all.begin(), all.end(), [&](const auto& i) { return i.lock().get() == &item; });
+}
+
 bool pressCancel(const UIToolbar& bar) {
     for (const auto& item : bar.items())
-        if (item->title() == "取消") {
+        if (cancels(*item) && item->isEnabled()) {
             item->performAction();
             return true;
         }
@@ -163,6 +183,14 @@ void setEscape(const std::shared_ptr<UIView>& head, std::function<void()> action
     if (!head) return;
     if (Declared* d = declaredFor(*head)) d->escape = std::move(action);
     else declared().push_back({head, std::move(action), {}});
+}
+
+void setCancel(const std::shared_ptr<UIView>& button) {
+    if (button) cancelButtons().push_back(button);
+}
+
+void setCancel(const std::shared_ptr<UIBarButtonItem>& item) {
+    if (item) cancelItems().push_back(item);
 }
 
 void include(const std::shared_ptr<UIView>& head, const std::shared_ptr<UIView>& member) {
@@ -218,6 +246,8 @@ bool escape() {
         if (cancel < 0) return false;
         return const_cast<AlertPopup*>(alert)->clickButtonAtIndex(cancel);
     }
+    for (const auto& b : std::vector(cancelButtons()))
+        if (auto button = b.lock(); button && shows(*button) && inside(*button, head)) return UIEvents::tap(button);
     if (isPicker(head))
         for (const UIView* bar : toolbarsBeside(head))
             if (pressCancel(static_cast<const UIToolbar&>(*bar))) return true;

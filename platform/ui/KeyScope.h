@@ -15,10 +15,12 @@
 // keyboard gives way to it): the windows' display pass follows them.
 //
 // Escape closes the topmost scope without choosing: an alert or a sheet by
-// its cancel button (one without keeps showing), a picker by its toolbar's
-// 取消, a pop-up, a menu or a sheet by the way its kind closes (setEscape);
-// with none showing, it ends the editing of a field whose input view (a
-// wheel) stands in place of the keys.
+// its cancel button (one without keeps showing), a pop-up, a menu or a sheet
+// by the way its kind closes (setEscape), else by the button its owner
+// said cancels (setCancel: a sheet's or a pad's 取消, a picker's bar item,
+// whatever its title; a bar's system cancel item is one); with none
+// showing, it ends the editing of a field whose input view (a wheel)
+// stands in place of the keys.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,7 @@
 
 namespace pf {
 
+class UIBarButtonItem;
 class UIView;
 
 namespace KeyScope {
@@ -43,6 +46,12 @@ bool isBehind(const UIView& view);
 // What Escape does to a scope the view heads (a pop-up's own dismissal);
 // kept while the view lives.
 void setEscape(const std::shared_ptr<UIView>& head, std::function<void()> action);
+
+// The button (or a picker bar's item) that closes the scope it shows in
+// without choosing; kept while it lives. Escape taps it, where a tap
+// would act.
+void setCancel(const std::shared_ptr<UIView>& button);
+void setCancel(const std::shared_ptr<UIBarButtonItem>& item);
 
 // A control outside the head that belongs to its scope while it shows (the
 // button that opened a drop-down and closes it again).

@@ -23,6 +23,16 @@ std::vector<Binding>& bindings() {
 void forgetTheGone() {
     std::erase_if(bindings(), [](const Binding& b) { return b.control.expired(); });
 }
+
+struct StandIn {
+    std::weak_ptr<UIView> control, field;
+};
+
+std::vector<StandIn>& standIns() {
+    static std::vector<StandIn> all;
+    std::erase_if(all, [](const StandIn& s) { return s.control.expired() || s.field.expired(); });
+    return all;
+}
 }  // namespace
 
 void KeyShortcut::bind(const std::shared_ptr<UIControl>& control, const std::string& key) {
@@ -45,6 +55,18 @@ bool KeyShortcut::press(const std::string& key) {
         for (const Binding& b : std::vector(bindings()))
             if (auto c = b.control.lock(); c && b.key == key && c->window() == *w) return UIEvents::tap(c);
     return false;
+}
+
+void KeyShortcut::standFor(const std::shared_ptr<UIView>& control, const std::shared_ptr<UIView>& field) {
+    auto& all = standIns();
+    std::erase_if(all, [&](const StandIn& s) { return s.control.lock() == control; });
+    if (control && field) all.push_back({control, field});
+}
+
+std::shared_ptr<UIView> KeyShortcut::fieldFor(const UIView& view) {
+    for (const StandIn& s : standIns())
+        if (s.control.lock().get() == &view) return s.field.lock();
+    return nullptr;
 }
 
 }  // namespace pf

@@ -4,6 +4,12 @@
 // control on screen that nothing covers, while the application takes
 // touches. The snapshot names a control's keys ("keys", separated by
 // blanks), and the simulator's page sends the key as that control's tap.
+//
+// A control can also stand for a field: an invitation drawn in the field's
+// place until its tap turns it into the field (a flip view's front). The
+// snapshot names the field ("field"), and what a person types on the
+// control goes to that field, in order, once its tap has begun the editing
+// (UIEvents::typeVia).
 #pragma once
 
 #include <memory>
@@ -26,6 +32,11 @@ public:
     // The key pressed: taps the control it stands for in the topmost
     // window that has one. Answers whether a control took the tap.
     static bool press(const std::string& key);
+
+    // The control stands for the field while both live.
+    static void standFor(const std::shared_ptr<UIView>& control, const std::shared_ptr<UIView>& field);
+    // The field the view stands for; null when none.
+    static std::shared_ptr<UIView> fieldFor(const UIView& view);
 };
 
 }  // namespace pf

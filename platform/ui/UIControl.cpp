@@ -48,6 +48,7 @@ void UIControl::inspect(Dict& node) const {
     if (selected_) node.set("selected", true);
     if (highlighted_) node.set("highlighted", true);
     if (std::string keys = KeyShortcut::keysOf(*this); !keys.empty()) node.set("keys", keys);
+    if (auto field = KeyShortcut::fieldFor(*this)) node.set("field", field->identifier());
 }
 
 }  // namespace pf

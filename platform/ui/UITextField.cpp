@@ -8,7 +8,9 @@ namespace pf {
 UITextField::UITextField(const CGRect& frame) : UIControl(frame) {}
 
 void UITextField::setText(std::string text) {
-    text_ = std::move(text);
+    // Line breaks as typed ones are held, so that the page's copy, which
+    // holds them so, counts the same positions.
+    text_ = lineBreaksAsHeld(std::move(text));
     selection_ = {utf16Length(text_), 0};
     textSetWhole();
 }
@@ -170,7 +172,9 @@ void UITextField::inspect(Dict& node) const {
     node.set("textVersion", static_cast<std::int64_t>(textVersion()));
     if (isEditing()) {
         node.set("editing", true);
-        node.set("selectedRange", Value::array({selection_.location, selection_.length}));
+        // As the person sees it: a secure field's in its bullets.
+        const NSRange shown = shownOfUnits(selection_);
+        node.set("selectedRange", Value::array({shown.location, shown.length}));
     }
     CGRect t = convertRectToView(textRect(), nullptr);
     node.set("textRect", Value::array({t.origin.x, t.origin.y, t.size.width, t.size.height}));

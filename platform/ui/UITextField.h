@@ -45,6 +45,7 @@ public:
     explicit UITextField(const CGRect& frame = CGRectZero);
 
     const std::string& text() const override { return text_; }
+    // Its line breaks become blanks, as typed ones do.
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string p) { placeholder_ = std::move(p); }

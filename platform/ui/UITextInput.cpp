@@ -101,6 +101,25 @@ bool UITextInput::deleteForward() {
     return r.length > 0 && replaceRange(r, "");
 }
 
+NSRange UITextInput::unitsOfShown(NSRange shown) const {
+    if (!secure_) return shown;
+    const auto bounds = characterBounds(text());
+    auto unit = [&](std::size_t at) { return bounds[std::min(at, bounds.size() - 1)]; };
+    const std::size_t from = unit(shown.location), to = unit(shown.location + shown.length);
+    return {from, to - from};
+}
+
+NSRange UITextInput::shownOfUnits(NSRange units) const {
+    if (!secure_) return units;
+    const auto bounds = characterBounds(text());
+    // The characters that begin before the place.
+    auto shown = [&](std::size_t at) {
+        return static_cast<std::size_t>(std::lower_bound(bounds.begin(), bounds.end(), at) - bounds.begin());
+    };
+    const std::size_t from = shown(units.location), to = shown(units.location + units.length);
+    return {from, to - from};
+}
+
 std::string UITextInput::maskedText() const {
     std::string out;
     for (std::size_t i = 0, n = characters(text()).size(); i < n; ++i) out += "\u2022";

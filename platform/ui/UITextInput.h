@@ -91,6 +91,12 @@ public:
     // The return key.
     virtual bool pressReturnKey() = 0;
 
+    // Positions as the person sees them (a secure input shows one bullet a
+    // character) in the text's UTF-16 units, and back; the same positions
+    // for any other input.
+    NSRange unitsOfShown(NSRange shown) const;
+    NSRange shownOfUnits(NSRange units) const;
+
     UIKeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(UIKeyboardType t) { keyboardType_ = t; }
     UIReturnKeyType returnKeyType() const { return returnKeyType_; }

@@ -10,7 +10,9 @@ namespace pf {
 UITextView::UITextView(const CGRect& frame) : UIScrollView(frame) { updateContentSize(); }
 
 void UITextView::setText(std::string text) {
-    text_ = std::move(text);
+    // Line breaks as typed ones are held, so that the page's copy, which
+    // holds them so, counts the same positions.
+    text_ = lineBreaksAsHeld(std::move(text));
     selection_ = {utf16Length(text_), 0};
     textSetWhole();
     updateContentSize();

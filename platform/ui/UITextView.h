@@ -50,6 +50,7 @@ public:
     explicit UITextView(const CGRect& frame = CGRectZero);
 
     const std::string& text() const override { return text_; }
+    // Its line breaks (CR LF, CR) become line feeds, as typed ones do.
     void setText(std::string text);
     const UIFont& font() const { return font_; }
     void setFont(UIFont f);

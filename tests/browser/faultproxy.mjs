@@ -11,6 +11,9 @@
 //   GET /__fault?mode=half                    forward, then cut the body in half
 //   GET /__fault?mode=stall                   take the request, never answer
 //   GET /__fault?mode=drop                    forward, then hang up without the answer
+//   GET /__fault?mode=reset                   take the request, forward nothing, and
+//                                             reset the connection (the server never
+//                                             had it; the client cannot know that)
 //   GET /__fault?mode=huge&mb=30              answer 200 with 30 MB of text
 //   GET /__fault?mode=idlereset&ms=3000       reset a kept-alive connection whose
 //                                             next request comes after 3 s idle
@@ -101,6 +104,10 @@ export function startFaultProxy(listenPort, target, initial = {}) {
         case 'drop':
           // The server acts on the request; its answer never comes back.
           forward(req, body, () => res.socket.destroy());
+          break;
+        case 'reset':
+          // Nothing forwarded: the connection reset before any answer.
+          socket.resetAndDestroy();
           break;
         case 'huge': {
           const size = Number(f.mb || 30) * 1024 * 1024;

@@ -19,7 +19,7 @@ import path from 'node:path';
 import {
   bindDemoCard, shots, waitUntil, openPage, pageProblems, restartApplication, killAndRestart, switchOn,
   startApplication, typeInto as typeIntoField, useBrowser, atRest,
-  typePaymentPassword,
+  typePaymentPassword, answerAlert as answerPageAlert,
 } from './support.mjs';
 
 useBrowser();
@@ -428,6 +428,47 @@ test('killed while a locked number\'s payment is being confirmed, the records of
     assert.equal(await button('立即付款').count(), 0);
     assert.equal(await button('支付结果确认中').getAttribute('aria-disabled'), 'true');
     await page.screenshot({ path: path.join(shots, 'hospital-killed-detail.png') });
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    again.app.kill('SIGTERM');
+    again.peers.kill('SIGTERM');
+  }
+});
+
+test('killed with the wallet\'s pad up over a locked number, the records offer it for payment at once', async () => {
+  const started = await startApplication();
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
+  let screen = page.locator('#screen');
+  let button = (name) => screen.getByRole('button', { name, exact: true });
+  let shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await bindDemoCard(page);
+  await button('挂号记录').click();
+  await shows('待付款');
+  await button('立即付款').first().click();
+  await shows('挂号费');
+  await typePaymentPassword(page);
+  await page.screenshot({ path: path.join(shots, 'hospital-killed-pad-up.png') });
+  let again;
+  ({ again, page } = await killAndRestart(started, page));
+  try {
+    screen = page.locator('#screen');
+    button = (name) => screen.getByRole('button', { name, exact: true });
+    shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+    await screen.getByRole('tab', { name: '医院' }).click();
+    await button('挂号记录').click();
+    await shows('待付款');
+    await button('立即付款').first().waitFor();
+    await atRest(page);
+    assert.equal(await screen.getByText('支付结果确认中', { exact: true }).count(), 0);
+    await page.screenshot({ path: path.join(shots, 'hospital-killed-pad-up-records.png') });
+    // Paid now, once.
+    await button('立即付款').first().click();
+    await shows('挂号费');
+    await typePaymentPassword(page);
+    await button('确认付款').click();
+    await answerPageAlert(page, '交费成功', '确定');
+    await waitUntil('the locked number gone', async () => (await screen.getByText('待付款', { exact: true }).count()) === 0, 10000);
+    await page.screenshot({ path: path.join(shots, 'hospital-killed-pad-up-paid.png') });
     assert.deepEqual(await pageProblems(page), []);
   } finally {
     again.app.kill('SIGTERM');

@@ -9,26 +9,11 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
-  useBrowser, startApplication, openPage, shots, signInDemoUser, pageProblems, atRest, waitUntil, typeInto,
+  useBrowser, walkApplication as walk, openPage, shots, signInDemoUser, pageProblems, atRest, waitUntil, typeInto,
   openConsultForm,
 } from './support.mjs';
 
 useBrowser();
-
-async function walk(body) {
-  const { sim, app, peers } = await startApplication();
-  try {
-    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
-    const screen = page.locator('#screen');
-    const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-    const button = (name) => screen.getByRole('button', { name, exact: true });
-    await body({ page, screen, shows, button });
-    assert.deepEqual(await pageProblems(page), []);
-  } finally {
-    app.kill('SIGTERM');
-    peers.kill('SIGTERM');
-  }
-}
 
 // What has the page's focus: its role, name and whether it is a row or
 // inside what takes the keys.
@@ -129,7 +114,7 @@ test('个人信息 编辑 by keys: Tab passes 性别 and 出生日期 unopened, 
     await waitScope(page, false);
   }));
 
-test('an alert comes with its cancel button focused and ringed, and Escape is that button', () => walk(
+test('an alert comes with its cancel button focused and ringed, keeps it when its dimmed background is clicked, and Escape is that button', () => walk(
   async ({ page, screen, shows, button }) => {
     await signInDemoUser(page);
     await screen.getByText('设置', { exact: true }).click();
@@ -142,6 +127,9 @@ test('an alert comes with its cancel button focused and ringed, and Escape is th
     const ring = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
     assert.equal(ring, 'solid', 'its focus shows');
     await page.screenshot({ path: path.join(shots, 'keyboard-alert-default.png') });
+    const box = await screen.boundingBox();
+    await page.mouse.click(box.x + 10, box.y + box.height - 10);
+    assert.equal((await focused(page)).name, '取消', 'a click on the dimmed background leaves the focus in the alert');
     await page.keyboard.press('Escape');
     await alert.waitFor({ state: 'detached' });
     await shows('退出登录');

@@ -5,9 +5,11 @@
 // Alipay face, and then listed as paid; an unpaid order of the records is
 // paid through the WeChat face; a payment the Alipay face accepted without
 // telling the server is being confirmed, never said paid nor offered again;
-// nor is one whose application was killed while the wallet paid; a stream
-// of clicks at one spot from a pay choice pays nothing, the wallet paying
-// only after its password.
+// nor is one whose application was killed while the wallet paid, while one
+// killed with the wallet's pad up, or whose wallet server reset the
+// connection before answering, is payable again at once; a stream of clicks
+// at one spot from a pay choice pays nothing, the wallet paying only after
+// its password, which five wrong tries lock for a while.
 // Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -374,7 +376,7 @@ test('a stream of clicks at one spot from 微信支付 or 支付宝支付 pays n
   const right = demoPayPassword();
   await typePaymentPassword(page, { password: right.slice(0, 5) + String((Number(right[5]) + 1) % 10), clicks: true });
   await button('确认付款').click();
-  await shows('支付密码错误，请重新输入');
+  await shows('支付密码错误，还可以输入4次');
   assert.equal(await bullets.count(), 0, 'the digits cleared');
   await page.screenshot({ path: path.join(shots, 'orders-wallet-wrong-password.png') });
   await typePaymentPassword(page);
@@ -441,4 +443,136 @@ test('killed while the wallet pays, the application offers the order neither for
     again.app.kill('SIGTERM');
     again.peers.kill('SIGTERM');
   }
+});
+
+// The pay sheet's Alipay choice, from the order screen, up to the wallet's
+// page showing what will be paid, the password typed.
+async function toTheAlipayPad(page, password) {
+  const { button, shows } = on(page);
+  await button('去结算').click();
+  await whenStill(button('支付宝支付'));
+  await button('支付宝支付').click();
+  await shows('咨询费用');
+  await typePaymentPassword(page, password === undefined ? {} : { password, clicks: false });
+}
+
+// The notices of payment the product server heard.
+const noticesOf = (proxy) => proxy.seen.filter((line) => line.startsWith('POST /duveded/pay/notify_mob_url.jsp'));
+
+test('killed with the wallet\'s pad up, the order is payable again at once after the restart', async () => {
+  const started = await startApplication({}, { proxied: true });
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
+  let { screen, button, shows, openPhoneOrderToPay } = on(page);
+  await signInDemoUser(page);
+  await openPhoneOrderToPay();
+  await toTheAlipayPad(page);
+  assert.equal(await button('确认付款').count(), 1);
+  await page.screenshot({ path: path.join(shots, 'orders-killed-pad-up.png') });
+
+  let again;
+  ({ again, page } = await killAndRestart(started, page));
+  try {
+    ({ screen, button, shows } = on(page));
+    const { consultOrders, scrollTo, answerAlert } = on(page);
+    await consultOrders();
+    await button('待付款').click();
+    await scrollTo(phoneQuestion);
+    const row = screen.locator('.cell').filter({ hasText: phoneQuestion });
+    await row.getByRole('button', { name: '去支付' }).waitFor();
+    assert.equal(await row.getByText('支付结果确认中', { exact: true }).count(), 0);
+    await page.screenshot({ path: path.join(shots, 'orders-killed-pad-up-row.png') });
+
+    // Its order offers the payment, which goes through once.
+    await screen.getByText(phoneQuestion, { exact: true }).click();
+    await shows('订单详情');
+    await shows('￥50.00');
+    await toTheAlipayPad(page);
+    await button('确认付款').click();
+    await answerAlert('亲，您已支付成功！', '确定');
+    await shows('申请退费');
+    assert.equal(noticesOf(started.proxies.product).length, 1, 'paid once');
+    assert.equal(started.proxies.alipay.seen.filter((l) => l.startsWith('POST /alipay/confirm')).length, 1,
+      'nothing left for the wallet before the kill');
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    again.app.kill('SIGTERM');
+    again.peers.kill('SIGTERM');
+  }
+});
+
+test('a wallet server that resets before answering is asked at once: not paid, the order is payable; paid, it is said paid', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { button, shows, answerAlert, openPhoneOrderToPay } = on(page);
+  await signInDemoUser(page);
+  await openPhoneOrderToPay();
+  const toWallet = (line) => proxies.alipay.seen.filter((l) => l.startsWith(line)).length;
+
+  // The confirmation never reaches the wallet's server: asked at once, the
+  // server holds nothing, closes the attempt, and the page says so.
+  proxies.alipay.set({ mode: 'reset', match: '^/alipay/confirm' });
+  await toTheAlipayPad(page);
+  await button('确认付款').click();
+  await shows('付款未完成，本次未扣款');
+  assert.equal(toWallet('POST /alipay/query'), 1, 'asked at once');
+  await page.screenshot({ path: path.join(shots, 'orders-wallet-reset.png') });
+  await button('返回').click();
+  await answerAlert('支付失败', '确定');
+  await atRest(page);
+  assert.doesNotMatch(await screenText(page), /确认中/);
+  await button('去结算').waitFor();
+  assert.equal(noticesOf(proxies.product).length, 0, 'nothing paid');
+
+  // The wallet's server takes the confirmation, its answer lost: asked at
+  // once, it says paid, and the order is paid once.
+  proxies.alipay.set({ mode: 'drop', match: '^/alipay/confirm' });
+  await toTheAlipayPad(page);
+  await button('确认付款').click();
+  await answerAlert('亲，您已支付成功！', '确定');
+  await shows('申请退费');
+  assert.equal(toWallet('POST /alipay/query'), 2);
+  assert.equal(noticesOf(proxies.product).length, 1, 'paid once');
+  await page.screenshot({ path: path.join(shots, 'orders-wallet-answer-lost-paid.png') });
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+test('five wrong payment passwords lock the wallet\'s pad for 15 minutes, said in the wallet\'s words; the order stays payable', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { button, shows, answerAlert, openPhoneOrderToPay } = on(page);
+  await signInDemoUser(page);
+  await openPhoneOrderToPay();
+  const right = demoPayPassword();
+  const wrong = right.slice(0, 5) + String((Number(right[5]) + 1) % 10);
+  const locked = '支付密码错误次数过多，请15分钟后再试';
+
+  await toTheAlipayPad(page, wrong);
+  for (let left = 4; left >= 1; --left) {
+    await button('确认付款').click();
+    await shows(`支付密码错误，还可以输入${left}次`);
+    await typePaymentPassword(page, { password: wrong });
+  }
+  await button('确认付款').click();
+  await shows(locked);
+  assert.equal(await button('确认付款').count(), 0, 'the pad takes no more');
+  await page.screenshot({ path: path.join(shots, 'orders-wallet-locked.png') });
+  await button('返回').click();
+  await answerAlert('支付失败', '确定');
+  await button('去结算').waitFor();
+
+  // The right password too is refused while the pad is locked.
+  await toTheAlipayPad(page);
+  await button('确认付款').click();
+  await shows(locked);
+  await button('返回').click();
+  await answerAlert('支付失败', '确定');
+  await button('去结算').waitFor();
+  assert.equal(noticesOf(proxies.product).length, 0, 'nothing paid');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
 });

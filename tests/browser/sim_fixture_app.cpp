@@ -6,7 +6,9 @@
 // With QV_FIXTURE_SCREEN=widgets it shows the shared widgets that draw
 // themselves instead: progress rings, a star rating, a dotted line and the
 // refresh header's clock; with QV_FIXTURE_SCREEN=web a web view whose page
-// styles itself and runs a script that tries to reach the page around it.
+// styles itself and runs a script that tries to reach the page around it;
+// with QV_FIXTURE_SCREEN=text a text view and a field whose texts, set by
+// the application, hold line breaks as a server sends them (CR LF, LF).
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +53,22 @@ public:
     }
 };
 
+class TextScreen : public pf::UIViewController {
+public:
+    void viewDidLoad() override {
+        using namespace pf;
+        view()->setBackgroundColor(UIColor::whiteColor());
+        auto note = std::make_shared<UITextView>(CGRectMake(20, 40, 280, 120));
+        note->setFont(UIFont::systemFontOfSize(16));
+        note->setText("第一行\r\n第二行");
+        auto line = std::make_shared<UITextField>(CGRectMake(20, 180, 280, 40));
+        line->setBorderStyle(UITextBorderStyle::RoundedRect);
+        line->setText("甲\n乙");
+        view()->addSubview(note);
+        view()->addSubview(line);
+    }
+};
+
 // What the page's script finds is written into the page, for the test to read.
 constexpr const char* kProbePage = R"(<!DOCTYPE html><html><head><style>p { color: rgb(0, 128, 0); }</style></head>
 <body><p id="styled">styled</p><p id="ran">no script</p><p id="parent">?</p><p id="screen">?</p>
@@ -86,6 +104,11 @@ public:
         const char* which = std::getenv("QV_FIXTURE_SCREEN");
         if (which && std::strcmp(which, "widgets") == 0) {
             window->setRootViewController(std::make_shared<WidgetsScreen>());
+            window->makeKeyAndVisible();
+            return true;
+        }
+        if (which && std::strcmp(which, "text") == 0) {
+            window->setRootViewController(std::make_shared<TextScreen>());
             window->makeKeyAndVisible();
             return true;
         }

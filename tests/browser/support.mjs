@@ -263,7 +263,8 @@ export async function idleConnections(port, count) {
 // faults: QELVORA_ALIPAY_NOTICEFAULT...).
 //
 // With `{ proxied: true }`, the application reaches the product server, the
-// hospitals' service and the pharmacy's payment through fault proxies
+// hospitals' service, the pharmacy's payment and the wallets' servers
+// (`alipay`, `weChatPay`) through fault proxies
 // (faultproxy.mjs), answered as `started.proxies.product.set({ mode: 'delay',
 // ms: 4000 })` and so on: slow, failing or garbled servers.
 export async function startApplication(extra = {}, { proxied = false } = {}) {
@@ -303,7 +304,8 @@ async function startOnFreePorts(extra, proxied) {
   const appEnv = { ...env };
   if (proxied) {
     const fronted = { product: ['QELVORA_SERVER_PRODUCT', 'QELVORA_SERVER_LOCALTEST'],
-      hospital: ['QELVORA_SERVER_HOSPITALCENTRAL'], pharmacyPay: ['QELVORA_PHARMACYPAY_BASE'] };
+      hospital: ['QELVORA_SERVER_HOSPITALCENTRAL'], pharmacyPay: ['QELVORA_PHARMACYPAY_BASE'],
+      alipay: ['QELVORA_ALIPAY_BASE'], weChatPay: ['QELVORA_WECHATPAY_BASE'] };
     for (const [name, keys] of Object.entries(fronted)) {
       proxies[name] = await startFaultProxy(0, env[keys[0]]);
       proxyList.push(proxies[name]);
@@ -448,6 +450,35 @@ export async function typeInto(page, box, text) {
       if (attempt === 3) throw e;
     }
   }
+}
+
+// A walk through the application with its demo servers, on a page whose
+// locator clicks wait for the screen to stand still: the body gets the page,
+// its screen, `shows(text)` (waits for the text) and `button(name)`; the
+// page shows no problem at the end.
+export async function walkApplication(body) {
+  const { sim, app, peers } = await startApplication();
+  try {
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+    const screen = page.locator('#screen');
+    const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+    const button = (name) => screen.getByRole('button', { name, exact: true });
+    await body({ page, screen, shows, button });
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  }
+}
+
+// A person's own click, at their pace: the mouse pressed and let go at the
+// middle of where the target shows, the moment it shows, with no wait for
+// the screen to stand still or for the page's marks (a locator's click on a
+// page opened with clicksAtRest waits for them).
+export async function rawClick(page, target) {
+  await target.waitFor();
+  const box = await target.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
 }
 
 // Taps the target until what it leads to shows. A tap that lands while the

@@ -2,12 +2,15 @@
 // the run loop's clock, the bill pending meanwhile, never a failure.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/PaymentConfirmation.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SharedState.h"
+#include "platform/sdk/WalletSend.h"
 #include "platform/ui/Inspector.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "tests/support/TestSupport.h"
@@ -144,10 +147,13 @@ TEST_F(PaymentConfirmationTest, ABillBeingConfirmedStaysSoAcrossARestart) {
     EXPECT_FALSE(PaymentConfirmation::isPending("consult:asking")) << "forgotten on the disk too";
 }
 
-// From the hand-over to a wallet on, the bill is pending: a process killed
-// while the wallet pays still offers no payment of it, and the next one asks
-// its server once; only the wallet's certain no frees it.
-TEST_F(PaymentConfirmationTest, ABillIsPendingFromItsHandOverToAWalletAcrossARestart) {
+// A bill handed to a wallet is pending while the wallet holds it, and kept
+// so across a restart only from the moment its payment may have left for the
+// wallet's server: a process that ends with the wallet's pad up leaves it
+// payable at once; one that ends after the payment left keeps it pending, and
+// the next asks its server, whose word settles it. The wallet's server's
+// certain no takes it off the disk though the pad stays up for another try.
+TEST_F(PaymentConfirmationTest, ABillIsKeptPendingOnlyOnceItsPaymentMayHaveLeft) {
     pf::Settings::shared().set("pay.confirmTries", pf::Value(1));
     EXPECT_FALSE(PaymentConfirmation::handOver("consult:untaken", [] { return false; }));
     EXPECT_FALSE(PaymentConfirmation::isPending("consult:untaken")) << "no wallet took it";
@@ -157,25 +163,51 @@ TEST_F(PaymentConfirmationTest, ABillIsPendingFromItsHandOverToAWalletAcrossARes
     PaymentConfirmation::refused("consult:refused");
     EXPECT_FALSE(PaymentConfirmation::isPending("consult:refused"));
 
-    ASSERT_TRUE(PaymentConfirmation::handOver("consult:paying", [] { return true; }));
-    EXPECT_EQ(PaymentConfirmation::lastHandedOver(), "consult:paying");
-    // Its wallet still holds it: nothing asks yet.
-    EXPECT_FALSE(PaymentConfirmation::resume(road(0, "consult:paying")));
+    struct Case {
+        const char* bill;
+        std::vector<pf::WalletSend::Step> steps;  // what the wallet told
+        bool pendingAfterARestart;
+    } cases[] = {
+        {"consult:pad-up", {}, false},
+        {"consult:said-no", {pf::WalletSend::Step::Leaving, pf::WalletSend::Step::Refused}, false},
+        {"consult:sent-known", {pf::WalletSend::Step::Leaving}, true},
+        {"consult:sent-unknown", {pf::WalletSend::Step::Refused, pf::WalletSend::Step::Leaving}, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(PaymentConfirmation::handOver(c.bill, [] { return true; }));
+        for (auto step : c.steps) pf::WalletSend::tell(step);
+        EXPECT_TRUE(PaymentConfirmation::isPending(c.bill)) << c.bill << ": its wallet holds it";
+        // Its wallet still holds it: nothing asks yet.
+        EXPECT_FALSE(PaymentConfirmation::resume(road(0, c.bill)));
+    }
     EXPECT_EQ(asks, 0);
 
     pf::SharedState::resetAll();
     pf::Settings::shared().set("pay.confirmTries", pf::Value(1));
     pf::NSUserDefaults::standardUserDefaults().reload();
-    EXPECT_TRUE(PaymentConfirmation::isPending("consult:paying"));
-    // The new process asks its server once; not known, it stays pending.
-    EXPECT_TRUE(PaymentConfirmation::resume(road(0, "consult:paying")));
+    for (const Case& c : cases) {
+        EXPECT_EQ(PaymentConfirmation::isPending(c.bill), c.pendingAfterARestart) << c.bill;
+        if (!c.pendingAfterARestart) {
+            EXPECT_FALSE(PaymentConfirmation::resume(road(1, c.bill))) << c.bill;
+        }
+    }
+    EXPECT_EQ(asks, 0) << "nothing to ask about a payment that never left";
+
+    // The new process asks its server once: knowing it, the bill is settled.
+    EXPECT_TRUE(PaymentConfirmation::resume(road(1, "consult:sent-known")));
+    turn();
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(PaymentConfirmation::isPending("consult:sent-known"));
+    // Not knowing it, the bill stays pending until its time limit.
+    asks = 0;
+    EXPECT_TRUE(PaymentConfirmation::resume(road(0, "consult:sent-unknown")));
     turn();
     EXPECT_EQ(asks, 1);
     EXPECT_EQ(unconfirmed, 1);
-    EXPECT_FALSE(PaymentConfirmation::resume(road(0, "consult:paying")));
-    EXPECT_TRUE(PaymentConfirmation::isPending("consult:paying"));
+    EXPECT_FALSE(PaymentConfirmation::resume(road(0, "consult:sent-unknown")));
+    EXPECT_TRUE(PaymentConfirmation::isPending("consult:sent-unknown"));
     pf::RunLoop::main().advance(1801);
-    EXPECT_FALSE(PaymentConfirmation::isPending("consult:paying"));
+    EXPECT_FALSE(PaymentConfirmation::isPending("consult:sent-unknown"));
 }
 
 // No kept end lies further than the order's own time limit ahead: an end

@@ -16,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/sdk/AlipaySDK.h"
+#include "platform/sdk/WalletSend.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "tests/orders/OrdersTest.h"
 
@@ -215,12 +216,13 @@ protected:
     }
 };
 
-// Killed while the wallet pays (its page up, its notice on the way): the
-// next launch offers no payment of the order, and asks its server, which
-// then knows it paid.
-TEST_F(HandOverTest, AnOrderWithTheWalletIsNotOfferedAgainAfterAKill) {
+// Killed once the wallet's payment left for its server (its notice on the
+// way): the next launch offers no payment of the order, and asks its server,
+// which then knows it paid.
+TEST_F(HandOverTest, AnOrderWhosePaymentLeftIsNotOfferedAgainAfterAKill) {
     auto s = openOrder();
     handToTheWallet(*s);
+    pf::WalletSend::tell(pf::WalletSend::Step::Leaving);
     const std::string bill = lastBill();
     const qv::Fen amount = s->split().realCost();
     s.reset();
@@ -238,6 +240,35 @@ TEST_F(HandOverTest, AnOrderWithTheWalletIsNotOfferedAgainAfterAKill) {
     runConfirmation();
     EXPECT_EQ(lastAlert(), "亲，您已支付成功！");
     EXPECT_EQ(demo.bills().count(), 1u) << "one bill, one trade";
+}
+
+// Killed with the wallet's pad up, or after its server's certain no while
+// the pad takes another try: nothing left for the wallet's server, and the
+// next launch offers the order for payment at once, asking nobody.
+TEST_F(HandOverTest, AnOrderWhosePaymentNeverLeftIsPayableAtOnceAfterAKill) {
+    for (bool triedOnce : {false, true}) {
+        SCOPED_TRACE(triedOnce ? "a wrong password said" : "the pad up");
+        auto s = openOrder();
+        handToTheWallet(*s);
+        if (triedOnce) {
+            pf::WalletSend::tell(pf::WalletSend::Step::Leaving);
+            pf::WalletSend::tell(pf::WalletSend::Step::Refused);
+        }
+        EXPECT_TRUE(PaymentConfirmation::isPending(qv::consultBill(Value("AO800002")))) << "while the wallet holds it";
+        s.reset();
+        startAfresh();
+        pf::NSUserDefaults::standardUserDefaults().reload();
+
+        const std::size_t asked = requestsTo(kRest + "order/orderDetail/").size();
+        s = openOrder();
+        EXPECT_EQ(requestsTo(kRest + "order/orderDetail/").size(), asked + 1) << "its one load, and no ask";
+        EXPECT_EQ(titleOf(payButton(*s)), "去结算");
+        EXPECT_NE(pf::ProgressHUD::state().status, PaymentConfirmation::kPending);
+        EXPECT_FALSE(PaymentConfirmation::isPending(qv::consultBill(Value("AO800002"))));
+        handToTheWallet(*s);
+        s.reset();
+        startAfresh();
+    }
 }
 
 // A wallet's certain no (failed, cancelled, its server not reached): nothing

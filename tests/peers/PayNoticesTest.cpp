@@ -71,6 +71,8 @@ protected:
         order.setObject(Value(peers::weChatSign(order, settings.string("wechatPay.apiKey"))), "sign");
         return peers::weChatXML(order);
     }
+    // The demo wallets' payment password, which their servers check.
+    static Value payPassword() { return Value(pf::Settings::shared().string("wallet.payPassword")); }
     static constexpr const char* weChatNotices = "/tenpay/payNotifyUrl.jsp";
     static constexpr const char* walletNotices = "/duveded/pay/notify_mob_url.jsp";
     // A notice not taken is sent again within a fifth of a second.
@@ -85,7 +87,8 @@ protected:
                          peers::pharmacyForm(Value::dict({{"out_trade_no", Value(bill)},
                                                           {"total_fee", fee},
                                                           {"subject", "咨询费用"},
-                                                          {"notify_url", Value(server.baseURL() + walletNotices)}})),
+                                                          {"notify_url", Value(server.baseURL() + walletNotices)},
+                                                          {"pay_password", payPassword()}})),
                          "application/x-www-form-urlencoded");
     }
     // WeChat Pay: a unified order of the bill (20.00) and the face's
@@ -94,8 +97,9 @@ protected:
         httplib::Client merchantInterface("127.0.0.1", weChatPay.port());
         auto ordered = merchantInterface.Post("/pay/unifiedorder", weChatOrder(bill), "application/xml");
         Value prepay = ordered ? peers::weChatXMLFields(ordered->body)["prepay_id"] : Value();
-        return merchantInterface.Post("/pay/confirm", peers::pharmacyForm(Value::dict({{"prepay_id", prepay}})),
-                                      "application/x-www-form-urlencoded");
+        return merchantInterface.Post(
+            "/pay/confirm", peers::pharmacyForm(Value::dict({{"prepay_id", prepay}, {"pay_password", payPassword()}})),
+            "application/x-www-form-urlencoded");
     }
     // The notices the merchant has heard at the page.
     std::size_t heard(const std::string& path) const {
@@ -225,7 +229,8 @@ TEST_F(PayNoticesTest, TheWalletsNineThousandNeedNotWaitForItsNotice) {
                              peers::pharmacyForm(Value::dict({{"out_trade_no", Value(bill)},
                                                               {"total_fee", "38.00"},
                                                               {"subject", "咨询费用"},
-                                                              {"notify_url", Value(server.baseURL() + notifyPath)}})),
+                                                              {"notify_url", Value(server.baseURL() + notifyPath)},
+                                                              {"pay_password", payPassword()}})),
                              "application/x-www-form-urlencoded");
         return std::make_pair(res ? res->body : std::string(), noticesHeard());
     };
@@ -276,7 +281,8 @@ TEST_F(PayNoticesTest, ThePayServicesPayATradeOnce) {
                          form(Value::dict({{"out_trade_no", Value(bill)},
                                            {"total_fee", "38.00"},
                                            {"subject", "咨询费用"},
-                                           {"notify_url", Value(server.baseURL() + walletNotices)}})),
+                                           {"notify_url", Value(server.baseURL() + walletNotices)},
+                                           {"pay_password", payPassword()}})),
                          "application/x-www-form-urlencoded");
     };
     // WeChat Pay: a unified order of a bill, and the face's confirmation.
@@ -286,8 +292,9 @@ TEST_F(PayNoticesTest, ThePayServicesPayATradeOnce) {
         return res ? peers::weChatXMLFields(res->body) : Value();
     };
     auto weChatConfirm = [&](const Value& answer) {
-        return merchantInterface.Post("/pay/confirm", form(Value::dict({{"prepay_id", answer["prepay_id"]}})),
-                                      "application/x-www-form-urlencoded");
+        return merchantInterface.Post(
+            "/pay/confirm", form(Value::dict({{"prepay_id", answer["prepay_id"]}, {"pay_password", payPassword()}})),
+            "application/x-www-form-urlencoded");
     };
 
     struct Case {

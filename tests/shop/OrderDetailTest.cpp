@@ -12,6 +12,7 @@
 #include "orders/OrderLists.h"
 #include "orders/QVKAdviceAndMedinceViewController.h"
 #include "peers/PharmacyPayPeer.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/UIEvents.h"
@@ -204,9 +205,11 @@ TEST_F(OrderDetailTest, PayingOpensThePartnersPageAndThePaidOrderShowsOnReturn) 
     EXPECT_EQ(barButton()->titleForState(pf::UIControlStateNormal).value_or(""), "已支付");
 }
 
-// From the partner's page on, the order is pending (a kill keeps it so);
-// left before its return page, the person paid nothing there and the order
-// is payable again.
+// From the partner's page on, the order is pending; left before its return
+// page, the person paid nothing there and the order is payable again. A
+// restart keeps it pending only once the page went on to the partner's
+// gateway (its link that pays): killed with the page merely up, the order is
+// payable at once.
 TEST_F(OrderDetailTest, TheOrderIsPendingWhileThePartnersPageIsUp) {
     auto screen = openOrder("M2016060101");
     ASSERT_TRUE(pf::UIEvents::tap(barButton()));
@@ -221,6 +224,22 @@ TEST_F(OrderDetailTest, TheOrderIsPendingWhileThePartnersPageIsUp) {
     EXPECT_FALSE(qv::PaymentConfirmation::isPending(qv::medicineBill("M2016060101")));
     ASSERT_TRUE(pf::UIEvents::tap(barButton()));
     awaitGateway(2);
+    until([&] { return partnersPage() != nullptr; }, "the partner's page again");
+    finishAnimations();
+
+    afresh();
+    pf::NSUserDefaults::standardUserDefaults().reload();
+    EXPECT_FALSE(qv::PaymentConfirmation::isPending(qv::medicineBill("M2016060101"))) << "killed with the page up";
+
+    openOrder("M2016060101");
+    ASSERT_TRUE(pf::UIEvents::tap(barButton()));
+    awaitGateway(3);
+    until([&] { return partnersPage() != nullptr; }, "the partner's page once more");
+    finishAnimations();
+    ASSERT_TRUE(pf::visibleViewOfClass<pf::UIWebView>()->clickLink(gateway.lastConfirmLink()));
+    afresh();
+    pf::NSUserDefaults::standardUserDefaults().reload();
+    EXPECT_TRUE(qv::PaymentConfirmation::isPending(qv::medicineBill("M2016060101"))) << "killed after its link";
 }
 
 // The partner's return page is the partner's word, not the server's: the

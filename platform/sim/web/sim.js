@@ -274,6 +274,13 @@
     const value = node.t === 'textarea' ? node.x || '' : a.value;
     if (value === undefined) return;
     const f = fieldOf(el);
+    // Keys typed on the control that stood for it still go to it: its
+    // drawing waits for them (the keys typed into it meanwhile go after
+    // them, where its editing is).
+    if (heldFor(el.getAttribute('data-input'))) {
+      (f || beginField(el, false)).skipped = node;
+      return;
+    }
     if (f && (f.composing || f.open > 0)) {
       // Followed once all is answered, where no answer draws it (an event
       // refused before it reached the application).
@@ -507,6 +514,7 @@
   let following = false;
   let chosen = null;  // the field the person chose with Tab, asked of the application
   let returnTo = null;  // where the focus was when an alert, a sheet or a pop-up took it
+  let scopeParts = [];  // the parts of the one up at the last drawing
   function focusOn(el) {
     following = true;
     try {
@@ -530,8 +538,13 @@
     // Where the element it was on has left the page, or is going.
     const lost = !active || active === document.body || !!active.closest('[inert]');
     if (scope) {
+      scopeParts = scope.parts;
       if (!scope.contains(active)) {
-        if (!lost && active !== document.body) returnTo = active;
+        // What opened it: the control the person pressed, else the one
+        // the key that opened it was on.
+        const opener = pressedControl && pressedControl.isConnected ? pressedControl : null;
+        pressedControl = null;
+        if (opener || (!lost && active !== document.body)) returnTo = opener || active;
         // Its field being edited, else its default (the choice that
         // changes nothing), else its first control.
         const first = scope.find('[data-editing]') || scope.find('[data-default]') || focusables(scope)[0];
@@ -543,9 +556,17 @@
       return;
     }
     // Back from what held the keys (closed, or gone), the focus goes back
-    // where it was before it came.
-    if (lost && !editing && returnTo && returnTo.isConnected && !returnTo.closest('[inert]')) focusOn(returnTo);
+    // to what opened it, else the screen's first stop: it never rests on
+    // nothing, where the keys would reach nothing. A focus still on what
+    // held them (going, and soon out of reach) is as lost.
+    const left = scopeParts.some((p) => p.contains(active));
+    if ((lost || left) && !editing && (scopeParts.length || returnTo)) {
+      const back = returnTo && returnTo.isConnected && !returnTo.closest('[inert]') ? returnTo : null;
+      const first = back || focusables({ contains: (el) => !!el.closest('#screen') && !el.closest('[inert]') })[0];
+      if (first) focusOn(first);
+    }
     returnTo = null;
+    scopeParts = [];
     if (editing && active !== editing && (began || lost)) focusOn(editing);
     else if (!editing && began && active && active.matches && active.matches('#screen [data-input]') &&
       active.getAttribute('data-input') !== chosen) active.blur();
@@ -925,6 +946,25 @@
     e.preventDefault();
   });
 
+  // The control the person last pressed with the pointer (what opens an
+  // alert, a sheet or a picker gets the focus back as it closes); a key
+  // acts on the focused control, which is then the one.
+  let pressedControl = null;
+  phone.addEventListener('pointerdown', (e) => {
+    if (e.button === 0) pressedControl = e.target.closest('#screen [tabindex],#screen [data-input]');
+  }, true);
+  phone.addEventListener('keydown', () => { pressedControl = null; }, true);
+
+  // While an alert, a sheet, a pop-up or a picker is up, a click on what
+  // takes no focus (its dimmed background, a label in it) or on anything
+  // behind it leaves the focus in it, so Enter, Escape and Tab still work.
+  phone.addEventListener('mousedown', (e) => {
+    const scope = e.button === 0 && e.target.closest('#screen') ? focusScope() : null;
+    if (!scope) return;
+    if (scope.contains(e.target) && e.target.closest('[tabindex],[data-input]')) return;
+    e.preventDefault();
+  });
+
   // Keyboard users: Enter or Space on a control acts on that control (its
   // view, where nothing covers it), on the screen the page showed as the key
   // went down.
@@ -977,6 +1017,12 @@
       }
       return;
     }
+    const standIn = el.matches('#screen [data-field]') && standInKey(e, el);
+    if (standIn) {
+      e.preventDefault();
+      typeOnStandIn(el, standIn);
+      return;
+    }
     // A key that stands for a control (aria-keyshortcuts: a pad's digits
     // and its delete key) is a tap on that control, in the pop-up that keeps
     // the keys, else on the screen; none while the screen moves.
@@ -1000,6 +1046,44 @@
       } else send(aimed({ type: 'tap', ...centreOf(el) }, scene));
     }
   });
+
+  // ---- keys typed on a control that stands for a field ----
+  //
+  // An invitation drawn in a field's place until its tap turns it into the
+  // field (data-field: that field's input) takes the keys as the field
+  // would: each goes, in its order, to the field, after the control's tap
+  // that begins the editing (the application taps it with the first key,
+  // unless a click on it has already). The page takes no drawing of the
+  // field until they are answered, and keys typed into the field meanwhile
+  // go after them, where its editing is.
+  const held = new Map();  // field → keys sent through its stand-in, not yet answered
+  const heldFor = (id) => held.has(id);
+
+  // The key as the field would take it: a character typed, the delete
+  // keys; null for any other key (Enter and Space press the control, a
+  // Space once the keys go to the field is typed).
+  function standInKey(e, control) {
+    if (e.ctrlKey || e.metaKey || e.altKey || e.isComposing) return null;
+    if (e.key === 'Backspace' || e.key === 'Delete') return { type: 'delete', ...(e.key === 'Delete' ? { forward: true } : {}) };
+    if ([...e.key].length !== 1 || (e.key === ' ' && !heldFor(control.getAttribute('data-field')))) return null;
+    return typed(e.key);
+  }
+
+  function typeOnStandIn(control, event) {
+    const id = control.getAttribute('data-field');
+    held.set(id, (held.get(id) || 0) + 1);
+    const via = control.getAttribute('data-view-id');
+    send(aimed({ ...event, id, via }, drawnScene() ?? undefined)).finally(() => {
+      const left = held.get(id) - 1;
+      if (left > 0) {
+        held.set(id, left);
+        return;
+      }
+      held.delete(id);
+      const f = field && field.id === id ? field : null;
+      if (f && f.skipped && f.open === 0 && !f.composing && f.el.isConnected) followField(f.el, f.skipped);
+    });
+  }
 
   // Where the person put the caret or what they selected, as the page
   // shows it: the application's field takes the same (a select event), so
@@ -1047,7 +1131,7 @@
     };
     return send(event, heard).finally(() => {
       answered();
-      if (f.open > 0 || f.composing || field !== f || !f.el.isConnected) return;
+      if (f.open > 0 || f.composing || field !== f || !f.el.isConnected || heldFor(f.id)) return;
       if (f.skipped) followField(f.el, f.skipped);
       // Nothing drawn since: the field shows what it showed before the
       // keys, never text the application did not take.
@@ -1135,7 +1219,18 @@
 
   phone.addEventListener('beforeinput', (e) => {
     const el = e.target;
-    if (!el.matches || !el.matches('[data-input]')) return;
+    if (!el.matches) return;
+    // A text an input method, an emoji picker or dictation puts in while the
+    // focus is on a control (Tab went on from the field) is the control's,
+    // never the field's the browser's selection was left in: a control that
+    // stands for a field takes it as typed, any other nothing.
+    const active = document.activeElement;
+    if (!el.matches('[data-input]') || (active !== el && e.inputType !== 'insertFromDrop')) {
+      e.preventDefault();
+      const text = e.inputType === 'insertText' || e.inputType === 'insertReplacementText' ? e.data : null;
+      if (text && active && active.matches('#screen [data-field]')) typeOnStandIn(active, typed(text));
+      return;
+    }
     // Behind an alert, a sheet or a pop-up nothing is typed.
     const scope = focusScope();
     if (scope && !scope.contains(el)) {

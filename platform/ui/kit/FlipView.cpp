@@ -1,5 +1,9 @@
 #include "platform/ui/kit/FlipView.h"
 
+#include "platform/ui/KeyShortcut.h"
+#include "platform/ui/UIControl.h"
+#include "platform/ui/UITextInput.h"
+
 namespace pf {
 
 FlipView::FlipView(const CGRect& frame) : UIView(frame) {}
@@ -27,6 +31,10 @@ void FlipView::flip() {
 void FlipView::showFace() {
     if (front_) front_->setHidden(flipped_);
     if (back_) back_->setHidden(!flipped_);
+    // A control on the front with a field behind it invites the person to
+    // type there: what they type on it goes to the field.
+    if (dynamic_cast<UIControl*>(front_.get()) && dynamic_cast<UITextInput*>(back_.get()))
+        KeyShortcut::standFor(front_, back_);
 }
 
 void FlipView::layoutSubviews() {

@@ -1,7 +1,9 @@
 // A view with two faces (a third-party kind): the front face shows at first,
 // flip() turns the view over to the other face with a flip transition. Both
 // faces fill the view; the face turned away is hidden, so it takes no taps
-// and the inspector leaves it out.
+// and the inspector leaves it out. A control on the front with a field on
+// the back stands for that field (KeyShortcut::standFor): keys typed on it
+// go to the field.
 #pragma once
 
 #include <memory>

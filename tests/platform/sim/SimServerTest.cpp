@@ -19,6 +19,7 @@
 #include "platform/ui/Typeface.h"
 #include "platform/ui/UIWebView.h"
 #include "platform/ui/WheelColumn.h"
+#include "platform/ui/kit/FlipView.h"
 #include "platform/ui/kit/RefreshHeader.h"
 #include "tests/platform/sim/LoopbackClient.h"
 #include "tests/platform/sim/SimFixture.h"
@@ -67,6 +68,11 @@ protected:
     }
     // An action as the page sends it (the page naming itself in the path's
     // query); answers the JSON the server gives back.
+    // The screen as the page first draws it now (its HTML).
+    std::string drawn() {
+        auto res = get("/");
+        return res ? res->body : std::string();
+    }
     Value act(const Value& event, const std::string& path = "/event") {
         auto res = fromBrowser([&] { return client().Post(path, toJSONString(event), "application/json"); });
         EXPECT_TRUE(res);
@@ -276,6 +282,82 @@ TEST_F(SimServerTest, TypingGoesThroughTheFieldsDelegate) {
     act(Value::dict({{"type", "paste"}, {"id", id}, {"text", "13800000000"}}));
     EXPECT_TRUE(act(Value::dict({{"type", "dismissKeyboard"}}))["ok"].boolValue());
     EXPECT_FALSE(screen->field->isFirstResponder());
+}
+
+// An invitation drawn in a field's place (a flip's front, turned into the
+// field by its tap): the keys typed on it go to the field, in order, the
+// first after the tap that begins the editing, the rest into the field;
+// Backspace among them deletes.
+TEST_F(SimServerTest, KeysTypedOnAnInvitationGoToTheFieldItStandsFor) {
+    auto flip = std::make_shared<FlipView>(CGRectMake(10, 300, 300, 40));
+    auto invite = UIButton::buttonWithType(UIButtonType::Custom);
+    invite->setTitle(std::string("填写手机号"), UIControlStateNormal);
+    auto field = std::make_shared<UITextField>();
+    std::weak_ptr<FlipView> weak = flip;
+    invite->addTarget(
+        nullptr, "flip",
+        [weak, field](const auto&) {
+            if (auto f = weak.lock()) f->flip();
+            field->becomeFirstResponder();
+        },
+        UIControlEventTouchUpInside);
+    flip->setFrontView(invite);
+    flip->setBackView(field);
+    screen->view()->addSubview(flip);
+    UIEvents::settle();
+    EXPECT_THAT(drawn(), HasSubstr("data-field=\"" + field->identifier() + "\""))
+        << "the invitation names the field it stands for";
+
+    auto key = [&](const char* type, const char* text) {
+        return act(Value::dict(
+            {{"type", type}, {"id", field->identifier()}, {"via", invite->identifier()}, {"text", text}}))["ok"];
+    };
+    for (const char* digit : {"1", "3", "9"}) EXPECT_TRUE(key("type", digit).boolValue()) << digit;
+    EXPECT_TRUE(key("delete", "").boolValue());
+    EXPECT_TRUE(key("type", "8").boolValue());
+    EXPECT_EQ(field->text(), "138");
+    EXPECT_TRUE(flip->isFlipped()) << "tapped once, by the first key";
+    EXPECT_TRUE(field->isFirstResponder());
+
+    // Keys naming a field the control does not stand for reach nothing.
+    EXPECT_FALSE(act(Value::dict(
+        {{"type", "type"}, {"id", screen->field->identifier()}, {"via", invite->identifier()}, {"text", "5"}}))["ok"]
+                     .boolValue());
+    EXPECT_EQ(screen->field->text(), "");
+}
+
+// A secure field shows one bullet a character, and the page counts its
+// caret in them: its caret is drawn so, and a key typed at a place among
+// them goes in at that character, however many units the text's characters
+// take (an emoji, a letter with a combining accent).
+TEST_F(SimServerTest, ASecureFieldCountsItsPlacesInTheCharactersItShows) {
+    struct Case {
+        const char* text;
+        const char* caret;  // drawn at the end
+        std::size_t at;
+        const char* key;
+        const char* after;
+    } cases[] = {
+        {"ab\U0001F600", "3 3", 3, "c", "ab\U0001F600c"},
+        {"cafe\u0301", "4 4", 4, "1", "cafe\u03011"},
+        {"cafe\u0301", "4 4", 3, "1", "caf1e\u0301"},
+    };
+    const std::string id = screen->field->identifier();
+    screen->field->setSecureTextEntry(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        screen->field->setText(c.text);
+        ASSERT_TRUE(UIEvents::tap(screen->field));
+        EXPECT_THAT(drawn(), HasSubstr("data-selection=\"" + std::string(c.caret) + "\""));
+        act(Value::dict({{"type", "type"},
+                         {"id", id},
+                         {"text", c.key},
+                         {"from", c.at},
+                         {"to", c.at},
+                         {"version", static_cast<std::int64_t>(screen->field->textVersion())}}));
+        EXPECT_EQ(screen->field->text(), c.after);
+        UIEvents::dismissKeyboard();
+    }
 }
 
 TEST_F(SimServerTest, TheWheelScrollsTheTableUnderThePointer) {

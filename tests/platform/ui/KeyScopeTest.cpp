@@ -3,6 +3,7 @@
 // without choosing.
 #include <gmock/gmock.h>
 
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIDatePicker.h"
@@ -19,7 +20,7 @@ using ::testing::IsEmpty;
 namespace {
 
 // A form with a name and a note, and a date chosen on a wheel with a bar
-// of 取消 and 完成 above it, shown over the form as its screen shows it.
+// of 关闭 (its cancel, as the form says) and 完成 above it, shown over the form as its screen shows it.
 class DateForm : public UIViewController,
                  public DatePickerSheetDelegate,
                  public UIAlertViewDelegate,
@@ -44,7 +45,9 @@ public:
                                                          showWheel(false);
                                                      });
         };
-        bar->setItems({item("取消"), item("完成")});
+        auto cancel = item("关闭");
+        KeyScope::setCancel(cancel);
+        bar->setItems({cancel, item("完成")});
         wheel = std::make_shared<UIDatePicker>(CGRectMake(0, 294, 320, 216));
         for (auto v : std::initializer_list<std::shared_ptr<UIView>>{name, note, bar, wheel}) view()->addSubview(v);
         showWheel(false);
@@ -79,7 +82,8 @@ protected:
 // A picker standing in for the keyboard (a wheel with its bar shown over
 // the form, a date picker sheet) ends the editing of the field it came
 // over: no key reaches the field behind it, none brings the keyboard back,
-// and Tab chooses no field behind it. Escape closes it by its 取消.
+// and Tab chooses no field behind it. Escape closes it by the cancel its
+// owner named, whatever its title.
 TEST_F(KeyScopeTest, APickerStandingInForTheKeyboardTakesTheKeys) {
     struct Case {
         const char* name;
@@ -87,7 +91,7 @@ TEST_F(KeyScopeTest, APickerStandingInForTheKeyboardTakesTheKeys) {
         std::function<bool()> shown;
         const char* escaped;
     } cases[] = {
-        {"wheel and bar", [this] { form->showWheel(true); }, [this] { return !form->wheel->isHidden(); }, "bar 取消"},
+        {"wheel and bar", [this] { form->showWheel(true); }, [this] { return !form->wheel->isHidden(); }, "bar 关闭"},
         {"date sheet", [this] { form->sheet->showInView(form->view()); }, [this] { return form->sheet->isShown(); },
          "sheet 取消"},
     };

@@ -268,6 +268,30 @@ TEST_F(TextInputTest, EditsGoByWholeCharactersAndLineBreaksAsTheFieldHoldsThem) 
          [](auto& v) { return UIEvents::paste(v, "北京\r\n海淀\n中关村\r"); },
          "北京 海淀 中关村 ",
          {10, 0}},
+        {"a key at the end of a text set with CR LF in a text view",
+         false,
+         "第一行\r\n第二行",
+         [](auto& v) {
+             return UIEvents::type(v, "X", NSRange{7, 0});
+         },
+         "第一行\n第二行X",
+         {8, 0}},
+        {"Backspace at the start of line two of a text set with CR",
+         false,
+         "第一行\r第二行",
+         [](auto& v) {
+             return UIEvents::deleteBackward(v, 1, NSRange{4, 0});
+         },
+         "第一行第二行",
+         {3, 0}},
+        {"a key at the end of a text set with LF in a one-line field",
+         true,
+         "甲\n乙",
+         [](auto& v) {
+             return UIEvents::type(v, "X", NSRange{3, 0});
+         },
+         "甲 乙X",
+         {4, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

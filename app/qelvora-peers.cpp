@@ -5,12 +5,17 @@
 // port of "wechatPay.base", the pharmacy partner's payment gateway on the
 // port of "pharmacyPay.base", the Alipay wallet's server on the port of
 // "alipay.base", and serves until Ctrl-C. It prints the servers' addresses;
-// with --routes also every route of the product server's demo.
+// with --routes also every route of the product server's demo. It stops
+// at once when what its servers declare as changing (route by route, code by
+// code) is not what the application's table says (core/ChangingRoutes.h);
+// --check-road only compares them, starts nothing and says whether they
+// agree.
 //
-//   qelvora-peers [--routes]
+//   qelvora-peers [--routes | --check-road]
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "core/ChangingRoutes.h"
@@ -49,14 +54,60 @@ int loopbackPort(const char* key) {
     }
     return url->port();
 }
+
+// A route pattern with its segments' names left out ("{id}" and "{uid}"
+// stand for the same).
+std::string unnamed(const std::string& pattern) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        out += pattern[i];
+        if (pattern[i] == '{') i = pattern.find('}', i) - 1;
+    }
+    return out;
+}
+
+// Whether the demo's servers declare as changing exactly what the
+// application's table says, both ways; prints each difference.
+bool changesAgree(const peers::ProductServer& product, const peers::HospitalServer& hospital) {
+    using Entry = std::pair<std::string, bool>;  // "METHOD pattern", changes
+    std::set<Entry> app, demo;
+    for (const auto& r : qv::routesAgainstTheirMethod()) app.insert({r.method + " " + unnamed(r.route), r.changes});
+    for (const auto& r : product.routesAgainstTheirMethod())
+        demo.insert({r.method + " " + unnamed(r.pattern), r.changes});
+    const auto& appCodes = qv::changingHospitalCodes();
+    std::set<std::string> codes(appCodes.begin(), appCodes.end());
+    const auto demoCodeList = hospital.changingCodes();
+    std::set<std::string> demoCodes(demoCodeList.begin(), demoCodeList.end());
+    bool agree = std::string(qv::kChangeMarkField) == peers::kChangeMarkField;
+    if (!agree) std::fprintf(stderr, "qelvora-peers: the change mark is not the application's\n");
+    auto say = [&agree](const char* what, const std::string& entry, const char* side) {
+        std::fprintf(stderr, "qelvora-peers: %s %s %s\n", what, entry.c_str(), side);
+        agree = false;
+    };
+    for (const auto& e : app)
+        if (!demo.count(e))
+            say(e.second ? "the change" : "the read", e.first,
+                "of the application's table is not declared so by the demo");
+    for (const auto& e : demo)
+        if (!app.count(e))
+            say(e.second ? "the change" : "the read", e.first,
+                "declared by the demo is not in the application's table");
+    for (const auto& c : codes)
+        if (!demoCodes.count(c))
+            say("the hospital change", c, "of the application's table is not declared so by the demo");
+    for (const auto& c : demoCodes)
+        if (!codes.count(c)) say("the hospital change", c, "declared by the demo is not in the application's table");
+    return agree;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool listRoutes = false;
+    bool listRoutes = false, checkRoad = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--routes") listRoutes = true;
+        else if (std::string(argv[i]) == "--check-road") checkRoad = true;
         else {
-            std::fprintf(stderr, "usage: qelvora-peers [--routes]\n");
+            std::fprintf(stderr, "usage: qelvora-peers [--routes | --check-road]\n");
             return 2;
         }
     }
@@ -65,8 +116,6 @@ int main(int argc, char** argv) {
     if (!productPort || !hospitalPort) return 2;
 
     peers::ProductServer server;
-    // The GETs that change something come through the application's one road.
-    server.declareChanging(qv::changingGetRoutes(), qv::kChangeMarkField);
     std::string error;
     std::string data = peers::demoDataDirectory();
     if (!server.loadRoutesFromDirectory(data, &error)) {
@@ -157,33 +206,25 @@ int main(int argc, char** argv) {
     peers::ShopCatalogueDemo catalogue(shop);
     catalogue.install(server);
 
-    // Every route the application declares changing is one the demo serves
-    // as a GET: a list gone stale stops the demo (and the browser steps).
-    const auto routes = server.routeList();
-    for (const auto& r : qv::changingGetRoutes())
-        if (std::find(routes.begin(), routes.end(), "GET " + r) == routes.end()) {
-            std::fprintf(stderr, "qelvora-peers: no demo route takes the change GET %s\n", r.c_str());
-            return 1;
-        }
-
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the server's threads start
 
-    if (server.start(productPort) < 0) {
+    if (!checkRoad && server.start(productPort) < 0) {
         std::fprintf(stderr, "qelvora-peers: cannot listen on 127.0.0.1:%d\n", productPort);
         return 1;
     }
-    std::printf("Product server stand-in on %s (demo data from %s)\n", server.baseURL().c_str(), data.c_str());
+    if (!checkRoad)
+        std::printf("Product server stand-in on %s (demo data from %s)\n", server.baseURL().c_str(), data.c_str());
 
     peers::HospitalServer hospital(pf::joinPath(data, "hospital"));
-    if (hospital.start(hospitalPort) < 0) {
+    if (!checkRoad && hospital.start(hospitalPort) < 0) {
         std::fprintf(stderr, "qelvora-peers: cannot listen on 127.0.0.1:%d\n", hospitalPort);
         return 1;
     }
-    std::printf("Hospital service stand-in on %s\n", hospital.baseURL().c_str());
+    if (!checkRoad) std::printf("Hospital service stand-in on %s\n", hospital.baseURL().c_str());
     // The demo hospitals: the product server's list and one hospital system
     // each under its path on the hospital stand-in.
     peers::HospitalDemo hospitals;
@@ -192,6 +233,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     hospitals.install(server, hospital);
+    // What the demo's servers change is what the application sends as
+    // changes: a table gone stale stops the demo (and the browser steps).
+    if (!changesAgree(server, hospital)) {
+        hospital.stop();
+        server.stop();
+        return 1;
+    }
+    if (checkRoad) {
+        std::printf("qelvora-peers: the demo's changes are the application's\n");
+        return 0;
+    }
 
     // The call service, over HTTPS with the loopback test CA's certificate.
     peers::CallServicePeer callService;

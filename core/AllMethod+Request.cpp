@@ -7,6 +7,7 @@
 #include "core/NSData+AES256.h"
 #include "core/NSString+ToJSON.h"
 #include "core/OneTap.h"
+#include "core/RequestRoad.h"
 #include "core/ServerBase.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Dispatch.h"
@@ -27,6 +28,10 @@ namespace {
 using pf::HTTPRequestOperation;
 using pf::Value;
 using Delegate = std::shared_ptr<pf::NSObject>;
+
+// The layer's time-out: an answer that stops coming for this long ends the
+// request ("fail").
+constexpr double kTimeout = 20;
 
 std::string displayName() { return pf::Settings::shared().string("app.displayName"); }
 std::string shortVersion() { return pf::Settings::shared().string("app.shortVersion"); }
@@ -109,9 +114,16 @@ void deliverUnsent(const pf::NSURLRequest& request, std::function<void(HTTPReque
     pf::dispatchAsyncMain([op, deliver = std::move(deliver)] { deliver(*op); });
 }
 
+// The client of the road: its requests carry the road's pass.
+std::shared_ptr<pf::HTTPRequestOperationManager> roadClient() {
+    auto manager = pf::HTTPRequestOperationManager::manager();
+    manager->setGatePass(roadPass());
+    return manager;
+}
+
 void send(const Value& data, const Delegate& delegate, const std::string& url, long requestType, long tag,
           const Value& object, bool isEncrypt, const CallStyle& style) {
-    auto manager = pf::HTTPRequestOperationManager::manager();
+    auto manager = roadClient();
     auto responses = pf::HTTPResponseSerializer::serializer();
     responses->setAcceptableContentTypes(std::set<std::string>{"text/plain", "text/xml"});
     manager->setResponseSerializer(responses);
@@ -142,7 +154,7 @@ void send(const Value& data, const Delegate& delegate, const std::string& url, l
         });
     };
     const bool get = requestType == AllMethod::GET;
-    const bool changes = !get || getChangesServer(url);
+    const bool changes = requestChangesServer(get ? "GET" : "POST", url);
     if (changes && part) holdTheWait();
     bool decryptSuccess = style.decryptEverySuccess || !get || isEncrypt;
     auto success = [deliver, decryptSuccess](HTTPRequestOperation& op, const Value&) { deliver(op, decryptSuccess); };
@@ -214,6 +226,38 @@ void AllMethod::followUpPostData(const Value& data, const Delegate& delegate, co
     send(data, delegate, url, requestType, tag, Value(), false, kZorvApi);
 }
 
+void AllMethod::sendPlainJSON(const std::optional<std::string>& body, const Delegate& delegate, const std::string& url,
+                              long requestType, long tag) {
+    auto manager = roadClient();
+    auto responses = pf::HTTPResponseSerializer::serializer();
+    responses->setAcceptableContentTypes(std::set<std::string>{"application/json", "text/plain"});
+    manager->setResponseSerializer(responses);
+    auto part = OneTap::join();
+    auto deliver = [delegate, tag, part](HTTPRequestOperation& op) {
+        OneTap::answer(part, [&] {
+            callForms(delegate, op, answerText(op, false), tag, Value(), true, false, FormOrder::ShortThenLong);
+        });
+    };
+    const bool get = requestType == AllMethod::GET;
+    pf::NSURLRequest request(url);
+    request.setTimeoutInterval(kTimeout);
+    if (get) {
+        request.setValue("application/json", "Accept");
+    } else {
+        request.setHTTPMethod("POST");
+        request.setValue("application/json;charset=UTF-8", "Content-Type");
+        if (body) request.setHTTPBody(*body);
+    }
+    if (requestChangesServer(request.HTTPMethod(), url)) {
+        request.setChangesServer(true);
+        if (get) request.setValue("1", kChangeMarkField);
+        if (part) holdTheWait();
+    }
+    manager->operationQueue().addOperation(manager->HTTPRequestOperationWithRequest(
+        request, [deliver](HTTPRequestOperation& op, const Value&) { deliver(op); },
+        [deliver](HTTPRequestOperation& op, const pf::NSError&) { deliver(op); }));
+}
+
 void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, long tag, const Value& object,
                                const std::string& businessType) {
     bool voice = tag == kVoiceUploadTag;
@@ -233,7 +277,7 @@ void AllMethod::postSingleFile(const pf::Bytes& data, const Delegate& delegate, 
     std::string url =
         pf::format("%@/attachment/upload?businessType=%@&businessId=%@", restBase(), businessType, businessId);
 
-    auto manager = pf::HTTPRequestOperationManager::manager();
+    auto manager = roadClient();
     manager->setRequestSerializer(pf::JSONRequestSerializer::serializer());
     manager->setResponseSerializer(pf::JSONResponseSerializer::serializer());
     pf::HTTPRequestSerializer& headers = *manager->requestSerializer();
@@ -271,7 +315,7 @@ void AllMethod::postFile(const pf::Bytes& data, const Value& para, const Delegat
     if (tag == kVideoUploadTag) extension = "MOV", mimeType = "video/quicktime";
     std::string fileName = uploadFileName(extension);
 
-    auto manager = pf::HTTPRequestOperationManager::manager();
+    auto manager = roadClient();
     manager->setRequestSerializer(pf::JSONRequestSerializer::serializer());
     pf::HTTPRequestSerializer& headers = *manager->requestSerializer();
     headers.setValue("file", "Content-Type");
@@ -294,7 +338,7 @@ void AllMethod::postFile(const pf::Bytes& data, const Value& para, const Delegat
 pf::NSURLRequest AllMethod::postRequestWithURL(const std::string& url, const std::optional<std::string>& postBody) {
     pf::NSURLRequest request(url);
     request.setHTTPMethod("POST");
-    request.setTimeoutInterval(20);
+    request.setTimeoutInterval(kTimeout);
     request.setValue("application/json", "Content-Type");
     request.setValue("4", "duvededkey");
     if (postBody) {

@@ -204,6 +204,15 @@ public:
     static void followUpPostData(const pf::Value& data, const std::shared_ptr<pf::NSObject>& delegate,
                                  const std::string& url, long requestType, long tag);
 
+    // A call in plain JSON, neither path nor body nor answer encrypted:
+    // requestType GET sends a GET (header Accept "application/json"); any
+    // other a POST of the body as it is (Content-Type
+    // "application/json;charset=UTF-8"). Time-out 20 s, as every call of
+    // the layer; a change is marked as the others are. The answer text as it
+    // came, or "fail"; only the short form is called.
+    static void sendPlainJSON(const std::optional<std::string>& body, const std::shared_ptr<pf::NSObject>& delegate,
+                              const std::string& url, long requestType, long tag);
+
     // The attachment upload: one multipart part "upload" to
     // restBase()/attachment/upload; kVoiceUploadTag sends an MP3, any other a PNG.
     // object: a text is the business identifier; a dictionary gives it as

@@ -4,21 +4,34 @@
 
 namespace qv {
 
-const std::vector<std::string>& changingGetRoutes() {
-    static const std::vector<std::string> routes{
-        "/vudadedUza/rest/register/sendsms/{phone}",
-        "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}",
-        "/duveded/zorvApi/message/updateStatus/{status}/{id}",
-        "/vudadedUza/rest/attention/addDocAttention/{user}/U/{id}/{kind}",
-        "/vudadedUza/rest/attention/cancelAttention/{user}/{id}/{kind}",
-        "/vudadedUza/rest/order/deleteAdvOrder/{id}/{unified}",
-        "/vudadedUza/rest/zorvApi/adv/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}",
-        "/vudadedUza/rest/medicineOrder/orderCancel/{user}",
-        "/vudadedUza/rest/medicineOrder/orderComfirm/{user}",
-        "/vudadedUza/rest/medicineOrder/orderDelete/{user}",
-        "/vudadedUza/rest/cart/delete/{user}",
+const std::vector<RouteAgainstItsMethod>& routesAgainstTheirMethod() {
+    static const std::vector<RouteAgainstItsMethod> routes{
+        {"GET", "/vudadedUza/rest/register/sendsms/{phone}", true},
+        {"GET", "/vudadedUza/rest/userFamily/deleteFamilyUser/{id}", true},
+        {"GET", "/duveded/zorvApi/message/updateStatus/{status}/{id}", true},
+        {"GET", "/vudadedUza/rest/attention/addDocAttention/{user}/U/{id}/{kind}", true},
+        {"GET", "/vudadedUza/rest/attention/cancelAttention/{user}/{id}/{kind}", true},
+        {"GET", "/vudadedUza/rest/order/deleteAdvOrder/{id}/{unified}", true},
+        {"GET", "/vudadedUza/rest/zorvApi/adv/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}", true},
+        {"GET", "/vudadedUza/rest/medicineOrder/orderCancel/{user}", true},
+        {"GET", "/vudadedUza/rest/medicineOrder/orderComfirm/{user}", true},
+        {"GET", "/vudadedUza/rest/medicineOrder/orderDelete/{user}", true},
+        {"GET", "/vudadedUza/rest/cart/delete/{user}", true},
     };
     return routes;
+}
+
+std::vector<std::string> changingGetRoutes() {
+    std::vector<std::string> out;
+    for (const auto& r : routesAgainstTheirMethod())
+        if (r.method == "GET" && r.changes) out.push_back(r.route);
+    return out;
+}
+
+const std::vector<std::string>& changingHospitalCodes() {
+    static const std::vector<std::string> codes{"20102", "20112", "20205", "20207", "20208", "20210",
+                                                "20211", "20212", "20226", "20604", "20902"};
+    return codes;
 }
 
 namespace {
@@ -33,7 +46,8 @@ std::string_view pathOf(std::string_view url) {
     return url.substr(0, url.find_first_of("?#"));
 }
 
-bool matches(std::string_view route, std::string_view path) {
+// Whether a route pattern ("{name}" one segment) takes this path.
+bool routeTakesPath(std::string_view route, std::string_view path) {
     auto want = pf::componentsSeparatedByString(route, "/");
     auto have = pf::componentsSeparatedByString(path, "/");
     if (want.size() != have.size()) return false;
@@ -47,11 +61,12 @@ bool matches(std::string_view route, std::string_view path) {
 
 }  // namespace
 
-bool getChangesServer(std::string_view url) {
-    std::string_view path = pathOf(url);
-    for (const auto& route : changingGetRoutes())
-        if (matches(route, path)) return true;
-    return false;
+bool requestChangesServer(std::string_view method, std::string_view url) {
+    const bool get = method == "GET" || method == "HEAD" || method == "OPTIONS";
+    const std::string_view path = pathOf(url);
+    for (const auto& r : routesAgainstTheirMethod())
+        if (r.method == method && routeTakesPath(r.route, path)) return r.changes;
+    return !get;
 }
 
 }  // namespace qv

@@ -1,11 +1,17 @@
-// The product server's requests that change something though they are asked
-// with a GET (its deletes, follows, cancels, refunds, read marks and the
-// texts of a code), declared here once. The request layer marks each such
-// GET itself, by its route (AllMethod+Request.cpp), so no caller names it;
-// the demo's servers are handed the same list (peers::ProductServer::
-// declareChanging) and refuse a GET of one of these routes that arrives
-// without the mark, so a change sent any other way fails in the tests and
-// in the demo.
+// Which requests change something on the application's own servers, stated
+// here once: the product server (its REST base, the care-plan base and the
+// older API), and the hospitals' request codes.
+//
+// A request to the product server changes something unless it is a GET,
+// and a GET does not unless its route is listed: the table lists the routes
+// whose method does not tell (the GETs that delete, follow, cancel, refund,
+// mark read or send the texts of a code, and a POST that only reads). The
+// request layer (AllMethod+Request.cpp) marks each change itself, by its
+// route, so no caller names it; the hospital-call frame knows a hospital's
+// change by its code (HospitalCall::changes). The demo's servers declare,
+// where they register each route and request code, whether it changes
+// something; `qelvora-peers --check-road` compares those declarations with
+// this table both ways, so a list gone stale fails the tests.
 #pragma once
 
 #include <string>
@@ -14,13 +20,29 @@
 
 namespace qv {
 
-// The routes as the product server's stand-in writes them: the path without
-// query, "{name}" standing for one segment.
-const std::vector<std::string>& changingGetRoutes();
+// A route of the product server whose method does not say what it does.
+struct RouteAgainstItsMethod {
+    std::string method;  // "GET" or "POST"
+    // The path without query, as the product server's stand-in writes it:
+    // "{name}" stands for one segment.
+    std::string route;
+    bool changes;  // a GET that changes, or (false) a POST that only reads
+};
+const std::vector<RouteAgainstItsMethod>& routesAgainstTheirMethod();
 
-// Whether a GET of this address (in plain text, before its path is
-// encrypted; its query aside) changes something on the server.
-bool getChangesServer(std::string_view url);
+// The GET routes that change something (those of the table above).
+std::vector<std::string> changingGetRoutes();
+
+// Whether a request of this method to this address (in plain text, before
+// its path is encrypted; its query aside) changes something on the server.
+bool requestChangesServer(std::string_view method, std::string_view url);
+
+// The hospitals' request codes that change something there: a card bound
+// (20102) or unbound (20112), a registration (20205), a withdrawal (20207),
+// an appointment (20208), a cancellation (20210), a number taken (20211), a
+// favourite doctor added (20212), a number locked (20226), a card-account
+// charge (20604), a rating given (20902).
+const std::vector<std::string>& changingHospitalCodes();
 
 // The header field (value "1") by which the request layer marks a request
 // that changes something; nothing else writes it.

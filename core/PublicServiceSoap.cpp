@@ -3,6 +3,7 @@
 #include "core/PublicServiceSoapOperation.h"
 #include "core/PublicServiceSoap_RequestSubmit.h"
 #include "core/PublicServiceSoap_Test.h"
+#include "core/RequestRoad.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/Log.h"
@@ -86,6 +87,7 @@ void PublicServiceSoap::sendHTTPCallUsingBody(const std::string& body, const std
     request.setValue(hostField(address_), "Host");
     request.setHTTPMethod("POST");
     request.setHTTPBody(body);
+    request.setGatePass(roadPass());
 
     if (logXMLInOut_) {
         pf::Value fields(request.allHTTPHeaderFields());

@@ -125,15 +125,19 @@ void AccountDemo::useWallets(Wallets wallets) {
 void AccountDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo(server, weak, method, path, std::move(handler));
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
+                              RouteEffect effect = RouteEffect::ByMethod) {
+        routeDemo(server, weak, method, path, std::move(handler), effect);
     };
     const std::string rest = kRest, messages = kMessages;
 
-    on("GET", rest + "/register/sendsms/{phone}", [](Impl& d, const RecordedRequest& r) {
-        d.sentCodes[r.param("phone")] = d.smsCode;
-        return ok(Value(), "验证码已发送");
-    });
+    on(
+        "GET", rest + "/register/sendsms/{phone}",
+        [](Impl& d, const RecordedRequest& r) {
+            d.sentCodes[r.param("phone")] = d.smsCode;
+            return ok(Value(), "验证码已发送");
+        },
+        RouteEffect::Changes);
     on("POST", rest + "/user/userCodeLogin/{phone}/{code}/{kind}", [](Impl& d, const RecordedRequest& r) {
         std::string phone = r.param("phone");
         if (!d.codeAccepted(phone, r.param("code"))) return refused("验证码错误");

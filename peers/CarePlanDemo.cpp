@@ -147,8 +147,9 @@ void CarePlanDemo::install(ProductServer& server, const ConsultDemo& uploads) {
     }
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo(server, weak, method, path, std::move(handler));
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
+                              RouteEffect effect = RouteEffect::ByMethod) {
+        routeDemo(server, weak, method, path, std::move(handler), effect);
     };
 
     on("GET", kBase + "/plan/userPlans/{user}", [](Impl& d, const RecordedRequest& r) {

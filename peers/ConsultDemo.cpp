@@ -105,17 +105,19 @@ void installOlderOrderRoutes(On& on, const std::string& rest) {
                                    {"status", (*order)["status"]},
                                    {"service_cost", (*order)["service_cost"]}}));
     });
-    on("GET", rest + "/zorvApi/adv/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}",
-       [](auto& d, const RecordedRequest& r) {
-           std::string owner;
-           Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
-           if (!order || owner != r.param("user")) return demoRefused("订单不存在");
-           std::string status = (*order)["status"].stringValue();
-           if (status != "1" && status != "14") return demoRefused("订单状态不允许退费");
-           order->setObject(Value("13"), "status");
-           order->setObject(Value("退费中"), "status_desc");
-           return demoOk(Value(), "申请已提交");
-       });
+    on(
+        "GET", rest + "/zorvApi/adv/returnAdvOrder/{user}/{unified}/{orderNo}/{feeType}",
+        [](auto& d, const RecordedRequest& r) {
+            std::string owner;
+            Value* order = d.findOrder("order_no", r.param("orderNo"), &owner);
+            if (!order || owner != r.param("user")) return demoRefused("订单不存在");
+            std::string status = (*order)["status"].stringValue();
+            if (status != "1" && status != "14") return demoRefused("订单状态不允许退费");
+            order->setObject(Value("13"), "status");
+            order->setObject(Value("退费中"), "status_desc");
+            return demoOk(Value(), "申请已提交");
+        },
+        RouteEffect::Changes);
     on("POST", rest + "/orderPay/addPayList/{orderId}/{user}", [](auto& d, const RecordedRequest& r) {
         std::string owner, user = r.param("user");
         Value* order = d.findOrder("id", r.param("orderId"), &owner);
@@ -485,8 +487,9 @@ Value ConsultDemo::attachments(const std::string& businessId) const {
 void ConsultDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo(server, weak, method, path, std::move(handler));
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
+                              RouteEffect effect = RouteEffect::ByMethod) {
+        routeDemo(server, weak, method, path, std::move(handler), effect);
     };
     const std::string rest = "/vudadedUza/rest";
 
@@ -710,8 +713,10 @@ void ConsultDemo::install(ProductServer& server) {
         }
         return demoRefused("订单不存在");
     };
-    on("GET", rest + "/order/deleteAdvOrder/{id}/{unified}",
-       [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); });
+    on(
+        "GET", rest + "/order/deleteAdvOrder/{id}/{unified}",
+        [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); },
+        RouteEffect::Changes);
     on("POST", rest + "/quickOrder/deleteOrder/{id}",
        [removeOrder](Impl& d, const RecordedRequest& r) { return removeOrder(d, r.param("id")); });
 
@@ -751,25 +756,34 @@ void ConsultDemo::install(ProductServer& server) {
             return demoRefused("订单不存在");
         };
     };
-    on("GET", rest + "/medicineOrder/orderCancel/{user}", medicineAction("订单已取消", [](Value& l, std::size_t i) {
-           if (l[i]["status"].stringValue() != "0") return false;
-           l.mutableArray()[i].setObject(Value(1), "disabled");
-           l.mutableArray()[i].setObject(Value("已取消"), "statusDesc");
-           return true;
-       }));
-    on("GET", rest + "/medicineOrder/orderComfirm/{user}", medicineAction("确认收货成功", [](Value& l, std::size_t i) {
-           if (l[i]["status"].stringValue() != "1") return false;
-           l.mutableArray()[i].setObject(Value("3"), "status");
-           l.mutableArray()[i].setObject(Value("已完成"), "statusDesc");
-           return true;
-       }));
-    on("GET", rest + "/medicineOrder/orderDelete/{user}", medicineAction("删除成功", [](Value& l, std::size_t i) {
-           Value kept = Value::array();
-           for (std::size_t k = 0; k < l.count(); ++k)
-               if (k != i) kept.addObject(l[k]);
-           l = kept;
-           return true;
-       }));
+    on("GET", rest + "/medicineOrder/orderCancel/{user}",
+       medicineAction("订单已取消",
+                      [](Value& l, std::size_t i) {
+                          if (l[i]["status"].stringValue() != "0") return false;
+                          l.mutableArray()[i].setObject(Value(1), "disabled");
+                          l.mutableArray()[i].setObject(Value("已取消"), "statusDesc");
+                          return true;
+                      }),
+       RouteEffect::Changes);
+    on("GET", rest + "/medicineOrder/orderComfirm/{user}",
+       medicineAction("确认收货成功",
+                      [](Value& l, std::size_t i) {
+                          if (l[i]["status"].stringValue() != "1") return false;
+                          l.mutableArray()[i].setObject(Value("3"), "status");
+                          l.mutableArray()[i].setObject(Value("已完成"), "statusDesc");
+                          return true;
+                      }),
+       RouteEffect::Changes);
+    on("GET", rest + "/medicineOrder/orderDelete/{user}",
+       medicineAction("删除成功",
+                      [](Value& l, std::size_t i) {
+                          Value kept = Value::array();
+                          for (std::size_t k = 0; k < l.count(); ++k)
+                              if (k != i) kept.addObject(l[k]);
+                          l = kept;
+                          return true;
+                      }),
+       RouteEffect::Changes);
     // An appointment request to a doctor for one of the clinic times.
     on("POST", rest + "/app/saveAppRecord/{sid}", [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));

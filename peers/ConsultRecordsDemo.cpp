@@ -258,8 +258,9 @@ bool ConsultRecordsDemo::load(const std::string& jsonFile, const std::string& do
 void ConsultRecordsDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo(server, weak, method, path, std::move(handler));
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
+                              RouteEffect effect = RouteEffect::ByMethod) {
+        routeDemo(server, weak, method, path, std::move(handler), effect);
     };
     const std::string rest = "/vudadedUza/rest";
 
@@ -308,8 +309,9 @@ void ConsultRecordsDemo::install(ProductServer& server) {
         }
         return demoRefused("订单不存在");
     };
-    on("GET", rest + "/order/deleteAdvOrder/{id}/{uid}",
-       [remove](Impl& d, const RecordedRequest& r) { return remove(d, r.param("id")); });
+    on(
+        "GET", rest + "/order/deleteAdvOrder/{id}/{uid}",
+        [remove](Impl& d, const RecordedRequest& r) { return remove(d, r.param("id")); }, RouteEffect::Changes);
     on("POST", rest + "/quickOrder/deleteOrder/{id}",
        [remove](Impl& d, const RecordedRequest& r) { return remove(d, r.param("id")); });
     on("GET", rest + "/order/attachment/{no}", [](Impl& d, const RecordedRequest& r) {

@@ -237,8 +237,9 @@ Value DoctorWorldDemo::serviceOption(const std::string& doctorId, const std::str
 void DoctorWorldDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo(server, weak, method, path, std::move(handler));
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
+                              RouteEffect effect = RouteEffect::ByMethod) {
+        routeDemo(server, weak, method, path, std::move(handler), effect);
     };
     const std::string rest = "/vudadedUza/rest";
 
@@ -373,15 +374,21 @@ void DoctorWorldDemo::install(ProductServer& server) {
                                    {"pageData", pageOf(all, number(r, "pageNo", 1), number(r, "pageSize", 3), true)}}));
     });
 
-    on("GET", rest + "/attention/addDocAttention/{user}/U/{id}/{kind}", [](Impl& d, const RecordedRequest& r) {
-        if (!d.doctor(r.param("id"))) return demoRefused("医生不存在");
-        d.follows[r.param("user")].insert(r.param("id"));
-        return demoOk(Value(), "关注成功");
-    });
-    on("GET", rest + "/attention/cancelAttention/{user}/{id}/{kind}", [](Impl& d, const RecordedRequest& r) {
-        d.follows[r.param("user")].erase(r.param("id"));
-        return demoOk(Value(), "取消关注成功");
-    });
+    on(
+        "GET", rest + "/attention/addDocAttention/{user}/U/{id}/{kind}",
+        [](Impl& d, const RecordedRequest& r) {
+            if (!d.doctor(r.param("id"))) return demoRefused("医生不存在");
+            d.follows[r.param("user")].insert(r.param("id"));
+            return demoOk(Value(), "关注成功");
+        },
+        RouteEffect::Changes);
+    on(
+        "GET", rest + "/attention/cancelAttention/{user}/{id}/{kind}",
+        [](Impl& d, const RecordedRequest& r) {
+            d.follows[r.param("user")].erase(r.param("id"));
+            return demoOk(Value(), "取消关注成功");
+        },
+        RouteEffect::Changes);
     on("GET", rest + "/attention/getAttDocList/{user}/{kind}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
         Value rows = Value::array();
         for (const auto& id : d.follows[r.param("user")])

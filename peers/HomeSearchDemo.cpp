@@ -63,8 +63,9 @@ bool HomeSearchDemo::load(const std::string& jsonFile, std::string* error) {
 void HomeSearchDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo(server, weak, method, path, std::move(handler));
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
+                              RouteEffect effect = RouteEffect::ByMethod) {
+        routeDemo(server, weak, method, path, std::move(handler), effect);
     };
     const std::string rest = "/vudadedUza/rest";
 

@@ -46,22 +46,44 @@ std::string centralHospitalAnswer(const Value& world, const Value& hospitals, co
 }
 
 void installCardRegistration(ProductServer& product) {
-    auto kept = std::make_shared<std::pair<std::mutex, std::map<std::string, Value>>>();
-    product.route("POST", "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{telephone}/{password}",
-                  [kept](const RecordedRequest& r) {
-                      Value cards = pf::parseJSON(r.body);
-                      bool ok = cards.isArray() && cards.count() > 0 && !r.param("password").empty();
-                      for (const Value& c : cards.arrayValue()) ok = ok && c["hospitalCode"].isString();
-                      if (ok) {
-                          std::lock_guard lock(kept->first);
-                          kept->second[r.param("telephone")] = cards;
-                      }
-                      Answer a = Answer::json(
-                          Value::dict({{"success", ok ? "true" : "false"}, {"msg", ok ? "" : "就诊卡信息不完整"}}));
-                      a.contentType = "application/json;charset=UTF-8";
-                      a.cipher = Answer::Cipher::Never;
-                      return a;
-                  });
+    struct Kept {
+        std::mutex mutex;
+        std::map<std::string, std::pair<std::string, Value>> cards;  // telephone: password, cards
+    };
+    auto kept = std::make_shared<Kept>();
+    auto plain = [](const Value& v) {
+        Answer a = Answer::json(v);
+        a.contentType = "application/json;charset=UTF-8";
+        a.cipher = Answer::Cipher::Never;
+        return a;
+    };
+    const std::string base = "/vudadedUza/rest/zorvApi/user/";
+    product.route("POST", base + "phoneHosRegister/{telephone}/{password}", [kept, plain](const RecordedRequest& r) {
+        Value cards = pf::parseJSON(r.body);
+        bool ok = cards.isArray() && cards.count() > 0 && !r.param("password").empty();
+        for (const Value& c : cards.arrayValue()) ok = ok && c["hospitalCode"].isString();
+        if (ok) {
+            // One patient at one hospital is one card, however often it came.
+            Value once = Value::array();
+            for (const Value& c : cards.arrayValue()) {
+                bool seen = false;
+                for (const Value& o : once.arrayValue())
+                    seen = seen || (o["hospitalCode"] == c["hospitalCode"] && o["patientId"] == c["patientId"]);
+                if (!seen) once.addObject(c);
+            }
+            std::lock_guard lock(kept->mutex);
+            kept->cards[r.param("telephone")] = {r.param("password"), once};
+        }
+        return plain(Value::dict({{"success", ok ? "true" : "false"}, {"msg", ok ? "" : "就诊卡信息不完整"}}));
+    });
+    product.route("GET", base + "phoneHosCards/{telephone}/{password}", [kept, plain](const RecordedRequest& r) {
+        std::lock_guard lock(kept->mutex);
+        auto it = kept->cards.find(r.param("telephone"));
+        if (it == kept->cards.end()) return plain(Value::dict({{"success", "true"}, {"data", Value::array()}}));
+        if (it->second.first != r.param("password"))
+            return plain(Value::dict({{"success", "false"}, {"msg", "密码错误"}}));
+        return plain(Value::dict({{"success", "true"}, {"data", it->second.second}}));
+    });
 }
 
 }  // namespace peers

@@ -4,7 +4,9 @@
 // world: the cards held under a name and identity-card number at every demo
 // hospital, each with the hospital's id, name, code and service address.
 // The product server's "/zorvApi/user/phoneHosRegister/{telephone}/{password}"
-// takes those cards as a JSON array and keeps them per telephone.
+// takes those cards as a JSON array and keeps them per telephone, each
+// card (one patient at one hospital) once; ".../phoneHosCards/{telephone}/
+// {password}" answers the cards kept ("data", an empty list before any).
 #pragma once
 
 #include <string>

@@ -442,6 +442,13 @@ void HospitalDemo::install(ProductServer& product, HospitalServer& hospital) {
         return a;
     });
     installCardRegistration(product);
+    // What changes at the demo hospitals: a card bound or unbound, a
+    // registration, a withdrawal, an appointment, a cancellation, a number
+    // taken, a favourite doctor, a number locked (answer, below); the
+    // card-account charge and a rating.
+    hospital.declareChanging({"20102", "20112", "20205", "20207", "20208", "20210", "20211", "20212", "20226"});
+    hospital.declareChanging(HospitalPayments::changingCodes());
+    hospital.declareChanging(HospitalRecordsDemo::changingCodes());
     hospital.setHandler([this](const HospitalServer::Request& r) -> std::optional<std::string> {
         Value a = answer(r.path, r.requestCode.value_or(""), r.requestFields);
         if (a.isString()) return a.str();

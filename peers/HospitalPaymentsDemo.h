@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -26,6 +27,8 @@ public:
     // The answer document of a fee code (20601 to 20605, 20706, 20711,
     // 20712), or nullopt for another code.
     std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
+    // The codes among them that change something: the card account's charge.
+    static std::vector<std::string> changingCodes() { return {"20604"}; }
     // A paid Alipay trade: its visit becomes paid (Paid). A trade of a visit
     // that another trade paid meanwhile settles nothing (PaidAlready: the
     // payment is to go back); an unknown trade or an amount (in fen) other

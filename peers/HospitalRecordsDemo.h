@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -21,6 +22,8 @@ public:
     // The answer document to a request of the records, or nullopt for a
     // code that is not one of them.
     std::optional<std::string> answer(const std::string& code, const pf::Value& fields);
+    // The codes among them that change something: a rating given (20902).
+    static std::vector<std::string> changingCodes() { return {"20902"}; }
 
 private:
     pf::Value patients_;

@@ -103,6 +103,7 @@ struct HospitalServer::Impl {
     std::string user, password, cookie;
     std::vector<Request> requests;
     Handler handler;
+    std::vector<std::string> changingCodes;
     NoticeHandler noticeHandler;
 
     // What one answer is made from, taken under the lock.
@@ -325,6 +326,18 @@ void HospitalServer::dropAnswersOf(const std::string& requestCode) {
 void HospitalServer::setHandler(Handler handler) {
     std::lock_guard lock(impl_->mutex);
     impl_->handler = std::move(handler);
+}
+
+void HospitalServer::declareChanging(const std::vector<std::string>& codes) {
+    std::lock_guard lock(impl_->mutex);
+    for (const auto& c : codes)
+        if (std::find(impl_->changingCodes.begin(), impl_->changingCodes.end(), c) == impl_->changingCodes.end())
+            impl_->changingCodes.push_back(c);
+}
+
+std::vector<std::string> HospitalServer::changingCodes() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->changingCodes;
 }
 
 void HospitalServer::setNoticeHandler(NoticeHandler handler) {

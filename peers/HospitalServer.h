@@ -74,6 +74,11 @@ public:
     // server's threads.
     using Handler = std::function<std::optional<std::string>(const Request& request)>;
     void setHandler(Handler handler);
+    // The request codes that change something here, as the one that answers
+    // them declares them (the demo hospitals' bookings, cancellations,
+    // charges...); each call adds to them.
+    void declareChanging(const std::vector<std::string>& codes);
+    std::vector<std::string> changingCodes() const;
     // A payment notice POSTed to "<prefix>notify_url.jsp": the path and the
     // form's fields; answers the page's text ("success").
     using NoticeHandler = std::function<std::string(const std::string& path, const pf::Value& fields)>;

@@ -31,6 +31,7 @@ struct Route {
     std::string method, pattern;
     std::vector<std::string> segments;
     ProductServer::Handler handler;
+    bool changes;
 };
 
 struct FaultRule {
@@ -133,8 +134,8 @@ struct ProductServer::Impl {
     mutable std::condition_variable cv;
     std::vector<Route> routes;
     std::vector<FaultRule> faults;
-    std::vector<std::vector<std::string>> changingGets;
-    std::string changeMarkField;
+    std::vector<std::vector<std::string>> changingGets;  // declareChanging
+    std::string changeMarkField = kChangeMarkField;
     std::vector<RecordedRequest> requests;
     bool stallsReleased = false;
     std::vector<std::string> mounts = ProductServer::mounts();
@@ -199,9 +200,14 @@ void ProductServer::Impl::handle(const httplib::Request& req, httplib::Response&
             if (rule.method == r.method && matches(rule.segments, r.decryptedPath, nullptr)) fault = rule.fault;
         // A GET that changes something comes marked as a change, or the
         // application sent it some other way than its request layer.
-        if (r.method == "GET" && r.header(changeMarkField) != "1")
+        if (r.method == "GET" && r.header(changeMarkField) != "1") {
             for (const auto& pattern : changingGets)
                 if (matches(pattern, r.decryptedPath, nullptr, false, true)) r.unmarkedChange = true;
+            for (const auto& route : routes)
+                if (route.method == "GET" && route.changes &&
+                    matches(route.segments, r.decryptedPath, nullptr, false, true))
+                    r.unmarkedChange = true;
+        }
         if (r.unmarkedChange) {
             handler = [](const RecordedRequest&) {
                 return Answer::json(pf::Value::dict({{"success", "false"}, {"msg", "变更请求未经变更通道发送"}}), 400);
@@ -301,11 +307,12 @@ int ProductServer::port() const { return impl_->port; }
 
 std::string ProductServer::baseURL() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
 
-void ProductServer::route(const std::string& method, const std::string& pattern, Handler handler) {
+void ProductServer::route(const std::string& method, const std::string& pattern, Handler handler, RouteEffect effect) {
+    const bool changes = effect == RouteEffect::ByMethod ? method != "GET" : effect == RouteEffect::Changes;
     std::lock_guard lock(impl_->mutex);
     auto& routes = impl_->routes;
     std::erase_if(routes, [&](const Route& r) { return r.method == method && r.pattern == pattern; });
-    routes.push_back({method, pattern, splitPath(pattern), std::move(handler)});
+    routes.push_back({method, pattern, splitPath(pattern), std::move(handler), changes});
 }
 
 void ProductServer::declareChanging(const std::vector<std::string>& getPatterns, std::string markField) {
@@ -315,8 +322,9 @@ void ProductServer::declareChanging(const std::vector<std::string>& getPatterns,
     impl_->changeMarkField = std::move(markField);
 }
 
-void ProductServer::route(const std::string& method, const std::string& pattern, Answer answer) {
-    route(method, pattern, [answer](const RecordedRequest&) { return answer; });
+void ProductServer::route(const std::string& method, const std::string& pattern, Answer answer, RouteEffect effect) {
+    route(
+        method, pattern, [answer](const RecordedRequest&) { return answer; }, effect);
 }
 
 void ProductServer::fail(const std::string& method, const std::string& pattern, Fault fault) {
@@ -342,6 +350,14 @@ std::vector<std::string> ProductServer::routeList() const {
     std::lock_guard lock(impl_->mutex);
     std::vector<std::string> out;
     for (const auto& r : impl_->routes) out.push_back(r.method + " " + r.pattern);
+    return out;
+}
+
+std::vector<DeclaredRoute> ProductServer::routesAgainstTheirMethod() const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<DeclaredRoute> out;
+    for (const auto& r : impl_->routes)
+        if (r.changes != (r.method != "GET")) out.push_back({r.method, r.pattern, r.changes});
     return out;
 }
 

@@ -98,6 +98,18 @@ struct Fault {
     static Fault garbage(std::string bytes = std::string("\xff\xfe\x00\x9c{\"su", 8));
 };
 
+// What a route does, against its method: by its method (a GET reads, any
+// other method changes something), or said otherwise.
+enum class RouteEffect { ByMethod, Changes, Reads };
+
+struct DeclaredRoute {
+    std::string method, pattern;
+    bool changes;
+};
+
+// The header field (value "1") by which the application marks a change.
+inline constexpr const char* kChangeMarkField = "X-Change";
+
 class ProductServer {
 public:
     using Handler = std::function<Answer(const RecordedRequest&)>;
@@ -122,14 +134,20 @@ public:
     // ("/vudadedUza/rest/user/login/{phone}/{password}"); a path that no
     // route takes as it stands may leave a "{name}" empty ("a//b", "a/"). A
     // later route for the same method and pattern replaces the earlier one.
-    void route(const std::string& method, const std::string& pattern, Handler handler);
-    void route(const std::string& method, const std::string& pattern, Answer answer);
-    // The GET routes that change something (patterns as for route), as the
-    // application declares them, and the header field by which its request
-    // layer marks a change (value "1"). Such a GET that comes without the
-    // mark is refused with 400 and the refusal "变更请求未经变更通道发送",
-    // and no route acts on it: a change sent another way than the
-    // application's one road fails where it is tried.
+    // A route that changes something though it is a GET (a deletion, a
+    // follow), or that only reads though it is a POST, says so here, where
+    // it is registered: a changing GET that comes without the change mark
+    // (kChangeMarkField) is refused with 400 and the refusal
+    // "变更请求未经变更通道发送", and no route acts on it: a change sent
+    // another way than the application's one road fails where it is tried.
+    void route(const std::string& method, const std::string& pattern, Handler handler,
+               RouteEffect effect = RouteEffect::ByMethod);
+    void route(const std::string& method, const std::string& pattern, Answer answer,
+               RouteEffect effect = RouteEffect::ByMethod);
+    // The routes declared against their method, in the order registered.
+    std::vector<DeclaredRoute> routesAgainstTheirMethod() const;
+    // More GET patterns refused so without the mark, for a test's routes
+    // that stand for the application's, and the mark's field.
     void declareChanging(const std::vector<std::string>& getPatterns, std::string markField);
     // A stall told after releaseStalls stalls again.
     void fail(const std::string& method, const std::string& pattern, Fault fault);

@@ -149,8 +149,9 @@ std::string ShopDemo::pictureURL(const std::string& host, const std::string& nam
 void ShopDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo(server, weak, method, path, std::move(handler));
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
+                              RouteEffect effect = RouteEffect::ByMethod) {
+        routeDemo(server, weak, method, path, std::move(handler), effect);
     };
     const std::string rest = "/vudadedUza/rest";
 
@@ -215,19 +216,22 @@ void ShopDemo::install(ProductServer& server) {
         return demoRefused("购物车中没有这件药品");
     });
     // Answers the lines that remain.
-    on("GET", rest + "/cart/delete/{user}", [](Impl& d, const RecordedRequest& r) {
-        std::string user = r.param("user");
-        std::string lineId = queryItem(r.decryptedQuery, "id");
-        if (user.empty()) return demoRefused("请先登录");
-        Value kept = Value::array();
-        bool found = false;
-        for (const auto& line : d.carts[user].arrayValue())
-            if (line["id"].stringValue() == lineId) found = true;
-            else kept.addObject(line);
-        if (!found) return demoRefused("购物车中没有这件药品");
-        d.carts[user] = kept;
-        return demoOk(d.cartAnswer(user, r.header("Host")), "删除成功");
-    });
+    on(
+        "GET", rest + "/cart/delete/{user}",
+        [](Impl& d, const RecordedRequest& r) {
+            std::string user = r.param("user");
+            std::string lineId = queryItem(r.decryptedQuery, "id");
+            if (user.empty()) return demoRefused("请先登录");
+            Value kept = Value::array();
+            bool found = false;
+            for (const auto& line : d.carts[user].arrayValue())
+                if (line["id"].stringValue() == lineId) found = true;
+                else kept.addObject(line);
+            if (!found) return demoRefused("购物车中没有这件药品");
+            d.carts[user] = kept;
+            return demoOk(d.cartAnswer(user, r.header("Host")), "删除成功");
+        },
+        RouteEffect::Changes);
 
     on("GET", "/peers/shop/{name}",
        [](Impl& d, const RecordedRequest& r) { return demoPicture(d.folder, r.param("name")); });

@@ -97,25 +97,29 @@ Value UserCentreDemo::messages(const std::string& userId) const {
 void UserCentreDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
-                              std::function<Answer(Impl&, const RecordedRequest&)> handler) {
-        routeDemo(server, weak, method, path, std::move(handler));
+                              std::function<Answer(Impl&, const RecordedRequest&)> handler,
+                              RouteEffect effect = RouteEffect::ByMethod) {
+        routeDemo(server, weak, method, path, std::move(handler), effect);
     };
     const std::string rest = "/vudadedUza/rest", older = "/duveded/zorvApi";
 
     on("GET", rest + "/userFamily/familyList/{userId}",
        [](Impl& d, const RecordedRequest& r) { return demoOk(d.membersOf(r.param("userId"))); });
-    on("GET", rest + "/userFamily/deleteFamilyUser/{id}", [](Impl& d, const RecordedRequest& r) {
-        for (auto& [user, list] : d.members) {
-            auto& rows = list.mutableArray();
-            auto it = std::find_if(rows.begin(), rows.end(),
-                                   [&](const Value& m) { return m["id"].stringValue() == r.param("id"); });
-            if (it != rows.end()) {
-                rows.erase(it);
-                return demoOk(Value(), "删除成功");
+    on(
+        "GET", rest + "/userFamily/deleteFamilyUser/{id}",
+        [](Impl& d, const RecordedRequest& r) {
+            for (auto& [user, list] : d.members) {
+                auto& rows = list.mutableArray();
+                auto it = std::find_if(rows.begin(), rows.end(),
+                                       [&](const Value& m) { return m["id"].stringValue() == r.param("id"); });
+                if (it != rows.end()) {
+                    rows.erase(it);
+                    return demoOk(Value(), "删除成功");
+                }
             }
-        }
-        return demoRefused("成员不存在");
-    });
+            return demoRefused("成员不存在");
+        },
+        RouteEffect::Changes);
     on("POST", rest + "/userFamily/saveFamilyUser/{mode}/{userId}", [](Impl& d, const RecordedRequest& r) {
         Value body = pf::parseJSON(r.decryptedBody.value_or(r.body));
         if (!body.isDict() || body["name"].stringValue().empty()) return demoRefused("姓名不能为空");
@@ -159,13 +163,16 @@ void UserCentreDemo::install(ProductServer& server) {
         return demoOk(
             Value::dict({{"totals", total}, {"pageSize", (total + size - 1) / size}, {"pageData", pageData}}));
     });
-    on("GET", older + "/message/updateStatus/{status}/{id}", [](Impl& d, const RecordedRequest& r) {
-        for (auto& [user, list] : d.messages)
-            for (auto& m : list.mutableArray())
-                if (m["id"].stringValue() == r.param("id"))
-                    m.setObject(Value(r.param("status")).integerValue(), "status");
-        return demoOk(Value());
-    });
+    on(
+        "GET", older + "/message/updateStatus/{status}/{id}",
+        [](Impl& d, const RecordedRequest& r) {
+            for (auto& [user, list] : d.messages)
+                for (auto& m : list.mutableArray())
+                    if (m["id"].stringValue() == r.param("id"))
+                        m.setObject(Value(r.param("status")).integerValue(), "status");
+            return demoOk(Value());
+        },
+        RouteEffect::Changes);
 }
 
 std::string userCentreDemoDataFile() { return pf::joinPath(demoDataDirectory(), "centre/demo.json"); }

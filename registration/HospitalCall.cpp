@@ -1,8 +1,10 @@
 #include "registration/HospitalCall.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "core/AllMethod.h"
+#include "core/ChangingRoutes.h"
 #include "core/OneTap.h"
 #include "core/PublicServiceSoap.h"
 #include "core/PublicServiceSvc.h"
@@ -34,9 +36,8 @@ std::function<void(const std::string&)> HospitalCall::alertWhy() {
 }
 
 bool HospitalCall::changes(const std::string& code) {
-    for (const char* c : {"20102", "20112", "20205", "20207", "20208", "20210", "20211", "20226", "20604"})
-        if (code == c) return true;
-    return false;
+    const auto& codes = changingHospitalCodes();
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 HospitalCall HospitalCall::cardCall(const std::string& code) {

@@ -73,16 +73,13 @@ public:
     // After every ending, whichever it was.
     std::function<void()> ended;
 
-    // The request codes that change something at the hospital: a card
-    // bound (20102) or unbound (20112), a registration (20205), a
-    // withdrawal (20207), an appointment (20208), a cancellation (20210), a
-    // number taken (20211), a number locked (20226), a card-account charge
-    // (20604). The call of one is the road of a change, by
-    // its code and whoever makes it: its overlay takes the screen's touches
-    // while it runs and while its result text shows (ProgressHUD), and it
-    // ends in one of three outcomes: done (`succeeded`), refused in the
-    // hospital's own words (`refused`, or `noAnswer` with a SOAP fault's
-    // text), or not known (`lost`).
+    // Whether the request code changes something at the hospital (the one
+    // list, core/ChangingRoutes.h). The call of one is the road of a
+    // change, by its code and whoever makes it: its overlay takes the
+    // screen's touches while it runs and while its result text shows
+    // (ProgressHUD), and it ends in one of three outcomes: done
+    // (`succeeded`), refused in the hospital's own words (`refused`, or
+    // `noAnswer` with a SOAP fault's text), or not known (`lost`).
     static bool changes(const std::string& code);
 
     // A call of the card screens: queue "login", overlay "Loading...", the

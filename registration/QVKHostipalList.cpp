@@ -1,12 +1,11 @@
 #include "registration/QVKHostipalList.h"
 
+#include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
-#include "platform/net/JSONRequestSerializer.h"
-#include "platform/net/JSONResponseSerializer.h"
 #include "registration/HospitalScreens.h"
 
 namespace qv {
@@ -30,29 +29,26 @@ void QVKHostipalList::viewWillAppear(bool) { setRootTabBarHidden(*this, true); }
 void QVKHostipalList::getHosList() {
     pf::ProgressHUD::showWithStatus("Loading...");
     list_ = Value::array();
-    manager_ = pf::HTTPRequestOperationManager::manager();
-    auto request = pf::JSONRequestSerializer::serializer();
-    request->setValue("application/json;charset=utf-8;", "Content-Type");
-    request->setValue("application/json", "Accept");
-    manager_->setRequestSerializer(request);
-    manager_->setResponseSerializer(pf::JSONResponseSerializer::serializer());
-    auto self = this->self<QVKHostipalList>();
-    manager_->GET(
-        listURL(), Value(),
-        [self](pf::HTTPRequestOperation& operation, const Value&) {
-            pf::ProgressHUD::dismiss();
-            Value answer = pf::parseJSON(operation.responseData());
-            if (!successIsTrue(answer)) return;
-            for (const Value& item : answer["data"].arrayValue()) {
-                Value record = Value::dict();
-                record.setObject(item["id"], "hospitalId");
-                record.setObject(item["hos_name"], "hospitalName");
-                if (item.containsKey("service_url")) record.setObject(item["service_url"], "internet");
-                self->list_.addObject(record);
-            }
-            self->myTable_->reloadData();
-        },
-        [](pf::HTTPRequestOperation&, const pf::NSError&) { pf::ProgressHUD::showErrorWithStatus("失败"); });
+    AllMethod::sendPlainJSON(std::nullopt, self<QVKHostipalList>(), listURL(), AllMethod::GET, 0);
+}
+
+void QVKHostipalList::afOperation(pf::HTTPRequestOperation& operation, const std::string& data, long) {
+    const pf::NSHTTPURLResponse* response = operation.response() ? &*operation.response() : nullptr;
+    Value answer = pf::parseJSON(data);
+    if (!response || response->statusCode() / 100 != 2 || !answer.isDict()) {
+        pf::ProgressHUD::showErrorWithStatus("失败");
+        return;
+    }
+    pf::ProgressHUD::dismiss();
+    if (!successIsTrue(answer)) return;
+    for (const Value& item : answer["data"].arrayValue()) {
+        Value record = Value::dict();
+        record.setObject(item["id"], "hospitalId");
+        record.setObject(item["hos_name"], "hospitalName");
+        if (item.containsKey("service_url")) record.setObject(item["service_url"], "internet");
+        list_.addObject(record);
+    }
+    myTable_->reloadData();
 }
 
 std::int64_t QVKHostipalList::tableViewNumberOfRowsInSection(pf::UITableView&, std::int64_t) {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/net/HTTPRequestOperationManager.h"
+#include "core/AllMethodDelegate.h"
 #include "platform/ui/UIKit.h"
 
 namespace qv {
@@ -16,7 +16,10 @@ public:
     virtual void didSelectHostipal(const pf::Value& record) {}
 };
 
-class QVKHostipalList : public pf::UIViewController, public pf::UITableViewDataSource, public pf::UITableViewDelegate {
+class QVKHostipalList : public pf::UIViewController,
+                        public pf::UITableViewDataSource,
+                        public pf::UITableViewDelegate,
+                        public AFOperationDelegate {
     PF_CLASS(QVKHostipalList, pf::UIViewController)
 public:
     // Held strongly, as the chooser's delegate is.
@@ -25,6 +28,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void getHosList();
+    void afOperation(pf::HTTPRequestOperation& operation, const std::string& data, long tag) override;
 
     // The address of the list: the product server's "/zorvApi" base.
     static std::string listURL();
@@ -38,7 +42,6 @@ private:
     std::shared_ptr<QVKHostipalListDelegate> delegate_;
     pf::Value list_ = pf::Value::array();
     std::shared_ptr<pf::UITableView> myTable_;
-    std::shared_ptr<pf::HTTPRequestOperationManager> manager_;
 };
 
 }  // namespace qv

@@ -11,8 +11,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Text.h"
-#include "platform/net/NSURLConnection.h"
-#include "platform/net/NSURLRequest.h"
 #include "registration/HospitalCall.h"
 #include "registration/HospitalCatalogue.h"
 
@@ -26,6 +24,16 @@ pf::NSUserDefaults& userDefaults() { return pf::NSUserDefaults::standardUserDefa
 // One path segment: everything but unreserved characters escaped, so a
 // telephone or password cannot add segments or a query.
 std::string segment(const Value& v) { return pf::percentEscapeExcept(v.description(), "-._~"); }
+
+// The tags of the registration and of the look at the cards held.
+constexpr long kRegisterTag = 1, kLookTag = 2;
+
+// A card is one patient at one hospital.
+bool containsCard(const Value& cards, const Value& card) {
+    for (const Value& c : cards.arrayValue())
+        if (c["hospitalCode"] == card["hospitalCode"] && c["patientId"] == card["patientId"]) return true;
+    return false;
+}
 }  // namespace
 
 Value QWZBindPocketHospitalViewController::patientCardArray() const { return patientCardArray_; }
@@ -57,10 +65,13 @@ void QWZBindPocketHospitalViewController::viewDidLoad() {
     bindButton_->setBackgroundColor(pf::UIColor::whiteColor());
     bindButton_->layer()->cornerRadius = 5;
     bindButton_->layer()->masksToBounds = true;
-    bindButton_->addTarget(
-        pf::action(*this, "bindPocketHospitalAction:", [this](const auto&) { bindPocketHospitalAction(); }),
-        pf::UIControlEventTouchUpInside);
+    bindButton_->addTarget(bindTap_.action(pf::action(*this, "bindPocketHospitalAction:",
+                                                      [this](const auto&) { bindPocketHospitalAction(); })),
+                           pf::UIControlEventTouchUpInside);
     view()->addSubview(bindButton_);
+
+    registration_ = std::make_unique<UnsureChange>(UnsureChange::Steps{
+        .send = [this] { registerCards(); }, .look = [this] { lookAtCards(); }, .made = [this] { registered(); }});
 
     indicator_ = std::make_shared<pf::UIActivityIndicatorView>();
     indicator_->setCenter(pf::CGPointMake(W / 2, 230));
@@ -85,14 +96,22 @@ void QWZBindPocketHospitalViewController::bindPocketHospitalAction() {
         AllMethod::showAltMsg(Value("身份证号不能为空"));
         return;
     }
-    // One search at a time: a press while one runs starts nothing.
-    if (searching_.exchange(true)) return;
     indicator_->startAnimating();
     auto self = this->self<QWZBindPocketHospitalViewController>();
     auto busy = std::make_shared<HospitalCall::Busy>();
-    pf::DispatchQueue::createSerial("charge")->async([self, busy, name, idNo]() mutable {
-        self->search(name, idNo);
-        pf::dispatchAsyncMain([self = std::move(self), busy = std::move(busy)] { self->searching_ = false; });
+    // The tap stays held until the search and its registration have ended.
+    auto part = OneTap::join();
+    pf::DispatchQueue::createSerial("charge")->async([self, busy, part, name, idNo]() mutable {
+        bool found = self->search(name, idNo);
+        Value records = self->patientCardArray_;
+        pf::dispatchAsyncMain([self = std::move(self), busy = std::move(busy), part = std::move(part), found,
+                               records = std::move(records)] {
+            if (!found) return;
+            OneTap::answer(part, [&] {
+                self->registering_ = records;
+                self->registration_->tap();
+            });
+        });
     });
 }
 
@@ -102,7 +121,7 @@ void QWZBindPocketHospitalViewController::closeSheet() {
     idNoTextField_->resignFirstResponder();
 }
 
-void QWZBindPocketHospitalViewController::search(const std::string& name, const std::string& idNo) {
+bool QWZBindPocketHospitalViewController::search(const std::string& name, const std::string& idNo) {
     auto onMain = [](std::function<void()> step) { pf::dispatchSyncMain(step); };
     auto fail = [this] {
         indicator_->stopAnimating();
@@ -126,20 +145,23 @@ void QWZBindPocketHospitalViewController::search(const std::string& name, const 
     call.unreadable = [fail](const HospitalAnswer*, const std::string&) { fail(); };
     call.noAnswer = [fail](const std::string&) { fail(); };
     call.runHere(onMain);
-    if (!answered) return;
+    if (!answered) return false;
 
     const Value phoneAtLogin = userDefaults().objectForKey("qwz_user_name");
     for (const Value& f : found.arrayValue()) {
-        patientCardArray_.addObject(Value::dict({{"patientId", f["patientId"]},
-                                                 {"patientCard", f["patientCard"]},
-                                                 {"phoneNo", f.containsKey("phoneNo") ? f["phoneNo"] : phoneAtLogin},
-                                                 {"patientName", f["patientName"]},
-                                                 {"insuFlag", f["insuFlag"]},
-                                                 {"hospitalId", f["hospitalId"]},
-                                                 {"hospitalName", f["hospitalName"]},
-                                                 {"hospitalCode", f["hospitalCode"]},
-                                                 {"internet", f["internet"]},
-                                                 {"idNo", Value(idNo)}}));
+        Value card = Value::dict({{"patientId", f["patientId"]},
+                                  {"patientCard", f["patientCard"]},
+                                  {"phoneNo", f.containsKey("phoneNo") ? f["phoneNo"] : phoneAtLogin},
+                                  {"patientName", f["patientName"]},
+                                  {"insuFlag", f["insuFlag"]},
+                                  {"hospitalId", f["hospitalId"]},
+                                  {"hospitalName", f["hospitalName"]},
+                                  {"hospitalCode", f["hospitalCode"]},
+                                  {"internet", f["internet"]},
+                                  {"idNo", Value(idNo)}});
+        // A search again (a retry, the same person) finds the cards kept
+        // already: each is kept, and registered, once.
+        if (!containsCard(patientCardArray_, card)) patientCardArray_.addObject(card);
     }
     pf::logLine(pf::format("就诊卡的数据个数为%d", static_cast<int>(patientCardArray_.count())));
     userDefaults().setObject(patientCardArray_, "patientCardInfo");
@@ -151,46 +173,57 @@ void QWZBindPocketHospitalViewController::search(const std::string& name, const 
             closeSheet();
             pf::ProgressHUD::showSuccessWithStatus("暂无就诊卡");
         });
-        return;
+        return false;
     }
-    switch (registerCards(patientCardArray_)) {
-        case Registration::Registered:
-            onMain([this] {
-                if (delegate_) delegate_->passPatientInfo();
-                indicator_->stopAnimating();
-                closeSheet();
-                pf::ProgressHUD::showSuccessWithStatus("绑定成功");
-            });
-            break;
-        case Registration::Refused:
-            onMain([this] {
-                closeSheet();
-                indicator_->stopAnimating();
-                pf::ProgressHUD::showErrorWithStatus("绑定失败");
-            });
-            break;
-        case Registration::Broken:
-            onMain(fail);
-            break;
-    }
+    return true;
 }
 
-QWZBindPocketHospitalViewController::Registration QWZBindPocketHospitalViewController::registerCards(
-    const Value& records) {
-    std::string url = restBase() + "/zorvApi/user/phoneHosRegister/" +
-                      segment(userDefaults().objectForKey("qwz_telephone")) + "/" + segment(UserSecrets::password());
-    pf::NSURLRequest request(url);
-    request.setHTTPMethod("POST");
-    request.setValue("application/json;charset=UTF-8", "Content-Type");
-    std::string body = pf::toJSONString(records, true);
+std::string QWZBindPocketHospitalViewController::cardsAddress(const char* route) const {
+    return restBase() + "/zorvApi/user/" + route + "/" + segment(userDefaults().objectForKey("qwz_telephone")) + "/" +
+           segment(UserSecrets::password());
+}
+
+void QWZBindPocketHospitalViewController::registerCards() {
+    std::string body = pf::toJSONString(registering_, true);
     std::erase_if(body, [](char c) { return c == '\n' || c == '\r' || c == '\t'; });
-    request.setHTTPBody(std::move(body));
-    std::optional<pf::NSHTTPURLResponse> response;
-    std::optional<pf::NSError> error;
-    std::string text = pf::NSURLConnection::sendSynchronousRequest(request, &response, &error);
-    Value answer = pf::parseJSON(text);
-    if (!answer.isDict()) return Registration::Broken;
-    return successIsTrue(answer) ? Registration::Registered : Registration::Refused;
+    ++out_;
+    AllMethod::sendPlainJSON(body, self<QWZBindPocketHospitalViewController>(), cardsAddress("phoneHosRegister"),
+                             AllMethod::POST, kRegisterTag);
+}
+
+void QWZBindPocketHospitalViewController::lookAtCards() {
+    ++out_;
+    AllMethod::sendPlainJSON(std::nullopt, self<QWZBindPocketHospitalViewController>(), cardsAddress("phoneHosCards"),
+                             AllMethod::GET, kLookTag);
+}
+
+void QWZBindPocketHospitalViewController::registered() {
+    if (delegate_) delegate_->passPatientInfo();
+    indicator_->stopAnimating();
+    closeSheet();
+    pf::ProgressHUD::showSuccessWithStatus("绑定成功");
+}
+
+void QWZBindPocketHospitalViewController::afOperation(pf::HTTPRequestOperation&, const std::string& data, long tag) {
+    --out_;
+    const Value answer = pf::parseJSON(data);
+    if (tag == kLookTag) {
+        using Found = UnsureChange::Found;
+        Found found = Found::Unread;
+        if (successIsTrue(answer) && answer["data"].isArray()) {
+            found = Found::Made;
+            for (const Value& card : registering_.arrayValue())
+                if (!containsCard(answer["data"], card)) found = Found::Missing;
+        }
+        registration_->looked(found);
+    } else if (!registration_->lost(answer)) {
+        if (successIsTrue(answer)) return registered();
+        // Refused: in the server's own words when it gave some.
+        std::string msg = answer["msg"].isString() ? answer["msg"].str() : "";
+        closeSheet();
+        pf::ProgressHUD::showErrorWithStatus(msg.empty() ? "绑定失败" : msg);
+    }
+    if (out_ == 0) indicator_->stopAnimating();
 }
 
 }  // namespace qv

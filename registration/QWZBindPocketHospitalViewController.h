@@ -2,14 +2,21 @@
 // typed name and identity-card number at every hospital of the central
 // service (request 10002), keeps them under `patientCardInfo` and registers
 // them with the product server under the signed-in user's account, then
-// closes its sheet. One search runs at a time; the whole search runs on a
-// queue of its own and every view change is made on the main queue.
-// Nothing of the identity, the URL or the documents is logged.
+// closes its sheet. The search runs on a queue of its own and every view
+// change is made on the main queue. The button takes one tap until the
+// search and its registration have ended (OneTap). The registration goes
+// through the request layer and ends done ("绑定成功"), refused in the
+// server's words, or lost: then the screen looks at the cards the server
+// holds before it says anything or sends again (UnsureChange). A card found
+// twice is kept once. Nothing of the identity, the URL or the documents is
+// logged.
 #pragma once
 
-#include <atomic>
 #include <memory>
 
+#include "core/AllMethodDelegate.h"
+#include "core/OneTap.h"
+#include "core/UnsureChange.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/kit/FormSheetController.h"
 
@@ -21,7 +28,9 @@ public:
     virtual void passPatientInfo() = 0;
 };
 
-class QWZBindPocketHospitalViewController : public pf::UIViewController, public pf::UITextFieldDelegate {
+class QWZBindPocketHospitalViewController : public pf::UIViewController,
+                                            public pf::UITextFieldDelegate,
+                                            public AFOperationDelegate {
     PF_CLASS(QWZBindPocketHospitalViewController, pf::UIViewController)
 public:
     // The sheet it is shown in, held weakly: the sheet (kept by its presenter
@@ -35,15 +44,16 @@ public:
     void bindPocketHospitalAction();
     void textFieldDoneAction(pf::UITextField& field);
     bool textFieldShouldReturn(pf::UITextField& field) override;
+    void afOperation(pf::HTTPRequestOperation& operation, const std::string& data, long tag) override;
 
 private:
-    void search(const std::string& name, const std::string& idNo);
-    // Registers the records with the product server: registered, refused
-    // (it answered, not with success), or broken (no JSON object came).
-    enum class Registration { Registered, Refused, Broken };
-    Registration registerCards(const pf::Value& records);
+    // The search on its queue; answers whether cards were found to register.
+    bool search(const std::string& name, const std::string& idNo);
+    void registerCards();  // the change
+    void lookAtCards();    // what the server holds
+    void registered();     // the change is made
+    std::string cardsAddress(const char* route) const;
     void closeSheet();
-    void finish();
 
     std::shared_ptr<pf::UITextField> nameTextField_, idNoTextField_;
     std::shared_ptr<pf::UIButton> bindButton_;
@@ -51,7 +61,10 @@ private:
     std::weak_ptr<pf::FormSheetController> mzController_;
     std::shared_ptr<QWZPassPatientInfoDelegate> delegate_;
     pf::Value patientCardArray_ = pf::Value::array();  // touched on the search's queue only
-    std::atomic<bool> searching_{false};
+    pf::Value registering_;                            // the records the registration sends (main queue)
+    OneTap bindTap_;
+    std::unique_ptr<UnsureChange> registration_;
+    int out_ = 0;  // registration requests out
 };
 
 }  // namespace qv

@@ -23,6 +23,8 @@
 #     as cmake/Layers.cmake maps them;
 #   - actions: the application's target-actions name their owner
 #     (scripts/check_actions.py);
+#   - one road: no request to the application's servers is made or sent
+#     past its request layer (scripts/check_one_road.sh);
 #   - format: the C++ files changed on the branch follow .clang-format.
 # "Changed on the branch": since the merge base with main, uncommitted and
 # new files included; on main itself, the files changed by its last commit
@@ -140,6 +142,7 @@ fi
 
 python3 scripts/check_includes.py "$root" "$dir/layers.txt" || status=1
 python3 scripts/check_actions.py "$root" || status=1
+scripts/check_one_road.sh "$root" || status=1
 
 if ((${#changed[@]})); then
   if printf '%s\0' "${changed[@]}" | xargs -0 -P "$jobs" -n 25 clang-format --dry-run -Werror 2>"$log"; then

@@ -25,6 +25,7 @@
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/NSURL.h"
 #include "platform/net/NSURLError.h"
+#include "platform/net/RequestGate.h"
 
 namespace pf {
 
@@ -88,6 +89,7 @@ struct Transfer {
     bool answered = false;       // a head came since it went
     bool resendRefused = false;  // the library was about to send it again on its own
     std::vector<std::string> cleartextHosts;
+    bool offTheRoad = false;  // to an address of the one road, without its pass (RequestGate.h)
     std::string caFile;
     // What the network thread makes the easy handle of; dropped once it has.
     std::optional<NSURLRequest> request;
@@ -354,6 +356,7 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     t->timeout = request.timeoutInterval() > 0 ? request.timeoutInterval() : NSURLRequest::defaultTimeoutInterval;
     t->lastActivity = clockNow();
     t->cleartextHosts = cleartextHosts();
+    t->offTheRoad = !requestGatePasses(request);
     // A relative CA file names one among the resources (the loopback test CA).
     t->caFile = Settings::shared().string("net.caFile");
     if (!t->caFile.empty() && t->caFile.front() != '/') t->caFile = resourcePath(t->caFile);
@@ -386,6 +389,11 @@ std::optional<NSError> CurlEngine::Impl::prepare(Transfer& t) {
         return makeURLError(url ? NSURLErrorUnsupportedURL : NSURLErrorBadURL, t.url);
     if (!cleartextAllowed(t.url, t.cleartextHosts))
         return makeURLError(NSURLErrorAppTransportSecurityRequiresSecureConnection, t.url);
+    if (t.offTheRoad) {
+        // The host alone: a path may carry what the log must not.
+        logLine("network: a request to " + url->host() + " refused, sent past the request layer");
+        return makeURLError(NSURLErrorUnsupportedURL, t.url);
+    }
 
     const CurlLibrary& curl = curlLibrary();
     CURL* e = t.easy = takeHandle();

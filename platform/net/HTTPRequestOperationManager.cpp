@@ -10,7 +10,9 @@ HTTPRequestOperationManager::HTTPRequestOperationManager()
 
 std::shared_ptr<HTTPRequestOperation> HTTPRequestOperationManager::HTTPRequestOperationWithRequest(
     const NSURLRequest& request, Success success, Failure failure) {
-    auto op = std::make_shared<HTTPRequestOperation>(request);
+    NSURLRequest passed = request;
+    if (gatePass_) passed.setGatePass(gatePass_);
+    auto op = std::make_shared<HTTPRequestOperation>(passed);
     op->setResponseSerializer(responseSerializer_);
     op->setCompletionBlockWithSuccess(std::move(success), std::move(failure));
     return op;

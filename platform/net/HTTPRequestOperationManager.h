@@ -4,6 +4,7 @@
 // main queue. By default requests are plain and answers are read as JSON.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
     const std::shared_ptr<HTTPResponseSerializer>& responseSerializer() const { return responseSerializer_; }
     void setResponseSerializer(std::shared_ptr<HTTPResponseSerializer> s) { responseSerializer_ = std::move(s); }
     HTTPOperationQueue& operationQueue() { return queue_; }
+    // The pass every request of this client carries (RequestGate.h).
+    void setGatePass(std::uint64_t pass) { gatePass_ = pass; }
 
     // An operation for a prepared request with this client's response
     // serializer; not started (add it to the operation queue).
@@ -52,6 +55,7 @@ private:
     std::shared_ptr<HTTPRequestSerializer> requestSerializer_;
     std::shared_ptr<HTTPResponseSerializer> responseSerializer_;
     HTTPOperationQueue queue_;
+    std::uint64_t gatePass_ = 0;
 };
 
 }  // namespace pf

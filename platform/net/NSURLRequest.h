@@ -3,6 +3,7 @@
 // A value: copies are independent (the phone's mutable request).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,11 @@ public:
     bool changesServer() const;
     void setChangesServer(bool changes) { changesServer_ = changes; }
 
+    // The pass of the one road to the application's own servers, never sent
+    // (RequestGate.h); 0 for none.
+    std::uint64_t gatePass() const { return gatePass_; }
+    void setGatePass(std::uint64_t pass) { gatePass_ = pass; }
+
     // Header fields in the order they were first set. Names compare without
     // regard to case; setting a field again replaces its value in place.
     const Dict& allHTTPHeaderFields() const { return headers_; }
@@ -68,6 +74,7 @@ private:
     std::string url_;
     std::string method_ = "GET";
     bool changesServer_ = false;
+    std::uint64_t gatePass_ = 0;
     Dict headers_;
     std::string body_;
     TimeInterval timeout_ = defaultTimeoutInterval;

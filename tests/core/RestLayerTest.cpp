@@ -15,6 +15,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HTTPRequestOperationManager.h"
+#include "platform/net/NSURLError.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "tests/platform/net/RawServer.h"
 #include "tests/support/TestSupport.h"
@@ -212,35 +213,65 @@ TEST_F(RestLayerTest, EveryDeclaredChangeGoesMarkedOnceAndItsLostAnswerIsNotKnow
     }
 }
 
-// A GET of a route declared changing that did not come through the request
-// layer (sent straight on the network, unmarked) is refused where it is
-// tried, and nothing is acted on; a read beside it is answered.
-TEST_F(RestLayerTest, AChangeSentAnotherWayIsRefused) {
-    server.declareChanging(qv::changingGetRoutes(), qv::kChangeMarkField);
-    int deleted = 0;
-    server.route("GET", "/vudadedUza/rest/cart/delete/{user}", [&](const RecordedRequest&) {
-        ++deleted;
-        return Answer::text(R"({"success":"true"})");
-    });
-    server.route("GET", "/vudadedUza/rest/cart/cartList/{user}", Answer::text(R"({"success":"true"})"));
+// A change to the application's servers made past the request layer (the
+// HTTP client or the loader used straight) is refused by the network before
+// anything is sent, a GET of a changing route or a POST, the product
+// server's or a hospital's; a read goes (a picture or a voice file kept
+// there), and so do the layer's own changes.
+TEST_F(RestLayerTest, ARequestSentPastTheLayerIsRefusedBeforeItGoes) {
+    int acted = 0;
+    for (const char* pattern :
+         {"/vudadedUza/rest/cart/delete/{user}", "/vudadedUza/rest/cart/cartList/{user}", "/csm/zorvApi/plan/{user}"})
+        server.route("GET", pattern, [&](const RecordedRequest&) {
+            ++acted;
+            return Answer::text(R"({"success":"true"})");
+        });
+    server.route("POST", "/zorvApi/user/save", Answer::text(R"({"success":"true"})"));
+    server.route("POST", "/kavelink/web/PXR.PublicService.cls", Answer::text("<x/>"));
+    server.route("GET", "/peers/photos/{name}", Answer::text("picture"));
     auto manager = pf::HTTPRequestOperationManager::manager();
     manager->setResponseSerializer(pf::HTTPResponseSerializer::serializer());
-    std::vector<int> statuses;
-    auto status = [](const pf::HTTPRequestOperation& op) { return op.response() ? op.response()->statusCode() : 0; };
-    for (const char* path : {"/vudadedUza/rest/cart/delete/U1?id=7", "/vudadedUza/rest/cart/cartList/U1"}) {
-        manager->GET(
-            server.baseURL() + path, Value(),
-            [&](pf::HTTPRequestOperation& op, const Value&) { statuses.push_back(status(op)); },
-            [&](pf::HTTPRequestOperation& op, const pf::NSError&) { statuses.push_back(status(op)); });
-        const std::size_t answered = statuses.size() + 1;
-        ASSERT_TRUE(qvtest::waitFor([&] { return statuses.size() == answered; }));
+    struct Case {
+        const char* method;
+        const char* path;
+        bool goes;
+    } cases[] = {
+        {"GET", "/vudadedUza/rest/cart/delete/U1?id=7", false},
+        {"POST", "/zorvApi/user/save", false},
+        {"POST", "/kavelink/web/PXR.PublicService.cls", false},
+        {"GET", "/vudadedUza/rest/cart/cartList/U1", true},
+        {"GET", "/csm/zorvApi/plan/U1", true},
+        {"GET", "/peers/photos/a.png", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.clearRequests();
+        std::optional<pf::NSError> error;
+        bool done = false;
+        pf::NSURLRequest request(server.baseURL() + c.path);
+        request.setHTTPMethod(c.method);
+        manager->operationQueue().addOperation(manager->HTTPRequestOperationWithRequest(
+            request, [&](pf::HTTPRequestOperation&, const Value&) { done = true; },
+            [&](pf::HTTPRequestOperation&, const pf::NSError& e) {
+                error = e;
+                done = true;
+            }));
+        ASSERT_TRUE(qvtest::waitFor([&] { return done; }));
+        EXPECT_EQ(!error, c.goes);
+        if (!c.goes) {
+            EXPECT_EQ(error->code(), pf::NSURLErrorUnsupportedURL);
+        }
+        EXPECT_EQ(server.requests().size(), c.goes ? 1u : 0u);
     }
-    EXPECT_EQ(statuses, (std::vector<int>{400, 200}));
-    EXPECT_EQ(deleted, 0);
-    const auto wire = server.requests();
-    ASSERT_EQ(wire.size(), 2u);
-    EXPECT_TRUE(wire[0].unmarkedChange);
-    EXPECT_FALSE(wire[1].unmarkedChange);
+    EXPECT_EQ(acted, 2) << "the reads";
+    // The layer's own changes, to the same addresses.
+    server.clearRequests();
+    AllMethod::postData(Value(), screen, server.baseURL() + "/vudadedUza/rest/cart/delete/U1?id=7", AllMethod::GET, 1,
+                        Value(), false);
+    AllMethod::sendPlainJSON(std::string("{}"), screen, server.baseURL() + "/zorvApi/user/save", AllMethod::POST, 2);
+    answered(3);
+    EXPECT_EQ(acted, 3);
+    EXPECT_EQ(server.requests().size(), 2u);
 }
 
 TEST_F(RestLayerTest, APostWithoutBodyCarriesNoContentLength) {

@@ -183,3 +183,45 @@ TEST_F(ProductServerTest, ServesTheDemoDataAndOnlyItsMounts) {
     EXPECT_EQ(outside->status, 404);
     EXPECT_EQ(outside->body, "not found");
 }
+
+// A route says where it is registered what it does against its method: a
+// GET that changes is refused unmarked and acted on marked; the list of such
+// routes is what was declared, in order.
+TEST_F(ProductServerTest, RoutesDeclareWhatTheyDoAgainstTheirMethod) {
+    int deleted = 0;
+    server.route(
+        "GET", "/vudadedUza/rest/cart/delete/{user}",
+        [&](const peers::RecordedRequest&) {
+            ++deleted;
+            return Answer::text(R"({"success":"true"})");
+        },
+        peers::RouteEffect::Changes);
+    server.route("GET", "/vudadedUza/rest/cart/cartList/{user}", Answer::text(R"({"success":"true"})"));
+    server.route("POST", "/vudadedUza/rest/cart/find", Answer::text("{}"), peers::RouteEffect::Reads);
+    server.route("POST", "/vudadedUza/rest/cart/save", Answer::text("{}"));
+
+    struct Case {
+        const char* path;
+        bool marked;
+        int status;
+    } cases[] = {
+        {"/vudadedUza/rest/cart/delete/U1?id=7", false, 400},
+        {"/vudadedUza/rest/cart/delete/U1?id=7", true, 200},
+        {"/vudadedUza/rest/cart/cartList/U1", false, 200},
+    };
+    for (const auto& c : cases) {
+        httplib::Headers headers{{"duvededkey", "1"}};
+        if (c.marked) headers.emplace(peers::kChangeMarkField, "1");
+        auto res = client->Get(c.path, headers);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status) << c.path << (c.marked ? " marked" : "");
+    }
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(server.requests()[0].unmarkedChange);
+
+    std::vector<std::string> declared;
+    for (const auto& r : server.routesAgainstTheirMethod())
+        declared.push_back(r.method + " " + r.pattern + (r.changes ? " changes" : " reads"));
+    EXPECT_EQ(declared, (std::vector<std::string>{"GET /vudadedUza/rest/cart/delete/{user} changes",
+                                                  "POST /vudadedUza/rest/cart/find reads"}));
+}

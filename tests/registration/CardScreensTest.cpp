@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/SuccessfulAnswer.h"
 #include "core/UserSecrets.h"
 #include "platform/foundation/JSON.h"
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -22,9 +23,11 @@ namespace card_screens_test {
 using namespace hospitaltest;
 using pf::Value;
 
-bool hudShowed(pf::ProgressHUDKind kind, const std::string& text) {
-    for (const auto& s : pf::ProgressHUD::history())
-        if (s.kind == kind && s.status == text) return true;
+// Whether the overlay showed the text, since its history had `from` entries.
+bool hudShowed(pf::ProgressHUDKind kind, const std::string& text, std::size_t from = 0) {
+    const auto& all = pf::ProgressHUD::history();
+    for (std::size_t i = from; i < all.size(); ++i)
+        if (all[i].kind == kind && all[i].status == text) return true;
     return false;
 }
 
@@ -377,6 +380,114 @@ TEST_F(AllHospitalsTest, FoundCardsAreKeptAndRegisteredUnderTheAccount) {
     EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Success, "绑定成功"));
     EXPECT_FALSE(sheet->isPresented());
     EXPECT_FALSE(spinning());
+}
+
+// The registration with its answer lost half-way, or stalled: each tap sends
+// it once at most, and what the server then holds decides what the person is
+// told. A look that cannot be read leaves it unsure: the next tap looks
+// before it sends. A refusal is told in the server's words.
+TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIsToldOrSentAgain) {
+    const std::string registerRoute = "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{telephone}/{password}";
+    const std::string cardsRoute = "/vudadedUza/rest/zorvApi/user/phoneHosCards/{telephone}/{password}";
+    auto count = [&](const char* method, const char* route) {
+        std::size_t n = 0;
+        for (const auto& r : product.requests())
+            if (r.method == method && r.path.find(route) != std::string::npos) ++n;
+        return n;
+    };
+    struct Owner : qv::QWZPassPatientInfoDelegate {
+        int told = 0;
+        void passPatientInfo() override { ++told; }
+    };
+    struct Case {
+        const char* name;
+        std::optional<peers::Fault> registration, look;
+        std::size_t posts, looks;  // after the first tap
+        const char* told;          // "" for 绑定成功
+    } cases[] = {
+        {"not made, stalled past the time-out", peers::Fault::stall(), std::nullopt, 1, 1, "网络异常"},
+        {"made, its answer lost", peers::Fault::answerLost(), std::nullopt, 1, 1, ""},
+        {"made, its answer and the look lost", peers::Fault::answerLost(), peers::Fault::errorPage(), 1, 1,
+         qv::kOutcomeUnknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        product.clearFaults();
+        product.clearRequests();
+        pf::UIEvents::chooseAlertButton("确定");
+        const std::size_t from = pf::ProgressHUD::history().size();
+        if (!sheet->isPresented()) presentSheet();
+        auto owner = std::make_shared<Owner>();
+        screen->setDelegate(owner);
+        product.fail("POST", registerRoute, *c.registration);
+        if (c.look) product.fail("GET", cardsRoute, *c.look);
+        press(kName, kIdNo);
+        ASSERT_TRUE(qvtest::waitFor([&] { return count("POST", "/phoneHosRegister/") == 1; }));
+        if (c.registration->kind == peers::Fault::Kind::Stall) {
+            // Nothing said within the layer's 20 s, the person told after.
+            pf::RunLoop::main().advance(19);
+            pf::RunLoop::main().drain();
+            EXPECT_TRUE(spinning());
+            EXPECT_EQ(count("GET", "/phoneHosCards/"), 0u);
+            pf::RunLoop::main().advance(1.5);
+        }
+        ASSERT_TRUE(qvtest::waitFor([&] {
+            pf::RunLoop::main().drain();
+            return !spinning();
+        }));
+        finish();
+        EXPECT_EQ(count("POST", "/phoneHosRegister/"), c.posts);
+        EXPECT_EQ(count("GET", "/phoneHosCards/"), c.looks);
+        if (std::string(c.told).empty()) {
+            EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Success, "绑定成功", from));
+            EXPECT_EQ(owner->told, 1);
+            EXPECT_FALSE(sheet->isPresented());
+        } else {
+            EXPECT_EQ(lastAlert(), c.told);
+            EXPECT_FALSE(hudShowed(pf::ProgressHUDKind::Error, "绑定失败", from));
+            EXPECT_EQ(owner->told, 0);
+            EXPECT_TRUE(sheet->isPresented());
+        }
+    }
+    // The last case stays unsure: the next tap looks first, finds the cards
+    // made, and sends nothing again.
+    product.clearFaults();
+    product.releaseStalls();
+    product.clearRequests();
+    pf::UIEvents::chooseAlertButton("确定");
+    std::size_t from = pf::ProgressHUD::history().size();
+    press(kName, kIdNo);
+    settle();
+    finish();
+    EXPECT_EQ(count("POST", "/phoneHosRegister/"), 0u);
+    EXPECT_EQ(count("GET", "/phoneHosCards/"), 1u);
+    EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Success, "绑定成功", from));
+
+    // Refused: the server's own words.
+    peers::Answer refused = peers::Answer::text(R"({"success":"false","msg":"账号已停用"})");
+    refused.cipher = peers::Answer::Cipher::Never;
+    product.route("POST", registerRoute, refused);
+    presentSheet();
+    from = pf::ProgressHUD::history().size();
+    press(kName, kIdNo);
+    settle();
+    finish();
+    EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Error, "账号已停用", from));
+}
+
+// A search again in the same sheet (a retry) finds the same cards: each is
+// kept and registered once, and the server holds each once.
+TEST_F(AllHospitalsTest, ARetryKeepsAndRegistersEachCardOnce) {
+    for (int tap = 0; tap < 2; ++tap) {
+        if (!sheet->isPresented()) presentSheet();
+        press(kName, kIdNo);
+        settle();
+        finish();
+    }
+    auto sent = registrations();
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& r : sent) EXPECT_EQ(pf::parseJSON(r.body).count(), 3u);
+    EXPECT_EQ(defaults().objectForKey("patientCardInfo").count(), 3u);
 }
 
 TEST_F(AllHospitalsTest, EveryOtherEndingStopsTheIndicatorWithItsText) {

@@ -193,7 +193,7 @@ TEST_F(HospitalTabTest, ChoosingAHospitalWritesTheContextAndFooterLinksAct) {
     auto request = product.requests().back();
     EXPECT_EQ(request.path, "/zorvApi/common/findQVkHospital");
     EXPECT_EQ(request.header("Accept"), "application/json");
-    EXPECT_EQ(request.header("Content-Type"), "application/json;charset=utf-8;");
+    EXPECT_FALSE(request.hasHeader("Content-Type"));  // a GET without a body
     auto hospitals = pf::visibleViewOfClass<pf::UITableView>();
     ASSERT_EQ(hospitals->numberOfRowsInSection(0), 3);
     EXPECT_NE(rowText(hospitals, pf::NSIndexPath::indexPathForRow(1, 0)).find("青禾市妇幼保健院"), std::string::npos);

@@ -234,6 +234,10 @@ TEST_F(OlderAppointmentsTest, FavouritesTellEachCodeAndLeaveTheButtonAsItSays) {
         EXPECT_EQ(pf::ProgressHUD::state().kind, c.kind);
         EXPECT_EQ(pf::ProgressHUD::state().status, c.text);
         EXPECT_EQ(pf::Inspector::buttonWithTitle("收藏")->isEnabled(), c.enabledAfter);
+        // A favourite is a change: its result text holds the screen while
+        // it shows, and a person waits for it to go.
+        pf::RunLoop::main().advance(2);
+        settle();
     }
     EXPECT_EQ(fields(requests("20212").back()), Value::dict({{"phoneNo", "(null)"},
                                                              {"terminalId", "feedc0de"},
@@ -257,6 +261,8 @@ TEST_F(OlderAppointmentsTest, TheDemoSchedulesAWeekAndRefusesAFavouriteTwice) {
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("收藏")));
     settle();
     EXPECT_EQ(pf::ProgressHUD::state().status, "收藏成功");
+    pf::RunLoop::main().advance(2);  // the result text of the change gone
+    settle();
     pf::Inspector::buttonWithTitle("收藏")->setEnabled(true);
     ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("收藏")));
     settle();

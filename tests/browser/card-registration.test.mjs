@@ -1,0 +1,81 @@
+// The cards at all hospitals registered with the product server, its answer
+// stalled and then lost half-way, against the demo servers behind the fault
+// proxy. A stalled registration ends at the request layer's time-out (20 s);
+// the screen then looks at the cards the server holds before it says
+// anything: none there, the change failed ("网络异常") and the next tap sends
+// it. One lost after the server made it is found there and told as made
+// ("绑定成功"), and never sent again for that tap. A second click while it
+// is out does nothing. The server holds each card once. Screenshots go to
+// <build>/browser/.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import {
+  useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, answerAlert,
+  typeInto, atRest, waitUntil,
+} from './support.mjs';
+
+useBrowser();
+
+test('绑定 with its answer stalled, then lost, goes once a tap and tells what the server holds', async () => {
+  const started = await startApplication({}, { proxied: true });
+  const { proxies } = started;
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
+  await signInDemoUser(page);
+  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'QWZBindPocketHospitalViewController' });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await shows('绑定就诊卡信息');
+  const inputs = screen.locator('input[data-input]:visible');
+  await typeInto(page, inputs.nth(0), '张三');
+  await typeInto(page, inputs.nth(1), '110101199001011234');
+  await page.keyboard.press('Enter');
+  await atRest(page);
+
+  const cards = '/vudadedUza/rest/zorvApi/user/';
+  const seen = (method, route) => proxies.product.seen.filter((l) => l.startsWith(`${method} ${cards}${route}/`)).length;
+  const bind = screen.getByRole('button', { name: '绑定', exact: true });
+
+  // Stalled: nothing reaches the server; after the layer's time-out the look
+  // finds no card there.
+  proxies.product.set({ mode: 'stall', match: 'phoneHosRegister' });
+  const tapped = Date.now();
+  await bind.click();
+  await waitUntil('the registration sent', async () => seen('POST', 'phoneHosRegister') === 1, 15000);
+  await bind.click();
+  const alert = screen.getByRole('alertdialog').filter({ hasText: '网络异常' });
+  await alert.waitFor({ timeout: 40000 });
+  const waited = (Date.now() - tapped) / 1000;
+  assert.ok(waited > 19 && waited < 35, `told after ${waited} s`);
+  await page.screenshot({ path: path.join(shots, 'card-registration-stalled.png') });
+  await answerAlert(page, '网络异常', '确定');
+  assert.equal(seen('POST', 'phoneHosRegister'), 1, 'one registration for two clicks');
+  assert.equal(seen('GET', 'phoneHosCards'), 1, 'one look');
+
+  // Lost after the server made it: found there, told as made.
+  proxies.product.set({ mode: 'drop', match: 'phoneHosRegister' });
+  await bind.click();
+  await shows('绑定成功');
+  await page.screenshot({ path: path.join(shots, 'card-registration-lost.png') });
+  assert.equal(seen('POST', 'phoneHosRegister'), 2, 'sent once more, for the new tap');
+  assert.equal(seen('GET', 'phoneHosCards'), 2, 'looked at once more');
+  assert.equal(await screen.getByRole('alertdialog').count(), 0, 'no failure said');
+  await atRest(page);
+
+  // Sent again with its answer: made, and the server holds each card once.
+  proxies.product.set({ mode: 'pass' });
+  await bind.click();
+  await waitUntil('the third registration', async () => seen('POST', 'phoneHosRegister') === 3, 15000);
+  await atRest(page);
+  const held = await (await fetch(
+    `http://127.0.0.1:${proxies.product.port}${cards}phoneHosCards/13800000000/qelvora1`)).json();
+  assert.equal(held.success, 'true');
+  assert.equal(held.data.length, 3, 'each card once');
+  assert.equal(new Set(held.data.map((c) => c.hospitalCode + c.patientId)).size, 3);
+
+  assert.deepEqual(await pageProblems(page), []);
+  again.app.kill('SIGTERM');
+  again.peers.kill('SIGTERM');
+});

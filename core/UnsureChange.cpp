@@ -35,7 +35,11 @@ void UnsureChange::lost() {
 void UnsureChange::looked(Found found) {
     const Look asked = std::exchange(looking_, Look::None);
     if (asked == Look::None) return;
-    if (found == Found::Unread) return showOutcomeUnknown();
+    if (found == Found::Unread || (found == Found::Unclear && !steps_.unclear)) return showOutcomeUnknown();
+    if (found == Found::Unclear) {
+        showOutcomeUnknown();
+        return steps_.unclear();
+    }
     unsure_ = false;
     if (found == Found::Made) return steps_.made();
     // Not made: the tap that looked sends it; after the loss itself, the

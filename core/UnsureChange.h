@@ -11,8 +11,10 @@
 // a look at what the server holds for the record the change would have
 // made. Found, the change is told as made; missing, as failed ("网络异常");
 // not read, as not known, and the change stays unsure: the next tap looks
-// before it sends, and sends only when the record is missing. A change is
-// never sent twice for one answer lost.
+// before it sends, and sends only when the record is missing. Read but not
+// to be told apart from the person's other records (unclear), it is said as
+// not known and never sent again: the screen shows where to look instead. A
+// change is never sent twice for one answer lost.
 #pragma once
 
 #include <functional>
@@ -31,8 +33,11 @@ public:
         std::function<void()> send;  // the change; its answer to `lost`
         std::function<void()> look;  // reads what the server holds; its outcome to `looked`
         std::function<void()> made;  // a look found the record
+        // A look could not tell the record apart (optional: as not read
+        // without it).
+        std::function<void()> unclear = {};
     };
-    enum class Found { Made, Missing, Unread };
+    enum class Found { Made, Missing, Unread, Unclear };
 
     explicit UnsureChange(Steps steps) : steps_(std::move(steps)) {}
 

@@ -137,7 +137,10 @@ void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     pf::ProgressHUD::dismiss();
     // A refund whose answer was lost may have been asked: the order is read
     // again, and its button shows what the server holds.
-    if (tag == kRefundTag && readAgainWhenLost(pf::parseJSON(data), [this] { loadOrderPayDetail(); })) return;
+    // So may a payment split: the order read again shows what it holds.
+    if ((tag == kRefundTag || tag == kSplitTag) &&
+        readAgainWhenLost(pf::parseJSON(data), [this] { loadOrderPayDetail(); }))
+        return;
     std::optional<Value> read = successfulAnswer(data);
     if (!read) {
         // The order did not come (the alert said why): nothing to pay.

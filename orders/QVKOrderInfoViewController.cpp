@@ -175,8 +175,11 @@ void QVKOrderInfoViewController::updateHuiZhenInfo() {
 void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
                                                       const Value&) {
     pf::ProgressHUD::dismiss();
-    // The refund may have been asked: said so, and the order read again.
-    if (tag == kRefundTag && readAgainWhenLost(pf::parseJSON(data), [this] { getOrderAndPayInfo(); })) return;
+    // The refund or the payment split may have been recorded: said so, and
+    // the order read again.
+    if ((tag == kRefundTag || tag == kSplitTag) &&
+        readAgainWhenLost(pf::parseJSON(data), [this] { getOrderAndPayInfo(); }))
+        return;
     std::optional<Value> read = successfulAnswer(data);
     if (!read) return;
     const Value& answer = *read;

@@ -742,7 +742,15 @@ void ConsultDemo::install(ProductServer& server) {
     // Medicine orders and their actions.
     on("GET", rest + "/medicineOrder/orderList/{user}/{page}/{size}", [](Impl& d, const RecordedRequest& r) {
         // No user (not signed in): no orders.
-        return demoOk(pageAnswer(d.listOf(d.medicine, r.param("user")), r.param("page"), r.param("size")));
+        Value rows = d.listOf(d.medicine, r.param("user"));
+        if (leanRows()) {
+            rows = onlyFields(rows, {"id", "orderNo", "status", "statusDesc", "disabled", "createTime", "shareAmount",
+                                     "orderDetail"});
+            for (Value& row : rows.mutableArray())
+                row.setObject(onlyFields(row["orderDetail"], {"imgUrl", "goodsName", "standard", "price", "buyAmount"}),
+                              "orderDetail");
+        }
+        return demoOk(pageAnswer(rows, r.param("page"), r.param("size")));
     });
     auto medicineAction = [](const char* done, std::function<bool(Value & list, std::size_t i)> change) {
         return [done, change](Impl& d, const RecordedRequest& r) {

@@ -326,7 +326,11 @@ void ConsultRecordsDemo::install(ProductServer& server) {
     on("GET", rest + "/orderReply/reply/{no}", [](Impl& d, const RecordedRequest& r) {
         Value order = d.findOrder(r.param("no"));
         if (order.isNil()) return demoRefused("订单不存在");
-        return demoOk(Value::dict({{"replyList", d.thread(r, order, false)},
+        Value thread = d.thread(r, order, false);
+        if (leanRows())
+            thread = onlyFields(thread, {"replyContent", "attachmentUrl", "replyFrom", "replyDateStr", "name",
+                                         "replyToUser", "leftTimes", "status", "doctorHeadUrl"});
+        return demoOk(Value::dict({{"replyList", thread},
                                    {"isEvaluate", order["evalute_status"]},
                                    {"doctorName", order["name"]},
                                    {"hosName", order["hos_name"]},

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
 namespace peers {
@@ -95,6 +96,19 @@ std::string queryItem(const std::string& query, const std::string& name) {
 
 std::string serverNowText(const std::string& pattern) {
     return pf::NSDateFormatter(pattern).stringFromDate(pf::Date{static_cast<double>(std::time(nullptr))});
+}
+
+bool leanRows() { return pf::Settings::shared().string("peers.leanRows") == "true"; }
+
+pf::Value onlyFields(const pf::Value& records, std::initializer_list<const char*> fields) {
+    pf::Value out = pf::Value::array();
+    for (const pf::Value& record : records.arrayValue()) {
+        pf::Value kept = pf::Value::dict();
+        for (const char* field : fields)
+            if (record.containsKey(field)) kept.setObject(record[field], field);
+        out.addObject(kept);
+    }
+    return out;
 }
 
 std::string demoDay(std::int64_t daysFromToday) { return dayAsText(clockDay() + std::chrono::days(daysFromToday)); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,15 @@ std::string yuan(std::int64_t fen);
 // The wall clock's time now as the servers write it, in the phone's zone
 // (China), with a date formatter's pattern ("yyyy-MM-dd HH:mm").
 std::string serverNowText(const std::string& pattern);
+
+// The setting peers.leanRows "true": the lists the application reads a
+// lost change back from (the medicine orders, the cart, a consultation's
+// thread) answer each row with only the fields the client is told of, and
+// none of the demo's own, so that what the client recognises a change by is
+// known to be there on any server.
+bool leanRows();
+// Each record of the list with only these fields (those it has).
+pf::Value onlyFields(const pf::Value& records, std::initializer_list<const char*> fields);
 
 // Days of the demo world (days of the UTC clock): today moved
 // by that many days ("yyyy-MM-dd"); a text starting with a date moved by

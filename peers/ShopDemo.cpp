@@ -180,7 +180,10 @@ void ShopDemo::install(ProductServer& server) {
     on("GET", rest + "/cart/cartList/{user}", [](Impl& d, const RecordedRequest& r) {
         std::string user = r.param("user");
         if (user.empty()) return demoRefused("请先登录");
-        return demoOk(d.cartAnswer(user, r.header("Host")));
+        Value lines = d.cartAnswer(user, r.header("Host"));
+        if (leanRows())
+            lines = onlyFields(lines, {"id", "medicineId", "goodsName", "specifications", "price", "buyAmount"});
+        return demoOk(lines);
     });
     // One more piece of a medicine joins the user's line of it, or a new line.
     on("POST", rest + "/cart/save", [](Impl& d, const RecordedRequest& r) {

@@ -3,12 +3,13 @@
 cmake/Layers.cmake generated for it, without the precompiled standard
 headers that qv_header_check uses: a header that uses std::vector without
 including <vector> fails here. scripts/check.sh passes the headers changed on
-the branch.
+the branch. With ccache on the machine, each goes through it.
 
     check_headers.py BUILD_DIR JOBS HEADER...
 """
 import json
 import shlex
+import shutil
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -42,10 +43,11 @@ def main():
         if marker in name:
             units[name.split(marker, 1)[1].removesuffix(".cpp")] = entry
     todo = [h for h in headers if h in units]
+    launcher = [c for c in [shutil.which("ccache")] if c]
 
     def check(header):
         entry = units[header]
-        run = subprocess.run(strict_command(entry), cwd=entry["directory"], capture_output=True, text=True)
+        run = subprocess.run(launcher + strict_command(entry), cwd=entry["directory"], capture_output=True, text=True)
         return header, run.returncode, run.stderr
 
     failed = 0

@@ -19,12 +19,16 @@ names the fault, and the headers behind it are reported unchecked.
 
 The units and precompiled headers are a ninja file of their own
 (BUILD_DIR/header-check/check.ninja, its log beside it): ninja checks again
-only what changed.
+only what changed. A clone that has not checked a unit yet takes its
+result from the machine's record of passed checks (PassedChecks: the same
+unit, flags and compiler, every file it read the same), in any folder; and
+every compile goes through ccache where the machine has it.
 
     headers_alone.py BUILD_DIR JOBS [--all | HEADER...]
 """
 import hashlib
 import json
+import os
 import re
 import shlex
 import shutil
@@ -91,6 +95,97 @@ def clang_flags(command):
     return flags, pch
 
 
+def ccache_launcher():
+    """The prefix that runs a compile through ccache ("" without it), with
+    the sloppiness that lets it take precompiled headers."""
+    ccache = shutil.which("ccache")
+    if not ccache:
+        return ""
+    return f"env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime {ccache} "
+
+
+class PassedChecks:
+    """The units that compiled alone on this machine, in any clone: for each
+    unit (its header, first include, flags with the tree's folder left out,
+    and the compiler), the files it read last times it passed and what each
+    held. A unit whose every file holds the same now passes again without a
+    compile. Kept in QV_HEADER_CHECKS, else ~/.cache/qelvora/headers-alone;
+    only a run in which every unit passed is recorded."""
+
+    KEPT = 4  # file sets kept per unit
+
+    def __init__(self, root, build, compiler):
+        self.root = str(root)
+        self.build = build
+        where = os.environ.get("QV_HEADER_CHECKS") or Path.home() / ".cache" / "qelvora" / "headers-alone"
+        self.folder = Path(where)
+        version = subprocess.run([compiler, "--version"], capture_output=True, text=True).stdout
+        self.compiler = version
+        self.held = {}
+
+    def key(self, header, first, flags):
+        text = json.dumps([self.compiler, header, first, [f.replace(self.root, "<root>") for f in flags]])
+        return hashlib.sha256(text.encode()).hexdigest()
+
+    def name(self, path):
+        """A file read, as the record names it: inside the tree, from its root."""
+        full = os.path.normpath(os.path.join(self.build, path))
+        return "<root>" + full[len(self.root):] if full.startswith(self.root + "/") else full
+
+    def holds(self, name):
+        if name not in self.held:
+            path = self.root + name[len("<root>"):] if name.startswith("<root>") else name
+            try:
+                # A file the check writes names the tree's folder: left out.
+                data = Path(path).read_bytes().replace(self.root.encode(), b"<root>")
+                self.held[name] = hashlib.sha256(data).hexdigest()
+            except OSError:
+                self.held[name] = None
+        return self.held[name]
+
+    def passed(self, key):
+        try:
+            sets = json.loads((self.folder / f"{key}.json").read_text())
+        except (OSError, ValueError):
+            return False
+        return any(all(self.holds(n) == h for n, h in files.items()) for files in sets)
+
+    def record(self, key, read):
+        files = {self.name(p): None for p in read if not p.endswith(".pch")}
+        for n in files:
+            files[n] = self.holds(n)
+        if not files or None in files.values():
+            return
+        path = self.folder / f"{key}.json"
+        try:
+            sets = json.loads(path.read_text())
+        except (OSError, ValueError):
+            sets = []
+        sets = [files] + [s for s in sets if s != files][: self.KEPT - 1]
+        try:
+            self.folder.mkdir(parents=True, exist_ok=True)
+            temporary = path.with_suffix(f".{os.getpid()}.tmp")
+            temporary.write_text(json.dumps(sets))
+            os.replace(temporary, path)
+        except OSError:
+            pass
+
+
+def files_read(build, ninja_file, stamps):
+    """What each stamp's unit read, as ninja's log of dependencies has it."""
+    run = subprocess.run(["ninja", "-f", str(ninja_file), "-t", "deps", *stamps], cwd=build,
+                         capture_output=True, text=True)
+    read = {}
+    current = None
+    for line in run.stdout.splitlines():
+        if line and not line[0].isspace():
+            target, _, state = line.partition(":")
+            current = read.setdefault(target, []) if state.rstrip().endswith("(VALID)") else None
+        elif line.strip() and current is not None:
+            current.append(line.strip())
+    return read
+
+
 def write_if_changed(path, text):
     if not path.exists() or path.read_text() != text:
         path.parent.mkdir(parents=True, exist_ok=True)
@@ -107,6 +202,7 @@ def main():
         print("headers alone: clang++ is missing (scripts/setup.sh installs it)", file=sys.stderr)
         return 1
     root = Path(__file__).resolve().parent.parent
+    launcher = ccache_launcher()
     units = {}
     for entry in json.loads((build / "compile_commands.json").read_text()):
         if MARKER in entry["file"]:
@@ -147,12 +243,13 @@ def main():
         "rule pch",
         # Templates the precompiled header uses are instantiated in it, once,
         # not at the end of every unit that loads it (most of a unit's time).
-        f"  command = {clang} $flags -fpch-instantiate-templates -x c++-header $in -o $out -MD -MF $out.d",
+        f"  command = {launcher}{clang} $flags -Xclang -fno-pch-timestamp -fpch-instantiate-templates"
+        " -x c++-header $in -o $out -MD -MF $out.d",
         "  depfile = $out.d",
         "  deps = gcc",
         "  description = precompiling $in",
         "rule unit",
-        f"  command = {clang} $flags $pch -fsyntax-only $in -MD -MF $out.d -MT $out && : > $out",
+        f"  command = {launcher}{clang} $flags $pch -fsyntax-only $in -MD -MF $out.d -MT $out && : > $out",
         "  depfile = $out.d",
         "  deps = gcc",
         "  description = alone: $header",
@@ -160,6 +257,9 @@ def main():
     pchs = {}
     behind = {}
     targets = []
+    keys = {}
+    passed_before = 0
+    passed = PassedChecks(root, build, clang)
 
     def pch_for(flags, std, first):
         key = (tuple(flags), std, first)
@@ -169,7 +269,8 @@ def main():
         if not text:
             pchs[key] = None
             return None
-        name = hashlib.sha1(repr(key).encode()).hexdigest()[:16]
+        # Named alike in every clone (the record of passed checks names it).
+        name = hashlib.sha1(repr(key).replace(str(root), "<root>").encode()).hexdigest()[:16]
         src = out / "pch" / f"{name}.hxx"
         write_if_changed(src, text)
         target = out / "pch" / f"{name}.pch"
@@ -191,15 +292,24 @@ def main():
         lines.append(f"  header = {header}")
         if pch:
             lines.append(f"  pch = -include-pch {pch}")
+        key = passed.key(header, first, flags)
+        if passed.passed(key):
+            passed_before += 1
+            continue
+        keys[str(stamp)] = key
         targets.append(str(stamp))
     ninja_file = out / "check.ninja"
     write_if_changed(ninja_file, "\n".join(lines) + "\n")
 
     run = subprocess.run(["ninja", "-f", str(ninja_file), "-k", "0", "-j", str(max(1, jobs)), *targets],
-                         cwd=build, capture_output=True, text=True)
-    if run.returncode == 0:
+                         cwd=build, capture_output=True, text=True) if targets else None
+    if run is None or run.returncode == 0:
+        for stamp, read in files_read(build, ninja_file, targets).items() if targets else ():
+            if stamp in keys:
+                passed.record(keys[stamp], read)
         what = "headers compile" if every else "headers (the changed ones and those that include one) compile"
-        print(f"headers alone: {len(todo)} {what} on their own")
+        earlier = f" ({passed_before} as they passed before on this machine)" if passed_before else ""
+        print(f"headers alone: {len(todo)} {what} on their own{earlier}")
         return 0
     log = run.stdout + run.stderr
     failed = re.findall(r"^FAILED: (\S+)", log, re.M)

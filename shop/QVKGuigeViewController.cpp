@@ -95,11 +95,11 @@ void QVKGuigeViewController::loadCarAmount() {
     auto user = shopUserId();
     if (!user) return;
     AllMethod::postData(Value(), shared_from_this(), pf::format("%@/cart/cartList/%@", restBase(), *user),
-                        AllMethod::GET, kGuigeCartTag, Value(), true);
+                        AllMethod::GET, kGuigeCartTag, Value(cartAdd_.nextRead()), true);
 }
 
 void QVKGuigeViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
-                                                  const Value&) {
+                                                  const Value& object) {
     Value answer = shopAnswer(data);
     pf::ProgressHUD::dismiss();
     bool good = answer.containsKey("data") && successIsTrue(answer) && answer["data"].isDict();
@@ -112,8 +112,8 @@ void QVKGuigeViewController::afOperationAndObject(pf::HTTPRequestOperation&, con
     } else if (tag == kGuigeSaveTag) {
         cartAdd_.added(answer);
     } else if (tag == kGuigeCartTag) {
-        cartBar_->showCart(answer);
-        cartAdd_.cartRead(answer, pf::format("%@", medicineId_));
+        // An answer older than the one shown is left.
+        if (cartAdd_.cartRead(answer, pf::format("%@", medicineId_), object.integerValue())) cartBar_->showCart(answer);
     }
 }
 

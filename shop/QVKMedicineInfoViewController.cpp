@@ -56,7 +56,7 @@ void QVKMedicineInfoViewController::loadCarAmount() {
     auto user = shopUserId();
     if (!user) return;
     AllMethod::postData(Value(), shared_from_this(), pf::format("%@/cart/cartList/%@", restBase(), *user),
-                        AllMethod::GET, kCartTag, Value(), true);
+                        AllMethod::GET, kCartTag, Value(cartAdd_.nextRead()), true);
 }
 
 void QVKMedicineInfoViewController::intoCar() {
@@ -82,7 +82,7 @@ void QVKMedicineInfoViewController::shopCar() {
 }
 
 void QVKMedicineInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
-                                                         const Value&) {
+                                                         const Value& object) {
     Value answer = shopAnswer(data);
     pf::ProgressHUD::dismiss();
     if (tag == kMedicineDetailTag) {
@@ -90,8 +90,8 @@ void QVKMedicineInfoViewController::afOperationAndObject(pf::HTTPRequestOperatio
     } else if (tag == kSaveTag) {
         cartAdd_.added(answer);
     } else if (tag == kCartTag) {
-        cartBar_->showCart(answer);
-        cartAdd_.cartRead(answer, medicineText());
+        // An answer older than the one shown is left.
+        if (cartAdd_.cartRead(answer, medicineText(), object.integerValue())) cartBar_->showCart(answer);
     }
     medicTableView_->reloadData();
 }

@@ -9,6 +9,7 @@
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/kit/CustomTabBarController.h"
 #include "shop/QVKAddressListViewController.h"
 #include "shop/QVKSubmmitOrderTableViewCell2.h"
 #include "shop/ShopMoney.h"
@@ -31,22 +32,6 @@ std::int64_t quantityOf(const Value& line) {
     return line.containsKey("buyAmount") ? line["buyAmount"].integerValue() : 1;
 }
 
-// A row of the order list that the sent order would have made: unpaid and
-// not cancelled, to the same receiver and address, with the same lines.
-bool madeBy(const Value& row, const Value& sent) {
-    auto text = [](const Value& v) { return v.isString() ? v.str() : v.description(); };
-    const Value& to = sent["orderAddress"];
-    if (text(row["status"]) != "0" || row["disabled"].integerValue() != 0) return false;
-    for (const char* key : {"address", "username", "mobilePhone"})
-        if (text(row[key]) != text(to[key])) return false;
-    const Value &lines = row["orderDetail"], &asked = sent["orderDetail"];
-    if (!lines.isArray() || lines.count() != asked.count()) return false;
-    for (std::size_t i = 0; i < asked.count(); ++i)
-        if (text(lines[i]["medicineId"]) != text(asked[i]["medicineId"]) ||
-            lines[i]["buyAmount"].integerValue() != asked[i]["buyAmount"].integerValue())
-            return false;
-    return true;
-}
 }  // namespace
 
 const PropertyTable<QVKSubmitOrderViewController>& QVKSubmitOrderViewController::propertyTable() {
@@ -118,6 +103,7 @@ void QVKSubmitOrderViewController::createUI() {
     submitButton_->addTarget(pf::action(*this, "sureOrder",
                                         [this](const auto&) {
                                             if (accepted_.isDict()) showOrder();
+                                            else if (unclear_) showOrderList();
                                             else sureOrder();
                                         }),
                              pf::UIControlEventTouchUpInside);
@@ -131,9 +117,24 @@ bool QVKSubmitOrderViewController::hasLines() const { return dataArray_.isArray(
 
 void QVKSubmitOrderViewController::updateSubmitButton() {
     if (!submitButton_) return;
-    bool accepted = accepted_.isDict();
+    bool accepted = accepted_.isDict() || unclear_;
     submitButton_->setTitle(accepted ? "查看订单" : "提交订单", pf::UIControlStateNormal);
     submitButton_->setEnabled(accepted || (hasLines() && !sending_));
+}
+
+void QVKSubmitOrderViewController::showOrderList() {
+    // The orders tab, which lists the medicine orders first; this form's
+    // tab goes back to its root.
+    auto nav = navigationController();
+    auto tabs = customTabBarController();
+    if (nav) nav->popToRootViewControllerAnimated(false);
+    if (!tabs) return;
+    const auto& screens = tabs->viewControllers();
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        auto root = std::dynamic_pointer_cast<pf::UINavigationController>(screens[i]);
+        auto first = root && !root->viewControllers().empty() ? root->viewControllers().front() : screens[i];
+        if (first && first->isKindOfClass("QVKAdviceAndMedinceViewController")) return tabs->setSelectedIndex(i);
+    }
 }
 
 void QVKSubmitOrderViewController::showOrder() {
@@ -187,7 +188,7 @@ Value QVKSubmitOrderViewController::orderObject() const {
 void QVKSubmitOrderViewController::sureOrder() {
     // A quantity or an invoice title still being typed counts as typed.
     view()->endEditing(true);
-    if (sending_ || accepted_.isDict() || !hasLines()) return;
+    if (sending_ || accepted_.isDict() || unclear_ || !hasLines()) return;
     if (!addressDic_.isDict()) {
         showTitleAlert("请选择收货地址");
         return;
@@ -201,8 +202,13 @@ void QVKSubmitOrderViewController::sureOrder() {
 void QVKSubmitOrderViewController::postOrder() {
     sending_ = true;
     updateSubmitButton();
-    sentOrder_ = orderObject();
-    AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(sentOrder_)), shared_from_this(),
+    Value order = orderObject();
+    sent_ = SentOrder{{}, goodsFen_ + transFen_, pf::clockNow()};
+    if (dataArray_.isArray())
+        for (const Value& line : dataArray_.arrayValue())
+            sent_.lines.emplace_back(line["goodsName"].isString() ? line["goodsName"].str() : std::string(),
+                                     kind_ == "car" ? quantityOf(line) : buyAmount1_);
+    AllMethod::postData(Value(NSString_ToJSON::jsonStringWithDictionary(order)), shared_from_this(),
                         pf::format("%@/medicineOrder/saveOrder", restBase()), AllMethod::POST, kOrderTag, Value(),
                         true);
 }
@@ -210,10 +216,9 @@ void QVKSubmitOrderViewController::postOrder() {
 void QVKSubmitOrderViewController::lookForOrder() {
     sending_ = true;
     updateSubmitButton();
-    // The newest orders first: the one just made is among them.
-    AllMethod::postData(Value(), shared_from_this(),
-                        pf::format("%@/medicineOrder/orderList/%@/1/10", restBase(), userId1_), AllMethod::GET,
-                        kLookTag, Value(), true);
+    // The newest orders first, of every status: the one just made is among them.
+    AllMethod::postData(Value(), shared_from_this(), SentOrder::listURL(restBase(), userId1_), AllMethod::GET, kLookTag,
+                        Value(), true);
 }
 
 void QVKSubmitOrderViewController::acceptFound() {
@@ -240,18 +245,8 @@ void QVKSubmitOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     }
     if (tag == kLookTag) {
         sending_ = false;
-        const Value& rows = answer["data"]["pageData"];
         found_ = Value();
-        if (successIsTrue(answer) && rows.isArray())
-            for (const Value& row : rows.arrayValue())
-                if (madeBy(row, sentOrder_)) {
-                    found_ = Value::dict({{"orderNo", row["orderNo"]}, {"orderId", row["id"]}});
-                    break;
-                }
-        using Found = UnsureChange::Found;
-        order_.looked(!successIsTrue(answer) || !rows.isArray() ? Found::Unread
-                      : found_.isDict()                         ? Found::Made
-                                                                : Found::Missing);
+        order_.looked(sent_.lookIn(answer, &found_));
         return updateSubmitButton();
     }
     if (tag != kOrderTag) return;

@@ -29,6 +29,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
+#include "shop/OrderLookup.h"
 #include "shop/QVKSubmitOrderTableViewCell1.h"
 #include "shop/QVKSubmitOrderTableViewCell3.h"
 #include "shop/QVKSubmitOrderTableViewCell4.h"
@@ -98,10 +99,13 @@ private:
     // Pushes the accepted order's detail.
     void showOrder();
     // The order as the form holds it, sent; the orders read for the one
-    // whose answer was lost (core/UnsureChange.h); one found, accepted.
+    // whose answer was lost (core/UnsureChange.h, shop/OrderLookup.h); one
+    // found, accepted; one that cannot be told apart sends the person to
+    // the orders tab.
     void postOrder();
     void lookForOrder();
     void acceptFound();
+    void showOrderList();
     bool hasLines() const;
     static void recolour(const std::shared_ptr<pf::UIButton>& chosen, const std::shared_ptr<pf::UIButton>& other);
 
@@ -120,8 +124,16 @@ private:
     // The order the server accepted ({orderNo, orderId}); null before.
     pf::Value accepted_;
     // The last order sent, and the order a look found made by it.
-    pf::Value sentOrder_, found_;
-    UnsureChange order_{{[this] { postOrder(); }, [this] { lookForOrder(); }, [this] { acceptFound(); }}};
+    SentOrder sent_;
+    pf::Value found_;
+    // A look could not tell whether the order was made: no order is sent
+    // again from this form, whose button leads to the orders.
+    bool unclear_ = false;
+    UnsureChange order_{{[this] { postOrder(); }, [this] { lookForOrder(); }, [this] { acceptFound(); },
+                         [this] {
+                             unclear_ = true;
+                             updateSubmitButton();
+                         }}};
     // The medicine's detail (buy at once): asked and not answered yet, or
     // failed, which the line section then says in place of a line.
     bool loadingDetail_ = false, detailFailed_ = false;

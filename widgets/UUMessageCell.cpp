@@ -125,7 +125,10 @@ void UUMessageCell::setMessageFrame(std::shared_ptr<UUMessageFrame> frame) {
     btnContent_->setBackgroundImage(bubble, UIControlStateNormal);
     btnContent_->setBackgroundImage(bubble, UIControlStateHighlighted);
     failMark_->setFrame(messageFrame_->failF());
-    failMark_->setHidden(!messageFrame_->sendFailed());
+    bool unknown = messageFrame_->outcomeUnknown() && !messageFrame_->sendFailed();
+    failMark_->setText(unknown ? "?" : "!");
+    failMark_->setBackgroundColor(unknown ? RGB(150, 150, 150) : RGB(246, 60, 88));
+    failMark_->setHidden(!messageFrame_->sendFailed() && !unknown);
 
     switch (m.type) {
         case UUMessageTypeVoice:

@@ -61,6 +61,12 @@ void UUMessageFrame::setMessage(std::shared_ptr<UUMessage> message) {
 
 void UUMessageFrame::markSendFailed() {
     sendFailed_ = true;
+    outcomeUnknown_ = false;
+    if (actSend_) actSend_->stopAnimating();
+}
+
+void UUMessageFrame::markOutcomeUnknown() {
+    outcomeUnknown_ = true;
     if (actSend_) actSend_->stopAnimating();
 }
 

@@ -2,7 +2,8 @@
 // height and the row's "sending" indicator, computed once when the message
 // is set (showTime must be set before). A message that could not be sent
 // keeps its bubble and carries a failure mark beside it (failF) instead of
-// the indicator.
+// the indicator; one whose sending ended without a word of the server (it
+// may have arrived or not) carries the mark "?" there until it is known.
 #pragma once
 
 #include <memory>
@@ -31,12 +32,15 @@ public:
     bool sendFailed() const { return sendFailed_; }
     // Stops the sending indicator; the row shows the failure mark.
     void markSendFailed();
+    bool outcomeUnknown() const { return outcomeUnknown_; }
+    // Stops the sending indicator; the row shows the not-known mark.
+    void markOutcomeUnknown();
     pf::CGRect failF() const { return failF_; }
 
 private:
     std::shared_ptr<UUMessage> message_;
     bool showTime_ = false;
-    bool sendFailed_ = false;
+    bool sendFailed_ = false, outcomeUnknown_ = false;
     pf::CGRect timeF_, iconF_, nameF_, contentF_, failF_;
     pf::CGFloat cellHeight_ = 0;
     std::shared_ptr<pf::UIActivityIndicatorView> actSend_;

@@ -1,6 +1,7 @@
 #include "consult/records/ReplyThreadController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
@@ -235,6 +236,13 @@ void ReplyThreadController::afOperationAndObject(pf::HTTPRequestOperation&, cons
     bool ok = successIsTrueInAnyCase(answer);
     auto frame = object.objectAs<UUMessageFrame>();
     if (tag == kReply) {
+        auto out = std::find_if(out_.begin(), out_.end(), [&](const Reply& r) { return r.frame == frame; });
+        std::optional<Reply> reply;
+        if (out != out_.end()) {
+            reply = *out;
+            out_.erase(out);
+        }
+        if (outcomeNotKnown(answer)) return replyLost(reply, frame);
         if (!ok) {
             AllMethod::showAltMsg(hasText(answer["msg"]) ? answer["msg"] : Value("上传失败，请重新发送。"));
             takeOut(frame);
@@ -266,7 +274,9 @@ void ReplyThreadController::afOperationAndObject(pf::HTTPRequestOperation&, cons
             return;
         case kThread:
             pollInFlight_ = false;
+            settleLostReplies(answer["data"]["replyList"]);
             rebuildFrom(answer["data"]);
+            if (std::exchange(readAgain_, false)) loadAttachList();
             return;
         case kPicture:
         case kVoice: {
@@ -449,9 +459,78 @@ void ReplyThreadController::addSendSpecifiedItem(const Value& sendDict) {
 }
 
 void ReplyThreadController::sendText(const std::string& text, long type, const std::shared_ptr<UUMessageFrame>& frame) {
+    Reply reply{frame, type == 0 ? text : std::string(), type == 0 ? std::string() : text, 0};
+    reply.before = sameRecords(readReplies_, reply);
+    // The same text as a reply whose answer was lost waits for the thread:
+    // a second send of a saved question would use up a second one.
+    if (type == 0 && std::any_of(lost_.begin(), lost_.end(), [&](const Reply& r) { return r.content == text; })) {
+        waiting_.push_back(reply);
+        return readThreadAgain();
+    }
+    out_.push_back(reply);
     Value body = type == 0 ? replyBody(text, "") : replyBody("", text);
     AllMethod::postData(body, shared_from_this(), pf::addingPercentEscapes(replyAddress()), AllMethod::POST, kReply,
                         Value(frame), true);
+}
+
+std::size_t ReplyThreadController::sameRecords(const Value& replies, const Reply& reply) const {
+    RecordKeys keys = recordKeys();
+    std::size_t n = 0;
+    for (const Value& record : replies.arrayValue()) {
+        if (record[keys.from] == "D") continue;
+        if (reply.content.empty() ? textOf(record[keys.attachment]) == reply.attachment && !reply.attachment.empty()
+                                  : textOf(record[keys.content]) == reply.content)
+            ++n;
+    }
+    return n;
+}
+
+void ReplyThreadController::replyLost(const std::optional<Reply>& reply, const std::shared_ptr<UUMessageFrame>& frame) {
+    // It may have been saved: its bubble stays, marked, until the thread
+    // shows it; nothing is sent again on its own.
+    if (frame) frame->markOutcomeUnknown();
+    if (reply) lost_.push_back(*reply);
+    chatTableView_->reloadData();
+    tableViewScrollToBottom();
+    showOutcomeUnknown();
+    readThreadAgain();
+}
+
+void ReplyThreadController::readThreadAgain() {
+    if (pollInFlight_) readAgain_ = true;
+    else loadAttachList();
+}
+
+void ReplyThreadController::settleLostReplies(const Value& replies) {
+    if (!replies.isArray()) return;
+    readReplies_ = replies;
+    // A lost reply the thread now holds is there: the server's record
+    // stands for its bubble from this rebuild on.
+    for (auto it = lost_.begin(); it != lost_.end();) {
+        if (sameRecords(replies, *it) > it->before) {
+            sending_.erase(std::remove(sending_.begin(), sending_.end(), it->frame), sending_.end());
+            it = lost_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A text sent again after such a loss: not sent when the first is
+    // there; sent in its place when it is not.
+    auto waiting = std::exchange(waiting_, {});
+    for (Reply& again : waiting) {
+        auto first =
+            std::find_if(lost_.begin(), lost_.end(), [&](const Reply& r) { return r.content == again.content; });
+        if (first == lost_.end()) {
+            sending_.erase(std::remove(sending_.begin(), sending_.end(), again.frame), sending_.end());
+            continue;
+        }
+        sending_.erase(std::remove(sending_.begin(), sending_.end(), first->frame), sending_.end());
+        lost_.erase(first);
+        again.before = sameRecords(replies, again);
+        out_.push_back(again);
+        AllMethod::postData(replyBody(again.content, ""), shared_from_this(), pf::addingPercentEscapes(replyAddress()),
+                            AllMethod::POST, kReply, Value(again.frame), true);
+    }
 }
 
 void ReplyThreadController::finishSending(const std::shared_ptr<UUMessageFrame>& frame) {

@@ -14,7 +14,12 @@
 // out, voice included; one whose file has no address (read under
 // "uploadAttachmentUrl" or "fileUrl") says "上传失败" and keeps its bubble,
 // marked as failed, through rebuilds; "获取内容失败" is shown once while the
-// attachment request keeps failing, again only after a success. A poll
+// attachment request keeps failing, again only after a success. A reply
+// whose answer was lost may have been saved (and a question used up): it is
+// said as not known, never as failed; its bubble stays with the mark "?"
+// and the thread is read again, and once a read shows the reply its
+// record stands for the bubble. The same text sent again meanwhile waits
+// for that read and goes only if the first is not there. A poll
 // scrolls to the end only for a person who had read to the end: one that
 // brings nothing new leaves the table as it is, one that brings new
 // messages keeps the topmost row in view where it was.
@@ -136,6 +141,21 @@ protected:
     // stays with the failure mark.
     void markFailed(const std::shared_ptr<UUMessageFrame>& frame);
     void finishSending(const std::shared_ptr<UUMessageFrame>& frame);
+    // A reply on its way: its bubble, its text or its file's address, and
+    // how many records of the same the thread held when it went.
+    struct Reply {
+        std::shared_ptr<UUMessageFrame> frame;
+        std::string content, attachment;
+        std::size_t before = 0;
+    };
+    std::size_t sameRecords(const pf::Value& replies, const Reply& reply) const;
+    // A reply whose answer never came (or was not the server's word): said
+    // as not known, its bubble kept with the mark "?", the thread read again.
+    void replyLost(const std::optional<Reply>& reply, const std::shared_ptr<UUMessageFrame>& frame);
+    void readThreadAgain();
+    // What a thread read tells of the lost replies and the texts waiting
+    // for it.
+    void settleLostReplies(const pf::Value& replies);
     void attachmentsFailed();
     bool onNavigationStack() const;
     // The local time now, "yyyy-MM-dd HH:mm:ss".
@@ -152,6 +172,11 @@ protected:
     std::optional<std::string> previousTime_;
     std::shared_ptr<pf::NSTimer> timer_;
     bool pollInFlight_ = false;
+    // A read asked while a poll was out: once the poll is answered.
+    bool readAgain_ = false;
+    std::vector<Reply> out_, lost_, waiting_;
+    // The replies of the last thread read.
+    pf::Value readReplies_ = pf::Value::array();
     bool attachFailureShown_ = false;
     pf::CGFloat bottomConstraint_ = 50;
     bool keyboardShown_ = false;

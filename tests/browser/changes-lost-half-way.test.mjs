@@ -15,12 +15,54 @@ import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, waitUntil, answerAlert, enciphered,
   sent, backUntil, atRest, openDoctorFromMessages, typeInto, posts, bindDemoCard, restartApplication,
-  tapUntilShown, openMedicineFromSearch,
+  tapUntilShown, openMedicineFromSearch, openUnpaidConsultation,
 } from './support.mjs';
 
 useBrowser();
 
 const notKnown = '网络异常，请稍后查看';
+
+// What the walks here use on the page: the screen, its buttons and texts,
+// and the proxy in front of the product server, which drops the answers of
+// the requests whose path starts so, or passes all.
+function walkOn(page, proxies) {
+  const screen = page.locator('#screen');
+  return {
+    screen,
+    button: (name) => screen.getByRole('button', { name, exact: true }),
+    shows: (text) => screen.getByText(text, { exact: true }).first().waitFor(),
+    drop: (tail) => proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(tail).slice(0, 32) }),
+    pass: () => proxies.product.set({ mode: 'pass' }),
+  };
+}
+
+// A medicine found by the search: one piece put in the cart, its answer
+// lost; the cart read back shows it there, and it is told as added.
+async function addPieceWithItsAnswerLost(page, proxies, shot) {
+  const { screen, button, shows, drop, pass } = walkOn(page, proxies);
+  await openMedicineFromSearch(page, '高血压', '硝苯地平缓释片');
+  await shows('3');
+  drop('cart/save');
+  await button('加入购物车').click();
+  await shows('加入购物车成功！');
+  await shows('4');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, shot) });
+  assert.equal(await screen.getByRole('alertdialog').count(), 0, 'nothing said but the piece added');
+  assert.equal(posts(proxies.product, 'cart/save'), 1, 'one piece');
+  pass();
+}
+
+// Back with the screens' arrow, one screen at a time, until there.
+async function backTo(page, arrived) {
+  const arrow = page.locator('#screen').getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)', exact: true });
+  for (let i = 0; i < 4 && !(await arrived()); ++i) {
+    await atRest(page);
+    await arrow.last().click();
+    await atRest(page);
+  }
+  assert.ok(await arrived(), 'back there');
+}
 
 test('删除, 取消关注 and 关注 with their answers lost go once each, say so, and show what the server holds', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
@@ -135,11 +177,7 @@ test('after an idle pause on a connection a proxy resets, 取消关注 and a com
 test('加入购物车, an address saved and deleted and 提交订单 with their answers lost go once and show what was made', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
   const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
-  const screen = page.locator('#screen');
-  const button = (name) => screen.getByRole('button', { name, exact: true });
-  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
-  const drop = (tail) => proxies.product.set({ mode: 'drop', match: '/rest/' + enciphered(tail).slice(0, 32) });
-  const pass = () => proxies.product.set({ mode: 'pass' });
+  const { screen, button, shows, drop, pass } = walkOn(page, proxies);
   // The address list's path starts as a save's and a deletion's do (the
   // first block of ciphertext): its reading again is spared.
   const list = enciphered('consigneeAddress/getAddressList/10001').slice(32, 64);
@@ -149,17 +187,7 @@ test('加入购物车, an address saved and deleted and 提交订单 with their 
   await signInDemoUser(page);
 
   // A medicine found by the search: one piece into the cart.
-  await openMedicineFromSearch(page, '高血压', '硝苯地平缓释片');
-  await shows('3');
-  drop('cart/save');
-  await button('加入购物车').click();
-  await shows('加入购物车成功！');
-  await shows('4');
-  await atRest(page);
-  await page.screenshot({ path: path.join(shots, 'dropped-cart-add.png') });
-  assert.equal(await screen.getByRole('alertdialog').count(), 0, 'nothing said but the piece added');
-  assert.equal(posts(proxies.product, 'cart/save'), 1, 'one piece');
-  pass();
+  await addPieceWithItsAnswerLost(page, proxies, 'dropped-cart-add.png');
 
   // The cart checked out; a new address saved, then deleted.
   await button('购物车').first().click();
@@ -258,4 +286,110 @@ test('预约查询 取消预约 clicked three times at one spot cancels one appo
   assert.deepEqual(await pageProblems(page), []);
   again.app.kill('SIGTERM');
   again.peers.kill('SIGTERM');
+});
+
+// The lists a lost change is read back from answer with only the fields
+// the client is told of (the demo's peers.leanRows): a piece put in the
+// cart and an order made, their answers lost, are found by those fields;
+// an order made a second time within the minute cannot be told from the
+// first, is said as not known, and its form leads to the orders and never
+// orders again. Each went once.
+test('加入购物车 and 提交订单 with their answers lost are found by the fields any server sends', async () => {
+  const { sim, app, peers, proxies } = await startApplication({ QELVORA_PEERS_LEANROWS: 'true' }, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, button, shows, drop, pass } = walkOn(page, proxies);
+  await signInDemoUser(page);
+
+  await addPieceWithItsAnswerLost(page, proxies, 'lean-cart-add.png');
+
+  // 立即购买, to 王小明: the order found; then the same order again.
+  for (const round of [1, 2]) {
+    await tapUntilShown(button('立即购买'), screen.getByText('选择收货地址', { exact: true }));
+    await tapUntilShown(screen.getByText('选择收货地址', { exact: true }), button('+ 添加地址'));
+    await tapUntilShown(screen.getByText('王小明', { exact: true }).first(), button('提交订单'));
+    await atRest(page);
+    drop('medicineOrder/saveOrder');
+    await button('提交订单').click();
+    if (round === 1) {
+      await shows('订单详情');
+      await screen.getByText(/^M\d{11}$/).first().waitFor();
+      await atRest(page);
+      await page.screenshot({ path: path.join(shots, 'lean-medicine-order-found.png') });
+      pass();
+      await backTo(page, () => button('立即购买').isVisible());
+      continue;
+    }
+    await answerAlert(page, notKnown, '确定');
+    pass();
+    await button('查看订单').waitFor();
+    assert.equal(await button('提交订单').count(), 0, '提交订单 not offered again');
+    await page.screenshot({ path: path.join(shots, 'lean-medicine-order-unclear.png') });
+    await button('查看订单').click();
+    await shows('药品订单');
+    await shows('待付款');
+    await screen.getByText('硝苯地平缓释片', { exact: true }).first().waitFor();
+    await atRest(page);
+    await page.screenshot({ path: path.join(shots, 'lean-medicine-orders.png') });
+  }
+  assert.equal(posts(proxies.product, 'medicineOrder/saveOrder'), 2, 'one order each time');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// A question in a paid consultation's thread whose answer is lost after the
+// server saved it is said as not known, never as failed, and the thread
+// shows it once; a payment split whose answer is lost is said as not known
+// and the order read again. Each went once.
+test('a thread\'s question and a payment split with their answers lost say so and show what the server holds', async () => {
+  const { sim, app, peers, proxies } = await startApplication({ QELVORA_PEERS_LEANROWS: 'true' }, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, button, shows, drop, pass } = walkOn(page, proxies);
+  await signInDemoUser(page);
+
+  await screen.getByText('咨询', { exact: true }).first().click();
+  await shows('咨询记录');
+  const question = screen.getByText(/^孩子咳嗽三天，夜里加重，.*…$/).first();
+  await question.waitFor();
+  await question.click();
+  await shows('咨询详情');
+  await button('text_icon_unselect').click();
+  const field = screen.locator('textarea:visible, [contenteditable]:visible, input[data-input]:visible').last();
+  await waitUntil('the text bar edited', async () => (await field.getAttribute('data-editing')) === '1', 10000);
+  await typeInto(page, field, '晚上还是咳');
+  drop('orderReply/sendreply');
+  await page.keyboard.press('Enter');
+  await answerAlert(page, notKnown, '确定');
+  pass();
+  assert.equal(await screen.getByText('上传失败，请重新发送。').count(), 0);
+  await shows('晚上还是咳');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-thread-question.png') });
+  // The next poll too shows it once.
+  const polls = sent(proxies.product, 'GET', 'orderReply/reply/');
+  await waitUntil('the next poll', async () => sent(proxies.product, 'GET', 'orderReply/reply/') > polls + 1, 25000);
+  await atRest(page);
+  assert.equal(await screen.getByText('晚上还是咳', { exact: true }).count(), 1, 'the question once');
+  assert.equal(posts(proxies.product, 'orderReply/sendreply'), 1, 'one question');
+
+  // The unpaid question of 20.00 from the orders tab: 去结算, its split lost.
+  const unpaid = '宝宝湿疹反复，用什么药膏比较好？';
+  await backTo(page, () => screen.getByRole('tab', { name: '订单' }).isVisible());
+  await openUnpaidConsultation(page, unpaid);
+  await shows('￥20.00');
+  await atRest(page);
+  drop('orderPay/addPayList/');
+  await button('去结算').click();
+  await answerAlert(page, notKnown, '确定');
+  pass();
+  await shows('去结算');
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'dropped-payment-split.png') });
+  assert.equal(await screen.getByText('支付宝支付', { exact: true }).count(), 0, 'no pay sheet for a bill not known');
+  assert.equal(posts(proxies.product, 'orderPay/addPayList/'), 1, 'one split');
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
 });

@@ -1,6 +1,7 @@
 // Self-diagnosis over the whole body, in the browser: for the man, "全部部位"
-// lists the body parts the picture offers and every symptom of every part
-// opens its possible diseases, named as the demo's symptom answers them;
+// lists the body parts the picture offers, each lists its symptoms and a
+// symptom of a few parts opens its possible diseases, named as the demo's
+// symptom answers them;
 // the back of the figure leads to its parts and symptoms too; and a
 // disease's detail reads as plain text. (The woman's symptoms: a walk of
 // their own, diagnose-all-woman.)
@@ -10,11 +11,11 @@ import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, tapUntilShown, diagnoseFigure, atRest,
 } from './support.mjs';
-import { science, symptomsOf, openFigure, everySymptomOf } from './diagnose-walks.mjs';
+import { science, symptomsOf, openFigure, everyPartOf } from './diagnose-walks.mjs';
 
 useBrowser();
 
-test('self-diagnosis: every symptom of the man leads to its possible diseases', () => everySymptomOf('2'));
+test('self-diagnosis: every part of the man lists his symptoms, and a symptom leads to its diseases', () => everyPartOf('2'));
 
 test('self-diagnosis: the back of the figure, and a disease\'s detail as plain text', async () => {
   const { sim, app, peers } = await startApplication();

@@ -1,6 +1,6 @@
 // The self-diagnosis walks' own steps: the symptoms of the demo's body
 // parts, a row brought into the screen, the figure opened, and every part's
-// every symptom walked to its possible diseases.
+// symptoms listed, a few of them walked to their possible diseases.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -60,7 +60,8 @@ function symptomColumn(page) {
   });
 }
 
-// Every part of "全部部位", every symptom of it for the sex: its diseases.
+// Every part of "全部部位": its symptoms for the sex; a few of them, their
+// diseases.
 async function walkAllParts(page, sex) {
   const screen = page.locator('#screen');
   const text = (t) => screen.getByText(t, { exact: true }).first();
@@ -72,6 +73,8 @@ async function walkAllParts(page, sex) {
     '生殖部位', '髋部', '大腿', '膝部', '小腿', '足部', '面部', '皮肤', '全身', '咽喉'];
   // The list of all parts: "0" to "18", then "20", "22", "19".
   const order = [...Array(19).keys(), 20, 22, 19];
+  const longest = order.reduce((a, b) => (symptomsOf(String(b), sex).length > symptomsOf(String(a), sex).length ? b : a));
+  const opened = new Set([order[0], longest, names.indexOf('生殖部位'), order[order.length - 1]]);
   for (const bid of order) {
     const name = names[bid];
     const symptoms = symptomsOf(String(bid), sex);
@@ -84,7 +87,13 @@ async function walkAllParts(page, sex) {
       const shown = await symptomColumn(page);
       return shown.length > 0 && shown.join() === symptoms.slice(0, shown.length).map((t) => t.name).join();
     });
-    for (const symptom of symptoms) {
+    // A symptom of some parts leads to its diseases in the browser (every
+    // symptom's diseases are checked screen by screen at the unit level,
+    // SymptomScreensTest): the first part's first, the longest list's last
+    // (brought into the screen with the wheel), the groin's, the last part's.
+    if (opened.has(bid)) {
+      const symptom = sex === '2' && name === '生殖部位' ? symptoms.find((t) => t.name === '前列腺不适')
+        : bid === longest ? symptoms[symptoms.length - 1] : symptoms[0];
       const row = text(symptom.name);
       await reveal(page, row, rightColumn);
       const diseases = science.symptom[symptom.id]?.possible_diseases || [];
@@ -92,8 +101,7 @@ async function walkAllParts(page, sex) {
       await tapUntilShown(row, text(diseases[0].name));
       await text('疾病介绍').waitFor();
       for (const d of diseases) await text(d.name).waitFor();
-      if (sex === '2' && name === '生殖部位' && symptom.name === '前列腺不适')
-        await page.screenshot({ path: path.join(shots, 'diagnose-all-groin-diseases.png') });
+      if (symptom.name === '前列腺不适') await page.screenshot({ path: path.join(shots, 'diagnose-all-groin-diseases.png') });
       await backTo(page, text(symptom.name));
     }
     // The list of the part is the sex's: none of the other sex's own.
@@ -102,9 +110,9 @@ async function walkAllParts(page, sex) {
   }
 }
 
-// Every symptom of every part, for the sex ("1" the woman, "2" the man),
-// leads to its possible diseases.
-export async function everySymptomOf(sex) {
+// Every part lists its symptoms for the sex ("1" the woman, "2" the man),
+// and a symptom of a few parts leads to its possible diseases.
+export async function everyPartOf(sex) {
   const { sim, app, peers } = await startApplication();
   try {
     const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });

@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, shots, signInDemoUser, typeInto, checkDoctorPage, pageProblems, oneLine,
+  tapTile, watchSlides, atRest,
 } from './support.mjs';
 
 useBrowser();
@@ -45,6 +46,18 @@ async function catchSlide(page, act, leaving, coming, direction, shotName) {
   }
 }
 
+// Pushes a screen, watching each frame of its slide: the screen it covers
+// shows beside it all the way.
+async function pushWatched(page, act, shown) {
+  const stop = await watchSlides(page);
+  await act();
+  await shown();
+  await page.waitForFunction(() => !document.querySelector('#screen[aria-busy="true"]'));
+  const { frames, overNothing } = await stop();
+  assert.ok(frames > 0, 'the slide was watched');
+  assert.deepEqual(overNothing, [], 'frames of the slide over nothing');
+}
+
 test('home: tiles, carousel and doctors; search, a doctor, and back home', async () => {
   const { sim, app, peers } = await startApplication();
 
@@ -57,6 +70,14 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   for (const tile of ['快咨询', '找医生', '挂号', '去买药', '添加']) await shows(tile);
   await screen.locator('[aria-roledescription="carousel"]').first().waitFor();
   await page.screenshot({ path: path.join(shots, 'home.png') });
+
+  // 找医生 slides over the home tab, which shows beside it throughout.
+  const back = screen.getByRole('button', { name: 'back_up' }).first();
+  await pushWatched(page, () => tapTile(page, '找医生'), () => back.waitFor());
+  await back.click();
+  await shows('快咨询');
+  await atRest(page);
+
 
   // A wheel turn over the grid pages it, and its dots follow.
   const dots = (label) => screen.getByRole('img', { name: label, exact: true });
@@ -100,14 +121,14 @@ test('home: tiles, carousel and doctors; search, a doctor, and back home', async
   // The doctors found, and one doctor's page.
   await screen.getByText('相关医生', { exact: true }).first().click();
   await shows('上拉显示更多数据');
-  await screen.getByText('李明华', { exact: true }).first().click();
-  await shows('医生主页');
+  await pushWatched(page, () => screen.getByText('李明华', { exact: true }).first().click(), () => shows('医生主页'));
   await page.screenshot({ path: path.join(shots, 'home-search-doctor.png') });
 
   // Back to the list, then home.
   await screen.getByRole('button', { name: 'Rectangle 180 + Rectangle 181(1)' }).first().click();
   await screen.getByRole('button', { name: '首页', exact: true }).click();
   await shows('推荐医生');
+
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

@@ -20,7 +20,7 @@ import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
   atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts, openConsultForm, answerAlert, whenStill,
-  stoodAt,
+  openUnpaidConsultation, stoodAt,
 } from './support.mjs';
 
 useBrowser();
@@ -64,29 +64,7 @@ test('去结算 tapped twice against a slow server pays once, and the me tab sho
 
   // The unpaid picture-and-text question of 20.00, from the orders tab.
   const question = '宝宝湿疹反复，用什么药膏比较好？';
-  await screen.getByRole('tab', { name: '订单' }).click();
-  await shows('去买药');
-  await screen.getByText('咨询订单', { exact: true }).click();
-  await button('待付款').click();
-  await shows(question);
-  // Its row is further down: the list is turned with the wheel until its
-  // button is well inside the screen, each turn waited for until the list
-  // has taken it and stands still (a click while it moves lands on what
-  // comes there next, another order's button).
-  const row = screen.getByText(question, { exact: true }).first();
-  const pay = screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' });
-  const phone = await screen.boundingBox();
-  await page.mouse.move(phone.x + phone.width / 2, phone.y + phone.height / 2);
-  for (let i = 0; i < 12; ++i) {
-    const box = await pay.boundingBox();
-    if (box && box.y + box.height < phone.y + phone.height - 80) break;
-    const before = await row.boundingBox();
-    await page.mouse.wheel(0, 200);
-    await waitUntil('the list turned', async () => (await row.boundingBox()).y < before.y, 5000).catch(() => {});
-    await whenStill(row);
-  }
-  await pay.click();
-  await shows('订单详情');
+  await openUnpaidConsultation(page, question);
   await shows('￥20.00');
   // Qel币 12 leave 8.00; with the 10 coupon, Qel币 10 and the coupon pay it whole.
   await button('coupon_unsel').click();

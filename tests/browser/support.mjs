@@ -626,6 +626,35 @@ export async function openMedicineFromSearch(page, query, medicine) {
   await shows('药品详情');
 }
 
+// From the orders tab, the unpaid consultation of that question: the list
+// is turned with the wheel until its row's 去支付 is well inside the screen,
+// each turn waited for until the list has taken it and stands still (a
+// click while it moves lands on what comes there next, another order's
+// button), and its order screen opens.
+export async function openUnpaidConsultation(page, question) {
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await shows('去买药');
+  await screen.getByText('咨询订单', { exact: true }).click();
+  await screen.getByRole('button', { name: '待付款', exact: true }).click();
+  await shows(question);
+  const row = screen.getByText(question, { exact: true }).first();
+  const pay = screen.locator('.cell').filter({ hasText: question }).getByRole('button', { name: '去支付' });
+  const phone = await screen.boundingBox();
+  await page.mouse.move(phone.x + phone.width / 2, phone.y + phone.height / 2);
+  for (let i = 0; i < 12; ++i) {
+    const box = await pay.boundingBox();
+    if (box && box.y + box.height < phone.y + phone.height - 80) break;
+    const before = await row.boundingBox();
+    await page.mouse.wheel(0, 200);
+    await waitUntil('the list turned', async () => (await row.boundingBox()).y < before.y, 5000).catch(() => {});
+    await whenStill(row);
+  }
+  await pay.click();
+  await shows('订单详情');
+}
+
 // The doctor's page, opened so, whose price opens its consultation form,
 // titled so.
 export async function openConsultForm(page, price, title) {
@@ -733,6 +762,45 @@ export async function atRest(page) {
   await page.waitForFunction(() => !document.getAnimations()
     .some((a) => a instanceof CSSTransition && a.playState === 'running' && a.effect.target.closest('#screen'))
     && !document.querySelector('#screen [data-settling]'));
+}
+
+// Watches every frame the page draws while a screen slides over another (a
+// view as wide as the one it lies in, moved sideways by a transition of its
+// left edge): the strip it has not covered yet, or has uncovered already,
+// shows a view beside it with something in it (the screen it covers or
+// uncovers), never the bare view behind both. Answers a function that
+// stops watching and answers how many such frames were drawn and those
+// caught showing nothing there.
+export async function watchSlides(page) {
+  await page.evaluate(() => {
+    const watch = (window.qvSlides = { frames: 0, overNothing: [] });
+    const frame = () => {
+      if (window.qvSlides !== watch) return;
+      for (const a of document.getAnimations()) {
+        if (!(a instanceof CSSTransition) || a.playState !== 'running' || a.transitionProperty !== 'left') continue;
+        const view = a.effect.target;
+        const around = view.parentElement;
+        if (!around || !view.closest('#screen')) continue;
+        const outer = around.getBoundingClientRect();
+        const box = view.getBoundingClientRect();
+        if (Math.abs(box.width - outer.width) > 1 || box.left - outer.left < 4 || box.left >= outer.right) continue;
+        watch.frames += 1;
+        const beside = [...around.children].some((other) => {
+          if (other === view || !other.children.length || other.closest('[inert]') && !other.isConnected) return false;
+          const r = other.getBoundingClientRect();
+          return r.left <= outer.left + 2 && r.right >= box.left - 2 && r.height > 0;
+        });
+        if (!beside) watch.overNothing.push(`${view.getAttribute('data-view-id')} at ${Math.round(box.left - outer.left)}`);
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  return () => page.evaluate(() => {
+    const { frames, overNothing } = window.qvSlides;
+    window.qvSlides = null;
+    return { frames, overNothing };
+  });
 }
 
 // The demo's payment password of the wallets (the setting wallet.payPassword).

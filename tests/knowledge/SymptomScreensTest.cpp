@@ -5,6 +5,9 @@
 #include "knowledge/QVKDiagDieaseCtrl.h"
 #include "knowledge/QVKDiagTabelView.h"
 #include "knowledge/QVKDieaseDetailCtrl.h"
+#include "peers/KnowledgeDemo.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/JSON.h"
 #include "platform/ui/UIEvents.h"
 #include "tests/knowledge/KnowledgeTest.h"
 
@@ -153,6 +156,76 @@ TEST_F(SymptomScreensTest, AnAnswerWithoutTheListEmptiesItAndAFailureKeepsIt) {
         settleRequests(before + 1);
         EXPECT_EQ(table()->numberOfSections(), c.rows);
     }
+}
+
+// Every symptom the demo offers for either sex, part by part, is listed as
+// the demo answers it, and opens the screen of its possible diseases, which
+// names every one of them in the demo's order.
+TEST_F(SymptomScreensTest, EveryDemoSymptomOpensEachOfItsPossibleDiseases) {
+    peers::KnowledgeDemo demo;
+    std::string error;
+    ASSERT_TRUE(demo.load(peers::knowledgeDemoDataFile(), &error)) << error;
+    demo.install(server);
+    const auto text = pf::readFile(peers::knowledgeDemoDataFile());
+    ASSERT_TRUE(text);
+    const Value science = pf::parseJSON(*text);
+    // A part's symptoms for the sex: its own and those of either sex.
+    const auto termsOf = [&](int bid, int sex) {
+        Value out = Value::array();
+        for (const auto& t : science["symptoms"][std::to_string(bid)].arrayValue())
+            if (t["sex"].stringValue() == "3" || t["sex"].stringValue() == std::to_string(sex)) out.addObject(t);
+        return out;
+    };
+    const auto names = [](const Value& list) {
+        std::vector<std::string> out;
+        for (const auto& v : list.arrayValue()) out.push_back(v["name"].stringValue());
+        return out;
+    };
+    constexpr int kParts = 23;
+    std::size_t symptomsWalked = 0;
+    for (int sex : {1, 2}) {
+        SCOPED_TRACE(sex == 1 ? "the woman" : "the man");
+        startAfresh();
+        Value records = Value::array();
+        for (int bid = 0; bid < kParts; ++bid) records.addObject(part(std::to_string(bid).c_str(), "部位"));
+        list = std::make_shared<QVKDiagTabelView>();
+        list->setSexType(sex);
+        const std::string asked = qvtest::kRest + "science/findSymptomTerm/";
+        const std::size_t before = requestsTo(asked).size();
+        list->setMutableArr(records);
+        push(list);
+        for (int bid = 0; bid < kParts; ++bid) {
+            SCOPED_TRACE("part " + std::to_string(bid));
+            const Value terms = termsOf(bid, sex);
+            const auto expected = names(terms);
+            if (bid > 0) {
+                ASSERT_TRUE(pf::UIEvents::selectRow(parts(), {0, bid}));
+            }
+            awaitRequests(asked, before + bid + 1);
+            ASSERT_EQ(symptoms()->numberOfRowsInSection(0), std::ssize(expected));
+            for (std::size_t row = 0; row < expected.size(); ++row) {
+                SCOPED_TRACE(expected[row]);
+                const auto at = pf::NSIndexPath{0, static_cast<std::int64_t>(row)};
+                symptoms()->scrollToRowAtIndexPath(at, pf::UITableViewScrollPosition::None, false);
+                EXPECT_EQ(cellText(symptoms(), static_cast<int>(row)), expected[row]);
+                ASSERT_TRUE(pf::UIEvents::selectRow(symptoms(), at));
+                finishAnimations();
+                ASSERT_TRUE(std::dynamic_pointer_cast<QVKDiagDieaseCtrl>(top()));
+                const auto diseases = names(science["symptom"][terms[row]["id"].stringValue()]["possible_diseases"]);
+                ASSERT_FALSE(diseases.empty());
+                until([&] { return table()->numberOfSections() == std::ssize(diseases); }, "the diseases");
+                for (std::size_t d = 0; d < diseases.size(); ++d) {
+                    const auto first = pf::NSIndexPath{static_cast<std::int64_t>(d), 0};
+                    table()->scrollToRowAtIndexPath(first, pf::UITableViewScrollPosition::None, false);
+                    EXPECT_TRUE(showsText(table()->cellForRowAtIndexPath(first), diseases[d])) << diseases[d];
+                }
+                top()->navigationController()->popViewControllerAnimated(false);
+                finishAnimations();
+                ++symptomsWalked;
+            }
+        }
+    }
+    EXPECT_GT(symptomsWalked, 100u);
 }
 
 }  // namespace

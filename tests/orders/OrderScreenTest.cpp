@@ -128,6 +128,20 @@ void OrderScreenTest::refundsOnce(bool lost) {
 TEST_F(OrderScreenTest, RefundIsSentAndThenTheButtonIsDeadForGood) { refundsOnce(false); }
 TEST_F(OrderScreenTest, ARefundWhoseAnswerIsLostSaysSoAndTheButtonIsDeadForGood) { refundsOnce(true); }
 
+// A payment split whose answer is lost may have been recorded: said as not
+// known, never as a bare failure, and the order read again; no pay sheet
+// comes for a bill not known, and the split went once.
+TEST_F(OrderScreenTest, APaymentSplitWhoseAnswerIsLostSaysSoAndReadsTheOrderAgain) {
+    server.fail("POST", kRest + "orderPay/addPayList/*", peers::Fault::answerLost());
+    auto s = open("AO800002", "2", "0");
+    std::size_t reads = requestsTo(kRest + "orderPay/advOrderPay/").size();
+    tapPay(s);
+    awaitRequests(kRest + "orderPay/advOrderPay/", reads + 1);
+    EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
+    EXPECT_FALSE(paySheet());
+    EXPECT_EQ(requestsTo(kRest + "orderPay/addPayList/").size(), 1u);
+}
+
 TEST_F(OrderScreenTest, DiscountsThatSettleTheOrderLeadToTheConfirmation) {
     auto s = open("AO800002", "2", "0");  // 50.00; the wallet holds Qel币 12 and coupons of 10 and 20
     s->selectAction();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <mutex>
 
 #include "core/Look.h"
 #include "platform/media/UIImageView+ImageDownload.h"
@@ -185,6 +188,68 @@ TEST_F(MedicineDetailTest, APieceWhoseAnswerIsLostIsLookedForInTheCartBeforeAnot
         EXPECT_EQ(sent("cart/save"), saves + 1);
         startAfresh();
     }
+}
+
+// A tap before the page's cart read has come back: the cart is read before
+// the piece goes, so that a lost answer is told by what the cart held just
+// before; the read that crossed it, answered last, is neither counted nor
+// shown. One piece, told as added, and the badge shows the cart as it is.
+TEST_F(MedicineDetailTest, ACartReadThatCrossesALostAddNeitherMisleadsTheLookNorTheBadge) {
+    struct Held {
+        std::mutex mutex;
+        std::int64_t pieces = 0;
+        int reads = 0;
+    };
+    auto held = std::make_shared<Held>();
+    auto gate = std::make_shared<std::promise<void>>();
+    std::shared_future<void> opened = gate->get_future().share();
+    auto cart = [](std::int64_t pieces) {
+        Value lines = Value::array();
+        if (pieces > 0)
+            lines.addObject(Value::dict({{"id", "1"},
+                                         {"medicineId", "1001"},
+                                         {"goodsName", "阿莫西林胶囊"},
+                                         {"specifications", "0.25g×24粒"},
+                                         {"price", "12.5"},
+                                         {"buyAmount", pieces}}));
+        return qvtest::ok(lines);
+    };
+    server.route("GET", qvtest::kShopRest + "cart/cartList/10001", [held, opened, cart](const peers::RecordedRequest&) {
+        std::int64_t pieces;
+        bool first;
+        {
+            std::lock_guard lock(held->mutex);
+            pieces = held->pieces;
+            first = ++held->reads == 1;
+        }
+        // The page's first read is answered only after the add.
+        if (first) opened.wait_for(std::chrono::seconds(10));
+        return cart(pieces);
+    });
+    server.route("POST", qvtest::kShopRest + "cart/save", [held](const peers::RecordedRequest&) {
+        std::lock_guard lock(held->mutex);
+        ++held->pieces;
+        return qvtest::ok(Value());
+    });
+    server.fail("POST", qvtest::kShopRest + "cart/save", peers::Fault::answerLost());
+    // Opened without waiting for the network to settle: the page's read is out.
+    auto detail = std::make_shared<QVKMedicineInfoViewController>();
+    detail->setValueForKey(Value(1001), "medicineId");
+    push(detail);
+    until([&] { return sent("medicineSearch/medicineDetail/") == 1; }, "the medicine's detail");
+    auto reads = [&] {
+        std::lock_guard lock(held->mutex);
+        return held->reads;
+    };
+    until([&] { return reads() == 1; }, "the page's cart read on its way");
+    ASSERT_TRUE(pf::UIEvents::tap(barButton("加入购物车")));
+    until([&] { return seen("加入购物车成功！") && badge(*detail) == "1"; }, "the piece told as added and counted");
+    // The page's first read is answered last.
+    gate->set_value();
+    settleNetwork();
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_EQ(sent("cart/save"), 1u);
+    EXPECT_EQ(badge(*detail), "1");
 }
 
 TEST_F(MedicineDetailTest, WithoutNameOrSpecificationNothingReachesTheCartAndBuyingPassesOnlyTheId) {

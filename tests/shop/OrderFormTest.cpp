@@ -8,7 +8,9 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/JSON.h"
+#include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/UISwitch.h"
@@ -209,62 +211,73 @@ TEST_F(OrderFormTest, CartOrderBodyCarriesTheLinesAddressAndInvoiceChoices) {
 }
 
 // An order whose answer was lost looks for the order it would have made
-// before anything else is said or sent: found, it opens as made; missing,
-// the order failed; the orders not read, not known, and the next tap looks
-// again before it orders. One order however the person retries.
+// before anything else is said or sent, in the list of every status as any
+// server writes its rows (lines by name and quantity, the amount, the time
+// made): found, it opens as made; missing, the order failed; the orders
+// not read, not known, and the next tap looks again before it orders; two
+// such orders made, not known, and the form sends the person to the orders
+// instead of ordering again. One order however the person retries.
 TEST_F(OrderFormTest, AnOrderWhoseAnswerIsLostIsLookedForBeforeAnotherIsMade) {
     struct Case {
         const char* what;
         peers::Fault fault;  // on the order
         bool listFailsOnce;  // the first look cannot read the orders
+        bool twinBefore;     // the same order was made a moment before
         const char* said;    // after the first tap ("" nothing)
         std::size_t orders;  // orders made in the end
     } cases[] = {
-        {"made, the answer lost", peers::Fault::answerLost(), false, "", 1},
-        {"made, the answer and the first look lost", peers::Fault::answerLost(), true, "网络异常，请稍后查看", 1},
-        {"not made", peers::Fault::closeConnection(), false, "网络异常", 1},
+        {"made, the answer lost", peers::Fault::answerLost(), false, false, "", 1},
+        {"made, the answer and the first look lost", peers::Fault::answerLost(), true, false, "网络异常，请稍后查看",
+         1},
+        {"not made", peers::Fault::closeConnection(), false, false, "网络异常", 1},
+        {"made beside its twin", peers::Fault::answerLost(), false, true, "网络异常，请稍后查看", 1},
     };
     struct Held {
         std::mutex mutex;
         Value orders = Value::array();
         bool listFails = false;
     };
+    auto lean = [](const std::string& n, const Value& lines) {
+        Value shown = Value::array();
+        for (const Value& l : lines.arrayValue())
+            shown.addObject(Value::dict({{"imgUrl", ""},
+                                         {"goodsName", "阿莫西林胶囊"},
+                                         {"standard", "0.25g×24粒"},
+                                         {"price", "12.50"},
+                                         {"buyAmount", l["buyAmount"]}}));
+        return Value::dict({{"id", "MO" + n},
+                            {"orderNo", "M2026121" + n},
+                            {"status", "0"},
+                            {"statusDesc", "待付款"},
+                            {"disabled", 0},
+                            {"createTime", pf::NSDateFormatter("yyyy-MM-dd HH:mm").stringFromDate(pf::dateNow())},
+                            {"shareAmount", "33.00"},
+                            {"orderDetail", shown}});
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.clearRequests();
         auto held = std::make_shared<Held>();
         held->listFails = c.listFailsOnce;
-        server.route("POST", kSaveOrder, [held](const peers::RecordedRequest& r) {
+        server.route("POST", kSaveOrder, [held, lean](const peers::RecordedRequest& r) {
             Value body = pf::parseJSON(bodyOf(r));
             std::lock_guard lock(held->mutex);
-            std::string n = std::to_string(101 + held->orders.count());
-            Value order = Value::dict({{"id", "MO" + n},
-                                       {"orderNo", "M2026121" + n},
-                                       {"status", "0"},
-                                       {"disabled", 0},
-                                       {"address", body["orderAddress"]["address"]},
-                                       {"username", body["orderAddress"]["username"]},
-                                       {"mobilePhone", body["orderAddress"]["mobilePhone"]},
-                                       {"orderDetail", body["orderDetail"]}});
+            Value order = lean(std::to_string(101 + held->orders.count()), body["orderDetail"]);
             held->orders.mutableArray().insert(held->orders.mutableArray().begin(), order);
             return peers::Answer::json(
                 Value::dict({{"success", "true"},
                              {"data", Value::dict({{"orderNo", order["orderNo"]}, {"orderId", order["id"]}})}}));
         });
         // An unpaid order of other lines is not taken for it.
-        held->orders.addObject(
-            Value::dict({{"id", "MO100"},
-                         {"orderNo", "M2026121100"},
-                         {"status", "0"},
-                         {"disabled", 0},
-                         {"address", "北京 通州  运河西大街 1 号"},
-                         {"username", "王小明"},
-                         {"mobilePhone", "13800000000"},
-                         {"orderDetail", Value::array({Value::dict({{"medicineId", 7}, {"buyAmount", 1}})})}}));
-        server.route("GET", "/vudadedUza/rest/medicineOrder/orderList/10001/1/10",
-                     [held](const peers::RecordedRequest&) {
+        Value other = lean("100", Value::array({Value::dict({{"buyAmount", 1}})}));
+        other.setObject(Value("20.50"), "shareAmount");
+        held->orders.addObject(other);
+        if (c.twinBefore) held->orders.addObject(lean("099", Value::array({Value::dict({{"buyAmount", 2}})})));
+        server.route("GET", "/vudadedUza/rest/medicineOrder/orderList/10001/1/200",
+                     [held](const peers::RecordedRequest& r) {
                          std::lock_guard lock(held->mutex);
                          if (std::exchange(held->listFails, false)) return peers::Answer::text("<html>502</html>", 502);
+                         if (r.decryptedQuery != "status=") return peers::Answer::text("no status asked", 400);
                          return peers::Answer::json(Value::dict(
                              {{"success", "true"},
                               {"data", Value::dict({{"pageData", held->orders}, {"totals", held->orders.count()}})}}));
@@ -277,18 +290,31 @@ TEST_F(OrderFormTest, AnOrderWhoseAnswerIsLostIsLookedForBeforeAnotherIsMade) {
         finishAnimations();
         EXPECT_EQ(alertMessages().empty() ? "" : alertMessages().back(), std::string(c.said));
         server.clearFaults();
-        if (top() == form) {
-            while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
-            finishAnimations();
+        while (pf::Inspector::visibleAlert()) pf::UIEvents::chooseAlertButton("确定");
+        finishAnimations();
+        if (c.twinBefore) {
+            // Nothing opened as made, and 提交订单 is not offered again.
+            EXPECT_TRUE(pf::Inspector::buttonWithTitle("查看订单"));
+            EXPECT_FALSE(submitButton());
+            form->sureOrder();
+            settleNetwork();
+        } else if (top() == form) {
             ASSERT_TRUE(pf::UIEvents::tap(submitButton()));
             settleNetwork();
             finishAnimations();
         }
-        ASSERT_TRUE(top()->isKindOfClass("QVKOrderClearController"));
-        std::lock_guard lock(held->mutex);
-        EXPECT_EQ(top()->valueForKey("orderID"), held->orders[0]["id"]);
-        EXPECT_EQ(held->orders.count(), c.orders + 1);
+        {
+            std::lock_guard lock(held->mutex);
+            EXPECT_EQ(held->orders.count(), c.orders + 1 + (c.twinBefore ? 1 : 0));
+        }
         EXPECT_EQ(requestsTo(kSaveOrder).size(), c.fault.kind == peers::Fault::Kind::AnswerLost ? 1u : 2u);
+        if (c.twinBefore) {
+            EXPECT_FALSE(top()->isKindOfClass("QVKOrderClearController"));
+        } else {
+            ASSERT_TRUE(top()->isKindOfClass("QVKOrderClearController"));
+            std::lock_guard lock(held->mutex);
+            EXPECT_EQ(top()->valueForKey("orderID"), held->orders[0]["id"]);
+        }
         startAfresh();
     }
 }

@@ -2,7 +2,9 @@
 // virtual clock: the poll, the rebuild, the bottom button, sending.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <set>
+#include <utility>
 
 #include "consult/records/QVKAdviceDetailViewController.h"
 #include "consult/records/QVKClinicPicturesViewController.h"
@@ -232,6 +234,80 @@ TEST_F(ReplyThreadTest, ARefusedReplyAlertsAndTakesTheBubbleOut) {
     until([&] { return !alertMessages().empty(); }, "the alert");
     EXPECT_EQ(alertMessages().back(), "次数已用完");
     EXPECT_EQ(chatRows().size(), 1u);
+}
+
+// A reply whose answer was lost may have been saved, a question used up:
+// it is said as not known, never as failed, its bubble kept marked while
+// the thread is read again; once the thread shows it, its record stands for
+// the bubble. The same text sent again waits for the thread and goes only
+// when the first is not there. The thread ends with the question once.
+TEST_F(ReplyThreadTest, AReplyWhoseAnswerIsLostIsNeverSaidFailedNorSavedTwice) {
+    struct Case {
+        const char* what;
+        peers::Fault fault;  // on the reply
+        bool readFailsOnce;  // the thread's reading again fails
+        bool sentAgain;      // the person sends the same text again
+        std::size_t posts;   // replies posted in the end
+    } cases[] = {
+        {"saved, its answer lost", peers::Fault::answerLost(), false, false, 1},
+        {"saved, the reading again failed, sent again", peers::Fault::answerLost(), true, true, 1},
+        {"not saved, sent again", peers::Fault::closeConnection(), false, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.clearRequests();
+        struct Held {
+            std::mutex mutex;
+            Value replies = Value::array({reply("U", "头疼三天", Value(), "2016-05-03 10:20:00")});
+            bool readFails = false;
+        };
+        auto held = std::make_shared<Held>();
+        server.route("GET", kRest + "orderReply/reply/{no}", [held](const peers::RecordedRequest&) {
+            std::lock_guard lock(held->mutex);
+            if (std::exchange(held->readFails, false)) return peers::Answer::text("<html>502</html>", 502);
+            return ok(thread(held->replies));
+        });
+        server.route("POST", kRest + "orderReply/sendreply", [held](const peers::RecordedRequest& r) {
+            Value body = pf::parseJSON(r.decryptedBody.value_or(""));
+            std::lock_guard lock(held->mutex);
+            held->replies.addObject(reply("U", body["replyContent"], Value(""), "2016-05-03 10:40:00"));
+            return ok(Value());
+        });
+        auto screen = open();
+        held->readFails = c.readFailsOnce;
+        server.fail("POST", kRest + "orderReply/sendreply", c.fault);
+        std::size_t reads = threadRequests().size();
+        screen->UUInputFunctionViewSendMessage(nullptr, "还在疼");
+        until([&] { return !alertMessages().empty(); }, "the alert");
+        EXPECT_EQ(alertMessages().back(), "网络异常，请稍后查看");
+        awaitPolls(reads + 1);
+        server.clearFaults();
+        if (c.readFailsOnce || c.fault.kind != peers::Fault::Kind::AnswerLost) {
+            // Not shown by the thread: the bubble stays, marked as not known.
+            ASSERT_EQ(chatRows().size(), 2u);
+            EXPECT_TRUE(chatRows().back()->outcomeUnknown());
+            EXPECT_FALSE(chatRows().back()->actSend()->isAnimating());
+        }
+        // Counted before each step: an answer may come back within it.
+        if (c.sentAgain) {
+            std::size_t before = threadRequests().size();
+            screen->UUInputFunctionViewSendMessage(nullptr, "还在疼");
+            awaitPolls(before + 1);
+            settleNetwork();
+        }
+        std::size_t polled = threadRequests().size();
+        pf::RunLoop::main().advance(10);
+        awaitPolls(polled + 1);
+        EXPECT_EQ(requestsTo(kRest + "orderReply/sendreply").size(), c.posts);
+        {
+            std::lock_guard lock(held->mutex);
+            EXPECT_EQ(held->replies.count(), 2u);
+        }
+        EXPECT_EQ(rowKinds(chatRows()), (std::vector<std::string>{"0:0:头疼三天", "0:0:还在疼"}));
+        EXPECT_FALSE(chatRows().back()->outcomeUnknown());
+        for (const auto& said : alertMessages()) EXPECT_NE(said, "上传失败，请重新发送。");
+        startAfresh();
+    }
 }
 
 TEST_F(ReplyThreadTest, PicturesAndVoiceGoUpUnderTheOrderNumberThenAsFileReplies) {

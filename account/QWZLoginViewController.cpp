@@ -7,6 +7,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/PasswordLogin.h"
 #include "core/PhoneNumber.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -137,12 +138,7 @@ void QWZLoginViewController::login() {
     if (!AllMethod::validatePhoneNo(phone)) return AllMethod::showAltMsg("请输入正确格式的手机号");
     if (passwordTF_->text().empty()) return AllMethod::showAltMsg("请输入密码");
     pf::ProgressHUD::showWithStatus("正在登录...");
-    // The log names the request without its password.
-    pf::logLine(pf::format("--%@", pf::format("%@/user/login/%@/%@", restBase(), phone, "******")));
-    AllMethod::postData(
-        pf::Value(), shared_from_this(),
-        pf::format("%@/user/login/%@/%@", restBase(), phone, pf::escapingPathSegment(passwordTF_->text())),
-        AllMethod::POST, kPasswordLoginTag, pf::Value(), true);
+    sendPasswordLogin(phone, passwordTF_->text(), shared_from_this(), kPasswordLoginTag);
 }
 
 void QWZLoginViewController::pushToRegister() {

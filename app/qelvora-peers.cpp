@@ -233,6 +233,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     hospitals.install(server, hospital);
+    // The login answer carries the cards the card registration kept.
+    accounts.useCards([&hospitals](const std::string& telephone) { return hospitals.registeredCards(telephone); });
     // What the demo's servers change is what the application sends as
     // changes: a table gone stale stops the demo (and the browser steps).
     if (!changesAgree(server, hospital)) {

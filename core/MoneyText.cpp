@@ -98,9 +98,9 @@ std::string yuanText(Fen fen) {
 }
 
 std::string oneDecimalYuan(Fen fen) {
-    bool negative = fen < 0;
-    Fen tenths = ((negative ? -fen : fen) + 5) / 10;
-    return (negative ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    Fen tenths = ((fen < 0 ? -fen : fen) + 5) / 10;
+    // A loss of less than half a ten-fen reads as none: "0.0", never "-0.0".
+    return (fen < 0 && tenths ? "-" : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 Fen orderFreightFen(Fen goodsTotal) { return goodsTotal < 10000 ? 800 : 0; }

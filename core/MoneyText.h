@@ -48,7 +48,8 @@ std::string moneyFigureText(const std::optional<Fen>& figure, std::string (*writ
 // "%.2f" of the amount: "0.29", "10.00", "-1.50".
 std::string yuanText(Fen fen);
 
-// Fen with one decimal, the last fen rounded half up: "107.5", "0.0".
+// Fen with one decimal, the last fen rounded half up away from zero:
+// "107.5", "0.0", "-1.5"; a loss that rounds to nothing is "0.0".
 std::string oneDecimalYuan(Fen fen);
 
 // A medicine order's freight on its goods total: 8 yuan below 100, none

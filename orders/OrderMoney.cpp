@@ -6,6 +6,10 @@ namespace qv {
 
 using pf::Value;
 
+std::string orderFigureText(const std::optional<Fen>& figure) {
+    return moneyFigureText(figure, [](Fen fen) { return "￥" + yuanText(fen); });
+}
+
 void PaymentSplit::reset(Fen cost, Fen balance) {
     *this = PaymentSplit();
     cost_ = std::max<Fen>(cost, 0);

@@ -6,11 +6,16 @@
 // and amounts texts are what the split request carries.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/MoneyText.h"
 
 namespace qv {
+
+// A figure a pay or refund button of the order screens acts on, as the bar
+// shows it: "￥38.00", or kAmountUnreadable (core/MoneyText.h).
+std::string orderFigureText(const std::optional<Fen>& figure);
 
 class PaymentSplit {
 public:

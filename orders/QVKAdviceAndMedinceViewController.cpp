@@ -38,6 +38,16 @@ std::string rowBill(const Value& order, bool advice) {
     return advice ? consultBill(order["id"]) : medicineBill(orderText(order["orderNo"]));
 }
 
+// The figure a row's 合计 shows and its money buttons (去支付, 申请退款) act
+// on: a consultation's service cost, a medicine order's shareAmount; none
+// where it is not an amount to pay.
+std::optional<Fen> rowFigure(const Value& order, bool advice) {
+    return payableFen(order[advice ? "service_cost" : "shareAmount"]);
+}
+bool actsOnRowFigure(std::int64_t tag) { return tag == 30002 || tag == 30003 || tag == 60002; }
+// A 合计 of nothing reads "0".
+std::string rowTotalText(Fen fen) { return fen > 0 ? yuanText(fen) : std::string("0"); }
+
 // What such a row shows in place of its buttons.
 std::shared_ptr<pf::UILabel> pendingLabel(pf::CGFloat y) {
     return orderLabel(pf::CGRectMake(screenWidth() - 160, y, 150, 28), PaymentConfirmation::kPending, 13, grey(140),
@@ -506,12 +516,15 @@ std::shared_ptr<pf::UITableViewCell> QVKAdviceAndMedinceViewController::tableVie
 }
 
 std::shared_ptr<pf::UIButton> QVKAdviceAndMedinceViewController::rowButton(const pf::CGRect& frame, const char* title,
-                                                                           std::int64_t tag,
-                                                                           const pf::UIColor& colour) {
+                                                                           std::int64_t tag, const pf::UIColor& colour,
+                                                                           bool live) {
     auto b = orderButton(frame, title, tag, rowTap_.action([this](const auto& sender) { orderAction(sender); }));
+    // A money button over a figure that cannot be read takes no tap.
+    b->setEnabled(live);
     b->titleLabel()->setFont(pf::UIFont::systemFontOfSize(13));
-    b->setTitleColor(colour, pf::UIControlStateNormal);
-    b->layer()->borderColor = colour;
+    const pf::UIColor shown = live ? colour : grey(200);
+    b->setTitleColor(shown, pf::UIControlStateNormal);
+    b->layer()->borderColor = shown;
     b->layer()->borderWidth = 0.5;
     b->layer()->cornerRadius = 3;
     return b;
@@ -524,7 +537,7 @@ void QVKAdviceAndMedinceViewController::fillAdviceRow(pf::UITableViewCell& cell,
     content->addSubview(orderLabel(pf::CGRectMake(W - 100, 10, 90, 25), shown(order["status_desc"]), 14, kOrange,
                                    pf::NSTextAlignment::Right));
     content->addSubview(orderLabel(pf::CGRectMake(10, 40, W - 20, 40), shown(order["question"]), 14, grey(100)));
-    Fen cost = fenOrZero(order["service_cost"]);
+    const std::optional<Fen> cost = rowFigure(order, true);
     // A second payment of the order, which the server gave back.
     Fen givenBack = 0;
     for (const Value& refund : order["refunds"].arrayValue()) givenBack += fenOrZero(refund["amount"]);
@@ -532,7 +545,7 @@ void QVKAdviceAndMedinceViewController::fillAdviceRow(pf::UITableViewCell& cell,
         content->addSubview(orderLabel(pf::CGRectMake(10, 82, W - 120, 20),
                                        pf::format("重复支付￥%@已退回", yuanText(givenBack)), 13, kOrange));
     content->addSubview(orderLabel(pf::CGRectMake(10, 82, W - 20, 20),
-                                   pf::format("合计:%@", cost > 0 ? yuanText(cost) : std::string("0")), 14, grey(65),
+                                   pf::format("合计:%@", moneyFigureText(cost, rowTotalText)), 14, grey(65),
                                    pf::NSTextAlignment::Right));
     auto line = std::make_shared<pf::UIView>(pf::CGRectMake(0, 108, W, 0.5));
     line->setBackgroundColor(grey(220));
@@ -540,7 +553,8 @@ void QVKAdviceAndMedinceViewController::fillAdviceRow(pf::UITableViewCell& cell,
     content->addSubview(orderLabel(pf::CGRectMake(10, 115, 150, 30), shown(order["add_date"]), 12, grey(140)));
 
     auto button = [&](const char* title, std::int64_t tag, pf::CGFloat x, const pf::UIColor& colour) {
-        content->addSubview(rowButton(pf::CGRectMake(x, 117, 65, 28), title, tag, colour));
+        content->addSubview(rowButton(pf::CGRectMake(x, 117, 65, 28), title, tag, colour,
+                                      !actsOnRowFigure(tag) || moneyButtonLive(cost)));
     };
     std::string status = shown(order["status"]);
     std::string type = orderText(order["type_code"]);
@@ -593,17 +607,19 @@ void QVKAdviceAndMedinceViewController::fillMedicineRow(pf::UITableViewCell& cel
         return;
     }
     if (row == n + 1) {
-        Fen share = fenOrZero(order["shareAmount"]);
+        const std::optional<Fen> share = rowFigure(order, false);
         content->addSubview(orderLabel(pf::CGRectMake(10, 0, 140, 30.5), shown(order["createTime"]), 12, grey(140)));
         content->addSubview(
             orderLabel(pf::CGRectMake(W - 230, 0, 220, 30.5),
-                       pf::format("合计:￥%@（含运费￥%@）", share > 0 ? yuanText(share) : std::string("0"),
+                       pf::format("合计:%@（含运费￥%@）",
+                                  moneyFigureText(share, [](Fen fen) { return "￥" + rowTotalText(fen); }),
                                   oneDecimalYuan(medicineFreightFen(order))),
                        13, grey(65), pf::NSTextAlignment::Right));
         return;
     }
     auto button = [&](const char* title, std::int64_t tag, pf::CGFloat x, const pf::UIColor& colour) {
-        content->addSubview(rowButton(pf::CGRectMake(x, 13, 65, 28), title, tag, colour));
+        content->addSubview(rowButton(pf::CGRectMake(x, 13, 65, 28), title, tag, colour,
+                                      !actsOnRowFigure(tag) || moneyButtonLive(rowFigure(order, false))));
     };
     std::string status = shown(order["status"]);
     if (flag_ == kToPay && PaymentConfirmation::isPending(rowBill(order, false))) {
@@ -672,6 +688,8 @@ void QVKAdviceAndMedinceViewController::orderAction(const std::shared_ptr<pf::UI
         myTableView_->reloadData();
         return AllMethod::showAltMsg(Value(PaymentConfirmation::kPending));
     }
+    // Nothing is paid or given back over a figure that cannot be read.
+    if (actsOnRowFigure(tag) && !moneyButtonLive(rowFigure(order, tag < 60000))) return;
     std::string user = SignedInUserRecord::userIdText();
     auto medicineURL = [&](const char* action) {
         return pf::replacingPercentEscapes(pf::format("%@/medicineOrder/%@/%@?orderId=%@&orderNo=%@", restBase(),
@@ -732,7 +750,7 @@ void QVKAdviceAndMedinceViewController::payMedicine(const Value& answer) {
     // The number and amount are the order's, the product name and quantity
     // the first line's: an answer missing any of them is no order to pay,
     // and says so as a failed answer does.
-    if (!info.isDict() || orderText(info["orderNo"]).empty() || !fenFromYuan(info["shareAmount"]) || !lines.isArray() ||
+    if (!info.isDict() || orderText(info["orderNo"]).empty() || !payableFen(info["shareAmount"]) || !lines.isArray() ||
         lines.count() == 0)
         return pf::ProgressHUD::showErrorWithStatus("去支付跳转失败");
     const Value& line = lines[0];

@@ -77,9 +77,10 @@ private:
     void showListState(ListState state);
     // The signed-out user's orders and requests dropped, pages back at 1.
     void forgetUser();
-    // A row's action button, outlined in its colour, sent to orderAction.
+    // A row's action button, outlined in its colour, sent to orderAction;
+    // one not `live` is greyed and takes no tap.
     std::shared_ptr<pf::UIButton> rowButton(const pf::CGRect& frame, const char* title, std::int64_t tag,
-                                            const pf::UIColor& colour);
+                                            const pf::UIColor& colour, bool live = true);
     void fillAdviceRow(pf::UITableViewCell& cell, const pf::Value& order);
     void fillMedicineRow(pf::UITableViewCell& cell, const pf::Value& order, std::int64_t row);
     void fillAppointRow(pf::UITableViewCell& cell, const pf::Value& request);

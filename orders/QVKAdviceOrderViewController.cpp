@@ -156,7 +156,9 @@ void QVKAdviceOrderViewController::afOperationAndObject(pf::HTTPRequestOperation
     switch (tag) {
         case kPayRecordTag: {
             orderPayInfo_ = answer["data"].isDict() ? answer["data"] : Value::dict();
-            split_.reloadCost(fenOrZero(orderPayInfo_["service_cost"]), fenOrZero(orderPayInfo_["coin"]));
+            const std::optional<Fen> cost = payableFen(orderPayInfo_["service_cost"]);
+            costReads_ = cost.has_value();
+            split_.reloadCost(cost.value_or(0), fenOrZero(orderPayInfo_["coin"]));
             if (!orderPayInfo_["order_no"].isNilOrNull()) orderNo_ = orderPayInfo_["order_no"];
             updateAmount();
             request(pf::format("%@/order/orderDetail/%@", restBase(), orderText(orderNo_)), AllMethod::GET, kDetailTag);
@@ -346,8 +348,11 @@ void QVKAdviceOrderViewController::passValue(const Value&, Fen money, const std:
 }
 
 void QVKAdviceOrderViewController::updateAmount() {
-    if (amountLabel_ && loaded_ && (payStatus_ == "0" || isContailCost_))
-        amountLabel_->setText("￥" + yuanText(split_.realCost()));
+    if (amountLabel_ && loaded_ && (payStatus_ == "0" || isContailCost_)) amountLabel_->setText(toPayText());
+}
+
+std::string QVKAdviceOrderViewController::toPayText() const {
+    return orderFigureText(costReads_ ? std::optional<Fen>(split_.realCost()) : std::nullopt);
 }
 
 void QVKAdviceOrderViewController::updateBottomView() {
@@ -361,7 +366,10 @@ void QVKAdviceOrderViewController::updateBottomView() {
         return;
     }
     std::int64_t status = detailStatus();
-    std::string paid = "￥" + yuanText(fenOrZero(orderDetailInfo_["total_amount"]));
+    const std::optional<Fen> paidFen = payableFen(orderDetailInfo_["total_amount"]);
+    const std::string paid = orderFigureText(paidFen);
+    // Nothing is paid or given back over a figure that cannot be read.
+    figureReads_ = true;
     auto set = [&](const char* title, const std::string& amount, const char* button, const pf::UIColor& colour) {
         titleLabel_->setText(title);
         amountLabel_->setText(amount);
@@ -374,9 +382,10 @@ void QVKAdviceOrderViewController::updateBottomView() {
         set("已付金额", "￥" + yuanText(split_.realCost()), "已支付", grey(180));
     } else if (toPay && paymentPending()) {
         // Paid at the wallet, not yet known to the server: not offered again.
-        set("应付总额", "￥" + yuanText(split_.realCost()), "确认中", grey(180));
+        set("应付总额", toPayText(), "确认中", grey(180));
     } else if (payStatus_ == "0" || isContailCost_) {
-        set("应付总额", "￥" + yuanText(split_.realCost()), "去结算", RGB(246, 60, 88));
+        set("应付总额", toPayText(), "去结算", costReads_ ? RGB(246, 60, 88) : grey(180));
+        figureReads_ = costReads_;
     } else if (status == 4 || status == 7 || status == 11 || status == 12) {
         set("已付金额", paid, "去评价", appGreen());
     } else if (status == 13) {
@@ -387,13 +396,15 @@ void QVKAdviceOrderViewController::updateBottomView() {
         tapsDisabled_ = true;
     } else {
         set("已付金额", paid, "申请退费", grey(180));
+        figureReads_ = paidFen.has_value();
     }
     // Once disabled, the button stays so while the screen lives.
-    payButton_->setUserInteractionEnabled(!tapsDisabled_ && !(toPay && (paidHere_ || paymentPending())));
+    payButton_->setUserInteractionEnabled(!tapsDisabled_ && !(toPay && (paidHere_ || paymentPending())) &&
+                                          figureReads_);
 }
 
 void QVKAdviceOrderViewController::payButtonAction() {
-    if (tapsDisabled_ || !loaded_) return;
+    if (tapsDisabled_ || !loaded_ || !figureReads_) return;
     if ((payStatus_ == "0" || isContailCost_) && (paidHere_ || paymentPending())) return;
     if (isContailCost_) return recordSplit();
     std::int64_t status = detailStatus();

@@ -106,6 +106,14 @@ private:
     // of them failed (its words kept), nothing is offered for payment.
     bool loaded_ = false;
     std::string loadFailure_;
+    // Whether the pay record's cost is an amount to pay: where it is not,
+    // the bar says so and 去结算 takes no tap.
+    bool costReads_ = false;
+    // Whether the bar's button may act on the figure it stands over (the
+    // cost to pay, the amount paid for a refund).
+    bool figureReads_ = false;
+    // The remainder to pay as the bar shows it.
+    std::string toPayText() const;
 
     std::shared_ptr<pf::UITableView> tableView_;
     std::shared_ptr<pf::UIView> bottomView_;

@@ -34,6 +34,17 @@ std::string fieldText(const Value& v) {
     return orderText(v);
 }
 
+// The cost as the order cell shows it: the server's text, or where one is
+// there but not an amount to pay, kAmountUnreadable in its place.
+std::string costMarkup(const Value& cost) {
+    if (!cost.isNilOrNull() && !payableFen(cost))
+        return pf::format("<font color='#458cfa' size=16>%@</font>", kAmountUnreadable);
+    return pf::format(
+        "<font color='#535353'>￥</font><font color='#458cfa' size=16>%@</font><font size=16 "
+        "color='#535353'>元</font>",
+        fieldText(cost));
+}
+
 std::string withoutNulls(std::string text) {
     for (const char* gap : {"(null)", "<null>"})
         for (auto at = text.find(gap); at != std::string::npos; at = text.find(gap, at)) text.erase(at, 6);
@@ -165,11 +176,21 @@ void QVKOrderInfoViewController::updateHuiZhenInfo() {
                        userDefaultText("qwz_unifiedUserId")),
             AllMethod::GET, kJointTag);
     dicDetail_ = dicOrder_;
-    split_.reset(fenOrZero(dicOrder_["pay_money"]), fenOrZero(dicOrder_["coin"]));
-    split_.setCoinOn(true);
+    takeCost(dicOrder_["pay_money"], dicOrder_["coin"], true);
     loadedOnce_ = true;
     myTable_->reloadData();
     updateFootView();
+}
+
+void QVKOrderInfoViewController::takeCost(const Value& cost, const Value& coin, bool afresh) {
+    const std::optional<Fen> fen = payableFen(cost);
+    costReads_ = fen.has_value();
+    if (afresh) {
+        split_.reset(fen.value_or(0), fenOrZero(coin));
+        split_.setCoinOn(true);
+    } else {
+        split_.reloadCost(fen.value_or(0), fenOrZero(coin));
+    }
 }
 
 void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&, const std::string& data, long tag,
@@ -188,14 +209,8 @@ void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&,
             dicDetail_ = answer["data"].isDict() ? answer["data"] : Value::dict();
             leftTimes_ = dicDetail_["left_times"].integerValue();
             orderType_ = orderText(dicDetail_["order_type"]);
-            Fen cost = fenOrZero(dicDetail_["service_cost"]), coin = fenOrZero(dicDetail_["coin"]);
-            if (loadedOnce_) {
-                split_.reloadCost(cost, coin);
-            } else {
-                split_.reset(cost, coin);
-                split_.setCoinOn(true);
-                loadedOnce_ = true;
-            }
+            takeCost(dicDetail_["service_cost"], dicDetail_["coin"], !loadedOnce_);
+            loadedOnce_ = true;
             status_ = orderText(dicDetail_["status"]);
             typeCode_ = orderText(dicDetail_["type_code"]);
             myTable_->reloadData();
@@ -207,7 +222,7 @@ void QVKOrderInfoViewController::afOperationAndObject(pf::HTTPRequestOperation&,
         case kJointTag: {
             const Value& adv = dicOrder_["advOrder"];
             orderType_ = typeCode_ = orderText(adv["order_type"]);
-            split_.reloadCost(fenOrZero(adv["service_cost"]), fenOrZero(dicOrder_["coin"]));
+            takeCost(adv["service_cost"], dicOrder_["coin"], false);
             status_ = orderText(adv["status"]);
             myTable_->reloadData();
             updateFootView();
@@ -290,6 +305,10 @@ void QVKOrderInfoViewController::upateBottomButtonState(const std::string& statu
         else buttonGone_ = true;
     }
     if (continuePaying() && !buttonGone_) set("继续缴费", RGB(175, 223, 121));
+    // Nothing is paid or given back over a cost that cannot be read.
+    const bool money = !buttonGone_ && (status == "0" || continuePaying() || oneOf(status, {"1", "14"}));
+    btnPay_->setEnabled(!money || costReads_);
+    if (money && !costReads_) btnPay_->setBackgroundColor(grey(163));
     // Paid at the wallet, not yet known to the server: not offered again.
     if (!buttonGone_ && (status == "0" || continuePaying()) && PaymentConfirmation::isPending(consultBill(orderId_)))
         set(PaymentConfirmation::kPending, grey(163));
@@ -301,6 +320,7 @@ void QVKOrderInfoViewController::payBtnClicked() {
     bool consult = oneOf(typeCode_, {"3", "2", "1"});
     bool payable = continuePaying() || (consult && status_ == "0");
     if (payable && PaymentConfirmation::isPending(consultBill(orderId_))) return;
+    if ((payable || (consult && oneOf(status_, {"1", "14"}))) && !costReads_) return;
     if (continuePaying() || (consult && status_ == "0")) return payAction();
     if (consult && oneOf(status_, {"1", "14"}))
         std::make_shared<pf::UIAlertView>("提示", "确认退费么", self<QVKOrderInfoViewController>(), "取消",
@@ -357,17 +377,17 @@ std::string QVKOrderInfoViewController::cellText(bool order) const {
     std::string type = orderText(d["type_code"]);
     std::string followUps = type == "2" || type == "3" ? "通话时长：" : "追问次数：";
     std::string price =
-        "<p><font size=16 color='#838383'>应付金额：</font><font color='#535353'>￥</font><font color='#458cfa' "
-        "size=16>%@</font><font size=16 color='#535353'>元</font><font color='#838383' size=14>     %@</font><font "
+        "<p><font size=16 color='#838383'>应付金额：</font>%@"
+        "<font color='#838383' size=14>     %@</font><font "
         "color='#458cfa' size=14>%@</font><font color='#535353' size=14>%@</font></p>";
     std::string head = "<font color='#838383' size=16>咨询类型：</font><font color='#535353' size=16>%@</font>";
     if (type == "3") {
         return withoutNulls(pf::format(
             head + "<p><font color='#838383' size=16>咨询时间：</font><font color='#535353' size=16>%@</font>" + price,
-            fieldText(d["type_desc"]), fieldText(d["telephone_time"]), fieldText(d["service_cost"]), followUps,
+            fieldText(d["type_desc"]), fieldText(d["telephone_time"]), costMarkup(d["service_cost"]), followUps,
             fieldText(d["left_times"]), fieldText(d["limitUnit"])));
     }
-    return withoutNulls(pf::format(head + price, fieldText(d["type_desc"]), fieldText(d["service_cost"]), followUps,
+    return withoutNulls(pf::format(head + price, fieldText(d["type_desc"]), costMarkup(d["service_cost"]), followUps,
                                    fieldText(d["left_times"]), fieldText(d["limitUnit"])));
 }
 
@@ -444,7 +464,10 @@ void QVKOrderInfoViewController::refreshDiscountTexts() {
             check->setImage(pf::UIImage::imageNamed(split_.coinOn() ? "coupon_sel" : "coupon_unsel"));
     }
     if (auto chosen = rightOf(1)) chosen->setText(chosenText_);
-    if (auto amount = rightOf(2)) amount->setText("实际支付金额" + amountColon_ + yuanText(split_.realCost()) + "元");
+    if (auto amount = rightOf(2))
+        amount->setText("实际支付金额" + amountColon_ +
+                        moneyFigureText(costReads_ ? std::optional<Fen>(split_.realCost()) : std::nullopt,
+                                        [](Fen fen) { return yuanText(fen) + "元"; }));
 }
 
 void QVKOrderInfoViewController::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {

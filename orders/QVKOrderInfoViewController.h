@@ -112,6 +112,11 @@ private:
     std::int64_t leftTimes_ = 0;
 
     PaymentSplit split_;
+    // Whether the cost split_ was made from is an amount to pay: where it is
+    // not, the screen says so and neither 缴费 nor 申请退费 takes a tap.
+    bool costReads_ = false;
+    // split_ made afresh, or reloaded, on the cost and the Qel币 balance.
+    void takeCost(const pf::Value& cost, const pf::Value& coin, bool afresh);
     bool loadedOnce_ = false;
     // The amount row's colon: the Qel币 toggle writes an ASCII one.
     std::string amountColon_ = "：";

@@ -33,8 +33,9 @@ Value patientMaritalCode(const Value& marital) {
 
 // The members a login answer carries: the account's, and the same facts as
 // the patient record of the care plans names them (gender, birth_date,
-// card_no, marryed), with the user's care details, so that both always agree.
-Value loginData(const Value& user) {
+// card_no, marryed), with the user's care details, so that both always agree;
+// and the cards registered for the user (`patientCardInfo`).
+Value loginData(const Value& user, const AccountDemo::Cards& cards) {
     Value data = Value::dict();
     for (const char* key :
          {"id", "unifiedUserId", "name", "telephone", "genderCode", "birthDate", "identityCardValue", "maritalCode"})
@@ -45,6 +46,8 @@ Value loginData(const Value& user) {
     data.setObject(patientMaritalCode(user["maritalCode"]), "marryed");
     for (const char* key : {"reg_no", "department", "hos_name", "work", "address"})
         data.setObject(orNull(user["patient"][key]), key);
+    Value held = cards ? cards(user["telephone"].stringValue()) : Value();
+    data.setObject(held.isArray() ? held : Value::array(), "patientCardInfo");
     return data;
 }
 
@@ -68,6 +71,7 @@ struct AccountDemo::Impl {
     std::map<std::string, std::string> sentCodes;  // telephone -> code
     int nextId = 20001;
     Wallets wallets;
+    Cards cards;
 
     // Index of the user with the value under the key, or -1.
     int find(const char* key, const std::string& value) const {
@@ -122,6 +126,11 @@ void AccountDemo::useWallets(Wallets wallets) {
     impl_->wallets = std::move(wallets);
 }
 
+void AccountDemo::useCards(Cards cards) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->cards = std::move(cards);
+}
+
 void AccountDemo::install(ProductServer& server) {
     std::weak_ptr<Impl> weak = impl_;
     auto on = [&server, weak](const std::string& method, const std::string& path,
@@ -143,13 +152,13 @@ void AccountDemo::install(ProductServer& server) {
         if (!d.codeAccepted(phone, r.param("code"))) return refused("验证码错误");
         int i = d.find("telephone", phone);
         const Value& user = i < 0 ? d.newUser(phone) : d.users[i];
-        return ok(loginData(user), "登录成功");
+        return ok(loginData(user, d.cards), "登录成功");
     });
     on("POST", rest + "/user/login/{phone}/{password}", [](Impl& d, const RecordedRequest& r) {
         int i = d.find("telephone", r.param("phone"));
         if (i < 0) return refused("账号不存在");
         if (d.users[i]["password"].stringValue() != r.param("password")) return refused("密码错误");
-        return ok(loginData(d.users[i]), "登录成功");
+        return ok(loginData(d.users[i], d.cards), "登录成功");
     });
     on("GET", rest + "/register/isRegister/{phone}", [](Impl& d, const RecordedRequest& r) {
         return ok(d.find("telephone", r.param("phone")) < 0 ? "true" : "false");
@@ -183,7 +192,7 @@ void AccountDemo::install(ProductServer& server) {
         if (i < 0) return refused("用户不存在");
         for (const char* key : {"name", "genderCode", "maritalCode", "birthDate", "identityCardValue"})
             if (body[key].isString()) d.users[i].setObject(body[key], key);
-        return ok(loginData(d.users[i]), "保存成功");
+        return ok(loginData(d.users[i], d.cards), "保存成功");
     });
     // The older API's message list, as far as the me tab asks it: the number
     // of unread messages of the user in `params` (status "0").

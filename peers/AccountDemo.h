@@ -43,6 +43,11 @@ public:
     // a user without one, they are nothing.
     using Wallets = std::function<pf::Value(const std::string& userId)>;
     void useWallets(Wallets wallets);
+    // The cards registered for a telephone (the card registration's, an
+    // array): the login answer carries them as `patientCardInfo`; without
+    // them, an empty list.
+    using Cards = std::function<pf::Value(const std::string& telephone)>;
+    void useCards(Cards cards);
 
 private:
     struct Impl;

@@ -45,12 +45,18 @@ std::string centralHospitalAnswer(const Value& world, const Value& hospitals, co
     return centralResponse(0, "成功", "<ResultList>" + items + "</ResultList>");
 }
 
-void installCardRegistration(ProductServer& product) {
-    struct Kept {
-        std::mutex mutex;
-        std::map<std::string, std::pair<std::string, Value>> cards;  // telephone: password, cards
-    };
-    auto kept = std::make_shared<Kept>();
+Value RegisteredCards::of(const std::string& telephone) const {
+    std::lock_guard lock(mutex_);
+    auto it = cards_.find(telephone);
+    return it == cards_.end() ? Value::array() : it->second;
+}
+
+void RegisteredCards::keep(const std::string& telephone, const Value& cards) {
+    std::lock_guard lock(mutex_);
+    cards_[telephone] = cards;
+}
+
+void installCardRegistration(ProductServer& product, const std::shared_ptr<RegisteredCards>& kept) {
     auto plain = [](const Value& v) {
         Answer a = Answer::json(v);
         a.contentType = "application/json;charset=UTF-8";
@@ -65,24 +71,20 @@ void installCardRegistration(ProductServer& product) {
         if (ok) {
             // One patient at one hospital is one card, however often it came.
             Value once = Value::array();
-            for (const Value& c : cards.arrayValue()) {
+            for (const Value& sent : cards.arrayValue()) {
+                // A card keeps the card record's members only.
+                Value c = Value::dict();
+                for (const char* key : {"hospitalCode", "hospitalName", "hospitalId", "patientCard", "idNo",
+                                        "patientId", "phoneNo", "patientName", "insuFlag", "internet"})
+                    if (sent.containsKey(key)) c.setObject(sent[key], key);
                 bool seen = false;
                 for (const Value& o : once.arrayValue())
                     seen = seen || (o["hospitalCode"] == c["hospitalCode"] && o["patientId"] == c["patientId"]);
                 if (!seen) once.addObject(c);
             }
-            std::lock_guard lock(kept->mutex);
-            kept->cards[r.param("telephone")] = {r.param("password"), once};
+            kept->keep(r.param("telephone"), once);
         }
         return plain(Value::dict({{"success", ok ? "true" : "false"}, {"msg", ok ? "" : "就诊卡信息不完整"}}));
-    });
-    product.route("GET", base + "phoneHosCards/{telephone}/{password}", [kept, plain](const RecordedRequest& r) {
-        std::lock_guard lock(kept->mutex);
-        auto it = kept->cards.find(r.param("telephone"));
-        if (it == kept->cards.end()) return plain(Value::dict({{"success", "true"}, {"data", Value::array()}}));
-        if (it->second.first != r.param("password"))
-            return plain(Value::dict({{"success", "false"}, {"msg", "密码错误"}}));
-        return plain(Value::dict({{"success", "true"}, {"data", it->second.second}}));
     });
 }
 

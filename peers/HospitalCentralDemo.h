@@ -5,10 +5,13 @@
 // hospital, each with the hospital's id, name, code and service address.
 // The product server's "/zorvApi/user/phoneHosRegister/{telephone}/{password}"
 // takes those cards as a JSON array and keeps them per telephone, each
-// card (one patient at one hospital) once; ".../phoneHosCards/{telephone}/
-// {password}" answers the cards kept ("data", an empty list before any).
+// card (one patient at one hospital) once; the server tells them back only
+// in its login answer (RegisteredCards::of, which the account demo reads).
 #pragma once
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/foundation/Value.h"
@@ -25,6 +28,19 @@ inline constexpr const char* kCentralHospitalPrefix = "kavelink";
 std::string centralHospitalAnswer(const pf::Value& world, const pf::Value& hospitals, const std::string& code,
                                   const pf::Value& fields);
 
-void installCardRegistration(ProductServer& product);
+// The cards registered per telephone, shared by the registration route and
+// the login answer of the account demo.
+class RegisteredCards {
+public:
+    // The cards kept for the telephone: an empty list before any.
+    pf::Value of(const std::string& telephone) const;
+    void keep(const std::string& telephone, const pf::Value& cards);
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, pf::Value> cards_;
+};
+
+void installCardRegistration(ProductServer& product, const std::shared_ptr<RegisteredCards>& kept);
 
 }  // namespace peers

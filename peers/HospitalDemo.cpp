@@ -56,6 +56,7 @@ struct HospitalDemo::Data {
     WalletNoticeCheck notices;
     std::vector<std::string> refunded;  // the wallet's trades given back
     std::function<void(const std::string&, std::int64_t)> refund;
+    std::shared_ptr<RegisteredCards> cards = std::make_shared<RegisteredCards>();
 
     Value patientByCard(const Value& card) const {
         for (const Value& p : world["patients"].arrayValue())
@@ -405,6 +406,8 @@ bool HospitalDemo::load(const std::string& demoFile, const std::string& keysFile
 
 const Value& HospitalDemo::payKeys() const { return data_->keys; }
 
+Value HospitalDemo::registeredCards(const std::string& telephone) const { return data_->cards->of(telephone); }
+
 void HospitalDemo::install(ProductServer& product, HospitalServer& hospital) {
     std::string base = hospital.baseURL();
     {
@@ -441,7 +444,7 @@ void HospitalDemo::install(ProductServer& product, HospitalServer& hospital) {
         a.cipher = Answer::Cipher::Never;
         return a;
     });
-    installCardRegistration(product);
+    installCardRegistration(product, data_->cards);
     // What changes at the demo hospitals: a card bound or unbound, a
     // registration, a withdrawal, an appointment, a cancellation, a number
     // taken, a favourite doctor, a number locked (answer, below); the

@@ -45,6 +45,9 @@ public:
     std::vector<std::string> refundedTrades() const;
 
     const pf::Value& payKeys() const;
+    // The cards registered for a telephone at the product server (an empty
+    // list before any), which its login answer carries.
+    pf::Value registeredCards(const std::string& telephone) const;
 
 private:
     struct Data;

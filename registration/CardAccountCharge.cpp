@@ -1,9 +1,11 @@
 #include "registration/CardAccountCharge.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/AllMethod.h"
+#include "core/MoneyText.h"
 #include "core/SuccessfulAnswer.h"
 #include "platform/foundation/Format.h"
 #include "registration/HospitalCall.h"
@@ -24,6 +26,16 @@ std::string CardAccountCharge::total(const Value& visits) {
 std::string CardAccountCharge::shown(const std::string& total) {
     std::string rounded = QWZAppRegViewController::decimalSum(total, total.starts_with('-') ? "-0.005" : "0.005");
     return rounded.substr(0, rounded.find('.') + 3) + "元";
+}
+
+bool CardAccountCharge::payable(const Value& visits) {
+    std::optional<Fen> sum = Fen{0};
+    for (const Value& v : visits.arrayValue()) sum = addFen(sum, payableFen(v["needAmt"]));
+    return sum.has_value();
+}
+
+std::string CardAccountCharge::shownTotal(const Value& visits) {
+    return payable(visits) ? shown(total(visits)) : std::string(kAmountUnreadable);
 }
 
 std::shared_ptr<pf::UITextField> CardAccountCharge::passwordField(const pf::CGRect& frame) {
@@ -141,7 +153,8 @@ void CardAccountCharge::start(Way way, Value visits, std::string password, std::
                               Handlers handlers) {
     auto run =
         std::make_shared<Run>(Run{way, std::move(visits), std::move(password), std::move(holder), std::move(handlers)});
-    if (run->visits.count() == 0) {
+    // Nothing is charged over an amount that cannot be read.
+    if (run->visits.count() == 0 || !payable(run->visits)) {
         if (run->handlers.ended) run->handlers.ended();
         return;
     }

@@ -25,6 +25,12 @@ public:
     static std::string total(const pf::Value& visits);
     // The total as shown: two decimals, rounded half up, and "元".
     static std::string shown(const std::string& total);
+    // Whether every visit's needAmt is an amount to pay and their sum stays
+    // within range (core/MoneyText.h): only then is anything charged.
+    static bool payable(const pf::Value& visits);
+    // The visits' total as shown, or kAmountUnreadable where they are not
+    // payable; the pay buttons over it take no tap then.
+    static std::string shownTotal(const pf::Value& visits);
 
     // The account password's field of both ways: secure, "请输入卡帐户密码".
     static std::shared_ptr<pf::UITextField> passwordField(const pf::CGRect& frame);

@@ -223,12 +223,13 @@ void OPAdmInfo::payClicked() {
     pf::CGRect f = payWindow_->frame();
     f.origin = pf::CGPointMake(screenWidth() / 2 - f.size.width / 2, screenHeight() / 3 - f.size.height / 2);
     payWindow_->setFrame(f);
-    moneyLabel_->setText(CardAccountCharge::shown(allMoney_));
+    moneyLabel_->setText(CardAccountCharge::shownTotal(inListOrder(arrList_, selectedArray_)));
+    confirmButton_->setEnabled(CardAccountCharge::payable(inListOrder(arrList_, selectedArray_)));
     view()->addSubview(payWindow_);
 }
 
 void OPAdmInfo::confirmToPay() {
-    if (charging_) return;
+    if (charging_ || !CardAccountCharge::payable(inListOrder(arrList_, selectedArray_))) return;
     charging_ = true;
     for (auto& c : {confirmButton_, cancelButton_, buttonPay_}) c->setUserInteractionEnabled(false);
     std::string password = payPasswordTF_->text();
@@ -276,7 +277,7 @@ void OPAdmInfo::payAction() {
     if (charging_ || popupShowed()) return;
     Value chosen = inListOrder(arrList_, selectedArray_);
     auto popup = std::make_shared<QWZPayViewController>();
-    popup->setPrice(CardAccountCharge::shown(CardAccountCharge::total(chosen)));
+    popup->setPrice(CardAccountCharge::shownTotal(chosen));
     popup->setVisits(chosen);
     auto weak = weakSelf<OPAdmInfo>();
     popup->setSettled([weak](const Value& records) {

@@ -3,6 +3,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/MoneyText.h"
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
 #include "platform/foundation/Dispatch.h"
@@ -101,6 +102,7 @@ void QVKPayDetail::getPayDetail() {
         if (bills.count() > 0) dicPayDetail_ = bills[bills.count() - 1];
         myTable_->reloadData();
         updateHeadData();
+        updatePayButton();
     };
     call.refused = HospitalCall::alertDesc();
     call.onLoadFailure([] { pf::ProgressHUD::showErrorWithStatus("获取失败"); });
@@ -123,8 +125,13 @@ void QVKPayDetail::getDidPayDetail() {
 }
 
 void QVKPayDetail::updateHeadData() {
-    // A bill without a total shows an empty figure.
+    // A bill without a total shows an empty figure; one whose total is there
+    // but is no amount to pay says so.
     Value total = curPayType_ == 1 ? dicPay_["needAmt"] : dicPayDetail_["AmtSum"];
+    if (curPayType_ != 1 && !total.isNilOrNull() && !billFen()) {
+        labHead_->setText(pf::format("<font size=22 color='#ff5597'>%@</font>", kAmountUnreadable));
+        return;
+    }
     labHead_->setText(pf::format("<font size=22 color='#ff5597'>%@</font><font size=12 color='#9b9b9b'>元</font>",
                                  textOrEmpty(total)));
 }
@@ -196,6 +203,7 @@ std::shared_ptr<pf::UITableViewCell> QVKPayDetail::tableViewCellForRowAtIndexPat
 void QVKPayDetail::payBtnClicked() {
     // A payment the hospital has not confirmed yet is not offered again.
     if (PaymentConfirmation::isPending(billKey())) return;
+    if (!billFen()) return;
     getPayInfoWithFee(Value(pf::format("%@", dicPayDetail_["AmtSum"])));
 }
 
@@ -267,15 +275,19 @@ void QVKPayDetail::payResultWithObject(const Value& result) {
     else AllMethod::showAltMsg(Value(kFailed));
 }
 
+std::optional<Fen> QVKPayDetail::billFen() const { return payableFen(dicPayDetail_["AmtSum"]); }
+
 std::string QVKPayDetail::billKey() const { return "visit:" + textOrEmpty(dicPay_["admId"]); }
 
 void QVKPayDetail::updatePayButton() {
     if (!btnPay_) return;
     const bool pending = PaymentConfirmation::isPending(billKey());
     btnPay_->setHidden(curPayType_ == 1);
-    btnPay_->setEnabled(!pending);
+    // Nothing is paid over a total that has not come or cannot be read.
+    const bool payable = billFen().has_value();
+    btnPay_->setEnabled(!pending && payable);
     btnPay_->setTitle(pending ? PaymentConfirmation::kPending : "支付", pf::UIControlStateNormal);
-    btnPay_->setBackgroundColor(pending ? grey(180) : appBlue());
+    btnPay_->setBackgroundColor(pending || !payable ? grey(180) : appBlue());
 }
 
 void QVKPayDetail::confirmPaid() {

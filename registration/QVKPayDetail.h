@@ -13,8 +13,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/MoneyText.h"
 #include "core/OneTap.h"
 #include "platform/foundation/NotificationObservers.h"
 #include "platform/ui/UIKit.h"
@@ -68,6 +70,9 @@ private:
     // After Alipay's "9000": the paid visits decide (PaymentConfirmation).
     void confirmPaid();
     std::string billKey() const;
+    // The bill's total that 支付 pays (core/MoneyText.h): none until a bill
+    // whose total is an amount to pay has come.
+    std::optional<Fen> billFen() const;
     // "支付", or, while a payment waits for the hospital, not offered.
     void updatePayButton();
 

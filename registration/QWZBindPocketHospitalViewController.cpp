@@ -2,6 +2,8 @@
 
 #include "core/AllMethod.h"
 #include "core/Look.h"
+#include "core/PasswordLogin.h"
+#include "core/PhoneNumber.h"
 #include "core/ServerBase.h"
 #include "core/SuccessfulAnswer.h"
 #include "core/UserSecrets.h"
@@ -32,6 +34,19 @@ constexpr long kRegisterTag = 1, kLookTag = 2;
 bool containsCard(const Value& cards, const Value& card) {
     for (const Value& c : cards.arrayValue())
         if (c["hospitalCode"] == card["hospitalCode"] && c["patientId"] == card["patientId"]) return true;
+    return false;
+}
+
+// Whether the server's cards hold this one: the same hospital code and the
+// same card number or patient id, compared as text.
+bool holdsCard(const Value& held, const Value& card) {
+    auto same = [](const Value& a, const Value& b) {
+        return !a.stringValue().empty() && a.stringValue() == b.stringValue();
+    };
+    for (const Value& c : held.arrayValue())
+        if (same(c["hospitalCode"], card["hospitalCode"]) &&
+            (same(c["patientCard"], card["patientCard"]) || same(c["patientId"], card["patientId"])))
+            return true;
     return false;
 }
 }  // namespace
@@ -191,10 +206,12 @@ void QWZBindPocketHospitalViewController::registerCards() {
                              AllMethod::POST, kRegisterTag);
 }
 
+// The server tells the cards it holds for the user only in its login
+// answer: the password login is asked again and only its cards are read.
 void QWZBindPocketHospitalViewController::lookAtCards() {
     ++out_;
-    AllMethod::sendPlainJSON(std::nullopt, self<QWZBindPocketHospitalViewController>(), cardsAddress("phoneHosCards"),
-                             AllMethod::GET, kLookTag);
+    sendPasswordLogin(phoneAsTaken(userDefaults().objectForKey("qwz_user_name").stringValue()),
+                      UserSecrets::password().stringValue(), self<QWZBindPocketHospitalViewController>(), kLookTag);
 }
 
 void QWZBindPocketHospitalViewController::registered() {
@@ -210,10 +227,13 @@ void QWZBindPocketHospitalViewController::afOperation(pf::HTTPRequestOperation&,
     if (tag == kLookTag) {
         using Found = UnsureChange::Found;
         Found found = Found::Unread;
-        if (successIsTrue(answer) && answer["data"].isArray()) {
+        // A login answer without cards holds none; cards that are not a
+        // list cannot be read.
+        const Value held = answer["data"].isDict() ? answer["data"]["patientCardInfo"] : Value();
+        if (successIsTrue(answer) && answer["data"].isDict() && (held.isNilOrNull() || held.isArray())) {
             found = Found::Made;
             for (const Value& card : registering_.arrayValue())
-                if (!containsCard(answer["data"], card)) found = Found::Missing;
+                if (!holdsCard(held, card)) found = Found::Missing;
         }
         registration_->looked(found);
     } else if (!registration_->lost(answer)) {

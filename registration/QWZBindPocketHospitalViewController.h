@@ -6,8 +6,9 @@
 // change is made on the main queue. The button takes one tap until the
 // search and its registration have ended (OneTap). The registration goes
 // through the request layer and ends done ("绑定成功"), refused in the
-// server's words, or lost: then the screen looks at the cards the server
-// holds before it says anything or sends again (UnsureChange). A card found
+// server's words, or lost: then the screen reads the cards the server holds
+// for the user (the password login's answer, its cards only) before it says
+// anything or sends again (UnsureChange). A card found
 // twice is kept once. Nothing of the identity, the URL or the documents is
 // logged.
 #pragma once
@@ -50,7 +51,7 @@ private:
     // The search on its queue; answers whether cards were found to register.
     bool search(const std::string& name, const std::string& idNo);
     void registerCards();  // the change
-    void lookAtCards();    // what the server holds
+    void lookAtCards();    // what the server holds (its login answer)
     void registered();     // the change is made
     std::string cardsAddress(const char* route) const;
     void closeSheet();

@@ -32,7 +32,8 @@ void QWZPayViewController::viewDidLoad() {
 }
 
 bool QWZPayViewController::textFieldShouldChangeCharactersInRange(pf::UITextField&, pf::NSRange, const std::string&) {
-    if (!charging_) btnOk_->setUserInteractionEnabled(true);
+    // Nothing is charged over an amount that cannot be read.
+    if (!charging_ && CardAccountCharge::payable(visits_)) btnOk_->setUserInteractionEnabled(true);
     btnOk_->setBackgroundImage(pf::UIImage::imageNamed("btn_pay_ok1"), pf::UIControlStateNormal);
     return true;
 }
@@ -50,7 +51,7 @@ void QWZPayViewController::setControlsEnabled(bool enabled) {
 }
 
 void QWZPayViewController::payAction() {
-    if (charging_) return;
+    if (charging_ || !CardAccountCharge::payable(visits_)) return;
     charging_ = true;
     setControlsEnabled(false);
     doneAction();

@@ -79,10 +79,10 @@ void QVKSubmitOrderTableViewCell1::build(const Value& line) {
 
     if (line.containsKey("images")) {
         numText_->setText("1");
-        priceLable_->setText(yuanOneDecimal(fenOrZero(line["price"])));
+        priceLable_->setText(moneyFigureText(payableFen(line["price"]), oneDecimalYuan));
     } else {
         numText_->setText(pf::format("%@", line["buyAmount"]));
-        priceLable_->setText(yuanOneDecimal(lineFen(line["price"], line["buyAmount"].integerValue())));
+        priceLable_->setText(moneyFigureText(lineFen(line["price"], line["buyAmount"].integerValue()), oneDecimalYuan));
     }
     layoutAmount();
 }

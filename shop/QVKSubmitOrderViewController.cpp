@@ -119,7 +119,7 @@ void QVKSubmitOrderViewController::updateSubmitButton() {
     if (!submitButton_) return;
     bool accepted = accepted_.isDict() || unclear_;
     submitButton_->setTitle(accepted ? "查看订单" : "提交订单", pf::UIControlStateNormal);
-    submitButton_->setEnabled(accepted || (hasLines() && !sending_));
+    submitButton_->setEnabled(accepted || (hasLines() && !sending_ && goodsFen_));
 }
 
 void QVKSubmitOrderViewController::showOrderList() {
@@ -143,12 +143,14 @@ void QVKSubmitOrderViewController::showOrder() {
 }
 
 void QVKSubmitOrderViewController::computeTotals() {
-    goodsFen_ = 0;
-    if (dataArray_.isArray())
-        for (const Value& line : dataArray_.arrayValue()) goodsFen_ += lineFen(line["price"], quantityOf(line));
-    transFen_ = freightFen(goodsFen_);
-    if (sumPriceLable_) sumPriceLable_->setText(yuanOneDecimal(goodsFen_ + transFen_));
-    if (auto freight = freightCell_.lock()) freight->setTransPrice(yuanOneDecimal(transFen_));
+    // A line that is no amount to pay makes the sum none: said, and no order
+    // is submitted over it.
+    std::optional<Fen> goods = Fen{0};
+    for (const Value& line : dataArray_.arrayValue()) goods = addFen(goods, lineFen(line["price"], quantityOf(line)));
+    goodsFen_ = goods;
+    transFen_ = goods ? std::optional<Fen>(freightFen(*goods)) : std::nullopt;
+    if (sumPriceLable_) sumPriceLable_->setText(moneyFigureText(addFen(goodsFen_, transFen_), oneDecimalYuan));
+    if (auto freight = freightCell_.lock()) freight->setTransPrice(moneyFigureText(transFen_, oneDecimalYuan));
     updateSubmitButton();
 }
 
@@ -188,7 +190,7 @@ Value QVKSubmitOrderViewController::orderObject() const {
 void QVKSubmitOrderViewController::sureOrder() {
     // A quantity or an invoice title still being typed counts as typed.
     view()->endEditing(true);
-    if (sending_ || accepted_.isDict() || unclear_ || !hasLines()) return;
+    if (sending_ || accepted_.isDict() || unclear_ || !hasLines() || !goodsFen_) return;
     if (!addressDic_.isDict()) {
         showTitleAlert("请选择收货地址");
         return;
@@ -203,7 +205,8 @@ void QVKSubmitOrderViewController::postOrder() {
     sending_ = true;
     updateSubmitButton();
     Value order = orderObject();
-    sent_ = SentOrder{{}, goodsFen_ + transFen_, pf::clockNow()};
+    // Sent only over a total that reads (sureOrder).
+    sent_ = SentOrder{{}, addFen(goodsFen_, transFen_).value_or(0), pf::clockNow()};
     if (dataArray_.isArray())
         for (const Value& line : dataArray_.arrayValue())
             sent_.lines.emplace_back(line["goodsName"].isString() ? line["goodsName"].str() : std::string(),
@@ -278,7 +281,7 @@ void QVKSubmitOrderViewController::buttonClick(QVKSubmitOrderTableViewCell1& cel
     }
     std::int32_t num = cell.num();
     cell.numText()->setText(std::to_string(num));
-    std::string amount = yuanOneDecimal(lineFen(cell.priceValue(), num));
+    std::string amount = moneyFigureText(lineFen(cell.priceValue(), num), oneDecimalYuan);
     cell.priceLable()->setText(amount);
     cell.layoutAmount();
     buyAmount1_ = num;
@@ -457,7 +460,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSubmitOrderViewController::tableViewCell
         cell->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
         return cell;
     }
-    auto freight = QVKSubmmitOrderTableViewCell2::initWithTransPrice(yuanOneDecimal(transFen_));
+    auto freight = QVKSubmmitOrderTableViewCell2::initWithTransPrice(moneyFigureText(transFen_, oneDecimalYuan));
     freight->setSelectionStyle(pf::UITableViewCellSelectionStyle::None);
     freightCell_ = freight;
     return freight;

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/AllMethodDelegate.h"
@@ -119,7 +120,8 @@ private:
     std::string userId1_, medicineId1_;
     pf::Value receipt_;
     bool isOpen_ = false;
-    Fen goodsFen_ = 0, transFen_ = 0;
+    // The goods total and its freight; none where a line is no amount to pay.
+    std::optional<Fen> goodsFen_ = 0, transFen_ = 0;
     bool sending_ = false;
     // The order the server accepted ({orderNo, orderId}); null before.
     pf::Value accepted_;

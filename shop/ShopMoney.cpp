@@ -1,8 +1,5 @@
 #include "shop/ShopMoney.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UILabel.h"
@@ -31,17 +28,12 @@ std::optional<Fen> checkedLinesFen(const pf::Value& lines) {
     return total;
 }
 
-Fen lineFen(const pf::Value& price, std::int64_t quantity) { return fenOrZero(price) * quantity; }
+std::optional<Fen> lineFen(const pf::Value& price, std::int64_t quantity) {
+    std::optional<Fen> fen = timesFen(payableFen(price), quantity);
+    return moneyButtonLive(fen) ? fen : std::nullopt;
+}
 
 Fen freightFen(Fen goods) { return goods < kFreeShippingFen ? kFreightFen : 0; }
-
-std::string yuanOneDecimal(Fen fen) {
-    Fen tenths = (std::llabs(fen) + 5) / 10;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%lld.%lld", fen < 0 && tenths ? "-" : "", static_cast<long long>(tenths / 10),
-                  static_cast<long long>(tenths % 10));
-    return buf;
-}
 
 pf::CGSize sizeWithString(const std::string& text, double fontSize, double maxX, double maxY) {
     pf::CGFloat w = maxX > 0 ? maxX : pf::TextMetrics::kUnlimited;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/ListAnswer.h"
@@ -29,11 +30,11 @@ extern const RowShape kCartLineShape;
 // money reads in (core/MoneyText.h).
 std::optional<Fen> checkedLinesFen(const pf::Value& lines);
 
-// Unit price times quantity.
-Fen lineFen(const pf::Value& price, std::int64_t quantity);
+// Unit price times quantity; nullopt where that is no amount to pay (a
+// price that does not read or is below zero, a quantity below zero, a
+// product out of range).
+std::optional<Fen> lineFen(const pf::Value& price, std::int64_t quantity);
 Fen freightFen(Fen goods);
-// "%.1f" of the amount, the half fen-ten rounded up: 10790 → "107.9".
-std::string yuanOneDecimal(Fen fen);
 
 // The bounding size of the text in the system font of that size within the
 // width and height (0 for no limit), laid out by line fragments.

@@ -33,6 +33,17 @@ constexpr RowField kSavedArticleRow[] = {
     {"title", Kind::Text},
     {"add_date", Kind::Text},
 };
+constexpr RowField kAccountRecordRow[] = {
+    {"id", Kind::TextOrNumber, true},
+    {"trans_note", Kind::Text},
+    {"trans_date", Kind::Text},
+    {"trans_amount", Kind::TextOrNumber},
+};
+constexpr RowField kCouponRow[] = {
+    {"id", Kind::TextOrNumber, true},
+    {"balance", Kind::TextOrNumber},
+    {"end_date", Kind::Text},
+};
 
 }  // namespace
 
@@ -40,5 +51,7 @@ const RowShape kFamilyRowShape = kFamilyRow;
 const RowShape kMessageRowShape = kMessageRow;
 const RowShape kFollowedDoctorRowShape = kFollowedDoctorRow;
 const RowShape kSavedArticleRowShape = kSavedArticleRow;
+const RowShape kAccountRecordRowShape = kAccountRecordRow;
+const RowShape kCouponRowShape = kCouponRow;
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 // The rows of the user centre's lists as their screens read them
 // (core/ListAnswer.h): the family members, the message centre's messages,
-// the followed doctors and the saved articles. A list whose rows are not of
+// the followed doctors, the saved articles and the account's records. A list whose rows are not of
 // its shape is unreadable as a whole and says so in its place.
 #pragma once
 
@@ -16,5 +16,8 @@ extern const RowShape kMessageRowShape;
 extern const RowShape kFollowedDoctorRowShape;
 // Saved articles: data.pageData.
 extern const RowShape kSavedArticleRowShape;
+// The account's Qel币 and points records, and its coupons: data.pageData.
+extern const RowShape kAccountRecordRowShape;
+extern const RowShape kCouponRowShape;
 
 }  // namespace qv

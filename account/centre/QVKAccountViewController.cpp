@@ -1,5 +1,6 @@
 #include "account/centre/QVKAccountViewController.h"
 
+#include "account/centre/CentreLists.h"
 #include "account/centre/QVKAccountTableViewCell.h"
 #include "account/centre/QVKUseRulesViewController.h"
 #include "core/AllMethod.h"
@@ -95,6 +96,14 @@ void QVKAccountViewController::createPanel(Kind& kind, pf::CGFloat x) {
     kind.table->setDataSource(self<QVKAccountViewController>());
     kind.table->setDelegate(self<QVKAccountViewController>());
     kind.panel->addSubview(kind.table);
+    kind.unreadableNote =
+        listUnreadableNote(kind.table->frame(), pf::action(*this, "reloadKind", [this, k = &kind](const auto&) {
+                               // Read again from the first page.
+                               k->pageNum = 1;
+                               k->logo = kMoreMayFollow;
+                               requestPage(*k, 1, k->firstTag);
+                           }));
+    kind.panel->addSubview(kind.unreadableNote);
 
     requestPage(kind, 1, kind.firstTag);
 }
@@ -128,25 +137,35 @@ void QVKAccountViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
     }
     if (!kind) return;
     Value answer = pf::parseJSON(data);
-    bool ok = successIsTrue(answer) && answer["data"]["pageData"].isArray();
+    bool ok = successIsTrue(answer);
     // A page that did not come is said once (the three kinds load together);
     // what the kind listed stays.
     if (!ok) AllMethod::showAltMsg(Value("查询失败"));
+    // A page whose records are of the wrong type is none of them: the list
+    // says it cannot be read in its place.
+    std::optional<Value> rows =
+        ok ? readPageRows(answer, kind == &kinds_[2] ? kCouponRowShape : kAccountRecordRowShape) : std::nullopt;
+    if (ok) {
+        kind->unreadableNote->setHidden(rows.has_value());
+        if (!rows) {
+            kind->records = Value::array();
+            kind->table->reloadData();
+        }
+    }
     if (!more) {
-        if (!ok) return;
-        kind->records = answer["data"]["pageData"];
+        if (rows) kind->records = *rows;
         kind->table->reloadData();
         return;
     }
     auto footer = kind->table->refreshFooter();
-    if (!ok) {
+    if (!rows) {
         // Nothing arrived: the counter stays, and the next pull asks for the
         // same page again.
         if (footer && footer->state() == pf::RefreshState::Refreshing) footer->endRefreshing();
         return;
     }
     kind->pageNum = std::max(kind->pageNum, object.intValue());
-    takeMorePage(*kind, answer["data"]["pageData"]);
+    takeMorePage(*kind, *rows);
     if (footer) {
         if (kind->logo == kMoreMayFollow && kind->records.count() > 0) footer->endRefreshing();
         else footer->endRefreshingWithNoMoreData();

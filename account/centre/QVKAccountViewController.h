@@ -64,6 +64,8 @@ private:
         std::shared_ptr<pf::UIView> panel;
         std::shared_ptr<pf::UITableView> table;
         pf::Value records = pf::Value::array();
+        // Said in the table's place when a page's records cannot be read.
+        std::shared_ptr<pf::UILabel> unreadableNote;
         int pageNum = 1;
         int logo = kMoreMayFollow;
     };
@@ -80,8 +82,9 @@ private:
 
     pf::Value dataDict_;
     std::string index_;
-    std::array<Kind, 3> kinds_{
-        {{"Qel币", "L", 1, 4, {}, {}}, {"积分", "J", 2, 5, {}, {}}, {"优惠券", "Y", 3, 6, {}, {}}}};
+    std::array<Kind, 3> kinds_{{{"Qel币", "L", 1, 4, {}, {}, {}, {}},
+                                {"积分", "J", 2, 5, {}, {}, {}, {}},
+                                {"优惠券", "Y", 3, 6, {}, {}, {}, {}}}};
     std::shared_ptr<pf::UIView> chickView_;
     std::shared_ptr<pf::UIButton> accountKindBtn_;
     std::shared_ptr<pf::UILabel> lineLable_;

@@ -1,8 +1,8 @@
 // The cards at all hospitals registered with the product server, its answer
 // stalled and then lost half-way, against the demo servers behind the fault
 // proxy. A stalled registration ends at the request layer's time-out (20 s);
-// the screen then looks at the cards the server holds before it says
-// anything: none there, the change failed ("网络异常") and the next tap sends
+// the screen then looks at the cards the server holds (they come back only
+// in its password login's answer) before it says anything: none there, the change failed ("网络异常") and the next tap sends
 // it. One lost after the server made it is found there and told as made
 // ("绑定成功"), and never sent again for that tap. A second click while it
 // is out does nothing. The server holds each card once. Screenshots go to
@@ -12,7 +12,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, restartApplication, openPage, pageProblems, shots, signInDemoUser, answerAlert,
-  typeInto, atRest, waitUntil,
+  typeInto, atRest, waitUntil, enciphered, deciphered, posts,
 } from './support.mjs';
 
 useBrowser();
@@ -37,6 +37,9 @@ test('绑定 with its answer stalled, then lost, goes once a tap and tells what 
   const cards = '/vudadedUza/rest/zorvApi/user/';
   const seen = (method, route) => proxies.product.seen.filter((l) => l.startsWith(`${method} ${cards}${route}/`)).length;
   const bind = screen.getByRole('button', { name: '绑定', exact: true });
+  const login = 'user/login/13800000000/qelvora1';
+  const signedIn = posts(proxies.product, login);
+  const looks = () => posts(proxies.product, login) - signedIn;
 
   // Stalled: nothing reaches the server; after the layer's time-out the look
   // finds no card there.
@@ -52,7 +55,7 @@ test('绑定 with its answer stalled, then lost, goes once a tap and tells what 
   await page.screenshot({ path: path.join(shots, 'card-registration-stalled.png') });
   await answerAlert(page, '网络异常', '确定');
   assert.equal(seen('POST', 'phoneHosRegister'), 1, 'one registration for two clicks');
-  assert.equal(seen('GET', 'phoneHosCards'), 1, 'one look');
+  assert.equal(looks(), 1, 'one look');
 
   // Lost after the server made it: found there, told as made.
   proxies.product.set({ mode: 'drop', match: 'phoneHosRegister' });
@@ -60,7 +63,7 @@ test('绑定 with its answer stalled, then lost, goes once a tap and tells what 
   await shows('绑定成功');
   await page.screenshot({ path: path.join(shots, 'card-registration-lost.png') });
   assert.equal(seen('POST', 'phoneHosRegister'), 2, 'sent once more, for the new tap');
-  assert.equal(seen('GET', 'phoneHosCards'), 2, 'looked at once more');
+  assert.equal(looks(), 2, 'looked at once more');
   assert.equal(await screen.getByRole('alertdialog').count(), 0, 'no failure said');
   await atRest(page);
 
@@ -69,11 +72,16 @@ test('绑定 with its answer stalled, then lost, goes once a tap and tells what 
   await bind.click();
   await waitUntil('the third registration', async () => seen('POST', 'phoneHosRegister') === 3, 15000);
   await atRest(page);
-  const held = await (await fetch(
-    `http://127.0.0.1:${proxies.product.port}${cards}phoneHosCards/13800000000/qelvora1`)).json();
+  // The server's login answer carries the cards it holds, each once.
+  const answer = await (await fetch(
+    `http://127.0.0.1:${proxies.product.port}/vudadedUza/rest/${enciphered(login)}`, { method: 'POST' })).text();
+  const held = JSON.parse(/^[0-9A-F]+$/.test(answer) ? deciphered(answer) : answer);
   assert.equal(held.success, 'true');
-  assert.equal(held.data.length, 3, 'each card once');
-  assert.equal(new Set(held.data.map((c) => c.hospitalCode + c.patientId)).size, 3);
+  const kept = held.data.patientCardInfo;
+  assert.equal(kept.length, 3, 'each card once');
+  assert.equal(new Set(kept.map((c) => c.hospitalCode + c.patientCard)).size, 3);
+  assert.deepEqual(Object.keys(kept[0]).sort(), ['hospitalCode', 'hospitalId', 'hospitalName', 'idNo', 'insuFlag',
+    'internet', 'patientCard', 'patientId', 'patientName', 'phoneNo']);
 
   assert.deepEqual(await pageProblems(page), []);
   again.app.kill('SIGTERM');

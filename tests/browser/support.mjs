@@ -939,6 +939,10 @@ export function enciphered(text) {
   const c = crypto.createCipheriv('aes-128-cbc', Buffer.from(cipherSettings['cipher.key']), Buffer.from(cipherSettings['cipher.iv']));
   return Buffer.concat([c.update(text, 'utf8'), c.final()]).toString('hex').toUpperCase();
 }
+export function deciphered(hex) {
+  const d = crypto.createDecipheriv('aes-128-cbc', Buffer.from(cipherSettings['cipher.key']), Buffer.from(cipherSettings['cipher.iv']));
+  return Buffer.concat([d.update(Buffer.from(hex, 'hex')), d.final()]).toString('utf8');
+}
 // The requests of a method that the proxy passed whose enciphered path
 // starts as `tail` does: with a fixed IV, the first block of ciphertext
 // stands for the first 16 characters of the path.

@@ -1,7 +1,8 @@
 // Lists and figures that cannot be read, against the demo servers given a
 // copy of the demo world with answers of the wrong type: the family
 // members, the messages, the saved articles and the cart say in the list's
-// place that they cannot be read, and the cart offers no 去结算; the
+// place that they cannot be read, and the cart offers no 去结算; the orders
+// tab's row whose amount is below zero says so and its 去支付 does nothing; the
 // hospital's 挂号记录 offers no 申请退款 for a registration without its
 // registerId, nor beside a fee that cannot be read, which it says so.
 // Screenshots go to <build>/browser/.
@@ -43,6 +44,9 @@ test('lists of the wrong type say they cannot be read, and no money button stand
     },
     'shop/medicines.json': (d) => {
       d.medicines.find((m) => m.id === '1004').price = -1e308;
+    },
+    'consult/demo.json': (d) => {
+      d.medicineOrders['10001'][0].shareAmount = '-46.5';
     },
     'hospital/demo.json': (d) => {
       const [first] = d.registrations;
@@ -100,6 +104,19 @@ test('lists of the wrong type say they cannot be read, and no money button stand
   await atRest(page);
   await shows('购物车');
   await back();
+
+  // 订单: the medicine order to pay whose amount is below zero; its 去支付 does nothing.
+  await screen.getByRole('tab', { name: '订单' }).click();
+  const unpayable = '合计:金额无法读取（含运费￥8.0）';
+  await shows(unpayable);
+  assert.equal(await screen.getByText(/合计:￥-/).count(), 0);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'unreadable-orders-tab.png') });
+  assert.equal(await button('去支付').getAttribute('aria-disabled'), 'true');
+  await button('去支付').click({ force: true });
+  await atRest(page);
+  await shows(unpayable);
+  assert.equal(await screen.getByText('去支付跳转失败', { exact: true }).count(), 0);
 
   // 医院 → 挂号记录: the hospital's registration as it was, one without its
   // registerId and one whose fee cannot be read.

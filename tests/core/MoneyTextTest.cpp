@@ -68,4 +68,12 @@ TEST(MoneyText, AMoneyButtonActsOnlyOnAPayableFigure) {
     }
 }
 
+TEST(MoneyText, OneDecimalRoundsHalfAwayFromZero) {
+    struct Case {
+        Fen fen;
+        const char* shown;
+    } cases[] = {{10790, "107.9"}, {10795, "108.0"}, {0, "0.0"}, {-4, "0.0"}, {-5, "-0.1"}, {-150, "-1.5"}};
+    for (const auto& c : cases) EXPECT_EQ(qv::oneDecimalYuan(c.fen), c.shown) << c.fen;
+}
+
 }  // namespace

@@ -142,6 +142,44 @@ TEST_F(OrderInfoTest, LayoutAndBottomButtonFollowTypeAndStatus) {
     EXPECT_EQ(button(), "(hidden)");
 }
 
+// A cost that is not an amount to pay is said where it stands, and neither
+// 缴费 nor 申请退费 takes a tap over it.
+TEST_F(OrderInfoTest, NoPaymentOrRefundOverACostThatCannotBeRead) {
+    struct Case {
+        const char* type;
+        const char* status;
+        std::int64_t left;
+        Value cost;
+        const char* button;
+    } cases[] = {
+        {"2", "0", 10, Value("-5"), "缴费"},
+        {"2", "0", 10, Value("abc"), "缴费"},
+        {"1", "4", 0, Value(1e308), "继续缴费"},
+        {"3", "1", 10, Value(-1), "申请退费"},
+    };
+    routeSplit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost.description() + " " + c.button);
+        startAfresh();
+        answerRecord(record(c.type, c.status, Value::dict({{"left_times", c.left}, {"service_cost", c.cost}})));
+        auto s = open("AO800001");
+        EXPECT_EQ(button(), c.button);
+        EXPECT_FALSE(footButton()->isEnabled());
+        EXPECT_NE(cellText(s, s->numberOfSectionsInTableView(*s->myTable()) - 2).find("应付金额：金额无法读取"),
+                  std::string::npos);
+        if (s->numberOfSectionsInTableView(*s->myTable()) == 3) {
+            EXPECT_NE(rightText(s, 2).find(qv::kAmountUnreadable), std::string::npos) << rightText(s, 2);
+        }
+        pf::UIEvents::tap(footButton());
+        s->payBtnClicked();
+        settleNetwork();
+        finishAnimations();
+        EXPECT_TRUE(requestsTo(kRest + "orderPay/addPayList/").empty());
+        EXPECT_TRUE(alertMessages().empty());
+        EXPECT_FALSE(paySheet());
+    }
+}
+
 TEST_F(OrderInfoTest, RefundAsksFirstAndGoesUnderTheOlderPath) {
     answerRecord(record("1", "14"));
     auto s = open("AO800001");

@@ -105,6 +105,45 @@ TEST_F(OrderScreenTest, RowsAndBottomBarFollowTypeAndStatus) {
     EXPECT_EQ(rowTexts(clinic, 2).back(), "义诊");
 }
 
+// The bar's figure that cannot be read as an amount to pay (the pay
+// record's cost, the amount paid) says so, and the button over it neither
+// records a split nor asks for a refund.
+TEST_F(OrderScreenTest, NoPaymentOrRefundOverAFigureThatCannotBeRead) {
+    struct Case {
+        const char* orderId;
+        const char* type;
+        const char* status;
+        const char* route;
+        Value data;
+        const char* button;
+        const char* sent;
+    } cases[] = {
+        {"AO800002", "2", "0", "orderPay/advOrderPay/{orderId}/{user}",
+         Value::dict({{"service_cost", "-5"}, {"order_no", "Q2016051202"}, {"coin", "0"}}), "去结算",
+         "orderPay/addPayList/"},
+        {"AO800002", "2", "0", "orderPay/advOrderPay/{orderId}/{user}",
+         Value::dict({{"service_cost", "abc"}, {"order_no", "Q2016051202"}, {"coin", "0"}}), "去结算",
+         "orderPay/addPayList/"},
+        {"AO800001", "1", "1", "order/orderDetail/{orderNo}",
+         Value::dict({{"orderNo", "Q2016050801"}, {"status", 1}, {"typeCode", 1}, {"total_amount", -30}}), "申请退费",
+         "orderPay/returnAdvOrder/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.description());
+        startAfresh();
+        server.route("GET", kRest + c.route, qvtest::ok(c.data));
+        auto s = open(c.orderId, c.type, c.status);
+        settleNetwork();
+        EXPECT_EQ(barText(s, 30002), qv::kAmountUnreadable);
+        EXPECT_EQ(barText(s, 30003), c.button);
+        pf::UIEvents::tap(s->bottomView()->viewWithTag(30003));  // the touch finds no button to take it
+        s->payButtonAction();
+        settleNetwork();
+        EXPECT_TRUE(requestsTo(kRest + c.sent).empty());
+        EXPECT_FALSE(paySheet());
+    }
+}
+
 // A refund asked once, whether its answer came or was lost on the way back
 // (the server filed it all the same): the order is read again and its
 // button is dead for good, so a second tap files nothing.

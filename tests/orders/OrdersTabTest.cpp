@@ -428,4 +428,76 @@ TEST_F(OrdersTabTest, AMedicineRowShowsItsOrdersOwnFreight) {
     EXPECT_TRUE(seen("合计:￥120.00（含运费￥0.0）"));
 }
 
+// A row's 合计 over a figure that is not an amount to pay says so, and the
+// money button beside it (去支付, 申请退款) takes no tap; a readable figure
+// shows as it did and its button acts.
+TEST_F(OrdersTabTest, AMoneyButtonOverAFigureThatCannotBeReadTakesNoTap) {
+    auto advice = [](const char* status, const char* desc, Value cost) {
+        Value o = Value::dict({{"id", "AO9"},
+                               {"order_no", "Q9"},
+                               {"status", status},
+                               {"status_desc", desc},
+                               {"type_code", "2"},
+                               {"name", "李明华"}});
+        if (!cost.isNil()) o.setObject(cost, "service_cost");
+        return o;
+    };
+    auto medicine = [](const char* share) {
+        return Value::dict(
+            {{"id", "MO9"},
+             {"orderNo", "M9"},
+             {"status", "0"},
+             {"disabled", 0},
+             {"shareAmount", share},
+             {"orderDetail", Value::array({Value::dict({{"goodsName", "药"}, {"price", "46.5"}, {"buyAmount", 1}})})}});
+    };
+    struct Case {
+        Value order;
+        std::int64_t status, tag;
+        const char* total;
+        bool live;
+    } cases[] = {
+        {advice("0", "未缴费", Value("-5")), 10001, 30002, "合计:金额无法读取", false},
+        {advice("0", "未缴费", Value()), 10001, 30002, "合计:金额无法读取", false},
+        {advice("0", "未缴费", Value("20")), 10001, 30002, "合计:20.00", true},
+        {advice("0", "未缴费", Value(0)), 10001, 30002, "合计:0", true},
+        {advice("1", "已付款", Value(-0.01)), 10002, 30003, "合计:金额无法读取", false},
+        {advice("1", "已付款", Value("30")), 10002, 30003, "合计:30.00", true},
+        {medicine("-46.5"), 0, 60002, "合计:金额无法读取（含运费￥8.0）", false},
+        {medicine("46.5"), 0, 60002, "合计:￥46.50（含运费￥8.0）", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order.description());
+        startAfresh();
+        const bool consult = c.tag < 60000;
+        const peers::Answer page = qvtest::ok(Value::dict({{"pageData", Value::array({c.order})}}));
+        server.route(
+            "GET", kRest + (consult ? "order/orderList/{user}" : "medicineOrder/orderList/{user}/{page}/{size}"), page);
+        auto tab = openTab();
+        if (consult) {
+            toConsultations(tab);
+            if (c.status != 10001) {
+                tab->topButtonAction(c.status);
+                awaitRequests(kRest + "order/orderList/", 2);
+            }
+        }
+        settleNetwork();
+        finishAnimations();
+        EXPECT_TRUE(seen(c.total));
+        std::shared_ptr<pf::UIButton> button;
+        for (const auto& cell : tab->orderTable()->visibleCells())
+            if (auto b = std::dynamic_pointer_cast<pf::UIButton>(cell->viewWithTag(c.tag))) button = b;
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->isEnabled(), c.live);
+        const std::size_t details = requestsTo(kRest + "medicineOrder/orderDetail/").size();
+        // Neither a tap nor the action itself does anything over it.
+        ASSERT_TRUE(pf::UIEvents::tap(button));
+        if (!c.live) tab->orderAction(button);
+        settleNetwork();
+        finishAnimations();
+        EXPECT_EQ(top()->isKindOfClass("QVKAdviceOrderViewController"), consult && c.live);
+        EXPECT_EQ(requestsTo(kRest + "medicineOrder/orderDetail/").size(), details + (!consult && c.live));
+    }
+}
+
 }  // namespace

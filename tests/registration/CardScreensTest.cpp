@@ -384,15 +384,29 @@ TEST_F(AllHospitalsTest, FoundCardsAreKeptAndRegisteredUnderTheAccount) {
 
 // The registration with its answer lost half-way, or stalled: each tap sends
 // it once at most, and what the server then holds decides what the person is
-// told. A look that cannot be read leaves it unsure: the next tap looks
-// before it sends. A refusal is told in the server's words.
+// told. The server tells the cards it holds only in its password login's
+// answer, with the card record's members and nothing else. A look that
+// cannot be read leaves it unsure: the next tap looks before it sends. A
+// refusal is told in the server's words.
 TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIsToldOrSentAgain) {
     const std::string registerRoute = "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{telephone}/{password}";
-    const std::string cardsRoute = "/vudadedUza/rest/zorvApi/user/phoneHosCards/{telephone}/{password}";
+    const std::string cardsRoute = "/vudadedUza/rest/user/login/{phone}/{password}";
+    product.route("POST", cardsRoute, [this](const peers::RecordedRequest& r) {
+        if (r.param("password") != "qel vora#1") return peers::Answer::json(Value::dict({{"success", "false"}}));
+        Value held = Value::array();
+        for (const Value& c : demo.registeredCards(r.param("phone")).arrayValue())
+            held.addObject(Value::dict({{"hospitalCode", c["hospitalCode"]}, {"patientCard", c["patientCard"]}}));
+        return peers::Answer::json(Value::dict(
+            {{"success", "true"},
+             {"msg", "登录成功"},
+             {"data", Value::dict({{"id", "20002"}, {"telephone", "13900000000"}, {"patientCardInfo", held}})}}));
+    });
     auto count = [&](const char* method, const char* route) {
         std::size_t n = 0;
         for (const auto& r : product.requests())
-            if (r.method == method && r.path.find(route) != std::string::npos) ++n;
+            if (r.method == method &&
+                (r.decryptedPath.empty() ? r.path : r.decryptedPath).find(route) != std::string::npos)
+                ++n;
         return n;
     };
     struct Owner : qv::QWZPassPatientInfoDelegate {
@@ -420,7 +434,7 @@ TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIs
         auto owner = std::make_shared<Owner>();
         screen->setDelegate(owner);
         product.fail("POST", registerRoute, *c.registration);
-        if (c.look) product.fail("GET", cardsRoute, *c.look);
+        if (c.look) product.fail("POST", cardsRoute, *c.look);
         press(kName, kIdNo);
         ASSERT_TRUE(qvtest::waitFor([&] { return count("POST", "/phoneHosRegister/") == 1; }));
         if (c.registration->kind == peers::Fault::Kind::Stall) {
@@ -428,7 +442,7 @@ TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIs
             pf::RunLoop::main().advance(19);
             pf::RunLoop::main().drain();
             EXPECT_TRUE(spinning());
-            EXPECT_EQ(count("GET", "/phoneHosCards/"), 0u);
+            EXPECT_EQ(count("POST", "/user/login/"), 0u);
             pf::RunLoop::main().advance(1.5);
         }
         ASSERT_TRUE(qvtest::waitFor([&] {
@@ -437,7 +451,7 @@ TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIs
         }));
         finish();
         EXPECT_EQ(count("POST", "/phoneHosRegister/"), c.posts);
-        EXPECT_EQ(count("GET", "/phoneHosCards/"), c.looks);
+        EXPECT_EQ(count("POST", "/user/login/"), c.looks);
         if (std::string(c.told).empty()) {
             EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Success, "绑定成功", from));
             EXPECT_EQ(owner->told, 1);
@@ -460,8 +474,14 @@ TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIs
     settle();
     finish();
     EXPECT_EQ(count("POST", "/phoneHosRegister/"), 0u);
-    EXPECT_EQ(count("GET", "/phoneHosCards/"), 1u);
+    EXPECT_EQ(count("POST", "/user/login/"), 1u);
     EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Success, "绑定成功", from));
+    // The login answer was read for its cards alone: the user and the cards
+    // found stay as they were.
+    EXPECT_EQ(defaults().objectForKey("qwz_id"), "10001");
+    EXPECT_EQ(defaults().objectForKey("qwz_telephone"), "13800000000");
+    EXPECT_EQ(defaults().objectForKey("patientCardInfo").count(), 3u);
+    EXPECT_EQ(defaults().objectForKey("patientCardInfo")[0]["hospitalId"], "H001");
 
     // Refused: the server's own words.
     peers::Answer refused = peers::Answer::text(R"({"success":"false","msg":"账号已停用"})");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "core/MoneyText.h"
 #include "core/RegistrationPayment.h"
 #include "peers/PayNotices.h"
 #include "platform/foundation/Format.h"
@@ -266,6 +267,27 @@ TEST_F(HospitalPaymentsTest, TheBillShowsItsCategoriesAndThePaidItemsTheVisitsAm
     EXPECT_EQ(paid->tableViewNumberOfRowsInSection(paidTable, 1), 1);
     auto row = paid->tableViewCellForRowAtIndexPath(paidTable, pf::NSIndexPath::indexPathForRow(0, 1));
     EXPECT_NE(pf::Inspector::describeView(*row).description().find("金额：150.00"), std::string::npos);
+}
+
+// A bill whose total is no amount to pay says so, and 支付 takes no tap
+// over it; nor before a bill has come.
+TEST_F(HospitalPaymentsTest, NoPaymentOverABillTotalThatCannotBeRead) {
+    for (const char* sum : {"-80.5", "abc", "1e308"}) {
+        SCOPED_TRACE(sum);
+        hospital.setAnswer("20711", std::string("<Response><ResultCode>0</ResultCode><ResultList><GetBillInfo>"
+                                                "<AmtSum>") +
+                                        sum + "</AmtSum></GetBillInfo></ResultList></Response>");
+        auto bill = openDetail(visit("ADM1003"), 0);
+        EXPECT_TRUE(richTextWith(qv::kAmountUnreadable));
+        EXPECT_FALSE(richTextWith(sum));
+        auto pay = pf::Inspector::buttonWithTitle("支付");
+        ASSERT_TRUE(pay);
+        EXPECT_FALSE(pay->isEnabled());
+        pf::UIEvents::tap(pay);
+        bill->payBtnClicked();
+        settle();
+        EXPECT_TRUE(requests("20224").empty());
+    }
 }
 
 TEST_F(HospitalPaymentsTest, UnmaskingCutsPiecesOfTheConfiguredWidths) {
@@ -675,6 +697,47 @@ TEST_F(HospitalPaymentsTest, ThePopUpClosedByItsOwnCancelOpensAgainFromThePayBut
         ASSERT_TRUE(pf::UIEvents::tap(pf::Inspector::buttonWithTitle("取消")));
         finish();
         EXPECT_FALSE(pf::UIViewController_Popup::popupViewController(*screen));
+    }
+}
+
+// Visits whose amount is no amount to pay make no total: both ways of
+// paying say so, and neither charges anything.
+TEST_F(HospitalPaymentsTest, NoCardAccountChargeOverAnAmountThatCannotBeRead) {
+    for (const char* amount : {"-45.50", "abc", "1e308"}) {
+        SCOPED_TRACE(amount);
+        hospital.setAnswer(
+            "20601", std::string("<Response><ResultCode>0</ResultCode><ResultDesc>成功</ResultDesc><ResultList>"
+                                 "<OPAdmInfo><admId>ADM1001</admId><admDate>2026-12-13</admDate>"
+                                 "<departmentName>心内科</departmentName><doctorName>李明华</doctorName>"
+                                 "<needAmt>105.00</needAmt></OPAdmInfo>"
+                                 "<OPAdmInfo><admId>ADM1002</admId><admDate>2026-12-13</admDate>"
+                                 "<departmentName>心内科</departmentName><doctorName>李明华</doctorName><needAmt>") +
+                         amount + "</needAmt></OPAdmInfo></ResultList></Response>");
+        auto screen = std::make_shared<qv::OPAdmInfo>();
+        showInNavigation(screen);
+        settle();
+        ASSERT_EQ(table()->numberOfRowsInSection(0), 2);
+        screen->selAll();
+        screen->payClicked();
+        EXPECT_TRUE(pf::Inspector::viewWithText(qv::kAmountUnreadable));
+        EXPECT_FALSE(pf::Inspector::buttonWithTitle("确认支付")->isEnabled());
+        pf::UIEvents::type(passwordField(), "123456");
+        screen->confirmToPay();
+        settle();
+        screen->cancelToPay();
+
+        screen->payAction();
+        finish();
+        ASSERT_TRUE(pf::UIViewController_Popup::popupViewController(*screen));
+        EXPECT_TRUE(pf::Inspector::viewWithText(qv::kAmountUnreadable));
+        pf::UIEvents::type(passwordField(), "123456");
+        auto ok = pf::Inspector::buttonWithTitle("确认支付");
+        ASSERT_TRUE(ok);
+        EXPECT_FALSE(ok->isUserInteractionEnabled());
+        std::dynamic_pointer_cast<qv::QWZPayViewController>(pf::UIViewController_Popup::popupViewController(*screen))
+            ->payAction();
+        settle();
+        EXPECT_TRUE(requests("20604").empty());
     }
 }
 

@@ -33,13 +33,14 @@ TEST_F(OrderDetailCellsTest, TotalsApplyTheFreightRule) {
     struct Case {
         Value total;
         std::vector<std::string> price, paid;
-    } cases[] = {{Value("99.9"), {"商品总额", "运费", "¥99.9", "¥8.0"}, {"¥ 107.9", "实付款:"}},
-                 {Value(100), {"商品总额", "运费", "¥100", "¥0.0"}, {"¥ 100.0", "实付款:"}},
-                 {Value("250"), {"商品总额", "运费", "¥250", "¥0.0"}, {"¥ 250.0", "实付款:"}},
-                 {Value(), {"商品总额", "运费", "¥", "¥8.0"}, {"¥ 8.0", "实付款:"}},
-                 // A total that does not read is no amount paid.
-                 {Value("abc"), {"商品总额", "运费", "¥abc", "¥8.0"}, {qv::kAmountUnreadable, "实付款:"}},
-                 {Value("-20"), {"商品总额", "运费", "¥-20", "¥8.0"}, {qv::kAmountUnreadable, "实付款:"}}};
+    } cases[] = {
+        {Value("99.9"), {"商品总额", "运费", "¥99.9", "¥8.0"}, {"¥ 107.9", "实付款:"}},
+        {Value(100), {"商品总额", "运费", "¥100", "¥0.0"}, {"¥ 100.0", "实付款:"}},
+        {Value("250"), {"商品总额", "运费", "¥250", "¥0.0"}, {"¥ 250.0", "实付款:"}},
+        {Value(), {"商品总额", "运费", "¥", "¥8.0"}, {"¥ 8.0", "实付款:"}},
+        // A total that does not read is said, and is no amount paid.
+        {Value("abc"), {"商品总额", "运费", qv::kAmountUnreadable, "¥8.0"}, {qv::kAmountUnreadable, "实付款:"}},
+        {Value("-20"), {"商品总额", "运费", qv::kAmountUnreadable, "¥8.0"}, {qv::kAmountUnreadable, "实付款:"}}};
     for (const auto& c : cases) {
         qv::QVKPriceCell price;
         price.init(c.total);

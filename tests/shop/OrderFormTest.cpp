@@ -129,6 +129,29 @@ TEST_F(OrderFormTest, TotalsAndFreightAreExactAtFirstDisplay) {
     }
 }
 
+// A line that is no amount to pay leaves no total to pay: the form says so
+// and submits nothing over it.
+TEST_F(OrderFormTest, NoOrderIsSubmittedOverATotalThatCannotBeRead) {
+    const Value cases[] = {
+        Value::array({cartLine("C1", 1, "-33.3", 3)}),
+        Value::array({cartLine("C1", 1, "abc", 1), cartLine("C2", 2, "39.9", 1)}),
+        Value::array({cartLine("C1", 1, "9999999999", 2)}),
+        Value::array({cartLine("C1", 1, "5", -2)}),
+    };
+    for (const auto& lines : cases) {
+        SCOPED_TRACE(lines.description());
+        openCart(lines);
+        EXPECT_EQ(totalShown(), qv::kAmountUnreadable);
+        EXPECT_EQ(freightShown(), qv::kAmountUnreadable);
+        EXPECT_FALSE(submitButton()->isEnabled());
+        chooseAddress();
+        form->sureOrder();
+        settleNetwork();
+        EXPECT_TRUE(requestsTo(kSaveOrder).empty());
+        startAfresh();
+    }
+}
+
 TEST_F(OrderFormTest, QuantityChangesMoveTotalsAndKeepQuantitiesBetween1And99) {
     openCart(Value::array({cartLine("C1", 7, "40.0", 2)}));
     EXPECT_EQ(totalShown(), "88.0");

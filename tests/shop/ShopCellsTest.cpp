@@ -148,7 +148,8 @@ TEST_F(ShopCellsTest, OrderLineAmountsEndAtTheRightEdgeWithTheSignBeforeThem) {
         {"from the detail",
          Value::dict({{"medicineId", 1004}, {"price", "12.5"}, {"buyAmount", 5}, {"images", Value::array()}}), "1",
          "12.5"},
-        {"no price", Value::dict({{"goodsName", "维生素C片"}, {"buyAmount", 2}}), "2", "0.0"},
+        // A line whose price cannot be read has no amount.
+        {"no price", Value::dict({{"goodsName", "维生素C片"}, {"buyAmount", 2}}), "2", qv::kAmountUnreadable},
         {"long amount", Value::dict({{"goodsName", "人参"}, {"price", "9999.9"}, {"buyAmount", 99}}), "99", "989990.1"},
     };
     for (const auto& c : cases) {

@@ -69,20 +69,20 @@ TEST_F(FailedListsTest, EachListSaysItsLoadFailedAndKeepsItsRows) {
         const char* listed;  // a text shown once the first load came
         std::function<void(VC&)> again;
         const char* says;
-        bool readsRows;  // through core/ListAnswer.h
     };
+    // Each reads its rows through core/ListAnswer.h.
     const List lists[] = {
         {"family", kFamily, [] { return std::make_shared<qv::QVKEditQuickAskViewController>(); }, "李芳",
-         [](VC& v) { static_cast<qv::QVKEditQuickAskViewController&>(v).searchContactPerson(); }, "查询失败", true},
+         [](VC& v) { static_cast<qv::QVKEditQuickAskViewController&>(v).searchContactPerson(); }, "查询失败"},
         {"messages", kMessages, [] { return std::make_shared<qv::QVKTotalMessageViewController>(); }, "通知3",
-         [](VC& v) { static_cast<qv::QVKTotalMessageViewController&>(v).refreshMessages(); }, "获取消息失败", true},
+         [](VC& v) { static_cast<qv::QVKTotalMessageViewController&>(v).refreshMessages(); }, "获取消息失败"},
         {"balances", kBalances,
          [] {
              auto screen = std::make_shared<qv::QVKAccountViewController>();
              screen->setIndex("1");
              return screen;
          },
-         "咨询支出", [](VC& v) { static_cast<qv::QVKAccountViewController&>(v).loadMoreLBData(); }, "查询失败", false},
+         "咨询支出", [](VC& v) { static_cast<qv::QVKAccountViewController&>(v).loadMoreLBData(); }, "查询失败"},
     };
     for (const List& list : lists) {
         for (Failure failure : qvtest::kFailures) {
@@ -102,7 +102,7 @@ TEST_F(FailedListsTest, EachListSaysItsLoadFailedAndKeepsItsRows) {
             awaitFailure(
                 failure, [this] { return server.requests().size(); }, asked + 1);
 
-            if (list.readsRows && failure == Failure::WrongTypes) {
+            if (failure == Failure::WrongTypes) {
                 EXPECT_TRUE(seen(qv::kListUnreadable));
                 EXPECT_FALSE(seen(list.listed));
                 EXPECT_EQ(qvtest::saidSince(mark), std::vector<std::string>{});
@@ -129,9 +129,11 @@ TEST_F(FailedListsTest, RowsOfTheWrongTypeSayTheListCannotBeRead) {
         std::function<Value(const Value& rows)> answered;
         Value good;
         const char* listed;
+        const char* kept = "";  // rows that stand above the list (the balance)
     };
     const Value member = Value::dict({{"id", 2}, {"name", "李芳"}, {"gender_code", "2"}, {"age", 33}});
     const Value message = Value::dict({{"id", 3}, {"code_id", "G"}, {"title", "通知3"}, {"status", 1}});
+    const Value record = Value::dict({{"id", "L1"}, {"trans_note", "咨询支出"}, {"trans_amount", -5}});
     const List lists[] = {
         {"family", kFamily, [] { return std::make_shared<qv::QVKEditQuickAskViewController>(); },
          [](const Value& rows) { return rows; }, Value::array({member, member}), "李芳"},
@@ -140,12 +142,27 @@ TEST_F(FailedListsTest, RowsOfTheWrongTypeSayTheListCannotBeRead) {
              return Value::dict({{"totals", 3}, {"pageSize", 1}, {"pageData", rows}});
          },
          Value::array({message}), "通知3"},
+        {"balances", kBalances,
+         [] {
+             auto screen = std::make_shared<qv::QVKAccountViewController>();
+             screen->setIndex("1");
+             return screen;
+         },
+         [](const Value& rows) {
+             return Value::dict({{"pageData", rows}});
+         },
+         Value::array({record}), "咨询支出", "1,"},
     };
     const Value wrong[] = {
         Value::array({Value(1), Value("x")}),
         Value::array({Value::dict({{"name", "无编号"}, {"title", "无编号"}})}),
-        Value::array({Value::dict({{"id", 1}, {"name", 1e308}, {"title", 1e308}})}),
-        Value::array({Value::dict({{"id", 1}, {"age", Value::array({35})}, {"content", Value::dict({{"a", 1}})}})}),
+        Value::array(
+            {Value::dict({{"id", 1}, {"name", 1e308}, {"title", 1e308}, {"trans_note", 1e308}, {"end_date", 1e308}})}),
+        Value::array({Value::dict({{"id", 1},
+                                   {"age", Value::array({35})},
+                                   {"content", Value::dict({{"a", 1}})},
+                                   {"trans_amount", Value::dict({{"a", 1}})},
+                                   {"balance", Value::array({5})}})}),
     };
     for (const List& list : lists) {
         for (const Value& rows : wrong) {
@@ -154,7 +171,9 @@ TEST_F(FailedListsTest, RowsOfTheWrongTypeSayTheListCannotBeRead) {
             server.route("GET", list.route, ok(list.answered(rows)));
             push(list.make());
             until([&] { return seen(qv::kListUnreadable); }, "the note");
-            EXPECT_EQ(listShown().find_first_not_of("0,"), std::string::npos) << listShown();
+            const std::string shown = listShown();
+            EXPECT_EQ(shown.rfind(list.kept, 0), 0u) << shown;
+            EXPECT_EQ(shown.find_first_not_of("0,", std::string(list.kept).size()), std::string::npos) << shown;
             EXPECT_FALSE(seen("删除"));
             EXPECT_TRUE(alertMessages().empty());
 

@@ -188,7 +188,7 @@ test('the video form takes another day and a later time from its pickers', async
 
     const day = screen.getByText(/^\d{4}-\d\d-\d\d$/).first();
     const start = screen.getByText(/^\d\d:\d\d$/).first();
-    const before = { day: await day.innerText(), start: await start.innerText() };
+    const before = { start: await start.innerText() };
     const phone = await screen.boundingBox();
     // Turns the picker's wheel (counted from the left) down by steps, its
     // "▼" in reach on the screen, and closes the picker with "完成";
@@ -200,6 +200,7 @@ test('the video form takes another day and a later time from its pickers', async
       const box = await down.boundingBox();
       assert.ok(box.y + box.height <= phone.y + phone.height + 0.5, `"▼" within the screen: ${JSON.stringify(box)}`);
       const wheels = screen.getByText(/^\d+[年月日时分]$/);
+      const from = (await wheels.allInnerTexts()).map((t) => t.slice(0, -1));
       for (let i = 0; i < steps; i++) {
         const was = await wheels.nth(wheel).innerText();
         await down.click();
@@ -209,14 +210,18 @@ test('the video form takes another day and a later time from its pickers', async
       const shown = await wheels.allInnerTexts();
       await screen.getByRole('button', { name: '完成', exact: true }).click();
       await screen.getByText('▼', { exact: true }).first().waitFor({ state: 'hidden' });
-      return shown.map((t) => t.slice(0, -1));
+      return { from, shown: shown.map((t) => t.slice(0, -1)) };
     };
-    const [year, month, date] = await turn(day, 2, 1);
+    // The picker starts from today, while the form's day is an hour from
+    // now (tomorrow in the day's last hour): the day taken is the one after
+    // the picker's own.
+    const days = await turn(day, 2, 1);
+    const [year, month, date] = days.shown;
     await waitUntil('another day', async () => (await day.innerText()) === `${year}-${month}-${date}`, 5000);
-    assert.ok((await day.innerText()) > before.day, `${await day.innerText()} after ${before.day}`);
+    assert.ok((await day.innerText()) > days.from.join('-'), `${await day.innerText()} after ${days.from.join('-')}`);
     // The picker keeps its own time: turned three hours on, it is later
     // than the start the form chose (an hour from now).
-    const [hh, mm] = await turn(start, 0, 3);
+    const [hh, mm] = (await turn(start, 0, 3)).shown;
     await waitUntil('a later start', async () => (await start.innerText()) === `${hh}:${mm}`, 5000);
     assert.notEqual(await start.innerText(), before.start);
     await page.screenshot({ path: path.join(shots, 'consult-video-form.png') });

@@ -274,11 +274,15 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
     // The thumbnail is the fetched picture, decoded from its JPEG bytes.
     until([&] { return thumbnails()[0]->image() && thumbnails()[0]->image()->hasPicture(); }, "the thumbnail");
 
-    // Two deletions answered in reverse order take away the right two.
-    std::promise<void> secondAnswered;
+    // Two deletions answered in reverse order take away the right two. No
+    // answer leaves before the screen has been looked at: a tap runs what
+    // the main loop has, so an answer already in would be taken in the tap.
+    std::promise<void> lookedAt, secondAnswered;
+    auto looked = lookedAt.get_future().share();
     auto released = secondAnswered.get_future().share();
     Value first = demo.attachments(id)[0], second = demo.attachments(id)[2];
-    server.route("POST", kRest + "attachment/deleteFile", [&, released](const RecordedRequest& r) {
+    server.route("POST", kRest + "attachment/deleteFile", [&, looked, released](const RecordedRequest& r) {
+        looked.wait_for(std::chrono::seconds(5));
         if (queryItem(r, "id") == first["id"].str()) released.wait_for(std::chrono::seconds(5));
         Answer a = ok(Value());
         if (queryItem(r, "id") == second["id"].str()) secondAnswered.set_value();
@@ -288,6 +292,7 @@ TEST_F(PictureAdviceTest, PicturesGoUpUnderOneBusinessIdAndComeOffWhenTheServerA
     ASSERT_TRUE(pf::UIEvents::tap(deleteBadge(thumbnails()[0])));
     ASSERT_TRUE(pf::UIEvents::tap(deleteBadge(thumbnails()[2])));
     EXPECT_EQ(thumbnails().size(), 3u) << "nothing goes before the answer";
+    lookedAt.set_value();
     until([&] { return thumbnails().size() == 1; }, "both deletions");
     // The one left is the second picture (the darker red).
     until([&] { return thumbnails()[0]->image() && thumbnails()[0]->image()->hasPicture(); }, "its thumbnail");

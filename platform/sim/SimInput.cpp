@@ -424,7 +424,7 @@ bool SimInput::apply(const Value& event) {
                 Standing::pointerClicked(at);
                 return false;
             }
-            if (!Standing::streamAllows(at, *alert, index)) {
+            if (!Standing::streamAllows(at, *alert, index, alert->numberOfButtons())) {
                 logLine(
                     "simulator: a click at the spot of the clicks before it, on an alert's button that came "
                     "there meanwhile, does nothing");

@@ -53,8 +53,16 @@ struct Target {
     Texts texts;
 
     bool isSameAs(const Target& other) const {
-        auto within = [](const Texts& a, const Texts& b) {
-            return std::includes(b.begin(), b.end(), a.begin(), a.end());
+        // A text is the other's, or the other's with lines more (a note
+        // shown in the same label): 1号 is not 11号, ¥5 is not ¥50.
+        auto extends = [](const std::string& more, const std::string& less) {
+            return more == less ||
+                   (more.size() > less.size() && more.compare(0, less.size(), less) == 0 && more[less.size()] == '\n');
+        };
+        auto within = [&](const Texts& a, const Texts& b) {
+            return std::all_of(a.begin(), a.end(), [&](const std::string& t) {
+                return std::any_of(b.begin(), b.end(), [&](const std::string& u) { return extends(u, t); });
+            });
         };
         return where == other.where && (within(texts, other.texts) || within(other.texts, texts));
     }
@@ -373,10 +381,10 @@ bool Standing::streamAllows(CGPoint point, const UIView& target) {
     return streamAllowsTarget(point, targetOf(target), guardedFromStreams(target));
 }
 
-bool Standing::streamAllows(CGPoint point, const UIView& alert, std::int64_t button) {
+bool Standing::streamAllows(CGPoint point, const UIView& alert, std::int64_t button, std::int64_t buttons) {
     Target target = targetOf(alert);
     target.where += "#" + std::to_string(button);
-    return streamAllowsTarget(point, std::move(target), true);
+    return streamAllowsTarget(point, std::move(target), buttons > 1);
 }
 
 void Standing::drawingMade(std::uint64_t version) {

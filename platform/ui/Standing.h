@@ -24,7 +24,8 @@
 // A stream of clicks: clicks less than kStreamPause apart, each within
 // kStreamSpot points of some click of the stream (a hand that keeps
 // clicking while it drifts). Its clicks press a pop-up's button (an
-// alert's, a sheet's, a box marked modal, another application's page) or a
+// alert's of more than one button, a sheet's, a box marked modal, another
+// application's page: a choice; an alert's one button is none) or a
 // list's row only if it is what the stream acted on (the same view in the
 // same row; rows compared whole: the same texts, or one showing a note
 // more or less). A text field or text view takes the stream's clicks: a
@@ -126,8 +127,10 @@ public:
     // all the same.
     static void pointerClicked(CGPoint point);
     // A press of the pointer at a point on an alert's button (the alert's
-    // view, the button's index).
-    static bool streamAllows(CGPoint point, const UIView& alert, std::int64_t button);
+    // view, the button's index, how many buttons it has). An alert of one
+    // button offers no choice: whatever its button does comes when the
+    // person closes it anyway, so the stream's clicks take it.
+    static bool streamAllows(CGPoint point, const UIView& alert, std::int64_t button, std::int64_t buttons);
 
     // The simulator's drawings: the one numbered `version` shows the
     // screen as it is now (made now, or found unchanged).

@@ -145,6 +145,9 @@ test('a text set with CR LF or LF keeps its places: a key at the end, Backspace 
       [note, ['Control+End', 'Home', 'Backspace'], '第一行第二行X'],
       [line, ['End', 'X'], '甲 乙X'],
     ]) {
+      // Clicked once the screen stands, as a person who reads it first:
+      // what this walk tries is the keys.
+      await atRest(page);
       await rawClick(page, box);
       await edited(box);
       for (const key of keys) await page.keyboard.press(key);

@@ -723,7 +723,10 @@ afterEach(async (t) => {
     // A walk that failed while its programs still ran: their threads, in
     // case one of them stood still.
     if (!t.passed && child.exitCode === null && child.signalCode === null) {
-      console.log(`${child.program} still ran as the walk failed; its threads: ${keepStacks(child, name)}`);
+      const file = path.join(shots, 'last', `${name}-${child.program}-${i + 1}.txt`);
+      fs.mkdirSync(path.dirname(file), { recursive: true });
+      fs.writeFileSync(file, child.output);
+      console.log(`${child.program} still ran as the walk failed; its output: ${file}; its threads: ${keepStacks(child, name)}`);
       continue;
     }
     if (child.killed || (child.exitCode === null && child.signalCode === null)) continue;

@@ -695,6 +695,38 @@ TEST_F(SimServerTest, AnAlertButtonIsChosenAndTheAlertFadesOutAndGoes) {
     EXPECT_THAT(now->body, Not(HasSubstr("aria-busy")));
 }
 
+// A click at the spot of the one before, less than a pause after it, on an
+// alert that came there meanwhile: a choice (取消 or 确定) takes none of the
+// stream's clicks, an alert of one button offers none and takes it.
+TEST_F(SimServerTest, AStreamsClickClosesAnAlertOfOneButtonButMakesNoChoice) {
+    auto press = [&](std::int64_t index) {
+        act(Value::dict({{"type", "alertButton"}, {"index", index}, {"x", 60}, {"y", 100}}));
+    };
+    for (bool choice : {false, true}) {
+        SCOPED_TRACE(choice ? "a choice" : "one button");
+        auto first = std::make_shared<UIAlertView>("提示", "已提交", screen, "知道了", std::vector<std::string>{});
+        first->show();
+        RunLoop::main().advance(AlertPopup::kAppearDuration + 0.05);
+        press(0);
+        RunLoop::main().advance(AlertPopup::kAppearDuration);
+        screen->heard.clear();
+        auto next =
+            choice
+                ? std::make_shared<UIAlertView>("提示", "确定退号？", screen, "取消", std::vector<std::string>{"确定"})
+                : std::make_shared<UIAlertView>("提示", "交费成功", screen, "确定", std::vector<std::string>{});
+        next->show();
+        RunLoop::main().advance(AlertPopup::kAppearDuration + 0.05);
+        press(choice ? 1 : 0);
+        if (choice) {
+            EXPECT_TRUE(screen->heard.empty()) << "the stream makes no choice";
+            RunLoop::main().advance(Standing::kStreamPause);
+            press(1);
+        }
+        EXPECT_THAT(screen->heard, ::testing::ElementsAre("alert 确定"));
+        RunLoop::main().advance(AlertPopup::kAppearDuration + Standing::kStreamPause);
+    }
+}
+
 // A click or a key names the screen the page showed as it went down: on a
 // screen that came meanwhile, even without a slide, it reaches nothing, and
 // a finger it put down is taken back. A key acts on its control, never on

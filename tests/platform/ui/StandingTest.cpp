@@ -23,6 +23,8 @@ public:
     std::shared_ptr<UITableView> table;
     // A click on a row opens its note beneath its title, or closes it.
     bool clickShowsNote = false;
+    // The note in the title's own label, lines beneath it.
+    bool noteInTitle = false;
     std::set<std::int64_t> noted;
 
     void viewDidLoad() override {
@@ -38,8 +40,10 @@ public:
     std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& tv, const NSIndexPath& ip) override {
         auto cell = tv.dequeueReusableCellWithIdentifier("order");
         if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "order");
-        cell->textLabel()->setText(orders[static_cast<std::size_t>(ip.row)]);
-        cell->detailTextLabel()->setText(noted.count(ip.row) ? "低盐饮食，按时服药" : "");
+        const std::string& order = orders[static_cast<std::size_t>(ip.row)];
+        const bool note = noted.count(ip.row) > 0;
+        cell->textLabel()->setText(noteInTitle && note ? order + "\n低盐饮食，按时服药" : order);
+        cell->detailTextLabel()->setText(!noteInTitle && note ? "低盐饮食，按时服药" : "");
         return cell;
     }
     void tableViewDidSelectRowAtIndexPath(UITableView& tv, const NSIndexPath& ip) override {
@@ -213,13 +217,17 @@ TEST_F(StandingTest, WhatTheStreamActedOnTakesItsClicksThoughItChanged) {
     sheet->removeFromSuperview();
 
     screen->clickShowsNote = true;
-    pause();
-    for (const char* click : {"opens the note", "closes it"}) {
-        EXPECT_TRUE(UIEvents::tapAt(firstRow)) << click;
-        RunLoop::main().advance(0.5);
+    for (bool inTitle : {false, true}) {
+        screen->noteInTitle = inTitle;
+        screen->opened.clear();
+        pause();
+        for (const char* click : {"opens the note", "closes it"}) {
+            EXPECT_TRUE(UIEvents::tapAt(firstRow)) << click << (inTitle ? ", in the title's label" : "");
+            RunLoop::main().advance(0.5);
+        }
+        EXPECT_THAT(screen->opened, ElementsAre("REG100", "REG100"));
+        EXPECT_TRUE(screen->noted.empty());
     }
-    EXPECT_THAT(screen->opened, ElementsAre("REG100", "REG100"));
-    EXPECT_TRUE(screen->noted.empty());
 }
 
 // Another tab's screen comes at once with nothing moving: a wheel or a drag

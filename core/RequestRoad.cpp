@@ -9,7 +9,7 @@ namespace qv {
 
 namespace {
 // The path of an address: after the scheme and host, up to the query.
-std::string_view pathOf(std::string_view url) {
+std::string_view roadPathOf(std::string_view url) {
     auto scheme = url.find("://");
     if (scheme == std::string_view::npos) return {};
     auto slash = url.find('/', scheme + 3);
@@ -20,7 +20,7 @@ std::string_view pathOf(std::string_view url) {
 }  // namespace
 
 bool onTheRoad(std::string_view url) {
-    const std::string_view path = pathOf(url);
+    const std::string_view path = roadPathOf(url);
     static constexpr std::array<std::string_view, 3> kMounts{"/vudadedUza/rest/", "/csm/zorvApi/", "/duveded/zorvApi/"};
     for (std::string_view m : kMounts)
         if (path.find(m) != std::string_view::npos) return true;

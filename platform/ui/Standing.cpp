@@ -365,6 +365,21 @@ bool Standing::hasStood(const UIView& view) {
     return true;
 }
 
+std::string Standing::notStood(const UIView& view) {
+    for (const UIView* v = &view; v; v = v->superviewPointer()) {
+        Placement p = ownPlacement(*v);
+        if (placementHasStood(p)) continue;
+        const double placedAt = p.standsAt - p.length;
+        std::ostringstream out;
+        out << v->identifier() << " (" << v->className() << ") came " << std::lround((clockNow() - placedAt) * 1000)
+            << " ms ago and stands after " << std::lround(p.length * 1000) << " ms";
+        if (const auto& click = state().pageClick; click && !p.kept)
+            out << "; the page had shown it " << std::lround(shownOnPage(*click, placedAt) * 1000) << " ms";
+        return out.str();
+    }
+    return {};
+}
+
 double Standing::restLength(const UIView& view) {
     // Marked a while past its rest: a page that draws it late marks it from
     // then, as a press from that page is judged.

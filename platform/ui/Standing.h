@@ -49,6 +49,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,8 @@ public:
 
     // Whether the view, and every view around it, has stood the rest time.
     static bool hasStood(const UIView& view);
+    // Which of them has not, and how long it was shown: for the log.
+    static std::string notStood(const UIView& view);
     // How long the view's own placement takes to stand, from when it
     // began, while it is recent (0 once it is long past): the simulator's
     // page marks it for as long from when it first draws it.

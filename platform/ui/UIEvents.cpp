@@ -65,7 +65,8 @@ struct Hit {
 // A press acts only on a target that has stood (Standing).
 bool hasStood(const UIView& hit) {
     if (waitsForRest || Standing::hasStood(hit)) return true;
-    logLine("UIEvents: a touch on " + describe(hit) + ", which has not stood yet, does nothing");
+    logLine("UIEvents: a touch on " + describe(hit) +
+            ", which has not stood yet, does nothing: " + Standing::notStood(hit));
     return false;
 }
 

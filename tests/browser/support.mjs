@@ -143,10 +143,16 @@ function watchScreens(checkTexts, checkPictures) {
 
 // Resolves once the element, and every view around it, has stood where it
 // shows: a view that has just come or moved takes no press until then
-// (data-settling), as a person looks before they click.
+// (data-settling), as a person looks before they click. Answers false when
+// the element left the page first (a drawing put another in its place,
+// which is to be looked at anew).
 function untilStood(el) {
   return new Promise((resolve) => {
-    const check = () => (el && el.closest('[data-settling]') ? setTimeout(check, 20) : resolve());
+    const check = () => {
+      if (!el || !el.isConnected) resolve(false);
+      else if (el.closest('[data-settling]')) setTimeout(check, 20);
+      else resolve(true);
+    };
     check();
   });
 }
@@ -180,8 +186,11 @@ function clicksWaitForRest() {
         // still, taking the pointer), then stood there: an element kept in
         // the page from an earlier drawing of its screen, hidden, is judged
         // once it shows again. A forced click names what it clicks as it is.
-        if (!options.force) await original.call(this, { ...options, trial: true });
-        await this.evaluate(untilStood, undefined, within);
+        // The element the locator names now: one a drawing replaces while
+        // it is looked at is found again, as the click will find it.
+        do {
+          if (!options.force) await original.call(this, { ...options, trial: true });
+        } while (!(await this.evaluate(untilStood, undefined, within)));
       }
       return original.call(this, options);
     };
@@ -719,6 +728,14 @@ afterEach(async (t) => {
   const name = t.name.replace(/[^\p{L}\p{N}]+/gu, '-').slice(0, 80);
   await Promise.all(opened.map((page, i) => (page.isClosed() ? null
     : page.screenshot({ path: path.join(shots, 'last', `${name}-${i + 1}.png`) }).catch(() => null))));
+  // A failed walk's pages as the page held them, beside what they looked
+  // like: which views were marked, moving or replaced.
+  if (!t.passed) {
+    await Promise.all(opened.map(async (page, i) => {
+      const html = page.isClosed() ? null : await page.content().catch(() => null);
+      if (html) fs.writeFileSync(path.join(shots, 'last', `${name}-${i + 1}.html`), html);
+    }));
+  }
   for (const [i, child] of started.entries()) {
     // A walk that failed while its programs still ran: their threads, in
     // case one of them stood still.

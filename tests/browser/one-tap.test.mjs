@@ -525,11 +525,13 @@ test('with an alert up, Tab stays in it and Enter presses nothing behind it', as
   await page.waitForTimeout(1000);
   assert.equal(await screen.getByText('清理成功').count(), 0, 'nothing chosen');
   assert.equal(await alert.count(), 1, 'the alert waits for its answer');
-  // Its own button answers it.
+  // Its own button answers it (either: 确定 brings the next alert, that
+  // the cache was cleared).
+  const asked = await alert.getAttribute('data-k');
   await page.keyboard.press('Tab');
   assert.ok(await inAlert());
   await page.keyboard.press('Enter');
-  await alert.waitFor({ state: 'detached' });
+  await screen.locator(`[data-k="${asked}"]`).waitFor({ state: 'detached' });
 
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');

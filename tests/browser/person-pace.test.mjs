@@ -2,10 +2,12 @@
 // page's marks: a deliberate click acts, and a click that does nothing fails
 // the walk as it fails a person. 马上登录 clicked right after the password's
 // key that turns it green signs in; a picker's 上一年 clicked three times 250 ms apart steps
-// three years; a row clicked as soon as 返回's slide has ended opens its
+// three years; a row clicked 250 ms after another that read its list again
+// acts; a row clicked as soon as 返回's slide has ended opens its
 // screen. A hand that keeps clicking while it drifts changes one record
 // alone: 退号 clicked twelve times 0.5 s apart moving 8 points right
-// withdraws the chosen registration, and 取消订单 clicked six times 0.5 s
+// withdraws the chosen registration and not the paid number listed under
+// it, and 取消订单 clicked six times 0.5 s
 // apart from left of the first row's button, 7 points right each, cancels
 // one order. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
@@ -13,7 +15,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, openPasswordSignIn, typeInto, waitUntil,
-  atRest, bindDemoCard, restartApplication, posts, whenStill,
+  atRest, bindDemoCard, restartApplication, posts, whenStill, typePaymentPassword, answerAlert, tapSecondPageTile,
 } from './support.mjs';
 
 useBrowser();
@@ -93,6 +95,43 @@ test('the birth date picker\'s 上一年 clicked three times 250 ms apart steps 
   peers.kill('SIGTERM');
 });
 
+test('a category row clicked 250 ms after another, in the list the first one read again, is chosen', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, shows } = on(page);
+  await signInDemoUser(page);
+  await screen.getByRole('tab', { name: '首页' }).click();
+  await tapSecondPageTile(page, '查疾病');
+  await shows('外科');
+  await shows('冠心病');
+  await atRest(page);
+  // The categories: the cells at the list's left edge, top to bottom; the
+  // chosen one is drawn white.
+  const categories = () => screen.locator('.cell').evaluateAll((cells) => {
+    const placed = cells.map((c) => ({ c, r: c.getBoundingClientRect() }));
+    const left = Math.min(...placed.map(({ r }) => r.x));
+    return placed.filter(({ r }) => r.x < left + 10).sort((a, b) => a.r.y - b.r.y)
+      .map(({ c, r }) => ({ text: c.innerText.trim(), x: r.x + r.width / 2, y: r.y + r.height / 2,
+        chosen: getComputedStyle(c).backgroundColor === 'rgb(255, 255, 255)' }))
+      .filter((row) => row.text);
+  });
+  let rows = await categories();
+  assert.ok(rows.length >= 3, JSON.stringify(rows));
+  // The second category chosen, and the third clicked 250 ms later: that
+  // click lands on the list read again to show the second chosen.
+  await page.mouse.click(rows[1].x, rows[1].y);
+  await page.waitForTimeout(250);
+  await page.mouse.click(rows[2].x, rows[2].y);
+  await waitUntil('the third chosen', async () => (await categories())[2].chosen, 5000).catch(() => {});
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(shots, 'person-pace-two-rows.png') });
+  rows = await categories();
+  assert.deepEqual(rows.map((row) => row.chosen), rows.map((_, i) => i === 2), JSON.stringify(rows));
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
 test('a row clicked as soon as 返回\'s slide has ended opens its screen', async () => {
   const { sim, app, peers } = await startApplication();
   const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
@@ -140,8 +179,17 @@ test('退号 clicked twelve times 0.5 s apart, drifting 8 points a click, withdr
     const started = await startApplication();
     let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
     await bindDemoCard(page);
-    // A screen short enough that the sheet's 退号 stands over the second row.
-    const query = { QELVORA_APP_OPENSCREEN: 'RegisterQuery', QELVORA_SCREEN_HEIGHT: '420' };
+    // The demo's locked number paid: a second registration that can be
+    // withdrawn, 12号, beside REG001.
+    await page.locator('#screen').getByRole('button', { name: '挂号记录', exact: true }).click();
+    await page.locator('#screen').getByText('待付款', { exact: true }).first().waitFor();
+    await page.locator('#screen').getByRole('button', { name: '立即付款', exact: true }).first().click();
+    await page.locator('#screen').getByText('支付宝', { exact: true }).first().waitFor();
+    await typePaymentPassword(page);
+    await page.locator('#screen').getByRole('button', { name: '确认付款', exact: true }).click();
+    await answerAlert(page, '交费成功', '确定');
+    // The sheet's 退号 stands over the third row, 12号.
+    const query = { QELVORA_APP_OPENSCREEN: 'RegisterQuery' };
     let again = await restartApplication(started, query);
     await page.close();
     page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
@@ -152,6 +200,7 @@ test('退号 clicked twelve times 0.5 s apart, drifting 8 points a click, withdr
       return screen.locator('.cell').evaluateAll((cells) => cells.map((c) => c.innerText));
     };
     const before = await registrations();
+    assert.equal(before.filter((text) => text.includes('已挂号')).length, 2, `two to withdraw: ${JSON.stringify(before)}`);
     await screen.locator('.cell').first().click();
     await button('退号').waitFor();
     await atRest(page);
@@ -159,6 +208,7 @@ test('退号 clicked twelve times 0.5 s apart, drifting 8 points a click, withdr
     await clicksFrom(page, centre(await button('退号').boundingBox()), every(500, 12), drift);
     await page.waitForTimeout(2500);
     await page.screenshot({ path: path.join(shots, 'person-pace-withdrawn-once.png') });
+    assert.equal(await button('退号').count(), 0, 'no sheet opened for the row the list put under the clicks');
 
     // The list asked again: the first registration alone is withdrawn.
     again = await restartApplication(again, query);

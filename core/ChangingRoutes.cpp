@@ -36,16 +36,6 @@ const std::vector<std::string>& changingHospitalCodes() {
 
 namespace {
 
-// The path of an address: after the scheme and host, up to the query.
-std::string_view pathOf(std::string_view url) {
-    auto scheme = url.find("://");
-    if (scheme != std::string_view::npos) {
-        auto slash = url.find('/', scheme + 3);
-        url = slash == std::string_view::npos ? std::string_view() : url.substr(slash);
-    }
-    return url.substr(0, url.find_first_of("?#"));
-}
-
 // Whether a route pattern ("{name}" one segment) takes this path.
 bool routeTakesPath(std::string_view route, std::string_view path) {
     auto want = pf::componentsSeparatedByString(route, "/");
@@ -61,9 +51,18 @@ bool routeTakesPath(std::string_view route, std::string_view path) {
 
 }  // namespace
 
+std::string_view pathOfAddress(std::string_view url) {
+    auto scheme = url.find("://");
+    if (scheme != std::string_view::npos) {
+        auto slash = url.find('/', scheme + 3);
+        url = slash == std::string_view::npos ? std::string_view() : url.substr(slash);
+    }
+    return url.substr(0, url.find_first_of("?#"));
+}
+
 bool requestChangesServer(std::string_view method, std::string_view url) {
     const bool get = method == "GET" || method == "HEAD" || method == "OPTIONS";
-    const std::string_view path = pathOf(url);
+    const std::string_view path = pathOfAddress(url);
     for (const auto& r : routesAgainstTheirMethod())
         if (r.method == method && routeTakesPath(r.route, path)) return r.changes;
     return !get;

@@ -33,6 +33,10 @@ const std::vector<RouteAgainstItsMethod>& routesAgainstTheirMethod();
 // The GET routes that change something (those of the table above).
 std::vector<std::string> changingGetRoutes();
 
+// The path of an address: after the scheme and host (where it names them),
+// up to the query.
+std::string_view pathOfAddress(std::string_view url);
+
 // Whether a request of this method to this address (in plain text, before
 // its path is encrypted; its query aside) changes something on the server.
 bool requestChangesServer(std::string_view method, std::string_view url);

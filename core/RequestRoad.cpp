@@ -7,20 +7,8 @@
 
 namespace qv {
 
-namespace {
-// The path of an address: after the scheme and host, up to the query.
-std::string_view roadPathOf(std::string_view url) {
-    auto scheme = url.find("://");
-    if (scheme == std::string_view::npos) return {};
-    auto slash = url.find('/', scheme + 3);
-    if (slash == std::string_view::npos) return {};
-    url = url.substr(slash);
-    return url.substr(0, url.find_first_of("?#"));
-}
-}  // namespace
-
 bool onTheRoad(std::string_view url) {
-    const std::string_view path = roadPathOf(url);
+    const std::string_view path = pathOfAddress(url);
     static constexpr std::array<std::string_view, 3> kMounts{"/vudadedUza/rest/", "/csm/zorvApi/", "/duveded/zorvApi/"};
     for (std::string_view m : kMounts)
         if (path.find(m) != std::string_view::npos) return true;

@@ -19,8 +19,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, typeInto, textBeside, root, waitUntil,
-  atRest, bindDemoCard, restartApplication, addFamilyMember, enciphered, posts, openConsultForm, answerAlert, whenStill,
-  openUnpaidConsultation, stoodAt,
+  atRest, bindDemoCard, addFamilyMember, enciphered, posts, openConsultForm, answerAlert, whenStill,
+  openUnpaidConsultation, stoodAt, reopenRegistrations, rowsChanged,
 } from './support.mjs';
 
 useBrowser();
@@ -265,17 +265,11 @@ for (const { clicked, times, drift } of [
     let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
     await bindDemoCard(page);
     // A screen short enough that the sheet's 退号 stands over the second row.
-    const query = { QELVORA_APP_OPENSCREEN: 'RegisterQuery', QELVORA_SCREEN_HEIGHT: '420' };
-    let again = await restartApplication(started, query);
-    await page.close();
-    page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
-    let { screen, button, shows } = on(page);
-    const registrations = async () => {
-      await shows('挂号查询');
-      await waitUntil('the registrations', async () => (await screen.locator('.cell').count()) >= 2);
-      return screen.locator('.cell').evaluateAll((cells) => cells.map((c) => c.innerText));
-    };
-    const before = await registrations();
+    const short = { QELVORA_SCREEN_HEIGHT: '420' };
+    let again;
+    let before;
+    ({ again, page, rows: before } = await reopenRegistrations(started, page, short));
+    const { screen, button } = on(page);
     await atRest(page);
     await screen.locator('.cell').first().click();
     await button('退号').waitFor();
@@ -298,12 +292,9 @@ for (const { clicked, times, drift } of [
     assert.ok(!said.includes('该挂号不能退号'), `no second withdrawal: ${JSON.stringify(said)}`);
 
     // The list asked again: the first registration alone is withdrawn.
-    again = await restartApplication(again, query);
-    await page.close();
-    page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
-    ({ screen, button, shows } = on(page));
-    const after = await registrations();
-    const withdrawn = after.map((text, i) => (text === before[i] ? null : i)).filter((i) => i !== null);
+    let after;
+    ({ again, page, rows: after } = await reopenRegistrations(again, page, short));
+    const withdrawn = rowsChanged(before, after);
     assert.deepEqual(withdrawn, [0], `withdrawn: ${JSON.stringify(after)}`);
 
     assert.deepEqual(await pageProblems(page), []);

@@ -15,7 +15,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, openPasswordSignIn, typeInto, waitUntil,
-  atRest, bindDemoCard, restartApplication, posts, whenStill, typePaymentPassword, answerAlert, tapSecondPageTile,
+  atRest, bindDemoCard, posts, whenStill, reopenRegistrations, rowsChanged, typePaymentPassword, answerAlert,
+  tapSecondPageTile,
 } from './support.mjs';
 
 useBrowser();
@@ -189,17 +190,10 @@ test('退号 clicked twelve times 0.5 s apart, drifting 8 points a click, withdr
     await page.locator('#screen').getByRole('button', { name: '确认付款', exact: true }).click();
     await answerAlert(page, '交费成功', '确定');
     // The sheet's 退号 stands over the third row, 12号.
-    const query = { QELVORA_APP_OPENSCREEN: 'RegisterQuery' };
-    let again = await restartApplication(started, query);
-    await page.close();
-    page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
-    let { screen, button, shows } = on(page);
-    const registrations = async () => {
-      await shows('挂号查询');
-      await waitUntil('the registrations', async () => (await screen.locator('.cell').count()) >= 2);
-      return screen.locator('.cell').evaluateAll((cells) => cells.map((c) => c.innerText));
-    };
-    const before = await registrations();
+    let again;
+    let before;
+    ({ again, page, rows: before } = await reopenRegistrations(started, page));
+    const { screen, button } = on(page);
     assert.equal(before.filter((text) => text.includes('已挂号')).length, 2, `two to withdraw: ${JSON.stringify(before)}`);
     await screen.locator('.cell').first().click();
     await button('退号').waitFor();
@@ -211,12 +205,9 @@ test('退号 clicked twelve times 0.5 s apart, drifting 8 points a click, withdr
     assert.equal(await button('退号').count(), 0, 'no sheet opened for the row the list put under the clicks');
 
     // The list asked again: the first registration alone is withdrawn.
-    again = await restartApplication(again, query);
-    await page.close();
-    page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
-    ({ screen, button, shows } = on(page));
-    const after = await registrations();
-    const withdrawn = after.map((text, i) => (text === before[i] ? null : i)).filter((i) => i !== null);
+    let after;
+    ({ again, page, rows: after } = await reopenRegistrations(again, page));
+    const withdrawn = rowsChanged(before, after);
     assert.deepEqual(withdrawn, [0], `withdrawn: ${JSON.stringify(after)}`);
     assert.deepEqual(await pageProblems(page), []);
     again.app.kill('SIGTERM');

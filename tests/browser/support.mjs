@@ -330,6 +330,24 @@ async function startOnFreePorts(extra, proxied) {
   return { sim, app, peers, callService, env: appEnv, proxies };
 }
 
+// 挂号查询 opened anew: the application started again on it (with further
+// `extra` settings) and a new page; the page, the programs and the texts of
+// the registrations' rows, as the hospital lists them now.
+export async function reopenRegistrations(started, page, extra = {}) {
+  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'RegisterQuery', ...extra });
+  await page.close();
+  const opened = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
+  const screen = opened.locator('#screen');
+  await screen.getByText('挂号查询', { exact: true }).first().waitFor();
+  await waitUntil('the registrations', async () => (await screen.locator('.cell').count()) >= 2);
+  const rows = await screen.locator('.cell').evaluateAll((cells) => cells.map((c) => c.innerText));
+  return { again, page: opened, rows };
+}
+
+// The places of the rows whose texts changed.
+export const rowsChanged = (before, after) => after.map((text, i) => (text === before[i] ? null : i))
+  .filter((i) => i !== null);
+
 // The application started again over the same home and demo servers, with
 // further settings in the environment (QELVORA_APP_OPENSCREEN...).
 export async function restartApplication(started, extra = {}) {

@@ -15,6 +15,18 @@
 namespace pf {
 
 namespace {
+// The process ends here, whether the application ran or could not start.
+// What it keeps is on disk already (the user defaults, the database and the
+// secret store write as they change). Threads of its own still run: the
+// network's, the loaders', the work queued at start (the cipher's
+// preparation among it). The libraries' clean-up at exit (the TLS library's
+// among them) would free what they are using under them: a crash as the
+// application stops.
+[[noreturn]] void end(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 sigset_t stopSignals() {
     sigset_t signals;
     sigemptyset(&signals);
@@ -50,20 +62,14 @@ int SimApplication::main(int argc, char** argv, const std::string& delegateClass
         if (sim->start() < 0) {
             std::fprintf(stderr, "qelvora: the simulator cannot listen on 127.0.0.1:%lld (setting sim.port)\n",
                          static_cast<long long>(Settings::shared().integer("sim.port", 8700)));
-            return 1;
+            end(1);
         }
         std::printf("Qelvora is running: open %s in a browser (Ctrl-C stops it)\n", sim->address().c_str());
         std::fflush(stdout);
     }
     int status = UIApplicationMain(argc, argv, delegateClassName);
     if (sim) sim->stop();
-    // The process ends here. What it keeps is on disk already (the user
-    // defaults, the database and the secret store write as they change);
-    // the network's and the loaders' threads still run, and the libraries'
-    // clean-up at exit (the TLS library's among them) would free what they
-    // are using under them: a crash as the application stops.
-    std::fflush(nullptr);
-    std::_Exit(status);
+    end(status);
 }
 
 }  // namespace pf

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   useBrowser, walkApplication as walk, openPage, shots, signInDemoUser, pageProblems, atRest, waitUntil, typeInto,
-  rawClick, addFamilyMember, freePort, run, build, scratch, listening,
+  rawClick, addFamilyMember, startSimulated, build, scratch,
 } from './support.mjs';
 
 useBrowser();
@@ -125,12 +125,10 @@ test('Escape closes the pay-method sheet, and the wallet password pad', () => wa
 // no line feed, so the application holds them so too, and each key lands
 // where the person sees the caret.
 test('a text set with CR LF or LF keeps its places: a key at the end, Backspace at the start of line two', async () => {
-  const port = await freePort();
-  const app = run(path.join(build, 'tests/sim_fixture_app'), {
-    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')), QELVORA_SIM_PORT: String(port), QV_FIXTURE_SCREEN: 'text',
+  const { child: app, port } = await startSimulated(path.join(build, 'tests/sim_fixture_app'), {
+    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')), QV_FIXTURE_SCREEN: 'text',
   });
   try {
-    await waitUntil('the test application', () => listening(port));
     const page = await openPage(`http://127.0.0.1:${port}/`, { clicksAtRest: true });
     const note = page.locator('#screen textarea[data-input]');
     const line = page.locator('#screen input[data-input]');

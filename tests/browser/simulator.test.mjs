@@ -17,8 +17,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import fs from 'node:fs';
+import net from 'node:net';
+import { once } from 'node:events';
 import {
-  build, shots, scratch, freePort, run, waitUntil, listening, openPage, pageProblems, idleConnections,
+  build, shots, scratch, startSimulated, run, waitUntil, openPage, pageProblems, idleConnections,
   startApplication, screenText, useBrowser, signInDemoUser, typeInto as typeIntoField, expectPlaceholders,
   addFamilyMember, deleteFamilyMember, atRest,
 } from './support.mjs';
@@ -29,15 +31,33 @@ expectPlaceholders('no_picture_yet');
 
 // The fixture application on a free port, and a page open on it.
 async function startFixture(extra = {}) {
-  const port = await freePort();
-  const app = run(path.join(build, 'tests/sim_fixture_app'), {
+  const { child: app, port } = await startSimulated(path.join(build, 'tests/sim_fixture_app'), {
     QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
-    QELVORA_SIM_PORT: String(port),
     ...extra,
   });
-  await waitUntil('the test application', () => listening(port));
   return { app, page: await openPage(`http://127.0.0.1:${port}/`, { clicksAtRest: true }) };
 }
+
+// Its page's port held by another program, the application says so and
+// ends, each time: nothing it started meanwhile (the cipher made ready on
+// another thread) outlives it into a crash.
+test('an application whose page\'s port is taken says so and ends with 1, each time', async () => {
+  const held = net.createServer();
+  await new Promise((resolve) => held.listen(0, '127.0.0.1', resolve));
+  try {
+    for (let i = 0; i < 8; ++i) {
+      const app = run(path.join(build, 'app/qelvora'), {
+        QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')), QELVORA_SIM_PORT: String(held.address().port),
+      });
+      app.endsByItself = true;
+      const [code, signal] = await once(app, 'close');
+      assert.deepEqual({ code, signal }, { code: 1, signal: null }, app.output);
+      assert.match(app.output, /the simulator cannot listen on 127\.0\.0\.1:\d+/);
+    }
+  } finally {
+    held.close();
+  }
+});
 
 test('the page draws the screen and takes clicks and typing, over the keyboard too', async () => {
   const { app, page } = await startFixture();

@@ -75,6 +75,49 @@ export const listening = (port) => new Promise((resolve) => {
   c.on('error', () => resolve(false));
 });
 
+// Resolves once a program started by `run` has printed `line`, which it
+// prints only once it holds its ports: something answering on a port is not
+// enough (a free port found by `freePort` may be taken by another program
+// before this one binds it, and that one answers). Fails when the program
+// ends first, with its output (a program that cannot listen says so).
+export function printed(child, line, what, ms = 20000) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => done(new Error(`timed out waiting for ${what}\n${child.output}`)), ms);
+    const check = () => { if (child.output.includes(line)) done(); };
+    const ended = (code, signal) => done(new Error(
+      `${what}: ${child.program} ended before it was ready (exit ${code}, signal ${signal})\n${child.output}`));
+    function done(error) {
+      clearTimeout(timer);
+      child.stdout.off('data', check);
+      child.off('close', ended);
+      if (error) reject(error); else resolve();
+    }
+    // After run's own listener: the output holds the piece that came.
+    child.stdout.on('data', check);
+    child.once('close', ended);
+    check();
+  });
+}
+
+// A program of the simulator (the application, the test fixture) started
+// with `env` and serving its page: on `port` when given, and on another
+// free port should another program have taken that one (or the free port
+// found before it is bound). Answers the program and its port.
+export async function startSimulated(program, env, port = null) {
+  for (let attempt = 1; ; attempt++) {
+    const on = port ?? await freePort();
+    const child = run(program, { ...env, QELVORA_SIM_PORT: String(on) });
+    try {
+      await printed(child, `open http://127.0.0.1:${on}/ `, 'the application\'s page');
+      return { child, port: on };
+    } catch (e) {
+      child.kill('SIGTERM');
+      if (attempt === 3 || !/cannot listen/.test(e.message)) throw e;
+      port = null;
+    }
+  }
+}
+
 // Every line of text on the screen is drawn as the application laid it
 // out: the drawn text (a DOM range over the line) is within half a pixel of
 // the width the application measured (data-w), on one line, and within its
@@ -267,8 +310,9 @@ export async function idleConnections(port, count) {
 
 // The application with its demo servers, each on a free loopback port. A
 // port found free can be taken by another process (an outgoing connection's
-// ephemeral port) before the server binds it: then all start again on new
-// ports. `extra` adds settings in the environment of both (the demo servers'
+// ephemeral port, another walk's server) before the server binds it: then
+// the demo servers start again on new ports, and the application's page
+// moves to another (startSimulated). `extra` adds settings in the environment of both (the demo servers'
 // faults: QELVORA_ALIPAY_NOTICEFAULT...).
 //
 // With `{ proxied: true }`, the application reaches the product server, the
@@ -287,8 +331,8 @@ export async function startApplication(extra = {}, { proxied = false } = {}) {
 }
 
 async function startOnFreePorts(extra, proxied) {
-  const [product, hospital, callService, weChatPay, pharmacyPay, alipay, sim] =
-    await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort(), freePort(), freePort()]);
+  const [product, hospital, callService, weChatPay, pharmacyPay, alipay] =
+    await Promise.all([freePort(), freePort(), freePort(), freePort(), freePort(), freePort()]);
   const env = {
     QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')),
     QELVORA_SERVER_PRODUCT: `http://127.0.0.1:${product}`,
@@ -298,16 +342,18 @@ async function startOnFreePorts(extra, proxied) {
     QELVORA_WECHATPAY_BASE: `http://127.0.0.1:${weChatPay}`,
     QELVORA_PHARMACYPAY_BASE: `http://127.0.0.1:${pharmacyPay}`,
     QELVORA_ALIPAY_BASE: `http://127.0.0.1:${alipay}`,
-    QELVORA_SIM_PORT: String(sim),
     ...extra,
   };
+  // The demo servers say each of their stand-ins that did not start, and
+  // then that they are ready.
   const peers = run(path.join(build, 'app/qelvora-peers'), env);
-  await waitUntil('the demo servers', async () => (await listening(product)) && (await listening(hospital))
-    && (await listening(callService)) && (await listening(weChatPay)) && (await listening(pharmacyPay))
-    && (await listening(alipay)))
+  await printed(peers, 'Press Ctrl-C to stop.', 'the demo servers')
+    .then(() => {
+      if (/did not start/.test(peers.output)) throw new Error('the demo servers did not all start\n' + peers.output);
+    })
     .catch((e) => {
       peers.kill('SIGTERM');
-      throw new Error(e.message + '\n' + peers.output);
+      throw e;
     });
   const proxies = {};
   const appEnv = { ...env };
@@ -321,12 +367,11 @@ async function startOnFreePorts(extra, proxied) {
       for (const key of keys) appEnv[key] = `http://127.0.0.1:${proxies[name].port}`;
     }
   }
-  const app = run(path.join(build, 'app/qelvora'), appEnv);
-  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
-    app.kill('SIGTERM');
+  const { child: app, port: sim } = await startSimulated(path.join(build, 'app/qelvora'), appEnv).catch((e) => {
     peers.kill('SIGTERM');
-    throw new Error(e.message + '\n' + app.output);
+    throw e;
   });
+  appEnv.QELVORA_SIM_PORT = String(sim);
   return { sim, app, peers, callService, env: appEnv, proxies };
 }
 
@@ -361,12 +406,10 @@ export async function restartApplication(started, extra = {}) {
       throw new Error(`the application did not end within 20 s of SIGTERM; its threads: ${stacks}\n${app.output}`);
     }
   }
-  await waitUntil('the page server to stop', async () => !(await listening(sim)));
-  const again = run(path.join(build, 'app/qelvora'), { ...env, ...extra });
-  await waitUntil('the application\'s page', () => listening(sim)).catch((e) => {
-    throw new Error(e.message + '\n' + again.output);
-  });
-  return { ...started, app: again };
+  // Its page's port went with it: the application starts on it again, or
+  // on another should another program have taken it since.
+  const { child: again, port } = await startSimulated(path.join(build, 'app/qelvora'), { ...env, ...extra }, sim);
+  return { ...started, sim: port, env: { ...env, QELVORA_SIM_PORT: String(port) }, app: again };
 }
 
 // The application killed as a crash ends it (SIGKILL) and started again
@@ -764,7 +807,7 @@ afterEach(async (t) => {
       console.log(`${child.program} still ran as the walk failed; its output: ${file}; its threads: ${keepStacks(child, name)}`);
       continue;
     }
-    if (child.killed || (child.exitCode === null && child.signalCode === null)) continue;
+    if (child.killed || child.endsByItself || (child.exitCode === null && child.signalCode === null)) continue;
     const file = path.join(shots, 'last', `${name}-${child.program}-${i + 1}.txt`);
     fs.mkdirSync(path.dirname(file), { recursive: true });
     fs.writeFileSync(file, child.output);

@@ -70,10 +70,17 @@ export async function waitUntil(what, check, ms = 20000) {
   }
 }
 
-export const listening = (port) => new Promise((resolve) => {
-  const c = net.connect(port, '127.0.0.1', () => { c.destroy(); resolve(true); });
-  c.on('error', () => resolve(false));
-});
+// `start` tried again on new ports, up to three times in all, while it
+// fails for a port taken (its error matches `taken`).
+async function onFreePorts(start, taken) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await start();
+    } catch (e) {
+      if (attempt === 3 || !taken.test(e.message)) throw e;
+    }
+  }
+}
 
 // Resolves once a program started by `run` has printed `line`, which it
 // prints only once it holds its ports: something answering on a port is not
@@ -103,19 +110,18 @@ export function printed(child, line, what, ms = 20000) {
 // with `env` and serving its page: on `port` when given, and on another
 // free port should another program have taken that one (or the free port
 // found before it is bound). Answers the program and its port.
-export async function startSimulated(program, env, port = null) {
-  for (let attempt = 1; ; attempt++) {
-    const on = port ?? await freePort();
+export function startSimulated(program, env, port = null) {
+  let first = port;
+  return onFreePorts(async () => {
+    const on = first ?? await freePort();
+    first = null;
     const child = run(program, { ...env, QELVORA_SIM_PORT: String(on) });
-    try {
-      await printed(child, `open http://127.0.0.1:${on}/ `, 'the application\'s page');
-      return { child, port: on };
-    } catch (e) {
+    await printed(child, `open http://127.0.0.1:${on}/ `, 'the application\'s page').catch((e) => {
       child.kill('SIGTERM');
-      if (attempt === 3 || !/cannot listen/.test(e.message)) throw e;
-      port = null;
-    }
-  }
+      throw e;
+    });
+    return { child, port: on };
+  }, /cannot listen/);
 }
 
 // Every line of text on the screen is drawn as the application laid it
@@ -312,22 +318,17 @@ export async function idleConnections(port, count) {
 // port found free can be taken by another process (an outgoing connection's
 // ephemeral port, another walk's server) before the server binds it: then
 // the demo servers start again on new ports, and the application's page
-// moves to another (startSimulated). `extra` adds settings in the environment of both (the demo servers'
-// faults: QELVORA_ALIPAY_NOTICEFAULT...).
+// moves to another (startSimulated). `extra` adds settings in the
+// environment of both (the demo servers' faults:
+// QELVORA_ALIPAY_NOTICEFAULT...).
 //
 // With `{ proxied: true }`, the application reaches the product server, the
 // hospitals' service, the pharmacy's payment and the wallets' servers
 // (`alipay`, `weChatPay`) through fault proxies
 // (faultproxy.mjs), answered as `started.proxies.product.set({ mode: 'delay',
 // ms: 4000 })` and so on: slow, failing or garbled servers.
-export async function startApplication(extra = {}, { proxied = false } = {}) {
-  for (let attempt = 1; ; attempt++) {
-    try {
-      return await startOnFreePorts(extra, proxied);
-    } catch (e) {
-      if (attempt === 3 || !/cannot listen|the demo servers/.test(e.message)) throw e;
-    }
-  }
+export function startApplication(extra = {}, { proxied = false } = {}) {
+  return onFreePorts(() => startOnFreePorts(extra, proxied), /cannot listen|the demo servers/);
 }
 
 async function startOnFreePorts(extra, proxied) {

@@ -49,9 +49,10 @@
 // A wallet's server that could not be reached leaves its word untold: the
 // bill stays pending though the payment may never have reached it. So what
 // that server can be asked about the payment (the wallet's query, handed
-// over with WalletSend's Leaving) is kept beside the bill, and once no road
-// and no wallet's page holds the bill, every screen that shows it pending
-// (isPending) has the wallet asked: at once, then, while it cannot be
+// over with WalletSend's Leaving) is kept beside the bill (in the user
+// defaults, "paymentsWalletQueries"). Once no road and no wallet's page
+// holds the bill, its road's end and every screen that shows it pending
+// (isPending) have the wallet asked: at once, then, while it cannot be
 // reached, again after a wait that doubles (pay.walletAskFirst, 2 s, up to
 // pay.walletAskLongest, 16 s) for as long as a screen of orders shows
 // (watch). Its word ends the wait: closed unpaid, the bill is free and the

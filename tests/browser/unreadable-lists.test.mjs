@@ -160,7 +160,7 @@ test('lists of the wrong type say they cannot be read, and no money button stand
     await row(doctor).getByText(doctor, { exact: true }).click();
     await shows('价格');
     await shows(fee);
-    if (shot === 'date') await screen.getByText(/^日期无法读取/).waitFor();
+    if (shot === 'date') await screen.getByText(/^日期无法读取/).last().waitFor();
     assert.equal(await button('申请退款').count(), 0);
     await atRest(page);
     await page.screenshot({ path: path.join(shots, `unreadable-registration-${shot}.png`) });

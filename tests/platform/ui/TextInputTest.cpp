@@ -366,8 +366,7 @@ TEST_F(TextInputTest, KeysTypedAheadOfTheDrawingLandWhereThePageShowedThem) {
     const std::vector<Case> cases = {
         {"ab, caret after a: 😀 then c", "ab", 1, {{"😀", 1, 0}, {"c", 2, 1}}, "a😀cb"},
         {"😀b, caret after 😀: é then z", "😀b", 2, {{"e\u0301", 1, 0}, {"z", 2, 1}}, "😀e\u0301zb"},
-        {"ab, caret after a: 😀 put at the start unseen, then c", "ab", 1, {{"😀", 0, 0, false}, {"c", 1, 0}},
-         "😀acb"},
+        {"ab, caret after a: 😀 put at the start unseen, then c", "ab", 1, {{"😀", 0, 0, false}, {"c", 1, 0}}, "😀acb"},
     };
     auto& code = form->code;
     for (const auto& c : cases) {

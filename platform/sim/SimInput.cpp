@@ -214,15 +214,6 @@ std::optional<NSRange> selectionOf(const Value& event) {
     return NSRange{a, b - a};
 }
 
-// The selection on the input, in the text's units: the page counts a
-// secure field's positions in the bullets it shows.
-std::optional<NSRange> selectionOn(const std::shared_ptr<UIView>& v, const Value& event) {
-    auto r = selectionOf(event);
-    auto* ti = dynamic_cast<UITextInput*>(v.get());
-    if (r && ti) return ti->unitsOfShown(*r);
-    return r;
-}
-
 // The text of the field the selection was measured on: the version the
 // page drew and the edits it made on its copy since; none when the event
 // names none.
@@ -232,6 +223,15 @@ std::optional<TextVersion> versionOf(const Value& event) {
     TextVersion on{static_cast<std::uint64_t>(drawn.integerValue()), 0};
     if (finite(ahead) && ahead.doubleValue() > 0) on.ahead = static_cast<std::uint64_t>(ahead.integerValue());
     return on;
+}
+
+// The selection on the input, in the units of the text it was measured on:
+// the page counts a secure field's positions in the bullets it shows.
+std::optional<NSRange> selectionOn(const std::shared_ptr<UIView>& v, const Value& event) {
+    auto r = selectionOf(event);
+    auto* ti = dynamic_cast<UITextInput*>(v.get());
+    if (r && ti) return ti->unitsOfShown(*r, versionOf(event));
+    return r;
 }
 
 // A click as the page saw it: its time stamp ("at", the page's clock in
@@ -260,13 +260,13 @@ std::shared_ptr<UIView> viewOnScreen(const Value& id) {
 
 // Keys typed on a control that stands for the field (`via`): its tap
 // begins the editing where it has not begun yet (a tap queued before the
-// keys began it already).
+// keys began it already), a key's tap, whether or not the click on it took.
 bool editingBegunVia(const Value& event) {
     auto control = viewOnScreen(event["via"]);
     auto field = control ? KeyShortcut::fieldFor(*control) : nullptr;
     if (!field || field->identifier() != event["id"].str()) return false;
     if (field->isFirstResponder()) return true;
-    if (!UIEvents::tap(control)) return false;
+    if (!UIEvents::tapForKeys(control)) return false;
     UIEvents::settle();
     return field->isFirstResponder();
 }

@@ -249,7 +249,8 @@ bool escape() {
         return const_cast<AlertPopup*>(alert)->clickButtonAtIndex(cancel);
     }
     for (const auto& b : std::vector(cancelButtons()))
-        if (auto button = b.lock(); button && shows(*button) && inside(*button, head)) return UIEvents::tap(button);
+        if (auto button = b.lock(); button && shows(*button) && inside(*button, head))
+            return UIEvents::tapForKeys(button);
     if (isPicker(head))
         for (const UIView* bar : toolbarsBeside(head))
             if (pressCancel(static_cast<const UIToolbar&>(*bar))) return true;

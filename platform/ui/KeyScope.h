@@ -52,8 +52,8 @@ bool isBehind(const UIView& view);
 void setEscape(const std::shared_ptr<UIView>& head, std::function<void()> action);
 
 // The button (or a picker bar's item) that closes the scope it shows in
-// without choosing; kept while it lives. Escape taps it, where a tap
-// would act.
+// without choosing; kept while it lives. Escape taps it where nothing
+// covers it, as soon as it shows (UIEvents::tapForKeys).
 void setCancel(const std::shared_ptr<UIView>& button);
 void setCancel(const std::shared_ptr<UIBarButtonItem>& item);
 

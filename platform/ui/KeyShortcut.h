@@ -9,7 +9,7 @@
 // place until its tap turns it into the field (a flip view's front). The
 // snapshot names the field ("field"), and what a person types on the
 // control goes to that field, in order, once its tap has begun the editing
-// (UIEvents::typeVia).
+// (a key's tap, UIEvents::tapForKeys, whether or not a click on it took).
 #pragma once
 
 #include <memory>

@@ -84,10 +84,11 @@ bool pointerMayPress(CGPoint p, const UIView& hit) {
 }
 
 // The hit at the view's centre, when it is the view, inside it, or the
-// control that holds it; else nothing (logged).
-std::optional<Hit> hitOn(const std::shared_ptr<UIView>& view) {
+// control that holds it; else nothing (logged). A key's (`byKey`) waits
+// for no rest: neither the target's nor a screen change's.
+std::optional<Hit> hitOn(const std::shared_ptr<UIView>& view, bool byKey = false) {
     UIEvents::settle();
-    if (!view || !UIEvents::takesTouches()) return std::nullopt;
+    if (!view || (!byKey && !UIEvents::takesTouches())) return std::nullopt;
     auto window = view->window();
     if (!window || window->isHidden()) {
         logLine("UIEvents: " + describe(*view) + " is not on screen");
@@ -100,7 +101,7 @@ std::optional<Hit> hitOn(const std::shared_ptr<UIView>& view) {
                 " missed it: " + (hit ? describe(*hit) + " is there" : std::string("nothing takes touches there")));
         return std::nullopt;
     }
-    if (!hasStood(*hit)) return std::nullopt;
+    if (!byKey && !hasStood(*hit)) return std::nullopt;
     return Hit{hit, p};
 }
 
@@ -190,9 +191,10 @@ namespace {
 
 UITextInput* textInput(const std::shared_ptr<UIView>& v) { return dynamic_cast<UITextInput*>(v.get()); }
 
-bool tapToEdit(const std::shared_ptr<UIView>& input) {
+bool tapToEdit(const std::shared_ptr<UIView>& input, bool byKey = false) {
     if (input->isFirstResponder()) return true;
-    UIEvents::tap(input);
+    if (byKey) UIEvents::tapForKeys(input);
+    else UIEvents::tap(input);
     return input->isFirstResponder();
 }
 
@@ -214,7 +216,7 @@ UITextInput* focusForKeys(const std::shared_ptr<UIView>& input, std::optional<NS
                           std::optional<TextVersion> on, bool& exact) {
     auto* ti = textInput(input);
     exact = true;
-    if (!ti || KeyScope::isBehind(*input) || !tapToEdit(input) || ti->inputView()) return nullptr;
+    if (!ti || KeyScope::isBehind(*input) || !tapToEdit(input, true) || ti->inputView()) return nullptr;
     if (!selection) return ti;
     std::optional<NSRange> now = on ? ti->rangeInTextNow(*selection, *on) : selection;
     if (!now && selection->length > 0) {
@@ -479,6 +481,14 @@ bool UIEvents::takesTouches() {
 
 bool UIEvents::tap(const std::shared_ptr<UIView>& view) {
     auto h = hitOn(view);
+    if (!h) return false;
+    deliverTap(h->view, h->point);
+    settle();
+    return true;
+}
+
+bool UIEvents::tapForKeys(const std::shared_ptr<UIView>& view) {
+    auto h = hitOn(view, true);
     if (!h) return false;
     deliverTap(h->view, h->point);
     settle();
@@ -851,7 +861,6 @@ bool UIEvents::dismissKeyboard() {
 
 bool UIEvents::escape() {
     settle();
-    if (!takesTouches()) return false;
     bool ok = KeyScope::escape();
     settle();
     return ok;

@@ -65,6 +65,12 @@ public:
     static bool tap(const std::shared_ptr<UIView>& view);
     // At a point of the screen (window coordinates).
     static bool tapAt(CGPoint point);
+    // A key's tap on a field, or on a control that stands for one
+    // (KeyShortcut::standFor), that begins the editing the key goes to: on
+    // the view where nothing covers it, as a tap, but whether or not it has
+    // stood its rest, during a screen change's rest too. A key is no press:
+    // it acts on what has the focus, not on what lies under a pointer.
+    static bool tapForKeys(const std::shared_ptr<UIView>& view);
     // The view with the inspector's identifier ("v42").
     static bool tapIdentifier(const std::string& identifier);
     // The first view on screen showing the text (see Inspector::viewWithText).
@@ -134,7 +140,7 @@ public:
     static bool dragTouchAt(CGPoint point);
     static bool touchUpAt(CGPoint point);
     // Typing into a text field or text view: it is tapped first when it is
-    // not being edited. Answers whether every character went in. An input
+    // not being edited (a key's tap, tapForKeys). Answers whether every character went in. An input
     // whose input view (a wheel) stands in place of the keyboard takes no
     // typing, pasting or deleting: it is tapped, and its view shows. Nor
     // does one that an alert, a sheet or a pop-up stands in front of: the
@@ -189,8 +195,8 @@ public:
     // The keyboard's own dismissal: the first responder resigns.
     static bool dismissKeyboard();
     // A desktop's Escape: the alert, sheet, pop-up, menu or picker in front
-    // closes without choosing (KeyScope::escape); none while the
-    // application ignores touches.
+    // closes without choosing (KeyScope::escape), as soon as it shows: a
+    // key waits for no rest.
     static bool escape();
 
     // Lists: the row or item is scrolled into view and tapped.

@@ -25,7 +25,7 @@ std::size_t movedThrough(std::size_t at, NSRange replaced, std::size_t length, b
 void UITextInput::setSelectedRange(NSRange r) { selection_ = rangeOfComposedCharacterSequencesForRange(text(), r); }
 
 void UITextInput::noteChange(std::optional<std::pair<NSRange, std::size_t>> change) {
-    edits_.push_back({++version_, change});
+    edits_.push_back({++version_, change, secure_ ? std::optional(text()) : std::nullopt});
     if (edits_.size() > kEditsKept) edits_.pop_front();
     // The copies' texts no range is measured on any more.
     while (!copies_.empty() && copies_.begin()->first.first + kEditsKept < version_) copies_.erase(copies_.begin());
@@ -33,7 +33,7 @@ void UITextInput::noteChange(std::optional<std::pair<NSRange, std::size_t>> chan
 
 void UITextInput::textSetWhole() { noteChange(std::nullopt); }
 
-std::optional<NSRange> UITextInput::rangeInTextNow(NSRange r, TextVersion on) const {
+std::optional<std::uint64_t> UITextInput::versionOf(TextVersion on) const {
     std::uint64_t version = on.drawn;
     if (on.ahead > 0) {
         auto known = copies_.find({on.drawn, on.ahead});
@@ -41,11 +41,21 @@ std::optional<NSRange> UITextInput::rangeInTextNow(NSRange r, TextVersion on) co
         version = *known->second;
     }
     if (version > version_ || version_ - version > edits_.size()) return std::nullopt;
+    return version;
+}
+
+std::optional<NSRange> UITextInput::rangeInTextNow(NSRange r, TextVersion on) const {
+    const auto known = versionOf(on);
+    if (!known) return std::nullopt;
+    const std::uint64_t version = *known;
     std::size_t from = r.location, to = r.location + r.length;
     for (auto it = edits_.end() - static_cast<std::ptrdiff_t>(version_ - version); it != edits_.end(); ++it) {
         if (!it->change) return std::nullopt;
         const auto& [replaced, length] = *it->change;
-        from = movedThrough(from, replaced, length, false);
+        // Text put in at a caret since (by keys typed before the one it was
+        // measured for) goes before it: the keys keep their order.
+        if (r.length == 0 && replaced.length == 0 && from == replaced.location) from += length;
+        else from = movedThrough(from, replaced, length, false);
         to = movedThrough(to, replaced, length, true);
     }
     if (r.length == 0) to = from;
@@ -101,9 +111,15 @@ bool UITextInput::deleteForward() {
     return r.length > 0 && replaceRange(r, "");
 }
 
-NSRange UITextInput::unitsOfShown(NSRange shown) const {
+NSRange UITextInput::unitsOfShown(NSRange shown, std::optional<TextVersion> on) const {
     if (!secure_) return shown;
-    const auto bounds = characterBounds(text());
+    std::string_view measured = text();
+    if (const auto version = on ? versionOf(*on) : std::nullopt; version && *version != version_) {
+        const auto back = static_cast<std::size_t>(version_ - *version);
+        if (back < edits_.size())
+            if (const Edit& then = edits_[edits_.size() - 1 - back]; then.secureText) measured = *then.secureText;
+    }
+    const auto bounds = characterBounds(measured);
     auto unit = [&](std::size_t at) { return bounds[std::min(at, bounds.size() - 1)]; };
     const std::size_t from = unit(shown.location), to = unit(shown.location + shown.length);
     return {from, to - from};

@@ -93,8 +93,10 @@ public:
 
     // Positions as the person sees them (a secure input shows one bullet a
     // character) in the text's UTF-16 units, and back; the same positions
-    // for any other input.
-    NSRange unitsOfShown(NSRange shown) const;
+    // for any other input. Positions measured on an older text (`on`, as
+    // rangeInTextNow takes it) are counted in that text's characters, where
+    // it is known: the units are that text's, for rangeInTextNow to move.
+    NSRange unitsOfShown(NSRange shown, std::optional<TextVersion> on = std::nullopt) const;
     NSRange shownOfUnits(NSRange units) const;
 
     UIKeyboardType keyboardType() const { return keyboardType_; }
@@ -159,11 +161,15 @@ private:
     bool editing_ = false;
 
     // The edits made lately, each the version it made, the range it
-    // replaced and the length put in (none: the text set whole).
+    // replaced and the length put in (none: the text set whole), and, on a
+    // secure input, the text it left (where its bullets were counted).
     struct Edit {
         std::uint64_t version;
         std::optional<std::pair<NSRange, std::size_t>> change;
+        std::optional<std::string> secureText;
     };
+    // The version of this text a text measured on is, where known.
+    std::optional<std::uint64_t> versionOf(TextVersion on) const;
     void noteChange(std::optional<std::pair<NSRange, std::size_t>> change);
     std::uint64_t version_ = 0;
     std::deque<Edit> edits_;

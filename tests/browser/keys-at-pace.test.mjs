@@ -1,9 +1,12 @@
 // A person with a keyboard at their own pace: they click and type at once,
 // never waiting for the screen to stand still, and no key they type is
 // lost. What they type on an invitation drawn in a field's place (the
-// sign-in's number and password) goes to that field in order; a picker or
-// an alert that closes gives the focus back, so the next keys land; Escape
-// closes what is in front; a text the application set keeps its places.
+// sign-in's number and password) goes to that field in order, also right
+// after a click on it, and whether or not its tap took (a key waits for no
+// rest); a picker or an alert that closes gives the focus back, so the next
+// keys land; Escape closes what is in front as soon as it shows; a text the
+// application set keeps its places; what a field shows is what the
+// application holds, promptly where it took a key otherwise than typed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -24,25 +27,77 @@ const screenCame = (page) => page.locator('#screen:not([aria-busy="true"])').wai
 
 const focusOnBody = (page) => page.evaluate(() => document.activeElement === document.body);
 
-test('signing in by keys at once: the number typed after the click, Tab, the password, 马上登录', () => walk(
+// Keys pressed 0 ms apart ('text:…' put in as an input method does).
+async function press(page, keys) {
+  for (const k of keys) {
+    if (k.startsWith('text:')) await page.keyboard.insertText(k.slice(5));
+    else await page.keyboard.press(k);
+  }
+}
+
+// The password sign-in, at the person's pace from its first moment.
+async function openSignIn(screen) {
+  await screen.getByRole('tab', { name: '我的' }).click();
+  await screen.getByText('设置', { exact: true }).click();
+  await screen.getByText('密码登录', { exact: true }).click();
+}
+
+// What a field shows once every key is answered, and what the application
+// holds (its drawing as a page that opens now gets it): the same.
+async function showsWhatIsHeld(page, box) {
+  await atRest(page);
+  const shown = await box.inputValue();
+  const id = await box.getAttribute('data-input');
+  const drawn = await page.evaluate(async () => (await (await fetch('/screen?since=0')).json()).screen);
+  const find = (node) => (node.a?.['data-input'] === id ? node : (node.c || []).map(find).find(Boolean));
+  const held = find(drawn);
+  assert.equal(held.t === 'textarea' ? held.x || '' : held.a.value, shown, 'the page shows what the application holds');
+  return shown;
+}
+
+// The number typed at once after the click on its invitation, then the
+// password reached by Tab or by a click on 填写密码 (drawn as a button until
+// its tap turns it into the field) and typed at once: each goes to its own
+// field, never the password into the number, and 马上登录 signs in.
+for (const [how, toPassword, delay] of [
+  ['Tab', (page) => page.keyboard.press('Tab'), KEY_MS],
+  ['a click on 填写密码', (page, button) => rawClick(page, button('填写密码')), 0],
+]) {
+  test(`signing in by keys at once: the number typed after the click, ${how}, the password, 马上登录`, () => walk(
+    async ({ page, screen, button }) => {
+      await openSignIn(screen);
+      await button('填写手机号登录').waitFor();
+      await screenCame(page);
+      await rawClick(page, button('填写手机号登录'));
+      await page.keyboard.type('13800000000', { delay });
+      await toPassword(page, button);
+      await page.keyboard.type('qelvora1', { delay });
+      const inputs = screen.locator('input[data-input]:visible');
+      await waitUntil('the number and the password typed', async () => (await inputs.count()) === 2
+        && (await inputs.nth(0).inputValue()) === '13800000000' && [...(await inputs.nth(1).inputValue())].length === 8,
+      10000).catch(async (e) => assert.fail(`${e.message}: "${await inputs.nth(0).inputValue()}"`));
+      await page.screenshot({ path: path.join(shots, `keys-at-pace-sign-in-${delay ? 'tab' : 'click'}.png`) });
+      // 马上登录 has just turned over: it takes a click once it stands.
+      await button('马上登录').click();
+      await screen.getByText('138*****00', { exact: true }).first().waitFor();
+    }));
+}
+
+// The invitation clicked where it comes to rest the moment it shows, while
+// the sign-in still slides in (the page and the application take no press
+// then): the keys typed at once reach its field all the same.
+test('keys typed on an invitation whose click came during the slide reach its field', () => walk(
   async ({ page, screen, button }) => {
-    await screen.getByRole('tab', { name: '我的' }).click();
-    await screen.getByText('设置', { exact: true }).click();
-    await screen.getByText('密码登录', { exact: true }).click();
+    await openSignIn(screen);
     await button('填写手机号登录').waitFor();
-    await screenCame(page);
+    // Where it comes to rest: the slide drawn to its end (the screen's rest
+    // goes on, on the page's clock and the application's).
+    await page.evaluate(() => { for (const a of document.getAnimations()) a.finish(); });
     await rawClick(page, button('填写手机号登录'));
-    await page.keyboard.type('13800000000', { delay: KEY_MS });
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('qelvora1', { delay: KEY_MS });
-    const inputs = screen.locator('input[data-input]:visible');
-    await waitUntil('the number and the password typed', async () => (await inputs.count()) === 2
-      && (await inputs.nth(0).inputValue()) === '13800000000' && [...(await inputs.nth(1).inputValue())].length === 8,
-    10000);
-    await page.screenshot({ path: path.join(shots, 'keys-at-pace-sign-in.png') });
-    // 马上登录 has just turned over: it takes a click once it stands.
-    await button('马上登录').click();
-    await screen.getByText('138*****00', { exact: true }).first().waitFor();
+    await page.keyboard.type('13800000000');
+    const phone = screen.locator('input[data-input]:visible').first();
+    await waitUntil('the number in its field', async () => (await phone.inputValue()) === '13800000000', 10000)
+      .catch(async (e) => assert.fail(`${e.message}: "${await phone.inputValue().catch(() => '')}"`));
   }));
 
 test('a text put in by an input method after Tab onto a button lands nowhere, and the name saved is the one shown', () => walk(
@@ -95,7 +150,7 @@ for (const close of ['Enter', 'Escape']) {
     }));
 }
 
-test('Escape closes the pay-method sheet, and the wallet password pad', () => walk(
+test('Escape closes the pay-method sheet as it comes, and the wallet password pad', () => walk(
   async ({ page, screen, shows, button }) => {
     await signInDemoUser(page);
     await screen.getByRole('tab', { name: '订单' }).click();
@@ -104,8 +159,8 @@ test('Escape closes the pay-method sheet, and the wallet password pad', () => wa
     await button('去支付').first().click();
     await shows('订单详情');
     await button('去结算').click();
+    // Escape in the sheet's first moments, as it still rises.
     await button('支付宝支付').waitFor();
-    await screenCame(page);
     await page.keyboard.press('Escape');
     await button('支付宝支付').waitFor({ state: 'detached' });
     assert.equal(await focusOnBody(page), false, 'the focus went back, not to nothing');
@@ -120,16 +175,27 @@ test('Escape closes the pay-method sheet, and the wallet password pad', () => wa
     await page.screenshot({ path: path.join(shots, 'keys-at-pace-pad-escaped.png') });
   }));
 
+// A walk on a screen of the small fixture application (QV_FIXTURE_SCREEN);
+// the page shows no problem at the end.
+async function onFixture(screen, body) {
+  const { child: app, port } = await startSimulated(path.join(build, 'tests/sim_fixture_app'), {
+    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')), QV_FIXTURE_SCREEN: screen,
+  });
+  try {
+    const page = await openPage(`http://127.0.0.1:${port}/`, { clicksAtRest: true });
+    await body(page);
+    assert.deepEqual(await pageProblems(page), []);
+  } finally {
+    app.kill('SIGTERM');
+  }
+}
+
 // Texts the application set with line breaks as a server sends them: the
 // page's text area holds CR LF as one line feed and a one-line field holds
 // no line feed, so the application holds them so too, and each key lands
 // where the person sees the caret.
-test('a text set with CR LF or LF keeps its places: a key at the end, Backspace at the start of line two', async () => {
-  const { child: app, port } = await startSimulated(path.join(build, 'tests/sim_fixture_app'), {
-    QELVORA_HOME: fs.mkdtempSync(path.join(scratch, 'home-')), QV_FIXTURE_SCREEN: 'text',
-  });
-  try {
-    const page = await openPage(`http://127.0.0.1:${port}/`, { clicksAtRest: true });
+test('a text set with CR LF or LF keeps its places: a key at the end, Backspace at the start of line two', () => onFixture(
+  'text', async (page) => {
     const note = page.locator('#screen textarea[data-input]');
     const line = page.locator('#screen input[data-input]');
     const holds = async (box, text) => {
@@ -152,8 +218,69 @@ test('a text set with CR LF or LF keeps its places: a key at the end, Backspace 
       await holds(box, text);
     }
     await page.screenshot({ path: path.join(shots, 'keys-at-pace-line-breaks.png') });
-    assert.deepEqual(await pageProblems(page), []);
-  } finally {
-    app.kill('SIGTERM');
-  }
-});
+  }));
+
+// A password typed ahead of the drawing (0 ms apart): a character of two
+// units, or a letter with its combining mark, is one bullet, and each key
+// lands where the page showed the caret.
+test('a password typed at once with characters of two units holds what was typed', () => onFixture(
+  'secure', async (page) => {
+    const field = page.locator('#screen input[data-input]');
+    await atRest(page);
+    await rawClick(page, field);
+    await waitUntil('the field edited', async () => (await field.getAttribute('data-editing')) === '1', 5000);
+    for (const [keys, held] of [
+      [['a', 'b', 'ArrowLeft', 'text:😀', 'c'], 'a😀cb'],
+      [['text:😀', 'b', 'ArrowLeft', 'text:e\u0301', 'z'], '😀e\u0301zb'],
+    ]) {
+      await page.keyboard.press('Control+A');
+      await page.keyboard.press('Backspace');
+      await press(page, keys);
+      await waitUntil(`"${held}" held`, async () => (await page.locator('#screen').innerText()).split('\n')
+        .some((line) => line.trim() === `held:${held}`), 5000)
+        .catch(async () => assert.fail(`not "${held}": ${await page.locator('#screen').innerText()}`));
+      await atRest(page);
+      assert.equal(await field.inputValue(), '\u2022'.repeat(4), 'one bullet a character');
+    }
+  }));
+
+// The quick question's text view, whose return key ends the editing: keys
+// 0 ms apart over the return key leave the field showing what the
+// application holds (and keeps as the draft), never the page's own text.
+test('a question typed at once over the return key shows what the application holds', () => walk(
+  async ({ page, screen }) => {
+    const area = screen.locator('textarea[data-input]').first();
+    await atRest(page);
+    await rawClick(page, area);
+    await press(page, ['text:第一行', 'Enter', 'text:第二行', 'text:👍🏽', 'text:é', 'text:𠮷', 'Home', 'Backspace', '|']);
+    const held = await showsWhatIsHeld(page, area);
+    assert.match(held, /^第一行.*第二行/);
+    await page.screenshot({ path: path.join(shots, 'keys-at-pace-question.png') });
+  }, { QELVORA_APP_OPENSCREEN: 'QVKQuickAskViewController' }));
+
+// The call-back number, at most 13 characters with its dashes put in by the
+// screen: while the late answers to the keys typed at once are still
+// coming, the field already shows the screen's form, and ends showing what
+// the application holds, which 保存 reads.
+test('a number typed at once into a limited field shows what the application holds, promptly', () => walk(
+  async ({ page, screen }) => {
+    const field = screen.locator('input[data-input]').first();
+    await atRest(page);
+    await rawClick(page, field);
+    await waitUntil('the field edited', async () => (await field.getAttribute('data-editing')) === '1', 5000);
+    // The application answers each key late, as on a loaded machine.
+    let sent = 0;
+    await page.route('**/event?*', async (route) => {
+      if (route.request().postDataJSON()?.type !== 'type') return route.continue();
+      await new Promise((r) => setTimeout(r, 150));
+      await route.continue();
+      sent += 1;
+    });
+    const typed = '+86 139 1234 5678';
+    await page.keyboard.type(typed);
+    // The screen's dash shows while later keys are still on their way.
+    await waitUntil('the dash shown', async () => (await field.inputValue()).includes('-'), 10000);
+    assert.ok(sent < typed.length, `the dash showed with ${sent} of ${typed.length} keys sent`);
+    await page.unrouteAll({ behavior: 'wait' });
+    assert.equal(await showsWhatIsHeld(page, field), '+86- 139- 123');
+  }, { QELVORA_APP_OPENSCREEN: 'QVKPhoneNumberController' }));

@@ -8,10 +8,14 @@
 // refresh header's clock; with QV_FIXTURE_SCREEN=web a web view whose page
 // styles itself and runs a script that tries to reach the page around it;
 // with QV_FIXTURE_SCREEN=text a text view and a field whose texts, set by
-// the application, hold line breaks as a server sends them (CR LF, LF).
+// the application, hold line breaks as a server sends them (CR LF, LF);
+// with QV_FIXTURE_SCREEN=secure a password field and a label that says what
+// it holds (for the test to read what its bullets hide).
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NotificationObservers.h"
 #include "platform/sim/SimApplication.h"
 #include "tests/platform/sim/SimFixture.h"
 #include "widgets/DotLineView.h"
@@ -69,6 +73,28 @@ public:
     }
 };
 
+class SecureScreen : public pf::UIViewController {
+public:
+    void viewDidLoad() override {
+        using namespace pf;
+        view()->setBackgroundColor(UIColor::whiteColor());
+        field_ = std::make_shared<UITextField>(CGRectMake(20, 40, 280, 40));
+        field_->setBorderStyle(UITextBorderStyle::RoundedRect);
+        field_->setSecureTextEntry(true);
+        held_ = std::make_shared<UILabel>(CGRectMake(20, 100, 280, 30));
+        held_->setText("held:");
+        view()->addSubview(field_);
+        view()->addSubview(held_);
+        observers_.add(UITextFieldTextDidChangeNotification,
+                       [this](const NSNotification&) { held_->setText("held:" + field_->text()); });
+    }
+
+private:
+    std::shared_ptr<pf::UITextField> field_;
+    std::shared_ptr<pf::UILabel> held_;
+    pf::NotificationObservers observers_;
+};
+
 // What the page's script finds is written into the page, for the test to read.
 constexpr const char* kProbePage = R"(<!DOCTYPE html><html><head><style>p { color: rgb(0, 128, 0); }</style></head>
 <body><p id="styled">styled</p><p id="ran">no script</p><p id="parent">?</p><p id="screen">?</p>
@@ -109,6 +135,11 @@ public:
         }
         if (which && std::strcmp(which, "text") == 0) {
             window->setRootViewController(std::make_shared<TextScreen>());
+            window->makeKeyAndVisible();
+            return true;
+        }
+        if (which && std::strcmp(which, "secure") == 0) {
+            window->setRootViewController(std::make_shared<SecureScreen>());
             window->makeKeyAndVisible();
             return true;
         }

@@ -526,9 +526,10 @@ export async function typeInto(page, box, text) {
 // A walk through the application with its demo servers, on a page whose
 // locator clicks wait for the screen to stand still: the body gets the page,
 // its screen, `shows(text)` (waits for the text) and `button(name)`; the
-// page shows no problem at the end.
-export async function walkApplication(body) {
-  const { sim, app, peers } = await startApplication();
+// page shows no problem at the end. `settings` go to the application (as
+// startApplication takes them: a screen to open first).
+export async function walkApplication(body, settings = {}) {
+  const { sim, app, peers } = await startApplication(settings);
   try {
     const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
     const screen = page.locator('#screen');

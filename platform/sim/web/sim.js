@@ -267,7 +267,7 @@
   function beginField(el, measuredNow = true) {
     field = {
       id: el.getAttribute('data-input'), el, drawn: Number(el.getAttribute('data-version')) || 0, ahead: 0, open: 0,
-      told: null, wanted: null, telling: null, inSight: false, composing: false, skipped: null,
+      told: null, wanted: null, telling: null, inSight: false, composing: false, skipped: null, latest: null,
       unmeasured: !measuredNow, shown: el.value,
     };
     return field;
@@ -286,29 +286,34 @@
   // the application was told, one a pointer is making, and one made with the
   // pointer (a double click, a drag) in a field the application begins to
   // edit as it is drawn (on the text it shows).
-  function followField(el, node) {
-    const a = node.a || {};
-    const value = node.t === 'textarea' ? node.x || '' : a.value;
+  // `now`: taken while events are open (the application went otherwise
+  // than the page's copy has it: its text is shown at once).
+  function followField(el, node, now = false) {
+    const value = valueOf(node);
     if (value === undefined) return;
     const f = fieldOf(el);
     // Keys typed on the control that stood for it still go to it: its
     // drawing waits for them (the keys typed into it meanwhile go after
     // them, where its editing is).
     if (heldFor(el.getAttribute('data-input'))) {
-      (f || beginField(el, false)).skipped = node;
+      const g = f || beginField(el, false);
+      g.skipped = node;
+      g.latest = node;
       return;
     }
-    if (f && (f.composing || f.open > 0)) {
+    if (f) f.latest = node;
+    if (f && !now && (f.composing || f.open > 0)) {
       // Followed once all is answered, where no answer draws it (an event
       // refused before it reached the application).
       f.skipped = node;
       return;
     }
     if (f) f.skipped = null;
+    const a = node.a || {};
     const selection = a['data-selection'];
     const kept = [el.selectionStart, el.selectionEnd];
     const focused = document.activeElement === el;
-    const own = focused && (pointerOn === el || (f ? !!f.told && !sameSelection(kept, f.told)
+    const own = !now && focused && (pointerOn === el || (f ? !!f.told && !sameSelection(kept, f.told)
       : !!selection && kept[0] !== kept[1] && el.value === value));
     if (el.value !== value) {
       el.value = value;
@@ -320,6 +325,7 @@
       return;
     }
     const g = f || beginField(el);
+    g.latest = node;
     g.drawn = Number(a['data-version']) || 0;
     g.ahead = 0;
     g.unmeasured = false;
@@ -331,6 +337,11 @@
     if (el.selectionStart !== from || el.selectionEnd !== to) el.setSelectionRange(from, to);
     g.told = [from, to];
     caretInSight(el);
+  }
+
+  // A field's text as the drawing has it (a secure field's in its bullets).
+  function valueOf(node) {
+    return node.t === 'textarea' ? node.x || '' : (node.a || {}).value;
   }
 
   // The characters a person sees as one (grapheme clusters): where each
@@ -353,15 +364,17 @@
 
   // An edit as the application makes it, made on the page's copy: the text
   // replaces the whole characters selected (line breaks as the field holds
-  // them: a blank each in a one-line field, a line feed in a text view), the
-  // delete keys take the selection or a whole character. Answers whether
-  // the copy changed.
+  // them: a blank each in a one-line field, a line feed in a text view; a
+  // secure field's characters as the bullets it shows, one a character, as
+  // its drawing has them), the delete keys take the selection or a whole
+  // character. Answers whether the copy changed.
   function editCopy(el, event) {
     const text = el.value;
     let [from, to] = wholeCharacters(text, el.selectionStart, el.selectionEnd);
     let put = '';
     if (event.type === 'type' || event.type === 'paste') {
       put = event.text.replace(/\r\n?|\n/g, el.localName === 'textarea' ? '\n' : ' ');
+      if (el.type === 'password') put = '\u2022'.repeat(characterBounds(put).length - 1);
     } else if (from === to) {
       const bounds = characterBounds(text);
       if (event.forward) to = bounds.find((b) => b > from) ?? from;
@@ -516,6 +529,9 @@
     const screen = document.getElementById('screen');
     if (screen) update(screen, answer.screen);
     else phone.appendChild(create(answer.screen));
+    // Events still unanswered: the drawing, which knows nothing of them,
+    // leaves the mark on.
+    if (pending) document.getElementById('screen').setAttribute('data-waiting', '');
     playEntering();
     departAll();
     noteDrawing(version);
@@ -805,6 +821,10 @@
     // the application hears where (tellSelection).
     if (e.target.matches('#screen [data-input][data-editing]')) return;
     if (!e.target.closest('#screen')) return;
+    // While the screen moves, a click reaches nothing: one on a field or on
+    // a control that stands for one (the only ones the screen lets through)
+    // gives it the keys, as its focus (a key waits for no rest).
+    if (busy()) return;
     // Held how long is read from the events' own times, when the finger went
     // down and up: a page busy drawing may run the handlers much later.
     const p = {
@@ -1015,12 +1035,14 @@
   // A click on the screen outside the field being edited leaves the keys
   // with that field, as a tap leaves the phone's keyboard up (a tap that
   // ends the editing ends it in the application, and the page follows);
-  // a click on another field gives it the keys, as its tap makes it the
-  // one edited.
+  // a click on another field, or on a control that stands for one, gives
+  // it the keys, as its tap makes it the one edited: the keys typed after
+  // the click go to that field, never to the one edited before, whether
+  // or not the tap took.
   phone.addEventListener('mousedown', (e) => {
     const active = document.activeElement;
     if (e.button !== 0 || !active || !active.matches('#screen [data-input][data-editing]')) return;
-    if (!e.target.closest('#screen') || e.target.closest('[data-input]')) return;
+    if (!e.target.closest('#screen') || e.target.closest('[data-input],[data-field]')) return;
     e.preventDefault();
   });
 
@@ -1051,10 +1073,11 @@
     const scope = focusScope();
     // Escape closes the alert, sheet, pop-up, menu or picker in front
     // without choosing (an alert by its cancel button), as a desktop's
-    // does; a field's wheel in place of the keys ends its editing.
+    // does; a field's wheel in place of the keys ends its editing. A key is
+    // no press: it acts as soon as what it closes is drawn, moving or not.
     if (e.key === 'Escape' && !e.isComposing) {
       e.preventDefault();
-      if (!busy()) send(aimed({ type: 'escape' }, drawnScene() ?? undefined));
+      send(aimed({ type: 'escape' }, drawnScene() ?? undefined));
       return;
     }
     if (e.key === 'Tab' && scope) {
@@ -1191,8 +1214,14 @@
   }
 
   // An event about the field being edited: open until answered (the
-  // answer's drawing comes after it is closed).
-  function sendOnField(f, event) {
+  // answer's drawing comes after it is closed). An edit made on the page's
+  // copy names the text the copy has with it (`expect`): where the
+  // application holds another once it has answered (it refused the key, or
+  // its delegate changed the text), the field shows what the application
+  // holds at once, never the page's own text, however many keys are still
+  // on their way (each of them is placed by the application where it can
+  // be, and the field follows again as it answers them).
+  function sendOnField(f, event, expect) {
     if (!f) return send(event);
     f.open += 1;
     let open = true;
@@ -1209,7 +1238,12 @@
     };
     return send(event, heard).finally(() => {
       answered();
-      if (f.open > 0 || f.composing || field !== f || !f.el.isConnected || heldFor(f.id)) return;
+      if (f.composing || field !== f || !f.el.isConnected || heldFor(f.id)) return;
+      if (expect !== undefined && f.latest && valueOf(f.latest) !== expect) {
+        followField(f.el, f.latest, true);
+        return;
+      }
+      if (f.open > 0) return;
       if (f.skipped) followField(f.el, f.skipped);
       // Nothing drawn since: the field shows what it showed before the
       // keys, never text the application did not take.
@@ -1234,7 +1268,7 @@
       f.told = [el.selectionStart, el.selectionEnd];
       caretInSight(el);
     }
-    sendOnField(f, sent);
+    sendOnField(f, sent, f.unmeasured ? undefined : el.value);
   }
 
   // Told even when it did not move (`inSight`: a caret key where the

@@ -7,7 +7,10 @@
 #include <set>
 
 #include "platform/foundation/Clock.h"
+#include "platform/ui/KeyScope.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Standing.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "tests/support/ScreenTest.h"
 
@@ -80,6 +83,45 @@ protected:
         return made;
     }
 };
+
+// A key is no press: a field that came a moment ago, or the control that
+// stands for one, takes the keys typed on it while a click there does
+// nothing yet, during a screen change's rest too; and Escape closes a
+// pop-up that has just come by the cancel its owner named.
+TEST_F(StandingTest, AKeyWaitsForNoRest) {
+    std::vector<std::string> heard;
+    auto field = std::make_shared<UITextField>(CGRectMake(20, 300, 280, 40));
+    auto invite = button(*screen->view(), CGRectMake(20, 360, 280, 40), heard, "填写密码");
+    invite->addTarget(
+        nullptr, "edit", [field](auto&) { field->becomeFirstResponder(); }, UIControlEventTouchUpInside);
+    screen->view()->addSubview(field);
+    KeyShortcut::standFor(invite, field);
+    auto app = UIApplication::sharedApplication();
+    app->beginIgnoringInteractionEvents();
+    UIEvents::settle();
+    EXPECT_FALSE(UIEvents::tapAt({160, 380})) << "a click as they came";
+    EXPECT_FALSE(UIEvents::tap(field));
+    ASSERT_TRUE(UIEvents::tapForKeys(invite));
+    EXPECT_THAT(heard, ElementsAre("填写密码"));
+    EXPECT_TRUE(field->isFirstResponder());
+    field->resignFirstResponder();
+    EXPECT_TRUE(UIEvents::type(field, "q1")) << "typed on the field itself";
+    EXPECT_EQ(field->text(), "q1");
+    app->endIgnoringInteractionEvents();
+
+    auto panel = std::make_shared<UIView>(CGRectMake(0, 400, 320, 168));
+    panel->setAccessibilityViewIsModal(true);
+    auto cancel = button(*panel, CGRectMake(10, 10, 80, 40), heard, "取消");
+    cancel->addTarget(
+        nullptr, "close", [panel](auto&) { panel->removeFromSuperview(); }, UIControlEventTouchUpInside);
+    KeyScope::setCancel(cancel);
+    screen->view()->addSubview(panel);
+    UIEvents::settle();
+    EXPECT_FALSE(UIEvents::tapAt({50, 430})) << "a click as it came";
+    ASSERT_TRUE(UIEvents::escape());
+    EXPECT_THAT(heard, ElementsAre("填写密码", "取消"));
+    EXPECT_FALSE(panel->superview());
+}
 
 // The list read again after the first order went: the next one lies where
 // the person clicked, and takes the click only once it has stood there. The

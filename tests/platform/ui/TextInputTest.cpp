@@ -344,6 +344,61 @@ TEST_F(TextInputTest, ARangeMeasuredOnAnOlderTextGoesWhereItWasMeasured) {
     EXPECT_FALSE(UIEvents::select(form->phone, {1, 0}, TextVersion{phone, 1}));
 }
 
+// A page that counts a secure field's places in its bullets, one a
+// character, types ahead of the drawing: each place is counted on the
+// text it was measured on (a character of two units, or a letter with its
+// combining mark, is one bullet), so the next key lands where the page
+// showed the caret. And a key measured on a text the keys before it have
+// put text in at its caret since goes after that text, in the order typed.
+TEST_F(TextInputTest, KeysTypedAheadOfTheDrawingLandWhereThePageShowedThem) {
+    struct Key {
+        std::string text;
+        std::size_t shown, ahead;
+        bool measured = true;  // else at the field's own caret, unknown to the page
+    };
+    struct Case {
+        const char* name;
+        std::string start;
+        std::size_t caret;  // in units
+        std::vector<Key> keys;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"ab, caret after a: 😀 then c", "ab", 1, {{"😀", 1, 0}, {"c", 2, 1}}, "a😀cb"},
+        {"😀b, caret after 😀: é then z", "😀b", 2, {{"e\u0301", 1, 0}, {"z", 2, 1}}, "😀e\u0301zb"},
+        {"ab, caret after a: 😀 put at the start unseen, then c", "ab", 1, {{"😀", 0, 0, false}, {"c", 1, 0}}, "😀acb"},
+    };
+    auto& code = form->code;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(UIEvents::focus(code));
+        code->setText(c.start);
+        code->setSelectedRange({c.caret, 0});
+        const std::uint64_t drawn = code->textVersion();
+        for (const auto& k : c.keys) {
+            const TextVersion on{drawn, k.ahead};
+            if (!k.measured) code->setSelectedRange({0, 0});
+            EXPECT_TRUE(k.measured ? UIEvents::type(code, k.text, code->unitsOfShown({k.shown, 0}, on), on)
+                                   : UIEvents::type(code, k.text))
+                << k.text;
+        }
+        EXPECT_EQ(code->text(), c.after);
+        UIEvents::dismissKeyboard();
+    }
+
+    // Keys that went at the field's own caret (measured on a copy it could
+    // not follow) before a key measured on the text drawn since: that key
+    // goes after them.
+    auto& note = form->note;
+    ASSERT_TRUE(UIEvents::focus(note));
+    note->setText("+86");
+    const std::uint64_t seen = note->textVersion();
+    ASSERT_TRUE(UIEvents::type(note, "1"));
+    ASSERT_TRUE(UIEvents::type(note, "3"));
+    ASSERT_TRUE(UIEvents::type(note, "9", NSRange{3, 0}, TextVersion{seen, 0}));
+    EXPECT_EQ(note->text(), "+86139");
+}
+
 // While an alert, a sheet or a pop-up is up, the keys are its own: the
 // field behind it takes none, from the alert's first moment, and is not
 // chosen for the keys either.

@@ -69,21 +69,16 @@ struct Shown {
     double standsAt = kNever;
 };
 
-// A press's target as the stream knows it: the control, at the place it
-// stood (the view and the placement of it and of every view around it, so
-// a pop-up's button that came again is another); in a list, the row's
-// place, the part of the row and the record it shows, whichever cell shows
-// it, so the same control of the same record keeps its identity whatever
-// its row's texts become, and another record read into that place is
-// another target.
+// A press's target as the stream knows it: the control and what it says;
+// in a list, the row's place, the part of the row and the record it shows,
+// whichever cell shows it, so the same control of the same record keeps
+// its identity whatever its row's texts become, and another record read
+// into that place is another target.
 struct Target {
     std::string where;
-    std::optional<Record> record;
+    Record record;
 
-    bool isSameAs(const Target& other) const {
-        if (where != other.where || record.has_value() != other.record.has_value()) return false;
-        return !record || record->isSameAs(*other.record);
-    }
+    bool isSameAs(const Target& other) const { return where == other.where && record.isSameAs(other.record); }
 };
 
 // A cell showing a list's row: which, and (known once a reload asked, or
@@ -222,12 +217,11 @@ Target targetOf(const UIView& target) {
                   << part.origin.x << ',' << part.origin.y << ',' << part.size.width << ',' << part.size.height;
             // A row the scrolling brought is read once it is pressed.
             if (!cell.record) cell.record = recordOf(*v);
-            return {where.str(), cell.record};
+            return {where.str(), *cell.record};
         }
-    std::ostringstream where;
-    for (const UIView* v = &target; v; v = v->superviewPointer())
-        where << v->viewID() << '.' << ownPlacement(*v).number << '/';
-    return {where.str(), std::nullopt};
+    // Outside a list, the view and what it says: a button that now says
+    // something else is another.
+    return {std::to_string(target.viewID()), Record{textsOf(target)}};
 }
 
 // When the click being judged was made: on the page's clock where it came

@@ -30,8 +30,8 @@
 // clicking while it drifts). Its clicks press a pop-up's button (an
 // alert's of more than one button, a sheet's, a box marked modal, another
 // application's page: a choice; an alert's one button is none) or a
-// list's row only if it is what the stream acted on: the same control,
-// not placed again since (a pop-up that came again is another), or in a
+// list's row only if it is what the stream acted on: the same control
+// saying the same, or in a
 // list the same part of the row showing the same record, whatever its
 // texts became since the list read it (a stepper's count, a subtotal);
 // records compared whole: the same texts, or one showing a note more or

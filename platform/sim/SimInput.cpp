@@ -237,12 +237,15 @@ std::optional<NSRange> selectionOn(const std::shared_ptr<UIView>& v, const Value
 // A click as the page saw it: its time stamp ("at", the page's clock in
 // milliseconds) and the drawings shown before it ("drawn": the version and
 // how many milliseconds before the click the page drew it, oldest first).
+// The newest drawings are kept: what the click landed on shows in the last
+// one that showed it, and an older one only tells how long it had shown.
 std::optional<Standing::PageClick> pageClickOf(const Value& event) {
     constexpr std::size_t kMostDrawings = 64;
     if (!finite(event["at"]) || !event["drawn"].isArray()) return std::nullopt;
     Standing::PageClick click{event["at"].doubleValue() / 1000, {}};
-    for (const auto& entry : event["drawn"].arrayValue()) {
-        if (click.drawnBefore.size() == kMostDrawings) break;
+    const auto& drawn = event["drawn"].arrayValue();
+    for (std::size_t i = drawn.size() > kMostDrawings ? drawn.size() - kMostDrawings : 0; i < drawn.size(); ++i) {
+        const Value& entry = drawn[i];
         if (!entry.isArray() || entry.count() != 2) continue;
         const Value &version = entry[0], &before = entry[1];
         if (!finite(version) || !finite(before) || version.doubleValue() < 0 || before.doubleValue() < 0) continue;
@@ -307,6 +310,13 @@ bool SimInput::apply(const Value& event) {
         }
     }
     if (type == "touchDown") return hasPoint && UIEvents::touchDownAt(at);
+    // A click the page let reach nothing (the screen moving under it, or
+    // what it was aimed at gone as its turn came): a click of a stream at
+    // its spot all the same.
+    if (type == "missed") {
+        if (hasPoint) Standing::pointerClicked(at);
+        return false;
+    }
     if (type == "longPressBegin") {
         // Held past a long press's time with the finger still down: a long
         // press recogniser there takes the finger from its control, and

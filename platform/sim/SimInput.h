@@ -4,6 +4,10 @@
 //                                          takes it (touch down), else false
 //   {"type": "touchMove", "x", "y"}        the finger on a control moved
 //   {"type": "touchCancel"}                the page lost the finger
+//   {"type": "missed", "x", "y"}           a click the page let reach
+//                                          nothing (the screen moving, or
+//                                          what it was aimed at gone): a
+//                                          click of a stream all the same
 //   {"type": "tap", "x", "y"}              a click at a screen point (or the
 //                                          lift of a finger on a control)
 //   {"type": "longPress", "x", "y"}        a press held on the point

@@ -15,6 +15,7 @@
 #include "platform/foundation/SharedState.h"
 #include "platform/ui/KeyScope.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIControl.h"
 #include "platform/ui/UITextInput.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
@@ -32,29 +33,22 @@ constexpr CGFloat kSpotSlack = 0.05;
 // How many clicks of a stream are kept (its spots).
 constexpr std::size_t kStreamSpots = 64;
 
-// What a row showed where it stood, as a reload found it.
-struct Shown {
-    std::size_t identity = 0;
-    CGRect frame;
-    double standsAt = kNever;
-};
-
 using Texts = std::set<std::string>;
 
-// A press's target as the stream knows it: where it is (the view; in a
-// list, the row's place and the part of the row, whichever cell shows it)
-// and the texts of the row it lies in (or its own, outside a list), so a
-// row read again at that place showing another one, or a button that now
-// says something else, is another target. Texts are compared whole; the
-// same row showing more or less (a note opened or closed beneath its
-// title) is the same row: every text of the one is a text of the other.
-struct Target {
-    std::string where;
+// The record a list's row shows, as the list read it into the row: its
+// texts then, but for what a person types or counts in its fields. A press
+// that changes what the row shows afterwards (a stepper's count, a
+// subtotal) leaves it the record it was; only the list reading the row
+// again can put another record there, and then its texts name it, compared
+// whole: the same texts, or one showing a note more or less (1号 is not
+// 11号, ¥5 is not ¥50).
+struct Record {
     Texts texts;
 
-    bool isSameAs(const Target& other) const {
+    bool operator==(const Record&) const = default;
+    bool isSameAs(const Record& other) const {
         // A text is the other's, or the other's with lines more (a note
-        // shown in the same label): 1号 is not 11号, ¥5 is not ¥50.
+        // shown in the same label).
         auto extends = [](const std::string& more, const std::string& less) {
             return more == less ||
                    (more.size() > less.size() && more.compare(0, less.size(), less) == 0 && more[less.size()] == '\n');
@@ -64,8 +58,27 @@ struct Target {
                 return std::any_of(b.begin(), b.end(), [&](const std::string& u) { return extends(u, t); });
             });
         };
-        return where == other.where && (within(texts, other.texts) || within(other.texts, texts));
+        return within(texts, other.texts) || within(other.texts, texts);
     }
+};
+
+// What a row showed where it stood, as a reload found it.
+struct Shown {
+    Record record;
+    CGRect frame;
+    double standsAt = kNever;
+};
+
+// A press's target as the stream knows it: the control and what it says;
+// in a list, the row's place, the part of the row and the record it shows,
+// whichever cell shows it, so the same control of the same record keeps
+// its identity whatever its row's texts become, and another record read
+// into that place is another target.
+struct Target {
+    std::string where;
+    Record record;
+
+    bool isSameAs(const Target& other) const { return where == other.where && record.isSameAs(other.record); }
 };
 
 // A cell showing a list's row: which, and (known once a reload asked, or
@@ -73,7 +86,7 @@ struct Target {
 struct RowCell {
     std::uint64_t list = 0;
     NSIndexPath row;
-    std::optional<std::size_t> identity;
+    std::optional<Record> record;
     double standsAt = kNever;
 };
 
@@ -115,8 +128,16 @@ struct Made {
     double lastAt = 0;
 };
 
+// A screen change: when the application made it, and how long it takes to
+// stand from when the page draws it.
+struct Change {
+    double at = 0;
+    double length = 0;
+};
+
 struct State {
     std::unordered_map<std::uint64_t, Placement> placements;
+    std::deque<Change> changes;
     // What each list's rows showed as it was read again.
     std::map<std::pair<std::uint64_t, NSIndexPath>, Shown> rows;
     // The cells showing rows.
@@ -137,21 +158,26 @@ State& state() {
     return *s;
 }
 
-void gatherTexts(const UIView& v, std::string& out, Texts* each, bool evenHidden = false) {
+// The texts a view shows, one by one (hidden ones too where asked); a
+// field's own text only where asked.
+void gatherTexts(const UIView& v, Texts& each, bool evenHidden, bool fields = true) {
     if (v.isHidden() && !evenHidden) return;
-    std::string text = v.visibleText();
-    if (each && !text.empty()) each->insert(text);
-    out += text;
-    out += '\x1f';
-    for (const auto& s : v.subviews()) gatherTexts(*s, out, each);
+    if (!fields && dynamic_cast<const UITextInput*>(&v)) return;
+    if (std::string text = v.visibleText(); !text.empty()) each.insert(std::move(text));
+    for (const auto& s : v.subviews()) gatherTexts(*s, each, false, fields);
 }
 
-// What a view shows, as far as a person tells one row from another (and
-// its texts one by one).
-std::size_t textsOf(const UIView& v, Texts* each = nullptr, bool evenHidden = false) {
-    std::string texts;
-    gatherTexts(v, texts, each, evenHidden);
-    return std::hash<std::string>{}(texts);
+Texts textsOf(const UIView& v, bool evenHidden = false) {
+    Texts texts;
+    gatherTexts(v, texts, evenHidden);
+    return texts;
+}
+
+// The record a cell shows, as the list reads it into the cell.
+Record recordOf(const UIView& cell) {
+    Record record;
+    gatherTexts(cell, record.texts, false, false);
+    return record;
 }
 
 Placement ownPlacement(const UIView& v) {
@@ -184,18 +210,18 @@ bool guardedFromStreams(const UIView& target) {
 Target targetOf(const UIView& target) {
     for (const UIView* v = &target; v; v = v->superviewPointer())
         if (auto it = state().cells.find(v->viewID()); it != state().cells.end()) {
-            const RowCell& cell = it->second;
+            RowCell& cell = it->second;
             CGRect part = target.convertRectToView(target.bounds(), v);
             std::ostringstream where;
             where << cell.list << ':' << cell.row.section << ':' << cell.row.row << ':' << target.className() << ':'
                   << part.origin.x << ',' << part.origin.y << ',' << part.size.width << ',' << part.size.height;
-            Target t{where.str(), {}};
-            textsOf(*v, &t.texts);
-            return t;
+            // A row the scrolling brought is read once it is pressed.
+            if (!cell.record) cell.record = recordOf(*v);
+            return {where.str(), *cell.record};
         }
-    Target t{std::to_string(target.viewID()), {}};
-    textsOf(target, &t.texts);
-    return t;
+    // Outside a list, the view and what it says: a button that now says
+    // something else is another.
+    return {std::to_string(target.viewID()), Record{textsOf(target)}};
 }
 
 // When the click being judged was made: on the page's clock where it came
@@ -264,11 +290,47 @@ const UIView* otherFace(const UIView& view, const Turned& turned) {
         return nullptr;
     for (const auto& sibling : turned.superview->subviews())
         if (sibling->viewID() == turned.view) {
-            Texts its, own;
-            textsOf(*sibling, &its, true), textsOf(view, &own, true);
-            return its == own ? sibling.get() : nullptr;
+            return textsOf(*sibling, true) == textsOf(view, true) ? sibling.get() : nullptr;
         }
     return nullptr;
+}
+
+// The view goes from sight at once, with no screen change (hidden, or
+// taken off its superview): what it covered, beneath it, comes into reach
+// now, as what a screen change uncovers does. Only a view that took the
+// touches where it showed covered anything, and only one that had stood
+// there covered what the person saw; a list's row is the list's to place.
+// `face` is the control's other face, which takes its standing instead.
+void uncover(const UIView& view, const UIView* face) {
+    if (!view.isUserInteractionEnabled() || view.alpha() <= 0 || state().cells.count(view.viewID())) return;
+    const UIView* top = &view;
+    for (const UIView* v = view.superviewPointer(); v; top = v, v = v->superviewPointer())
+        if (v->isHidden() || v->alpha() <= 0) return;
+    const auto* window = dynamic_cast<const UIWindow*>(top);
+    if (!window || window == &view || !Standing::hasStood(view)) return;
+    auto inWindow = [](const UIView& v) { return v.convertRectToView(v.bounds(), nullptr); };
+    CGRect region = CGRectIntersection(inWindow(view), window->bounds());
+    if (CGRectIsEmpty(region)) return;
+    // What lay under it: a view wholly there comes with all it holds; one
+    // only partly there, each of its views that lie there (a control, a
+    // row and a view holding no other come whole).
+    std::function<void(const UIView&)> bring = [&](const UIView& v) {
+        if (v.isHidden() || v.alpha() <= 0 || &v == face) return;
+        CGRect at = inWindow(v);
+        if (CGRectIsEmpty(CGRectIntersection(at, region))) return;
+        if (CGRectContainsRect(region, at) || v.subviews().empty() || dynamic_cast<const UIControl*>(&v) ||
+            state().cells.count(v.viewID())) {
+            Standing::placed(v);
+            return;
+        }
+        for (const auto& sub : v.subviews()) bring(*sub);
+    };
+    const UIView* child = &view;
+    for (const UIView* parent = view.superviewPointer(); parent; child = parent, parent = parent->superviewPointer())
+        for (const auto& sibling : parent->subviews()) {
+            if (sibling.get() == child) break;
+            bring(*sibling);
+        }
 }
 
 // The face takes the standing of the one it turned from.
@@ -283,7 +345,36 @@ void takeStanding(const UIView& face, const UIView& from) {
 double Standing::restFor(double movement) { return std::max(movement, kRest); }
 
 void Standing::screenChanged(double movement, double delay) {
-    UIApplication::sharedApplication()->ignoreInteractionEventsFor(delay + restFor(movement));
+    const double length = delay + restFor(movement);
+    auto& changes = state().changes;
+    const double now = clockNow();
+    while (!changes.empty() && changes.front().at + changes.front().length < now - kLongStood) changes.pop_front();
+    changes.push_back({now, length});
+    UIApplication::sharedApplication()->ignoreInteractionEventsFor(length);
+}
+
+bool Standing::judgedOnPage() { return state().pageClick.has_value(); }
+
+bool Standing::screenHasStood() {
+    const auto& click = state().pageClick;
+    if (!click) return true;
+    const double now = clockNow();
+    return std::all_of(state().changes.begin(), state().changes.end(), [&](const Change& c) {
+        return c.at + c.length <= now - kLongStood || shownOnPage(*click, c.at) + kPageSlack >= c.length;
+    });
+}
+
+std::string Standing::screenNotStood() {
+    const auto& click = state().pageClick;
+    if (!click) return {};
+    for (const Change& c : state().changes)
+        if (c.at + c.length > clockNow() - kLongStood && shownOnPage(*click, c.at) + kPageSlack < c.length) {
+            std::ostringstream out;
+            out << "a screen change of " << std::lround(c.length * 1000) << " ms the page had shown "
+                << std::lround(shownOnPage(*click, c.at) * 1000) << " ms";
+            return out.str();
+        }
+    return {};
 }
 
 void Standing::placed(const UIView& view) {
@@ -310,8 +401,14 @@ void Standing::shown(const UIView& view) {
 
 void Standing::hid(const UIView& view) {
     auto& s = state();
-    if (const UIView* to = otherFace(view, s.lastShown)) takeStanding(*to, view);
+    const UIView* to = otherFace(view, s.lastShown);
+    uncover(view, to);
+    if (to) takeStanding(*to, view);
     s.lastHidden = {view.viewID(), view.superviewPointer(), view.frame(), s.placementsMade};
+}
+
+void Standing::goes(const UIView& view) {
+    if (!view.isHidden()) uncover(view, nullptr);
 }
 
 void Standing::forget(std::uint64_t viewID) {
@@ -327,8 +424,8 @@ void Standing::rowLeaving(const UIView& cell) {
     auto it = s.cells.find(cell.viewID());
     if (it == s.cells.end()) return;
     RowCell& shows = it->second;
-    if (!shows.identity) shows.identity = textsOf(cell);
-    s.rows[{shows.list, shows.row}] = {*shows.identity, cell.frame(), shows.standsAt};
+    if (!shows.record) shows.record = recordOf(cell);
+    s.rows[{shows.list, shows.row}] = {*shows.record, cell.frame(), shows.standsAt};
 }
 
 void Standing::rowShown(const UIView& list, const NSIndexPath& row, const UIView& cell, bool scrolledIn) {
@@ -346,12 +443,12 @@ void Standing::rowShown(const UIView& list, const NSIndexPath& row, const UIView
         standFrom(cell, clockNow());
         return;
     }
-    std::size_t identity = textsOf(cell);
+    Record record = recordOf(cell);
     RowCell& shows = s.cells[cell.viewID()];
-    shows = {list.viewID(), row, identity, ownPlacement(cell).standsAt};
+    shows = {list.viewID(), row, record, ownPlacement(cell).standsAt};
     auto was = s.rows.find({list.viewID(), row});
     if (was == s.rows.end()) return;
-    if (was->second.identity == identity && was->second.frame == cell.frame() && was->second.standsAt != kNever) {
+    if (was->second.record == record && was->second.frame == cell.frame() && was->second.standsAt != kNever) {
         // Set up again for the same row, it stands where the row stood.
         shows.standsAt = was->second.standsAt;
         standFrom(cell, shows.standsAt);

@@ -11,9 +11,13 @@
 // A view is placed when it comes on screen, moves on its superview's
 // visible area (its frame, centre or transform; not the scrolling of the
 // list around it, and not a view its scrolling superview keeps in place,
-// as a picker's arrows), shows from hidden or from transparent, or when a
-// list read again puts another row where it was (a row is known by what it
-// shows, its texts whole: the same row shown again stays where it stood).
+// as a picker's arrows), shows from hidden or from transparent, when a
+// list read again puts another row where it was (a row is known by the
+// record it shows, as the list read it: its texts then, whole, but for
+// what its fields hold; the same row shown again stays where it stood),
+// or when a view that covered it goes from sight at once without a screen
+// change (hidden, taken off, faded out: a panel's 关闭), as a screen change
+// places what it uncovers.
 // A view shown in the place of a sibling hidden at that moment, showing
 // the same texts (a control turned to its other face: 马上登录 from grey to
 // green), is the same control in another state: it keeps the sibling's
@@ -26,9 +30,12 @@
 // clicking while it drifts). Its clicks press a pop-up's button (an
 // alert's of more than one button, a sheet's, a box marked modal, another
 // application's page: a choice; an alert's one button is none) or a
-// list's row only if it is what the stream acted on (the same view in the
-// same row; rows compared whole: the same texts, or one showing a note
-// more or less). A text field or text view takes the stream's clicks: a
+// list's row only if it is what the stream acted on: the same control
+// saying the same, or in a
+// list the same part of the row showing the same record, whatever its
+// texts became since the list read it (a stepper's count, a subtotal);
+// records compared whole: the same texts, or one showing a note more or
+// less, so 1号 is not 11号. A text field or text view takes the stream's clicks: a
 // click there only puts the caret. A confirm that opened under the stream,
 // or the next row a reload put there, takes a click once the clicks pause
 // for kStreamPause or the pointer moves away from all of them: a person
@@ -37,9 +44,10 @@
 // anyone's.
 //
 // Times are the page's where a click comes from the simulator's page
-// (OnPageClock): how long the page had shown what lies under the pointer
-// when the click was made, and the clicks' own time stamps for streams, so
-// a page that draws late or sends late is judged on what the person saw.
+// (OnPageClock), for every part of the rule: how long the page had shown
+// each screen change and what lies under the pointer when the click was
+// made, and the clicks' own time stamps for streams, so a page that draws
+// late or sends late is judged on what the person saw.
 // The page is believed no further than the application's own clock: a view
 // has been shown no longer than the application has had it.
 //
@@ -77,6 +85,14 @@ public:
     // A window or a screen comes or goes: no touch acts until the change
     // has played (its delay and movement) and stood its rest.
     static void screenChanged(double movement, double delay = 0);
+    // Whether the press being judged comes from the simulator's page
+    // (OnPageClock), and then whether every screen change had stood its
+    // rest as the page showed it when the click went down (the page had
+    // drawn it that long before), in place of the application's own time
+    // of ignored touches; what has not, for the log.
+    static bool judgedOnPage();
+    static bool screenHasStood();
+    static std::string screenNotStood();
 
     // The view comes to its place now, or when the animation being set up
     // ends (UIView's setters call it).
@@ -86,7 +102,11 @@ public:
     static void moved(const UIView& view);
     // Shown from hidden, and hidden.
     static void shown(const UIView& view);
+    // Hidden, taken off its superview (goes) or faded out at once: what it
+    // covered in its window, beneath it, is placed, as a screen change
+    // places what it uncovers.
     static void hid(const UIView& view);
+    static void goes(const UIView& view);
     static void forget(std::uint64_t viewID);
     // A list's cell shown for a row (tables and grids, after their source
     // configured it): the same row, shown again at the same place as

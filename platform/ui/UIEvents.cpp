@@ -470,6 +470,15 @@ void UIEvents::setWaitsForRest(bool waits) { waitsForRest = waits; }
 
 bool UIEvents::takesTouches() {
     auto app = UIApplication::sharedApplication();
+    // A click from the page: a screen change has stood once the page had
+    // shown it its rest as the click went down, on the page's clock as
+    // the rest of the rule.
+    if (Standing::judgedOnPage() && !waitsForRest) {
+        if (app->ignoring_ == 0 && Standing::screenHasStood()) return true;
+        logLine("UIEvents: a touch while the application ignores touches does nothing" +
+                (app->ignoring_ ? std::string() : ": " + Standing::screenNotStood()));
+        return false;
+    }
     if (!app->isIgnoringInteractionEvents()) return true;
     if (waitsForRest) {
         app->endTimedIgnoring();

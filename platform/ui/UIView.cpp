@@ -235,6 +235,7 @@ void UIView::detachFromSuperview(bool notify) {
 void UIView::removeFromSuperview() {
     if (!superview_) return;
     auto keep = self<UIView>();
+    Standing::goes(*this);
     UIWindow* oldWindow = rootWindow();
     willMoveToSuperview(nullptr);
     if (oldWindow) moveToWindow(oldWindow, nullptr);
@@ -285,6 +286,7 @@ void UIView::setAlpha(double alpha) {
     ViewAnimations::propertyWillChange(*this, ViewAnimations::Alpha);
     // Shown from transparent: it comes, as it would from hidden.
     if (alpha_ < kShownAlpha && alpha >= kShownAlpha) Standing::placed(*this);
+    if (alpha_ >= kShownAlpha && alpha < kShownAlpha) Standing::goes(*this);
     alpha_ = alpha;
 }
 

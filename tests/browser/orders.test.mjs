@@ -355,14 +355,16 @@ test('a stream of clicks at one spot from 微信支付 or 支付宝支付 pays n
   const bullets = screen.getByText('●', { exact: true });
 
   // A click every 0.5 s from 微信支付, every 0.35 s from 支付宝支付: the
-  // wallet comes under the point and takes the clicks there on a key of its
-  // pad, which fills; its confirm lies on none of the keys.
+  // wallet comes under the point, another application's page, and takes
+  // none of the stream's clicks on a key of its pad; its confirm lies on
+  // none of the keys.
   for (const [choice, every, confirm] of [['微信支付', 500, '确认支付'], ['支付宝支付', 350, '确认付款']]) {
     await button('去结算').click();
     await whenStill(button(choice));
     await clicksAt(page, button(choice), 16, every);
     await atRest(page);
-    await waitUntil('the pad full', async () => (await bullets.count()) === 6, 10000);
+    await page.waitForTimeout(500);
+    assert.equal(await bullets.count(), 0, `the stream from ${choice} pressed no key`);
     assert.equal(await button(confirm).count(), 1, `the stream from ${choice} never pressed ${confirm}`);
     await page.screenshot({ path: path.join(shots, `orders-stream-${every}.png`) });
     if (choice === '微信支付') {

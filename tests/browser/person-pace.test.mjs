@@ -9,14 +9,19 @@
 // withdraws the chosen registration and not the paid number listed under
 // it, and 取消订单 clicked six times 0.5 s
 // apart from left of the first row's button, 7 points right each, cancels
-// one order. Screenshots go to <build>/browser/.
+// one order. A stepper's "+" clicked three times 120 to 800 ms apart adds
+// three, on 立即购买's order form and on a cart line, whatever the count and
+// the subtotal it changes, and the form's switch clicked twice 0.5 s apart
+// turns on and off; a double click on the video form's fee sheet's
+// 关闭 closes it and presses nothing it uncovered. Screenshots go to
+// <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, openPasswordSignIn, typeInto, waitUntil,
   atRest, bindDemoCard, posts, whenStill, reopenRegistrations, rowsChanged, typePaymentPassword, answerAlert,
-  tapSecondPageTile,
+  tapSecondPageTile, openMedicineFromSearch, openConsultForm,
 } from './support.mjs';
 
 useBrowser();
@@ -234,6 +239,108 @@ test('取消订单 clicked six times 0.5 s apart, drifting 7 points a click from
   await page.waitForTimeout(2500);
   await page.screenshot({ path: path.join(shots, 'person-pace-cancelled-once.png') });
   assert.equal(posts(proxies.product, 'order/cancelOrder') - before, 1, 'one order cancelled');
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
+// The count a stepper's "+" shows beside it: the field on its left.
+async function countBeside(page, plus) {
+  return plus.evaluate((button) => {
+    const r = button.getBoundingClientRect();
+    const fields = [...document.querySelectorAll('#screen input')].filter((f) => {
+      const b = f.getBoundingClientRect();
+      return Math.abs(b.y + b.height / 2 - (r.y + r.height / 2)) < 4 && b.right <= r.left + 1;
+    }).sort((a, b) => b.getBoundingClientRect().x - a.getBoundingClientRect().x);
+    return fields.length ? Number(fields[0].value) : NaN;
+  });
+}
+
+test('a stepper\'s "+" clicked three times 120 to 800 ms apart adds three, on 立即购买\'s form and in the cart',
+  async () => {
+    const { sim, app, peers } = await startApplication();
+    const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+    const { screen, button, shows } = on(page);
+    await signInDemoUser(page);
+    await openMedicineFromSearch(page, '高血压', '硝苯地平缓释片');
+    await shows('18.50');
+    const threeFrom = async (where, plus, times) => {
+      await plus.waitFor();
+      await atRest(page);
+      const from = await countBeside(page, plus);
+      await clicksFrom(page, centre(await plus.boundingBox()), times);
+      await waitUntil(`three more ${where}`, async () => (await countBeside(page, plus)) === from + 3, 5000)
+        .catch(() => {});
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: path.join(shots, `person-pace-stepper-${where}.png`) });
+      assert.equal(await countBeside(page, plus), from + 3, `${where}, clicked at ${times}`);
+    };
+    await button('立即购买').click();
+    await shows('提交订单');
+    await threeFrom('form', button('+').first(), [0, 120, 920]);
+    await threeFrom('form-again', button('+').first(), [0, 450, 800]);
+    // Its 发票信息 switch clicked twice 0.5 s apart: on and off again.
+    const invoice = screen.getByRole('switch').first();
+    await invoice.scrollIntoViewIfNeeded();
+    await atRest(page);
+    // Each face it showed, as the page drew it.
+    await page.evaluate(() => {
+      window.qvFaces = [];
+      window.qvWatch = setInterval(() => {
+        const face = document.querySelector('#screen [role=switch]')?.getAttribute('aria-checked');
+        if (face && window.qvFaces.at(-1) !== face) window.qvFaces.push(face);
+      }, 10);
+    });
+    await clicksFrom(page, centre(await invoice.boundingBox()), [0, 500]);
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: path.join(shots, 'person-pace-switch-twice.png') });
+    const faces = await page.evaluate(() => (clearInterval(window.qvWatch), window.qvFaces));
+    assert.deepEqual(faces, ['false', 'true', 'false'], 'turned on and off');
+    assert.equal(await screen.getByText('发票类型:', { exact: true }).count(), 0);
+    assert.equal(await invoice.getAttribute('aria-checked'), 'false');
+    await button('Rectangle 180 + Rectangle 181(1)').click();
+    await button('购物车').first().waitFor();
+    await atRest(page);
+    await button('购物车').first().click();
+    await shows('去结算');
+    await threeFrom('cart', button('+').first(), [0, 800, 920]);
+    await threeFrom('cart-again', button('+').first(), [0, 300, 700]);
+    assert.deepEqual(await pageProblems(page), []);
+    app.kill('SIGTERM');
+    peers.kill('SIGTERM');
+  });
+
+test('a double click on the fee sheet\'s 关闭 closes it and presses nothing it uncovered', async () => {
+  const { sim, app, peers } = await startApplication();
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, shows } = on(page);
+  await openConsultForm(page, '¥80/次', '填写视频咨询');
+  await atRest(page);
+  const form = await screen.innerText();
+  await screen.getByText('视频咨询费用', { exact: true }).first().click();
+  await shows('选择咨询费用');
+  await atRest(page);
+  // 关闭: the button at the left of the sheet's title.
+  const title = await screen.getByText('选择咨询费用', { exact: true }).boundingBox();
+  const at = await page.evaluate((t) => {
+    const middle = t.y + t.height / 2;
+    const close = [...document.querySelectorAll('#screen [role=button]')].filter((b) => {
+      const r = b.getBoundingClientRect();
+      return r.width > 0 && r.right < t.x + t.width / 2 && Math.abs(r.y + r.height / 2 - middle) < 8 &&
+        b.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2));
+    }).map((b) => b.getBoundingClientRect())[0];
+    return close && { x: close.x + close.width / 2, y: close.y + close.height / 2 };
+  }, title);
+  assert.ok(at, 'the sheet\'s 关闭');
+  await clicksFrom(page, at, [0, 150]);
+  const phone = await screen.boundingBox();
+  await waitUntil('the sheet gone below the screen', async () =>
+    (await screen.getByText('选择咨询费用', { exact: true }).boundingBox()).y >= phone.y + phone.height, 5000);
+  await page.waitForTimeout(1000);
+  await atRest(page);
+  await page.screenshot({ path: path.join(shots, 'person-pace-fee-sheet-closed.png') });
+  assert.equal(await screen.getByText('▼', { exact: true }).count(), 0, 'no picker opened beneath');
+  assert.equal(await screen.innerText(), form, 'the form as it was');
   assert.deepEqual(await pageProblems(page), []);
   app.kill('SIGTERM');
   peers.kill('SIGTERM');

@@ -550,6 +550,7 @@
   let busyScene = null;
   let restAt = 0;
   let restTimer = 0;
+  let busyTimed = true;  // the screen moves for a known time (else until the application says)
   function followBusy(node) {
     const a = node.a || {};
     const busyThere = a['aria-busy'] === 'true';
@@ -561,7 +562,8 @@
     clearTimeout(restTimer);
     const screen = document.getElementById('screen');
     const left = restAt - performance.now();
-    if (busyThere && !length) return;
+    busyTimed = !(busyThere && !length);
+    if (!busyTimed) return;
     if (left <= 0) {
       screen.removeAttribute('aria-busy');
       return;
@@ -816,23 +818,21 @@
   // takes) it takes no pointer, and a click there reaches nothing.
   phone.addEventListener('pointerdown', (e) => {
     if (e.button !== 0) return;
+    const made = madeTime(e);
+    const target = pressedTarget(e, made);
+    if (!target) return;
     // In the text being edited the pointer is the browser's, as on a
     // desktop: a click puts the caret, a drag or a double click selects, and
     // the application hears where (tellSelection).
-    if (e.target.matches('#screen [data-input][data-editing]')) return;
-    if (!e.target.closest('#screen')) return;
-    // While the screen moves, a click reaches nothing: one on a field or on
-    // a control that stands for one (the only ones the screen lets through)
-    // gives it the keys, as its focus (a key waits for no rest).
-    if (busy()) return;
+    if (target.matches('#screen [data-input][data-editing]')) return;
     // Held how long is read from the events' own times, when the finger went
     // down and up: a page busy drawing may run the handlers much later.
     const p = {
-      id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target: e.target, drag: false, behind: pending > 0,
-      scene: drawnScene() ?? undefined, made: madeTime(e),
+      id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, target, drag: false, behind: pending > 0,
+      scene: drawnScene() ?? undefined, made,
     };
     press = p;
-    if (!onScreenPoint(e.target)) return;
+    if (!onScreenPoint(target)) return;
     p.held = null;
     // A finger already lifted when its turn comes goes as its lift alone
     // (the tap below): a quick click costs one round trip, not two.
@@ -841,6 +841,37 @@
       (ok) => { p.held = ok; });
     holdLong(p, down);
   });
+
+  // What a press on the screen lands on. While the screen moves it takes
+  // no pointer, and the click reaches nothing; the application still hears
+  // it as a click at its spot (missed), so a steady stream stays one
+  // stream however late the page draws. Its rest is over when the click
+  // was made that long after the page drew the change, whether or not the
+  // page's timer that takes the mark off has run yet: the click lands on
+  // the screen at rest.
+  function pressedTarget(e, made) {
+    // While the screen moves, only a field or a control that stands for one
+    // is let through: such a click gives it the keys, as its focus (a key
+    // waits for no rest), and presses nothing until the rest is over.
+    if (e.target.closest('#screen') && !busy()) return e.target;
+    const screen = screenElement();
+    if (!screen || !busy()) return null;
+    const r = screen.getBoundingClientRect();
+    if (e.clientX < r.left || e.clientX >= r.right || e.clientY < r.top || e.clientY >= r.bottom) return null;
+    if (!busyTimed || made < restAt) {
+      send(missed(pointOf(e.clientX, e.clientY), made));
+      return null;
+    }
+    clearTimeout(restTimer);
+    screen.removeAttribute('aria-busy');
+    const under = document.elementFromPoint(e.clientX, e.clientY);
+    return under && under.closest('#screen') ? under : null;
+  }
+
+  // A click that reaches nothing, at a point of the screen.
+  function missed(point, made) {
+    return madeAt({ type: 'missed', x: point.x, y: point.y }, made);
+  }
 
   // A press held in place for a long press's time is one while the button
   // is still down: a long press there begins and follows the pointer
@@ -945,7 +976,8 @@
     const alertButton = p.target.closest('[data-alert-index]');
     if (alertButton) {
       const index = Number(alertButton.getAttribute('data-alert-index'));
-      send(() => (aimedAtWhatIsGone(p) ? null : madeAt(aimed({ type: 'alertButton', index, ...start }, p.scene), p.made)));
+      send(() => (aimedAtWhatIsGone(p) ? missed(start, p.made)
+        : madeAt(aimed({ type: 'alertButton', index, ...start }, p.scene), p.made)));
       return;
     }
     const type = e.timeStamp - p.at >= LONG ? 'longPress' : 'tap';
@@ -953,7 +985,7 @@
     // is lifted whatever came meanwhile.
     send(() => {
       if (p.held) return madeAt({ type, x: start.x, y: start.y }, p.made);
-      return aimedAtWhatIsGone(p) ? null : madeAt(aimed({ type, x: start.x, y: start.y }, p.scene), p.made);
+      return aimedAtWhatIsGone(p) ? missed(start, p.made) : madeAt(aimed({ type, x: start.x, y: start.y }, p.scene), p.made);
     });
   });
 

@@ -727,6 +727,30 @@ TEST_F(SimServerTest, AStreamsClickClosesAnAlertOfOneButtonButMakesNoChoice) {
     }
 }
 
+// A click carries the drawings the page showed in the last seconds, oldest
+// first. After a page drew many times, the newest of them show what the
+// click landed on: a button moved a while ago takes the click; one the page
+// drew moved just before does not.
+TEST_F(SimServerTest, AClickAfterManyDrawingsIsJudgedOnTheNewestOfThem) {
+    UIEvents::setWaitsForRest(false);  // the page's person
+    RunLoop::main().advance(Standing::kStreamPause);
+    const auto before = static_cast<std::int64_t>(server.version());
+    screen->button->setFrame(CGRectMake(10, 84, 100, 40));
+    act(Value::dict({{"type", "missed"}, {"x", 300}, {"y", 400}}));  // the moved button drawn
+    const auto moved = static_cast<std::int64_t>(server.version());
+    RunLoop::main().advance(0.5);
+    auto click = [&](std::int64_t movedBefore, double at) {
+        Value drawn = Value::array();
+        for (std::int64_t i = 0; i < 100; ++i) drawn.addObject(Value::array({Value(before), Value(4900 - i)}));
+        drawn.addObject(Value::array({Value(moved), Value(movedBefore)}));
+        return act(Value::dict({{"type", "tap"}, {"x", 60}, {"y", 104}, {"at", at}, {"drawn", drawn}}));
+    };
+    EXPECT_FALSE(click(100, 10000)["ok"].boolValue()) << "drawn moved just before";
+    EXPECT_TRUE(screen->heard.empty());
+    EXPECT_TRUE(click(400, 20000)["ok"].boolValue());
+    EXPECT_THAT(screen->heard, ::testing::ElementsAre("tapped"));
+}
+
 // A click or a key names the screen the page showed as it went down: on a
 // screen that came meanwhile, even without a slide, it reaches nothing, and
 // a finger it put down is taken back. A key acts on its control, never on

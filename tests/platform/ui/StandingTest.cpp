@@ -464,4 +464,148 @@ TEST_F(StandingTest, AClickFromThePageIsJudgedOnThePagesTimes) {
     EXPECT_THAT(screen->opened, ElementsAre("REG101", "REG102", "REG103"));
 }
 
+// A stepper in a list's row: its "+" pressed three times 0.3 s apart adds
+// three, whether the screen writes the new count into the row (the count
+// and the row's subtotal change) or reads the list again (a cart's line,
+// the count in its field): the same control of the same record, whatever
+// its row's texts become. Another record read into that place is another
+// row.
+class Cart : public UIViewController, public UITableViewDataSource {
+public:
+    struct Line {
+        std::string name;
+        int count = 1;
+    };
+    std::vector<Line> lines{{"阿莫西林胶囊"}, {"布洛芬缓释胶囊"}};
+    bool readAgainOnPress = false;
+    std::shared_ptr<UITableView> table;
+
+    void viewDidLoad() override {
+        table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 440));
+        table->setRowHeight(60);
+        table->setDataSource(self<Cart>());
+        view()->addSubview(table);
+    }
+    std::int64_t tableViewNumberOfRowsInSection(UITableView&, std::int64_t) override {
+        return static_cast<std::int64_t>(lines.size());
+    }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView&, const NSIndexPath& ip) override {
+        // A cell made anew for every line each time, as the cart's.
+        auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "line");
+        auto row = static_cast<std::size_t>(ip.row);
+        auto name = std::make_shared<UILabel>(CGRectMake(10, 0, 150, 30));
+        name->setText(lines[row].name);
+        auto count = std::make_shared<UITextField>(CGRectMake(200, 20, 40, 20));
+        count->setText(std::to_string(lines[row].count));
+        auto subtotal = std::make_shared<UILabel>(CGRectMake(10, 30, 100, 30));
+        subtotal->setText("¥" + std::to_string(lines[row].count * 12));
+        auto plus = UIButton::buttonWithType(UIButtonType::Custom);
+        plus->setFrame(CGRectMake(250, 15, 30, 30));
+        plus->setTitle("+", UIControlStateNormal);
+        plus->addTarget(
+            nullptr, "plus",
+            [this, row, count, subtotal](auto&) {
+                ++lines[row].count;
+                if (readAgainOnPress) return table->reloadData();
+                count->setText(std::to_string(lines[row].count));
+                subtotal->setText("¥" + std::to_string(lines[row].count * 12));
+            },
+            UIControlEventTouchUpInside);
+        for (auto v : std::vector<std::shared_ptr<UIView>>{name, count, plus}) cell->contentView()->addSubview(v);
+        if (!readAgainOnPress) cell->contentView()->addSubview(subtotal);
+        return cell;
+    }
+};
+
+TEST_F(StandingTest, AStepperInARowTakesEveryPressOfAStreamWhateverItsRowShowsSince) {
+    auto cart = std::make_shared<Cart>();
+    show(cart);
+    UIEvents::settle();
+    pause();
+    const CGPoint plus{265, 30};
+    for (bool readAgain : {false, true}) {
+        SCOPED_TRACE(readAgain ? "the list read again" : "the row written");
+        cart->readAgainOnPress = readAgain;
+        cart->lines[0].count = 1;
+        cart->table->reloadData();
+        UIEvents::settle();
+        pause();
+        for (double gap : {0.0, 0.3, 0.3}) {
+            RunLoop::main().advance(gap);
+            EXPECT_TRUE(UIEvents::tapAt(plus));
+        }
+        EXPECT_EQ(cart->lines[0].count, 4);
+
+        // The first line gone: the next one read into its place is another
+        // record, and takes none of the stream's clicks.
+        RunLoop::main().advance(0.3);
+        cart->lines.erase(cart->lines.begin());
+        cart->table->reloadData();
+        UIEvents::settle();
+        RunLoop::main().advance(0.4);
+        EXPECT_FALSE(UIEvents::tapAt(plus));
+        EXPECT_EQ(cart->lines[0].count, 1);
+        cart->lines.insert(cart->lines.begin(), {"阿莫西林胶囊"});
+    }
+}
+
+// A panel the screen hides at once, with no screen change (a form's 关闭):
+// what it covered comes into reach as what a screen change uncovers does,
+// so the second click of a double click on 关闭 presses nothing beneath it;
+// a click once it has stood does.
+TEST_F(StandingTest, WhatAPanelHiddenAtOnceUncoveredTakesNoPressUntilItHasStood) {
+    std::vector<std::string> heard;
+    button(*screen->view(), CGRectMake(200, 300, 100, 44), heard, "删除");
+    auto panel = std::make_shared<UIView>(CGRectMake(0, 280, 320, 200));
+    auto close = button(*panel, CGRectMake(200, 20, 100, 44), heard, "关闭");
+    for (bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "taken off" : "hidden");
+        heard.clear();
+        screen->view()->addSubview(panel);
+        panel->setHidden(false);
+        pause();
+        close->addTarget(
+            nullptr, "close",
+            [&panel, removed](auto&) {
+                if (removed) panel->removeFromSuperview();
+                else panel->setHidden(true);
+            },
+            UIControlEventTouchUpInside);
+        ASSERT_TRUE(UIEvents::tapAt({250, 322}));
+        RunLoop::main().advance(0.15);
+        EXPECT_FALSE(UIEvents::tapAt({250, 322})) << "the double click's second";
+        pause();
+        EXPECT_TRUE(UIEvents::tapAt({251, 322})) << "read before clicking";
+        EXPECT_THAT(heard, ElementsAre("关闭", "删除"));
+        close->removeTarget(nullptr, "close", UIControlEventTouchUpInside);
+    }
+}
+
+// A screen change is judged on the page's clock as the rest of the rule:
+// a click the page made once it had shown the change its rest acts, and
+// one made before it had shown it that long does not, though the
+// application's own clock says the change has stood.
+TEST_F(StandingTest, AScreenChangeIsJudgedOnThePagesClock) {
+    std::uint64_t drawing = 0;
+    Standing::drawingMade(++drawing);
+    struct Case {
+        double drawnLate, clickedAfter;
+        bool acts;
+    };
+    for (auto [drawnLate, clickedAfter, acts] : {Case{0.1, 0.36, true}, Case{0.2, 0.2, false}}) {
+        SCOPED_TRACE(clickedAfter);
+        pause();
+        screen->opened.clear();
+        UIView::animateScreenChange(0.35, [] {});
+        UIEvents::settle();
+        RunLoop::main().advance(drawnLate);
+        Standing::drawingMade(++drawing);
+        RunLoop::main().advance(clickedAfter + 0.01);
+        EXPECT_FALSE(UIApplication::sharedApplication()->isIgnoringInteractionEvents()) << "on its own clock";
+        Standing::OnPageClock page(Standing::PageClick{50.0, {{1, 3.0}, {drawing, clickedAfter}}});
+        EXPECT_EQ(UIEvents::tapAt(firstRow), acts);
+        EXPECT_EQ(screen->opened.size(), acts ? 1u : 0u);
+    }
+}
+
 }  // namespace

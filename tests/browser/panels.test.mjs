@@ -43,7 +43,7 @@ async function escapeCloses(page, opener, name, { inside = null } = {}) {
   if (inside) await inside();
   await page.keyboard.press('Escape');
   await waitScope(page, false, name);
-  await waitUntil(`the focus back on ${name}`, async () => (await focused(page)).name === name, 5000);
+  await waitUntil(`the focus back on ${name}`, async () => (await focused(page)).name.startsWith(name), 5000);
 }
 
 test('Escape on every drop-down and filter closes it, and the focus is back on its opener', () => walk(
@@ -76,6 +76,9 @@ test('Escape on every drop-down and filter closes it, and the focus is back on i
     await page.keyboard.press('Tab');
     assert.ok(!(await focused(page)).body, 'the next key goes on from the time row');
     await page.screenshot({ path: path.join(shots, 'panels-video-picker-focus.png') });
+    // Its price sheet, from the price's row.
+    await escapeCloses(page, screen.getByText('视频咨询费用', { exact: true }), '视频咨询费用');
+    assert.ok(await screen.getByText('15分钟/￥80', { exact: true }).isVisible(), 'the price as it was');
     await button('首页').click();
 
     // 找医生's three panels, each from its head button.

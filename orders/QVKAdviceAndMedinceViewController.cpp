@@ -82,6 +82,10 @@ std::shared_ptr<pf::RichTextLabel> richLabel(const pf::CGRect& frame, const std:
 }  // namespace
 
 void QVKAdviceAndMedinceViewController::viewDidLoad() {
+    // A wallet's word about a payment shown pending: the orders are read again.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKAdviceAndMedinceViewController>()] {
+        if (auto self = weak.lock(); self && !self->isAppointOrder_) self->loadData();
+    });
     pf::CGFloat W = screenWidth(), H = screenHeight();
     view()->setBackgroundColor(grey(240));
     adviceLists_ = medicineLists_ = StatusLists{Value::array(), Value::array(), Value::array()};

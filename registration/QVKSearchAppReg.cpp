@@ -29,6 +29,10 @@ Value identity(const Value& record) { return record.containsKey("appId") ? recor
 QVKSearchAppReg::~QVKSearchAppReg() = default;
 
 void QVKSearchAppReg::viewDidLoad() {
+    // A wallet's word about a locked number's payment: the list shown is read again.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKSearchAppReg>()] {
+        if (auto self = weak.lock(); self && self->segHead_) self->segValChanged(*self->segHead_);
+    });
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     curSel_ = 0;

@@ -23,6 +23,10 @@ using Screen = RecordRequests::Screen;
 }  // namespace
 
 void QVKSearchRegViewController::viewDidLoad() {
+    // A wallet's word about a locked number's payment: the locks are read again.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKSearchRegViewController>()] {
+        if (auto self = weak.lock()) self->getLockList();
+    });
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     setTitle("挂号记录");
     setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));

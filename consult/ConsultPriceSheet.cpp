@@ -2,6 +2,7 @@
 
 #include "consult/ConsultFormRows.h"
 #include "core/TextKit.h"
+#include "platform/ui/KeyScope.h"
 
 namespace qv {
 
@@ -50,10 +51,15 @@ std::shared_ptr<ConsultPriceSheet> ConsultPriceSheet::install(const std::shared_
     sheet->tableView_->setScrollEnabled(false);
     sheet->tableView_->setDataSource(sheet);
     sheet->tableView_->setDelegate(sheet);
-    sheet->tableView_->setTableHeaderView(priceSheetHeader(W, [weak] {
+    auto header = priceSheetHeader(W, [weak] {
         if (auto s = weak.lock()) s->close();
-    }));
+    });
+    sheet->tableView_->setTableHeaderView(header);
     view->addSubview(sheet->tableView_);
+    // Risen, it is a pop-up for the keys: its rows choose, its close button
+    // (Escape) leaves the price as it was.
+    for (const auto& sub : header->subviews())
+        if (auto close = std::dynamic_pointer_cast<pf::UIButton>(sub)) pf::KeyScope::panel(sheet->tableView_, close);
     return sheet;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/Settings.h"
 #include "platform/media/UIImageView+ImageDownload.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/kit/ProgressHUD.h"
 #include "widgets/ConsultPictures.h"
 
@@ -262,6 +263,7 @@ void QVKAskByPhoneController::watchPhoto(QVKTextFiledCell&, const std::shared_pt
         pf::UIControlEventTouchUpInside);
     photoViewer_->addSubview(close);
     window->addSubview(photoViewer_);
+    pf::KeyScope::panel(photoViewer_, close);
 }
 
 void QVKAskByPhoneController::deletePhoto(QVKTextFiledCell&, const std::shared_ptr<pf::UIButton>& badge) {

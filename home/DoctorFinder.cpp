@@ -9,6 +9,7 @@
 #include "home/QVKDoctorInfomationController.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/JSON.h"
+#include "platform/ui/KeyScope.h"
 
 namespace qv {
 
@@ -144,6 +145,11 @@ void DoctorFinder::buildPanels(pf::UIView& container, pf::CGFloat W, pf::CGFloat
     rightCountry_ = chooserList(right);
     leftDepart_ = chooserList(left);
     rightDepart_ = chooserList(right);
+    // Each pair of lists is a pop-up for the keys, with the head's button
+    // that opened it; Escape closes it as a tap on the dimming does.
+    auto close = [this] { bgTappedAction(); };
+    pf::KeyScope::panel(leftCountry_, close, {rightCountry_, head_->viewWithTag(1)});
+    pf::KeyScope::panel(leftDepart_, close, {rightDepart_, head_->viewWithTag(2)});
 }
 
 void DoctorFinder::buildSheet(pf::CGFloat W) {
@@ -213,6 +219,7 @@ void DoctorFinder::buildSheet(pf::CGFloat W) {
                        pf::UIControlEventTouchUpInside);
     foot->addSubview(confirm);
     sheet_->addSubview(foot);
+    pf::KeyScope::panel(sheet_, cancel, {head_->viewWithTag(3)});
 }
 
 void DoctorFinder::chooseCode(const std::shared_ptr<pf::UIButton>& button) {

@@ -21,9 +21,6 @@ PaySheet PaySheet::make(const std::function<void(std::int64_t)>& choose, const s
     PaySheet s;
     s.sheet = std::make_shared<pf::UIView>(pf::CGRectMake(10, H, W - 20, 150));
     s.sheet->setBackgroundColor(pf::UIColor::clearColor());
-    // Over its dimming view it holds the focus as an alert does: the keys
-    // go round its rows, and reach nothing behind it.
-    s.sheet->setAccessibilityViewIsModal(true);
     const char* titles[] = {"支付宝支付", "微信支付"};
     for (int i = 0; i < 2; ++i) {
         auto button = orderButton(pf::CGRectMake(0, 40 * i, W - 20, 40), "", i + 1,
@@ -41,8 +38,10 @@ PaySheet PaySheet::make(const std::function<void(std::int64_t)>& choose, const s
     no->setTitleColor(RGB(255, 73, 91), pf::UIControlStateNormal);
     no->titleLabel()->setFont(pf::UIFont::systemFontOfSize(15));
     s.sheet->addSubview(no);
-    // Escape is its 取消.
-    pf::KeyScope::setCancel(no);
+    // Over its dimming view it holds the focus as an alert does: the keys
+    // go round its rows and reach nothing behind it; they start on 取消,
+    // which Escape presses.
+    pf::KeyScope::panel(s.sheet, no);
     s.dimming = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, W, H));
     s.dimming->setBackgroundColor(pf::UIColor::colorWithWhite(0, 0.6));
     return s;

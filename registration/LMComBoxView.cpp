@@ -6,6 +6,7 @@
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/KeyScope.h"
 #include "registration/HospitalContext.h"
 #include "registration/HospitalScreens.h"
 
@@ -54,6 +55,14 @@ void LMComBoxView::defaultSettings() {
     listTable_->layer()->borderWidth = 0.5;
     listTable_->layer()->borderColor = kLine;
     if (auto sup = supView_.lock()) sup->addSubview(listTable_);
+    // Open, the list is a pop-up for the keys with the bar that opened it:
+    // its rows are the stops, Enter chooses, Escape closes it as the bar does.
+    std::weak_ptr<LMComBoxView> weak = self<LMComBoxView>();
+    pf::KeyScope::panel(listTable_,
+                        [weak] {
+                            if (auto self = weak.lock(); self && self->isOpen_) self->close();
+                        },
+                        {button});
 
     pf::CGRect screen = screenBounds();
     maskView_ = std::make_shared<pf::UIView>(pf::CGRectMake(0, 0, screen.size.width, screen.size.height));
@@ -78,7 +87,10 @@ void LMComBoxView::setCurrentTitle(std::int64_t index) {
     HospitalContext::setPatient(card);
 }
 
-void LMComBoxView::turnArrow() { arrow_->setTransform(pf::CGAffineTransformRotate(arrow_->transform(), M_PI)); }
+void LMComBoxView::turnArrow() {
+    arrow_->setTransform(isOpen_ ? pf::CGAffineTransformRotate(pf::CGAffineTransformIdentity, M_PI)
+                                 : pf::CGAffineTransformIdentity);
+}
 
 void LMComBoxView::tapAction() {
     closeOtherCombox();
@@ -86,43 +98,48 @@ void LMComBoxView::tapAction() {
         onTapEvent_();
         return;
     }
+    if (isOpen_) close();
+    else open();
+}
+
+void LMComBoxView::open() {
+    isOpen_ = true;
+    turnArrow();
     pf::CGRect f = listTable_->frame();
-    if (isOpen_) {
-        pf::UIView::animateWithDuration(
-            0.3,
-            [&] {
-                listTable_->setFrame(pf::CGRectMake(f.origin.x, f.origin.y, f.size.width, 0));
-                maskView_->setAlpha(0);
-            },
-            [self = self<LMComBoxView>()](bool) {
-                self->maskView_->removeFromSuperview();
-                self->listTable_->removeFromSuperview();
-                self->isOpen_ = false;
-                self->turnArrow();
-            });
-        return;
-    }
     maskView_->setAlpha(0);
     if (auto sup = supView_.lock()) sup->insertSubviewBelowSubview(maskView_, self<LMComBoxView>());
+    pf::UIView::animateWithDuration(0.3, [&] {
+        maskView_->setAlpha(0.75);
+        if (count() > 0)
+            listTable_->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0),
+                                               pf::UITableViewScrollPosition::Top, true);
+        if (auto sup = supView_.lock()) {
+            sup->addSubview(listTable_);
+            sup->bringSubviewToFront(listTable_);
+        }
+        pf::CGFloat height = tableHeight_ > 0 ? tableHeight_ : 250;
+        pf::CGFloat room = screenHeight() - f.origin.y;
+        if (f.origin.y + height > screenHeight()) height = room;
+        listTable_->setFrame(pf::CGRectMake(f.origin.x, f.origin.y, f.size.width, height));
+    });
+}
+
+// Closed at once for the keys and the next tap (a tap opens it again at
+// once); it folds away meanwhile.
+void LMComBoxView::close() {
+    isOpen_ = false;
+    turnArrow();
+    pf::CGRect f = listTable_->frame();
     pf::UIView::animateWithDuration(
         0.3,
         [&] {
-            maskView_->setAlpha(0.75);
-            if (count() > 0)
-                listTable_->scrollToRowAtIndexPath(pf::NSIndexPath::indexPathForRow(0, 0),
-                                                   pf::UITableViewScrollPosition::Top, true);
-            if (auto sup = supView_.lock()) {
-                sup->addSubview(listTable_);
-                sup->bringSubviewToFront(listTable_);
-            }
-            pf::CGFloat height = tableHeight_ > 0 ? tableHeight_ : 250;
-            pf::CGFloat room = screenHeight() - f.origin.y;
-            if (f.origin.y + height > screenHeight()) height = room;
-            listTable_->setFrame(pf::CGRectMake(f.origin.x, f.origin.y, f.size.width, height));
+            listTable_->setFrame(pf::CGRectMake(f.origin.x, f.origin.y, f.size.width, 0));
+            maskView_->setAlpha(0);
         },
         [self = self<LMComBoxView>()](bool) {
-            self->isOpen_ = true;
-            self->turnArrow();
+            if (self->isOpen_) return;
+            self->maskView_->removeFromSuperview();
+            self->listTable_->removeFromSuperview();
         });
 }
 
@@ -131,15 +148,7 @@ void LMComBoxView::closeOtherCombox() {
     if (!sup) return;
     for (const auto& v : sup->subviews()) {
         auto other = std::dynamic_pointer_cast<LMComBoxView>(v);
-        if (!other || other.get() == this || !other->isOpen_) continue;
-        pf::CGRect f = other->listTable_->frame();
-        pf::UIView::animateWithDuration(
-            0.3, [&] { other->listTable_->setFrame(pf::CGRectMake(f.origin.x, f.origin.y, f.size.width, 0)); },
-            [other](bool) {
-                other->listTable_->removeFromSuperview();
-                other->isOpen_ = false;
-                other->turnArrow();
-            });
+        if (other && other.get() != this && other->isOpen_) other->close();
     }
 }
 
@@ -188,8 +197,7 @@ std::shared_ptr<pf::UITableViewCell> LMComBoxView::tableViewCellForRowAtIndexPat
 
 void LMComBoxView::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
     titleLabel_->setText(titleOfCard((*titlesList_)[static_cast<std::size_t>(ip.row)]));
-    isOpen_ = true;
-    tapAction();
+    close();
     if (auto d = delegate_.lock()) d->selectAtIndexInCombox(static_cast<std::int32_t>(ip.row), *this);
     auto self = this->self<LMComBoxView>();
     pf::RunLoop::main().after(0.2, [self] { self->deSelectedRow(); });

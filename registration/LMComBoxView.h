@@ -1,6 +1,7 @@
 // The patient-card drop-down at the top of the hospital tab: its bar shows
 // the current card ("name   就诊卡number"); a tap opens the list of the
-// owner's cards over a dimming layer, the current card marked. Reloading or
+// owner's cards over a dimming layer, the current card marked; open, the
+// list is a pop-up for the keys (KeyScope::panel), closed by Escape. Reloading or
 // setting the title to an index stores that card as the current card (a
 // reload of no cards empties the bar); a choice is told to the delegate,
 // which makes it current.
@@ -57,6 +58,8 @@ public:
 
 private:
     std::size_t count() const { return titlesList_ ? titlesList_->count() : 0; }
+    void open();
+    void close();
     void turnArrow();
 
     TitlesList titlesList_;

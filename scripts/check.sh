@@ -25,6 +25,8 @@
 #     (scripts/check_actions.py);
 #   - the rest after a change: only Standing sets the time the application
 #     ignores touches (Standing::screenChanged);
+#   - panels: outside the platform a view is made a pop-up for keys only by
+#     KeyScope::panel, which names its cancel;
 #   - one road: no request to the application's servers is made or sent
 #     past its request layer (scripts/check_one_road.sh);
 #   - format: the C++ files changed on the branch follow .clang-format.
@@ -150,6 +152,13 @@ if rest=$(git grep --untracked -n -E 'ignoreInteractionEventsFor\(' -- '*.h' '*.
   ':!platform/ui/UIApplication.h' ':!platform/ui/UIApplication.cpp' ':!tests/'); then
   echo "rest after a change: set outside Standing (use Standing::screenChanged):" >&2
   echo "$rest" >&2
+  status=1
+fi
+# A panel is a pop-up for keys by one road (KeyScope::panel), which names
+# its cancel: outside the platform no view is marked modal by hand.
+if modal=$(git grep --untracked -n -E 'setAccessibilityViewIsModal\(' -- '*.h' '*.cpp' ':!platform/' ':!tests/'); then
+  echo "panels: a view marked modal by hand (use KeyScope::panel, which names its cancel):" >&2
+  echo "$modal" >&2
   status=1
 fi
 scripts/check_one_road.sh "$root" || status=1

@@ -461,6 +461,9 @@ void SimRenderer::drawView(const Value& node, const Context& parent, SimElement&
         el.attr("data-modal", head);
         if (head == id && !dynamic_cast<const AlertPopup*>(view)) el.attr("role", "dialog").attr("aria-modal", "true");
     }
+    // The keys' default in its scope, where the page's focus goes as it
+    // comes: the cancel its owner named, the choice that changes nothing.
+    if (node["cancels"].boolValue()) el.attr("data-default", "");
     // The keys that stand for a control (KeyShortcut): sim.js sends them as its tap.
     if (!node["keys"].str().empty()) el.attr("aria-keyshortcuts", node["keys"].str());
     // A control that stands for a field (an invitation turned into it by its

@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertPopup.h"
 #include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIControl.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIEvents.h"
 #include "platform/ui/UIPickerView.h"
@@ -193,6 +194,32 @@ void setCancel(const std::shared_ptr<UIView>& button) {
 
 void setCancel(const std::shared_ptr<UIBarButtonItem>& item) {
     if (item) cancelItems().push_back(item);
+}
+
+void panel(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIControl>& cancel,
+           std::initializer_list<std::shared_ptr<UIView>> members) {
+    if (!view) return;
+    setCancel(cancel);
+    std::weak_ptr<UIControl> weak = cancel;
+    panel(
+        view,
+        [weak] {
+            if (auto c = weak.lock(); c && c->isEnabled()) c->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        },
+        members);
+}
+
+void panel(const std::shared_ptr<UIView>& view, std::function<void()> cancel,
+           std::initializer_list<std::shared_ptr<UIView>> members) {
+    if (!view) return;
+    view->setAccessibilityViewIsModal(true);
+    setEscape(view, std::move(cancel));
+    for (const auto& m : members) include(view, m);
+}
+
+bool isCancel(const UIView& view) {
+    const auto& all = cancelButtons();
+    return std::any_of(all.begin(), all.end(), [&](const auto& b) { return b.lock().get() == &view; });
 }
 
 void include(const std::shared_ptr<UIView>& head, const std::shared_ptr<UIView>& member) {

@@ -25,11 +25,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace pf {
 
 class UIBarButtonItem;
+class UIControl;
 class UIView;
 
 namespace KeyScope {
@@ -56,6 +58,26 @@ void setEscape(const std::shared_ptr<UIView>& head, std::function<void()> action
 // covers it, as soon as it shows (UIEvents::tapForKeys).
 void setCancel(const std::shared_ptr<UIView>& button);
 void setCancel(const std::shared_ptr<UIBarButtonItem>& item);
+
+// A panel shown over a screen (a drop-down's list, a filter, a chooser, a
+// sheet of choices) is a pop-up for keys while it shows: the keys stay
+// inside it (Tab goes round its controls and rows, Enter chooses), the
+// members (the control that opened it and closes it again, a second list
+// beside the first) stay in reach with it, Escape closes it by its cancel,
+// and as it goes the focus goes back to what opened it. Its cancel is the
+// button that closes it without choosing (setCancel: the focus starts
+// there, the safe default; Escape sends its action at once, a key being no
+// press that waits for the pointer's rest), or, for a panel without one,
+// what closes it as its opener or its dimmed background does. Outside the platform a view
+// is made a pop-up only so (scripts/check.sh).
+void panel(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIControl>& cancel,
+           std::initializer_list<std::shared_ptr<UIView>> members = {});
+void panel(const std::shared_ptr<UIView>& view, std::function<void()> cancel,
+           std::initializer_list<std::shared_ptr<UIView>> members = {});
+
+// Whether the view is a button its owner said cancels (setCancel): the
+// choice that changes nothing, where the focus starts in its scope.
+bool isCancel(const UIView& view);
 
 // A control outside the head that belongs to its scope while it shows (the
 // button that opened a drop-down and closes it again).

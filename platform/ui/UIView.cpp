@@ -544,6 +544,8 @@ void UIView::inspect(Dict& node) const {
     if (!accessibilityLabel_.empty()) node.set("accessibilityLabel", accessibilityLabel_);
     // The scope that takes the keys while it shows, named by its head.
     if (const UIView* head = KeyScope::headOf(*this)) node.set("modal", head->identifier());
+    // Its scope's choice that changes nothing (KeyScope::setCancel).
+    if (KeyScope::isCancel(*this)) node.set("cancels", true);
     if (CGDrawing d = visibleDrawing(); !d.empty()) node.set("drawing", CGDrawingToValue(d));
     if (Value a = runningAnimation(); a.isDict()) node.set("animation", std::move(a));
     if (double length = Standing::restLength(*this); length > 0) {

@@ -8,6 +8,7 @@
 
 #include "home/DoctorFinderScreens.h"
 #include "home/QVKDoctorInfomationController.h"
+#include "platform/ui/KeyScope.h"
 #include "tests/home/DoctorTest.h"
 
 using peers::Answer;
@@ -240,6 +241,32 @@ TEST_F(DoctorFinderTest, PanelsOpenOneAtATimeAndKeepTheirChoicesForTheNextSearch
     EXPECT_EQ(item(last, "typeCode"), "5");
     EXPECT_EQ(item(last, "titleId"), "231");
     EXPECT_EQ(item(last, "grade"), "1");
+}
+
+// Each panel takes the keys with the head's button that opened it: the
+// doctor list under its dimming is out of reach, and Escape closes it as
+// its own 取消 or the dimming does, sending nothing.
+TEST_F(DoctorFinderTest, EachPanelTakesTheKeysAndEscapeClosesIt) {
+    open<qv::QVKSearchDoctorTableViewController>();
+    settleRequests(1);
+    settleNetwork();
+    const std::size_t before = searches().size();
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(pf::UIEvents::tap(head(n)));
+        settleNetwork();
+        ASSERT_GT(panelViewsShown(), 0u);
+        EXPECT_EQ(pf::KeyScope::count(), 1u);
+        EXPECT_FALSE(pf::KeyScope::isBehind(*head(n))) << "its opener";
+        EXPECT_TRUE(pf::KeyScope::isBehind(*list()));
+        EXPECT_TRUE(pf::KeyScope::isBehind(*head(n % 3 + 1)));
+        ASSERT_TRUE(pf::UIEvents::escape());
+        EXPECT_EQ(panelViewsShown(), 0u);
+        EXPECT_FALSE(head(n)->isSelected());
+        EXPECT_EQ(pf::KeyScope::count(), 0u);
+    }
+    settleNetwork();
+    EXPECT_EQ(searches().size(), before);
 }
 
 TEST_F(DoctorFinderTest, NoPanelStaysOnTheKeyWindowOverTheDoctorPage) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/SignedInUserRecord.h"
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/kit/RichTextLabel.h"
 #include "registration/HospitalContext.h"
@@ -156,6 +157,40 @@ TEST_F(HospitalTabTest, TheDropDownKeepsAnEqualCardElseTheDefaultIndex) {
     tab->selectAtIndexInCombox(0, *dropDown());
     EXPECT_EQ(HospitalContext::patient(), card("张三"));
     EXPECT_EQ(dropDown()->currentTitle(), "张三   就诊卡600001234");
+}
+
+// Open, the card list takes the keys with the bar that opened it: nothing
+// under its dimming (切换医院, the footer's links) is reached, Escape closes
+// it unchosen, and a row tapped (Enter on it) chooses and closes it.
+TEST_F(HospitalTabTest, TheOpenDropDownTakesTheKeysAndEscapeClosesIt) {
+    readyWithCards();
+    openTab();
+    ASSERT_TRUE(dropDown());
+    auto list = [] { return pf::visibleViewOfClass<pf::UITableView>(); };
+    auto open = [&] {
+        ASSERT_TRUE(pf::UIEvents::tap(dropDown()));
+        finish();
+        ASSERT_TRUE(list());
+        ASSERT_EQ(list()->numberOfRowsInSection(0), 2);
+    };
+    open();
+    EXPECT_EQ(pf::KeyScope::count(), 1u);
+    EXPECT_EQ(pf::KeyScope::headOf(*list()), list().get());
+    EXPECT_FALSE(pf::KeyScope::isBehind(*dropDown()->subviews().front())) << "the bar that opened it";
+    EXPECT_TRUE(pf::KeyScope::isBehind(*pf::Inspector::buttonWithTitle("切换医院")));
+    EXPECT_TRUE(pf::KeyScope::isBehind(*footer()));
+    ASSERT_TRUE(pf::UIEvents::escape());
+    finish();
+    EXPECT_FALSE(list()) << "closed";
+    EXPECT_EQ(pf::KeyScope::count(), 0u);
+    EXPECT_EQ(HospitalContext::patient(), card("张三")) << "nothing chosen";
+
+    open();
+    ASSERT_TRUE(pf::UIEvents::tap(list()->cellForRowAtIndexPath({0, 1})));
+    finish();
+    EXPECT_FALSE(list());
+    EXPECT_EQ(HospitalContext::patient(), card("张小明"));
+    EXPECT_EQ(dropDown()->currentTitle(), "张小明   就诊卡600001235");
 }
 
 TEST_F(HospitalTabTest, ServicesNeedACurrentCardAndOnlyTheRecordsKeepTheBottomBar) {

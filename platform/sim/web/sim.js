@@ -610,6 +610,7 @@
   let following = false;
   let chosen = null;  // the field the person chose with Tab, asked of the application
   let returnTo = null;  // where the focus was when an alert, a sheet or a pop-up took it
+  let returnPlace = null;  // the middle of it then: its row drawn anew there is the same stop
   let scopeParts = [];  // the parts of the one up at the last drawing
   function focusOn(el) {
     following = true;
@@ -619,6 +620,22 @@
       following = false;
     }
     caretInSight(el);
+  }
+
+  function rememberOpener(el) {
+    returnTo = el;
+    const r = el.getBoundingClientRect();
+    returnPlace = r.width > 0 && r.height > 0 ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : null;
+  }
+  // The stop drawn at a place: what opened a picker or a pop-up, drawn
+  // anew as its closing changed it (a form's row read again).
+  function stopAt(place) {
+    if (!place) return null;
+    for (const el of document.elementsFromPoint(place.x, place.y)) {
+      const stop = el.closest('#screen [tabindex],#screen [data-input]');
+      if (stop && stop.tabIndex >= 0 && !stop.closest('[inert]')) return stop;
+    }
+    return null;
   }
 
   function followFocus() {
@@ -634,21 +651,24 @@
     // Where the element it was on has left the page, or is going.
     const lost = !active || active === document.body || !!active.closest('[inert]');
     if (scope) {
-      scopeParts = scope.parts;
       if (!scope.contains(active)) {
         // What opened it: the control the person pressed, else the one
         // the key that opened it was on.
         const opener = pressedControl && pressedControl.isConnected ? pressedControl : null;
         pressedControl = null;
-        if (opener || (!lost && active !== document.body)) returnTo = opener || active;
+        if (opener || (!lost && active !== document.body)) rememberOpener(opener || active);
         // Its field being edited, else its default (the choice that
         // changes nothing), else its first control.
         const first = scope.find('[data-editing]') || scope.find('[data-default]') || focusables(scope)[0];
         if (first) focusOn(first);
         else if (active && active.closest && active.closest('#screen')) active.blur();
-      } else if (began && editing && scope.contains(editing) && active !== editing) {
-        focusOn(editing);
+      } else {
+        // The opener that belongs to what it opened (a drop-down's button)
+        // keeps the focus, and has it back as that closes.
+        if (!scopeParts.length && !lost) rememberOpener(active);
+        if (began && editing && scope.contains(editing) && active !== editing) focusOn(editing);
       }
+      scopeParts = scope.parts;
       return;
     }
     // Back from what held the keys (closed, or gone), the focus goes back
@@ -657,11 +677,12 @@
     // held them (going, and soon out of reach) is as lost.
     const left = scopeParts.some((p) => p.contains(active));
     if ((lost || left) && !editing && (scopeParts.length || returnTo)) {
-      const back = returnTo && returnTo.isConnected && !returnTo.closest('[inert]') ? returnTo : null;
+      const back = returnTo && returnTo.isConnected && !returnTo.closest('[inert]') ? returnTo : stopAt(returnPlace);
       const first = back || focusables({ contains: (el) => !!el.closest('#screen') && !el.closest('[inert]') })[0];
       if (first) focusOn(first);
     }
     returnTo = null;
+    returnPlace = null;
     scopeParts = [];
     if (editing && active !== editing && (began || lost)) focusOn(editing);
     else if (!editing && began && active && active.matches && active.matches('#screen [data-input]') &&
@@ -1373,6 +1394,13 @@
       e.preventDefault();
       const text = e.inputType === 'insertText' || e.inputType === 'insertReplacementText' ? e.data : null;
       if (text && active && active.matches('#screen [data-field]')) typeOnStandIn(active, typed(text));
+      return;
+    }
+    // A field whose value only its picker sets (a wheel in place of the
+    // keys), or one that is not editable, takes no text: its copy on the
+    // page is never edited either.
+    if (el.readOnly) {
+      e.preventDefault();
       return;
     }
     // Behind an alert, a sheet or a pop-up nothing is typed.

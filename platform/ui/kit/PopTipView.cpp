@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/KeyScope.h"
 #include "platform/ui/UITouch.h"
 
 namespace pf {
@@ -32,6 +33,14 @@ void PopTipView::presentPointingAtView(const std::shared_ptr<UIView>& target, co
     setFrame(CGRectMake(x, y, w, h));
     content_->setFrame(CGRectMake(kPadding, kPadding + (pointsUp_ ? kPointerSize : 0), c.width, c.height));
     container->addSubview(self<PopTipView>());
+    // A pop-up for the keys with the view it points at (which opened it);
+    // Escape dismisses it as a tap on its box does.
+    auto weakMe = weakSelf<PopTipView>();
+    KeyScope::panel(self<PopTipView>(),
+                    [weakMe] {
+                        if (auto me = weakMe.lock(); me && me->targetView()) me->dismissByUser();
+                    },
+                    {target});
     if (!animated) noteScreenChange();
     if (animated) {
         performWithoutAnimation([this] { setAlpha(0); });
@@ -57,10 +66,14 @@ void PopTipView::dismissAnimated(bool animated) {
 bool PopTipView::handleTap(const UITouch& touch) {
     // Taps on the content reach the content; this one fell on the box.
     (void)touch;
+    dismissByUser();
+    return true;
+}
+
+void PopTipView::dismissByUser() {
     auto me = self<PopTipView>();
     dismissAnimated(true);
     if (auto d = delegate_.lock()) d->popTipViewWasDismissedByUser(*me);
-    return true;
 }
 
 }  // namespace pf

@@ -3,6 +3,8 @@
 // there is no room below). The box takes a border colour and width, a
 // background colour, and an optional 3-D style and shadow. A tap on the
 // bubble outside its content dismisses it, animated, and tells the delegate.
+// Shown, it is a pop-up for the keys with the view it points at (KeyScope):
+// Escape dismisses it as that tap does.
 // Animated, it fades in and out as a screen change
 // (UIView::animateScreenChange, kFadeDuration).
 #pragma once
@@ -52,6 +54,8 @@ public:
     bool handleTap(const UITouch& touch) override;
 
 private:
+    void dismissByUser();
+
     std::shared_ptr<UIView> content_;
     std::weak_ptr<UIView> target_;
     std::weak_ptr<PopTipViewDelegate> delegate_;

@@ -202,4 +202,46 @@ TEST_F(KeyScopeTest, EscapeClosesWithoutChoosing) {
     EXPECT_FALSE(UIEvents::escape()) << "nothing left to close";
 }
 
+// A panel a screen shows over itself (a filter with its own 取消, a
+// drop-down's list closed as its opener closes it) is a pop-up for keys:
+// nothing behind it takes a key, its opener stays in reach, Escape closes
+// it by its cancel from the moment it shows, and a cancel button is the
+// choice the keys start on.
+TEST_F(KeyScopeTest, APanelTakesTheKeysAndEscapeClosesItByItsCancel) {
+    auto opener = std::make_shared<UIButton>(CGRectMake(0, 0, 100, 30));
+    form->view()->addSubview(opener);
+    for (bool ownCancel : {true, false}) {
+        SCOPED_TRACE(ownCancel ? "with its own 取消" : "closed as its opener closes it");
+        auto panel = std::make_shared<UIView>(CGRectMake(0, 100, 320, 200));
+        auto choice = std::make_shared<UIButton>(CGRectMake(10, 10, 100, 30));
+        auto cancel = std::make_shared<UIButton>(CGRectMake(10, 150, 100, 30));
+        for (const auto& b : {choice, cancel}) panel->addSubview(b);
+        form->view()->addSubview(panel);
+        std::weak_ptr<UIView> weakPanel = panel;
+        auto close = [this, weakPanel] {
+            form->heard.push_back("closed");
+            if (auto p = weakPanel.lock()) p->removeFromSuperview();
+        };
+        cancel->addTarget(
+            nullptr, "cancel", [close](const auto&) { close(); }, UIControlEventTouchUpInside);
+        if (ownCancel) KeyScope::panel(panel, cancel, {opener});
+        else KeyScope::panel(panel, close, {opener});
+        UIEvents::settle();
+        form->heard.clear();
+
+        EXPECT_EQ(KeyScope::headOf(*panel), panel.get());
+        EXPECT_FALSE(KeyScope::isBehind(*choice));
+        EXPECT_EQ(KeyScope::headOf(*opener), panel.get()) << "its opener is in reach";
+        EXPECT_TRUE(KeyScope::isBehind(*form->name));
+        EXPECT_FALSE(UIEvents::focus(form->name)) << "Tab reaches nothing behind it";
+        EXPECT_EQ(KeyScope::isCancel(*cancel), ownCancel) << "its own 取消 is where the keys start";
+        EXPECT_FALSE(KeyScope::isCancel(*choice));
+        ASSERT_TRUE(UIEvents::escape());
+        EXPECT_THAT(form->heard, ElementsAre("closed"));
+        EXPECT_EQ(KeyScope::count(), 0u);
+        EXPECT_TRUE(UIEvents::focus(form->name));
+        UIEvents::dismissKeyboard();
+    }
+}
+
 }  // namespace

@@ -35,7 +35,9 @@ protected:
     // The picture over the whole screen while the cart is empty (a tap reloads).
     static std::shared_ptr<pf::UIView> emptyView() { return pf::viewWithPicture("pic_data_empty"); }
     // The server's cart of the user, answered in place of the demo's.
-    void answerCart(Value lines) { server.route("GET", kShopRest + "cart/cartList/10001", qvtest::ok(lines)); }
+    void answerCart(Value lines) {
+        server.route("GET", kShopRest + "cart/cartList/10001", peers::RouteEffect::Reads, qvtest::ok(lines));
+    }
     std::shared_ptr<QVKShopCarViewController> openCart() {
         auto s = std::make_shared<QVKShopCarViewController>();
         std::size_t loads = sent("cart/cartList/");
@@ -153,7 +155,7 @@ TEST_F(ShopCarTest, ALoadChecksEveryLineAndTheTotalFollowsTheCheckMarks) {
 TEST_F(ShopCarTest, QuantitiesStayWithinOneTo99AndEveryChangeIsSent) {
     answerCart(
         Value::array({line("7", "1001", "12.5", 99), line("8", "1004", "3.5", 1), line("9", "1001", "12.5", 99)}));
-    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", qvtest::ok(Value()));
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::RouteEffect::Changes, qvtest::ok(Value()));
     auto cart = openCart();
     struct Case {
         std::int64_t row;
@@ -190,7 +192,7 @@ TEST_F(ShopCarTest, QuantitiesStayWithinOneTo99AndEveryChangeIsSent) {
 
 TEST_F(ShopCarTest, AnAmountTypedWithTheKeyboardUpIsSentAndCheckedOut) {
     answerCart(Value::array({line("7", "1001", "12.5", 2)}));
-    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", qvtest::ok(Value()));
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::RouteEffect::Changes, qvtest::ok(Value()));
     auto cart = openCart();
     pf::UIEvents::clearText(cellAt(cart, 0)->numText());
     ASSERT_TRUE(pf::UIEvents::type(cellAt(cart, 0)->numText(), "5"));
@@ -206,7 +208,8 @@ TEST_F(ShopCarTest, AnAmountTypedWithTheKeyboardUpIsSentAndCheckedOut) {
 TEST_F(ShopCarTest, ARefusedUpdateReloadsTheCartFromTheServer) {
     auto cart = openCart();  // the demo's cart: 维生素C片 × 2, 连花清瘟胶囊 × 1
     ASSERT_EQ(cart->dataArray().count(), 2u);
-    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::demoRefused("库存不足"));
+    server.route("POST", kShopRest + "cart/updateBuyAmount/{id}", peers::RouteEffect::Changes,
+                 peers::demoRefused("库存不足"));
     ASSERT_TRUE(pf::UIEvents::tap(checkAll()));  // none checked
     auto cell = cellAt(cart, 0);
     typeAmount(cell, "40");
@@ -272,7 +275,7 @@ TEST_F(ShopCarTest, AfterADeleteTheCheckAllMarkSaysWhetherEveryLineLeftIsChecked
         Value left = Value::array();
         for (std::size_t i = 0; i < lines.count(); ++i)
             if (static_cast<std::int64_t>(i) != c.deleted) left.addObject(lines[i]);
-        server.route("GET", kShopRest + "cart/delete/10001", qvtest::ok(left));
+        server.route("GET", kShopRest + "cart/delete/10001", peers::RouteEffect::Reads, qvtest::ok(left));
         deleteRow(cart, c.deleted);
         EXPECT_EQ(marks(cart), c.marks);
         EXPECT_EQ(allChecked(), c.allChecked);
@@ -299,7 +302,7 @@ TEST_F(ShopCarTest, ADeletionWhoseAnswerIsLostSaysSoAndShowsTheServersCart) {
 }
 
 TEST_F(ShopCarTest, AFailedListShowsTheEmptyViewAndARowOpensItsMedicine) {
-    server.route("GET", kShopRest + "cart/cartList/10001", peers::Answer::text("fail"));
+    server.route("GET", kShopRest + "cart/cartList/10001", peers::RouteEffect::Reads, peers::Answer::text("fail"));
     auto cart = openCart();
     EXPECT_TRUE(emptyView());
     EXPECT_EQ(total(cart), "0.0");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "core/AllMethod.h"
 #include "core/AllMethodDelegate.h"
@@ -18,7 +19,9 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SharedState.h"
 #include "platform/foundation/Text.h"
+#include "platform/sdk/WalletAnswer.h"
 #include "platform/sdk/WalletSend.h"
+#include "platform/ui/UIViewController.h"
 #include "platform/ui/kit/ProgressHUD.h"
 
 namespace qv {
@@ -36,14 +39,33 @@ struct Run {
 // run, and the bills this process's wallets hold, live here. All are read
 // and changed under the book's mutex.
 constexpr const char* kPendingKey = "paymentsBeingConfirmed";
+// What each pending bill's wallet can be asked about it (WalletSend's
+// query: the wallet and the attempt's fields), kept beside it.
+constexpr const char* kWalletKey = "paymentsWalletQueries";
 
 double waitSeconds() {
     return static_cast<double>(std::max<std::int64_t>(0, pf::Settings::shared().integer("pay.pendingSeconds", 1800)));
 }
 
+// The asks of a bill's wallet: one at a time, the next not before `next`,
+// the wait between them doubling while the wallet cannot be reached.
+struct WalletAsking {
+    bool out = false;
+    double next = 0, wait = 0;
+};
+
+// A screen that shows orders, and what it does when a wallet's word
+// changes one of them.
+struct Watcher {
+    std::weak_ptr<pf::UIViewController> screen;
+    std::function<void()> update;
+};
+
 struct Book {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<Run>> running;
+    std::map<std::string, WalletAsking> walletAsks;
+    std::vector<Watcher> watchers;
     std::set<std::string> handed;
     // Every bill handed over or asked about by this process: the others
     // pending are from before it.
@@ -70,6 +92,19 @@ struct Book {
         if (until.isNil()) all.removeObjectForKey(bill);
         else all.setObject(until, bill);
         pf::NSUserDefaults::standardUserDefaults().setObject(all.count() ? all : pf::Value(), kPendingKey);
+        // A bill no longer pending has nothing left to ask its wallet.
+        if (until.isNil()) setWalletQuery(bill, pf::Value());
+    }
+    static pf::Value walletQueries() {
+        pf::Value kept = pf::NSUserDefaults::standardUserDefaults().dictionaryForKey(kWalletKey);
+        return kept.isDict() ? kept : pf::Value::dict();
+    }
+    static void setWalletQuery(const std::string& bill, const pf::Value& query) {
+        pf::Value all = walletQueries();
+        if (query.isNil() && all[bill].isNil()) return;
+        if (query.isNil()) all.removeObjectForKey(bill);
+        else all.setObject(query, bill);
+        pf::NSUserDefaults::standardUserDefaults().setObject(all.count() ? all : pf::Value(), kWalletKey);
     }
 };
 
@@ -79,6 +114,8 @@ Book& book() {
         pf::SharedState::registerReset([b] {
             std::lock_guard lock(b->mutex);
             b->running.clear();
+            b->walletAsks.clear();
+            b->watchers.clear();
             b->handed.clear();
             b->seen.clear();
             b->last.clear();
@@ -89,6 +126,7 @@ Book& book() {
 }
 
 void askOnce(const std::shared_ptr<Run>& run);
+void askWalletIfDue(const std::string& bill);
 
 // Each ask has a delegate of its own, which reads no tag.
 constexpr long kProductAskTag = 0;
@@ -135,6 +173,9 @@ void end(const std::shared_ptr<Run>& run, bool known) {
     }
     AllMethod::showAltMsg(pf::Value(PaymentConfirmation::unconfirmedText(run->road.whereToLook)));
     if (run->road.unconfirmed) run->road.unconfirmed();
+    // Its server does not know it: its wallet, if it can be asked, is asked
+    // while the order shows.
+    askWalletIfDue(run->road.bill);
 }
 
 void askOnce(const std::shared_ptr<Run>& run) {
@@ -154,6 +195,88 @@ void askOnce(const std::shared_ptr<Run>& run) {
         // overlay dismissed, a list reloaded) is over by then.
         pf::dispatchAsyncMain([run, known] { end(run, known); });
     });
+}
+
+double walletWaitFirst() {
+    return static_cast<double>(std::max<std::int64_t>(1, pf::Settings::shared().integer("pay.walletAskFirst", 2)));
+}
+
+double walletWaitLongest() {
+    return std::max(walletWaitFirst(), static_cast<double>(pf::Settings::shared().integer("pay.walletAskLongest", 16)));
+}
+
+// Whether a screen that watches orders shows now; those gone are forgotten.
+// Under the book's mutex.
+bool someWatcherShows() {
+    std::erase_if(book().watchers, [](const Watcher& w) { return w.screen.expired(); });
+    return std::any_of(book().watchers.begin(), book().watchers.end(), [](const Watcher& w) {
+        auto screen = w.screen.lock();
+        return screen && screen->isVisible();
+    });
+}
+
+// Whether the bill's wallet may be asked now: it is pending, no road asks
+// about it and no wallet holds it, its wallet can be asked, and no ask is
+// out or waiting its turn. Under the book's mutex.
+bool walletAskDue(const std::string& bill) {
+    if (book().running.count(bill) || book().handed.count(bill)) return false;
+    if (Book::walletQueries()[bill].isNil()) return false;
+    const pf::Value until = Book::pending()[bill];
+    if (until.isNil() || until.doubleValue() <= pf::clockNow()) return false;
+    auto it = book().walletAsks.find(bill);
+    // (A wait's timer fires at its end, on the same clock.)
+    return it == book().walletAsks.end() || (!it->second.out && pf::clockNow() + 1e-6 >= it->second.next);
+}
+
+
+void walletAnswered(const std::string& bill, const pf::WalletAnswer& answer) {
+    std::vector<std::function<void()>> updates;
+    double wait = 0;
+    {
+        std::lock_guard lock(book().mutex);
+        auto it = book().walletAsks.find(bill);
+        // A reset (tests) dropped the ask: it has nobody to tell.
+        if (it == book().walletAsks.end() || !it->second.out) return;
+        if (answer.kind == pf::WalletAnswer::NotKnown) {
+            WalletAsking& asking = it->second;
+            asking.out = false;
+            asking.wait = asking.wait > 0 ? std::min(asking.wait * 2, walletWaitLongest()) : walletWaitFirst();
+            asking.next = pf::clockNow() + asking.wait;
+            wait = asking.wait;
+        } else {
+            book().walletAsks.erase(it);
+            // A road that started meanwhile (the person paid again) keeps
+            // its own course.
+            if (book().running.count(bill)) return;
+            // Paid: its server hears it from the wallet, and until a load
+            // shows it paid there the bill stays pending, with nothing more
+            // to ask the wallet. Closed unpaid: nothing was taken, and the
+            // order is payable again.
+            if (answer.kind == pf::WalletAnswer::Paid) Book::setWalletQuery(bill, pf::Value());
+            else Book::setPending(bill, pf::Value());
+            someWatcherShows();
+            for (const Watcher& w : book().watchers)
+                if (w.update) updates.push_back(w.update);
+        }
+    }
+    if (answer.kind == pf::WalletAnswer::NotKnown) {
+        // Asked again once the wait is over, if a screen of orders shows
+        // then; otherwise when one shows the bill again.
+        pf::dispatchAfterMain(wait, [bill] { askWalletIfDue(bill); });
+        return;
+    }
+    for (const auto& update : updates) update();
+}
+
+void askWalletIfDue(const std::string& bill) {
+    pf::Value query;
+    {
+        std::lock_guard lock(book().mutex);
+        if (!walletAskDue(bill) || !someWatcherShows()) return;
+        query = Book::walletQueries()[bill];
+        book().walletAsks[bill].out = true;
+    }
+    pf::WalletAnswer::ask(query, [bill](const pf::WalletAnswer& answer) { walletAnswered(bill, answer); });
 }
 
 }  // namespace
@@ -180,11 +303,14 @@ bool PaymentConfirmation::handOver(const std::string& bill, const std::function<
     }
     // Kept on the disk only once the wallet's payment may have left for
     // its server, and forgotten there at its server's certain no.
-    pf::WalletSend::watch([bill](pf::WalletSend::Step step) {
+    // What its server can be asked about it is kept beside it.
+    pf::WalletSend::watch([bill](pf::WalletSend::Step step, const pf::Value& query) {
         std::lock_guard lock(book().mutex);
         if (!book().handed.count(bill) || book().running.count(bill)) return;
-        Book::setPending(
-            bill, step == pf::WalletSend::Step::Leaving ? pf::Value(pf::clockNow() + waitSeconds()) : pf::Value());
+        const bool leaving = step == pf::WalletSend::Step::Leaving;
+        Book::setPending(bill, leaving ? pf::Value(pf::clockNow() + waitSeconds()) : pf::Value());
+        if (leaving) Book::setWalletQuery(bill, query);
+        book().walletAsks.erase(bill);
     });
     const bool took = hand();
     if (!took) refused(bill);
@@ -236,9 +362,20 @@ bool PaymentConfirmation::isPending(const std::string& bill) {
     if (book().running.count(bill) || book().handed.count(bill)) return true;
     const pf::Value until = Book::pending()[bill];
     if (until.isNil()) return false;
-    if (until.doubleValue() > pf::clockNow()) return true;
+    if (until.doubleValue() > pf::clockNow()) {
+        // Shown pending: its wallet is asked, once the screen has drawn.
+        if (walletAskDue(bill)) pf::dispatchAsyncMain([bill] { askWalletIfDue(bill); });
+        return true;
+    }
     Book::setPending(bill, pf::Value());
     return false;
+}
+
+void PaymentConfirmation::watch(pf::UIViewController& screen, std::function<void()> update) {
+    auto self = screen.self<pf::UIViewController>();
+    std::lock_guard lock(book().mutex);
+    std::erase_if(book().watchers, [&](const Watcher& w) { return w.screen.expired() || w.screen.lock() == self; });
+    book().watchers.push_back({self, std::move(update)});
 }
 
 void PaymentConfirmation::settled(const std::string& bill) {

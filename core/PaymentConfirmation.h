@@ -45,12 +45,30 @@
 //
 // A road whose screen has gone still ends: its ask answers "not known" and
 // the last word is the alert.
+//
+// A wallet's server that could not be reached leaves its word untold: the
+// bill stays pending though the payment may never have reached it. So what
+// that server can be asked about the payment (the wallet's query, handed
+// over with WalletSend's Leaving) is kept beside the bill (in the user
+// defaults, "paymentsWalletQueries"). Once no road and no wallet's page
+// holds the bill, its road's end and every screen that shows it pending
+// (isPending) have the wallet asked: at once, then, while it cannot be
+// reached, again after a wait that doubles (pay.walletAskFirst, 2 s, up to
+// pay.walletAskLongest, 16 s) for as long as a screen of orders shows
+// (watch). Its word ends the wait: closed unpaid, the bill is free and the
+// order payable again; paid, its server hears it from the wallet, and the
+// bill stays pending, not asked about again, until a load shows it paid.
+// Either way the screens that watch update themselves.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "platform/foundation/Value.h"
+
+namespace pf {
+class UIViewController;
+}
 
 namespace qv {
 
@@ -93,7 +111,14 @@ public:
     // a bill this process handed over or asked about starts nothing.
     // Answers whether it started.
     static bool resume(Road road);
+    // Whether the bill is pending. A screen asks it as it shows the bill,
+    // which has the bill's wallet asked when it is due (above).
     static bool isPending(const std::string& bill);
+    // A screen that shows orders and their payments: while it shows, the
+    // wallets of the bills it shows pending are asked again, and `update`
+    // runs (to read its orders again) when a wallet's word changes a bill.
+    // Held weakly; a screen watching again replaces its update.
+    static void watch(pf::UIViewController& screen, std::function<void()> update);
     // A load showed the bill paid: it is no longer pending.
     static void settled(const std::string& bill);
     // An ask of the product server: the request of the main call (postData

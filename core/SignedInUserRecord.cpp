@@ -22,8 +22,8 @@ constexpr const char* kUserKeys[] = {
     UserSecrets::kSlotKey,
     // the call service's sub-account
     "voip_subaccount",
-    // the hospital tab's patient and cards
-    "patient", "band_phone", "band_id", "band_name", "patientCardInfo",
+    // the hospital tab's hospital (and its service address), patient and cards
+    "hostipal", "world_web_url", "patient", "band_phone", "band_id", "band_name", "patientCardInfo",
     // the shop's recent searches
     "recentArr"};
 

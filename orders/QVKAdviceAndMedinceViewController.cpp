@@ -60,6 +60,7 @@ namespace {
 
 constexpr std::int64_t kStatusTags[] = {10001, 10002, 10003};
 constexpr std::int64_t kIndicatorTag = 10004;
+constexpr const char* kSegmentTitles[] = {"药品订单", "咨询订单", "预约订单"};
 const pf::UIColor kOrange = RGB(234, 111, 54);
 const pf::UIColor kBlue = RGB(77, 187, 254);
 constexpr pf::CGFloat kStripHeight = 40;
@@ -81,11 +82,16 @@ std::shared_ptr<pf::RichTextLabel> richLabel(const pf::CGRect& frame, const std:
 }  // namespace
 
 void QVKAdviceAndMedinceViewController::viewDidLoad() {
+    // A wallet's word about a payment shown pending: the orders are read again.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKAdviceAndMedinceViewController>()] {
+        if (auto self = weak.lock(); self && !self->isAppointOrder_) self->loadData();
+    });
     pf::CGFloat W = screenWidth(), H = screenHeight();
     view()->setBackgroundColor(grey(240));
     adviceLists_ = medicineLists_ = StatusLists{Value::array(), Value::array(), Value::array()};
 
-    segments_ = std::make_shared<pf::UISegmentedControl>(std::vector<std::string>{"药品订单", "咨询订单", "预约订单"});
+    segments_ = std::make_shared<pf::UISegmentedControl>(
+        std::vector<std::string>(std::begin(kSegmentTitles), std::end(kSegmentTitles)));
     segments_->setFrame(pf::CGRectMake(0, 0, 150, 30));
     segments_->setTintColor(pf::UIColor::whiteColor());
     segments_->setSelectedSegmentIndex(0);
@@ -158,6 +164,7 @@ void QVKAdviceAndMedinceViewController::viewDidLoad() {
         listUnreadableNote(empty->frame(), pf::action(*this, "refresh", [this](const auto&) { refresh(); }));
     view()->addSubview(unreadableNote_);
     observers_.add(kUserSignedOutNotification, [this](const pf::NSNotification&) { forgetUser(); });
+    if (segmentAsked_ >= 0) showSegment(std::exchange(segmentAsked_, -1), false);
 }
 
 void QVKAdviceAndMedinceViewController::forgetUser() {
@@ -214,8 +221,27 @@ void QVKAdviceAndMedinceViewController::loadAppointList() {
     send(appointListURL(appointPageNumber_), AllMethod::GET, kAppointListTag, SignedInUserRecord::userId());
 }
 
+const PropertyTable<QVKAdviceAndMedinceViewController>& QVKAdviceAndMedinceViewController::propertyTable() {
+    static const PropertyTable<QVKAdviceAndMedinceViewController> table{
+        {"shownSegment", [](QVKAdviceAndMedinceViewController& s, const Value& title) {
+             for (std::int64_t i = 0; i < static_cast<std::int64_t>(std::size(kSegmentTitles)); ++i) {
+                 if (!(title == kSegmentTitles[i])) continue;
+                 if (!s.isViewLoaded()) s.segmentAsked_ = i;
+                 // Shown now only when the tab is on screen; else its coming
+                 // appearance reads the list.
+                 else s.showSegment(i, s.view()->window() != nullptr);
+             }
+         }}};
+    return table;
+}
+
 void QVKAdviceAndMedinceViewController::segControlAction(std::int64_t segment) {
     if (!requireUser()) return;
+    showSegment(segment, true);
+}
+
+void QVKAdviceAndMedinceViewController::showSegment(std::int64_t segment, bool load) {
+    segments_->setSelectedSegmentIndex(segment);
     flag_ = 0;
     bool appoint = segment == 2;
     isAppointOrder_ = appoint;
@@ -226,11 +252,16 @@ void QVKAdviceAndMedinceViewController::segControlAction(std::int64_t segment) {
     for (auto& b : statusButtons_) b->setHidden(appoint);
     indicator_->setHidden(appoint);
     if (appoint) {
-        loadAppointList();
+        if (load) loadAppointList();
         appointTableView_->reloadData();
         return;
     }
-    topButtonAction(kStatusTags[0]);
+    if (load) return topButtonAction(kStatusTags[0]);
+    for (auto& b : statusButtons_) b->setSelected(b->tag() == kStatusTags[0]);
+    listFromTop_ = true;
+    pf::CGRect f = indicator_->frame();
+    f.origin.x = 0;
+    indicator_->setFrame(f);
 }
 
 void QVKAdviceAndMedinceViewController::showFilterButton(bool shown) {

@@ -5,12 +5,18 @@
 // appearance; segment changes, status buttons and row taps push the login
 // when nobody is signed in. A sign-out empties the lists, and a list asked
 // for a user no longer signed in is not shown.
+//
+// Another screen that sends the person here names the kind of order it
+// means by its segment's title (`shownSegment`, by name): the tab shows
+// that kind's first list ("待付款") from its next appearance, whatever kind
+// the person looked at last.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "core/AllMethodDelegate.h"
+#include "core/KeyedProperties.h"
 #include "core/OneTap.h"
 #include "orders/OrderLists.h"
 #include "platform/foundation/NotificationObservers.h"
@@ -18,16 +24,19 @@
 
 namespace qv {
 
-class QVKAdviceAndMedinceViewController : public pf::UIViewController,
-                                          public pf::UITableViewDataSource,
-                                          public pf::UITableViewDelegate,
-                                          public pf::UIGestureRecognizerDelegate,
-                                          public AFOperationObjectDelegate {
+class QVKAdviceAndMedinceViewController
+    : public KeyedProperties<QVKAdviceAndMedinceViewController, pf::UIViewController>,
+      public pf::UITableViewDataSource,
+      public pf::UITableViewDelegate,
+      public pf::UIGestureRecognizerDelegate,
+      public AFOperationObjectDelegate {
     PF_CLASS(QVKAdviceAndMedinceViewController, pf::UIViewController)
 public:
     static constexpr long kAdviceListTag = 1, kMedicineListTag = 2, kMedicineCancelTag = 3, kMedicinePayTag = 4,
                           kReceiptTag = 5, kMedicineDeleteTag = 6, kAppointListTag = 7, kAdviceCancelTag = 8,
                           kAdviceDeleteTag = 9;
+
+    static const PropertyTable<QVKAdviceAndMedinceViewController>& propertyTable();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -64,6 +73,11 @@ public:
     bool gestureRecognizerShouldReceiveTouch(pf::UIGestureRecognizer& recognizer, const pf::UITouch& touch) override;
 
 private:
+    // The segment's kind, shown from its first status list; `load` asks for
+    // it now (else the next appearance does).
+    void showSegment(std::int64_t segment, bool load);
+    // Set by name before the view was made: shown once it is.
+    std::int64_t segmentAsked_ = -1;
     void showFilterButton(bool shown);
     bool requireUser();
     void send(const std::string& url, long method, long tag, const pf::Value& object = {});

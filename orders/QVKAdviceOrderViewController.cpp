@@ -75,6 +75,10 @@ Value QVKAdviceOrderViewController::performSelector(std::string_view selector, c
 }
 
 void QVKAdviceOrderViewController::viewDidLoad() {
+    // A wallet's word about the order's payment: the order is read again.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKAdviceOrderViewController>()] {
+        if (auto self = weak.lock()) self->loadOrderPayDetail();
+    });
     setTitle("订单详情");
     view()->setBackgroundColor(grey(240));
     navigationItem()->setLeftBarButtonItem(AllMethod::getButtonBarItemWithImageName(

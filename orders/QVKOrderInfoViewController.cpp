@@ -102,6 +102,10 @@ const PropertyTable<QVKOrderInfoViewController>& QVKOrderInfoViewController::pro
 QVKOrderInfoViewController::~QVKOrderInfoViewController() = default;
 
 void QVKOrderInfoViewController::viewDidLoad() {
+    // A wallet's word about the order's payment: the order is read again.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKOrderInfoViewController>()] {
+        if (auto self = weak.lock()) self->getOrderAndPayInfo();
+    });
     split_.reset(0, 0);
     split_.setCoinOn(true);
     setTitle("(老版本)订单详情");

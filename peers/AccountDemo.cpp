@@ -35,11 +35,14 @@ Value patientMaritalCode(const Value& marital) {
 // the patient record of the care plans names them (gender, birth_date,
 // card_no, marryed), with the user's care details, so that both always agree;
 // and the cards registered for the user (`patientCardInfo`).
+// Under peers.leanRows the signed-in record's members alone, as any server
+// of the account sends them.
 Value loginData(const Value& user, const AccountDemo::Cards& cards) {
     Value data = Value::dict();
     for (const char* key :
          {"id", "unifiedUserId", "name", "telephone", "genderCode", "birthDate", "identityCardValue", "maritalCode"})
         data.setObject(orNull(user[key]), key);
+    if (leanRows()) return data;
     data.setObject(orNull(user["genderCode"]), "gender");
     data.setObject(orNull(user["birthDate"]), "birth_date");
     data.setObject(orNull(user["identityCardValue"]), "card_no");

@@ -50,7 +50,8 @@ std::string serverNowText(const std::string& pattern);
 // lost change back from (the medicine orders, the cart, a consultation's
 // thread) answer each row with only the fields the client is told of, and
 // none of the demo's own, so that what the client recognises a change by is
-// known to be there on any server.
+// known to be there on any server; the login answers with the signed-in
+// record's members alone (no cards registered, no care details).
 bool leanRows();
 // Each record of the list with only these fields (those it has).
 pf::Value onlyFields(const pf::Value& records, std::initializer_list<const char*> fields);

@@ -44,10 +44,14 @@ void QVKHostipalCtrl::viewDidLoad() {
     change->addTarget(pf::action(*this, "selectHospital", [this](const auto&) { selectHospital(); }),
                       pf::UIControlEventTouchUpInside);
     navigationItem()->setRightBarButtonItem(std::make_shared<pf::UIBarButtonItem>(change));
+    // The sign-out takes the chosen hospital with the user's cards: the tab
+    // names none until the next person chooses one.
     observers_.add(kUserSignedOutNotification, [this](const pf::NSNotification&) {
         *cards_ = Value::array();
         combox_->reloadData();
         combox_->setHidden(true);
+        setTitle("我的医院");
+        footLabel_->setText("");
     });
 }
 

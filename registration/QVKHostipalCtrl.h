@@ -2,7 +2,7 @@
 // too): the chosen hospital, the switch of hospital, the account holder's
 // patient cards at it in a drop-down whose choice is the current card, and
 // the services for that card. It keeps the hospital context up to date. A
-// sign-out takes the cards away (the hospital stays chosen), and cards
+// sign-out takes the cards and the chosen hospital away, and cards
 // asked for a user no longer signed in are not shown.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
+#include "core/DateText.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
@@ -16,7 +17,7 @@ using pf::Value;
 
 std::string QVKOrderDetailViewController::visitTime(const Value& record) {
     if (!record.containsKey("admitDate")) return "暂无就诊时间";
-    return pf::format("%@ %@ %@", record["admitDate"], record["sessionName"], record["admitTimeRange"]);
+    return pf::format("%@ %@ %@", dateText(record["admitDate"]), record["sessionName"], record["admitTimeRange"]);
 }
 
 void QVKOrderDetailViewController::viewDidLoad() {
@@ -84,11 +85,13 @@ void QVKOrderDetailViewController::viewDidLoad() {
         note->setFont(AllMethod::getFontWithSize(14));
         head->addSubview(note);
     }
-    // No payment or refund over a fee that does not read, and no refund of
-    // a registration that names no registerId.
-    bool shown = (dicFlag_ == 0 && moneyButtonLive(RecordRequests::recordFee(dicData_))) ||
-                 (dicFlag_ == 1 && RecordRequests::refundable(dicData_)) ||
-                 (dicFlag_ == 2 && dicData_["appStatusCode"] == "I");
+    // No payment or refund over a fee that does not read, no refund of a
+    // registration that names no registerId, and no change of a record whose
+    // dates do not read.
+    bool shown = RecordRequests::datesRead(dicData_) &&
+                 ((dicFlag_ == 0 && moneyButtonLive(RecordRequests::recordFee(dicData_))) ||
+                  (dicFlag_ == 1 && RecordRequests::refundable(dicData_)) ||
+                  (dicFlag_ == 2 && dicData_["appStatusCode"] == "I"));
     if (shown) {
         actionButton_ = std::make_shared<pf::UIButton>(pf::CGRectMake((W - 190) / 2, 240, 190, 40));
         actionButton_->layer()->cornerRadius = 6.6;

@@ -54,6 +54,13 @@ void QVKPayDetail::loadView() {
 }
 
 void QVKPayDetail::viewDidLoad() {
+    // A wallet's word about the visits' payment: read again, the button anew.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKPayDetail>()] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->curPayType_ != 1) self->getPayDetail();
+        self->updatePayButton();
+    });
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     if (curPayType_ == 1) {
         getDidPayDetail();

@@ -4,6 +4,7 @@
 
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
+#include "core/DateText.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
@@ -28,6 +29,10 @@ Value identity(const Value& record) { return record.containsKey("appId") ? recor
 QVKSearchAppReg::~QVKSearchAppReg() = default;
 
 void QVKSearchAppReg::viewDidLoad() {
+    // A wallet's word about a locked number's payment: the list shown is read again.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKSearchAppReg>()] {
+        if (auto self = weak.lock(); self && self->segHead_) self->segValChanged(*self->segHead_);
+    });
     setEdgesForExtendedLayout(pf::UIRectEdgeNone);
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     curSel_ = 0;
@@ -178,7 +183,7 @@ std::string QVKSearchAppReg::rowMarkup(const Value& r) const {
             "size=14 color='#838383'>状态：</font><font size=16 color='#61ca00'>%@</font></p><p><font size=14 "
             "color='#838383'>科室：</font><font size=16 color='#376eaa'>%@ %@</font></p><p><font size=14 "
             "color='#838383'>医生：</font><font size=16 color='#838383'>%@ %@</font></p>",
-            t(r["seqCode"]), t(r["registerDate"]), t(r["admitTimeRange"]), t(r["registerState"]),
+            t(r["seqCode"]), dateText(r["registerDate"]), t(r["admitTimeRange"]), t(r["registerState"]),
             t(r["departmentName"]), t(r["admitAddress"]), t(r["doctorName"]), t(r["doctorSessType"]));
     if (curSel_ == 1)
         return pf::format(
@@ -186,14 +191,14 @@ std::string QVKSearchAppReg::rowMarkup(const Value& r) const {
             "size=14 color='#838383'>预约状态：</font><font size=16 color='#61ca00'>%@</font></p><p><font size=14 "
             "color='#838383'>预约科室：</font><font size=16 color='#376eaa'>%@</font></p><p><font size=14 "
             "color='#838383'>预约医生：</font><font size=16 color='#838383'>%@ %@</font></p>",
-            t(r["admitDate"]), t(r["sessionName"]), t(r["admitTimeRange"]), t(r["appStatus"]), t(r["departmentName"]),
-            t(r["doctorName"]), t(r["doctorSessType"]));
+            dateText(r["admitDate"]), t(r["sessionName"]), t(r["admitTimeRange"]), t(r["appStatus"]),
+            t(r["departmentName"]), t(r["doctorName"]), t(r["doctorSessType"]));
     return pf::format(
         "<font size=14 color='#838383'>挂号费用：</font><font size=16 color='#eb7300'>%@元</font><p><font size=14 "
         "color='#838383'>就诊科室：</font><font size=16 color='#61ca00'>%@ %@</font></p><p><font size=14 "
         "color='#838383'>申请时间：</font><font size=16 color='#376eaa'>%@分钟</font></p><p><font size=14 "
         "color='#838383'>就诊医生：</font><font size=16 color='#838383'>%@ %@</font></p>",
-        t(r["Fee"]), t(r["admDept"]), t(r["admDate"]), r.containsKey("RemaindTime") ? t(r["RemaindTime"]) : "0",
+        t(r["Fee"]), t(r["admDept"]), dateText(r["admDate"]), r.containsKey("RemaindTime") ? t(r["RemaindTime"]) : "0",
         t(r["doctorName"]), t(r["doctorSessType"]));
 }
 
@@ -221,18 +226,20 @@ void QVKSearchAppReg::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const p
     std::shared_ptr<pf::UIActionSheet> sheet;
     auto me = self<QVKSearchAppReg>();
     if (curSel_ == 0) {
-        // No 退号 of a registration that names no registerId.
-        if (!RecordRequests::namesRegistration(dicCurrentSelect_)) return;
+        // No 退号 of a registration that names no registerId or whose dates do not read.
+        if (!RecordRequests::withdrawable(dicCurrentSelect_)) return;
         sheet = std::make_shared<pf::UIActionSheet>("", me, "取消", "", std::vector<std::string>{"退号"});
     } else if (curSel_ == 1) {
-        if (hasCancel(dicCurrentSelect_)) return;
+        if (hasCancel(dicCurrentSelect_) || !RecordRequests::datesRead(dicCurrentSelect_)) return;
         sheet = std::make_shared<pf::UIActionSheet>("", me, "取消", "", std::vector<std::string>{"取号", "取消预约"});
     } else {
         // A number whose payment the hospital has not confirmed is not paid twice.
         if (PaymentConfirmation::isPending(RecordRequests::tradeBill(dicCurrentSelect_["HISTradeNo"])))
             return AllMethod::showAltMsg(Value(PaymentConfirmation::kPending));
-        // Nor is a fee that does not read.
-        if (!moneyButtonLive(RecordRequests::recordFee(dicCurrentSelect_))) return;
+        // Nor is a fee, or a day, that does not read.
+        if (!moneyButtonLive(RecordRequests::recordFee(dicCurrentSelect_)) ||
+            !RecordRequests::datesRead(dicCurrentSelect_))
+            return;
         dicOrder_ = dicCurrentSelect_;
         sheet = std::make_shared<pf::UIActionSheet>("", me, "取消", "", std::vector<std::string>{"继续交费"});
     }

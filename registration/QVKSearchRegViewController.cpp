@@ -2,6 +2,7 @@
 
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
+#include "core/DateText.h"
 #include "core/Look.h"
 #include "core/PaymentConfirmation.h"
 #include "platform/foundation/Format.h"
@@ -22,6 +23,10 @@ using Screen = RecordRequests::Screen;
 }  // namespace
 
 void QVKSearchRegViewController::viewDidLoad() {
+    // A wallet's word about a locked number's payment: the locks are read again.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKSearchRegViewController>()] {
+        if (auto self = weak.lock()) self->getLockList();
+    });
     view()->setBackgroundColor(pf::UIColor::whiteColor());
     setTitle("挂号记录");
     setBackUpItem(*this, popAction(*this, "popViewControllerAnimated:"));
@@ -98,7 +103,7 @@ void QVKSearchRegViewController::gotoPayEvent(const Value& record) {
     // A number whose payment the hospital has not confirmed is not paid twice.
     if (PaymentConfirmation::isPending(RecordRequests::tradeBill(record["HISTradeNo"])))
         return AllMethod::showAltMsg(Value(PaymentConfirmation::kPending));
-    if (!moneyButtonLive(RecordRequests::recordFee(record))) return;
+    if (!moneyButtonLive(RecordRequests::recordFee(record)) || !RecordRequests::datesRead(record)) return;
     dicOrder_ = record;
     getPayInfoWithFee(record["Fee"]);
 }
@@ -155,7 +160,8 @@ void QVKSearchRegViewController::payWithPayMode(const Value& mode) {
 std::string QVKSearchRegViewController::rowMarkup(const Value& record, std::int64_t section) const {
     std::string bold = AllMethod::getFontNameWithBold(true), plain = AllMethod::getFontNameWithBold(false);
     // A locked number has no visit time yet: its line shows the date it was locked for.
-    std::string date = section == 0 ? textOrEmpty(record["admDate"]) : textOrEmpty(record["admitDate"]);
+    // A date that does not read says so in its place.
+    std::string date = dateText(section == 0 ? record["admDate"] : record["admitDate"]);
     return pf::format(
         "<font size=17 face='%@' color='#4a4a4a'>%@</font><p><font face='%@' size=14 "
         "color='#9b9b9b'>%@</font></p><p><font face='%@' size=14 color='#9b9b9b'>%@</font></p><p><font face='%@' "
@@ -226,8 +232,8 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
         button->setHidden(true);
         status->setText(PaymentConfirmation::kPending);
     } else if (ip.section == 0) {
-        // A fee that does not read is not paid.
-        button->setHidden(!moneyButtonLive(RecordRequests::recordFee(record)));
+        // A fee, or a day, that does not read is not paid.
+        button->setHidden(!moneyButtonLive(RecordRequests::recordFee(record)) || !RecordRequests::datesRead(record));
         button->setTitle("立即付款", pf::UIControlStateNormal);
         button->setTitleColor(blue, pf::UIControlStateNormal);
         button->layer()->borderColor = blue;
@@ -243,7 +249,7 @@ std::shared_ptr<pf::UITableViewCell> QVKSearchRegViewController::tableViewCellFo
                           pf::UIControlEventTouchUpInside);
         status->setText(textOrEmpty(record["registerState"]));
     } else {
-        button->setHidden(!(record["appStatusCode"] == "I"));
+        button->setHidden(!(record["appStatusCode"] == "I") || !RecordRequests::datesRead(record));
         button->setTitle("取消预约", pf::UIControlStateNormal);
         button->setTitleColor(red, pf::UIControlStateNormal);
         button->layer()->borderColor = red;

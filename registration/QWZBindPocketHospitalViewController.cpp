@@ -227,10 +227,11 @@ void QWZBindPocketHospitalViewController::afOperation(pf::HTTPRequestOperation&,
     if (tag == kLookTag) {
         using Found = UnsureChange::Found;
         Found found = Found::Unread;
-        // A login answer without cards holds none; cards that are not a
-        // list cannot be read.
+        // Only a list of cards tells which the server holds: a login answer
+        // without one (the record's members alone) cannot tell them missing,
+        // so the registration stays not known and is not sent again.
         const Value held = answer["data"].isDict() ? answer["data"]["patientCardInfo"] : Value();
-        if (successIsTrue(answer) && answer["data"].isDict() && (held.isNilOrNull() || held.isArray())) {
+        if (successIsTrue(answer) && held.isArray()) {
             found = Found::Made;
             for (const Value& card : registering_.arrayValue())
                 if (!holdsCard(held, card)) found = Found::Missing;

@@ -8,7 +8,9 @@
 // through the request layer and ends done ("绑定成功"), refused in the
 // server's words, or lost: then the screen reads the cards the server holds
 // for the user (the password login's answer, its cards only) before it says
-// anything or sends again (UnsureChange). A card found
+// anything or sends again (UnsureChange); a login answer that carries no list
+// of cards cannot tell, and the registration stays not known: said so, and
+// the next tap looks again rather than send it a second time. A card found
 // twice is kept once. Nothing of the identity, the URL or the documents is
 // logged.
 #pragma once

@@ -1,6 +1,7 @@
 #include "registration/RecordRequests.h"
 
 #include "core/AllMethod.h"
+#include "core/DateText.h"
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
 #include "core/ScreenByName.h"
@@ -104,13 +105,22 @@ std::optional<Fen> RecordRequests::recordFee(const Value& record) {
     return payableFen(record.containsKey("feeSum") ? record["feeSum"] : record["Fee"]);
 }
 
+bool RecordRequests::datesRead(const Value& record) {
+    for (const char* key : {"admitDate", "registerDate", "admDate"})
+        if (!dateAbsentOrReads(record[key])) return false;
+    return true;
+}
+
+bool RecordRequests::withdrawable(const Value& registration) {
+    return namesRegistration(registration) && datesRead(registration);
+}
+
 bool RecordRequests::refundable(const Value& registration) {
-    return registration["stateCode"] == "A" && namesRegistration(registration) &&
-           moneyButtonLive(recordFee(registration));
+    return registration["stateCode"] == "A" && withdrawable(registration) && moneyButtonLive(recordFee(registration));
 }
 
 std::optional<HospitalCall> RecordRequests::withdraw(Screen screen, const Value& registration) {
-    if (!namesRegistration(registration)) return std::nullopt;
+    if (!withdrawable(registration)) return std::nullopt;
     Value registerId = registration["registerId"];
     HospitalCall c = act("20207", "cancelRegister", "正在退号...", "退号失败");
     c.document = [registerId] {
@@ -131,7 +141,7 @@ HospitalCall RecordRequests::queryList(const Value& startDate, const Value& endD
 }
 
 std::optional<HospitalCall> RecordRequests::queryWithdraw(const Value& registration) {
-    if (!namesRegistration(registration)) return std::nullopt;
+    if (!withdrawable(registration)) return std::nullopt;
     Value registerId = registration["registerId"];
     HospitalCall c = act("20207", "cancelRegister", "正在退号...", "退号失败");
     c.document = [registerId] {

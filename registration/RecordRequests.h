@@ -39,16 +39,23 @@ public:
     static HospitalCall registrationList(Screen screen);
     static HospitalCall appointmentList();
 
-    // Withdraw the registration with refund: none for a record that names
-    // no registerId (a text not empty), so that no 20207 leaves without the
-    // registration it withdraws. Cancel `appId`; take the number of `appId`.
+    // Withdraw the registration with refund: none for a registration that is
+    // not `withdrawable`, so that no 20207 leaves without the registration it
+    // withdraws or for one not read. Cancel `appId`; take the number of `appId`.
     static std::optional<HospitalCall> withdraw(Screen screen, const pf::Value& registration);
     // A registration whose refund is offered (申请退款): the hospital marks it
-    // refundable ("A"), it names its registerId, and its fee reads as a
-    // payable figure (core/MoneyText.h).
+    // refundable ("A"), it is withdrawable, and its fee reads as a payable
+    // figure (core/MoneyText.h).
     static bool refundable(const pf::Value& registration);
     // The record names its registerId: a text not empty.
     static bool namesRegistration(const pf::Value& record);
+    // Every date the record carries (its visit, its registration, the day a
+    // number was locked for) reads (core/DateText.h): a record dated so that
+    // it does not is offered no change.
+    static bool datesRead(const pf::Value& record);
+    // A registration that may be withdrawn: it names its registerId and its
+    // dates read.
+    static bool withdrawable(const pf::Value& registration);
     // The fee a record shows and a money button acts on: `Fee` of a locked
     // number, `feeSum` of any other record.
     static std::optional<Fen> recordFee(const pf::Value& record);

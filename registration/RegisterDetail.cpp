@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/DateText.h"
 #include "core/Look.h"
 #include "core/OneTap.h"
 #include "platform/foundation/Format.h"
@@ -55,7 +56,7 @@ void RegisterDetail::viewDidLoad() {
     setTitle("挂号明细");
     registerDetailTableView_->setDataSource(self<RegisterDetail>());
     registerDetailTableView_->setDelegate(self<RegisterDetail>());
-    if (dictionary_["registerState"] == "退号" || !RecordRequests::namesRegistration(dictionary_))
+    if (dictionary_["registerState"] == "退号" || !RecordRequests::withdrawable(dictionary_))
         cancelButton_->setHidden(true);
     dictionary_.setObject(Value(pf::format("%@ %@", dictionary_["sessionName"], dictionary_["admitTimeRange"])),
                           "admitTimeRange");
@@ -80,8 +81,12 @@ std::int64_t RegisterDetail::tableViewNumberOfRowsInSection(pf::UITableView&, st
 
 std::shared_ptr<pf::UITableViewCell> RegisterDetail::tableViewCellForRowAtIndexPath(pf::UITableView& tableView,
                                                                                     const pf::NSIndexPath& ip) {
-    auto cell = titledRowCell(tableView, "RegisterDetailCell", kRegisterDetailRows[static_cast<std::size_t>(ip.row)],
-                              dictionary_);
+    // A date that does not read says so in its place.
+    Value shown = dictionary_;
+    for (const char* date : {"registerDate", "admitDate"})
+        if (shown.containsKey(date)) shown.setObject(Value(dateText(shown[date])), date);
+    auto cell =
+        titledRowCell(tableView, "RegisterDetailCell", kRegisterDetailRows[static_cast<std::size_t>(ip.row)], shown);
     setGroupRowBackground(*cell, "bg_lis_cell", ip.row, kRegisterDetailRows.size());
     return cell;
 }

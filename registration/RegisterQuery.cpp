@@ -1,6 +1,7 @@
 #include "registration/RegisterQuery.h"
 
 #include "core/AllMethod.h"
+#include "core/DateText.h"
 #include "core/Look.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Text.h"
@@ -104,7 +105,7 @@ std::shared_ptr<pf::UITableViewCell> RegisterQuery::tableViewCellForRowAtIndexPa
     cell->sortNumLabel->setText(pf::format("%@号", r["seqCode"]));
     cell->nameLabel->setText(r["doctorName"].description());
     cell->titleLabel->setText(r["doctorSessType"].description());
-    cell->timeLabel->setText(pf::format("%@ %@", r["admitDate"], r["admitTimeRange"]));
+    cell->timeLabel->setText(pf::format("%@ %@", dateText(r["admitDate"]), r["admitTimeRange"]));
     cell->priceLabel->setText(pf::replaceAll(r["feeSum"].description(), " ", ""));
     cell->addressLabel->setText(r["admitAddress"].description());
     // Another state keeps the picture of the cell's earlier use.
@@ -116,7 +117,7 @@ std::shared_ptr<pf::UITableViewCell> RegisterQuery::tableViewCellForRowAtIndexPa
 void RegisterQuery::tableViewDidSelectRowAtIndexPath(pf::UITableView&, const pf::NSIndexPath& ip) {
     if (static_cast<std::size_t>(ip.row) >= registerList_.count()) return;
     currentDic_ = registerList_[static_cast<std::size_t>(ip.row)];
-    if (currentDic_["registerState"] == "退号" || !RecordRequests::namesRegistration(currentDic_)) return;
+    if (currentDic_["registerState"] == "退号" || !RecordRequests::withdrawable(currentDic_)) return;
     auto sheet =
         std::make_shared<pf::UIActionSheet>("", self<RegisterQuery>(), "取消", "退号", std::vector<std::string>{});
     sheet->showInView(view());

@@ -127,9 +127,9 @@ void QVKShopCarViewController::afOperationAndObject(pf::HTTPRequestOperation&, c
     pf::ProgressHUD::dismiss();
     Value answer = shopAnswer(data);
     if (tag == kCartListTag) {
-        emptImageView_->setHidden(true);
-        if (answer.containsKey("data") && successIsTrue(answer)) takeLines(answer, false);
-        else emptImageView_->setHidden(false);
+        // No answer, a refusal, or one without the cart's lines tells
+        // nothing of the cart: said so, never shown as an empty cart.
+        takeLines(successIsTrue(answer) ? answer : Value(), false);
     } else if (tag == kAmountTag) {
         if (!successIsTrue(answer)) {
             loadCarList();

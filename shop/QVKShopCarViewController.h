@@ -5,6 +5,12 @@
 // hands the checked lines to the order form. After a delete the lines the
 // server keeps show the check marks they had.
 //
+// A cart that could not be read (no answer, one that is not the server's,
+// one without its lines or with lines of the wrong kind) is said in the
+// list's place, with no line, no total and no 去结算, and read again at the
+// next appearance or a tap on the note; only a cart read empty shows the
+// empty picture.
+//
 // Without a signed-in user nothing is asked for and the login screen opens.
 // A quantity update the server refuses reloads the cart, so the screen does
 // not keep showing an amount the server does not have.

@@ -123,8 +123,8 @@ void QVKSubmitOrderViewController::updateSubmitButton() {
 }
 
 void QVKSubmitOrderViewController::showOrderList() {
-    // The orders tab, which lists the medicine orders first; this form's
-    // tab goes back to its root.
+    // The orders tab on its medicine orders to pay, whichever kind it
+    // showed last; this form's tab goes back to its root.
     auto nav = navigationController();
     auto tabs = customTabBarController();
     if (nav) nav->popToRootViewControllerAnimated(false);
@@ -133,7 +133,9 @@ void QVKSubmitOrderViewController::showOrderList() {
     for (std::size_t i = 0; i < screens.size(); ++i) {
         auto root = std::dynamic_pointer_cast<pf::UINavigationController>(screens[i]);
         auto first = root && !root->viewControllers().empty() ? root->viewControllers().front() : screens[i];
-        if (first && first->isKindOfClass("QVKAdviceAndMedinceViewController")) return tabs->setSelectedIndex(i);
+        if (!first || !first->isKindOfClass("QVKAdviceAndMedinceViewController")) continue;
+        first->setValueForKey(Value("药品订单"), "shownSegment");
+        return tabs->setSelectedIndex(i);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/AllMethod.h"
 #include "core/BarItems.h"
 #include "core/Look.h"
+#include "core/PaymentConfirmation.h"
 #include "core/ScreenByName.h"
 #include "core/ServerBase.h"
 #include "core/SignedInUserRecord.h"
@@ -35,6 +36,10 @@ std::string QVKMyAskRecordCOntrollerViewController::typeCode(long kind) {
 }
 
 void QVKMyAskRecordCOntrollerViewController::viewDidLoad() {
+    // A wallet's word about a payment shown pending: the records are read again.
+    PaymentConfirmation::watch(*this, [weak = weakSelf<QVKMyAskRecordCOntrollerViewController>()] {
+        if (auto self = weak.lock()) self->refresh();
+    });
     setTitle("咨询记录");
     for (long k = 1; k <= 4; ++k) lists_[k - 1] = Value::array();
     counters_[0] = counters_[1] = counters_[2] = 2;

@@ -67,6 +67,16 @@ constexpr long kChangeMaxIdle = 0;
 // exchange. A few cover the transfers an application runs at once.
 constexpr std::size_t kSpareHandles = 4;
 
+// The longest a whole exchange may take, from its start to its answer's last
+// byte (setting net.requestDeadline, seconds): the time-out of a request counts
+// only silence, so an answer that drips a byte at a time would otherwise hold
+// its caller for as long as it drips. Long enough for the largest answer on a
+// slow line; a request still running then ends as a time-out.
+TimeInterval requestDeadline() {
+    const std::int64_t seconds = Settings::shared().integer("net.requestDeadline", 60);
+    return static_cast<TimeInterval>(seconds > 0 ? seconds : 60);
+}
+
 struct Transfer {
     CurlEngine::TransferId id = 0;
     CURL* easy = nullptr;
@@ -75,6 +85,7 @@ struct Transfer {
     TransferHandlers handlers;
     TimeInterval timeout = 60;
     TimeInterval lastActivity = 0;
+    TimeInterval deadline = 0;  // on the application clock: the whole exchange ends by then
     int status = 0;
     HeaderLines lines;
     bool responseSent = false;
@@ -355,6 +366,7 @@ CurlEngine::TransferId CurlEngine::start(const NSURLRequest& request, TransferHa
     t->handlers = std::move(handlers);
     t->timeout = request.timeoutInterval() > 0 ? request.timeoutInterval() : NSURLRequest::defaultTimeoutInterval;
     t->lastActivity = clockNow();
+    t->deadline = t->lastActivity + requestDeadline();
     t->cleartextHosts = cleartextHosts();
     t->offTheRoad = !requestGatePasses(request);
     // A relative CA file names one among the resources (the loopback test CA).
@@ -592,11 +604,19 @@ void CurlEngine::Impl::loop() {
             }
         }
 
-        // Time-outs on the application clock.
+        // Time-outs on the application clock: a transfer silent for its
+        // request's time-out, or still running at its deadline however
+        // steadily its bytes come.
         TimeInterval now = clockNow();
         std::vector<Transfer*> late;
-        for (auto& [id, t] : running)
-            if (now - t->lastActivity >= t->timeout) late.push_back(t.get());
+        for (auto& [id, t] : running) {
+            if (now - t->lastActivity >= t->timeout) {
+                late.push_back(t.get());
+            } else if (now >= t->deadline) {
+                logLine("network: an exchange still running at its deadline was ended");
+                late.push_back(t.get());
+            }
+        }
         for (Transfer* t : late) finish(*t, makeURLError(NSURLErrorTimedOut, t->url));
 
         for (auto& [id, t] : running)

@@ -3,8 +3,9 @@
 // the connection loader and the HTTP client move results to run loops.
 //
 // Time-outs are measured on the application clock: a transfer that has seen
-// no traffic for its request's time-out is ended with NSURLErrorTimedOut,
-// whether the clock is real or virtual. The thread wakes at least every few
+// no traffic for its request's time-out, or that still runs at its deadline
+// (setting net.requestDeadline from its start), is ended with
+// NSURLErrorTimedOut, whether the clock is real or virtual. The thread wakes at least every few
 // milliseconds while transfers run, so moving the virtual clock past a
 // deadline ends the transfer at once.
 #pragma once

@@ -111,13 +111,17 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
         sent.setObject(Value(password), "pay_password");
         sent.setObject(Value(attempt), "attempt");
         const std::string base = Settings::shared().string("alipay.base");
+        // What the server can be asked about this confirmation, now or later.
+        const Value query = WalletAnswer::query("alipay", Value::dict({{"out_trade_no", payment["out_trade_no"]},
+                                                                       {"notify_url", payment["notify_url"]},
+                                                                       {"attempt", Value(attempt)}}));
         notifier = HTTPRequestOperationManager::manager();
         notifier->setResponseSerializer(HTTPResponseSerializer::serializer());
-        WalletSend::tell(WalletSend::Step::Leaving);
+        WalletSend::tell(WalletSend::Step::Leaving, query);
         notifier->POST(
             base + "/alipay/confirm", sent,
             [scheme](HTTPRequestOperation&, const Value&) { returnWith(scheme, "9000"); },
-            [scheme, weakPad, shown, say, payment, attempt, base](HTTPRequestOperation& op, const NSError& error) {
+            [scheme, weakPad, shown, say, query](HTTPRequestOperation& op, const NSError& error) {
                 const WalletAnswer answer = WalletAnswer::of(op, error);
                 switch (answer.kind) {
                     case WalletAnswer::Paid:
@@ -144,15 +148,11 @@ void AlipayFace::show(const std::string& orderString, const std::string& scheme)
                 // Not known whether it paid: the server is asked at once what
                 // it holds for the attempt; still not known, the merchant's
                 // server will tell, as after a payment.
-                WalletAnswer::ask(base + "/alipay/query",
-                                  Value::dict({{"out_trade_no", payment["out_trade_no"]},
-                                               {"notify_url", payment["notify_url"]},
-                                               {"attempt", Value(attempt)}}),
-                                  [scheme, say](const WalletAnswer& held) {
-                                      if (held.kind != WalletAnswer::NotPaid) return returnWith(scheme, "9000");
-                                      WalletSend::tell(WalletSend::Step::Refused);
-                                      say(held.text, "4000");
-                                  });
+                WalletAnswer::ask(query, [scheme, say](const WalletAnswer& held) {
+                    if (held.kind != WalletAnswer::NotPaid) return returnWith(scheme, "9000");
+                    WalletSend::tell(WalletSend::Step::Refused);
+                    say(held.text, "4000");
+                });
             });
     });
     pad->cancel()->addTarget(

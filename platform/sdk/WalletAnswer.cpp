@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HTTPRequestOperation.h"
 #include "platform/net/HTTPRequestOperationManager.h"
@@ -56,11 +58,23 @@ std::string WalletAnswer::newAttempt() {
     return out;
 }
 
-void WalletAnswer::ask(const std::string& url, const Value& fields, std::function<void(const WalletAnswer&)> done) {
+Value WalletAnswer::query(const std::string& wallet, const Value& fields) {
+    return Value::dict({{"wallet", Value(wallet)}, {"fields", fields}});
+}
+
+void WalletAnswer::ask(const Value& query, std::function<void(const WalletAnswer&)> done) {
+    // Each wallet's server answers at its own address under its base.
+    const std::string wallet = query["wallet"].isString() ? query["wallet"].str() : std::string();
+    const char* path = wallet == "alipay" ? "/alipay/query" : wallet == "wechatPay" ? "/pay/query" : nullptr;
+    const std::string base = path ? Settings::shared().string(wallet + ".base") : std::string();
+    if (base.empty() || !query["fields"].isDict()) {
+        dispatchAsyncMain([done] { done({NotKnown, {}}); });
+        return;
+    }
     asker = HTTPRequestOperationManager::manager();
     asker->setResponseSerializer(HTTPResponseSerializer::serializer());
     asker->POST(
-        url, fields,
+        base + path, query["fields"],
         [done](HTTPRequestOperation& op, const Value&) {
             const std::string& said = op.responseData();
             if (said == "TRADE_SUCCESS") return done({Paid, {}});

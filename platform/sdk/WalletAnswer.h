@@ -34,14 +34,20 @@ struct WalletAnswer {
 
     static WalletAnswer of(HTTPRequestOperation& op, const NSError& error);
 
-    // A confirmation's answer lost: asks the wallet's server at once (POST
-    // to `url` with the attempt's fields) what it holds for the attempt.
-    // "TRADE_SUCCESS": Paid; "TRADE_CLOSED": NotPaid, certain, for the
-    // server closes the attempt it did not pay, so that it never pays
-    // later; anything else, or no answer: NotKnown. On the main thread.
     // A fresh number for one confirmation, which names it to the server.
     static std::string newAttempt();
-    static void ask(const std::string& url, const Value& fields, std::function<void(const WalletAnswer&)> done);
+    // What names one confirmation to its wallet's server: the wallet
+    // ("alipay", "wechatPay": its server is the setting <wallet>.base) and
+    // the attempt's fields. A value, so that whoever handed the payment over
+    // can keep it and ask again later (WalletSend).
+    static Value query(const std::string& wallet, const Value& fields);
+    // A confirmation's answer lost: asks the wallet's server (POST of the
+    // query's fields to its query address) what it holds for the attempt.
+    // "TRADE_SUCCESS": Paid; "TRADE_CLOSED": NotPaid, certain, for the
+    // server closes the attempt it did not pay, so that it never pays
+    // later; anything else, no answer, or a query of no known wallet:
+    // NotKnown. On the main thread.
+    static void ask(const Value& query, std::function<void(const WalletAnswer&)> done);
 };
 
 }  // namespace pf

@@ -30,13 +30,13 @@ void WalletSend::watch(Watcher watcher) {
     pf::watch().watcher = std::move(watcher);
 }
 
-void WalletSend::tell(Step step) {
+void WalletSend::tell(Step step, const Value& query) {
     Watcher watcher;
     {
         std::lock_guard lock(pf::watch().mutex);
         watcher = pf::watch().watcher;
     }
-    if (watcher) watcher(step);
+    if (watcher) watcher(step, query);
 }
 
 }  // namespace pf

@@ -140,6 +140,7 @@ TEST_F(SettingsTest, LogOutLeavesNothingOfTheUserOnTheMeTabOrOnTheDevice) {
     defaults().setObject(pf::Value::array({"阿莫西林"}), "recentArr");
     const pf::Value hospital = pf::Value::dict({{"hospitalId", "H001"}, {"internet", "http://h/"}});
     defaults().setObject(hospital, "hostipal");
+    defaults().setObject(hospital["internet"], "world_web_url");
     defaults().setObject(pf::Value("青禾"), "city");
     const std::string voice = pf::joinPath(pf::Home::documents(), "MySound.mp3");
     pf::writeFileAtomically(voice, "voice");
@@ -173,9 +174,8 @@ TEST_F(SettingsTest, LogOutLeavesNothingOfTheUserOnTheMeTabOrOnTheDevice) {
          {"qwz_password",      "qwz_id",    "qwz_user_name", "qwz_name",        "user_id",           "user_name",
           "qwz_unifiedUserId", "ziXun",     "telephone",     "marryValue",      "identityCardValue", "qwz_telephone",
           "genderCode",        "birthDate", "user_info",     "voip_subaccount", "patient",           "patientCardInfo",
-          "band_phone",        "band_id",   "band_name",     "recentArr"})
+          "band_phone",        "band_id",   "band_name",     "recentArr",       "hostipal",          "world_web_url"})
         EXPECT_TRUE(defaults().objectForKey(gone).isNil()) << gone;
-    EXPECT_EQ(defaults().objectForKey("hostipal"), hospital) << "not the user's";
     EXPECT_EQ(defaults().objectForKey("city"), "青禾");
     EXPECT_TRUE(qv::UserSecrets::password().isNil());
     defaults().setObject(pf::Value::dict({{"voipAccount", "8001"}}), "voip_subaccount");

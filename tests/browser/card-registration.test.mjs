@@ -87,3 +87,59 @@ test('绑定 with its answer stalled, then lost, goes once a tap and tells what 
   again.app.kill('SIGTERM');
   again.peers.kill('SIGTERM');
 });
+
+// Against a login answer with the signed-in record's members alone (the
+// demo's peers.leanRows), which names no card: the registration whose answer
+// was lost cannot be told made or missing. It is said as not known
+// ("网络异常，请稍后查看"), never as failed, and 绑定 clicked again looks again
+// and sends no second registration of the same cards.
+test('绑定 with its answer lost, against a login answer naming no card, stays not known and goes once', async () => {
+  const started = await startApplication({ QELVORA_PEERS_LEANROWS: 'true' }, { proxied: true });
+  const { proxies } = started;
+  let page = await openPage(`http://127.0.0.1:${started.sim}/`, { clicksAtRest: true });
+  await signInDemoUser(page);
+  const again = await restartApplication(started, { QELVORA_APP_OPENSCREEN: 'QWZBindPocketHospitalViewController' });
+  await page.close();
+  page = await openPage(`http://127.0.0.1:${again.sim}/`, { clicksAtRest: true });
+  const screen = page.locator('#screen');
+  await screen.getByText('绑定就诊卡信息', { exact: true }).first().waitFor();
+  const inputs = screen.locator('input[data-input]:visible');
+  await typeInto(page, inputs.nth(0), '张三');
+  await typeInto(page, inputs.nth(1), '110101199001011234');
+  await page.keyboard.press('Enter');
+  await atRest(page);
+
+  // The registration goes as plain JSON, its path in the clear.
+  const registrations = () => proxies.product.seen
+    .filter((l) => l.startsWith('POST /vudadedUza/rest/zorvApi/user/phoneHosRegister/')).length;
+  const login = 'user/login/13800000000/qelvora1';
+  const signedIn = posts(proxies.product, login);
+  const looks = () => posts(proxies.product, login) - signedIn;
+  const bind = screen.getByRole('button', { name: '绑定', exact: true });
+  const notKnown = '网络异常，请稍后查看';
+
+  proxies.product.set({ mode: 'drop', match: 'phoneHosRegister' });
+  await bind.click();
+  await answerAlert(page, notKnown, '确定');
+  assert.equal(registrations(), 1);
+  assert.equal(looks(), 1);
+
+  // Reachable again: each click looks, and none registers the cards again.
+  proxies.product.set({ mode: 'pass' });
+  for (const look of [2, 3]) {
+    await atRest(page);
+    await bind.click();
+    const alert = screen.getByRole('alertdialog').filter({ hasText: notKnown });
+    await alert.waitFor();
+    if (look === 2) await page.screenshot({ path: path.join(shots, 'card-registration-not-known.png') });
+    assert.equal(await screen.getByRole('alertdialog').filter({ hasText: /^网络异常$/ }).count(), 0);
+    await answerAlert(page, notKnown, '确定');
+    assert.equal(looks(), look);
+    assert.equal(registrations(), 1, 'the cards registered once at most');
+  }
+  assert.equal(await screen.getByText('绑定成功', { exact: true }).count(), 0);
+
+  assert.deepEqual(await pageProblems(page), []);
+  again.app.kill('SIGTERM');
+  again.peers.kill('SIGTERM');
+});

@@ -299,6 +299,10 @@ test('加入购物车 and 提交订单 with their answers lost are found by the 
   const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
   const { screen, button, shows, drop, pass } = walkOn(page, proxies);
   await signInDemoUser(page);
+  // The orders tab left on the consultations.
+  await screen.getByRole('tab', { name: '订单' }).click();
+  await screen.getByRole('button', { name: '咨询订单', exact: true }).click();
+  await atRest(page);
 
   await addPieceWithItsAnswerLost(page, proxies, 'lean-cart-add.png');
 
@@ -327,6 +331,9 @@ test('加入购物车 and 提交订单 with their answers lost are found by the 
     await button('查看订单').click();
     await shows('药品订单');
     await shows('待付款');
+    // On the medicine orders, whichever kind the tab showed last.
+    await waitUntil('the medicine orders shown', async () =>
+      (await button('药品订单').getAttribute('aria-pressed')) === 'true');
     await screen.getByText('硝苯地平缓释片', { exact: true }).first().waitFor();
     await atRest(page);
     await page.screenshot({ path: path.join(shots, 'lean-medicine-orders.png') });

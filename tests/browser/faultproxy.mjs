@@ -14,6 +14,9 @@
 //   GET /__fault?mode=reset                   take the request, forward nothing, and
 //                                             reset the connection (the server never
 //                                             had it; the client cannot know that)
+//   GET /__fault?mode=drip&ms=500             forward, then send the answer's head at once and
+//                                             its body one byte every 500 ms (a line that
+//                                             barely moves, never silent long)
 //   GET /__fault?mode=huge&mb=30              answer 200 with 30 MB of text
 //   GET /__fault?mode=idlereset&ms=3000       reset a kept-alive connection whose
 //                                             next request comes after 3 s idle
@@ -100,6 +103,23 @@ export function startFaultProxy(listenPort, target, initial = {}) {
           });
           break;
         case 'stall':
+          break;
+        case 'drip':
+          forward(req, body, (s, h, d) => {
+            const hh = { ...h };
+            delete hh['transfer-encoding'];
+            delete hh.connection;
+            res.writeHead(s, { ...hh, 'content-length': d.length });
+            let at = 0;
+            const next = () => {
+              if (res.destroyed) return;
+              if (at >= d.length) { res.end(); return; }
+              res.write(d.subarray(at, at + 1));
+              at += 1;
+              setTimeout(next, Number(f.ms || 500));
+            };
+            next();
+          });
           break;
         case 'drop':
           // The server acts on the request; its answer never comes back.

@@ -539,6 +539,53 @@ test('a wallet server that resets before answering is asked at once: not paid, t
   peers.kill('SIGTERM');
 });
 
+test('a wallet server that resets every connection is asked again while the order shows, and its word frees the order', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const { screen, button, scrollTo, openPhoneOrderToPay } = on(page);
+  await signInDemoUser(page);
+  await openPhoneOrderToPay();
+  const queries = () => proxies.alipay.seen.filter((l) => l.startsWith('POST /alipay/query')).length;
+
+  // Neither the confirmation nor any ask reaches the wallet's server: the
+  // server does not know the payment, which is being confirmed.
+  proxies.alipay.set({ mode: 'reset', match: '^/alipay/' });
+  await toTheAlipayPad(page);
+  await button('确认付款').click();
+  await beingConfirmed(page, 'orders-wallet-resets');
+  // The order's screen shows it pending: the wallet is asked again, and
+  // again after a wait while it cannot be reached.
+  const atFirst = queries();
+  await waitUntil('the wallet asked again', async () => queries() >= atFirst + 2, 20000);
+
+  // The list shows it pending too; the wallet back, its word (closed
+  // unpaid: the confirmation never reached it) frees the order there.
+  await screen.getByRole('button', { name: /^(back_up|Rectangle 180)/ }).last().click();
+  await button('待付款').click();
+  await scrollTo(phoneQuestion);
+  const row = screen.locator('.cell').filter({ hasText: phoneQuestion });
+  await row.getByText('支付结果确认中', { exact: true }).waitFor();
+  const whileDown = queries();
+  const recovered = Date.now();
+  proxies.alipay.set({ mode: 'pass' });
+  await row.getByRole('button', { name: '去支付' }).waitFor({ timeout: 30000 });
+  const waited = (Date.now() - recovered) / 1000;
+  assert.ok(waited < 20, `payable ${waited} s after the wallet came back`);
+  assert.ok(queries() > whileDown, 'asked once it could be reached');
+  assert.equal(await row.getByText('支付结果确认中', { exact: true }).count(), 0);
+  await page.screenshot({ path: path.join(shots, 'orders-wallet-back-row.png') });
+  assert.equal(noticesOf(proxies.product).length, 0, 'nothing paid');
+
+  // Said once, the wallet is asked no more.
+  const said = queries();
+  await page.waitForTimeout(5000);
+  assert.equal(queries(), said);
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
+});
+
 test('five wrong payment passwords lock the wallet\'s pad for 15 minutes, said in the wallet\'s words; the order stays payable', async () => {
   const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
   const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });

@@ -2,8 +2,9 @@
 // balances and unread count, consultation orders and hospital card show
 // while signed in; after 设置 → 退出登录 → 确定退出 the me tab shows what a
 // first launch shows, and neither the orders tab, the hospital tab nor the
-// messages show anything of the user. Signed in again, the balances come
-// back. Screenshots go to <build>/browser/.
+// messages show anything of the user: the hospital tab names no hospital.
+// Signed in again, the balances come back, and no hospital is current until
+// one is chosen. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -17,6 +18,8 @@ useBrowser();
 // The demo user's unpaid question, first among the consultation orders.
 const unpaidQuestion = '最近血压偏高，早上头晕。';
 const card = '张三   就诊卡600001234';
+// The hospital bindDemoCard chooses.
+const hospital = '青禾市第一人民医院';
 
 test('signing out leaves nothing of the user on the me tab, the orders, the hospital tab or the messages', async () => {
   const { sim } = await startApplication();
@@ -67,16 +70,24 @@ test('signing out leaves nothing of the user on the me tab, the orders, the hosp
   await waitUntil('no orders', async () => !(await screenText(page)).includes(unpaidQuestion));
   await shot('orders');
 
+  // The hospital went with the user: the tab names none and asks nothing.
   await tab('医院');
-  await answerAlert(page, '还未设置就诊卡，是否前往设置？', '否');
   await shows('切换医院');
-  assert.ok(!(await screenText(page)).includes(card), 'no card');
-  assert.ok(!(await screenText(page)).includes(unpaidQuestion), 'the orders stayed away');
+  await shows('我的医院');
+  const hospitalTab = await screenText(page);
+  assert.ok(!hospitalTab.includes(card), 'no card');
+  assert.ok(!hospitalTab.includes(hospital), 'no hospital chosen');
+  assert.ok(!hospitalTab.includes(unpaidQuestion), 'the orders stayed away');
+  assert.equal(await screen.getByRole('alertdialog').count(), 0);
   await shot('hospital');
 
-  // The same user again: the figures come back.
+  // The same user again: the figures come back, and the hospital is chosen anew.
   await signInDemoUser(page);
   await shows('12.0');
   await shot('signed-in-again');
+  await tab('医院');
+  await shows('我的医院');
+  assert.ok(!(await screenText(page)).includes(hospital), 'the last hospital is not current');
+  await shot('hospital-signed-in-again');
   assert.deepEqual(await pageProblems(page), []);
 });

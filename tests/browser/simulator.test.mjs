@@ -22,7 +22,7 @@ import { once } from 'node:events';
 import {
   build, shots, scratch, startSimulated, run, waitUntil, openPage, pageProblems, idleConnections,
   startApplication, screenText, useBrowser, signInDemoUser, typeInto as typeIntoField, expectPlaceholders,
-  addFamilyMember, deleteFamilyMember, atRest,
+  addFamilyMember, deleteFamilyMember, atRest, watchSlides,
 } from './support.mjs';
 
 useBrowser();
@@ -423,6 +423,69 @@ test('a view that leaves the screen and comes back is patched into its old eleme
     value: el.querySelector('input').value,
     text: el.textContent,
   })), { same: true, label: null, background: '', opacity: '0.5', value: '', text: 'after' });
+  app.kill('SIGTERM');
+});
+
+// A screen that slides in over another: the one it covers shows beside it
+// until the page has played the slide, whichever drawing the page patches
+// first. Fed to the long poll: the covered screen at rest, then a drawing of
+// the slide with it either gone already (drawings that came late, the ones
+// between them skipped) or standing where it stood (its move not played),
+// then at once the screen at rest.
+test('the screen a slide covers shows beside it until the page has played the slide', async () => {
+  const { app, page } = await startFixture();
+  await page.locator('#screen').waitFor();
+  const now = await page.evaluate(() => fetch('/screen?since=0').then((r) => r.json()));
+  const width = parseFloat(now.screen.s.width);
+  const box = { left: '0px', top: '0px', width: `${width}px`, height: '300px' };
+  const screenView = (k, text, s = {}, f) => ({
+    t: 'div', k, a: { class: 'v', 'data-view-id': k }, s: { ...box, 'background-color': 'rgba(255,255,255,1)', ...s },
+    ...(f ? { f } : {}), c: [{ t: 'span', k: `${k}:x`, x: text }],
+  });
+  const coming = screenView('test-new', 'coming', { transition: 'left 0.6s linear 0s' }, { left: `${width}px` });
+  const drawing = (kids, step) => ({ ...now, version: now.version + 1000 + step, screen: { ...now.screen,
+    c: [...(now.screen.c || []), { t: 'div', k: 'test-stack', a: { class: 'v' }, s: box, c: kids }] } });
+  const cases = [
+    { name: 'gone from the first drawing of the slide', slid: [coming] },
+    { name: 'standing still in it', slid: [screenView('test-old', 'covered'), coming] },
+  ];
+  for (const c of cases) {
+    const drawings = [
+      drawing([screenView('test-old', 'covered')], 0),
+      drawing(c.slid, 1),
+      drawing([screenView('test-new', 'coming')], 2),
+    ];
+    // Each drawing answers the poll of the one before it (the first, any
+    // other), the slide once released.
+    let release;
+    const released = new Promise((r) => { release = r; });
+    await page.unrouteAll();
+    await page.route('**/screen?since=*', async (route) => {
+      const since = Number(new URL(route.request().url()).searchParams.get('since'));
+      const next = drawings.findIndex((d) => d.version > since);
+      if (next < 0) return new Promise(() => {});  // the long poll waits
+      if (next === 1) await released;
+      return route.fulfill({ contentType: 'application/json', body: JSON.stringify(drawings[next]) });
+    });
+    await page.reload();
+    const old = page.locator('[data-k="test-old"]');
+    await old.waitFor();
+    // Where the coming screen stood when the covered one left the page.
+    await old.evaluate((el) => new MutationObserver((changes, observer) => {
+      if (el.isConnected) return;
+      observer.disconnect();
+      const coming = document.querySelector('[data-k="test-new"]');
+      window.qvComingAt = coming.getBoundingClientRect().left - coming.parentElement.getBoundingClientRect().left;
+    }).observe(el.parentElement, { childList: true }));
+    const stop = await watchSlides(page);
+    release();
+    await old.waitFor({ state: 'detached' });
+    const { frames, overNothing } = await stop();
+    assert.ok(frames > 0, `${c.name}: the slide was watched`);
+    assert.deepEqual(overNothing, [], `${c.name}: frames of the slide over nothing`);
+    assert.equal(await page.evaluate(() => Math.round(window.qvComingAt)), 0,
+      `${c.name}: the covered screen left once the slide had ended`);
+  }
   app.kill('SIGTERM');
 });
 

@@ -4,8 +4,11 @@
 // place that they cannot be read, and the cart offers no 去结算; the orders
 // tab's row whose amount is below zero says so and its 去支付 does nothing; the
 // hospital's 挂号记录 offers no 申请退款 for a registration without its
-// registerId, nor beside a fee that cannot be read, which it says so.
-// Screenshots go to <build>/browser/.
+// registerId, nor beside a fee or a date that cannot be read, which it says
+// so. The
+// cart whose list does not come whole or sensible (behind the fault proxy)
+// says it was not read, with no 去结算, never that it is empty, and reads
+// it again at the next visit. Screenshots go to <build>/browser/.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -13,6 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {
   useBrowser, startApplication, openPage, pageProblems, shots, signInDemoUser, atRest, bindDemoCard, whenStill,
+  enciphered,
 } from './support.mjs';
 
 useBrowser();
@@ -52,6 +56,7 @@ test('lists of the wrong type say they cannot be read, and no money button stand
       const [first] = d.registrations;
       d.registrations.push({ ...first, registerId: '', seqCode: '9', doctorName: '王强' });
       d.registrations.push({ ...first, registerId: 'REG009', seqCode: '10', doctorName: '赵敏', feeSum: '-1e308' });
+      d.registrations.push({ ...first, registerId: 'REG010', seqCode: '11', doctorName: '孙丽', admitDate: '2026-13-45' });
     },
   });
   const { sim, app, peers } = await startApplication({ QELVORA_PEERS_DATADIR: world });
@@ -142,18 +147,23 @@ test('lists of the wrong type say they cannot be read, and no money button stand
   assert.equal(await row('王强').getByRole('button', { name: '申请退款' }).count(), 0);
   assert.equal(await row('赵敏').getByRole('button', { name: '申请退款' }).count(), 0);
   assert.equal(await screen.getByText(/1e\+?308/).count(), 0);
+  await scrollTo(row('孙丽').getByText(/日期无法读取/));
+  assert.equal(await row('孙丽').getByRole('button', { name: '申请退款' }).count(), 0);
+  assert.equal(await screen.getByText(/2026-13-45/).count(), 0);
   // To the list's end, where 赵敏's fee shows.
   await page.mouse.wheel(0, 600);
   await atRest(page);
   await page.screenshot({ path: path.join(shots, 'unreadable-registrations.png') });
-  for (const [doctor, fee] of [['赵敏', '金额无法读取'], ['王强', '15.00']]) {
+  const details = [['孙丽', '15.00', 'date'], ['赵敏', '金额无法读取', 'fee'], ['王强', '15.00', 'no-id']];
+  for (const [doctor, fee, shot] of details) {
     await scrollTo(row(doctor).getByText(doctor, { exact: true }), -150);
     await row(doctor).getByText(doctor, { exact: true }).click();
     await shows('价格');
     await shows(fee);
+    if (shot === 'date') await screen.getByText(/^日期无法读取/).last().waitFor();
     assert.equal(await button('申请退款').count(), 0);
     await atRest(page);
-    await page.screenshot({ path: path.join(shots, `unreadable-registration-${fee === '15.00' ? 'no-id' : 'fee'}.png`) });
+    await page.screenshot({ path: path.join(shots, `unreadable-registration-${shot}.png`) });
     await button('back_up').click();
     await shows('已挂号');
     await atRest(page);
@@ -163,4 +173,58 @@ test('lists of the wrong type say they cannot be read, and no money button stand
   app.kill('SIGTERM');
   peers.kill('SIGTERM');
   fs.rmSync(world, { recursive: true, force: true });
+});
+
+// The demo user's cart holds two lines; its list answered in every way that
+// is no cart at all (bytes of no sense, an HTML 500, an empty answer, the
+// connection reset).
+test('a cart whose list was not read says so and offers no 去结算, and the next visit reads it', async () => {
+  const { sim, app, peers, proxies } = await startApplication({}, { proxied: true });
+  const page = await openPage(`http://127.0.0.1:${sim}/`, { clicksAtRest: true });
+  const screen = page.locator('#screen');
+  const shows = (text) => screen.getByText(text, { exact: true }).first().waitFor();
+  await signInDemoUser(page);
+  const cart = screen.getByText('购物车', { exact: true }).first();
+  const back = async () => {
+    await atRest(page);
+    await screen.getByRole('button', { name: /^Rectangle 180/ }).last().click();
+    await cart.waitFor();
+  };
+  const lines = async (shown) => {
+    await shows('去结算');
+    await shows('21.5');
+    for (const name of ['维生素C片', '连花清瘟胶囊']) await shows(name);
+    if (shown) await page.screenshot({ path: path.join(shots, shown) });
+  };
+  await cart.click();
+  await lines();
+  await back();
+
+  // The list's path, enciphered: its first block stands for its first 16 characters.
+  const list = enciphered('cart/cartList/10001').slice(0, 32);
+  for (const [mode, extra] of [['garbage', {}], ['status', { code: 500 }], ['empty', {}], ['reset', {}]]) {
+    proxies.product.set({ mode, match: list, ...extra });
+    await cart.click();
+    await screen.getByText(unreadable).waitFor();
+    await shows('0.0');
+    assert.equal(await screen.getByText('维生素C片', { exact: true }).count(), 0, mode);
+    await atRest(page);
+    if (mode === 'garbage') await page.screenshot({ path: path.join(shots, 'unread-cart.png') });
+    await screen.getByRole('button', { name: '去结算', exact: true }).click();
+    await atRest(page);
+    await shows('购物车');
+    assert.equal(await screen.getByText('提交订单', { exact: true }).count(), 0, mode);
+    await back();
+
+    // The next visit reads it again.
+    proxies.product.set({ mode: 'pass' });
+    await cart.click();
+    await lines(mode === 'garbage' ? 'unread-cart-read-again.png' : undefined);
+    assert.equal(await screen.getByText(unreadable).count(), 0, mode);
+    await back();
+  }
+
+  assert.deepEqual(await pageProblems(page), []);
+  app.kill('SIGTERM');
+  peers.kill('SIGTERM');
 });

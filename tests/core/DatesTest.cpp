@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AllMethod.h"
+#include "core/DateText.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/Settings.h"
 #include "tests/support/TestSupport.h"
@@ -69,6 +70,30 @@ TEST_F(DatesTest, DatesFromTextsAndByHours) {
     EXPECT_EQ(AllMethod::getPriousDateFromDate(day, -5).dateValue().seconds, day.dateValue().seconds - 5 * 3600);
     EXPECT_EQ(AllMethod::getPriousDateFromDate(day, 48).dateValue().seconds, day.dateValue().seconds + 48 * 3600);
     EXPECT_TRUE(AllMethod::getPriousDateFromDate(Value(), 1).isNil());
+}
+
+// A server's date is shown as written where it reads, said unreadable where
+// it does not, and nothing where there is none.
+TEST_F(DatesTest, AServersDateIsShownOrSaidUnreadable) {
+    const struct {
+        Value date;
+        const char* shown;
+        bool absentOrReads;
+    } cases[] = {
+        {Value("2026-12-16"), "2026-12-16", true},
+        {Value("2026-12-16 08:00:00"), "2026-12-16 08:00:00", true},
+        {Value("2026-13-45"), qv::kDateUnreadable, false},
+        {Value("2026-02-30"), qv::kDateUnreadable, false},
+        {Value("明天"), qv::kDateUnreadable, false},
+        {Value(""), qv::kDateUnreadable, false},
+        {Value(20261216), qv::kDateUnreadable, false},
+        {Value(), "", true},
+        {Value::null(), "", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(qv::dateText(c.date), c.shown) << c.date.description();
+        EXPECT_EQ(qv::dateAbsentOrReads(c.date), c.absentOrReads) << c.date.description();
+    }
 }
 
 }  // namespace

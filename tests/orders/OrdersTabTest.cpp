@@ -124,6 +124,41 @@ TEST_F(OrdersTabTest, ConsultationListsAndTheirButtons) {
     EXPECT_FALSE(buttonOf(tab, "AO800004", 30003));
 }
 
+// A screen that sends the person to the tab names the kind of order it
+// means: the tab shows that kind's orders to pay at its next appearance,
+// whatever the person looked at last, and asks for nothing while hidden.
+TEST_F(OrdersTabTest, AKindNamedByAnotherScreenShowsItsOrdersToPayAtTheNextAppearance) {
+    auto tab = openTab();
+    toConsultations(tab);
+    tab->topButtonAction(10002);
+    awaitRequests(kRest + "order/orderList/", 2);
+
+    nav_->pushViewController(std::make_shared<pf::UIViewController>(), false);
+    const std::size_t medicine = requestsTo(kRest + "medicineOrder/orderList/").size();
+    const std::size_t advice = requestsTo(kRest + "order/orderList/").size();
+    const std::size_t all = server.requests().size();
+    tab->setValueForKey(Value("药品订单"), "shownSegment");
+    settleNetwork();
+    EXPECT_EQ(server.requests().size(), all);
+    nav_->popViewControllerAnimated(false);
+    awaitRequests(kRest + "medicineOrder/orderList/", medicine + 1);
+    EXPECT_EQ(requestsTo(kRest + "order/orderList/").size(), advice);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UISegmentedControl>()->selectedSegmentIndex(), 0);
+    EXPECT_EQ(ids(tab->currentMedicine()), (std::vector<std::string>{"MO1", "MO2"}));
+    EXPECT_TRUE(pf::Inspector::buttonWithTitle("待付款")->isSelected());
+    EXPECT_FALSE(pf::Inspector::buttonWithTitle("已付款")->isSelected());
+
+    // Named before the tab was ever shown.
+    startAfresh();
+    const std::size_t before = requestsTo(kRest + "order/orderList/").size();
+    auto fresh = std::make_shared<QVKAdviceAndMedinceViewController>();
+    fresh->setValueForKey(Value("咨询订单"), "shownSegment");
+    push(fresh);
+    awaitRequests(kRest + "order/orderList/", before + 1);
+    EXPECT_EQ(pf::visibleViewOfClass<pf::UISegmentedControl>()->selectedSegmentIndex(), 1);
+    EXPECT_EQ(ids(fresh->currentAdvice()), (std::vector<std::string>{"AO800007", "AO800002"}));
+}
+
 TEST_F(OrdersTabTest, AnotherListStartsAtItsFirstOrder) {
     // The paid consultations, longer than the table, scrolled to their end.
     auto tab = openTab();

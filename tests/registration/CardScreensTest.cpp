@@ -497,6 +497,64 @@ TEST_F(AllHospitalsTest, ARegistrationWithoutItsAnswerIsLookedUpBeforeAnythingIs
     EXPECT_TRUE(hudShowed(pf::ProgressHUDKind::Error, "账号已停用", from));
 }
 
+// A login answer with only the signed-in record's members (no list of
+// cards) cannot tell whether the cards were registered: a lost registration
+// is said as not known, never as failed, and while it stays so a tap looks
+// again and sends no second registration of the same cards.
+TEST_F(AllHospitalsTest, ALoginAnswerWithoutCardsLeavesALostRegistrationNotKnown) {
+    const std::string registerRoute = "/vudadedUza/rest/zorvApi/user/phoneHosRegister/{telephone}/{password}";
+    product.route("POST", "/vudadedUza/rest/user/login/{phone}/{password}", peers::RouteEffect::Changes,
+                  peers::Answer::json(Value::dict({{"success", "true"},
+                                                   {"msg", "登录成功"},
+                                                   {"data", Value::dict({{"id", "10001"},
+                                                                         {"unifiedUserId", "U10001"},
+                                                                         {"name", "张三"},
+                                                                         {"telephone", "13800000000"},
+                                                                         {"genderCode", "1"},
+                                                                         {"birthDate", "1990-01-01"},
+                                                                         {"identityCardValue", kIdNo},
+                                                                         {"maritalCode", "0"}})}})));
+    auto posts = [&](const char* route) {
+        std::size_t n = 0;
+        for (const auto& r : product.requests())
+            if (r.method == "POST" && r.decryptedPath.find(route) != std::string::npos) ++n;
+        return n;
+    };
+    for (const peers::Fault& lost : {peers::Fault::answerLost(), peers::Fault::closeConnection()}) {
+        SCOPED_TRACE(lost.kind == peers::Fault::Kind::AnswerLost ? "answer lost" : "connection reset");
+        product.clearFaults();
+        product.clearRequests();
+        // A sheet of its own, with nothing unsure.
+        if (sheet->isPresented()) sheet->dismissAnimated(false);
+        finish();
+        screen = std::make_shared<qv::QWZBindPocketHospitalViewController>();
+        presentSheet();
+        product.fail("POST", registerRoute, lost);
+        const std::size_t from = pf::ProgressHUD::history().size();
+        press(kName, kIdNo);
+        settle();
+        finish();
+        EXPECT_EQ(posts("/phoneHosRegister/"), 1u);
+        EXPECT_EQ(posts("/user/login/"), 1u);
+        EXPECT_EQ(lastAlert(), qv::kOutcomeUnknown);
+        EXPECT_FALSE(hudShowed(pf::ProgressHUDKind::Error, "绑定失败", from));
+        EXPECT_TRUE(sheet->isPresented());
+
+        // Again and again: each tap looks, none registers the cards again.
+        product.clearFaults();
+        for (std::size_t tap = 2; tap <= 3; ++tap) {
+            pf::UIEvents::chooseAlertButton("确定");
+            press(kName, kIdNo);
+            settle();
+            finish();
+            EXPECT_EQ(posts("/phoneHosRegister/"), 1u);
+            EXPECT_EQ(posts("/user/login/"), tap);
+            EXPECT_EQ(lastAlert(), qv::kOutcomeUnknown);
+        }
+        pf::UIEvents::chooseAlertButton("确定");
+    }
+}
+
 // A search again in the same sheet (a retry) finds the same cards: each is
 // kept and registered once, and the server holds each once.
 TEST_F(AllHospitalsTest, ARetryKeepsAndRegistersEachCardOnce) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "core/SignedInUserRecord.h"
 #include "platform/ui/ViewFinders.h"
 #include "platform/ui/kit/RichTextLabel.h"
 #include "registration/HospitalContext.h"
@@ -211,6 +212,27 @@ TEST_F(HospitalTabTest, ChoosingAHospitalWritesTheContextAndFooterLinksAct) {
     ASSERT_TRUE(pf::UIEvents::tap(footer()->linkButton("a")));
     finish();
     EXPECT_TRUE(top<qv::QVKGetAccount>());
+}
+
+// The chosen hospital is the user's: a sign-out takes it with the cards, and
+// the tab then names no hospital and asks nothing of the last one.
+TEST_F(HospitalTabTest, ASignOutTakesTheChosenHospitalAndTheTabNamesNone) {
+    readyWithCards();
+    auto tab = openTab();
+    ASSERT_EQ(tab->title(), hospitalRecord(1)["hospitalName"].str());
+    ASSERT_TRUE(dropDown());
+    qv::SignedInUserRecord::signOut();
+    finish();
+    EXPECT_FALSE(HospitalContext::hasHospital());
+    EXPECT_TRUE(HospitalContext::worldWebURL().isNil());
+    EXPECT_EQ(tab->title(), "我的医院");
+    EXPECT_FALSE(dropDown());
+    EXPECT_FALSE(seenPart(hospitalRecord(1)["hospitalName"].str()));
+    const std::size_t asked = hospital.requests().size();
+    tab->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(hospital.requests().size(), asked) << "nothing asked of the last hospital";
+    EXPECT_TRUE(pf::Inspector::alertLog().empty());
 }
 
 TEST_F(HospitalTabTest, TheLookupFormScrollsToTheEditedRowAndComesBackWhenTheKeyboardHides) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/DateText.h"
 #include "core/MoneyText.h"
 #include "core/PaymentConfirmation.h"
 #include "core/RegistrationPayment.h"
@@ -704,21 +705,24 @@ namespace registrationtest_money {
 using namespace hospitaltest;
 using pf::Value;
 
-// A registration of the hospital's list (20206) with the registerId and fee given.
-std::string registrationItem(const std::string& registerId, const std::string& fee) {
+// A registration of the hospital's list (20206) with the registerId, fee and dates given.
+std::string registrationItem(const std::string& registerId, const std::string& fee,
+                             const std::string& admitDate = "2026-12-15",
+                             const std::string& registerDate = "2026-12-14") {
     return "<OPRegisterInfo><registerId>" + registerId +
            "</registerId><registerState>已挂号</registerState><stateCode>A</stateCode><seqCode>1</seqCode>"
-           "<registerDate>2026-12-14</registerDate><departmentName>心内科</departmentName><doctorName>李明华</"
-           "doctorName>"
-           "<doctorSessType>专家门诊</doctorSessType><admitDate>2026-12-15</admitDate><sessionName>上午</sessionName>"
-           "<admitTimeRange>08:00-11:30</admitTimeRange><feeSum>" +
-           fee + "</feeSum></OPRegisterInfo>";
+           "<registerDate>" +
+           registerDate +
+           "</registerDate><departmentName>心内科</departmentName><doctorName>李明华</doctorName>"
+           "<doctorSessType>专家门诊</doctorSessType><admitDate>" +
+           admitDate +
+           "</admitDate><sessionName>上午</sessionName><admitTimeRange>08:00-11:30</admitTimeRange><feeSum>" + fee +
+           "</feeSum></OPRegisterInfo>";
 }
 
-std::string lockedItem(const std::string& fee) {
-    return "<LockOrder><HISTradeNo>HIS9</HISTradeNo><Fee>" + fee +
-           "</Fee><admDate>2026-12-15</admDate><doctorName>王强</doctorName><doctorSessType>普通门诊</doctorSessType>"
-           "</LockOrder>";
+std::string lockedItem(const std::string& fee, const std::string& admDate = "2026-12-15") {
+    return "<LockOrder><HISTradeNo>HIS9</HISTradeNo><Fee>" + fee + "</Fee><admDate>" + admDate +
+           "</admDate><doctorName>王强</doctorName><doctorSessType>普通门诊</doctorSessType></LockOrder>";
 }
 
 std::string answerOf(const std::string& items) {
@@ -726,28 +730,37 @@ std::string answerOf(const std::string& items) {
            "</ResultList></Response>";
 }
 
-// A registration that names no registerId, or whose fee does not read, is
-// offered no refund on its row nor on its detail, and no 20207 leaves
-// without a registerId; a locked number whose fee does not read is not
-// offered for payment.
+// A registration that names no registerId, whose fee does not read or that
+// is dated on no day, is offered no refund on its row nor on its detail, and
+// no 20207 leaves for it; a locked number whose fee or day does not read is
+// not offered for payment. What does not read says so in its place.
 TEST_F(HospitalTest, RecordsOfferNoRefundOrPaymentTheyCannotName) {
+    const std::string day = "2026-12-15", noDay = "2026-13-45";
     struct Case {
         const char* what;
         std::string registerId, fee;
         std::string feeShown;
-        bool refund;
+        bool refund, pay;
+        std::string admitDate = "2026-12-15", registerDate = "2026-12-14", admDate = "2026-12-15";
+        std::string admitShown = "2026-12-15", admShown = "2026-12-15";
     } cases[] = {
-        {"a registration as the hospital sends it", "REG9", "15.00", "￥15.00", true},
-        {"no registerId", "", "15.00", "￥15.00", false},
-        {"a fee beyond any amount", "REG9", "-1e308", qv::kAmountUnreadable, false},
-        {"a fee below none", "REG9", "-15.00", qv::kAmountUnreadable, false},
-        {"a fee that is no amount", "REG9", "十五元", qv::kAmountUnreadable, false},
+        {"a registration as the hospital sends it", "REG9", "15.00", "￥15.00", true, true},
+        {"no registerId", "", "15.00", "￥15.00", false, true},
+        {"a fee beyond any amount", "REG9", "-1e308", qv::kAmountUnreadable, false, false},
+        {"a fee below none", "REG9", "-15.00", qv::kAmountUnreadable, false, false},
+        {"a fee that is no amount", "REG9", "十五元", qv::kAmountUnreadable, false, false},
+        {"a visit on no day", "REG9", "15.00", "￥15.00", false, true, noDay, "2026-12-14", day, qv::kDateUnreadable},
+        {"a visit on a day that is no date", "REG9", "15.00", "￥15.00", false, true, "明天上午", "2026-12-14", day,
+         qv::kDateUnreadable},
+        {"registered on no day", "REG9", "15.00", "￥15.00", false, true, day, "2026-02-30", day, day},
+        {"a number locked for no day", "REG9", "15.00", "￥15.00", true, false, day, "2026-12-14", noDay, day,
+         qv::kDateUnreadable},
     };
     readyWithCards();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        hospital.setAnswer("20206", answerOf(registrationItem(c.registerId, c.fee)));
-        hospital.setAnswer("20709", answerOf(lockedItem(c.fee)));
+        hospital.setAnswer("20206", answerOf(registrationItem(c.registerId, c.fee, c.admitDate, c.registerDate)));
+        hospital.setAnswer("20709", answerOf(lockedItem(c.fee, c.admDate)));
         auto records = std::make_shared<qv::QVKSearchRegViewController>();
         showInNavigation(records);
         settle();
@@ -756,27 +769,35 @@ TEST_F(HospitalTest, RecordsOfferNoRefundOrPaymentTheyCannotName) {
         ASSERT_EQ(table->numberOfRowsInSection(1), 1);
         const std::string registration = rowText(table, pf::NSIndexPath::indexPathForRow(0, 1));
         EXPECT_NE(registration.find(c.feeShown), std::string::npos) << registration;
+        EXPECT_NE(registration.find(c.admitShown), std::string::npos) << registration;
+        EXPECT_EQ(registration.find(noDay), std::string::npos) << registration;
         EXPECT_EQ(registration.find("申请退款") != std::string::npos, c.refund) << registration;
-        // The locked number's fee is shown and paid by the same rule.
+        // The locked number's fee and day are shown and paid by the same rule.
         const std::string locked = rowText(table, pf::NSIndexPath::indexPathForRow(0, 0));
         EXPECT_NE(locked.find(c.feeShown), std::string::npos) << locked;
-        EXPECT_EQ(locked.find("立即付款") != std::string::npos, c.feeShown != qv::kAmountUnreadable) << locked;
+        EXPECT_NE(locked.find(c.admShown), std::string::npos) << locked;
+        EXPECT_EQ(locked.find("立即付款") != std::string::npos, c.pay) << locked;
 
         pf::UIEvents::selectRow(table, pf::NSIndexPath::indexPathForRow(0, 1));
         finish();
         ASSERT_TRUE(top<qv::QVKOrderDetailViewController>());
         EXPECT_TRUE(seenPart(c.feeShown == qv::kAmountUnreadable ? c.feeShown : c.fee));
+        EXPECT_TRUE(seenPart(c.admitShown));
         EXPECT_EQ(static_cast<bool>(pf::Inspector::buttonWithTitle("申请退款")), c.refund);
         nav->popViewControllerAnimated(false);
         finish();
 
-        if (c.registerId.empty()) {
+        if (!c.refund && c.feeShown != qv::kAmountUnreadable) {
             // Asked all the same, through the row's question or the detail's
             // call, nothing leaves.
             hospital.clearRequests();
             records->backPay(0);
             pf::UIEvents::chooseAlertButton("是");
-            records->backPayEvent(Value::dict({{"registerId", ""}, {"stateCode", "A"}, {"feeSum", "15.00"}}));
+            records->backPayEvent(Value::dict({{"registerId", c.registerId},
+                                               {"stateCode", "A"},
+                                               {"feeSum", "15.00"},
+                                               {"admitDate", c.admitDate},
+                                               {"registerDate", c.registerDate}}));
             settle();
             EXPECT_TRUE(requests("20207").empty());
         }

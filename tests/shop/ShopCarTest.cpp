@@ -4,6 +4,8 @@
 // cart, and the cart without a signed-in user.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/ListAnswer.h"
 #include "core/Look.h"
 #include "core/MoneyText.h"
@@ -301,10 +303,77 @@ TEST_F(ShopCarTest, ADeletionWhoseAnswerIsLostSaysSoAndShowsTheServersCart) {
     EXPECT_EQ(sent("cart/delete/"), 1u);
 }
 
-TEST_F(ShopCarTest, AFailedListShowsTheEmptyViewAndARowOpensItsMedicine) {
-    server.route("GET", kShopRest + "cart/cartList/10001", peers::RouteEffect::Reads, peers::Answer::text("fail"));
+// A cart that holds lines, its list not read at a later visit (every way an
+// answer fails to be the server's cart): said in the list's place, with no
+// line, no total and no 去结算, never the empty cart's picture; the next
+// visit reads it again and shows it.
+TEST_F(ShopCarTest, ACartThatCouldNotBeReadIsSaidAndReadAgainAtTheNextVisit) {
+    const std::string list = kShopRest + "cart/cartList/10001";
+    peers::Answer noLines = peers::Answer::json(Value::dict({{"success", "true"}}));
+    peers::Answer refused = peers::Answer::json(Value::dict({{"success", "false"}, {"msg", "请先登录"}}));
+    struct Case {
+        const char* what;
+        std::optional<peers::Fault> fault;
+        std::optional<peers::Answer> answer;
+    } cases[] = {
+        {"bytes of no sense", peers::Fault::garbage(), std::nullopt},
+        {"an HTML 500", peers::Fault::errorPage(500), std::nullopt},
+        {"an empty answer", peers::Fault::garbage(""), std::nullopt},
+        {"the connection reset", peers::Fault::closeConnection(), std::nullopt},
+        {"a stall past the time-out", peers::Fault::stall(), std::nullopt},
+        {"success with no data", std::nullopt, noLines},
+        {"a refusal", std::nullopt, refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        server.clearFaults();
+        answerCart(Value::array({line("7", "1002", "16.8", 1), line("8", "1001", "12.5", 2)}));
+        auto cart = openCart();
+        ASSERT_EQ(total(cart), "41.8");
+
+        // To a medicine and back: the visit's list fails.
+        ASSERT_TRUE(pf::UIEvents::selectRow(pf::visibleViewOfClass<pf::UITableView>(), {0, 0}));
+        finishAnimations();
+        if (c.fault) server.fail("GET", list, *c.fault);
+        else server.route("GET", list, peers::RouteEffect::Reads, *c.answer);
+        const std::size_t loads = sent("cart/cartList/");
+        const qvtest::SaidMark mark = qvtest::markSaid();
+        nav_->popViewControllerAnimated(false);
+        awaitFailure(
+            c.fault && c.fault->kind == peers::Fault::Kind::Stall ? qvtest::Failure::Stall
+                                                                  : qvtest::Failure::ServerError,
+            [&] { return sent("cart/cartList/"); }, loads + 1);
+        EXPECT_TRUE(seen(qv::kListUnreadable));
+        EXPECT_FALSE(emptyView()) << "not an empty cart";
+        EXPECT_EQ(cart->dataArray().count(), 0u);
+        EXPECT_EQ(pf::visibleViewOfClass<pf::UITableView>()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(total(cart), "0.0");
+        EXPECT_FALSE(checkout()->isSelected());
+        ASSERT_TRUE(pf::UIEvents::tap(checkout()));
+        EXPECT_EQ(top(), cart);
+        EXPECT_EQ(qvtest::saidSince(mark), std::vector<std::string>{});
+
+        // The next visit reads it again.
+        server.releaseStalls();
+        server.clearFaults();
+        answerCart(Value::array({line("7", "1002", "16.8", 1)}));
+        nav_->pushViewController(std::make_shared<pf::UIViewController>(), false);
+        nav_->popViewControllerAnimated(false);
+        awaitShopRequests("cart/cartList/", loads + 2);
+        EXPECT_FALSE(seen(qv::kListUnreadable));
+        EXPECT_EQ(total(cart), "16.8");
+        EXPECT_TRUE(checkout()->isSelected());
+    }
+}
+
+// A cart read empty is the empty picture, whose tap reads it again; a row
+// opens its medicine.
+TEST_F(ShopCarTest, AnEmptyCartShowsTheEmptyViewAndARowOpensItsMedicine) {
+    answerCart(Value::array());
     auto cart = openCart();
     EXPECT_TRUE(emptyView());
+    EXPECT_FALSE(seen(qv::kListUnreadable));
     EXPECT_EQ(total(cart), "0.0");
 
     answerCart(Value::array({line("7", "1002", "16.8", 1)}));

@@ -175,6 +175,8 @@
   // element is only ever kept here while it is out of the page.
   const spare = new Map();
   const SPARE_MAX = 256;
+  // The views that left in the drawing being patched (leave).
+  let departing = [];
 
   function keep(el) {
     const k = el.getAttribute('data-k');
@@ -185,10 +187,18 @@
   }
 
   // The element of a view that comes back, patched to the node; or null.
+  // One that left elsewhere in the drawing being patched (a view moved to
+  // another superview) moves here.
   function reuse(node) {
-    const el = spare.get(node.k);
+    const gone = departing.find((d) => d.sim_leaving && d.getAttribute('data-k') === node.k);
+    const el = gone || spare.get(node.k);
     if (!el || el.localName !== node.t) return null;
-    spare.delete(node.k);
+    if (el === gone) {
+      el.sim_leaving = false;
+      el.removeAttribute('inert');
+      el.removeAttribute('aria-hidden');
+      el.remove();
+    } else spare.delete(node.k);
     update(el, node);
     startFrom(el, node);
     return el;
@@ -410,24 +420,46 @@
     }
   }
 
-  // A view that left the screen: out of the page at once, or, while it
-  // still plays a change, once it has played it.
+  // A view that left the screen stays where it is, out of reach, until the
+  // whole drawing is patched; then it goes, unless it or a view beside it
+  // still moves (the screen a push slides over, also one the first drawing
+  // of the slide the page patches has gone already or standing still,
+  // beside the screen coming in): then it stays until they have stopped.
+  // So the screen a slide leaves shows until the page has played the
+  // slide, whichever drawings of it come, and however late.
   function leave(child) {
-    if (!playing(child, true)) {
-      child.remove();
-      keep(child);
-      return;
-    }
-    const leaving = {};
-    child.sim_leaving = leaving;
+    child.sim_leaving = {};
     child.setAttribute('inert', '');
     child.setAttribute('aria-hidden', 'true');
-    afterPlaying(child, () => {
-      if (child.sim_leaving !== leaving) return;
-      child.sim_leaving = false;
-      child.remove();
-      keep(child);
-    }, true);
+    departing.push(child);
+  }
+
+  // The moves the page plays now (a frame's transitions).
+  const FRAME = new Set(['left', 'top', 'width', 'height']);
+  function moves() {
+    return document.getAnimations()
+      .filter((a) => a instanceof CSSTransition && a.playState === 'running' && FRAME.has(a.transitionProperty));
+  }
+
+  function depart(child, leaving, playingNow = moves()) {
+    if (child.sim_leaving !== leaving) return;
+    const beside = (a) => a.effect.target !== child && a.effect.target.parentElement === child.parentElement;
+    const moving = child.isConnected ? [...transitions(child, true), ...playingNow.filter(beside)] : [];
+    if (moving.length) {
+      Promise.allSettled(moving.map((a) => a.finished)).then(() => depart(child, leaving));
+      return;
+    }
+    child.sim_leaving = false;
+    child.remove();
+    keep(child);
+  }
+
+  function departAll() {
+    const gone = departing;
+    departing = [];
+    if (!gone.length) return;
+    const playingNow = moves();
+    for (const child of gone) if (child.sim_leaving) depart(child, child.sim_leaving, playingNow);
   }
 
   // The pictures asked for so far, by address (an address never changes
@@ -485,6 +517,7 @@
     if (screen) update(screen, answer.screen);
     else phone.appendChild(create(answer.screen));
     playEntering();
+    departAll();
     noteDrawing(version);
     followBusy(answer.screen);
     phone.dataset.version = String(version);

@@ -1,7 +1,7 @@
 // A loopback HTTP server for the connection loader's tests that sees the
 // request exactly as it came on the wire and answers with bytes the test
-// scripts: any status line and fields, a half answer, garbage, or nothing
-// until it is released.
+// scripts: any status line and fields, a half answer, garbage, nothing
+// until it is released, or an answer that drips a byte at a time.
 #pragma once
 
 #include <arpa/inet.h>
@@ -92,6 +92,27 @@ public:
         {
             std::lock_guard lock(mutex_);
             held_ = false;
+            dripping_ = false;
+        }
+        cv_.notify_all();
+    }
+
+    // From now on an answer goes out as its head (what ends with the blank
+    // line) and then one byte of its body per drip(), as a server on a line
+    // that barely moves; the test paces the bytes against its clock.
+    void dripAnswers() {
+        std::lock_guard lock(mutex_);
+        dripping_ = true;
+    }
+    // Body bytes of dripping answers sent so far.
+    std::size_t dripped() {
+        std::lock_guard lock(mutex_);
+        return dripped_;
+    }
+    void drip(std::size_t bytes = 1) {
+        {
+            std::lock_guard lock(mutex_);
+            drops_ += bytes;
         }
         cv_.notify_all();
     }
@@ -159,11 +180,38 @@ private:
             }
             auto answer = script_(request);
             if (!answer) break;
-            ::send(c, answer->data(), answer->size(), MSG_NOSIGNAL);
+            send(c, *answer);
             answered = std::chrono::steady_clock::now();
             if (answer->find("Connection: close") != std::string::npos) break;
         }
         ::shutdown(c, SHUT_RDWR);
+    }
+
+    void send(int c, const std::string& answer) {
+        std::size_t at = std::min(answer.size(), answer.find("\r\n\r\n") + 4);
+        bool dripping;
+        {
+            std::lock_guard lock(mutex_);
+            dripping = dripping_;
+        }
+        if (!dripping) at = answer.size();
+        ::send(c, answer.data(), at, MSG_NOSIGNAL);
+        while (at < answer.size()) {
+            {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [&] { return drops_ > 0 || !dripping_ || stopping_; });
+                if (stopping_) return;
+                if (!dripping_) {
+                    lock.unlock();
+                    ::send(c, answer.data() + at, answer.size() - at, MSG_NOSIGNAL);
+                    return;
+                }
+                --drops_;
+            }
+            ::send(c, answer.data() + at++, 1, MSG_NOSIGNAL);
+            std::lock_guard lock(mutex_);
+            ++dripped_;
+        }
     }
 
     Script script_;
@@ -175,6 +223,9 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     bool held_ = false;
+    bool dripping_ = false;
+    std::size_t drops_ = 0;  // body bytes a dripping answer may send
+    std::size_t dripped_ = 0;
     double resetIdle_ = 0;  // seconds; 0: kept-alive connections stay
     std::vector<std::string> requests_;
     std::vector<int> clients_;  // closed when the server goes; -1 once reset

@@ -107,7 +107,7 @@ protected:
         pf::Settings::shared().set("alipay.base", Value(base));
         pf::Settings::shared().set("wechatPay.base", Value(base));
         pf::Settings::shared().set("wallet.payPassword", Value("480213"));
-        pf::WalletSend::watch([this](pf::WalletSend::Step step) {
+        pf::WalletSend::watch([this](pf::WalletSend::Step step, const Value&) {
             steps_ += step == pf::WalletSend::Step::Leaving ? "leaving " : "refused ";
         });
         returns_ = std::make_shared<Returns>();
